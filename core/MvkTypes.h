@@ -1,0 +1,39 @@
+#pragma once
+// Basic types shared by the whole drawing model.
+
+#include <cstdint>
+
+// Extended precision as the geometry and numbers compute in (80-bit on x86-64).
+using Extended = long double;
+
+// A world point in millimetres of paper, X to the right and Y upwards.
+struct TFPoint {
+  float X = 0.0f;
+  float Y = 0.0f;
+  friend bool operator==(const TFPoint&, const TFPoint&) = default;
+};
+
+// A rectangle of four singles: an extent or a selection window.
+struct TFRect {
+  float x1 = 0.0f;
+  float y1 = 0.0f;
+  float x2 = 0.0f;
+  float y2 = 0.0f;
+  friend bool operator==(const TFRect&, const TFRect&) = default;
+};
+
+// A survey point: X the northing and Y the easting when it holds a stored
+// survey pair, X easting and Y northing when drawing-oriented.
+struct TDPoint {
+  double X = 0.0;
+  double Y = 0.0;
+  friend bool operator==(const TDPoint&, const TDPoint&) = default;
+};
+
+inline constexpr Extended TwoPi = 6.283185307179586476925286766559L;
+inline constexpr Extended HalfPi = 1.5707963267948966192313216916398L;
+inline constexpr Extended QuarterPi = 0.78539816339744830961566084581988L;
+inline constexpr Extended PiExt = 3.1415926535897932384626433832795L;
+// Half an arc-second: the tolerance for equal directions and the threshold
+// below which a snapped value counts as zero.
+inline constexpr Extended AngleTolerance = PiExt / 1296000.0L;

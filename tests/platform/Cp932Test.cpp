@@ -1,0 +1,36 @@
+#include "platform/Cp932.h"
+
+#include <gtest/gtest.h>
+
+using namespace mvk;
+
+TEST(Cp932, RoundTripsCharactersPlainShiftJisLacks) {
+  for (const char* utf8 : {"①", "㎡", "ﾟ", "～", "髙", "線引き 123 abc", "ＭＳ ゴシック"}) {
+    const std::string bytes = Utf8ToCp932(utf8);
+    EXPECT_FALSE(bytes.empty()) << utf8;
+    EXPECT_EQ(bytes.find('?'), std::string::npos) << utf8;
+    EXPECT_EQ(Cp932ToUtf8(bytes), utf8);
+  }
+}
+
+TEST(Cp932, KnownByteValues) {
+  EXPECT_EQ(Utf8ToCp932("ﾟ"), "\xDF");
+  EXPECT_EQ(Utf8ToCp932("①"), "\x87\x40");
+  EXPECT_EQ(Utf8ToCp932("～"), "\x81\x60");
+  EXPECT_EQ(Utf8ToCp932("髙"), "\xFB\xFC");
+}
+
+TEST(Cp932, BadBytesAndUnmappableCharactersDoNotStopConversion) {
+  EXPECT_EQ(Cp932ToQString(std::string("a\x81", 2)), QString::fromUtf8("a\xEF\xBF\xBD"));
+  EXPECT_EQ(QStringToCp932(QString::fromUtf8("a😀b")), "a?b");
+}
+
+TEST(Cp932, TruncateNeverSplitsADoubleByteCharacter) {
+  const std::string s = Utf8ToCp932("aあいb");  // 1 + 2 + 2 + 1 bytes
+  struct Case { std::size_t max; std::size_t expect; };
+  for (Case c : {Case{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {6, 6}, {99, 6}}) {
+    EXPECT_EQ(Cp932Truncate(s, c.max).size(), c.expect) << c.max;
+  }
+  // A dangling lead byte at the end counts as one byte of its own.
+  EXPECT_EQ(Cp932Truncate(std::string("ab\x82", 3), 3).size(), 3u);
+}
