@@ -1,0 +1,340 @@
+#include "core/MvkNumbers.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr Extended DegPerRad = 180.0L / PiExt;
+
+// Half away from zero without the int range, for callers that only need the
+// rounded value (scaled digits can exceed any int).
+Extended RoundHalfAwayExt(Extended X) {
+  Extended t = std::trunc(X);
+  // X - trunc(X) is exact, so 0.49999999999999994 stays below one half.
+  if (std::fabs(X - t) >= 0.5L) t += (X >= 0) ? 1.0L : -1.0L;
+  return t;
+}
+
+// Blanks as the number and list parsers see them: every control character
+// and the space.
+constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipDigits(std::string_view s, std::size_t i) {
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  return i;
+}
+
+// A plain decimal number: sign, digits with an optional point (at least one
+// digit), optional exponent. No "inf", "nan" or hex, whatever the C library
+// would take.
+bool IsDecimalNumber(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::size_t intStart = i;
+  i = SkipDigits(s, i);
+  std::size_t digits = i - intStart;
+  if (i < s.size() && s[i] == '.') {
+    const std::size_t fracStart = ++i;
+    i = SkipDigits(s, i);
+    digits += i - fracStart;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t expStart = i;
+    i = SkipDigits(s, i);
+    if (i == expStart) return false;
+  }
+  return i == s.size();
+}
+
+// Strict, locale-independent conversion of one list item: the whole item,
+// blanks around it aside, must be a number. VALUE is untouched on failure.
+bool ParseExtended(std::string_view item, Extended& value) {
+  std::string_view s = TrimBlanks(item);
+  if (!IsDecimalNumber(s)) return false;
+  if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
+  Extended parsed = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseSmallInt(std::string_view s, int& value) {
+  s = TrimBlanks(s);
+  if (s.empty()) return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::string FormatWhole(const char* format, Extended value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+// The full-width (double-byte) form of one single-byte character of an
+// angle text; "°" for anything without one.
+std::string_view FullWidthOf(char c) {
+  static constexpr std::string_view kDigits[10] = {
+      "\x82\x4F", "\x82\x50", "\x82\x51", "\x82\x52", "\x82\x53",
+      "\x82\x54", "\x82\x55", "\x82\x56", "\x82\x57", "\x82\x58"};
+  if (IsDigit(c)) return kDigits[c - '0'];
+  switch (c) {
+    case '"': return "\x81\x68";   // ”
+    case '\'': return "\x81\x66";  // ’
+    case '+': return "\x81\x7B";   // ＋
+    case ',': return "\x81\x43";   // ，
+    case '-': return "\x81\x7C";   // －
+    case '.': return "\x81\x44";   // ．
+    case '/': return "\x81\x5E";   // ／
+    default: return "\x81\x8B";    // °
+  }
+}
+
+}  // namespace
+
+int RoundHalfAway(Extended X) {
+  const Extended r = RoundHalfAwayExt(X);
+  // Far-off world points must not overflow a pixel coordinate.
+  if (std::isnan(r)) return 0;
+  if (r >= static_cast<Extended>(INT_MAX)) return INT_MAX;
+  if (r <= static_cast<Extended>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(r);
+}
+
+Extended RoundToDigits(int Digits, uint8_t Mode, Extended X) {
+  const Extended p = std::pow(10.0L, static_cast<Extended>(Digits));
+  const Extended scaled = X * p;
+  switch (Mode) {
+    case 0: return RoundHalfAwayExt(scaled) / p;
+    case 2: return std::ceil(scaled) / p;
+    default: return std::floor(scaled) / p;
+  }
+}
+
+void SnapToPitch(Extended& X, Extended Base, Extended Pitch) {
+  if (Pitch == 0) return;
+  // Multiples of -P are those of P; the half-way test needs a positive pitch.
+  Pitch = std::fabs(Pitch);
+  const Extended d = X - Base;
+  Extended n = std::trunc(d / Pitch);
+  // Strictly more than half a pitch away: exactly half-way stays nearer Base.
+  if (std::fabs(d - n * Pitch) > Pitch / 2) n += (d > 0) ? 1.0L : -1.0L;
+  X = Base + n * Pitch;
+  if (std::fabs(X) < AngleTolerance) X = 0;
+}
+
+bool NumericKeyFilter(char& Key, uint8_t Mode) {
+  const bool accepted = Key == 8 || IsDigit(Key) || (Key == '.' && Mode != 0) ||
+                        (Key == '-' && Mode != 0 && Mode != 1);
+  if (accepted) return true;
+  mvk::Beep();
+  Key = 0;
+  return false;
+}
+
+int ParseFloatList(std::span<Extended> Values, const std::string& S) {
+  if (Values.empty()) return 0;
+  const std::string_view text(S);
+  std::size_t start = 0;
+  for (std::size_t i = 0;; ++i) {
+    const std::size_t comma = text.find(',', start);
+    const std::size_t len = comma == std::string_view::npos ? std::string_view::npos : comma - start;
+    if (!ParseExtended(text.substr(start, len), Values[i])) return 0;
+    if (comma == std::string_view::npos || i + 1 == Values.size()) return static_cast<int>(i + 1);
+    start = comma + 1;
+  }
+}
+
+int SplitCommaList(const std::string& S, std::span<std::string> Items) {
+  std::string_view text = TrimBlanks(S);
+  if (text.empty()) return 0;
+  std::size_t count = 0;
+  while (count < Items.size()) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) {
+      // The last item keeps blanks that follow its comma.
+      Items[count++] = std::string(text);
+      break;
+    }
+    Items[count++] = std::string(TrimBlanks(text.substr(0, comma)));
+    text.remove_prefix(comma + 1);
+  }
+  return static_cast<int>(count);
+}
+
+void AngleToDMSText(std::string& S, Extended Degrees) {
+  // Degrees, minutes and seconds of the magnitude, so that angles between
+  // -1 and 0 keep their sign and the minutes never turn negative.
+  const bool negative = Degrees < 0;
+  const Extended a = std::fabs(Degrees);
+  Extended d = std::trunc(a);
+  const Extended mm = (a - d) * 60;
+  Extended m = std::trunc(mm);
+  Extended s = RoundHalfAwayExt((mm - m) * 60);
+  if (s >= 60) {
+    m += 1;
+    s -= 60;
+  }
+  if (m >= 60) {
+    m -= 60;
+    d += 1;
+  }
+  // No "-0ﾟ00'00"" for a tiny negative angle that rounds to nothing.
+  const bool showSign = negative && (d > 0 || m > 0 || s > 0);
+  S = (showSign ? "-" : "") + FormatWhole("%.0Lf", d) + "\xDF" + FormatWhole("%02.0Lf", m) + "'" +
+      FormatWhole("%02.0Lf", s) + "\"";
+}
+
+void ToFullWidthAngle(std::string& S) {
+  std::string out;
+  out.reserve(S.size() * 2);
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const auto b = static_cast<uint8_t>(S[i]);
+    if (mvk::IsCp932LeadByte(b) && i + 1 < S.size()) {
+      // A double-byte character is one character: it becomes one "°".
+      ++i;
+      out += FullWidthOf('\0');
+    } else {
+      out += FullWidthOf(S[i]);
+    }
+  }
+  S = std::move(out);
+}
+
+bool AngleInputToDegrees(uint8_t Mode, Extended& X) {
+  if (Mode == 1) {
+    X = std::atan(X / 100) * DegPerRad;
+    return true;
+  }
+  if (Mode != 2) return true;
+  if (!(std::fabs(X) <= 360)) return false;  // NaN fails here as well
+  // D.MMSS read from the fixed "%10.4f" columns of the magnitude; the sign
+  // applies to the whole angle, minutes and seconds included.
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%10.4Lf", std::fabs(X));
+  const std::string_view text(buf);
+  int deg = 0, min = 0, sec = 0;
+  if (text.size() != 10 || !ParseSmallInt(text.substr(0, 5), deg) ||
+      !ParseSmallInt(text.substr(6, 2), min) || !ParseSmallInt(text.substr(8, 2), sec))
+    return false;
+  if (min > 60 || sec > 60) return false;
+  const Extended value = deg + min / 60.0L + sec / 3600.0L;
+  X = X < 0 ? -value : value;
+  return true;
+}
+
+Extended DegreesToAngleInput(uint8_t Mode, Extended X) {
+  if (Mode == 1) return std::tan(X / DegPerRad) * 100;
+  if (Mode != 2) return X;
+  const Extended a = std::fabs(X);
+  Extended d = std::trunc(a);
+  const Extended mm = static_cast<double>((a - d) * 60);
+  Extended m = std::trunc(mm);
+  Extended s = RoundHalfAwayExt((mm - m) * 60);
+  if (s >= 60) {
+    m += 1;
+    s -= 60;
+  }
+  if (m >= 60) {
+    m -= 60;
+    d += 1;
+  }
+  const Extended value = d + m / 100 + s / 10000;
+  return X < 0 ? -value : value;
+}
+
+bool LengthInputToMM(uint8_t Mode, Extended& X, double Factor) {
+  switch (Mode) {
+    case 1: X = X * 1000; break;
+    case 2: X = X * 1000 / 3.3L; break;
+    case 3: X = X * Factor; break;
+    default: break;
+  }
+  return true;
+}
+
+Extended ConvertLength(uint8_t Mode, Extended X, double Factor) {
+  switch (Mode) {
+    case 1: return X / 1000;
+    case 2: return X * 0.0033L;
+    // An unset module (0) shows the length in millimetres instead of infinity.
+    case 3: return Factor != 0 ? X / Factor : X;
+    default: return X;
+  }
+}
+
+float TextLength(const std::string& S, int Width, int Spacing) {
+  // An empty text has no cells and no spacing: length 0.
+  if (S.empty()) return 0.0f;
+  Extended doubles = 0, singles = 0;
+  bool lastIsDouble = false;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    // A lead byte at the very end has no trail byte: it counts as one byte.
+    lastIsDouble = mvk::IsCp932LeadByte(static_cast<uint8_t>(S[i])) && i + 1 < S.size();
+    if (lastIsDouble) {
+      ++i;
+      doubles += 1;
+    } else {
+      singles += 1;
+    }
+  }
+  // No spacing follows the last character.
+  (lastIsDouble ? doubles : singles) -= 1;
+  const Extended bytes = static_cast<Extended>(S.size());
+  return static_cast<float>(Width / 20.0L * bytes + Spacing / 10.0L * doubles + Spacing / 20.0L * singles);
+}
+
+TPenStyle LineTypeToPenStyle(uint8_t LineType) {
+  switch (LineType) {
+    case 2: return psDot;
+    case 3: case 4: return psDash;
+    case 5: case 6: return psDashDot;
+    case 7: case 8: return psDashDotDot;
+    default: return psSolid;
+  }
+}
+
+uint8_t PenStyleToLineType(TPenStyle Style) {
+  switch (static_cast<uint8_t>(Style) & 0x7F) {
+    case psSolid: return 1;
+    case psDash: return 3;
+    case psDot: return 2;
+    case psDashDot: return 5;
+    case psDashDotDot: return 7;
+    default: return 0;
+  }
+}
+
+uint8_t ListKindOfIndex(uint8_t I) {
+  static constexpr uint8_t kKinds[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  // Slots beyond the table are no list slot; they map to themselves too.
+  return I < 10 ? kKinds[I] : I;
+}
+
+void ClearKindCounts(int (&Counts)[10]) {
+  for (int& c : Counts) c = 0;
+}
+
+void IncKindCount(int Kind, int (&Counts)[10]) {
+  // A kind outside the ten lists is not counted rather than written past the end.
+  if (Kind >= 0 && Kind < 10) ++Counts[Kind];
+}
