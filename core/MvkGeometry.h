@@ -21,7 +21,8 @@ TDPoint MakeDPoint(double X, double Y);
 Extended FPointDistance(TFPoint P, TFPoint Q);
 Extended DPointDistance(TDPoint P, TDPoint Q);
 
-// Mode 0 down-angle; 1 and every mode above 4 bearing; 2 and 3 math angle.
+// Mode 0 down-angle; 2 and 3 math angle; 1 and every other mode bearing.
+// A point seen from itself gives 0 in every mode.
 Extended FPointAngle(TFPoint P, TFPoint Q, uint8_t Mode);
 Extended DPointAngle(TDPoint P, TDPoint Q, uint8_t Mode);
 // Mode 2: vertex P1, signed difference of math angles in [-pi, pi];
@@ -72,7 +73,12 @@ bool CircleCircleIntersectionOrdered(TFPoint& P1, TFPoint& P2, TFPoint C1, TFPoi
 bool PointInPolygon(TFPoint P, std::span<const TFPoint> Points);
 
 // Parametric natural cubic spline. Arrays are used from index 1 (index 0 is
-// unused) and must hold at least N + 1 values; SplineFit resizes T, ZX, ZY.
+// unused) and must hold at least N + 1 values (a larger N is cut down).
+// SplineFit drops each point whose chord parameter would not rise above the
+// previous one (repeated points), compacts X and Y, sets N to the points kept
+// and resizes X, Y, T, ZX, ZY to N + 1. With fewer than two distinct points N
+// becomes 0 or 1 and T, ZX, ZY hold zeros; SplinePoint then gives the single
+// point for N = 1 and leaves P unchanged for N = 0.
 void SplineFit(int& N, std::vector<double>& X, std::vector<double>& Y, std::vector<double>& T,
                std::vector<double>& ZX, std::vector<double>& ZY);
 void SplinePoint(int N, const std::vector<double>& X, const std::vector<double>& Y,
