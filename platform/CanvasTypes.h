@@ -74,3 +74,15 @@ enum TBrushStyle : uint8_t {
 };
 
 enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// The value GetPixel gives for a pixel it cannot read (outside the target or
+// the clipping, or on a device that cannot be read back).
+inline constexpr TColor clInvalid = 0xFFFFFFFF;
+
+// How a self-overlapping polygon is filled: alternate counts crossings
+// (odd = inside), winding counts the turns round the point (non-zero = inside).
+enum TFillMode : uint8_t { fmAlternate = 0, fmWinding = 1 };
+
+// Where the reference point of TextOut lies on the text cell.
+enum class TTextHAlign : uint8_t { Left, Center, Right };
+enum class TTextVAlign : uint8_t { Top, Baseline, Bottom };
