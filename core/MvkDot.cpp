@@ -67,8 +67,10 @@ TMvkArrow::TMvkArrow(TFPoint P, float Direction, float Spread, float Length, uin
   SetAttr(3, Direction);
 }
 
+// The heads are kept unscaled, like the point, so that GetHeadPoint's scaling
+// gives heads that match the scaled point whatever the factor.
 void TMvkArrow::UpdateHeads() {
-  const TFPoint P = GetPos();
+  const TFPoint P = Pos;
   PolarOffset(P, Head1, HeadLength, static_cast<Extended>(Direction) + HeadSpread);
   PolarOffset(P, Head2, HeadLength, static_cast<Extended>(Direction) - HeadSpread);
 }
