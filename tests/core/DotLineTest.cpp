@@ -274,6 +274,18 @@ TEST(MvkArrow, GetHeadPointScalesAndPicksSide) {
   EXPECT_EQ(P, (TFPoint{A.Head1.X * 2, A.Head1.Y * 2}));
 }
 
+// Symbol previews scale whole arrows: the heads stay on the scaled point at
+// the scaled head length, before and after the factor is set.
+TEST(MvkArrow, ScaledArrowKeepsItsHeadsOnThePoint) {
+  TMvkArrow A(TFPoint{10, 5}, 0, 0.5f, 4, 1, 0, 0, 0);
+  A.SetScaleFactor(2);
+  A.Move(TFPoint{0, 0});
+  TFPoint H;
+  A.GetHeadPoint(1, H);
+  EXPECT_NEAR(H.X, 20 + 8 * std::sin(0.5), 1e-4);
+  EXPECT_NEAR(H.Y, 10 + 8 * std::cos(0.5), 1e-4);
+}
+
 TEST(MvkArrow, TransformsKeepHeadsInLine) {
   struct Case {
     const char* Name;
