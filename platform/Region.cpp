@@ -7,7 +7,9 @@ namespace mvk {
 
 namespace {
 
-constexpr int kLimit = 65536;
+// Qt's scan conversion of polygons gives wrong or empty regions when a
+// polygon spans much more than 100,000 pixels; within +-32,767 it is exact.
+constexpr int kLimit = 32767;
 
 // One pass of Sutherland-Hodgman against the half-plane where INSIDE holds.
 // The part outside is replaced by a run along the clipping line, which
@@ -45,14 +47,18 @@ QPolygon ClipPolygonToRect(std::span<const QPoint> points, const QRect& clip) {
   QPolygon poly(static_cast<qsizetype>(points.size()));
   std::copy(points.begin(), points.end(), poly.begin());
   const int l = clip.left(), r = clip.right(), t = clip.top(), b = clip.bottom();
-  poly = ClipAgainst(poly, [l](QPoint p) { return p.x() >= l; },
-                     [l](QPoint a, QPoint c) { return CrossAt(a, c, l, true); });
-  poly = ClipAgainst(poly, [r](QPoint p) { return p.x() <= r; },
-                     [r](QPoint a, QPoint c) { return CrossAt(a, c, r, true); });
-  poly = ClipAgainst(poly, [t](QPoint p) { return p.y() >= t; },
-                     [t](QPoint a, QPoint c) { return CrossAt(a, c, t, false); });
-  poly = ClipAgainst(poly, [b](QPoint p) { return p.y() <= b; },
-                     [b](QPoint a, QPoint c) { return CrossAt(a, c, b, false); });
+  poly = ClipAgainst(
+      poly, [l](QPoint p) { return p.x() >= l; },
+      [l](QPoint a, QPoint c) { return CrossAt(a, c, l, true); });
+  poly = ClipAgainst(
+      poly, [r](QPoint p) { return p.x() <= r; },
+      [r](QPoint a, QPoint c) { return CrossAt(a, c, r, true); });
+  poly = ClipAgainst(
+      poly, [t](QPoint p) { return p.y() >= t; },
+      [t](QPoint a, QPoint c) { return CrossAt(a, c, t, false); });
+  poly = ClipAgainst(
+      poly, [b](QPoint p) { return p.y() <= b; },
+      [b](QPoint a, QPoint c) { return CrossAt(a, c, b, false); });
   return poly;
 }
 

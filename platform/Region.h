@@ -7,10 +7,12 @@
 // counts only on a left or top edge (the interior lies to its right or
 // below). A rectangle (L, T, R, B) thus holds columns L..R-1 and rows
 // T..B-1, and the polygon (0,0) (10,0) (10,10) (0,10) the same 10 x 10 pixels.
-// Polygons are clipped to the square of +-65,536 pixels first, so that a far
-// vertex costs nothing; where an edge is clipped it moves by under half a
-// pixel there and by a vanishing fraction of a pixel on the screen.
+// Polygons are clipped to the square of +-32,767 pixels first (pixels
+// outside it are never in a polygon region), so that a far vertex costs
+// nothing; where an edge is clipped it moves by under half a pixel there and
+// by a vanishing fraction of a pixel near the screen.
 
+#include <QPolygon>
 #include <QRect>
 #include <QRegion>
 #include <span>

@@ -1,0 +1,338 @@
+// Targets, clipping, pen modes, pixels and lines of the canvas.
+#include "platform/Canvas.h"
+
+#include <QPaintEngine>
+#include <algorithm>
+#include <vector>
+
+#include "platform/CanvasPaths.h"
+#include "platform/PixelLine.h"
+#include "platform/PixelSurface.h"
+#include "platform/RasterOp.h"
+
+namespace mvk {
+
+namespace {
+
+bool Is32Bit(QImage::Format f) {
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+         f == QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace
+
+void TCanvas::SetTarget(QImage* image) {
+  device_ = nullptr;
+  image_ = image;
+  if (image_ != nullptr && !image_->isNull() && !Is32Bit(image_->format())) {
+    *image_ = image_->convertToFormat(QImage::Format_RGB32);
+  }
+  clipDirty_ = true;
+}
+
+void TCanvas::SetTarget(QPainter* painter) {
+  image_ = nullptr;
+  device_ = painter != nullptr && painter->isActive() ? painter : nullptr;
+  deviceBase_ = device_ != nullptr ? device_->worldTransform() : QTransform();
+  deviceRasterOps_ = device_ != nullptr && device_->paintEngine() != nullptr &&
+                     device_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+  deviceClip_.reset();
+  if (device_ != nullptr && device_->hasClipping()) deviceClip_ = device_->clipPath();
+  clipDirty_ = true;
+}
+
+int TCanvas::Width() const {
+  if (image_ != nullptr) return image_->width();
+  return device_ != nullptr && device_->device() != nullptr ? device_->device()->width() : 0;
+}
+
+int TCanvas::Height() const {
+  if (image_ != nullptr) return image_->height();
+  return device_ != nullptr && device_->device() != nullptr ? device_->device()->height() : 0;
+}
+
+// Taken afresh at every call: bits() detaches the owner's image from any
+// shallow copy, so the drawing lands in the owner's image only.
+uint32_t* TCanvas::ImageBits() {
+  if (image_ == nullptr || image_->isNull()) return nullptr;
+  bits_ = reinterpret_cast<uint32_t*>(image_->bits());
+  stride_ = image_->bytesPerLine() / 4;
+  return bits_;
+}
+
+// The canvas's clipping replaces the caller's while it is set; without one
+// the painter keeps the clipping it had when it became the target.
+void TCanvas::ApplyPainterClip(QPainter& p) {
+  if (!clipDirty_) return;
+  if (clip_) {
+    p.setClipRegion(*clip_);
+  } else if (deviceClip_) {
+    p.setClipPath(*deviceClip_);
+  } else {
+    p.setClipping(false);
+  }
+  clipDirty_ = false;
+}
+
+QRect TCanvas::ClipBounds() const {
+  const QRect all(0, 0, Width(), Height());
+  return clip_ ? all & clip_->boundingRect() : all;
+}
+
+const QRegion* TCanvas::FineClip() const {
+  return clip_ && clip_->rectCount() > 1 ? &*clip_ : nullptr;
+}
+
+TPixelSurface TCanvas::ImageSurface(TPenMode mode) {
+  return TPixelSurface{bits_, stride_, QPoint(0, 0), ClipBounds(), FineClip(), mode};
+}
+
+void TCanvas::Paint(QRect bounds, TPenMode mode, const TDrawFn& draw) {
+  if (mode == pmNop) return;
+  if (device_ != nullptr) {
+    QPainter& p = *device_;
+    p.setWorldTransform(deviceBase_);
+    ApplyPainterClip(p);
+    const bool rasterOp = mode != pmCopy && deviceRasterOps_;
+    fallbackColors_ = mode != pmCopy && !deviceRasterOps_;
+    p.setCompositionMode(rasterOp ? RasterOpCompositionMode(mode)
+                                  : QPainter::CompositionMode_SourceOver);
+    draw(p, nullptr);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    fallbackColors_ = false;
+    return;
+  }
+  if (ImageBits() == nullptr) return;
+  if (mode == pmCopy) {
+    QPainter p(image_);
+    if (clip_) p.setClipRegion(*clip_);
+    TPixelSurface s = ImageSurface(pmCopy);
+    draw(p, &s);
+    return;
+  }
+  // Other modes: the figure is drawn in copy mode into a mask first, so that
+  // each of its pixels meets the raster operation exactly once, whether it
+  // belongs to the fill, the outline or both.
+  const QRect area = bounds & ClipBounds();
+  if (area.isEmpty()) return;
+  QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
+  mask.fill(0);
+  TPixelSurface ms{reinterpret_cast<uint32_t*>(mask.bits()),
+                   mask.bytesPerLine() / 4,
+                   area.topLeft(),
+                   area,
+                   FineClip(),
+                   pmCopy};
+  {
+    QPainter mp(&mask);
+    mp.translate(-area.topLeft());
+    if (const QRegion* fine = FineClip()) mp.setClipRegion(*fine);
+    draw(mp, &ms);
+  }
+  for (int y = 0; y < area.height(); ++y) {
+    const auto* m = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
+    uint32_t* d = bits_ + (area.top() + y) * stride_ + area.left();
+    for (int x = 0; x < area.width(); ++x) {
+      if (m[x] >= 0x80000000u) d[x] = ApplyRasterOp(mode, m[x], d[x]);
+    }
+  }
+}
+
+void TCanvas::PaintCopy(const TDrawFn& draw) { Paint(QRect(), pmCopy, draw); }
+
+QColor TCanvas::DrawColor(TColor color) const {
+  const TColor c = fallbackColors_ ? CopyFallbackColor(Pen.Mode, color) : color;
+  return QColor::fromRgb(ColorToPixel(c));
+}
+
+QPen TCanvas::QtPen() const {
+  if (Pen.Style == psClear) return QPen(Qt::NoPen);
+  QPen pen(DrawColor(Pen.Color));
+  if (!ThinPen()) {
+    pen.setWidth(Pen.Width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+  }
+  pen.setWidth(1);
+  pen.setCosmetic(true);
+  switch (Pen.Style) {
+    case psDash:
+      pen.setDashPattern({18, 6});
+      break;
+    case psDot:
+      pen.setDashPattern({3, 3});
+      break;
+    case psDashDot:
+      pen.setDashPattern({9, 6, 3, 6});
+      break;
+    case psDashDotDot:
+      pen.setDashPattern({9, 3, 3, 3, 3, 3});
+      break;
+    default:
+      break;
+  }
+  return pen;
+}
+
+QBrush TCanvas::QtBrush() const {
+  const QColor c = DrawColor(Brush.Color);
+  switch (Brush.Style) {
+    case bsClear:
+      return QBrush(Qt::NoBrush);
+    case bsHorizontal:
+      return QBrush(c, Qt::HorPattern);
+    case bsVertical:
+      return QBrush(c, Qt::VerPattern);
+    case bsFDiagonal:
+      return QBrush(c, Qt::FDiagPattern);
+    case bsBDiagonal:
+      return QBrush(c, Qt::BDiagPattern);
+    case bsCross:
+      return QBrush(c, Qt::CrossPattern);
+    case bsDiagCross:
+      return QBrush(c, Qt::DiagCrossPattern);
+    case bsSolid:
+      break;
+  }
+  return QBrush(c);
+}
+
+// ---- clipping ----
+
+void TCanvas::SetClipRect(int Left, int Top, int Right, int Bottom) {
+  clip_ = TRegion(Left, Top, Right, Bottom).Pixels();
+  clipDirty_ = true;
+}
+
+void TCanvas::IntersectClipRect(int Left, int Top, int Right, int Bottom) {
+  const QRegion r = TRegion(Left, Top, Right, Bottom).Pixels();
+  clip_ = clip_ ? clip_->intersected(r) : r;
+  clipDirty_ = true;
+}
+
+void TCanvas::SetClipRegion(const TRegion* Region) {
+  if (Region != nullptr) {
+    clip_ = Region->Pixels();
+  } else {
+    clip_.reset();
+  }
+  clipDirty_ = true;
+}
+
+// ---- pixels ----
+
+TColor TCanvas::GetPixel(int X, int Y) const {
+  if (image_ == nullptr || image_->isNull()) return clInvalid;
+  const QRect bounds = ClipBounds();
+  const QRegion* fine = FineClip();
+  if (!bounds.contains(X, Y) || (fine != nullptr && !fine->contains(QPoint(X, Y))))
+    return clInvalid;
+  return PixelToColor(reinterpret_cast<const uint32_t*>(image_->constScanLine(Y))[X]);
+}
+
+void TCanvas::SetPixel(int X, int Y, TColor Color) {
+  if (device_ != nullptr) {
+    PaintCopy([&](QPainter& p, TPixelSurface*) { p.fillRect(X, Y, 1, 1, DrawColor(Color)); });
+  } else if (ImageBits() != nullptr) {
+    ImageSurface(pmCopy).Plot(X, Y, ColorToPixel(Color));
+  }
+}
+
+void TCanvas::PlotPixel(int X, int Y) {
+  if (device_ != nullptr) {
+    Paint(QRect(), Pen.Mode,
+          [&](QPainter& p, TPixelSurface*) { p.fillRect(X, Y, 1, 1, DrawColor(Pen.Color)); });
+  } else if (ImageBits() != nullptr) {
+    ImageSurface(Pen.Mode).Plot(X, Y, ColorToPixel(Pen.Color));
+  }
+}
+
+// ---- lines ----
+
+void TCanvas::MoveTo(int X, int Y) {
+  pos_ = QPoint(X, Y);
+  dashPhase_ = 0;
+}
+
+void TCanvas::LineTo(int X, int Y) {
+  const QPoint from = pos_;
+  const QPoint to(X, Y);
+  pos_ = to;
+  if (Pen.Style == psClear || Pen.Mode == pmNop || !HasTarget()) return;
+  const QPoint ends[2] = {from, to};
+  if (!ThinPen()) {
+    Paint(PointsBounds(ends, Pen.Width + 2), Pen.Mode,
+          [&](QPainter& p, TPixelSurface*) { p.strokePath(CentreLinePath(ends, false), QtPen()); });
+    return;
+  }
+  if (device_ != nullptr) {
+    Paint(QRect(), Pen.Mode, [&](QPainter& p, TPixelSurface* s) { StrokeThin(ends, false, p, s); });
+    return;
+  }
+  if (ImageBits() == nullptr) return;
+  // One segment never meets a pixel twice: straight onto the image.
+  const TPixelSurface s = ImageSurface(Pen.Mode);
+  const uint32_t pixel = ColorToPixel(Pen.Color);
+  dashPhase_ = WalkLine(from, to, s.Bounds, TLineStyle(Pen.Style), dashPhase_,
+                        [&](int x, int y) { s.PlotInBounds(x, y, pixel); });
+}
+
+void TCanvas::StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,
+                         int64_t phase) {
+  if (points.size() < 2) return;
+  if (s == nullptr) {
+    p.strokePath(CentreLinePath(points, closed), QtPen());
+    return;
+  }
+  const TLineStyle style(Pen.Style);
+  const uint32_t pixel = ColorToPixel(Pen.Color);
+  const auto plot = [&](int x, int y) { s->PlotInBounds(x, y, pixel); };
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    phase = WalkLine(points[i - 1], points[i], s->Bounds, style, phase, plot);
+  }
+  if (closed) WalkLine(points.back(), points.front(), s->Bounds, style, phase, plot);
+}
+
+// An outline without fill. In a pen mode other than copy its pixels are
+// gathered first, so that a pixel met twice (a crossing, a retraced
+// segment) changes once: the figure behaves as one shape, as a wide pen's
+// does, and a second drawing undoes the first exactly.
+void TCanvas::StrokeFigure(std::span<const QPoint> points, bool closed) {
+  if (points.size() < 2 || Pen.Style == psClear || Pen.Mode == pmNop || !HasTarget()) return;
+  if (!ThinPen()) {
+    Paint(PointsBounds(points, Pen.Width + 2), Pen.Mode, [&](QPainter& p, TPixelSurface*) {
+      p.strokePath(CentreLinePath(points, closed), QtPen());
+    });
+    return;
+  }
+  if (image_ == nullptr || Pen.Mode == pmCopy) {
+    Paint(QRect(), Pen.Mode,
+          [&](QPainter& p, TPixelSurface* s) { StrokeThin(points, closed, p, s); });
+    return;
+  }
+  if (ImageBits() == nullptr) return;
+  const QRect bounds = ClipBounds();
+  std::vector<uint64_t> keys;
+  const auto collect = [&](int x, int y) {
+    keys.push_back((uint64_t(uint32_t(y)) << 32) | uint32_t(x));
+  };
+  const TLineStyle style(Pen.Style);
+  int64_t phase = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    phase = WalkLine(points[i - 1], points[i], bounds, style, phase, collect);
+  }
+  if (closed) WalkLine(points.back(), points.front(), bounds, style, phase, collect);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  const TPixelSurface s = ImageSurface(Pen.Mode);
+  const uint32_t pixel = ColorToPixel(Pen.Color);
+  for (const uint64_t k : keys) {
+    s.PlotInBounds(static_cast<int32_t>(uint32_t(k)), static_cast<int32_t>(uint32_t(k >> 32)),
+                   pixel);
+  }
+}
+
+void TCanvas::Polyline(std::span<const QPoint> Points) { StrokeFigure(Points, false); }
+
+}  // namespace mvk

@@ -1,0 +1,199 @@
+#pragma once
+// The drawing canvas: the classic device-context drawing model (pen, brush,
+// font, raster operations, current position, regions) over QPainter.
+//
+// Targets. A canvas draws either on a QImage that its owner keeps (a canvas
+// control's screen, a preview, a thumbnail) or through a QPainter that its
+// caller has begun on any device (a printer page, a PDF file).
+//  - On an image every result is pixel-exact and reproducible: aliasing is
+//    off, and every pen mode is done in software, so that drawing a figure
+//    twice in pmXor or pmNotXor gives the image back byte for byte. The
+//    canvas holds no painter between calls (one costs well under a
+//    microsecond to begin), so the owner may resize, replace or read the
+//    image at any time; a shallow copy taken by someone else is never
+//    drawn on. The image must outlive the canvas's use of it.
+//  - Through a painter, the pen modes map onto QPainter's raster-operation
+//    composition modes where the device has them; a device without them (a
+//    printer, a PDF) draws in copy mode: pmBlack, pmWhite and pmNotCopy give
+//    their fixed colours, pmNop draws nothing, the other modes draw the plain
+//    colour. The painter's transform at SetTarget is the base of all drawing;
+//    a clipping selected on the canvas replaces the painter's own meanwhile.
+//
+// Pixel conventions, as the classic platform: a pixel (x, y) is the unit
+// square right of and below the point (x, y); rectangles exclude their right
+// column and bottom row; LineTo leaves out the last pixel of the line.
+//
+// Pen modes apply to lines, shape outlines and fills, pixels set by PlotPixel
+// and text. FillRect, FrameRect, FillRegion, SetPixel and the picture calls
+// always copy.
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPoint>
+#include <QRegion>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "platform/CanvasFont.h"
+#include "platform/CanvasPen.h"
+#include "platform/CanvasTypes.h"
+#include "platform/Region.h"
+
+namespace mvk {
+
+struct TPixelSurface;
+
+class TCanvas {
+ public:
+  TCanvas() = default;  // no target: drawing calls do nothing
+  explicit TCanvas(QImage* image) { SetTarget(image); }
+  explicit TCanvas(QPainter* painter) { SetTarget(painter); }
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  // An image of a 32-bit format (another format is converted to RGB32 in
+  // place), or null. The canvas does not own it.
+  void SetTarget(QImage* image);
+  // A painter already begun by the caller, or null. The caller ends it.
+  void SetTarget(QPainter* painter);
+  QImage* Image() const { return image_; }
+  // Size of the target in pixels (0 without one).
+  int Width() const;
+  int Height() const;
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+  TFillMode PolyFillMode = fmAlternate;
+  // Where the point of TextOut lies on the text cell (the cell turned by the
+  // escapement); left and top by default.
+  TTextHAlign TextAlignH = TTextHAlign::Left;
+  TTextVAlign TextAlignV = TTextVAlign::Top;
+
+  // ---- pixels ----
+  // The pixel's colour; clInvalid outside the target or the clipping, or on
+  // a device that cannot be read.
+  TColor GetPixel(int X, int Y) const;
+  // Sets one pixel to COLOR, ignoring the pen mode (the platform's pixel
+  // property); clipped.
+  void SetPixel(int X, int Y, TColor Color);
+  // Sets one pixel in the pen colour and the pen mode, so that pixel
+  // patterns drawn as XOR previews erase themselves when drawn again.
+  void PlotPixel(int X, int Y);
+
+  // ---- lines ----
+  QPoint PenPos() const { return pos_; }
+  void SetPenPos(QPoint P) { MoveTo(P.x(), P.y()); }
+  // Also starts the dash pattern afresh; LineTo calls without a MoveTo in
+  // between run it on across their joints.
+  void MoveTo(int X, int Y);
+  // From the current position to (X, Y), that pixel left out (one-pixel
+  // pens); the current position becomes (X, Y).
+  void LineTo(int X, int Y);
+  // Open figure through the points, the last pixel left out; the current
+  // position is neither used nor changed. A figure touches each of its
+  // pixels once, also where it crosses or retraces itself.
+  void Polyline(std::span<const QPoint> Points);
+  // Closed figure, filled with the brush by PolyFillMode and outlined with
+  // the pen. The filled pixels are exactly those of
+  // TRegion(Points, PolyFillMode) on an image.
+  void Polygon(std::span<const QPoint> Points);
+
+  // ---- shapes; the box (X1, Y1)-(X2, Y2) excludes its right column and bottom row ----
+  // Outline with the pen, inside with the brush. With the pen psClear the
+  // fill covers one column and row less, as the classic platform does.
+  void Rectangle(int X1, int Y1, int X2, int Y2);
+  void Ellipse(int X1, int Y1, int X2, int Y2);
+  // The elliptic arc of the box from the ray through (X3, Y3) to the ray
+  // through (X4, Y4), counter-clockwise on the screen, both rays from the
+  // box's centre; equal rays give the whole ellipse. Arc is the outline
+  // only; Chord closes it with a straight line, Pie with the two radii, and
+  // both are filled with the brush.
+  void Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  void Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  void Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  // With the brush, in copy mode; nothing when Right <= Left or Bottom <= Top.
+  void FillRect(int Left, int Top, int Right, int Bottom);
+  // A one-pixel frame in the brush colour (as the platform's FrameRect).
+  void FrameRect(int Left, int Top, int Right, int Bottom);
+  void FillRegion(const TRegion& Region);
+
+  // ---- text ----
+  // Draws TEXT with the font, the cell placed by the text alignment at
+  // (X, Y) and turned by the font's escapement about that point. With a
+  // solid brush the cell is first filled in the brush colour. The current
+  // position becomes (X + TextWidth(Text), Y).
+  void TextOut(int X, int Y, const QString& Text);
+  // TextOut clipped to the rectangle; with a solid brush the whole
+  // rectangle is first filled in the brush colour. Position unchanged.
+  void TextRect(int Left, int Top, int Right, int Bottom, int X, int Y, const QString& Text);
+  // Width of the advance and height of the cell (ascent + descent), unturned.
+  QSize TextExtent(const QString& Text) const;
+  int TextWidth(const QString& Text) const { return TextExtent(Text).width(); }
+  int TextHeight(const QString& Text) const { return TextExtent(Text).height(); }
+  // Ascent of the font's cell: from its top to the baseline.
+  int TextAscent() const;
+
+  // ---- clipping (target coordinates) ----
+  // Replaces the clipping by the rectangle (right and bottom excluded).
+  void SetClipRect(int Left, int Top, int Right, int Bottom);
+  // Narrows the clipping to its part inside the rectangle.
+  void IntersectClipRect(int Left, int Top, int Right, int Bottom);
+  // Replaces the clipping by a copy of REGION; null removes the clipping.
+  void SetClipRegion(const TRegion* Region);
+  bool HasClip() const { return clip_.has_value(); }
+
+  // ---- pictures (copy mode, no smoothing) ----
+  void Draw(int X, int Y, const QImage& Picture);
+  void StretchDraw(int Left, int Top, int Right, int Bottom, const QImage& Picture);
+  // The rectangle of SOURCE's image scaled into the rectangle of this canvas;
+  // nothing when SOURCE does not draw on an image.
+  void CopyRect(int Left, int Top, int Right, int Bottom, const TCanvas& Source, int SourceLeft,
+                int SourceTop, int SourceRight, int SourceBottom);
+
+ private:
+  using TDrawFn = std::function<void(QPainter&, TPixelSurface*)>;
+
+  bool HasTarget() const { return image_ != nullptr || device_ != nullptr; }
+  uint32_t* ImageBits();
+  QRect ClipBounds() const;
+  const QRegion* FineClip() const;
+  TPixelSurface ImageSurface(TPenMode mode);
+  void ApplyPainterClip(QPainter& p);
+  // Runs DRAW once in the pen mode: straight onto the target in copy mode,
+  // else into a mask of BOUNDS that is then combined with the image.
+  void Paint(QRect bounds, TPenMode mode, const TDrawFn& draw);
+  // Same in copy mode whatever the pen mode.
+  void PaintCopy(const TDrawFn& draw);
+  QColor DrawColor(TColor color) const;
+  QPen QtPen() const;
+  QBrush QtBrush() const;
+  bool ThinPen() const { return Pen.Width <= 1; }
+  void StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,
+                  int64_t phase = 0);
+  void StrokeFigure(std::span<const QPoint> points, bool closed);
+  void ArcShape(int kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
+  const TResolvedFont& Resolved() const;
+  void DrawText(QPainter& p, int X, int Y, const QString& text, bool opaque);
+  QRect TextBounds(int X, int Y, const QString& text) const;
+
+  QImage* image_ = nullptr;
+  QPainter* device_ = nullptr;
+  QTransform deviceBase_;
+  std::optional<QPainterPath> deviceClip_;  // the caller's clipping
+  bool deviceRasterOps_ = false;
+  uint32_t* bits_ = nullptr;  // image_'s pixels during one call
+  qsizetype stride_ = 0;
+  bool clipDirty_ = true;  // the device painter's clip is out of date
+  bool fallbackColors_ = false;
+  std::optional<QRegion> clip_;
+  QPoint pos_;
+  int64_t dashPhase_ = 0;
+  mutable std::optional<std::pair<TFont, TResolvedFont>> fontCache_;
+};
+
+}  // namespace mvk

@@ -1,0 +1,54 @@
+#pragma once
+// The font of a canvas as the classic logical font describes it, and its
+// resolution into a Qt font with the metrics the canvas lays text out by.
+
+#include <QFont>
+#include <QString>
+
+#include "platform/CanvasTypes.h"
+
+namespace mvk {
+
+struct TFont {
+  // Face name. A leading "@" asks for vertical writing: full-width
+  // characters are turned a quarter turn counter-clockwise in their cells, so
+  // that a text drawn with escapement 2700 reads top to bottom. Windows
+  // Japanese faces ("ＭＳ ゴシック", "ＭＳ 明朝", ...) fall back to the IPA fonts.
+  QString Name = QStringLiteral("IPAGothic");
+  // Pixels. Negative: the character height (em size); positive: the cell
+  // height (ascent + descent); 0: 12 pixels character height.
+  int Height = -12;
+  // Average character width in pixels (the width of "x", a half-width
+  // cell of a Japanese font); 0 keeps the face's own proportions.
+  int Width = 0;
+  // Direction of the baseline in tenths of a degree, counter-clockwise.
+  int Escapement = 0;
+  int Weight = 400;  // 400 normal, 700 bold
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  TColor Color = clBlack;
+
+  // The style bits of TFontStyle (fsBold, fsItalic, ...).
+  uint8_t Style() const;
+  void SetStyle(uint8_t styleBits);
+
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+// A TFont made ready for drawing: the Qt font at its pixel size, the
+// horizontal scale that gives the asked width, and whole-pixel metrics.
+struct TResolvedFont {
+  QFont Font;
+  double ScaleX = 1.0;
+  int Ascent = 0;
+  int Descent = 0;
+  bool Vertical = false;
+
+  static TResolvedFont Resolve(const TFont& font);
+  int CellHeight() const { return Ascent + Descent; }
+  // Advance of TEXT in pixels, the width scale applied.
+  double Advance(const QString& text) const;
+};
+
+}  // namespace mvk
