@@ -1,0 +1,169 @@
+#pragma once
+// The entity list: all entities of one kind in a document (or one of the
+// canvas's copy and preview lists), kept ordered by layer group and, inside
+// a group, by layer. A 16 x 16 table counts the items of every (group, layer)
+// bucket, so each bucket is one contiguous run found without a search: the
+// renderers, hit tests and commands walk a bucket from LayerStart for
+// LayerCount items.
+//
+// The list owns its entities. Handing one to another owner (the undo log,
+// the erased list, a copy list) moves its unique_ptr out with Extract or
+// Reset; inserting moves one in.
+//
+// The order and the counts hold at every moment, whatever the caller does:
+// a group or layer outside 0..15 is taken as 15 (as the entity constructor
+// does), an entity placed in a bucket carries that bucket's group and layer,
+// and taking an item out lowers the count of the bucket it occupies rather
+// than the one its fields name.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "core/MvkData.h"
+#include "core/MvkTypes.h"
+
+// What a list holds; a document's list slot i has kind i.
+enum : uint8_t {
+  lkAuxPoints = 0,
+  lkDots = 1,  // points and arrows
+  lkLines = 2,
+  lkCurves = 3,  // polylines
+  lkArcs = 4,    // circles, arcs, ellipses
+  lkPaints = 5,
+  lkImages = 6,
+  lkTexts = 7,
+  lkSizes = 8,  // dimensions
+  lkObjects = 9,
+};
+
+using TMvkItems = std::vector<std::unique_ptr<TMvkData>>;
+
+// Sorts a plain list of entities by group x 16 + layer, ascending; the order
+// inside a bucket is kept. Groups and layers beyond 15 count as 15.
+void SortByLayer(TMvkItems& List);
+
+class TMvkList {
+ public:
+  static constexpr int BucketCount = 16;  // groups, and layers per group
+
+  explicit TMvkList(uint8_t ListKind);
+  ~TMvkList();  // frees every item
+
+  TMvkList(const TMvkList&) = delete;
+  TMvkList& operator=(const TMvkList&) = delete;
+
+  uint8_t ListKind = 0;
+  float Rotation = 0.0f;  // turn applied so far by SetRotation, radians
+
+  int Count() const { return static_cast<int>(Items.size()); }
+  bool Empty() const { return Items.empty(); }
+  // The item at Index; null outside 0..Count() - 1.
+  TMvkData* Item(int Index) const;
+  TMvkData* operator[](int Index) const { return Item(Index); }
+
+  // Bucket queries; a group or layer outside 0..15 has no items.
+  int LayerCount(int Group, int Layer) const;
+  int GroupCount(int Group) const;
+  // Index of the bucket's first item, which is also where a new first item
+  // of the bucket goes. Group and layer beyond 15 count as 15.
+  int LayerStart(int Group, int Layer) const;
+
+  // Puts Data first in bucket (Group, Layer), gives it that group and layer
+  // and returns its index, which CurrentItem then refers to. A null Data
+  // changes nothing (-1).
+  int InsertInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data);
+  // The same in the entity's own bucket; CurrentItem is not changed.
+  int InsertData(std::unique_ptr<TMvkData> Data);
+  // Puts Data last in bucket (Group, Layer). Entities appended in any order
+  // come out as if appended and then sorted, so the order holds without a
+  // sort afterwards.
+  int AppendInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data);
+  // Moves the item at Index to the start of bucket (Group, Layer) and gives it
+  // that group and layer; the new index, or -1 when it is already there (or
+  // Index is out of range).
+  int MoveToLayer(int Index, int Group, int Layer);
+
+  // Frees the item at Index (nothing outside the list).
+  void DeleteAt(int Index);
+  // Takes the item at Index out and hands it to the caller; null outside
+  // the list.
+  std::unique_ptr<TMvkData> Extract(int Index);
+
+  // The item last put in by InsertInLayer, followed while other items come
+  // and go; null once it has left the list.
+  TMvkData* CurrentItem() const;
+  int CurrentIndex() const { return LastInsertIndex; }
+  void DeleteCurrent();
+  std::unique_ptr<TMvkData> ExtractCurrent();
+
+  // Frees every item and zeroes all counts.
+  void FreeAll();
+  // Empties the list and zeroes all counts; the items go to the caller.
+  [[nodiscard]] TMvkItems Reset();
+  // Sorts the items by their own group and layer (clamped to 15) and
+  // recounts, keeping the order inside each bucket; repairs the table after
+  // a caller changed entities' groups or layers directly.
+  void SortByLayer();
+
+  // Items added per bucket by CopyOffset and ClipCopy since last cleared.
+  void ClearCopyCounts();
+  int CopyAddedCount() const;
+  int CopyCount(int Group, int Layer) const;
+
+  // Whole-group transforms. Each item of the group: Rotate (-Angle) when
+  // Angle is not 0, Scale (SX, SY), Rotate (Angle): the factors act along
+  // axes turned by Angle.
+  void ScaleGroup(int Group, Extended SX, Extended SY, Extended Angle);
+  void RotateLayer(int Group, Extended Angle);
+  void SetGroupScale(int Group, float Value);
+  // Mirrors the first items of Items (as many as this list's bucket (0, 0)
+  // holds, and no more than Items has) about the Y axis: X becomes -X.
+  void MirrorItemsX(TMvkList& Items) const;
+
+  // A copy of Source moved by Offset, put last in its bucket: Source's own
+  // group and layer when KeepOwnLayer, else (Group, Layer). The copy is built
+  // from Source's scaled values with tag 0, state State and Source's
+  // sub-kind. Returns its index, or -1 when no copy is made (auxiliary
+  // points, OLE objects, an entity of another kind than the list's).
+  int CopyOffset(int Group, int Layer, bool KeepOwnLayer, uint8_t State, TFPoint Offset,
+                 const TMvkData& Source);
+  // The parts of a line, polyline, circle, arc or ellipse that lie inside the
+  // selection window, moved by Offset, each put last in the bucket chosen as
+  // for CopyOffset. Points holds the window's corners upper-left, lower-left,
+  // lower-right, upper-right (a fifth, closing point may follow). Returns the
+  // number of pieces made.
+  int ClipCopy(int Group, int Layer, bool KeepOwnLayer, uint8_t State, TFPoint Offset,
+               const TMvkData& Source, std::span<const TFPoint> Points);
+
+  // Gives each of this list's items the geometry of Source's item at the same
+  // index, for the first items of this list's bucket (0, 0) that both lists
+  // hold. Each pair must be copies of one entity (same class and parts).
+  void CopyPositionsTo(const TMvkList& Source);
+  // Gives each item the geometry of Source's item at the same index (as far
+  // as both lists go) scaled by Scale about the origin and turned by Angle
+  // counter-clockwise. Source may be this list. A circle's turn goes into its
+  // start and end (its tilt stays 0), an ellipse's into its tilt.
+  void TransformFrom(const TMvkList& Source, TFPoint Scale, Extended Angle);
+  // Turns the items about the origin so that their total turn becomes Angle;
+  // each keeps its stored scale (its values turn in place). Pictures, OLE
+  // objects and auxiliary points are not turned.
+  void SetRotation(Extended Angle);
+
+ private:
+  TMvkItems Items;
+  std::array<std::array<int32_t, BucketCount>, BucketCount> Counts{};
+  std::array<int32_t, BucketCount> GroupCounts{};
+  std::array<std::array<int32_t, BucketCount>, BucketCount> CopyCounts{};
+  int32_t LastInsertIndex = -1;
+
+  // Places Data at Index inside bucket (Group, Layer) and counts it there.
+  int PlaceAt(int Index, int Group, int Layer, std::unique_ptr<TMvkData> Data);
+  // The bucket that holds Index; false when Index is out of range.
+  bool BucketOf(int Index, int& Group, int& Layer) const;
+  void ZeroCounts();
+  // Puts a copy last in its bucket and counts it as a copy.
+  int AddCopy(int Group, int Layer, std::unique_ptr<TMvkData> Copy);
+};
