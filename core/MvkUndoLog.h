@@ -1,0 +1,164 @@
+#pragma once
+// The undo log of one document. Commands log every change to the document's
+// entity lists as it happens (an entity added, taken out, or about to be
+// modified); the main window then closes the changes into a labelled step.
+// Undo takes back the newest done step, redo repeats the oldest undone one,
+// and a new change discards the undone steps. At most MaxSteps steps are
+// held: closing one more first drops the oldest, whose deletions become final.
+//
+// Ownership follows the entity: while an entity is out of its document list
+// because of a logged change (deleted by a done step, added by an undone one)
+// the log owns it; otherwise its list does. The log always owns its
+// snapshots. Discarding a step therefore frees exactly what the log holds.
+//
+// The log lives in the model so that it links without the widgets; the
+// canvas hands it the document's ten lists and draws for it through
+// OnDrawData, and forwards its own undo methods here unchanged.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MvkData.h"
+
+class TMvkList;
+
+// Change kinds of an undo record.
+enum : uint8_t {
+  ckAdded = 0,
+  ckDeleted = 1,
+  ckModified = 2,
+};
+
+// One undo record: what happened to an entity and the kind of the document
+// list it belongs to.
+class TMvkLog {
+ public:
+  TMvkLog(uint8_t Kind, uint8_t ListKind) : ChangeKind(Kind), LogListKind(ListKind) {}
+
+  uint8_t ChangeKind = ckAdded;
+  uint8_t LogListKind = 0;
+};
+
+// A document's ten entity lists, slot i of list kind i.
+using TDocLists = std::array<TMvkList*, 10>;
+
+class TMvkUndoLog {
+ public:
+  // Closing a step while more than MaxSteps - 1 are held drops the oldest.
+  static constexpr int MaxSteps = 51;
+
+  explicit TMvkUndoLog(const TDocLists& Lists);
+  ~TMvkUndoLog();
+
+  TMvkUndoLog(const TMvkUndoLog&) = delete;
+  TMvkUndoLog& operator=(const TMvkUndoLog&) = delete;
+
+  // Draws an entity on the document's canvas: Mode 0 normally, 4 erased (in
+  // the background colour). Undo and redo keep the screen in step through it.
+  std::function<void(TMvkData& Data, int Mode)> OnDrawData;
+
+  // Logs a change of an entity of document list ListKind (0..9):
+  // Kind 0 after Data was inserted into that list; Kind 2 before Data is
+  // changed (a snapshot of every field is kept); Kind 1 for an entity still
+  // in the list, which the log then takes out and keeps. A null Data, a
+  // ListKind outside 0..9, another Kind, or a Kind 1 entity that is not in
+  // its list logs nothing.
+  void LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind);
+  // Logs the deletion of an entity already taken out of document list
+  // ListKind; the log keeps it. Kind is 1 (an entity handed over is always a
+  // deletion). With a ListKind outside 0..9 there is no list to put it back
+  // into, so the deletion is final and the entity is freed at once.
+  void LogChange(std::unique_ptr<TMvkData> Data, uint8_t Kind, uint8_t ListKind);
+
+  // Closes the changes logged since the last step into a step with Label;
+  // false (nothing changes) when none were logged.
+  bool CloseUndoStep(const std::string& Label);
+
+  // Takes back the newest done step. Counts receives per list kind the net
+  // number of entities put back (negative for removals), Caption the label
+  // of the step that is now the newest done one (empty when none is left).
+  // With Deselect, entities put back or restored come back unselected.
+  // Changes still pending are first closed into an unlabelled step, so that
+  // they are what is taken back. False (nothing changes) when there is
+  // nothing to undo.
+  bool Undo(int (&Counts)[10], std::string& Caption, bool Deselect);
+  // Repeats the oldest undone step; Caption receives its label. True while
+  // further undone steps remain; false (only Counts cleared) when none was.
+  bool Redo(int (&Counts)[10], std::string& Caption);
+
+  // LastStep: the entities added at the end of the newest done step become
+  // remembered (state 3), walking back from its last change to the first
+  // change that is no addition. Otherwise, in document lists 1..8, selected
+  // entities become remembered and those in states 6, 7 and 8 normal.
+  // Every entity changed is drawn again.
+  void RememberSelection(bool LastStep);
+  // Deselects everything in document lists 1..8, then selects the entities
+  // that RememberSelection (true) would remember; each change is drawn.
+  void SelectLastStep();
+
+  // Discards every step, done and undone, and the pending changes.
+  void Clear();
+
+  // Index of the newest done step among the held ones, -1 when none: the
+  // step the next undo takes back. Undone steps follow it.
+  int32_t UndoTop() const { return Top; }
+  // Closed steps held, done and undone.
+  int32_t UndoSteps() const { return static_cast<int32_t>(Steps.size()); }
+  // Changes logged since the last closed step.
+  int32_t UndoPending() const { return static_cast<int32_t>(Pending.size()); }
+  bool CanRedo() const { return Top + 1 < UndoSteps(); }
+  // Label of held step Index (0 the oldest); empty outside the held steps.
+  std::string StepLabel(int Index) const;
+  // Number of changes in held step Index; 0 outside the held steps.
+  int StepSize(int Index) const;
+
+ private:
+  struct TChange {
+    explicit TChange(TMvkLog Record) : Log(Record) {}
+    TMvkLog Log;
+    TMvkData* Entity = nullptr;
+    // The bucket the entity is expected in when the change is next taken
+    // back or repeated; looked at first, before the whole list.
+    uint8_t Group = 0;
+    uint8_t Layer = 0;
+    // The entity itself while the log owns it.
+    std::unique_ptr<TMvkData> Held;
+    // Modified: the state to put back next (before the change while the
+    // step is done, after it while undone).
+    std::unique_ptr<TMvkData> Stored;
+    // Set once the entity was found neither in its list nor in the log's
+    // hands (another owner took it): the change is skipped from then on,
+    // so nothing is put back twice or freed by the wrong owner.
+    bool Detached = false;
+  };
+  struct TStep {
+    std::vector<TChange> Changes;
+    std::string Label;
+  };
+
+  TDocLists Lists;
+  std::vector<TStep> Steps;
+  std::vector<TChange> Pending;
+  int32_t Top = -1;
+
+  static TChange NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data);
+  void DiscardUndone();
+  TMvkList* ListOf(uint8_t ListKind) const;
+  int IndexIn(const TChange& C) const;
+  bool HoldsEntity(const TMvkData* Data) const;
+  void Draw(TMvkData& Data, int Mode) const;
+
+  void TakeBack(TChange& C, int (&Counts)[10], bool Deselect);
+  void Repeat(TChange& C, int (&Counts)[10]);
+  void PutBack(TChange& C, int (&Counts)[10], bool Deselect);
+  void TakeOut(TChange& C, int (&Counts)[10]);
+  void SwapStoredState(TChange& C, bool Deselect);
+  void ForLastStepAdditions(const std::function<void(TMvkData&)>& Action) const;
+};
+
+// A copy of every field of Data, or null for a class that makes no copy.
+std::unique_ptr<TMvkData> SnapshotOf(const TMvkData& Data);
