@@ -1,6 +1,8 @@
 #include "core/MvkList.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -18,123 +20,215 @@ void StampBucket(TMvkData& D, int Group, int Layer) {
 
 }  // namespace
 
+// A counting sort: the keys are the 256 buckets, and the readers sort
+// lists of a million entities.
 void SortByLayer(TMvkItems& List) {
-  // Null entries sort last: they have no bucket.
-  std::stable_sort(List.begin(), List.end(), [](const auto& A, const auto& B) {
-    if (!A || !B) return A && !B;
-    return SortKey(*A) < SortKey(*B);
-  });
+  constexpr int Keys = TMvkList::BucketCount * TMvkList::BucketCount;
+  std::array<std::size_t, Keys + 2> Next{};  // slot Keys holds the null entries
+  auto KeyOf = [](const std::unique_ptr<TMvkData>& D) { return D ? SortKey(*D) : Keys; };
+  for (const auto& D : List) ++Next[static_cast<std::size_t>(KeyOf(D)) + 1];
+  for (std::size_t k = 1; k < Next.size(); ++k) Next[k] += Next[k - 1];
+  TMvkItems Sorted(List.size());
+  for (auto& D : List) {
+    const auto Key = static_cast<std::size_t>(KeyOf(D));
+    Sorted[Next[Key]++] = std::move(D);
+  }
+  List = std::move(Sorted);
 }
+
+// ------------------------------------------------------------------ buckets
+
+void TMvkList::TBucket::PushFront(std::unique_ptr<TMvkData> Data) {
+  if (Head == 0) {
+    // Leave as much room in front as there are items, so that a run of
+    // first-in-bucket inserts moves each item only a few times.
+    const int N = Size();
+    const int Room = std::max(N, 4);
+    TMvkItems Grown(static_cast<std::size_t>(Room + N));
+    std::move(Slots.begin(), Slots.end(), Grown.begin() + Room);
+    Slots = std::move(Grown);
+    Head = Room;
+  }
+  Slots[static_cast<std::size_t>(--Head)] = std::move(Data);
+}
+
+std::unique_ptr<TMvkData> TMvkList::TBucket::Take(int Pos) {
+  const auto At = Slots.begin() + Head + Pos;
+  auto Taken = std::move(*At);
+  if (Pos < Size() / 2) {
+    // The items before it move up by one: the freed slot joins the room in
+    // front.
+    std::move_backward(Slots.begin() + Head, At, At + 1);
+    ++Head;
+  } else {
+    Slots.erase(At);
+  }
+  if (Size() == 0) {
+    Slots.clear();
+    Head = 0;
+  }
+  return Taken;
+}
+
+void TMvkList::TBucket::Reserve(int More) {
+  const std::size_t Needed = Slots.size() + static_cast<std::size_t>(More);
+  if (Needed > Slots.capacity()) Slots.reserve(std::max(Needed, 2 * Slots.capacity()));
+}
+
+void TMvkList::TBucket::MoveTo(TMvkItems& Out) {
+  std::move(Slots.begin() + Head, Slots.end(), std::back_inserter(Out));
+  Clear();
+}
+
+void TMvkList::TBucket::Clear() {
+  Slots = TMvkItems();
+  Head = 0;
+}
+
+// --------------------------------------------------------------------- list
 
 TMvkList::TMvkList(uint8_t Kind) : ListKind(Kind) {}
 
 TMvkList::~TMvkList() = default;
 
+int TMvkList::BucketAt(int Index) const {
+  int Key = LookupHint.load(std::memory_order_relaxed);
+  if (Index >= Starts[static_cast<std::size_t>(Key)] &&
+      Index < Starts[static_cast<std::size_t>(Key) + 1]) {
+    return Key;
+  }
+  // The last start not beyond Index belongs to the bucket holding it: an
+  // empty bucket shares its start with the next one.
+  Key =
+      static_cast<int>(std::upper_bound(Starts.begin(), Starts.end(), Index) - Starts.begin()) - 1;
+  LookupHint.store(Key, std::memory_order_relaxed);
+  return Key;
+}
+
 TMvkData* TMvkList::Item(int Index) const {
   if (Index < 0 || Index >= Count()) return nullptr;
-  return Items[static_cast<std::size_t>(Index)].get();
+  const int Key = BucketAt(Index);
+  return Buckets[static_cast<std::size_t>(Key)].At(Index - Starts[static_cast<std::size_t>(Key)]);
 }
 
 int TMvkList::LayerCount(int Group, int Layer) const {
   if (!InRange(Group) || !InRange(Layer)) return 0;
-  return Counts[Group][Layer];
+  return Buckets[static_cast<std::size_t>(Group * BucketCount + Layer)].Size();
 }
 
-int TMvkList::GroupCount(int Group) const { return InRange(Group) ? GroupCounts[Group] : 0; }
+int TMvkList::GroupCount(int Group) const {
+  if (!InRange(Group)) return 0;
+  const auto First = static_cast<std::size_t>(Group * BucketCount);
+  return Starts[First + BucketCount] - Starts[First];
+}
 
 int TMvkList::LayerStart(int Group, int Layer) const {
-  Group = ClampBucket(Group);
-  Layer = ClampBucket(Layer);
-  int Start = 0;
-  for (int g = 0; g < Group; ++g) Start += GroupCounts[g];
-  for (int l = 0; l < Layer; ++l) Start += Counts[Group][l];
-  return Start;
+  return Starts[static_cast<std::size_t>(ClampBucket(Group) * BucketCount + ClampBucket(Layer))];
 }
 
-bool TMvkList::BucketOf(int Index, int& Group, int& Layer) const {
-  if (Index < 0 || Index >= Count()) return false;
-  int Start = 0;
-  for (int g = 0; g < BucketCount; ++g) {
-    if (Index >= Start + GroupCounts[g]) {
-      Start += GroupCounts[g];
-      continue;
-    }
-    for (int l = 0; l < BucketCount; ++l) {
-      if (Index < Start + Counts[g][l]) {
-        Group = g;
-        Layer = l;
-        return true;
-      }
-      Start += Counts[g][l];
-    }
+void TMvkList::Recount(int Key, int Index, int Delta) {
+  for (std::size_t k = static_cast<std::size_t>(Key) + 1; k < Starts.size(); ++k) {
+    Starts[k] += Delta;
   }
-  return false;  // only if the counts fell short of the items, which they never do
+  if (Delta > 0) {
+    if (LastInsertIndex >= Index) ++LastInsertIndex;
+  } else if (LastInsertIndex == Index) {
+    LastInsertIndex = -1;
+  } else if (LastInsertIndex > Index) {
+    --LastInsertIndex;
+  }
 }
 
-int TMvkList::PlaceAt(int Index, int Group, int Layer, std::unique_ptr<TMvkData> Data) {
-  StampBucket(*Data, Group, Layer);
-  Items.insert(Items.begin() + Index, std::move(Data));
-  ++Counts[Group][Layer];
-  ++GroupCounts[Group];
-  if (LastInsertIndex >= Index) ++LastInsertIndex;
+int TMvkList::PlaceFirst(int Key, std::unique_ptr<TMvkData> Data) {
+  StampBucket(*Data, Key / BucketCount, Key % BucketCount);
+  const int Index = Starts[static_cast<std::size_t>(Key)];
+  Buckets[static_cast<std::size_t>(Key)].PushFront(std::move(Data));
+  Recount(Key, Index, 1);
+  return Index;
+}
+
+int TMvkList::PlaceLast(int Key, std::unique_ptr<TMvkData> Data) {
+  StampBucket(*Data, Key / BucketCount, Key % BucketCount);
+  const int Index = Starts[static_cast<std::size_t>(Key) + 1];
+  Buckets[static_cast<std::size_t>(Key)].PushBack(std::move(Data));
+  Recount(Key, Index, 1);
   return Index;
 }
 
 int TMvkList::InsertInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data) {
   if (!Data) return -1;
-  Group = ClampBucket(Group);
-  Layer = ClampBucket(Layer);
-  const int Index = PlaceAt(LayerStart(Group, Layer), Group, Layer, std::move(Data));
+  const int Index =
+      PlaceFirst(ClampBucket(Group) * BucketCount + ClampBucket(Layer), std::move(Data));
   LastInsertIndex = Index;
   return Index;
 }
 
 int TMvkList::InsertData(std::unique_ptr<TMvkData> Data) {
   if (!Data) return -1;
-  const int Group = ClampBucket(Data->LayerGroup);
-  const int Layer = ClampBucket(Data->Layer);
-  return PlaceAt(LayerStart(Group, Layer), Group, Layer, std::move(Data));
+  const int Key = SortKey(*Data);
+  return PlaceFirst(Key, std::move(Data));
 }
 
 int TMvkList::AppendInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data) {
   if (!Data) return -1;
-  Group = ClampBucket(Group);
-  Layer = ClampBucket(Layer);
-  const int End = LayerStart(Group, Layer) + Counts[Group][Layer];
-  return PlaceAt(End, Group, Layer, std::move(Data));
+  return PlaceLast(ClampBucket(Group) * BucketCount + ClampBucket(Layer), std::move(Data));
+}
+
+void TMvkList::RebuildStarts() {
+  Starts[0] = 0;
+  for (std::size_t k = 0; k < Buckets.size(); ++k) Starts[k + 1] = Starts[k] + Buckets[k].Size();
+}
+
+void TMvkList::Distribute(TMvkItems& Items) {
+  std::array<int32_t, BucketTotal> Added{};
+  for (const auto& D : Items) {
+    if (D) ++Added[static_cast<std::size_t>(SortKey(*D))];
+  }
+  for (std::size_t k = 0; k < Buckets.size(); ++k) Buckets[k].Reserve(Added[k]);
+  for (auto& D : Items) {
+    if (!D) continue;
+    const int Key = SortKey(*D);
+    StampBucket(*D, Key / BucketCount, Key % BucketCount);
+    Buckets[static_cast<std::size_t>(Key)].PushBack(std::move(D));
+  }
+  RebuildStarts();
+}
+
+void TMvkList::AppendAll(TMvkItems Items) {
+  // Appending at bucket ends leaves the current item's place inside its
+  // bucket as it was; only its bucket's start moves.
+  int CurrentKey = -1, CurrentPos = 0;
+  if (CurrentItem() != nullptr) {
+    CurrentKey = BucketAt(LastInsertIndex);
+    CurrentPos = LastInsertIndex - Starts[static_cast<std::size_t>(CurrentKey)];
+  }
+  Distribute(Items);
+  if (CurrentKey >= 0) LastInsertIndex = Starts[static_cast<std::size_t>(CurrentKey)] + CurrentPos;
 }
 
 std::unique_ptr<TMvkData> TMvkList::Extract(int Index) {
-  int Group = 0, Layer = 0;
-  if (!BucketOf(Index, Group, Layer)) return nullptr;
-  --Counts[Group][Layer];
-  --GroupCounts[Group];
-  if (LastInsertIndex == Index) {
-    LastInsertIndex = -1;
-  } else if (LastInsertIndex > Index) {
-    --LastInsertIndex;
-  }
-  auto Taken = std::move(Items[static_cast<std::size_t>(Index)]);
-  Items.erase(Items.begin() + Index);
+  if (Index < 0 || Index >= Count()) return nullptr;
+  const int Key = BucketAt(Index);
+  auto Taken =
+      Buckets[static_cast<std::size_t>(Key)].Take(Index - Starts[static_cast<std::size_t>(Key)]);
+  Recount(Key, Index, -1);
   return Taken;
 }
 
 void TMvkList::DeleteAt(int Index) { Extract(Index).reset(); }
 
 int TMvkList::MoveToLayer(int Index, int Group, int Layer) {
-  int FromGroup = 0, FromLayer = 0;
-  if (!BucketOf(Index, FromGroup, FromLayer)) return -1;
-  Group = ClampBucket(Group);
-  Layer = ClampBucket(Layer);
-  if (FromGroup == Group && FromLayer == Layer) {
+  if (Index < 0 || Index >= Count()) return -1;
+  const int From = BucketAt(Index);
+  const int To = ClampBucket(Group) * BucketCount + ClampBucket(Layer);
+  if (From == To) {
     // Already in place; only the fields may have drifted from the bucket.
-    StampBucket(*Items[static_cast<std::size_t>(Index)], Group, Layer);
+    StampBucket(*Item(Index), To / BucketCount, To % BucketCount);
     return -1;
   }
   // Keep following the current item across the move.
   const bool WasCurrent = LastInsertIndex == Index;
-  auto Data = Extract(Index);
-  const int NewIndex = PlaceAt(LayerStart(Group, Layer), Group, Layer, std::move(Data));
+  const int NewIndex = PlaceFirst(To, Extract(Index));
   if (WasCurrent) LastInsertIndex = NewIndex;
   return NewIndex;
 }
@@ -150,40 +244,37 @@ std::unique_ptr<TMvkData> TMvkList::ExtractCurrent() {
   return Extract(LastInsertIndex);
 }
 
-void TMvkList::ZeroCounts() {
-  Counts = {};
-  GroupCounts = {};
+TMvkItems TMvkList::TakeAll() {
+  TMvkItems Taken;
+  Taken.reserve(static_cast<std::size_t>(Count()));
+  for (auto& B : Buckets) B.MoveTo(Taken);
+  Starts = {};
+  LastInsertIndex = -1;
+  return Taken;
+}
+
+void TMvkList::FreeAll() {
+  for (auto& B : Buckets) B.Clear();
+  Starts = {};
   CopyCounts = {};
   LastInsertIndex = -1;
 }
 
-void TMvkList::FreeAll() {
-  Items.clear();
-  ZeroCounts();
-}
-
 TMvkItems TMvkList::Reset() {
-  TMvkItems Taken = std::move(Items);
-  Items.clear();
-  ZeroCounts();
-  return Taken;
+  CopyCounts = {};
+  return TakeAll();
 }
 
 void TMvkList::SortByLayer() {
-  TMvkData* Current = CurrentItem();
-  ::SortByLayer(Items);
-  Counts = {};
-  GroupCounts = {};
-  LastInsertIndex = -1;
-  for (int i = 0; i < Count(); ++i) {
-    TMvkData& D = *Items[static_cast<std::size_t>(i)];
-    const int Group = ClampBucket(D.LayerGroup);
-    const int Layer = ClampBucket(D.Layer);
-    StampBucket(D, Group, Layer);
-    ++Counts[Group][Layer];
-    ++GroupCounts[Group];
-    if (&D == Current) LastInsertIndex = i;
-  }
+  const TMvkData* Current = CurrentItem();
+  TMvkItems All = TakeAll();
+  Distribute(All);
+  if (Current == nullptr) return;
+  const int Key = SortKey(*Current);
+  const auto& B = Buckets[static_cast<std::size_t>(Key)];
+  const auto At =
+      std::find_if(B.begin(), B.end(), [&](const auto& D) { return D.get() == Current; });
+  LastInsertIndex = Starts[static_cast<std::size_t>(Key)] + static_cast<int>(At - B.begin());
 }
 
 void TMvkList::ClearCopyCounts() { CopyCounts = {}; }
@@ -210,29 +301,21 @@ int TMvkList::AddCopy(int Group, int Layer, std::unique_ptr<TMvkData> Copy) {
 
 void TMvkList::ScaleGroup(int Group, Extended SX, Extended SY, Extended Angle) {
   if (!InRange(Group)) return;
-  const int Start = LayerStart(Group, 0);
-  for (int i = Start; i < Start + GroupCounts[Group]; ++i) {
-    TMvkData& D = *Items[static_cast<std::size_t>(i)];
+  ForEachInGroup(Group, [&](TMvkData& D) {
     if (Angle != 0) D.Rotate(-Angle);
     D.Scale(SX, SY);
     if (Angle != 0) D.Rotate(Angle);
-  }
+  });
 }
 
 void TMvkList::RotateLayer(int Group, Extended Angle) {
   if (!InRange(Group)) return;
-  const int Start = LayerStart(Group, 0);
-  for (int i = Start; i < Start + GroupCounts[Group]; ++i) {
-    Items[static_cast<std::size_t>(i)]->Rotate(Angle);
-  }
+  ForEachInGroup(Group, [&](TMvkData& D) { D.Rotate(Angle); });
 }
 
 void TMvkList::SetGroupScale(int Group, float Value) {
   if (!InRange(Group)) return;
-  const int Start = LayerStart(Group, 0);
-  for (int i = Start; i < Start + GroupCounts[Group]; ++i) {
-    Items[static_cast<std::size_t>(i)]->SetScaleFactor(Value);
-  }
+  ForEachInGroup(Group, [&](TMvkData& D) { D.SetScaleFactor(Value); });
 }
 
 void TMvkList::MirrorItemsX(TMvkList& Other) const {

@@ -6,6 +6,12 @@
 // renderers, hit tests and commands walk a bucket from LayerStart for
 // LayerCount items.
 //
+// The items are held bucket by bucket, each bucket with free room at both
+// ends, and a table of where every bucket starts turns an index into its
+// bucket: putting an entity first or last in a bucket costs no more than that
+// bucket's share, however large the list, and Item (Index) a short search
+// (none while a caller walks the indices in order).
+//
 // The list owns its entities. Handing one to another owner (the undo log,
 // the erased list, a copy list) moves its unique_ptr out with Extract or
 // Reset; inserting moves one in.
@@ -17,9 +23,11 @@
 // than the one its fields name.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/MvkData.h"
@@ -42,7 +50,8 @@ enum : uint8_t {
 using TMvkItems = std::vector<std::unique_ptr<TMvkData>>;
 
 // Sorts a plain list of entities by group x 16 + layer, ascending; the order
-// inside a bucket is kept. Groups and layers beyond 15 count as 15.
+// inside a bucket is kept. Groups and layers beyond 15 count as 15; null
+// entries go last. Linear in the list's length.
 void SortByLayer(TMvkItems& List);
 
 class TMvkList {
@@ -58,8 +67,8 @@ class TMvkList {
   uint8_t ListKind = 0;
   float Rotation = 0.0f;  // turn applied so far by SetRotation, radians
 
-  int Count() const { return static_cast<int>(Items.size()); }
-  bool Empty() const { return Items.empty(); }
+  int Count() const { return Starts[BucketTotal]; }
+  bool Empty() const { return Count() == 0; }
   // The item at Index; null outside 0..Count() - 1.
   TMvkData* Item(int Index) const;
   TMvkData* operator[](int Index) const { return Item(Index); }
@@ -81,6 +90,11 @@ class TMvkList {
   // come out as if appended and then sorted, so the order holds without a
   // sort afterwards.
   int AppendInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data);
+  // What a reader does with everything it read: each entity put last in its
+  // own bucket (its group and layer, beyond 15 taken as 15), in the given
+  // order, as AppendInLayer one by one after a SortByLayer would, but in one
+  // pass over Items. Null entries are dropped; CurrentItem keeps its entity.
+  void AppendAll(TMvkItems Items);
   // Moves the item at Index to the start of bucket (Group, Layer) and gives it
   // that group and layer; the new index, or -1 when it is already there (or
   // Index is out of range).
@@ -153,17 +167,68 @@ class TMvkList {
   void SetRotation(Extended Angle);
 
  private:
-  TMvkItems Items;
-  std::array<std::array<int32_t, BucketCount>, BucketCount> Counts{};
-  std::array<int32_t, BucketCount> GroupCounts{};
+  static constexpr int BucketTotal = BucketCount * BucketCount;
+
+  // One bucket's items in list order. Drawing tools put new entities first
+  // in a bucket, copies and readers put them last, so free slots are kept
+  // before the first item as well as after the last: either end takes an
+  // item without moving the others (amortized), and taking one out moves
+  // the shorter side.
+  class TBucket {
+   public:
+    int Size() const { return static_cast<int>(Slots.size()) - Head; }
+    TMvkData* At(int Pos) const { return Slots[static_cast<std::size_t>(Head + Pos)].get(); }
+    TMvkItems::const_iterator begin() const { return Slots.begin() + Head; }
+    TMvkItems::const_iterator end() const { return Slots.end(); }
+
+    void PushFront(std::unique_ptr<TMvkData> Data);
+    void PushBack(std::unique_ptr<TMvkData> Data) { Slots.push_back(std::move(Data)); }
+    std::unique_ptr<TMvkData> Take(int Pos);
+    // Room for More items at the end, growing at least geometrically so that
+    // many small batches stay linear.
+    void Reserve(int More);
+    // Moves the items, in order, to the end of Out; the bucket is left empty
+    // and gives back its memory.
+    void MoveTo(TMvkItems& Out);
+    void Clear();
+
+   private:
+    TMvkItems Slots;  // the items are Slots [Head ..]; the slots before are empty
+    int32_t Head = 0;
+  };
+
+  std::array<TBucket, BucketTotal> Buckets;
+  // Starts [b]: index of the first item of bucket b = group x 16 + layer;
+  // Starts [BucketTotal]: the number of items.
+  std::array<int32_t, BucketTotal + 1> Starts{};
   std::array<std::array<int32_t, BucketCount>, BucketCount> CopyCounts{};
   int32_t LastInsertIndex = -1;
+  // The bucket of the last index looked up: a walk over the indices in order
+  // finds each item there without a search. Only a hint (any bucket number
+  // is a correct value), so concurrent readers may race on it harmlessly.
+  mutable std::atomic<int32_t> LookupHint{0};
 
-  // Places Data at Index inside bucket (Group, Layer) and counts it there.
-  int PlaceAt(int Index, int Group, int Layer, std::unique_ptr<TMvkData> Data);
-  // The bucket that holds Index; false when Index is out of range.
-  bool BucketOf(int Index, int& Group, int& Layer) const;
-  void ZeroCounts();
+  // The bucket that holds Index, which must be in 0 .. Count () - 1.
+  int BucketAt(int Index) const;
+  // Put Data first or last in bucket Key, give it that group and layer,
+  // count it and return its index.
+  int PlaceFirst(int Key, std::unique_ptr<TMvkData> Data);
+  int PlaceLast(int Key, std::unique_ptr<TMvkData> Data);
+  // Keeps the table of starts and the current index right after bucket Key
+  // gained (Delta 1) or lost (Delta -1) the item at Index.
+  void Recount(int Key, int Index, int Delta);
+  // Puts every entity of Items last in its own bucket, in order.
+  void Distribute(TMvkItems& Items);
+  void RebuildStarts();
+  // Empties the list, handing the items over in order; the copy counts stay.
+  TMvkItems TakeAll();
+  // Calls Visit on each item of group Group, in order.
+  template <typename TVisit>
+  void ForEachInGroup(int Group, TVisit Visit) const {
+    for (int b = Group * BucketCount; b < (Group + 1) * BucketCount; ++b) {
+      for (const auto& D : Buckets[static_cast<std::size_t>(b)]) Visit(*D);
+    }
+  }
   // Puts a copy last in its bucket and counts it as a copy.
   int AddCopy(int Group, int Layer, std::unique_ptr<TMvkData> Copy);
 };

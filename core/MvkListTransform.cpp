@@ -185,10 +185,12 @@ void TMvkList::TransformFrom(const TMvkList& Source, TFPoint Scale, Extended Ang
 void TMvkList::SetRotation(Extended Angle) {
   if (Empty()) return;
   if (KindTakesPart(ListKind)) {
-    for (const auto& D : Items) {
-      const float Factor = D->ScaleFactor;
-      const Extended S = (Factor > 0.0f && std::isfinite(Factor)) ? 1.0L / Factor : 1.0L;
-      MapEntity(*D, *D, TGeometryMap{false, S, S, Angle - Rotation});
+    for (int Group = 0; Group < BucketCount; ++Group) {
+      ForEachInGroup(Group, [&](TMvkData& D) {
+        const float Factor = D.ScaleFactor;
+        const Extended S = (Factor > 0.0f && std::isfinite(Factor)) ? 1.0L / Factor : 1.0L;
+        MapEntity(D, D, TGeometryMap{false, S, S, Angle - Rotation});
+      });
     }
   }
   Rotation = static_cast<float>(Angle);

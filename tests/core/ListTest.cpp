@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "core/MvkArc.h"
@@ -284,6 +286,198 @@ TEST(MvkListRandom, CountsAndOrderHoldThroughEveryStep) {
     ASSERT_TRUE(Consistent(L)) << "after step " << Step;
   }
   EXPECT_GT(L.Count(), 50);  // the mix did build up a list
+}
+
+// ============================================================= AppendAll
+
+// What a reader hands over lands after the items already in each bucket, in
+// the order read; the current item keeps its entity while its index moves.
+TEST(MvkListAppendAll, StableWithinEachBucketAfterTheItemsAlreadyThere) {
+  TMvkList L(lkDots);
+  L.InsertInLayer(0, 0, Dot(0, 0, {100, 0}));
+  L.InsertInLayer(2, 3, Dot(2, 3, {101, 0}));
+  TMvkData* Current = L.CurrentItem();
+  TMvkItems Read;
+  const std::vector<std::pair<int, int>> Buckets{{2, 3}, {15, 15}, {0, 0},
+                                                 {2, 3}, {1, 0},   {15, 15}};
+  for (auto [G, Y] : Buckets) Read.push_back(Dot(G, Y, {static_cast<float>(Read.size()), 0}));
+  Read.push_back(nullptr);  // dropped, never an empty entry
+  L.AppendAll(std::move(Read));
+
+  std::vector<float> Order;
+  for (int i = 0; i < L.Count(); ++i) Order.push_back(L.Item(i)->Pos.X);
+  EXPECT_EQ(Order, (std::vector<float>{100, 2, 4, 101, 0, 3, 1, 5}));
+  EXPECT_EQ(L.LayerCount(2, 3), 3);
+  EXPECT_EQ(L.LayerCount(15, 15), 2);
+  EXPECT_EQ(L.GroupCount(0), 2);
+  EXPECT_EQ(L.CurrentItem(), Current);
+  EXPECT_EQ(L.CurrentIndex(), 3);
+  EXPECT_EQ(L.CopyAddedCount(), 0);  // read entities are not copies
+  EXPECT_TRUE(Consistent(L));
+
+  L.AppendAll({});
+  EXPECT_EQ(L.Count(), 8);
+  EXPECT_EQ(L.CurrentItem(), Current);
+}
+
+// A large batch, wild groups and layers included, gives exactly what the
+// readers' sort followed by one AppendInLayer per entity gives.
+TEST(MvkListAppendAll, MatchesAppendingEachAfterASort) {
+  std::mt19937 Random(7331);
+  auto Pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Random); };
+  TMvkList Bulk(lkDots), OneByOne(lkDots);
+  for (int i = 0; i < 300; ++i) {
+    const int G = Pick(16), Y = Pick(16);
+    const TFPoint Id{static_cast<float>(-1 - i), 0};
+    Bulk.InsertInLayer(G, Y, Dot(G, Y, Id));
+    OneByOne.InsertInLayer(G, Y, Dot(G, Y, Id));
+  }
+  for (int Batch = 0; Batch < 2; ++Batch) {
+    TMvkItems ForBulk, ForOneByOne;
+    for (int i = 0; i < 3000; ++i) {
+      const int G = Pick(20), Y = Pick(20);  // some beyond 15
+      const TFPoint Id{static_cast<float>(Batch * 10000 + i), 0};
+      for (TMvkItems* Items : {&ForBulk, &ForOneByOne}) {
+        auto D = Dot(0, 0, Id);
+        D->LayerGroup = static_cast<uint8_t>(G);
+        D->Layer = static_cast<uint8_t>(Y);
+        Items->push_back(std::move(D));
+      }
+    }
+    Bulk.AppendAll(std::move(ForBulk));
+    SortByLayer(ForOneByOne);
+    for (auto& D : ForOneByOne) {
+      const int G = D->LayerGroup, Y = D->Layer;
+      OneByOne.AppendInLayer(G, Y, std::move(D));
+    }
+  }
+  ASSERT_EQ(Bulk.Count(), OneByOne.Count());
+  for (int i = 0; i < Bulk.Count(); ++i) {
+    ASSERT_EQ(Bulk.Item(i)->Pos.X, OneByOne.Item(i)->Pos.X) << "at " << i;
+    ASSERT_EQ(Bulk.Item(i)->LayerGroup, OneByOne.Item(i)->LayerGroup) << "at " << i;
+    ASSERT_EQ(Bulk.Item(i)->Layer, OneByOne.Item(i)->Layer) << "at " << i;
+  }
+  EXPECT_EQ(Bulk.CurrentItem()->Pos.X, OneByOne.CurrentItem()->Pos.X);
+  EXPECT_TRUE(Consistent(Bulk));
+}
+
+// Every operation against a plain ordered vector of the same entities,
+// with the first and last buckets and a few deep ones favoured, so that
+// buckets fill and empty at both ends of the list and of each bucket. The
+// whole order is compared after every step, walking up and down.
+TEST(MvkListRandom, MatchesAPlainOrderedModel) {
+  std::mt19937 Random(99);
+  auto Pick = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Random); };
+  auto PickKey = [&] {
+    switch (Pick(4)) {
+      case 0:
+        return 0;
+      case 1:
+        return 255;
+      case 2:
+        return Pick(3) * 16 + Pick(2);
+      default:
+        return Pick(256);
+    }
+  };
+  auto KeyOf = [](const TMvkData* D) { return D->LayerGroup * 16 + D->Layer; };
+  std::vector<TMvkData*> Model;
+  TMvkData* ModelCurrent = nullptr;
+  auto FirstPlace = [&](int Key) {
+    return std::find_if(Model.begin(), Model.end(), [&](auto* D) { return KeyOf(D) >= Key; });
+  };
+  auto LastPlace = [&](int Key) {
+    return std::find_if(Model.begin(), Model.end(), [&](auto* D) { return KeyOf(D) > Key; });
+  };
+  auto Remove = [&](int Index) {
+    if (Model[static_cast<std::size_t>(Index)] == ModelCurrent) ModelCurrent = nullptr;
+    Model.erase(Model.begin() + Index);
+  };
+  // An index at a bucket's first or last item, or anywhere.
+  auto PickIndex = [&](const TMvkList& L) {
+    const int Key = PickKey(), G = Key / 16, Y = Key % 16;
+    const int N = L.LayerCount(G, Y);
+    if (N == 0 || Pick(3) == 0) return Pick(L.Count());
+    return L.LayerStart(G, Y) + (Pick(2) == 0 ? 0 : N - 1);
+  };
+
+  TMvkList L(lkDots);
+  for (int Step = 0; Step < 4000; ++Step) {
+    // Past a few hundred items, removals take over half the time.
+    const int Op = (L.Count() > 300 && Pick(2) == 0) ? 18 : Pick(20);
+    if (Op < 5) {
+      const int Key = PickKey();
+      auto D = Dot(0, 0);
+      Model.insert(FirstPlace(Key), D.get());
+      ModelCurrent = D.get();
+      L.InsertInLayer(Key / 16, Key % 16, std::move(D));
+    } else if (Op < 7) {
+      const int Key = PickKey();
+      auto D = Dot(Key / 16, Key % 16);
+      Model.insert(FirstPlace(Key), D.get());
+      L.InsertData(std::move(D));
+    } else if (Op < 9) {
+      const int Key = PickKey();
+      auto D = Dot(0, 0);
+      Model.insert(LastPlace(Key), D.get());
+      L.AppendInLayer(Key / 16, Key % 16, std::move(D));
+    } else if (Op < 10) {
+      TMvkItems Read;
+      for (int n = Pick(12); n > 0; --n) {
+        const int Key = PickKey();
+        Read.push_back(Dot(Key / 16, Key % 16));
+        Model.insert(LastPlace(Key), Read.back().get());
+      }
+      L.AppendAll(std::move(Read));
+    } else if (Op < 12 && !L.Empty()) {
+      const int From = PickIndex(L), Key = PickKey();
+      TMvkData* Moved = Model[static_cast<std::size_t>(From)];
+      if (KeyOf(Moved) != Key) {
+        Model.erase(Model.begin() + From);
+        Moved->LayerGroup = static_cast<uint8_t>(Key / 16);  // as the list will stamp it
+        Moved->Layer = static_cast<uint8_t>(Key % 16);
+        Model.insert(FirstPlace(Key), Moved);
+        Moved->LayerGroup = 0;  // the list must not read it: it stamps
+        Moved->Layer = 0;
+      }
+      L.MoveToLayer(From, Key / 16, Key % 16);
+    } else if (Op < 19 && !L.Empty()) {
+      const int Index = PickIndex(L);
+      Remove(Index);
+      if (Pick(2) == 0) {
+        L.DeleteAt(Index);
+      } else {
+        ASSERT_NE(L.Extract(Index), nullptr);
+      }
+    } else if (Op == 19) {
+      switch (Pick(8)) {
+        case 0: {
+          const TMvkItems Taken = L.Reset();
+          ASSERT_EQ(Taken.size(), Model.size());
+          for (std::size_t i = 0; i < Taken.size(); ++i) ASSERT_EQ(Taken[i].get(), Model[i]);
+          Model.clear();
+          ModelCurrent = nullptr;
+          break;
+        }
+        case 1:
+          if (ModelCurrent != nullptr) {
+            Remove(static_cast<int>(std::find(Model.begin(), Model.end(), ModelCurrent) -
+                                    Model.begin()));
+            L.DeleteCurrent();
+          }
+          break;
+        default:
+          L.SortByLayer();  // the fields agree with the buckets: nothing moves
+          break;
+      }
+    }
+    ASSERT_EQ(L.Count(), static_cast<int>(Model.size())) << "step " << Step;
+    for (int i = 0; i < L.Count(); ++i) ASSERT_EQ(L.Item(i), Model[static_cast<std::size_t>(i)]);
+    for (int i = L.Count() - 1; i >= 0; --i)
+      ASSERT_EQ(L.Item(i), Model[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(L.CurrentItem(), ModelCurrent) << "step " << Step;
+    ASSERT_TRUE(Consistent(L)) << "after step " << Step;
+  }
 }
 
 // ============================================================= ownership
