@@ -12,28 +12,82 @@ namespace {
 constexpr int kDefaultPixelSize = 12;
 constexpr int kMaxPixelSize = 16384;
 
-// Drawings name the Windows Japanese faces; where they are not installed the
-// IPA faces of the same design take their place, and IPAGothic always comes
-// last so that Japanese characters never fall to a font without them.
-QStringList FaceFamilies(const QString& face) {
-  QStringList families{face};
-  const QString folded = QString(face).remove(QChar(' ')).remove(QChar(0x3000)).toCaseFolded();
-  const bool proportional = folded.contains(QChar(0xFF30)) || folded.contains(QChar(0xFF50)) ||
-                            folded.startsWith(QStringLiteral("msp"));
-  if (folded.contains(QStringLiteral("明朝")) || folded.contains(QStringLiteral("mincho"))) {
-    families << (proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho"));
-  } else if (proportional && (folded.contains(QStringLiteral("ゴシック")) ||
-                              folded.contains(QStringLiteral("gothic")))) {
-    families << QStringLiteral("IPAPGothic");
+// Drawings name the Windows faces they were made with; where those are not
+// installed, the faces of the same design take their place. One table, read
+// in order, holds every substitution: the first rule whose key appears in
+// the folded face name (blanks removed, case folded; full-width and
+// half-width katakana spellings both listed) decides the design, and the
+// proportional keys choose between the fixed-pitch and the proportional
+// family. IPAGothic always comes last, so that Japanese characters never fall
+// to a font without them.
+struct TFaceRule {
+  const char* Key;  // UTF-8, already folded
+  const char* Fixed;
+  const char* Proportional;
+};
+
+constexpr TFaceRule kFaceRules[] = {
+    // Mincho (serif) designs.
+    {"明朝", "IPAMincho", "IPAPMincho"},
+    {"mincho", "IPAMincho", "IPAPMincho"},
+    {"教科書", "IPAMincho", "IPAPMincho"},
+    {"行書", "IPAMincho", "IPAPMincho"},
+    {"sansserif", "DejaVu Sans", "DejaVu Sans"},  // "MS Sans Serif" before "serif"
+    {"century", "DejaVu Serif", "DejaVu Serif"},
+    {"times", "DejaVu Serif", "DejaVu Serif"},
+    {"serif", "DejaVu Serif", "DejaVu Serif"},
+    // Gothic (sans-serif) designs; the proportional-only ones first.
+    {"メイリオ", "IPAPGothic", "IPAPGothic"},
+    {"meiryo", "IPAPGothic", "IPAPGothic"},
+    {"游ゴシック", "IPAPGothic", "IPAPGothic"},
+    {"yugothic", "IPAPGothic", "IPAPGothic"},
+    {"ゴシック", "IPAGothic", "IPAPGothic"},
+    {"ｺﾞｼｯｸ", "IPAGothic", "IPAPGothic"},
+    {"gothic", "IPAGothic", "IPAPGothic"},
+    {"osaka", "IPAGothic", "IPAPGothic"},
+    {"courier", "DejaVu Sans Mono", "DejaVu Sans Mono"},
+    {"arial", "DejaVu Sans", "DejaVu Sans"},
+    {"helvetica", "DejaVu Sans", "DejaVu Sans"},
+    {"tahoma", "DejaVu Sans", "DejaVu Sans"},
+    {"verdana", "DejaVu Sans", "DejaVu Sans"},
+};
+
+// Marks of a proportional face: "ＭＳ Ｐゴシック", "MS PMincho", "HGP...",
+// "MS UI Gothic".
+bool IsProportionalFace(const QString& folded) {
+  return folded.contains(QChar(0xFF50)) || folded.startsWith(QStringLiteral("msp")) ||
+         folded.startsWith(QStringLiteral("hgp")) || folded.contains(QStringLiteral("uigothic"));
+}
+
+QString FoldFace(const QString& face) {
+  return QString(face).remove(QChar(' ')).remove(QChar(0x3000)).toCaseFolded();
+}
+
+}  // namespace
+
+QStringList FaceSubstitutes(const QString& face) {
+  QString name = face;
+  if (name.startsWith(QChar('@'))) name.remove(0, 1);
+  QStringList families{name};
+  const QString folded = FoldFace(name);
+  const bool proportional = IsProportionalFace(folded);
+  for (const TFaceRule& rule : kFaceRules) {
+    if (folded.contains(QString::fromUtf8(rule.Key))) {
+      families << QString::fromUtf8(proportional ? rule.Proportional : rule.Fixed);
+      break;
+    }
   }
   families << QStringLiteral("IPAGothic");
   families.removeDuplicates();
+  families.removeAll(QString());
   return families;
 }
 
+namespace {
+
 QFont BaseFont(const TFont& font, const QString& face, int pixelSize) {
   QFont f;
-  f.setFamilies(FaceFamilies(face));
+  f.setFamilies(FaceSubstitutes(face));
   f.setPixelSize(std::clamp(pixelSize, 1, kMaxPixelSize));
   f.setWeight(
       static_cast<QFont::Weight>(std::clamp(font.Weight <= 0 ? 400 : font.Weight, 1, 1000)));

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include "platform/CanvasTypes.h"
 
@@ -35,6 +36,12 @@ struct TFont {
 
   friend bool operator==(const TFont&, const TFont&) = default;
 };
+
+// The font families tried for a face name, in order: the face itself (a
+// leading "@" dropped), the installed family of the same design for a
+// Windows face ("ＭＳ ゴシック" IPAGothic, "ＭＳ Ｐ明朝" IPAPMincho, "Arial"
+// DejaVu Sans ...), and IPAGothic last for Japanese characters.
+QStringList FaceSubstitutes(const QString& face);
 
 // A TFont made ready for drawing: the Qt font at its pixel size, the
 // horizontal scale that gives the asked width, and whole-pixel metrics.

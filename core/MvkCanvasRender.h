@@ -1,0 +1,130 @@
+#pragma once
+// The entity renderers of the canvas and its text kinds: one entity of any
+// class drawn in its display state and colour, in a drawing mode.
+//
+// Modes: 1 XOR preview (pen mode pmNotXor: drawn twice, the screen is as it
+// was), 4 erase (everything in the background colour Colors[0], so erasing
+// after drawing gives the background back), 5 placeholder (pictures and OLE
+// objects as grey frames), anything else normal drawing in copy mode.
+// States: 1, 6, 7, 8 red (a selected text or point is teal in XOR), 5 grey
+// (Colors[8]), 4 never drawn, others in Colors by colour number. An XOR
+// preview of a selected entity keeps the pen colour its caller chose, and
+// DrawData hands that colour back afterwards, so a preview of several
+// entities drawn again from the same colour takes itself back exactly.
+//
+// Renderers never change the drawing: an entity that cannot be drawn (a
+// coordinate beyond any pixel, a paint outline too long to fill) is drawn as
+// far as it can be, or skipped, and stays as it is; painting never shows a
+// message or opens a dialog. Labels drawn in another text kind than their
+// own (survey and parcel labels) are drawn through a styled copy.
+//
+// The renderers are split by what they draw: MvkCanvasRender.cpp (dispatch,
+// colours, points, text kinds), MvkCanvasRenderText.cpp,
+// MvkCanvasRenderPaint.cpp, MvkCanvasRenderFramed.cpp (pictures, OLE
+// objects), MvkCanvasRenderDimension.cpp, MvkCanvasRenderSurvey.cpp (survey
+// points, parcels).
+
+#include <QDateTime>
+#include <QPoint>
+#include <functional>
+#include <vector>
+
+#include "core/MvkCanvasBase.h"
+#include "core/MvkImage.h"
+#include "core/MvkObj.h"
+#include "core/MvkPaint.h"
+#include "core/MvkServey.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
+
+// Drawing modes.
+enum : int {
+  dmNormal = 0,
+  dmXorPreview = 1,
+  dmCommit = 3,
+  dmErase = 4,
+  dmPlaceholder = 5,
+};
+
+class TMvkCanvasRender : public TMvkCanvasBase {
+ public:
+  // Boundary points beyond which a paint or a parcel is too large for
+  // PaintScreenPoints and ParcelScreenPoints.
+  static constexpr int MaxOutlinePoints = 10000;
+  // Text kind filled from a kind-0 text just before it is drawn.
+  static constexpr int OwnStyleKind = 12;
+  // A picture magnified more than this many times is drawn as its frame.
+  static constexpr int MaxPictureMagnification = 14;
+
+  TMvkCanvasRender();
+  ~TMvkCanvasRender() override;
+
+  // The time that date and time fields of texts show (tests fix it).
+  std::function<QDateTime()> TextClock;
+
+  // ---- dispatch ----
+  void DrawData(TMvkData& Data, int Mode) override;
+
+  // ---- the class renderers ----
+  void DrawDot(TMvkDot& Data, int Mode);
+  // The caller sets the font and pen colour (Canvas.Font.Color, Canvas.Pen).
+  void DrawTextItem(TMvkText& Text);
+  void DrawDimension(TMvkSize& Dim, int Mode);
+  void DrawPaint(TMvkPaint& Paint, int Mode);
+  // The paint's outline in pixels, at most Max points; a result of Max
+  // means the outline has more.
+  int PaintScreenPoints(const TMvkPaint& Paint, std::vector<QPoint>& Points, int Max) const;
+  // False only when a normal-mode call had to draw the frame because the
+  // view magnifies the picture too much.
+  bool DrawImage(TMvkImage& Image, int Mode);
+  bool DrawOleObject(TMvkObj& Obj, int Mode, bool Live);
+  void DrawSurveyPoint(TMvkServey& Point, int Mode);
+  void DrawSurveyPoints();
+  // False when the parcel names a survey point that does not exist or has
+  // too many points.
+  bool DrawParcel(TMvkKakuti& Parcel, bool Outline, int Mode);
+  bool DrawParcelPolygon(TMvkKakuti& Parcel, TBrushStyle BrushStyle);
+  // The parcel's outline in pixels (at most Max points); -1 when a number
+  // names no survey point.
+  int ParcelScreenPoints(const TMvkKakuti& Parcel, std::vector<QPoint>& Points, int Max) const;
+
+  // ---- marks ----
+  // The open circle of an auxiliary point, in Colors[7] (background in Mode 4).
+  void DrawAuxMark(QPoint Pixel, int Mode);
+  // A filled circle of Radius pixels without outline.
+  void DrawDotMark(QPoint Pixel, int Radius, TColor Fill);
+
+  // ---- text kinds ----
+  bool UpdateCharSet(int Kind);
+  void UpdateCharSets() override;
+  void CountCharSetUse();
+
+ protected:
+  // Screen colour of a colour number; numbers beyond the table read as 7.
+  TColor ScreenColor(int ColorNo) const;
+  // Pen colour and width of a non-text entity by state, mode and print mode.
+  void SetEntityPen(const TMvkData& Data, int Mode);
+  // Font and pen colour of a text.
+  void SetTextColor(const TMvkText& Text, int Mode);
+  // The text kind a text is drawn in (entry 12 filled for kind 0).
+  int PrepareTextKind(const TMvkText& Text);
+  // Draws a line whose ends lie beyond any pixel coordinate by its part
+  // inside the view, or nothing; the line itself is never touched.
+  void DrawLineSafely(TMvkLine& Line);
+  void DrawArcSafely(TMvkArc& Arc);
+  // Draws a label in text kind Kind with background fill Fill, through a
+  // copy when that changes the label.
+  void DrawLabelAs(TMvkText& Label, int Kind, uint8_t Fill, int Mode);
+
+ private:
+  void DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline);
+  void DrawFramePlaceholder(const QRect& R, TColor Color, bool Cross);
+  QRect FrameRectOf(const TMvkFramedData& Data) const;
+  bool FrameInView(const TMvkFramedData& Data) const;
+  void DrawGrips(const TMvkFramedData& Data);
+  void DrawDimensionPart(TMvkData* Part, uint8_t State, int Mode);
+  void DrawSurveyMark(QPoint C, int S, uint8_t Symbol);
+  void DrawSurveyLabel(TMvkServey& Point, int Index, int Drawn, QPoint C, int S, int RawS,
+                       int Mode);
+  int CollectPaintPoints(const TMvkPaint& Paint, std::vector<QPoint>& Points, int Max) const;
+};

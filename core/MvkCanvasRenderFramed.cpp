@@ -1,0 +1,141 @@
+// Pictures and OLE objects. Neither has a window of its own here: a picture
+// draws its pixels into its rectangle on the screen, an OLE object (which no
+// server can show on this platform) a framed placeholder. Their frame state
+// (TControlFrame) is kept up to date, because hit tests and grip drags read
+// it.
+
+#include <algorithm>
+
+#include "core/MvkCanvasRender.h"
+
+QRect TMvkCanvasRender::FrameRectOf(const TMvkFramedData& Data) const {
+  TFPoint P2;
+  Data.GetEndPos(P2);
+  QPoint A, B;
+  if (!WorldToScreenChecked(Data.GetPos(), A) || !WorldToScreenChecked(P2, B)) return QRect();
+  return QRect(QPoint(std::min(A.x(), B.x()), std::min(A.y(), B.y())),
+               QPoint(std::max(A.x(), B.x()) - 1, std::max(A.y(), B.y()) - 1));
+}
+
+bool TMvkCanvasRender::FrameInView(const TMvkFramedData& Data) const {
+  return Data.InRect(View.Origin, ViewTopRight, 3, DragOffset);
+}
+
+void TMvkCanvasRender::DrawFramePlaceholder(const QRect& R, TColor Color, bool Cross) {
+  const mvk::TPen KeptPen = Canvas.Pen;
+  const mvk::TBrush KeptBrush = Canvas.Brush;
+  Canvas.Pen.Color = Color;
+  Canvas.Pen.Style = psSolid;
+  Canvas.Pen.Width = 1;
+  Canvas.Brush.Style = bsClear;
+  const int Right = R.left() + std::max(R.width(), 1);
+  const int Bottom = R.top() + std::max(R.height(), 1);
+  Canvas.Rectangle(R.left(), R.top(), Right, Bottom);
+  if (Cross && R.width() > 2 && R.height() > 2) {
+    // The diagonals inside the frame, as one figure so that an XOR preview
+    // meets the crossing pixel once.
+    const QPoint D1[2] = {QPoint(R.left() + 1, R.top() + 1), QPoint(Right - 2, Bottom - 2)};
+    const QPoint D2[2] = {QPoint(R.left() + 1, Bottom - 2), QPoint(Right - 2, R.top() + 1)};
+    Canvas.Polyline(D1);
+    Canvas.Polyline(D2);
+  }
+  Canvas.Pen = KeptPen;
+  Canvas.Brush = KeptBrush;
+}
+
+void TMvkCanvasRender::DrawGrips(const TMvkFramedData& Data) {
+  const mvk::TBrush Kept = Canvas.Brush;
+  // Colour 9 is the complement of the background, so grips show on any.
+  Canvas.Brush.Style = bsSolid;
+  Canvas.Brush.Color = Colors[9];
+  for (int i = 0; i < TMvkFramedData::GripCount; ++i) {
+    const QRect G = Data.GripRect(i);
+    Canvas.FillRect(G.left(), G.top(), G.left() + G.width(), G.top() + G.height());
+  }
+  Canvas.Brush = Kept;
+}
+
+namespace {
+
+// Fills R (and the grips around it) with the background: what a picture or
+// an object drew there is gone.
+void EraseFrame(mvk::TCanvas& Canvas, const QRect& R, TColor Background) {
+  const mvk::TBrush Kept = Canvas.Brush;
+  Canvas.Brush.Style = bsSolid;
+  Canvas.Brush.Color = Background;
+  const int M = TMvkFramedData::GripSize / 2 + 1;
+  Canvas.FillRect(R.left() - M, R.top() - M, R.left() + R.width() + M, R.top() + R.height() + M);
+  Canvas.Brush = Kept;
+}
+
+}  // namespace
+
+bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
+  const QRect R = FrameInView(Image) ? FrameRectOf(Image) : QRect();
+  if (R.isNull()) {
+    Image.Control.Visible = false;
+    return true;
+  }
+  Canvas.Pen.Mode = Mode == dmXorPreview ? pmNotXor : pmCopy;
+  if (Mode == dmErase) {
+    Image.Control.Visible = false;
+    EraseFrame(Canvas, R, Colors[0]);
+    return true;
+  }
+  if (Mode == dmXorPreview) {
+    DrawFramePlaceholder(R, Canvas.Pen.Color, false);
+    return true;
+  }
+  // Without pixels (not loaded, a metafile, an unreadable file) the picture
+  // is its grey frame.
+  const bool TooLarge =
+      Image.HasPicture() && R.width() > MaxPictureMagnification * Image.Picture().width();
+  if (!Image.HasPicture() || TooLarge || Mode == dmPlaceholder) {
+    Image.Control.Visible = false;
+    DrawFramePlaceholder(R, Colors[8], false);
+    return !(TooLarge && Mode == dmNormal);
+  }
+  Image.SetBounds(R.left(), R.top(), R.width(), R.height());
+  Image.Control.Visible = true;
+  Image.Control.GripsVisible = Image.State == stSelected;
+  Canvas.StretchDraw(R.left(), R.top(), R.left() + R.width(), R.top() + R.height(),
+                     Image.Picture());
+  if (Image.Control.GripsVisible) DrawGrips(Image);
+  return true;
+}
+
+bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
+  const QRect R = FrameInView(Obj) ? FrameRectOf(Obj) : QRect();
+  if (R.isNull()) {
+    Obj.Control.Visible = false;
+    return true;
+  }
+  Canvas.Pen.Mode = Mode == dmXorPreview ? pmNotXor : pmCopy;
+  if (Mode == dmErase) {
+    Obj.Control.Visible = false;
+    EraseFrame(Canvas, R, Colors[0]);
+    return true;
+  }
+  if (Mode == dmXorPreview) {
+    DrawFramePlaceholder(R, Canvas.Pen.Color, true);
+    return true;
+  }
+  if (Mode == dmPlaceholder) {
+    Obj.Control.Visible = false;
+    DrawFramePlaceholder(R, Colors[8], false);
+    return true;
+  }
+  const TColor Color = Obj.State == stSelected ? clRed
+                       : Obj.State == stGrey   ? Colors[8]
+                                               : Colors[7];
+  DrawFramePlaceholder(R, Color, true);
+  if (Live) {
+    Obj.SetBounds(R.left(), R.top(), R.width(), R.height());
+    Obj.Control.Visible = true;
+    Obj.Control.GripsVisible = Obj.State == stSelected;
+    if (Obj.Control.GripsVisible) DrawGrips(Obj);
+  } else {
+    Obj.Control.Visible = false;
+  }
+  return true;
+}

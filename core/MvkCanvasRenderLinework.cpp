@@ -1,0 +1,251 @@
+// Lines and arcs that the plain renderers cannot take: ends beyond any pixel
+// coordinate, and circles so large in pixels that a fixed number of chords
+// would stray from the curve or lose it altogether. Both are cut to the view
+// in extended precision before they become pixels; the entity itself is
+// never touched.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "core/MvkCanvasRender.h"
+#include "core/MvkNumbers.h"
+
+namespace {
+
+// A point in pixels, kept in extended precision until it is known to be near
+// the view.
+struct TXPoint {
+  Extended X = 0;
+  Extended Y = 0;
+};
+
+struct TXBox {
+  Extended Left, Top, Right, Bottom;
+};
+
+int OutCode(TXPoint P, const TXBox& Box) {
+  return (P.X < Box.Left    ? 1
+          : P.X > Box.Right ? 2
+                            : 0) |
+         (P.Y < Box.Top      ? 4
+          : P.Y > Box.Bottom ? 8
+                             : 0);
+}
+
+// Cuts the segment A-B to the box; false when nothing of it lies inside.
+// Each cut end is put on the edge it crossed and only its other coordinate
+// is interpolated, so ends far beyond the box (1e30) still give exact
+// points on it.
+bool ClipToBox(TXPoint& A, TXPoint& B, const TXBox& Box) {
+  int CA = OutCode(A, Box), CB = OutCode(B, Box);
+  for (int Round = 0; Round < 8; ++Round) {
+    if ((CA | CB) == 0) return true;
+    if ((CA & CB) != 0) return false;
+    const bool First = CA != 0;
+    const int Code = First ? CA : CB;
+    TXPoint P;
+    if (Code & 3) {
+      P.X = (Code & 1) ? Box.Left : Box.Right;
+      P.Y = A.Y + (B.Y - A.Y) * ((P.X - A.X) / (B.X - A.X));
+    } else {
+      P.Y = (Code & 4) ? Box.Top : Box.Bottom;
+      P.X = A.X + (B.X - A.X) * ((P.Y - A.Y) / (B.Y - A.Y));
+    }
+    if (First) {
+      A = P;
+      CA = OutCode(A, Box);
+    } else {
+      B = P;
+      CB = OutCode(B, Box);
+    }
+  }
+  return (CA | CB) == 0;
+}
+
+bool Finite(TXPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+
+QPoint Rounded(TXPoint P) { return QPoint(RoundHalfAway(P.X), RoundHalfAway(P.Y)); }
+
+// The chords of the standard arc renderer (199 per turn) stray from the
+// curve by R (1 - cos(pi / 199)); beyond this radius in pixels that passes
+// half a pixel and the arc is drawn by refinement instead.
+constexpr Extended LargeArcPixels = 4000;
+constexpr Extended MaxChordError = 0.5L;
+constexpr int ArcSteps = 199;
+constexpr int MaxRefineDepth = 48;
+
+}  // namespace
+
+// ---- lines ----
+
+void TMvkCanvasRender::DrawLineSafely(TMvkLine& Line) {
+  QPoint A, B;
+  if (WorldToScreenChecked(Line.GetPos(), A, Line.State != stDragEnd) &&
+      WorldToScreenChecked(Line.GetEndPos(), B, Line.State != stDragStart)) {
+    DrawLine(Line);
+    return;
+  }
+  // The cut to the view below is the cull: the entity's own hit test
+  // computes in singles, which such coordinates overflow.
+  // World points with the drag offset applied as DrawLine applies it.
+  const auto Moved = [&](TFPoint P, bool WithDrag) {
+    return TXPoint{Extended(P.X) + (WithDrag ? DragOffset.X : 0.0f),
+                   Extended(P.Y) + (WithDrag ? DragOffset.Y : 0.0f)};
+  };
+  TXPoint P = Moved(Line.GetPos(), Line.State != stDragEnd);
+  TXPoint Q = Moved(Line.GetEndPos(), Line.State != stDragStart);
+  if (!Finite(P) || !Finite(Q)) return;
+  // The view in world coordinates, a few pixels wider so that the cut ends
+  // fall off the screen.
+  const Extended Margin = View.Zoom > 0 ? 4 / View.Zoom : 0;
+  const TXBox Box{Extended(View.Origin.X) - Margin, Extended(View.Origin.Y) - Margin,
+                  Extended(ViewTopRight.X) + Margin, Extended(ViewTopRight.Y) + Margin};
+  if (!ClipToBox(P, Q, Box)) return;
+  // The visible piece as a line of its own, drawn where the drag put it.
+  const TFPoint From{static_cast<float>(P.X - DragOffset.X),
+                     static_cast<float>(P.Y - DragOffset.Y)};
+  const TFPoint To{static_cast<float>(Q.X - DragOffset.X), static_cast<float>(Q.Y - DragOffset.Y)};
+  const bool Dragged = Line.State == stDragStart || Line.State == stDragEnd;
+  TMvkLine Piece(From, 0, To, Line.LineType, Line.Color,
+                 Dragged ? uint8_t(stPartlyInside) : Line.State, Line.Layer, Line.LayerGroup);
+  DrawLine(Piece);
+}
+
+// ---- arcs ----
+
+namespace {
+
+// The arc's outline in pixels, computed in extended precision.
+class TArcPixels {
+ public:
+  TArcPixels(const TMvkArc& Arc, TFPoint Drag, TFPoint Origin, Extended Zoom, int Height)
+      : Zoom(Zoom), Height(Height) {
+    const TFPoint C = Arc.GetPos();
+    CX = (Extended(C.X) + Drag.X - Origin.X) * Zoom;
+    CY = (Extended(C.Y) + Drag.Y - Origin.Y) * Zoom;
+    A = Extended(Arc.GetRadius()) * Zoom;
+    B = A * Arc.Flatness;
+    CT = std::cos(Extended(Arc.Tilt));
+    ST = std::sin(Extended(Arc.Tilt));
+  }
+  TXPoint At(Extended T) const {
+    const Extended C = std::cos(T), S = std::sin(T);
+    return TXPoint{CX + A * C * CT - B * S * ST, Height - (CY + B * S * CT + A * C * ST)};
+  }
+  // Largest distance of the outline from its centre, in pixels: it bounds
+  // how far a chord of parameter span D strays from the curve (Max D^2 / 8).
+  Extended Reach() const { return std::max(std::fabs(A), std::fabs(B)); }
+  // Whether the ring between the smaller and the larger semi-axis about the
+  // centre meets the box: a box outside it cannot hold any of the outline.
+  bool RingMeetsBox(Extended L, Extended T, Extended R, Extended B2) const {
+    const Extended X = CX, Y = Height - CY;
+    const Extended NX = std::clamp(X, L, R) - X, NY = std::clamp(Y, T, B2) - Y;
+    const Extended FX = std::max(std::fabs(L - X), std::fabs(R - X));
+    const Extended FY = std::max(std::fabs(T - Y), std::fabs(B2 - Y));
+    const Extended Near = std::hypot(NX, NY), Far = std::hypot(FX, FY);
+    const Extended Inner = std::min(std::fabs(A), std::fabs(B));
+    return Near <= Reach() + 1 && Far >= Inner - 1;
+  }
+
+ private:
+  Extended Zoom;
+  int Height;
+  Extended CX = 0, CY = 0, A = 0, B = 0, CT = 1, ST = 0;
+};
+
+// Collects refined chords into runs of pixel points and hands each run on
+// when it breaks.
+class TRunCollector {
+ public:
+  TRunCollector(const TXBox& View, std::function<void(std::vector<QPoint>&)> Draw)
+      : View(View), Draw(std::move(Draw)) {}
+  ~TRunCollector() { Flush(); }
+
+  void Chord(TXPoint P, TXPoint Q) {
+    if (!ClipToBox(P, Q, View)) {
+      Flush();
+      return;
+    }
+    const QPoint A = Rounded(P), B = Rounded(Q);
+    if (Run.empty() || Run.back() != A) {
+      Flush();
+      Run.push_back(A);
+    }
+    if (B != Run.back()) Run.push_back(B);
+  }
+  void Flush() {
+    if (Run.size() >= 2) Draw(Run);
+    Run.clear();
+  }
+
+ private:
+  TXBox View;
+  std::function<void(std::vector<QPoint>&)> Draw;
+  std::vector<QPoint> Run;
+};
+
+void Refine(const TArcPixels& Arc, Extended T0, TXPoint P0, Extended T1, TXPoint P1,
+            const TXBox& View, TRunCollector& Out, int Depth) {
+  const Extended D = T1 - T0;
+  const Extended Stray = Arc.Reach() * D * D / 8;
+  const TXBox Box{std::min(P0.X, P1.X) - Stray, std::min(P0.Y, P1.Y) - Stray,
+                  std::max(P0.X, P1.X) + Stray, std::max(P0.Y, P1.Y) + Stray};
+  if (Box.Right < View.Left || Box.Left > View.Right || Box.Bottom < View.Top ||
+      Box.Top > View.Bottom) {
+    Out.Flush();
+    return;
+  }
+  if (Stray <= MaxChordError || Depth >= MaxRefineDepth) {
+    Out.Chord(P0, P1);
+    return;
+  }
+  const Extended TM = (T0 + T1) / 2;
+  const TXPoint PM = Arc.At(TM);
+  Refine(Arc, T0, P0, TM, PM, View, Out, Depth + 1);
+  Refine(Arc, TM, PM, T1, P1, View, Out, Depth + 1);
+}
+
+}  // namespace
+
+void TMvkCanvasRender::DrawArcSafely(TMvkArc& Arc) {
+  const TArcPixels Pixels(Arc, DragOffset, View.Origin, View.Zoom, Height());
+  const Extended Reach = Pixels.Reach();
+  if (!std::isfinite(Reach)) return;
+  if (Reach <= LargeArcPixels) {
+    DrawArc(Arc);
+    return;
+  }
+  // Culled by the ring the outline lies in, exactly: the entity's own hit
+  // test walks chords, which miss a view this small against the circle.
+  if (!Pixels.RingMeetsBox(0, 0, Width(), Height())) return;
+  const Extended Start = Arc.StartAngle;
+  Extended End = Arc.EndAngle;
+  if (End <= Start) End += TwoPi;
+  End = std::min(End, Start + TwoPi);
+  if (!Finite(Pixels.At(Start))) return;
+  const bool Sparse = Arc.LineType == 9 || Arc.State == stPartlyInside;
+  const uint8_t Type = Arc.LineType;
+  // A little beyond the control, so that cut ends fall off the screen.
+  const TXBox ViewBox{-4, -4, Extended(Width()) + 4, Extended(Height()) + 4};
+  DashCount = 0;
+  TRunCollector Out(ViewBox, [&](std::vector<QPoint>& Run) {
+    if (Sparse) {
+      DrawSparseDots(Run);
+    } else {
+      DrawPatternPolyline(Run, Type);
+    }
+  });
+  const Extended Step = (End - Start) / ArcSteps;
+  Extended PreviousT = Start;
+  TXPoint Previous = Pixels.At(Start);
+  for (int i = 1; i <= ArcSteps; ++i) {
+    const Extended T = i == ArcSteps ? End : Start + i * Step;
+    const TXPoint P = Pixels.At(T);
+    Refine(Pixels, PreviousT, Previous, T, P, ViewBox, Out, 0);
+    PreviousT = T;
+    Previous = P;
+  }
+  Out.Flush();
+}

@@ -1,0 +1,120 @@
+// The text renderer: the box, the characters spread along the baseline, the
+// underline.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "core/MvkCanvasRender.h"
+#include "core/MvkTextLayout.h"
+
+namespace {
+
+int16_t ClampTenths(int32_t V) {
+  return static_cast<int16_t>(std::clamp<int32_t>(V, std::numeric_limits<int16_t>::min(),
+                                                  std::numeric_limits<int16_t>::max()));
+}
+
+TTextHAlign CanvasHAlign(THTextAlign A) {
+  switch (A) {
+    case taRight: return TTextHAlign::Right;
+    case taHCenter: return TTextHAlign::Center;
+    default: return TTextHAlign::Left;
+  }
+}
+
+// The direction across the baseline (angle + pi/2) as a vector of Length mm.
+TFPoint Across(Extended Angle, Extended Length) {
+  const Extended A = Angle + HalfPi;
+  return TFPoint{static_cast<float>(std::cos(A) * Length),
+                 static_cast<float>(std::sin(A) * Length)};
+}
+
+TFPoint Plus(TFPoint P, TFPoint U) { return TFPoint{P.X + U.X, P.Y + U.Y}; }
+
+}  // namespace
+
+int TMvkCanvasRender::PrepareTextKind(const TMvkText& Text) {
+  const int Kind = Text.GetTextKind();
+  if (Kind == 0) {
+    TCharSet& Own = CharSets[OwnStyleKind];
+    Own.Height = ClampTenths(Text.CharHeight);
+    Own.Width = ClampTenths(Text.CharWidth);
+    Own.Spacing = ClampTenths(Text.CharSpacing);
+    Own.FontName = Text.FontName;
+    Own.Color = Text.Color;
+    UpdateCharSet(OwnStyleKind);
+    return OwnStyleKind;
+  }
+  // A kind no table holds (a damaged file) is shown in the first kind.
+  return Kind <= 11 ? Kind : 1;
+}
+
+void TMvkCanvasRender::DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline) {
+  const TFPoint P1 = Text.GetPos();
+  TFPoint P2;
+  Text.GetEndPos(P2);
+  const TFPoint U = Across(Text.Angle, Kind.Height / 10.0L);
+  const std::array<TFPoint, 5> World{P2, P1, Plus(P1, U), Plus(P2, U), P2};
+  std::array<QPoint, 5> Pixels;
+  for (std::size_t i = 0; i < World.size(); ++i) {
+    if (!WorldToScreenChecked(World[i], Pixels[i])) return;
+  }
+  const mvk::TPen KeptPen = Canvas.Pen;
+  const mvk::TBrush KeptBrush = Canvas.Brush;
+  if (Outline) {
+    Canvas.Pen.Style = psSolid;
+    Canvas.Polyline(Pixels);
+  } else {
+    Canvas.Pen.Style = (Text.FontStyle & tfFramed) ? psSolid : psClear;
+    if (Text.FillBack == 1) {
+      Canvas.Brush.Style = bsSolid;
+      Canvas.Brush.Color = Colors[0];
+    } else {
+      Canvas.Brush.Style = bsClear;
+    }
+    Canvas.Polygon(std::span<const QPoint>(Pixels.data(), 4));
+  }
+  Canvas.Pen = KeptPen;
+  Canvas.Brush = KeptBrush;
+}
+
+void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
+  Canvas.TextAlignH = CanvasHAlign(HTextAlign);
+  Canvas.TextAlignV = VTextAlign == taTop ? TTextVAlign::Top : TTextVAlign::Bottom;
+  const int KindNo = PrepareTextKind(Text);
+  const TCharSet& Kind = CharSets[KindNo];
+  // The baseline is tested against the view widened by the character
+  // height, so that a text standing into the view from below its edge shows.
+  const float Rise = std::max(0.0f, Kind.Height / 10.0f);
+  const TFPoint Low{View.Origin.X - Rise, View.Origin.Y - Rise};
+  const TFPoint High{ViewTopRight.X + Rise, ViewTopRight.Y + Rise};
+  if (!Text.InRect(Low, High, 3, DragOffset)) return;
+  TFPoint End;
+  Text.GetEndPos(End);
+  QPoint A, B;
+  if (!WorldToScreenChecked(Text.GetPos(), A) || !WorldToScreenChecked(End, B)) return;
+  if (!Kind.Drawable || DetailText == 0) {
+    DrawTextBox(Text, Kind, true);
+    return;
+  }
+  if (Text.FillBack == 1 || (Text.FontStyle & tfFramed) != 0) DrawTextBox(Text, Kind, false);
+  if (Text.Text.empty()) return;
+  mvk::TFont Font = TextKindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical());
+  Font.Color = Canvas.Font.Color;
+  const TTextLine Line{A, B, Text.Angle, Kind.PixelHeight, Kind.PixelHalfWidth};
+  // Only texts that may hold a date or time field ask for the time.
+  const bool HasField = Text.Text.find_first_of("$%&") != std::string::npos;
+  const QDateTime Now = !HasField   ? QDateTime()
+                        : TextClock ? TextClock()
+                                    : QDateTime::currentDateTime();
+  DrawTextGlyphs(Canvas, LayoutText(Text.Text, Line, Now), Font);
+  if ((Text.FontStyle & tfUnderline) != 0) {
+    const TPenStyle Kept = Canvas.Pen.Style;
+    Canvas.Pen.Style = psSolid;
+    Canvas.MoveTo(A.x(), A.y());
+    Canvas.LineTo(B.x(), B.y());
+    Canvas.Pen.Style = Kept;
+  }
+}

@@ -1,0 +1,207 @@
+// The world <-> pixel mapping of the canvas and every change of its view:
+// fit, window zoom, zoom steps, reset and pan.
+
+#include <cmath>
+#include <limits>
+
+#include "core/MvkCanvasBase.h"
+#include "core/MvkNumbers.h"
+
+namespace {
+
+constexpr Extended Sqrt2 = 1.4142135623730950488016887242097L;
+
+// A pixel coordinate computed in extended precision, or nothing when it is
+// not finite or does not fit an int.
+bool FitsPixel(Extended V) {
+  return std::isfinite(V) && std::fabs(V) < static_cast<Extended>(std::numeric_limits<int>::max());
+}
+
+}  // namespace
+
+Extended TMvkCanvasBase::GetRelativeScale() const {
+  if (FitZoom == 0) return 0;
+  return View.Zoom / FitZoom * FitRelScale;
+}
+
+// ---- mapping ----
+
+int TMvkCanvasBase::WorldToScreenX(float X) const {
+  return RoundHalfAway((Extended(X) + DragOffset.X - View.Origin.X) * View.Zoom);
+}
+
+int TMvkCanvasBase::WorldToScreenY(float Y) const {
+  return Height() - RoundHalfAway((Extended(Y) + DragOffset.Y - View.Origin.Y) * View.Zoom);
+}
+
+void TMvkCanvasBase::WorldToScreen(TFPoint P, QPoint& Pixel) const {
+  Pixel = QPoint(WorldToScreenX(P.X), WorldToScreenY(P.Y));
+}
+
+QPoint TMvkCanvasBase::WorldToScreen(TFPoint P) const {
+  QPoint Pixel;
+  WorldToScreen(P, Pixel);
+  return Pixel;
+}
+
+bool TMvkCanvasBase::WorldToScreenChecked(TFPoint P, QPoint& Pixel, bool WithDrag) const {
+  const TFPoint Drag = WithDrag ? DragOffset : TFPoint{};
+  const Extended X = (Extended(P.X) + Drag.X - View.Origin.X) * View.Zoom;
+  const Extended Y = (Extended(P.Y) + Drag.Y - View.Origin.Y) * View.Zoom;
+  if (!FitsPixel(X) || !FitsPixel(Y) || !FitsPixel(Height() - Y)) return false;
+  Pixel = QPoint(RoundHalfAway(X), Height() - RoundHalfAway(Y));
+  return true;
+}
+
+void TMvkCanvasBase::ScreenToWorld(QPoint Pixel, TFPoint& P) const {
+  if (View.Zoom == 0) {
+    P = View.Origin;
+    return;
+  }
+  P.X = static_cast<float>(Pixel.x() / View.Zoom + View.Origin.X);
+  P.Y = static_cast<float>((Height() - Pixel.y()) / View.Zoom + View.Origin.Y);
+}
+
+TFPoint TMvkCanvasBase::ScreenToWorld(QPoint Pixel) const {
+  TFPoint P;
+  ScreenToWorld(Pixel, P);
+  return P;
+}
+
+void TMvkCanvasBase::GetDragDelta(TFPoint& P) const {
+  P.X = DragOffset.X - View.Origin.X;
+  P.Y = DragOffset.Y - View.Origin.Y;
+}
+
+void TMvkCanvasBase::GetPaperOffsetFull(QPoint& Offset) const {
+  Offset.setX(RoundHalfAway((View.Zoom * PaperLength - Width()) / 2));
+  Offset.setY(RoundHalfAway((PaperLength / Sqrt2 * View.Zoom - DrawHeight) / 2));
+}
+
+void TMvkCanvasBase::GetPaperOffset(QPoint& Offset) const {
+  Offset.setX(RoundHalfAway((View.Zoom * ScrollLength - Width()) / 2));
+  Offset.setY(RoundHalfAway((ScrollLength / Sqrt2 * View.Zoom - DrawHeight) / 2));
+}
+
+int TMvkCanvasBase::GetScrollPos(int Axis) const {
+  QPoint O;
+  GetPaperOffsetFull(O);
+  if (Axis == 1) return RoundHalfAway(View.Zoom * View.Origin.X - O.x());
+  return RoundHalfAway(O.y() - View.Zoom * View.Origin.Y);
+}
+
+void TMvkCanvasBase::SetViewOrigin(Extended X, Extended Y, int FromPixels) {
+  if (FromPixels == 1) {
+    if (View.Zoom == 0) return;
+    QPoint O;
+    GetPaperOffsetFull(O);
+    View.Origin.X = static_cast<float>((X + O.x()) / View.Zoom);
+    View.Origin.Y = static_cast<float>(-(Y - O.y()) / View.Zoom);
+  } else {
+    View.Origin.X = static_cast<float>(X);
+    View.Origin.Y = static_cast<float>(Y);
+  }
+  UpdateViewCorners();
+  if (FromPixels == 1) Invalidate();
+}
+
+void TMvkCanvasBase::UpdateViewCorners() {
+  if (View.Zoom == 0) return;  // an empty view has no extent yet
+  const TFPoint O = View.Origin;
+  ViewTopRight.X = static_cast<float>(O.X + Width() / View.Zoom);
+  ViewTopRight.Y = static_cast<float>(O.Y + DrawHeight / View.Zoom);
+  const TFPoint TopLeft{O.X, ViewTopRight.Y};
+  const TFPoint BottomLeft = O;
+  const TFPoint BottomRight{ViewTopRight.X, O.Y};
+  ViewPolygon = {TopLeft, BottomLeft, BottomRight, ViewTopRight, TopLeft};
+}
+
+// ---- view changes ----
+
+void TMvkCanvasBase::FitPaper() {
+  DrawHeight = Caption.isEmpty() ? Height() : Height() - CaptionBarHeight;
+  if (Width() <= 0 || PaperLength <= 0) return;  // no extent to fit into yet
+  View.Zoom = static_cast<Extended>(Width()) / PaperLength;
+  View.LastFactor = 1.0L;
+  View.Origin.X = 0.0f;
+  View.Origin.Y = static_cast<float>(-RoundHalfAway((DrawHeight / View.Zoom - PaperLength / Sqrt2) / 2));
+  GetPaperOffsetFull(View.PaperOffset);
+  FitZoom = View.Zoom;
+  FitRelScale = View.Zoom / DispK;
+  UpdateViewCorners();
+}
+
+void TMvkCanvasBase::ZoomToRect(int X, int Y, bool Whole) {
+  const int DX = X - DownPixel.x();
+  const int DY = Y - DownPixel.y();
+  const bool ByWidth = Whole || DX > DY;
+  // A window without extent along the side that sets the factor has no
+  // zoom to offer.
+  if ((ByWidth ? DX : DY) <= 0 || View.Zoom == 0) return;
+  View.Origin = ScreenToWorld(QPoint(DownPixel.x(), Y));
+  const Extended F = ByWidth ? static_cast<Extended>(Width()) / DX
+                             : static_cast<Extended>(DrawHeight) / DY;
+  const Extended OldZoom = View.Zoom;
+  if (OldZoom * F / FitZoom * FitRelScale >= MaxRelativeScale) {
+    const Extended NewZoom = MaxRelativeScale / FitRelScale * FitZoom;
+    View.LastFactor = NewZoom / OldZoom;
+    View.Zoom = NewZoom;
+  } else {
+    View.LastFactor = F;
+    View.Zoom = OldZoom * F;
+  }
+  GetPaperOffsetFull(View.PaperOffset);
+  UpdateViewCorners();
+}
+
+void TMvkCanvasBase::ZoomInStep(bool Apply) {
+  if (Apply) {
+    BackView = View;
+    DownPixel.setX(RoundHalfAway(Width() * 0.1L));
+    ZoomToRect(RoundHalfAway(Width() * 0.9L), RoundHalfAway(DrawHeight * 0.9L), true);
+    // The cap already holds the zoom at the limit; only a view that was
+    // beyond it before the step can still be past it.
+    if (GetRelativeScale() > MaxRelativeScale * (1 + 1e-12L)) View = BackView;
+  } else {
+    View = BackView;
+  }
+  UpdateViewCorners();
+  UpdateCharSets();
+}
+
+void TMvkCanvasBase::ZoomOutStep(bool Apply) {
+  if (Apply) {
+    BackView = View;
+    DownPixel.setX(-RoundHalfAway(Width() * 0.1L));
+    ZoomToRect(RoundHalfAway(Width() * 1.1L), RoundHalfAway(DrawHeight * 1.1L), true);
+  } else {
+    View = BackView;
+  }
+  UpdateViewCorners();
+  UpdateCharSets();
+}
+
+void TMvkCanvasBase::ResetView(int X, int Y) {
+  if (FixView) {
+    View = FixedView;
+    UpdateViewCorners();
+  } else {
+    FitPaper();
+  }
+  UpdateCharSets();
+  RecomputeDotRadius();
+  if (OnNonZoom) OnNonZoom(X, Y);
+}
+
+void TMvkCanvasBase::PanToPoint(QPoint Pixel, QPoint& Centre) {
+  DownPixel = QPoint(Pixel.x() - Width() / 2, Pixel.y() + DrawHeight / 2);
+  View.Origin = ScreenToWorld(DownPixel);
+  UpdateViewCorners();
+  Centre = QPoint(Width() / 2, DrawHeight / 2);
+}
+
+void TMvkCanvasBase::PanTo(int X, int Y) {
+  QPoint Centre;
+  PanToPoint(QPoint(X, Y), Centre);
+  if (OnZoomIn) OnZoomIn(X + Width() / 2, Y + DrawHeight / 2);
+}

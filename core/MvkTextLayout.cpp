@@ -1,0 +1,243 @@
+#include "core/MvkTextLayout.h"
+
+#include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/MvkNumbers.h"
+#include "platform/Canvas.h"
+#include "platform/Cp932.h"
+
+bool UpdateCharSetPixels(TCharSet& Set, Extended RelativeScale, Extended DispK) {
+  const Extended perTenth = RelativeScale / 10.0L * DispK;
+  Set.PixelHeight = RoundHalfAway(perTenth * Set.Height);
+  Set.PixelHalfWidth = RoundHalfAway(perTenth * Set.Width / 2.0L);
+  Set.PixelSpacing = static_cast<float>(perTenth * Set.Spacing);
+  Set.Drawable = Set.PixelHeight > 4;
+  return Set.Drawable;
+}
+
+namespace {
+
+// Start of the Japanese era that a date falls in, for the era year field.
+int EraYear(const QDate& d) {
+  struct TEra {
+    int Year, Month, Day;
+  };
+  static constexpr TEra kEras[] = {
+      {2019, 5, 1}, {1989, 1, 8}, {1926, 12, 25}, {1912, 7, 30}, {1868, 1, 25}};
+  for (const TEra& e : kEras) {
+    if (d >= QDate(e.Year, e.Month, e.Day)) return d.year() - e.Year + 1;
+  }
+  return d.year();
+}
+
+QString TwoDigits(int v) { return QStringLiteral("%1").arg(v % 100, 2, 10, QChar('0')); }
+
+int Hour12(int h) { return h % 12 == 0 ? 12 : h % 12; }
+
+// Byte length of the character starting at I: 2 for a lead byte with a
+// trail byte after it, else 1.
+int CharBytes(const std::string& S, std::size_t I) {
+  return mvk::IsCp932LeadByte(static_cast<uint8_t>(S[I])) && I + 1 < S.size() ? 2 : 1;
+}
+
+struct TCharSpan {
+  std::size_t Start;
+  int Bytes;
+};
+
+std::vector<TCharSpan> SplitChars(const std::string& S) {
+  std::vector<TCharSpan> chars;
+  for (std::size_t i = 0; i < S.size();) {
+    const int n = CharBytes(S, i);
+    chars.push_back({i, n});
+    i += n;
+  }
+  return chars;
+}
+
+bool IsNakaguro(const std::string& S, const TCharSpan& C) {
+  return C.Bytes == 2 && static_cast<uint8_t>(S[C.Start]) == 0x81 &&
+         static_cast<uint8_t>(S[C.Start + 1]) == 0x45;
+}
+
+// The byte length L that is spread between the two points and the width w of
+// the last character that ends there. Trailing "・" are fillers the text tool
+// leaves to reserve room: they neither count nor draw, unless the text is
+// nothing else.
+void SpreadLength(const std::string& S, int& L, int& W) {
+  const std::vector<TCharSpan> chars = SplitChars(S);
+  std::size_t kept = chars.size();
+  while (kept > 0 && IsNakaguro(S, chars[kept - 1])) --kept;
+  const int total = static_cast<int>(S.size());
+  L = kept == 0 ? total : static_cast<int>(chars[kept - 1].Start) + chars[kept - 1].Bytes;
+  W = kept == 0 ? chars.back().Bytes : chars[kept - 1].Bytes;
+  if (W == L) {
+    L = total;
+    if (L == W) W = 0;
+  }
+}
+
+class TGlyphPlacer {
+ public:
+  TGlyphPlacer(const TTextLine& Line, Extended Pitch) : line_(Line), pitch_(Pitch) {}
+
+  TTextGlyph Place(const QString& Text, Extended Cell, Extended Raise, bool Half) const {
+    const Extended a = line_.Angle;
+    const Extended s = a + HalfPi;
+    const Extended along = Cell * pitch_;
+    const int dx = RoundHalfAway(std::cos(a) * along + std::cos(s) * Raise);
+    const int dy = RoundHalfAway(-std::sin(a) * along - std::sin(s) * Raise);
+    return TTextGlyph{Text, Cell, line_.P1 + QPoint(dx, dy), Half};
+  }
+
+ private:
+  const TTextLine& line_;
+  Extended pitch_;
+};
+
+bool IsCaretCode(char c) { return c != 0 && std::strchr("udocbB", c) != nullptr; }
+
+}  // namespace
+
+QString DateFieldText(char Prefix, char Letter, const QDateTime& Now) {
+  if (Prefix != '$' && Prefix != '%' && Prefix != '&') return {};
+  const QDate d = Now.date();
+  const QTime t = Now.time();
+  const bool am = t.hour() < 12;
+  QString v;
+  switch (Letter) {
+    case 'y': v = TwoDigits(d.year()); break;
+    case 'Y': v = TwoDigits(EraYear(d)); break;
+    case 'm': v = TwoDigits(d.month()); break;
+    case 'd': v = TwoDigits(d.day()); break;
+    case 'H': v = TwoDigits(t.hour()); break;
+    case 'h': v = TwoDigits(Hour12(t.hour())); break;
+    case 'n': v = am ? QStringLiteral("am") : QStringLiteral("pm"); break;
+    case 'N': return am ? QStringLiteral("前") : QStringLiteral("後");
+    case 'M': v = TwoDigits(t.minute()); break;
+    case 'S': v = TwoDigits(t.second()); break;
+    default: return {};
+  }
+  // "$" and "&" give numbers without a leading zero, "%" keeps it.
+  if (Prefix != '%' && v.startsWith(QChar('0'))) v[0] = QChar(' ');
+  return v;
+}
+
+std::vector<TTextGlyph> LayoutText(const std::string& S, const TTextLine& Line,
+                                   const QDateTime& Now) {
+  std::vector<TTextGlyph> glyphs;
+  if (S.empty()) return glyphs;
+  int L = 0, w = 0;
+  SpreadLength(S, L, w);
+  const Extended hw = Line.PixelHalfWidth;
+  const Extended D = std::hypot(static_cast<Extended>(Line.P2.x() - Line.P1.x()),
+                                static_cast<Extended>(Line.P2.y() - Line.P1.y()));
+  const Extended extra = (D - hw * L) / (L - w);
+  const TGlyphPlacer placer(Line, hw + extra);
+  const int h = Line.PixelHeight;
+  int k = 0;       // cell position of the next character
+  int prevW = 0;   // cells of the character drawn last (none yet: 0)
+  char caret = 0;  // pending caret code
+  const std::size_t end = static_cast<std::size_t>(L);
+  for (std::size_t i = 0; i < end;) {
+    const int n = CharBytes(S, i);
+    const char b = S[i];
+    const char next = i + 1 < S.size() ? S[i + 1] : 0;
+    if (n == 1 && b == '^' && IsCaretCode(next)) {
+      caret = next;
+      i += 2;
+      continue;
+    }
+    if (n == 1 && next != 0) {
+      const QString field = DateFieldText(b, next, Now);
+      if (!field.isEmpty()) {
+        if (next == 'N') {
+          glyphs.push_back(placer.Place(field, k, 0, false));
+          prevW = 2;
+        } else {
+          glyphs.push_back(placer.Place(field.left(1), k, 0, false));
+          glyphs.push_back(placer.Place(field.mid(1, 1), k + 1, 0, false));
+          prevW = 1;
+        }
+        k += 2;
+        caret = 0;
+        i += 2;
+        continue;
+      }
+    }
+    const QString ch = mvk::Cp932ToQString(S.substr(i, n));
+    const Extended quarterRaise = (h / 2) / 2.0L;
+    switch (caret) {
+      case 'u':
+        glyphs.push_back(placer.Place(ch, k, h / 2, true));
+        k += n;
+        break;
+      case 'd':
+        glyphs.push_back(placer.Place(ch, k, 0, true));
+        k += n;
+        break;
+      case 'o': glyphs.push_back(placer.Place(ch, k - prevW + 0.75L, quarterRaise, true)); break;
+      case 'c':
+        glyphs.push_back(placer.Place(ch, k + 0.25L, quarterRaise, true));
+        k += 1;
+        break;
+      case 'b':
+        glyphs.push_back(placer.Place(ch, k - prevW + 0.75L, 0, false));
+        k += 2 - prevW;
+        break;
+      case 'B':
+        glyphs.push_back(placer.Place(ch, k - prevW + 0.25L, 0, false));
+        k += 2 - prevW;
+        break;
+      default:
+        glyphs.push_back(placer.Place(ch, k, 0, false));
+        k += n;
+        break;
+    }
+    caret = 0;
+    prevW = n;
+    i += n;
+  }
+  return glyphs;
+}
+
+mvk::TFont TextKindFont(const TCharSet& Kind, Extended Angle, uint8_t Flags, bool Vertical) {
+  mvk::TFont f;
+  const QString face = mvk::Cp932ToQString(Kind.FontName);
+  f.Name = Vertical ? QStringLiteral("@") + face : face;
+  f.Height = Kind.PixelHeight;
+  f.Width = Kind.PixelHalfWidth;
+  f.Escapement = RoundHalfAway(Angle * 180.0L / PiExt * 10.0L);
+  f.Weight = (Flags & tfBold) ? 700 : 400;
+  f.Italic = (Flags & tfItalic) != 0;
+  return f;
+}
+
+mvk::TFont HalfSizeFont(const mvk::TFont& Full) {
+  mvk::TFont f = Full;
+  f.Height = Full.Height / 2;
+  f.Width = Full.Width / 2;
+  return f;
+}
+
+void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
+                    const mvk::TFont& Full) {
+  const mvk::TFont saved = Canvas.Font;
+  const QPoint pos = Canvas.PenPos();
+  const mvk::TFont half = HalfSizeFont(Full);
+  // Glyphs whose cell cannot reach the target are left out: a text zoomed
+  // far in costs only the characters on the screen.
+  const int reach = 3 * std::max({Full.Height, 2 * Full.Width, 1}) + 2;
+  const QRect near(-reach, -reach, Canvas.Width() + 2 * reach, Canvas.Height() + 2 * reach);
+  for (const TTextGlyph& g : Glyphs) {
+    Canvas.Font = g.HalfSize ? half : Full;
+    // A half-size font of height 0 would fall back to the default size.
+    if (Canvas.Font.Height <= 0 || !near.contains(g.Pixel)) continue;
+    Canvas.TextOut(g.Pixel.x(), g.Pixel.y(), g.Text);
+  }
+  Canvas.Font = saved;
+  Canvas.SetPenPos(pos);
+}

@@ -1,0 +1,120 @@
+// The canvas widget: Qt events in, the model's screen image out.
+
+#include "core/canvas/MvkCanvas.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
+  TShiftState S = 0;
+  if (Modifiers & Qt::ShiftModifier) S |= ssShift;
+  if (Modifiers & Qt::AltModifier) S |= ssAlt;
+  if (Modifiers & Qt::ControlModifier) S |= ssCtrl;
+  if (Buttons & Qt::LeftButton) S |= ssLeft;
+  if (Buttons & Qt::RightButton) S |= ssRight;
+  if (Buttons & Qt::MiddleButton) S |= ssMiddle;
+  return S;
+}
+
+bool MouseButtonOf(Qt::MouseButton Button, TMouseButton& Result) {
+  switch (Button) {
+    case Qt::LeftButton: Result = mbLeft; return true;
+    case Qt::RightButton: Result = mbRight; return true;
+    case Qt::MiddleButton: Result = mbMiddle; return true;
+    default: return false;
+  }
+}
+
+TMvkCanvas::TMvkCanvas(QWidget* Parent) : QWidget(Parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  // The crosshair follows the mouse without a button held.
+  setMouseTracking(true);
+  QWidget::resize(Width(), Height());
+}
+
+TMvkCanvas::~TMvkCanvas() = default;
+
+void TMvkCanvas::SetSize(int W, int H) {
+  QWidget::resize(W, H);
+  if (W != Width() || H != Height()) TMvkCanvasModel::SetSize(W, H);
+}
+
+void TMvkCanvas::PaintNow() {
+  if (!Pending) return;
+  Pending = false;
+  Paint();
+}
+
+void TMvkCanvas::RegisterCursor(TCursor Number, const QCursor& Cursor) {
+  Cursors[Number] = Cursor;
+  if (ControlCursor == Number) ApplyCursor();
+}
+
+QCursor TMvkCanvas::CursorFor(TCursor Number) const {
+  if (const auto It = Cursors.find(Number); It != Cursors.end()) return It->second;
+  switch (Number) {
+    case crNone: return QCursor(Qt::BlankCursor);
+    case crCross: return QCursor(Qt::CrossCursor);
+    default: return QCursor(Qt::ArrowCursor);
+  }
+}
+
+void TMvkCanvas::Invalidate() {
+  Pending = true;
+  update();
+}
+
+void TMvkCanvas::ScreenChanged() {
+  if (!InPaintEvent) update();
+}
+
+void TMvkCanvas::ApplyCursor() { setCursor(CursorFor(ControlCursor)); }
+
+void TMvkCanvas::ResetScreenCursor() { setCursor(CursorFor(crDefault)); }
+
+void TMvkCanvas::paintEvent(QPaintEvent* Event) {
+  InPaintEvent = true;
+  PaintNow();
+  QPainter Window(this);
+  Window.drawImage(Event->rect(), Screen, Event->rect());
+  InPaintEvent = false;
+}
+
+void TMvkCanvas::resizeEvent(QResizeEvent* Event) {
+  const QSize S = Event->size();
+  if (S.width() != Width() || S.height() != Height()) {
+    TMvkCanvasModel::SetSize(S.width(), S.height());
+    Invalidate();
+  }
+  QWidget::resizeEvent(Event);
+}
+
+void TMvkCanvas::mousePressEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!MouseButtonOf(Event->button(), Button)) return;
+  const QPoint P = Event->position().toPoint();
+  MouseDown(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+}
+
+void TMvkCanvas::mouseDoubleClickEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!MouseButtonOf(Event->button(), Button)) return;
+  const QPoint P = Event->position().toPoint();
+  MouseDown(Button, ShiftStateOf(Event->modifiers(), Event->buttons()) | ssDouble, P.x(), P.y());
+}
+
+void TMvkCanvas::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint P = Event->position().toPoint();
+  MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+}
+
+void TMvkCanvas::mouseReleaseEvent(QMouseEvent* Event) {
+  TMouseButton Button;
+  if (!MouseButtonOf(Event->button(), Button)) return;
+  const QPoint P = Event->position().toPoint();
+  MouseUp(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
+  // Whatever the handlers drew goes to the window.
+  update();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The canvas control as a widget. All drawing, the view and the gestures live
+// in the model layers (core/MvkCanvasBase.h and above); the widget shows the
+// model's screen image, turns Qt's mouse events into the model's calls and
+// maps cursor numbers to Qt cursors.
+//
+// The screen image is the control's only picture: Paint (run when a repaint
+// was asked for with Invalidate) draws the caption bar and the drawable area
+// on it and lets the owner draw the drawing through OnMvkPaint; everything
+// else (rubber bands in XOR, erasing in the background colour, the
+// crosshair) is drawn straight onto it, and the paint event only copies it
+// to the window.
+
+#include <QCursor>
+#include <QWidget>
+#include <map>
+
+#include "core/MvkCanvasModel.h"
+
+class TMvkCanvas : public QWidget, public TMvkCanvasModel {
+ public:
+  explicit TMvkCanvas(QWidget* Parent = nullptr);
+  ~TMvkCanvas() override;
+
+  // Resizes the widget and the model at once (a hidden widget gets its
+  // resize event only when shown).
+  void SetSize(int W, int H);
+  // Runs a repaint that was asked for, without waiting for the event loop.
+  void PaintNow();
+  bool PaintPending() const { return Pending; }
+
+  // The Qt cursor shown for one of the program's own cursor numbers.
+  void RegisterCursor(TCursor Number, const QCursor& Cursor);
+  // The Qt cursor that a cursor number shows.
+  QCursor CursorFor(TCursor Number) const;
+
+  void Invalidate() override;
+  void ScreenChanged() override;
+  void ApplyCursor() override;
+  void ResetScreenCursor() override;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+
+ private:
+  bool Pending = false;
+  bool InPaintEvent = false;
+  std::map<TCursor, QCursor> Cursors;
+};
+
+// Shift state of a Qt mouse event: the keys and the buttons held after it.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+// The button of a press or release; false for buttons the canvas ignores.
+bool MouseButtonOf(Qt::MouseButton Button, TMouseButton& Result);
