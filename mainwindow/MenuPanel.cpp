@@ -1,0 +1,447 @@
+// Construction, menus and layout of the menu panel. The bar is laid out by
+// hand in pixels, as the commands' captions were designed for it: prompt,
+// field, "[ESC]", the items and the help label from left to right, wrapping
+// once onto a second row when the items do not fit.
+#include "mainwindow/MenuPanel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/CanvasTypes.h"
+
+namespace {
+
+// Circled digits for the first nine shown items; the tenth entry heads the
+// snap prompt of the message panel.
+const std::array<QString, 11> kItemHeads = {
+    QString(),           QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③"),
+    QStringLiteral("④"), QStringLiteral("⑤"), QStringLiteral("⑥"), QStringLiteral("⑦"),
+    QStringLiteral("⑧"), QStringLiteral("⑨"), QStringLiteral("[ESC]    ")};
+
+// Item captions keep their circled digit (one character) in front.
+constexpr int kHeadLength = 1;
+
+QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+
+void SetColors(QWidget* w, const QColor& text, const QColor& back) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::WindowText, text);
+  p.setColor(QPalette::Window, back);
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QString FormatNumber(const char* format, Extended v) {
+  return QString::asprintf(format, static_cast<double>(v));
+}
+
+int RightEdge(const QWidget* w) { return w->x() + w->width(); }
+
+}  // namespace
+
+TMenuPanel::TMenuPanel(QWidget* Parent) : QFrame(Parent) {
+  setAutoFillBackground(true);
+  CreateItemLabels();
+  CreateFields();
+  CreateSideLabels();
+  QLabel* esc = ItemLabelList[0];
+  RowHeightValue = esc->height() + 7;
+  esc->resize(esc->width(), RowHeightValue - 2);
+  HelpLabelWidget->resize(HelpLabelWidget->width(), RowHeightValue);
+  SetBarHeight(RowHeightValue);
+}
+
+TMenuPanel::~TMenuPanel() = default;
+
+void TMenuPanel::CreateItemLabels() {
+  int x = 4;
+  for (int i = 0; i < 10; ++i) {
+    auto* label = new QLabel(QStringLiteral("Item%1").arg(i), this);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setCursor(Qt::PointingHandCursor);
+    label->adjustSize();
+    label->move(x, 0);
+    x = RightEdge(label) + 10;
+    label->installEventFilter(this);
+    ItemLabelList[static_cast<std::size_t>(i)] = label;
+  }
+  ResetItemColors();
+  QLabel* esc = ItemLabelList[0];
+  esc->setText(QStringLiteral("[ESC]"));
+  esc->adjustSize();
+  esc->move(esc->x(), 1);
+  SetColors(esc, Qt::white, ToQColor(0x808080));
+}
+
+void TMenuPanel::CreateFields() {
+  QFont font = this->font();
+  font.setPixelSize(Scaled(12));
+
+  EditWidget = new QLineEdit(this);
+  EditWidget->setFont(font);
+  EditWidget->setAttribute(Qt::WA_InputMethodEnabled, false);
+  EditWidget->resize(56, EditWidget->sizeHint().height());
+  EditWidget->move(0, -1);
+  EditWidget->hide();
+  EditWidget->installEventFilter(this);
+
+  ComboWidget = new QComboBox(this);
+  ComboWidget->setEditable(true);
+  ComboWidget->setFont(font);
+  ComboWidget->setInsertPolicy(QComboBox::NoInsert);  // history only through AddComboHistory
+  ComboWidget->setMaxVisibleItems(20);
+  ComboWidget->setCompleter(nullptr);
+  ComboWidget->lineEdit()->setMaxLength(kComboMaxBytes);
+  ComboWidget->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, true);
+  ComboWidget->resize(400, ComboWidget->sizeHint().height());
+  ComboWidget->move(0, -1);
+  ComboWidget->hide();
+  ComboWidget->installEventFilter(this);
+  ComboWidget->lineEdit()->installEventFilter(this);
+  connect(ComboWidget, &QComboBox::editTextChanged, this,
+          [this](const QString& text) { ComboTextChanged(text); });
+}
+
+void TMenuPanel::CreateSideLabels() {
+  HelpLabelWidget = new QLabel(QStringLiteral("ヘルプ"), this);
+  HelpLabelWidget->setCursor(Qt::PointingHandCursor);
+  HelpLabelWidget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  HelpLabelWidget->adjustSize();
+  HelpLabelWidget->move(RightEdge(ItemLabelList[9]) + 4, 0);
+  HelpLabelWidget->installEventFilter(this);
+
+  PromptLabelWidget = new QLabel(this);
+  SetColors(PromptLabelWidget, ToQColor(0x800000), Qt::white);
+  PromptLabelWidget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  PromptLabelWidget->move(0, 0);
+  PromptLabelWidget->hide();
+  PromptLabelWidget->installEventFilter(this);
+
+  MessagePanelWidget = new QLabel(this);
+  SetColors(MessagePanelWidget, Qt::black, ToQColor(0xFFFF00));
+  MessagePanelWidget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  MessagePanelWidget->setIndent(4);
+  MessagePanelWidget->hide();
+  MessagePanelWidget->installEventFilter(this);
+}
+
+int TMenuPanel::Scaled(int Pixels) const {
+  return static_cast<int>(std::lround(Pixels * logicalDpiY() / 96.0));
+}
+
+// The prompt's right edge; a hidden prompt takes no room.
+int TMenuPanel::PromptRight() const {
+  return PromptLabelWidget->isHidden() ? 0 : RightEdge(PromptLabelWidget);
+}
+
+void TMenuPanel::SetBarHeight(int Height) {
+  setFixedHeight(Height);
+  PromptLabelWidget->resize(PromptLabelWidget->width(), Height);
+  MessagePanelWidget->setGeometry(0, 0, width(), Height);
+}
+
+void TMenuPanel::resizeEvent(QResizeEvent* Event) {
+  QFrame::resizeEvent(Event);
+  MessagePanelWidget->setGeometry(rect());
+}
+
+// --- Menus ---------------------------------------------------------------------------
+
+void TMenuPanel::SetMenu(const std::vector<QString>& Items, bool ShowEsc, const QString& Prompt,
+                         const std::vector<Extended>& Values, int32_t Level) {
+  ResetItemColors();
+  MarkPosition = -1;
+  ItemLabelList[0]->setHidden(!ShowEsc);
+  PromptValue = Prompt;
+  PromptLabelWidget->setText(QStringLiteral(" ") + Prompt + QStringLiteral(" "));
+  PromptLabelWidget->adjustSize();
+  PromptLabelWidget->setHidden(Prompt.isEmpty());
+  ArrowInput = false;
+  ShowField(Values);
+  LayoutItems(Items);
+  if (AutoFocusEdit && IsEditVisible()) EditWidget->setFocus();
+  MenuLevel = Level;
+  update();
+}
+
+// The field chosen by the number of default values: 1 one number, 2 two
+// numbers, 3 the combo (third value kComboMarker) or nothing. No values at
+// all means no field; more than three count as one number.
+void TMenuPanel::ShowField(const std::vector<Extended>& Values) {
+  const std::size_t n = Values.size();
+  InputKindValue = n == 0 ? 2 : (n > 3 ? 0 : static_cast<uint8_t>(n - 1));
+  ValuesValue[0] = n > 0 ? Values[0] : 0;
+  if (InputKindValue == 2) {
+    ValuesValue[2] = n == 3 ? Values[2] : 0;
+    EditWidget->hide();
+    if (ValuesValue[2] == kComboMarker) {
+      ComboWidget->move(PromptRight(), -1);
+      EmptyCombo();
+      ComboWidget->show();
+      ComboWidget->setFocus();
+      NextLeftValue = RightEdge(ComboWidget);
+    } else {
+      ComboWidget->hide();
+      NextLeftValue = PromptRight();
+    }
+    return;
+  }
+  EditWidget->move(PromptRight(), -1);
+  if (InputKindValue == 1) {
+    ValuesValue[1] = Values[1];
+    EditWidget->resize(Scaled(104), EditWidget->height());
+    EditWidget->setText(FormatNumber("%7.3f", Values[0]) + QStringLiteral(",") +
+                        FormatNumber("%7.3f", Values[1]));
+  } else {
+    EditWidget->resize(Scaled(64), EditWidget->height());
+    EditWidget->setText(FormatNumber("%7.4f", Values[0]));
+  }
+  EditWidget->selectAll();
+  EditWidget->show();
+  ComboWidget->hide();
+  NextLeftValue = RightEdge(EditWidget);
+}
+
+// An empty text with no history entry chosen, so that Down offers the newest.
+void TMenuPanel::EmptyCombo() {
+  ++QuietCombo;
+  ComboWidget->setCurrentIndex(-1);
+  ComboWidget->setEditText(QString());
+  --QuietCombo;
+}
+
+void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
+  ItemCountValue = static_cast<int32_t>(std::min<std::size_t>(Items.size(), 9));
+  VisibleCountValue = 0;
+  FirstVisibleTagValue = 0;
+  QLabel* esc = ItemLabelList[0];
+  esc->move(NextLeftValue, esc->y());
+  ItemStart = NextLeftValue + esc->width() + 16;
+  int x = ItemStart;
+  int row = 0;
+  for (int t = 1; t <= 9; ++t) {
+    QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
+    if (t > ItemCountValue) {
+      label->hide();  // its caption is kept
+      continue;
+    }
+    const QString& text = Items[static_cast<std::size_t>(t - 1)];
+    if (text.isEmpty()) {
+      label->hide();
+      label->clear();
+      continue;
+    }
+    ++VisibleCountValue;
+    if (FirstVisibleTagValue == 0) FirstVisibleTagValue = t;
+    label->setText(kItemHeads[static_cast<std::size_t>(VisibleCountValue)] + text);
+    label->adjustSize();
+    // Never a third row: a second overflow starts the second row again.
+    if (width() < label->width() + x) {
+      x = ItemStart;
+      row = 1;
+    }
+    label->setGeometry(x, row * RowHeightValue, label->width(), RowHeightValue);
+    x += label->width() + 8;
+    label->show();
+  }
+  PlaceHelpLabel(x, row);
+  SetBarHeight(row == 1 ? 2 * RowHeightValue : RowHeightValue);
+}
+
+void TMenuPanel::PlaceHelpLabel(int X, int& Row) {
+  if (width() < HelpLabelWidget->width() + X + 4) {
+    X = ItemStart;
+    Row = 1;
+  }
+  HelpLabelWidget->move(X + 4, Row * RowHeightValue);
+}
+
+void TMenuPanel::ResetItemColors() {
+  const QPalette app = palette();
+  for (int t = 1; t <= 9; ++t) {
+    SetColors(ItemLabelList[static_cast<std::size_t>(t)], app.color(QPalette::ToolTipText),
+              app.color(QPalette::ToolTipBase));
+  }
+}
+
+void TMenuPanel::ShowItemsOnly(const std::vector<QString>& Items) {
+  ResetItemColors();
+  MarkPosition = -1;
+  NextLeftValue = 0;
+  ItemLabelList[0]->hide();
+  PromptLabelWidget->hide();
+  EditWidget->hide();
+  ComboWidget->hide();
+  // Forget the previous prompt and field, so that a saved items-only menu
+  // comes back as it was shown.
+  PromptValue.clear();
+  InputKindValue = 2;
+  ValuesValue[2] = 0;
+  LayoutItems(Items);
+  update();
+}
+
+void TMenuPanel::ShowPrompt(bool ShowEsc, const QString& Prompt, bool KeepItems) {
+  ItemLabelList[0]->setHidden(!ShowEsc);
+  if (Prompt.isEmpty()) return;
+  PromptValue = Prompt;
+  PromptLabelWidget->setText(QStringLiteral(" ") + Prompt + QStringLiteral(" "));
+  PromptLabelWidget->adjustSize();
+  PromptLabelWidget->resize(PromptLabelWidget->width(), height());
+  PromptLabelWidget->show();
+  EditWidget->hide();
+  // The number field is gone: a save from here must not bring it back.
+  if (InputKindValue < 2) {
+    InputKindValue = 2;
+    ValuesValue[2] = 0;
+  }
+  if (!KeepItems) {
+    for (int t = 1; t <= 9; ++t) ItemLabelList[static_cast<std::size_t>(t)]->hide();
+    NextLeftValue = PromptRight();
+  }
+  HelpLabelWidget->move(NextLeftValue + 4, HelpLabelWidget->y());
+}
+
+void TMenuPanel::SetItemCaption(int Index, const QString& Caption) {
+  if (Index < 1 || Index > 9) return;
+  QLabel* item = ItemLabelList[static_cast<std::size_t>(Index)];
+  item->setText(item->text().left(kHeadLength) + Caption);
+  item->adjustSize();
+  item->resize(item->width(), RowHeightValue);
+  int x = RightEdge(item) + 8;
+  int row = item->y() >= RowHeightValue ? 1 : 0;
+  for (int t = Index + 1; t <= ItemCountValue; ++t) {
+    QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
+    if (label->isHidden()) continue;
+    if (width() < label->width() + x) {
+      x = ItemStart;
+      row = 1;
+    }
+    label->move(x, row * RowHeightValue);
+    x += label->width() + 8;
+  }
+  PlaceHelpLabel(x, row);
+  SetBarHeight(row == 1 ? 2 * RowHeightValue : RowHeightValue);
+}
+
+int TMenuPanel::GetItemCaptions(std::vector<QString>& Items) const {
+  Items.clear();
+  for (int i = 0; i < VisibleCountValue; ++i) {
+    Items.push_back(ItemLabelList[static_cast<std::size_t>(FirstVisibleTagValue + i)]->text());
+  }
+  return VisibleCountValue;
+}
+
+// --- Saved menu ----------------------------------------------------------------------
+
+void TMenuPanel::SaveMenuState() {
+  for (int t = 1; t <= 9; ++t) {
+    const QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
+    SavedMenu.Items[static_cast<std::size_t>(t - 1)] =
+        label->isHidden() ? QString() : label->text().mid(kHeadLength);
+  }
+  SavedMenu.ItemCount = ItemCountValue;
+  SavedMenu.ShowEsc = IsEscVisible();
+  SavedMenu.Prompt = PromptValue;
+  SavedMenu.Values = ValuesValue;
+  SavedMenu.InputKind = InputKindValue;
+  SavedMenu.Level = MenuLevel;
+}
+
+void TMenuPanel::RestoreMenuState() {
+  const auto items = static_cast<std::size_t>(SavedMenu.ItemCount);
+  const std::size_t values = std::min<std::size_t>(SavedMenu.InputKind, 2) + 1;
+  SetMenu(std::vector<QString>(SavedMenu.Items.begin(), SavedMenu.Items.begin() + items),
+          SavedMenu.ShowEsc, SavedMenu.Prompt,
+          std::vector<Extended>(SavedMenu.Values.begin(), SavedMenu.Values.begin() + values),
+          SavedMenu.Level);
+}
+
+// --- Message panel -------------------------------------------------------------------
+
+void TMenuPanel::SetPopupMode(TPopupMode Value) {
+  static const std::array<QString, 8> kTexts = {
+      QString(),
+      QStringLiteral("線上点指示"),
+      QStringLiteral("中間点　第１指示　任意(L) / 読取(R)"),
+      QStringLiteral("円中心　円指示"),
+      QStringLiteral("中間点　第２点指示　任意(L) / 読取(R)"),
+      QStringLiteral("円弧　円指示　反時計回り(L) / 時計回り(R)"),
+      QStringLiteral("線切断　切断する線指示"),
+      QStringLiteral("線切断　切断点指示　任意(L) / 読取(R)")};
+  PopupModeValue = Value;
+  if (Value == TPopupMode::pmNon) {
+    MessagePanelWidget->hide();
+    return;
+  }
+  SetColors(MessagePanelWidget, Qt::black, ToQColor(0xFFFF00));
+  MessagePanelWidget->setText(kItemHeads[10] + kTexts[static_cast<std::size_t>(Value)]);
+  MessagePanelWidget->setGeometry(rect());
+  MessagePanelWidget->raise();
+  MessagePanelWidget->show();
+}
+
+void TMenuPanel::SetMessageMode(bool On) {
+  MessageModeValue = On;
+  MessagePanelWidget->setVisible(On);
+  if (!On) return;
+  SetColors(MessagePanelWidget, Qt::black, Qt::white);
+  MessagePanelWidget->setText(QStringLiteral(
+      "◆線作図モード◆　線引：(L/R)　┃　線編集：(L)線指示　┃　複線：(R)線指示：　┃　□：空白位置(R)"));
+  MessagePanelWidget->setGeometry(rect());
+  MessagePanelWidget->raise();
+}
+
+void TMenuPanel::ShowMessagePanel(bool On, const QString& Text) {
+  if (On) {
+    MessagePanelWidget->setText(Text);
+    MessagePanelWidget->setGeometry(rect());
+    MessagePanelWidget->raise();
+  }
+  MessagePanelWidget->setVisible(On);
+}
+
+void TMenuPanel::ShowModeMessage(bool On) {
+  if (!MessageModeValue) return;
+  MessagePanelWidget->setVisible(On);
+  if (On) SetMessageMode(true);
+}
+
+// --- Base-point indicator ----------------------------------------------------------------
+
+void TMenuPanel::DrawBasePointMark(int Position, bool Filled) {
+  HelpLabelWidget->move(NextLeftValue + 28, HelpLabelWidget->y());
+  MarkPosition = Position >= 0 && Position <= 9 ? Position : -1;
+  MarkFilled = Filled;
+  update();
+}
+
+// The indicator is kept as state and drawn with the bar, so that it survives
+// repaints until the next menu replaces it.
+void TMenuPanel::paintEvent(QPaintEvent* Event) {
+  QFrame::paintEvent(Event);
+  if (MarkPosition < 0) return;
+  static constexpr std::array<QPoint, 10> kDots = {
+      QPoint(0, 0),  QPoint(0, 16), QPoint(7, 16), QPoint(14, 16), QPoint(14, 10),
+      QPoint(14, 3), QPoint(7, 3),  QPoint(0, 3),  QPoint(0, 10),  QPoint(7, 10)};
+  const int c = NextLeftValue;
+  QPainter p(this);
+  if (MarkPosition > 0) p.fillRect(QRect(c - 2, 1, 18, 17), Qt::white);
+  p.setPen(Qt::black);
+  p.setBrush(MarkPosition == 0 ? QBrush(Qt::white) : QBrush(Qt::NoBrush));
+  if (MarkFilled) {
+    p.drawEllipse(QRect(c, 3, 14, 14));
+  } else {
+    p.drawRect(QRect(c, 3, 13, 12));
+  }
+  if (MarkPosition == 0) return;
+  const QPoint dot = kDots[static_cast<std::size_t>(MarkPosition)] + QPoint(c, 0);
+  p.setPen(ToQColor(clRed));
+  p.setBrush(ToQColor(clRed));
+  p.drawEllipse(QRect(dot.x() - 2, dot.y() - 2, 4, 4));
+}
