@@ -1,0 +1,427 @@
+// Screen speed of the canvas on a 1920 x 1080 control, drawn on one core:
+//
+//   BM_FullRedraw/<drawing>/<paper>  one full paint of the current document:
+//       the canvas's Paint (background, pen widths) and its OnMvkPaint
+//       handler drawing the document the way the main window does: pictures,
+//       objects and paints, the paper frame, then every shown (group, layer)
+//       bucket of the line-work lists in DrawData, survey points last. The
+//       sheet is fitted (ResetView), so the paper fills the width and its
+//       top and bottom lie partly off the screen: about 80 % of the entities
+//       are in view, the others are culled.
+//         drawing 0: 100,000 entities: 70 % lines, 10 % circles and arcs,
+//                    10 % texts (kinds 1..10, Japanese and ASCII, some
+//                    vertical), 10 % polylines of 3..6 segments;
+//         drawing 1: 1,000,000 lines;
+//         paper 3 (A3) or 1 (A1).
+//   BM_RubberBandMove/<line type>/<crosshair>  one mouse move of the line
+//       command over that drawing: the canvas's MouseMove (the crosshair of
+//       cursor mode 99 erased and drawn again when asked) and its
+//       OnMouseMove handler, which draws the band at its old end again in
+//       XOR to take it off and then at the new end, as the line tool's
+//       preview does. The band is about 1,500 pixels long; line type 1 is
+//       solid, 5 dash-dot (stepped pixel by pixel).
+//   BM_WindowCopy  what the widget adds to each of those moves: its paint
+//       event copies the screen image to the window, and a move asks for
+//       the whole control; here the copy into an image of the window's
+//       format stands in for the backing store.
+//
+// Counters:
+//   in_view        entities whose first point lies in the view
+//   kinds_as_text  text kinds drawn as characters at the zoom (of 10; the
+//                  others too small to read, drawn as their boxes)
+//   ms_<list>      time of that part of the paint, per paint (the rest is
+//                  the background fill and the lists that are empty)
+//   screen_restored 1 when taking the last band and the crosshair off gave
+//                  the painted screen back pixel for pixel (XOR symmetry)
+//
+// The drawings are random but seeded: every run draws the same sheet.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/MvkArc.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkCurve.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkNumbers.h"
+#include "core/MvkText.h"
+#include "core/MvkWorkData.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+constexpr int ScreenWidth = 1920;
+constexpr int ScreenHeight = 1080;
+constexpr double Pi = 3.14159265358979323846;
+
+enum TDrawingKind : int { dkMixed = 0, dkLines = 1 };
+
+// ------------------------------------------------------------ the drawing
+
+// Builds a drawing spread over a sheet of W x H mm, the way an
+// architectural plan looks to the renderers: short lines, mostly square to
+// the sheet, in all 256 buckets and six pens.
+class TSheetMaker {
+ public:
+  TSheetMaker(float W, float H, unsigned Seed) : SheetW(W), SheetH(H), Random(Seed) {
+    for (const char* S : {"洋室６畳", "ＬＤＫ", "浴室", "玄関", "W=1800", "A-12", "GL+450",
+                          "押入", "北側斜線", "1,820", "㎡", "PS"}) {
+      Labels.push_back(mvk::Utf8ToCp932(S));
+    }
+  }
+
+  std::unique_ptr<TMvkLine> Line() {
+    const TFPoint P = Point();
+    const float Length = 1.0f + 59.0f * Unit() * Unit();
+    const float Roll = Unit();
+    const float Angle = Roll < 0.4f ? 0.0f : Roll < 0.7f ? static_cast<float>(Pi / 2) : Turn();
+    const TFPoint Q{P.X + Length * std::cos(Angle), P.Y + Length * std::sin(Angle)};
+    return std::make_unique<TMvkLine>(P, 0, Q, LineType(), Pen(), stNormal, Byte16(), Byte16());
+  }
+
+  std::unique_ptr<TMvkArc> Arc() {
+    const float Radius = 0.5f + 29.5f * Unit() * Unit();
+    const bool Circle = Unit() < 0.5f;
+    const float Start = Circle ? 0.0f : Turn();
+    const float End = Circle ? static_cast<float>(2 * Pi) : Start + 0.3f + Unit() * 2.8f;
+    return std::make_unique<TMvkArc>(Point(), 0, 0.0f, End, Start, 1.0f, Radius, LineType(), Pen(),
+                                     stNormal, Byte16(), Byte16());
+  }
+
+  // A text of kind 1..10 (the small kinds more often), its baseline as long
+  // as the kind makes it; one in seven stands upright.
+  std::unique_ptr<TMvkText> Text(const std::array<TCharSet, 13>& Kinds) {
+    const auto Kind = static_cast<uint8_t>(1 + static_cast<int>(10.0f * Unit() * Unit()));
+    const float Angle = Unit() < 0.15f ? static_cast<float>(Pi / 2) : 0.0f;
+    const std::string& S = Labels[Random() % Labels.size()];
+    const TFPoint P = Point();
+    auto T = std::make_unique<TMvkText>(P, 0, Kind, S, Angle, P, stNormal, Byte16(), Byte16());
+    T->Color = Pen();
+    T->FitToString(Kinds[Kind].Width, Kinds[Kind].Spacing);
+    return T;
+  }
+
+  // A chain of 3..6 segments turning mostly at right angles.
+  std::unique_ptr<TMvkCurve> Polyline() {
+    const uint8_t Type = LineType(), Colour = Pen(), G = Byte16(), L = Byte16();
+    TFPoint P = Point();
+    auto C = std::make_unique<TMvkCurve>(P, 0, Type, Colour, stNormal, L, G);
+    const int Segments = 3 + static_cast<int>(Random() % 4);
+    float Angle = Unit() < 0.7f ? 0.0f : Turn();
+    for (int s = 0; s < Segments; ++s) {
+      const float Length = 2.0f + 18.0f * Unit();
+      const TFPoint Q{P.X + Length * std::cos(Angle), P.Y + Length * std::sin(Angle)};
+      C->Add(std::make_unique<TMvkLine>(P, 0, Q, Type, Colour, stNormal, L, G));
+      P = Q;
+      Angle += Unit() < 0.8f ? static_cast<float>(Pi / 2) : Turn();
+    }
+    return C;
+  }
+
+ private:
+  float SheetW, SheetH;
+  std::mt19937 Random;
+  std::vector<std::string> Labels;
+
+  float Unit() { return static_cast<float>(Random() % 1000000) / 1000000.0f; }
+  float Turn() { return static_cast<float>(2 * Pi) * Unit(); }
+  TFPoint Point() { return TFPoint{SheetW * Unit(), SheetH * Unit()}; }
+  uint8_t Byte16() { return static_cast<uint8_t>(Random() % 16); }
+  uint8_t Pen() { return static_cast<uint8_t>(1 + Random() % 6); }
+  // 80 % solid; 10 % the platform's dash styles (2, 3, 6, 8); 5 % the
+  // canvas's own patterns (4, 5, 7); 5 % auxiliary lines (9, dotted).
+  uint8_t LineType() {
+    const unsigned Roll = Random() % 100;
+    static constexpr uint8_t Platform[] = {2, 3, 6, 8};
+    static constexpr uint8_t Pattern[] = {4, 5, 7};
+    if (Roll < 80) return 1;
+    if (Roll < 90) return Platform[Roll % 4];
+    if (Roll < 95) return Pattern[Roll % 3];
+    return 9;
+  }
+};
+
+std::unique_ptr<TMvkWorkData> MakeDocument(TDrawingKind Kind, TPaperSize Paper,
+                                           const std::array<TCharSet, 13>& Kinds) {
+  auto Doc = std::make_unique<TMvkWorkData>("bench.mvk", "/tmp/bench.mvk");
+  for (int g = 0; g < 16; ++g) {
+    Doc->GroupStates[g] = 1;
+    for (int l = 0; l < 16; ++l) Doc->LayerStates[g][l] = 1;
+  }
+  Doc->GroupStates[0] = 3;
+  Doc->LayerStates[0][0] = 3;
+  const auto W = static_cast<float>(PaperLongSide(Paper));
+  TSheetMaker Maker(W, W / std::sqrt(2.0f), 20240601u);
+  std::array<TMvkItems, TMvkWorkData::ListCount> Read;
+  if (Kind == dkLines) {
+    for (int i = 0; i < 1'000'000; ++i) Read[lkLines].push_back(Maker.Line());
+  } else {
+    // Interleaved in the proportions 7 : 1 : 1 : 1.
+    for (int i = 0; i < 100'000; ++i) {
+      switch (i % 10) {
+        case 7: Read[lkArcs].push_back(Maker.Arc()); break;
+        case 8: Read[lkTexts].push_back(Maker.Text(Kinds)); break;
+        case 9: Read[lkCurves].push_back(Maker.Polyline()); break;
+        default: Read[lkLines].push_back(Maker.Line()); break;
+      }
+    }
+  }
+  // As a reader hands over what it read.
+  for (std::size_t k = 0; k < Read.size(); ++k) Doc->Lists[k]->AppendAll(std::move(Read[k]));
+  return Doc;
+}
+
+// ------------------------------------------------------------- the paint
+
+// Time spent per list kind over all paints.
+using TListTimes = std::array<double, TMvkWorkData::ListCount>;
+
+// The owner's part of a full paint, in the main window's order.
+class TDocumentPainter {
+ public:
+  TDocumentPainter(TMvkCanvasModel& C, TMvkWorkData& D) : Canvas(C), Doc(D) {}
+
+  void Draw(TListTimes& Times) {
+    for (int Kind : {lkImages, lkObjects, lkPaints}) Timed(Kind, Times);
+    DrawPaperFrame();
+    for (int Kind : {lkAuxPoints, lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSizes}) {
+      Timed(Kind, Times);
+    }
+    Canvas.DrawSurveyPoints();
+  }
+
+ private:
+  TMvkCanvasModel& Canvas;
+  TMvkWorkData& Doc;
+
+  void Timed(int Kind, TListTimes& Times) {
+    const auto Start = std::chrono::steady_clock::now();
+    DrawList(*Doc.Lists[static_cast<std::size_t>(Kind)]);
+    Times[static_cast<std::size_t>(Kind)] +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  }
+
+  // Bucket by bucket, skipping hidden groups and layers without looking at
+  // their entities.
+  void DrawList(const TMvkList& List) {
+    for (int g = 0; g < TMvkList::BucketCount; ++g) {
+      if (Doc.GroupStates[g] == 0 || List.GroupCount(g) == 0) continue;
+      for (int l = 0; l < TMvkList::BucketCount; ++l) {
+        if (Doc.LayerStates[g][l] == 0) continue;
+        const int Start = List.LayerStart(g, l);
+        const int End = Start + List.LayerCount(g, l);
+        for (int i = Start; i < End; ++i) Canvas.DrawData(*List.Item(i), dmNormal);
+      }
+    }
+  }
+
+  void DrawPaperFrame() {
+    const auto Long = static_cast<float>(Canvas.PaperLength);
+    const QPoint A = Canvas.WorldToScreen(TFPoint{0.0f, 0.0f});
+    const QPoint B = Canvas.WorldToScreen(TFPoint{Long, Long / std::sqrt(2.0f)});
+    Canvas.Canvas.Pen = mvk::TPen{Canvas.Colors[8], 1, psSolid, pmCopy};
+    Canvas.Canvas.Brush.Style = bsClear;
+    Canvas.Canvas.Rectangle(std::min(A.x(), B.x()), std::min(A.y(), B.y()),
+                            std::max(A.x(), B.x()) + 1, std::max(A.y(), B.y()) + 1);
+    Canvas.Canvas.Brush.Style = bsSolid;
+  }
+};
+
+// A fitted canvas of the benchmark's size with a document attached. The
+// documents are built once per process (the million lines take seconds)
+// and only one is kept at a time.
+struct TScene {
+  TDrawingKind Kind = dkMixed;
+  TPaperSize Paper = A3;
+  std::unique_ptr<TMvkCanvasModel> Canvas;
+  std::unique_ptr<TMvkWorkData> Doc;
+  int InView = 0;
+};
+
+int CountInView(const TMvkCanvasModel& C, const TMvkWorkData& Doc) {
+  int N = 0;
+  for (const auto& List : Doc.Lists) {
+    for (int i = 0; i < List->Count(); ++i) {
+      const TFPoint P = List->Item(i)->GetPos();
+      N += P.X >= C.View.Origin.X && P.X <= C.ViewTopRight.X && P.Y >= C.View.Origin.Y &&
+           P.Y <= C.ViewTopRight.Y;
+    }
+  }
+  return N;
+}
+
+TScene& Scene(TDrawingKind Kind, TPaperSize Paper) {
+  static TScene S;
+  if (S.Doc && S.Kind == Kind && S.Paper == Paper) return S;
+  S = TScene{};
+  S.Kind = Kind;
+  S.Paper = Paper;
+  S.Canvas = std::make_unique<TMvkCanvasModel>();
+  S.Canvas->SetSize(ScreenWidth, ScreenHeight);
+  S.Canvas->SetPaperSize(Paper);
+  S.Canvas->ResetView(0, 0);
+  S.Doc = MakeDocument(Kind, Paper, S.Canvas->CharSets);
+  S.Canvas->AttachDocument(*S.Doc);
+  S.InView = CountInView(*S.Canvas, *S.Doc);
+  return S;
+}
+
+void ReportListTimes(benchmark::State& State, const TMvkWorkData& Doc, const TListTimes& Times) {
+  const auto Paints = static_cast<double>(State.iterations());
+  const std::pair<int, const char*> Names[] = {
+      {lkLines, "ms_lines"}, {lkCurves, "ms_polylines"}, {lkArcs, "ms_arcs"}, {lkTexts, "ms_texts"}};
+  for (const auto& [Kind, Name] : Names) {
+    const auto k = static_cast<std::size_t>(Kind);
+    if (!Doc.Lists[k]->Empty()) State.counters[Name] = Times[k] * 1000.0 / Paints;
+  }
+}
+
+// Text kinds 1..10 drawn as characters at this zoom (the others as boxes).
+int DrawableKinds(const TMvkCanvasModel& C) {
+  int N = 0;
+  for (int k = 1; k <= 10; ++k) N += C.CharSets[static_cast<std::size_t>(k)].Drawable ? 1 : 0;
+  return N;
+}
+
+// ---------------------------------------------------------------- benchmarks
+
+void BM_FullRedraw(benchmark::State& State) {
+  TScene& S = Scene(static_cast<TDrawingKind>(State.range(0)), static_cast<TPaperSize>(State.range(1)));
+  TMvkCanvasModel& C = *S.Canvas;
+  TDocumentPainter Painter(C, *S.Doc);
+  TListTimes Times{};
+  C.OnMvkPaint = [&](bool) { Painter.Draw(Times); };
+  C.Paint();  // fonts and caches as after the first paint of a session
+  Times = {};
+  for (auto _ : State) {
+    C.Paint();
+    benchmark::ClobberMemory();
+  }
+  C.OnMvkPaint = nullptr;
+  ReportListTimes(State, *S.Doc, Times);
+  State.counters["entities"] = static_cast<double>(S.Doc->Lists[lkLines]->Count() +
+                                                   S.Doc->Lists[lkArcs]->Count() +
+                                                   S.Doc->Lists[lkTexts]->Count() +
+                                                   S.Doc->Lists[lkCurves]->Count());
+  State.counters["in_view"] = S.InView;
+  if (!S.Doc->Lists[lkTexts]->Empty()) State.counters["kinds_as_text"] = DrawableKinds(C);
+}
+
+// The line command's band from a fixed start to the mouse, as it stands
+// between two moves.
+struct TRubberBand {
+  TFPoint Start;
+  TFPoint End;
+  bool Shown = false;
+
+  void Draw(TMvkCanvasModel& C, TFPoint To) {
+    C.Canvas.Pen.Color = C.Colors[C.CurColor];
+    C.Canvas.Pen.Width = 1;
+    C.Canvas.Pen.Style = LineTypeToPenStyle(C.CurLineType);
+    C.DrawSegment(Start, To, dmXorPreview);
+  }
+  void MoveTo(TMvkCanvasModel& C, TFPoint To) {
+    if (Shown) Draw(C, End);
+    Draw(C, To);
+    End = To;
+    Shown = true;
+  }
+  void Remove(TMvkCanvasModel& C) {
+    if (Shown) Draw(C, End);
+    Shown = false;
+  }
+};
+
+void BM_RubberBandMove(benchmark::State& State) {
+  TScene& S = Scene(dkMixed, A3);
+  TMvkCanvasModel& C = *S.Canvas;
+  TDocumentPainter Painter(C, *S.Doc);
+  TListTimes Unused{};
+  C.OnMvkPaint = [&](bool) { Painter.Draw(Unused); };
+  C.Paint();
+  C.OnMvkPaint = nullptr;
+  const QImage Painted = C.Screen.copy();
+
+  const bool Crosshair = State.range(1) != 0;
+  C.SetToolCursor(Crosshair ? CrosshairCursorMode : 0);
+  const uint8_t KeptLineType = C.CurLineType;
+  C.SetCurLineType(static_cast<uint8_t>(State.range(0)));
+  TRubberBand Band;
+  Band.Start = C.ScreenToWorld(QPoint(300, 900));
+  C.OnMouseMove = [&](TShiftState, int X, int Y) {
+    Band.MoveTo(C, C.ScreenToWorld(QPoint(X, Y)));
+  };
+  // The mouse wanders one to three pixels per move around the far corner.
+  int Step = 0;
+  for (auto _ : State) {
+    const int X = 1500 + (Step * 3) % 200;
+    const int Y = 200 + (Step * 7 / 3) % 150;
+    C.MouseMove(0, X, Y);
+    ++Step;
+    benchmark::ClobberMemory();
+  }
+  Band.Remove(C);
+  C.HideCrosshair();
+  C.OnMouseMove = nullptr;
+  C.SetToolCursor(0);
+  C.SetCurLineType(KeptLineType);
+  const QPoint A = C.WorldToScreen(Band.Start), B = C.WorldToScreen(Band.End);
+  State.counters["band_px"] = std::hypot(B.x() - A.x(), B.y() - A.y());
+  State.counters["screen_restored"] = C.Screen == Painted ? 1 : 0;
+}
+
+void BM_WindowCopy(benchmark::State& State) {
+  TScene& S = Scene(dkMixed, A3);
+  QImage Window(ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
+  Window.fill(Qt::black);
+  const QRect All(0, 0, ScreenWidth, ScreenHeight);
+  for (auto _ : State) {
+    QPainter P(&Window);
+    P.drawImage(All, S.Canvas->Screen, All);
+    P.end();
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullRedraw)
+    ->ArgNames({"drawing", "paper"})
+    ->Args({dkMixed, A3})
+    ->Args({dkMixed, A1})
+    ->Args({dkLines, A3})
+    ->Args({dkLines, A1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RubberBandMove)
+    ->ArgNames({"linetype", "crosshair"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowCopy)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+  // Fonts need a GUI application; the benchmark never needs a display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
