@@ -1,0 +1,181 @@
+// Reading large R12 DXF drawings: lines on 16 layers with 5% texts, as a
+// surveyor's export looks. Reports the time of one read and the memory it
+// takes: the peak of the heap allocated while reading (the entities and the
+// reader's own tables; the file's bytes are counted apart) and the
+// process's peak resident size.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <QByteArray>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/MvkWorkData.h"
+#include "files/MvkDxfReader.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+std::atomic<int64_t> HeapNow{0};
+std::atomic<int64_t> HeapPeak{0};
+
+void Count(void* P, int Sign) {
+  if (!P) return;
+  const int64_t Now = HeapNow += Sign * static_cast<int64_t>(malloc_usable_size(P));
+  int64_t Peak = HeapPeak.load();
+  while (Now > Peak && !HeapPeak.compare_exchange_weak(Peak, Now)) {
+  }
+}
+
+void* Allocate(std::size_t N) {
+  void* P = std::malloc(N ? N : 1);
+  if (!P) throw std::bad_alloc();
+  Count(P, 1);
+  return P;
+}
+
+void Release(void* P) {
+  Count(P, -1);
+  std::free(P);
+}
+
+}  // namespace
+
+void* operator new(std::size_t N) { return Allocate(N); }
+void* operator new[](std::size_t N) { return Allocate(N); }
+void operator delete(void* P) noexcept { Release(P); }
+void operator delete[](void* P) noexcept { Release(P); }
+void operator delete(void* P, std::size_t) noexcept { Release(P); }
+void operator delete[](void* P, std::size_t) noexcept { Release(P); }
+
+namespace {
+
+constexpr int Layers = 16;
+
+void Pair(std::string& Out, int Code, const std::string& Value) {
+  char Buf[16];
+  std::snprintf(Buf, sizeof Buf, "%3d\r\n", Code);
+  Out += Buf;
+  Out += Value;
+  Out += "\r\n";
+}
+
+std::string Number(double V) {
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "%.3f", V);
+  return Buf;
+}
+
+// An R12 file of N entities over a 84 m x 59 m site (1/200 on A3).
+QByteArray MakeDrawing(int N) {
+  std::string Out;
+  Out.reserve(static_cast<std::size_t>(N) * 110);
+  Pair(Out, 0, "SECTION");
+  Pair(Out, 2, "HEADER");
+  Pair(Out, 9, "$ACADVER");
+  Pair(Out, 1, "AC1009");
+  Pair(Out, 9, "$EXTMIN");
+  Pair(Out, 10, "0");
+  Pair(Out, 20, "0");
+  Pair(Out, 9, "$EXTMAX");
+  Pair(Out, 10, "84000");
+  Pair(Out, 20, "59400");
+  Pair(Out, 0, "ENDSEC");
+  Pair(Out, 0, "SECTION");
+  Pair(Out, 2, "TABLES");
+  Pair(Out, 0, "TABLE");
+  Pair(Out, 2, "LAYER");
+  Pair(Out, 70, std::to_string(Layers));
+  std::vector<std::string> Names;
+  for (int l = 0; l < Layers; ++l) {
+    Names.push_back(std::string("L").append(std::to_string(l)));
+    Pair(Out, 0, "LAYER");
+    Pair(Out, 2, Names.back());
+    Pair(Out, 70, "0");
+    Pair(Out, 62, std::to_string(l % 7 + 1));
+    Pair(Out, 6, "CONTINUOUS");
+  }
+  Pair(Out, 0, "ENDTAB");
+  Pair(Out, 0, "ENDSEC");
+  Pair(Out, 0, "SECTION");
+  Pair(Out, 2, "ENTITIES");
+  const std::string Room = mvk::Utf8ToCp932("部屋");
+  unsigned Seed = 12345;
+  auto Next = [&Seed] { return (Seed = Seed * 1103515245u + 12345u) % 84000u; };
+  for (int i = 0; i < N; ++i) {
+    const std::string& Layer = Names[static_cast<std::size_t>(i % Layers)];
+    const double X = Next(), Y = Next() % 59400u;
+    if (i % 20 == 0) {
+      Pair(Out, 0, "TEXT");
+      Pair(Out, 8, Layer);
+      Pair(Out, 10, Number(X));
+      Pair(Out, 20, Number(Y));
+      Pair(Out, 40, "500");
+      Pair(Out, 1, std::string(Room).append(std::to_string(i)));
+    } else {
+      Pair(Out, 0, "LINE");
+      Pair(Out, 8, Layer);
+      Pair(Out, 62, std::to_string(i % 7 + 1));
+      Pair(Out, 10, Number(X));
+      Pair(Out, 20, Number(Y));
+      Pair(Out, 11, Number(X + Next() % 5000));
+      Pair(Out, 21, Number(Y + Next() % 5000));
+    }
+  }
+  Pair(Out, 0, "ENDSEC");
+  Pair(Out, 0, "EOF");
+  return QByteArray(Out.data(), static_cast<qsizetype>(Out.size()));
+}
+
+std::unique_ptr<TMvkWorkData> NewDocument() {
+  auto Doc = std::make_unique<TMvkWorkData>("bench.mvk", "bench.mvk");
+  Doc->PaperSizeIndex = 3;
+  Doc->GroupStates[0] = 3;
+  Doc->GroupScales.fill(10000);
+  return Doc;
+}
+
+double MaxRssMB() {
+  rusage U{};
+  getrusage(RUSAGE_SELF, &U);
+  return U.ru_maxrss / 1024.0;
+}
+
+void BM_ReadR12Dxf(benchmark::State& State) {
+  const int N = static_cast<int>(State.range(0));
+  const QByteArray Data = MakeDrawing(N);
+  int64_t ReadPeak = 0;
+  int32_t Read = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    auto Doc = NewDocument();
+    const int64_t Before = HeapNow.load();
+    HeapPeak = Before;
+    State.ResumeTiming();
+    TDxfReadContext Ctx;
+    const int Result = ReadDxfDrawing(Data, *Doc, Ctx);
+    State.PauseTiming();
+    if (Result != drOk) State.SkipWithError("the read failed");
+    ReadPeak = std::max(ReadPeak, HeapPeak.load() - Before);
+    Read = Ctx.EntityCount;
+    Doc.reset();
+    State.ResumeTiming();
+  }
+  State.counters["entities"] = Read;
+  State.counters["file_MB"] = Data.size() / 1048576.0;
+  State.counters["read_heap_peak_MB"] = ReadPeak / 1048576.0;
+  State.counters["process_maxrss_MB"] = MaxRssMB();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadR12Dxf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReadR12Dxf)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,572 @@
+#include "files/MvkDxfEntities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/MvkArc.h"
+#include "core/MvkCurve.h"
+#include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkText.h"
+#include "files/MvkDxfReader.h"
+#include "files/MvkDxfText.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double TwoPiD = 2 * Pi;
+constexpr double DegToRad = Pi / 180;
+constexpr uint8_t DefaultTextKind = 5;
+constexpr int MaxMTextPiece = 128;
+// Polyline flags: closed; polygon mesh and polyface mesh (not kept).
+constexpr int32_t PlClosed = 1, PlMesh = 16, PlPolyface = 64;
+// Vertex flag of a spline frame control point (not on the curve).
+constexpr int32_t VxSplineFrame = 16;
+
+// A point the drawing can hold: coordinates beyond the range of a single
+// (or not numbers at all) would poison every computation that meets them.
+bool Finite(TFPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
+
+double FoldTwoPi(double A) {
+  double R = std::fmod(A, TwoPiD);
+  if (R < 0) R += TwoPiD;
+  return R >= TwoPiD ? 0 : R;
+}
+
+// A math angle in (-pi, pi].
+double FoldHalfTurn(double A) {
+  double R = FoldTwoPi(A);
+  return R > Pi ? R - TwoPiD : R;
+}
+
+struct TVec3 {
+  double X = 0, Y = 0, Z = 1;
+};
+
+TVec3 Cross(TVec3 U, TVec3 V) {
+  return {U.Y * V.Z - U.Z * V.Y, U.Z * V.X - U.X * V.Z, U.X * V.Y - U.Y * V.X};
+}
+
+bool Normalise(TVec3& V) {
+  const double L = std::sqrt(V.X * V.X + V.Y * V.Y + V.Z * V.Z);
+  if (!(L > 0) || !std::isfinite(L)) return false;
+  V = {V.X / L, V.Y / L, V.Z / L};
+  return true;
+}
+
+// The plan view of an entity's own coordinate system (the arbitrary-axis
+// rule of DXF): an entity drawn from below (extrusion (0, 0, -1), as a
+// mirrored arc often is) comes out mirrored in X.
+TDxfAffine ObjectSystem(TVec3 N) {
+  if (!Normalise(N) || (N.X == 0 && N.Y == 0 && N.Z > 0)) return {};
+  constexpr double Limit = 1.0 / 64;
+  TVec3 Ax =
+      std::fabs(N.X) < Limit && std::fabs(N.Y) < Limit ? Cross({0, 1, 0}, N) : Cross({0, 0, 1}, N);
+  if (!Normalise(Ax)) return {};
+  TVec3 Ay = Cross(N, Ax);
+  if (!Normalise(Ay)) return {};
+  return {Ax.X, Ax.Y, Ay.X, Ay.Y, 0, 0};
+}
+
+}  // namespace
+
+// Attributes that every entity may carry.
+struct TDxfEntityBuilder::TCommon {
+  bool HasLayer = false;
+  std::string_view LayerName;
+  bool HasColour = false;
+  int32_t ColourNumber = 0;
+  std::string_view LineTypeName;
+  TVec3 Extrusion;
+
+  // True when Pair was one of these.
+  bool Take(const TDxfPair& Pair, TDxfReadState& State) {
+    switch (Pair.Code) {
+      case 8:
+        HasLayer = true;
+        LayerName = Pair.Value;
+        return true;
+      case 62:
+        HasColour = true;
+        ColourNumber = State.Integer(Pair);
+        return true;
+      case 6:
+        LineTypeName = Pair.Value;
+        return true;
+      case 210:
+        Extrusion.X = State.Number(Pair);
+        return true;
+      case 220:
+        Extrusion.Y = State.Number(Pair);
+        return true;
+      case 230:
+        Extrusion.Z = State.Number(Pair);
+        return true;
+      default:
+        return false;
+    }
+  }
+  uint8_t Colour(TDxfReadState& State) const {
+    return HasColour ? State.ColourOf(ColourNumber) : 1;
+  }
+  uint8_t LineType() const {
+    return LineTypeName.empty() ? 1 : TDxfReadState::LineTypeOf(LineTypeName);
+  }
+};
+
+TDxfEntityBuilder::TDxfEntityBuilder(TDxfReadState& S, const TDxfAffine& M, int Layer, bool Dim,
+                                     int D)
+    : State(S),
+      Map(M),
+      FixedLayer(Layer),
+      IsDimension(Dim),
+      Depth(D),
+      DefinitionPointsLeft(Dim ? 2 : 0) {}
+
+uint8_t TDxfEntityBuilder::LayerOf(const TCommon& C) const {
+  if (FixedLayer >= 0) return static_cast<uint8_t>(FixedLayer);
+  // An entity without a layer is on layer "0", as DXF defines.
+  return State.LayerOf(C.HasLayer ? C.LayerName : std::string_view("0"));
+}
+
+TDxfAffine TDxfEntityBuilder::MapOf(const TCommon& C) const {
+  return Map * ObjectSystem(C.Extrusion);
+}
+
+void TDxfEntityBuilder::Add(const TDxfRecord& R) {
+  const std::string_view T = R.Type;
+  if (T == "VERTEX") return Vertex(R);
+  if (T == "SEQEND") return PolylineEnd();
+  if (Polyline.Open) PolylineEnd();  // a polyline that lost its SEQEND
+  if (T == "LINE") return Line(R);
+  if (T == "TEXT" || T == "ATTRIB") return Text(R);
+  if (T == "LWPOLYLINE") return LwPolyline(R);
+  if (T == "POLYLINE") return PolylineStart(R);
+  if (T == "CIRCLE") return Circle(R, false);
+  if (T == "ARC") return Circle(R, true);
+  if (T == "POINT") return Point(R);
+  if (T == "MTEXT") return MText(R);
+  if (T == "INSERT") return Insert(R);
+  if (T == "DIMENSION") return Dimension(R);
+}
+
+void TDxfEntityBuilder::Finish() {
+  if (Polyline.Open) PolylineEnd();
+}
+
+void TDxfEntityBuilder::Point(const TDxfRecord& R) {
+  TCommon C;
+  double X = 0, Y = 0;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    if (P.Code == 10) X = State.Number(P);
+    if (P.Code == 20) Y = State.Number(P);
+  }
+  const uint8_t Colour = C.Colour(State);
+  if (DefinitionPointsLeft > 0) {
+    --DefinitionPointsLeft;
+    return;
+  }
+  const TFPoint P = Map.Map(X, Y);
+  if (!Finite(P)) return;
+  State.Add(lkDots, std::make_unique<TMvkDot>(P, 0, Colour, stNormal, LayerOf(C), 0));
+}
+
+void TDxfEntityBuilder::Line(const TDxfRecord& R) {
+  TCommon C;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    switch (P.Code) {
+      case 10:
+        X1 = State.Number(P);
+        break;
+      case 20:
+        Y1 = State.Number(P);
+        break;
+      case 11:
+        X2 = State.Number(P);
+        break;
+      case 21:
+        Y2 = State.Number(P);
+        break;
+      default:
+        break;
+    }
+  }
+  const TFPoint P1 = Map.Map(X1, Y1), P2 = Map.Map(X2, Y2);
+  const uint8_t Colour = C.Colour(State);
+  if (!Finite(P1) || !Finite(P2)) return;
+  State.Add(lkLines,
+            std::make_unique<TMvkLine>(P1, 0, P2, C.LineType(), Colour, stNormal, LayerOf(C), 0));
+}
+
+void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
+  TCommon C;
+  int32_t Flags = 0;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    if (P.Code == 70) Flags = State.Integer(P);
+  }
+  Polyline = TOpenPolyline{};
+  Polyline.Open = true;
+  Polyline.Skip = (Flags & (PlMesh | PlPolyface)) != 0;
+  Polyline.Closed = (Flags & PlClosed) != 0;
+  Polyline.Layer = LayerOf(C);
+  Polyline.LineType = C.LineType();
+  Polyline.Colour = C.Colour(State);
+  Polyline.Map = MapOf(C);
+}
+
+void TDxfEntityBuilder::Vertex(const TDxfRecord& R) {
+  if (!Polyline.Open || Polyline.Skip) return;
+  double X = 0, Y = 0;
+  int32_t Flags = 0;
+  for (const TDxfPair& P : R) {
+    if (P.Code == 10) X = State.Number(P);
+    if (P.Code == 20) Y = State.Number(P);
+    if (P.Code == 70) Flags = State.Integer(P);
+  }
+  if (Flags & VxSplineFrame) return;
+  Polyline.Points.push_back(Polyline.Map.Map(X, Y));
+}
+
+void TDxfEntityBuilder::PolylineEnd() {
+  if (!Polyline.Open) return;
+  Polyline.Open = false;
+  if (!Polyline.Skip) {
+    MakeCurve(Polyline.Points, Polyline.Closed, Polyline.LineType, Polyline.Colour, Polyline.Layer);
+  }
+  Polyline.Points.clear();
+}
+
+void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R) {
+  TCommon C;
+  int32_t Flags = 0;
+  int64_t Expected = -1;  // code 90: the number of vertices, when given
+  std::vector<std::pair<double, double>> Raw;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    switch (P.Code) {
+      case 90:
+        Expected = State.Integer(P);
+        break;
+      case 70:
+        Flags = State.Integer(P);
+        break;
+      case 10:
+        if (Expected >= 0 && static_cast<int64_t>(Raw.size()) >= Expected) break;
+        Raw.emplace_back(State.Number(P), 0.0);
+        break;
+      case 20:
+        if (!Raw.empty()) Raw.back().second = State.Number(P);
+        break;
+      default:
+        break;
+    }
+  }
+  const TDxfAffine M = MapOf(C);
+  std::vector<TFPoint> Points;
+  Points.reserve(Raw.size());
+  for (const auto& [X, Y] : Raw) Points.push_back(M.Map(X, Y));
+  MakeCurve(Points, (Flags & PlClosed) != 0, C.LineType(), C.Colour(State), LayerOf(C));
+}
+
+void TDxfEntityBuilder::MakeCurve(const std::vector<TFPoint>& Points, bool Closed, uint8_t LineType,
+                                  uint8_t Colour, uint8_t Layer) {
+  // A polyline needs two vertices to have a segment; fewer make nothing.
+  if (Points.size() < 2 || !std::all_of(Points.begin(), Points.end(), Finite)) return;
+  auto Curve = std::make_unique<TMvkCurve>(Points.front(), 0, LineType, Colour, stNormal, Layer, 0);
+  Curve->SetCapacity(static_cast<int>(Points.size()) + (Closed ? 1 : 0));
+  auto Segment = [&](TFPoint A, TFPoint B) {
+    Curve->Add(std::make_unique<TMvkLine>(A, 0, B, LineType, Colour, stNormal, Layer, 0));
+  };
+  for (std::size_t i = 1; i < Points.size(); ++i) Segment(Points[i - 1], Points[i]);
+  if (Closed) Segment(Points.back(), Points.front());
+  State.Add(lkCurves, std::move(Curve));
+}
+
+void TDxfEntityBuilder::Circle(const TDxfRecord& R, bool IsArc) {
+  TCommon C;
+  double X = 0, Y = 0, Radius = 0, Start = 0, End = TwoPiD;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    switch (P.Code) {
+      case 10:
+        X = State.Number(P);
+        break;
+      case 20:
+        Y = State.Number(P);
+        break;
+      case 40:
+        Radius = std::fabs(State.Number(P));
+        break;
+      case 50: {
+        const double A = State.Number(P) * DegToRad;
+        if (IsArc && A > static_cast<double>(AngleTolerance)) Start = A;
+        break;
+      }
+      case 51: {
+        const double A = State.Number(P);
+        if (IsArc && A < 360) End = A * DegToRad;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  const double Sweep = End - Start;
+  const bool Full = std::fabs(Sweep) < static_cast<double>(AngleTolerance) ||
+                    std::fabs(Sweep - TwoPiD) < static_cast<double>(AngleTolerance);
+  const TDxfAxes Ax = DxfAxesOf(MapOf(C));
+  if (!(Ax.SX > 0) || !std::isfinite(Ax.SX)) return;  // a block scaled to nothing
+  double Flatness = std::fabs(Ax.SY) / Ax.SX;
+  double Tilt = Ax.Tilt;
+  double S = Start + Ax.Turn, E = End + Ax.Turn;
+  if (Ax.SY < 0) {  // mirrored: the arc runs the other way round
+    S = -(End + Ax.Turn);
+    E = -(Start + Ax.Turn);
+  }
+  if (std::fabs(Flatness - 1) < 1e-9) {  // still a circle: its angles are world directions
+    Flatness = 1;
+    S += Tilt;
+    E += Tilt;
+    Tilt = 0;
+  }
+  if (Full) {
+    S = 0;
+    E = TwoPiD;
+  } else {
+    S = FoldTwoPi(S);
+    E = FoldTwoPi(E);
+  }
+  const TFPoint Centre = MapOf(C).Map(X, Y);
+  const float Size = static_cast<float>(Radius * Ax.SX);
+  const uint8_t Colour = C.Colour(State);
+  if (!Finite(Centre) || !std::isfinite(Size)) return;
+  State.Add(lkArcs, std::make_unique<TMvkArc>(Centre, 0, static_cast<float>(FoldTwoPi(Tilt)),
+                                              static_cast<float>(E), static_cast<float>(S),
+                                              static_cast<float>(Flatness), Size, C.LineType(),
+                                              Colour, stNormal, LayerOf(C), 0));
+}
+
+void TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical,
+                                 const std::string& S, uint8_t Layer) {
+  if (!Finite(P)) return;
+  auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
+                                      stNormal, Layer, 0);
+  T->SetVertical(Vertical);
+  T->Color = State.KindColour(Kind);
+  T->FitToString(State.KindWidth(Kind), State.KindSpacing(Kind));
+  State.Add(lkTexts, std::move(T));
+}
+
+void TDxfEntityBuilder::Text(const TDxfRecord& R) {
+  TCommon C;
+  double X = 0, Y = 0, Height = 0, Angle = 0;
+  bool HasHeight = false;
+  std::string_view Raw, Style;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    switch (P.Code) {
+      case 1:
+        Raw = P.Value;
+        break;
+      case 7:
+        Style = P.Value;
+        break;
+      case 10:
+        X = State.Number(P);
+        break;
+      case 20:
+        Y = State.Number(P);
+        break;
+      case 40:
+        Height = State.Number(P);
+        HasHeight = true;
+        break;
+      case 50:
+        Angle = State.Number(P) * DegToRad;
+        break;
+      default:
+        break;
+    }
+  }
+  const TDxfAffine M = MapOf(C);
+  double VX, VY;
+  M.MapVector(std::cos(Angle), std::sin(Angle), VX, VY);
+  const double Along = std::hypot(VX, VY);
+  if (!(Along > 0)) return;
+  // The height is measured across the baseline, where a non-uniform
+  // block scale may differ from the scale along it.
+  const double Across = std::fabs(M.Determinant()) / Along;
+  const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across) : DefaultTextKind;
+  // A vertical text's DXF angle turns its column, which runs down at 0;
+  // the drawing's vertical text runs along its own angle.
+  const bool Vertical = State.VerticalStyles.count(Style) > 0;
+  const double Direction = std::atan2(VY, VX) - (Vertical ? Pi / 2 : 0);
+  MakeText(M.Map(X, Y), Direction, Kind, Vertical, State.Decoder.ToCp932(Raw), LayerOf(C));
+}
+
+void TDxfEntityBuilder::MText(const TDxfRecord& R) {
+  TCommon C;
+  double X = 0, Y = 0, Height = 0, Width = 0, Angle = 0, DirX = 0, DirY = 0;
+  bool HasHeight = false, HasWidth = false, HasDirection = false;
+  MTextBuffer.clear();
+  std::string_view Last;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    switch (P.Code) {
+      case 3:
+        MTextBuffer.append(P.Value);
+        break;
+      case 1:
+        Last = P.Value;
+        break;
+      case 10:
+        X = State.Number(P);
+        break;
+      case 20:
+        Y = State.Number(P);
+        break;
+      case 11:
+        DirX = State.Number(P);
+        HasDirection = true;
+        break;
+      case 21:
+        DirY = State.Number(P);
+        HasDirection = true;
+        break;
+      case 40:
+        Height = State.Number(P);
+        HasHeight = true;
+        break;
+      case 41:
+        Width = State.Number(P);
+        HasWidth = true;
+        break;
+      case 50:
+        Angle = State.Number(P) * DegToRad;
+        break;
+      default:
+        break;
+    }
+  }
+  MTextBuffer.append(Last);
+  if (HasDirection && (DirX != 0 || DirY != 0)) Angle = std::atan2(DirY, DirX);
+  // MTEXT lies in the world's plane: no object system applies to it.
+  double VX, VY;
+  Map.MapVector(std::cos(Angle), std::sin(Angle), VX, VY);
+  const double Along = std::hypot(VX, VY);
+  if (!(Along > 0)) return;
+  const double Across = std::fabs(Map.Determinant()) / Along;
+  const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across) : DefaultTextKind;
+  const double Direction = std::atan2(VY, VX);
+  const double Cell = (State.KindWidth(Kind) + State.KindSpacing(Kind)) / 10.0;
+  const double Fit = HasWidth && Cell > 0 ? std::round(Width * Along / Cell) : 0;
+  const std::size_t Piece =
+      Fit >= 1 && Fit <= MaxMTextPiece ? static_cast<std::size_t>(Fit) : MaxMTextPiece;
+  const double Step = State.KindHeight(Kind) / 10.0;
+  double PX, PY;
+  Map.Apply(X, Y, PX, PY);
+  const uint8_t Layer = LayerOf(C);
+  const auto Down = [&] {
+    PX += std::sin(Direction) * Step;
+    PY -= std::cos(Direction) * Step;
+  };
+  for (const QString& Line : DxfMTextLines(State.Decoder.ToUnicode(MTextBuffer))) {
+    const std::string Bytes = mvk::QStringToCp932(Line);
+    if (Bytes.empty()) Down();
+    for (std::size_t At = 0; At < Bytes.size();) {
+      std::size_t N = mvk::Cp932BoundaryAtOrBefore(Bytes.substr(At), Piece);
+      if (N == 0)
+        N = std::min<std::size_t>(2, Bytes.size() - At);  // never stall on a wide character
+      MakeText({static_cast<float>(PX), static_cast<float>(PY)}, Direction, Kind, false,
+               Bytes.substr(At, N), Layer);
+      At += N;
+      Down();
+    }
+  }
+}
+
+void TDxfEntityBuilder::Insert(const TDxfRecord& R) {
+  TCommon C;
+  std::string_view Name;
+  double X = 0, Y = 0, SX = 1, SY = 1, Angle = 0;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    switch (P.Code) {
+      case 2:
+        Name = P.Value;
+        break;
+      case 10:
+        X = State.Number(P);
+        break;
+      case 20:
+        Y = State.Number(P);
+        break;
+      case 41:
+        SX = State.Number(P);
+        break;
+      case 42:
+        SY = State.Number(P);
+        break;
+      case 50:
+        Angle = State.Number(P) * DegToRad;
+        break;
+      default:
+        break;
+    }
+  }
+  if (State.Failed()) return;
+  const TDxfAffine Placement = MapOf(C) * TDxfAffine::Translation(X, Y) *
+                               TDxfAffine::Rotation(Angle) * TDxfAffine::Scaling(SX, SY);
+  if (!ExpandDxfBlock(State, Name, Placement, LayerOf(C), false, Depth + 1))
+    ++State.Ctx.SkippedInserts;
+}
+
+void TDxfEntityBuilder::Dimension(const TDxfRecord& R) {
+  TCommon C;
+  std::string_view Name;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    if (P.Code == 2) Name = P.Value;
+  }
+  if (State.Failed() || Name.empty()) return;
+  // A dimension's block is drawn where it stands in the world.
+  if (!ExpandDxfBlock(State, Name, Map, LayerOf(C), true, Depth + 1)) ++State.Ctx.SkippedInserts;
+}
+
+bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffine& Placement,
+                    uint8_t Layer, bool IsDimension, int Depth) {
+  const auto It = State.BlockIndex.find(Name);
+  if (It == State.BlockIndex.end()) return true;  // nothing to draw is no refusal
+  const auto& Active = State.ActiveBlocks;
+  if (Depth > TDxfReadState::MaxInsertDepth ||
+      std::find(Active.begin(), Active.end(), Name) != Active.end() ||
+      State.ExpandedEntities >= State.Ctx.MaxExpandedEntities) {
+    if (State.ExpandedEntities >= State.Ctx.MaxExpandedEntities) State.Ctx.ExpansionLimited = true;
+    return false;
+  }
+  const TDxfBlock& Block = State.Blocks[It->second];
+  // Dimension blocks hold world coordinates; other blocks are drawn from
+  // their base point.
+  const TDxfAffine Map =
+      IsDimension ? Placement : Placement * TDxfAffine::Translation(-Block.BaseX, -Block.BaseY);
+  State.ActiveBlocks.push_back(Name);
+  TDxfEntityBuilder Builder(State, Map, Layer, IsDimension, Depth);
+  ForEachDxfRecord(Block.Pairs, [&](const TDxfRecord& R) {
+    if (State.Failed()) return;
+    if (State.ExpandedEntities >= State.Ctx.MaxExpandedEntities) {
+      State.Ctx.ExpansionLimited = true;
+      return;
+    }
+    Builder.Add(R);
+  });
+  Builder.Finish();
+  State.ActiveBlocks.pop_back();
+  return true;
+}

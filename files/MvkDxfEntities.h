@@ -1,0 +1,97 @@
+#pragma once
+// Turning DXF entity records into drawing entities. One builder serves the
+// ENTITIES section and every expanded block alike: it maps coordinates
+// through its affine map, takes the layer from each entity (or, inside a
+// block, the inserting entity's layer for all of them) and expands INSERT
+// and DIMENSION entities through the blocks they name.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/MvkTypes.h"
+#include "files/MvkDxfReadState.h"
+#include "files/MvkDxfTransform.h"
+
+class TDxfEntityBuilder {
+ public:
+  // FixedLayer: the layer of every entity, or -1 to take each entity's own.
+  // IsDimension: the block of a dimension, whose first two points are its
+  // definition points and are passed over.
+  TDxfEntityBuilder(TDxfReadState& State, const TDxfAffine& Map, int FixedLayer, bool IsDimension,
+                    int Depth);
+
+  // One entity record. VERTEX and SEQEND records continue the POLYLINE
+  // before them.
+  void Add(const TDxfRecord& R);
+  // Ends the records: a polyline left without its SEQEND is made as it is.
+  void Finish();
+
+ private:
+  struct TCommon;
+  struct TOpenPolyline {
+    bool Open = false;
+    bool Skip = false;  // meshes and polyface meshes are not kept
+    bool Closed = false;
+    uint8_t Layer = 0;
+    uint8_t LineType = 1;
+    uint8_t Colour = 1;
+    TDxfAffine Map;
+    std::vector<TFPoint> Points;
+  };
+
+  TDxfReadState& State;
+  TDxfAffine Map;
+  int FixedLayer;
+  bool IsDimension;
+  int Depth;
+  int DefinitionPointsLeft;
+  TOpenPolyline Polyline;
+  std::string MTextBuffer;  // reused for the pieces of MTEXT strings
+
+  uint8_t LayerOf(const TCommon& C) const;
+  TDxfAffine MapOf(const TCommon& C) const;
+
+  void Point(const TDxfRecord& R);
+  void Line(const TDxfRecord& R);
+  void PolylineStart(const TDxfRecord& R);
+  void Vertex(const TDxfRecord& R);
+  void PolylineEnd();
+  void LwPolyline(const TDxfRecord& R);
+  void Circle(const TDxfRecord& R, bool IsArc);
+  void Text(const TDxfRecord& R);
+  void MText(const TDxfRecord& R);
+  void Insert(const TDxfRecord& R);
+  void Dimension(const TDxfRecord& R);
+
+  void MakeCurve(const std::vector<TFPoint>& Points, bool Closed, uint8_t LineType, uint8_t Colour,
+                 uint8_t Layer);
+  // One text of Kind at P along Angle (radians, already mapped).
+  void MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& Text,
+                uint8_t Layer);
+};
+
+// Expands the block named Name through Map (which already holds the
+// insert's placement and the block's base point) into State's entities.
+// Returns false when the block is not expanded: unknown, already being
+// expanded further up (a block that inserts itself), nested too deep, or
+// past the read's expansion budget.
+bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffine& Map,
+                    uint8_t Layer, bool IsDimension, int Depth);
+
+// Calls Visit for each record of Pairs (pairs split at code 0).
+template <class TVisit>
+void ForEachDxfRecord(const std::vector<TDxfPair>& Pairs, TVisit Visit) {
+  std::size_t i = 0;
+  while (i < Pairs.size()) {
+    if (Pairs[i].Code != 0) {  // pairs before the first entity belong to none
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < Pairs.size() && Pairs[j].Code != 0) ++j;
+    TDxfRecord R{Pairs[i].Value, Pairs[i].Line, Pairs.data() + i + 1, Pairs.data() + j};
+    Visit(R);
+    i = j;
+  }
+}

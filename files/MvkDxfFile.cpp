@@ -1,0 +1,78 @@
+#include "files/MvkDxfFile.h"
+
+#include <QSaveFile>
+
+#include "core/MvkList.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkDxfReader.h"
+#include "files/MvkDxfWriter.h"
+#include "files/MvkFileCtrl.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+// The lists the reader fills.
+constexpr uint16_t ReadLists =
+    (1u << lkDots) | (1u << lkLines) | (1u << lkCurves) | (1u << lkArcs) | (1u << lkTexts);
+
+bool ReadDxf(QIODevice& File, TDrawingReadJob& Job) {
+  TDxfReadContext Ctx;
+  TMvkFileCtrl& Ctrl = Job.Ctrl;
+  Ctx.OnGaugeMaxValKnow = [&Ctrl](int32_t V) { Ctrl.GaugeMaxValKnow(V); };
+  Ctx.OnGaugeProgress = [&Ctrl](int32_t V) { Ctrl.GaugeProgress(V); };
+  Ctx.Quiet = Job.Mode == rmPreview;
+  if (ReadDxfDrawing(File, Job.Scratch, Ctx) < 0) {
+    Job.ErrorText = Job.FileName + QStringLiteral(": ") + Ctx.Message;
+    return false;
+  }
+  // A DXF drawing goes in front of what its buckets already hold.
+  Job.FrontInsertedLists = ReadLists;
+  return true;
+}
+
+TDxfWriteOptions OptionsFor(TMvkFileCtrl& Ctrl, int Range, bool AuxLines) {
+  TDxfWriteOptions Options;
+  Options.Range = Range;
+  Options.AuxLines = AuxLines;
+  Options.OnGaugeMaxValKnow = [&Ctrl](int32_t V) { Ctrl.GaugeMaxValKnow(V); };
+  Options.OnGaugeProgress = [&Ctrl](int32_t V) { Ctrl.GaugeProgress(V); };
+  return Options;
+}
+
+bool WriteDxf(QIODevice& File, TDrawingWriteJob& Job) {
+  return WriteDxfDrawing(File, Job.Doc, OptionsFor(Job.Ctrl, dwAllData, true));
+}
+
+bool FailSave(TMvkFileCtrl& Ctrl, const QString& FileName, const QString& Reason, int32_t Code) {
+  mvk::ShowError(QString::fromUtf8(DxfMsgCannotSave) + QLatin1Char('\n') + FileName +
+                 QLatin1Char('\n') + Reason);
+  if (Ctrl.OnMvkSaveError) Ctrl.OnMvkSaveError(&Ctrl, Code);
+  return false;
+}
+
+}  // namespace
+
+TDrawingFormat DxfDrawingFormat() {
+  TDrawingFormat Format;
+  Format.Extension = QStringLiteral(".dxf");
+  Format.Read = ReadDxf;
+  Format.Write = WriteDxf;
+  return Format;
+}
+
+void RegisterDxfDrawingFormat() { RegisterDrawingFormat(DxfDrawingFormat()); }
+
+bool WriteDxfFile(TMvkFileCtrl& Ctrl, const QString& FileName, int Range, const TMvkWorkData& Doc,
+                  bool AuxLines) {
+  QSaveFile File(FileName);
+  if (!File.open(QIODevice::WriteOnly)) {
+    return FailSave(Ctrl, FileName, File.errorString(), seCannotCreate);
+  }
+  if (!WriteDxfDrawing(File, Doc, OptionsFor(Ctrl, Range, AuxLines))) {
+    const QString Reason = File.errorString();
+    File.cancelWriting();
+    return FailSave(Ctrl, FileName, Reason, seWriteFailed);
+  }
+  if (!File.commit()) return FailSave(Ctrl, FileName, File.errorString(), seWriteFailed);
+  return true;
+}

@@ -1,0 +1,124 @@
+#include "files/MvkDxfReadState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/MvkNumbers.h"
+#include "files/MvkDxfReader.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+constexpr std::size_t LayerNameBytes = 8;
+constexpr int MaxKindHeight = 32767;  // the 16-bit field of a text kind
+
+}  // namespace
+
+TDxfReadState::TDxfReadState(TMvkWorkData& D, TDxfReadContext& C) : Doc(D), Ctx(C) {
+  const Extended Scale = Doc.ActiveGroupScale();
+  Factor = Scale > 0 ? static_cast<double>(1.0L / Scale) : 1.0;
+}
+
+double TDxfReadState::Number(const TDxfPair& Pair) {
+  const auto V = DxfToDouble(Pair.Value);
+  if (V) return *V;
+  if (!Failed())
+    Fault = {TDxfSyntaxFault::BadNumber, Pair.Line + 1, std::string(Pair.Value.substr(0, 80))};
+  return 0;
+}
+
+int32_t TDxfReadState::Integer(const TDxfPair& Pair) {
+  const auto V = DxfToInt(Pair.Value);
+  if (V) return *V;
+  if (!Failed())
+    Fault = {TDxfSyntaxFault::BadNumber, Pair.Line + 1, std::string(Pair.Value.substr(0, 80))};
+  return 0;
+}
+
+TDxfAffine TDxfReadState::TopLevelMap() const {
+  return TDxfAffine::Scaling(Factor, Factor) * TDxfAffine::Translation(-OriginX, -OriginY);
+}
+
+uint8_t TDxfReadState::LayerOf(std::string_view Name) const {
+  for (std::size_t i = 0; i < LayerNames.size(); ++i) {
+    if (LayerNames[i] == Name) return static_cast<uint8_t>(i);
+  }
+  return 15;
+}
+
+uint8_t TDxfReadState::ColourOf(int32_t Number) {
+  const auto It = std::find(ColourTable.begin(), ColourTable.end(), Number);
+  if (It != ColourTable.end()) return static_cast<uint8_t>(It - ColourTable.begin() + 1);
+  if (ColourTable.size() >= MaxColours) return 6;
+  ColourTable.push_back(Number);
+  return static_cast<uint8_t>(ColourTable.size());
+}
+
+uint8_t TDxfReadState::LineTypeOf(std::string_view Name) {
+  if (Name.find("PHANTOM") != std::string_view::npos) return 7;
+  if (Name.find("CENTER") != std::string_view::npos) return 5;
+  if (Name.find("DASHED") != std::string_view::npos) return 3;
+  if (Name.find("DOT") != std::string_view::npos) return 9;
+  return 1;
+}
+
+uint8_t TDxfReadState::TextKindOf(double HeightMM) {
+  const double Tenths = std::fabs(HeightMM) * 10;
+  const int H =
+      std::isfinite(Tenths) && Tenths < MaxKindHeight ? RoundHalfAway(Tenths) : MaxKindHeight;
+  const auto It = std::find(HeightTable.begin(), HeightTable.end(), H);
+  if (It != HeightTable.end()) return static_cast<uint8_t>(It - HeightTable.begin() + 1);
+  if (HeightTable.size() >= MaxHeights) return 10;
+  HeightTable.push_back(H);
+  return static_cast<uint8_t>(HeightTable.size());
+}
+
+int TDxfReadState::KindHeight(uint8_t Kind) const {
+  if (Kind >= 1 && Kind <= HeightTable.size()) return HeightTable[Kind - 1];
+  return Kind < Doc.CharSets.size() ? Doc.CharSets[Kind].Height : 0;
+}
+
+int TDxfReadState::KindWidth(uint8_t Kind) const {
+  if (Kind >= 1 && Kind <= HeightTable.size()) return HeightTable[Kind - 1];
+  return Kind < Doc.CharSets.size() ? Doc.CharSets[Kind].Width : 0;
+}
+
+int TDxfReadState::KindSpacing(uint8_t Kind) const {
+  if (Kind >= 1 && Kind <= HeightTable.size()) return 0;
+  return Kind < Doc.CharSets.size() ? Doc.CharSets[Kind].Spacing : 0;
+}
+
+uint8_t TDxfReadState::KindColour(uint8_t Kind) const {
+  return Kind < Doc.CharSets.size() ? Doc.CharSets[Kind].Color : 0;
+}
+
+void TDxfReadState::Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data) {
+  if (!ActiveBlocks.empty()) ++ExpandedEntities;
+  Items[ListKind].push_back(std::move(Data));
+}
+
+void TDxfReadState::Commit() {
+  int32_t Added = 0;
+  for (std::size_t k = 0; k < Items.size(); ++k) {
+    Added += static_cast<int32_t>(Items[k].size());
+    if (!Items[k].empty()) Doc.Lists[k]->AppendAll(std::move(Items[k]));
+    Items[k].clear();
+  }
+  Ctx.EntityCount = Added;
+  for (int l = 0; l < 16; ++l) {
+    const bool Named = l < static_cast<int>(LayerNames.size()) && l < MaxLayerNames;
+    Doc.LayerNames[0][l] =
+        Named ? mvk::Cp932Truncate(Decoder.ToCp932(LayerNames[l]), LayerNameBytes) : std::string();
+  }
+  if (NewScale > 0) {
+    Doc.GroupScales[0] = static_cast<int32_t>(std::llround(NewScale * 100));
+    Ctx.ScaleFromExtents = true;
+  }
+  for (std::size_t i = 0; i < HeightTable.size(); ++i) {
+    TCharSet& Set = Doc.CharSets[i + 1];
+    Set.Height = static_cast<int16_t>(HeightTable[i]);
+    Set.Width = static_cast<int16_t>(HeightTable[i]);
+    Set.Spacing = 0;
+  }
+  for (std::size_t k = 0; k < Doc.Lists.size(); ++k) Doc.KindCounts[k] = Doc.Lists[k]->Count();
+}

@@ -1,0 +1,109 @@
+#pragma once
+// What one DXF read keeps while it runs: the header's origin and factor,
+// the layer and colour tables, the text kinds handed out, the blocks, the
+// text decoder and the entities made so far. The entities are collected
+// here and given to the document only when the whole file has been read,
+// so that a failing read leaves the document as it was.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/MvkList.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkDxfText.h"
+#include "files/MvkDxfTokenizer.h"
+#include "files/MvkDxfTransform.h"
+
+struct TDxfReadContext;
+
+// A block of the BLOCKS section: its base point and its entities' pairs.
+struct TDxfBlock {
+  std::string_view Name;
+  double BaseX = 0;
+  double BaseY = 0;
+  std::vector<TDxfPair> Pairs;
+};
+
+// One entity as read: its type (the code-0 value) and the pairs after it.
+struct TDxfRecord {
+  std::string_view Type;
+  int32_t Line = 0;
+  const TDxfPair* Begin = nullptr;
+  const TDxfPair* End = nullptr;
+  const TDxfPair* begin() const { return Begin; }
+  const TDxfPair* end() const { return End; }
+};
+
+class TDxfReadState {
+ public:
+  static constexpr int MaxLayerNames = 15;
+  static constexpr int MaxHeights = 9;
+  static constexpr int MaxColours = 5;
+  // Inserts nest at most this deep; deeper ones (and a block met again
+  // inside itself) are not expanded.
+  static constexpr int MaxInsertDepth = 32;
+
+  TDxfReadState(TMvkWorkData& Doc, TDxfReadContext& Ctx);
+
+  TMvkWorkData& Doc;
+  TDxfReadContext& Ctx;
+  TDxfTextDecoder Decoder;
+
+  // From the header.
+  double OriginX = 0;
+  double OriginY = 0;
+  double Factor = 1;         // paper mm per drawing unit
+  long double NewScale = 0;  // group 0's scale from $EXTMAX, 0 when not set
+
+  // From the tables: raw names as the file spells them.
+  std::vector<std::string_view> LayerNames;
+  std::unordered_set<std::string_view> VerticalStyles;
+
+  std::vector<TDxfBlock> Blocks;
+  std::unordered_map<std::string_view, std::size_t> BlockIndex;
+  std::vector<std::string_view> ActiveBlocks;  // the inserts being expanded
+  int64_t ExpandedEntities = 0;
+  int32_t ReportedLine = 0;  // the last line reported to the gauge
+
+  // Entities made so far, by list kind, in file order.
+  std::array<TMvkItems, TMvkWorkData::ListCount> Items;
+
+  // The first conversion fault; reading stops at it.
+  TDxfSyntaxError Fault;
+  bool Failed() const { return Fault.Fault != TDxfSyntaxFault::None; }
+  // The value of Pair as a number; on failure records the fault and gives 0.
+  double Number(const TDxfPair& Pair);
+  int32_t Integer(const TDxfPair& Pair);
+
+  // The map of the ENTITIES section: (value - origin) x factor.
+  TDxfAffine TopLevelMap() const;
+
+  // Layer 0..14 of a layer name, 15 for any other.
+  uint8_t LayerOf(std::string_view Name) const;
+  // Colour 1..5 of a DXF colour number by order of first use, 6 beyond.
+  uint8_t ColourOf(int32_t Number);
+  // Line type of a DXF line type name.
+  static uint8_t LineTypeOf(std::string_view Name);
+  // Text kind 1..9 of a height in mm by order of first use, 10 beyond.
+  uint8_t TextKindOf(double HeightMM);
+  // The look of text kind 1..10 as this read leaves it (0.1 mm).
+  int KindHeight(uint8_t Kind) const;
+  int KindWidth(uint8_t Kind) const;
+  int KindSpacing(uint8_t Kind) const;
+  uint8_t KindColour(uint8_t Kind) const;
+
+  void Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data);
+  // Gives the entities, the layer names, group 0's scale and the text kinds
+  // to the document.
+  void Commit();
+
+ private:
+  std::vector<int32_t> ColourTable;
+  std::vector<int> HeightTable;  // 0.1 mm, kind i + 1 for entry i
+};

@@ -1,0 +1,79 @@
+#pragma once
+// Reading ASCII DXF drawings into a document.
+//
+// The reader keeps what the drawing's entities can hold: points, lines,
+// polylines, circles and arcs, texts (TEXT, ATTRIB, MTEXT) and the contents
+// of inserted blocks and dimension blocks, all in group 0. DXF units become
+// paper millimetres through a scale chosen from the header's extents; the
+// texts become CP932 (see MvkDxfText.h).
+//
+// Nothing reaches the document until the whole file has been read: a file
+// that fails (not an ASCII DXF file, a syntax fault) leaves the document as
+// it was, with one message shown through the user-interface services.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class TMvkWorkData;
+
+// Results of a read; below 0 the read failed and the document is untouched.
+enum TDxfReadResult : int {
+  drOk = 0,
+  drNoEntities = 1,    // read, but the file has no ENTITIES section (message shown)
+  drCannotOpen = -1,   // the file could not be read
+  drNotAsciiDxf = -2,  // binary DXF or not a DXF file at all (message shown)
+  drSyntaxError = -3,  // a broken group pair or number (message shown)
+};
+
+// What the caller hands to a read and what it learns from it.
+struct TDxfReadContext {
+  // The gauge: its maximum (the number of lines) once, then the index of the
+  // next line to read as the read moves on, and the maximum at the end.
+  std::function<void(int32_t)> OnGaugeMaxValKnow;
+  std::function<void(int32_t)> OnGaugeProgress;
+  // No message boxes (a preview): the message is only put into Message.
+  bool Quiet = false;
+
+  // At most this many entities come out of block expansion in one read, so
+  // that blocks inserting each other many times over cannot exhaust memory.
+  int64_t MaxExpandedEntities = 4'000'000;
+
+  // Filled by the read.
+  QString Message;                // the message shown, if any
+  int32_t SyntaxLine = 0;         // line of the syntax fault, if any
+  int32_t EntityCount = 0;        // entities added to the document
+  int32_t SkippedInserts = 0;     // inserts not expanded (a block that inserts itself, too deep)
+  bool ScaleFromExtents = false;  // group 0's scale was set from $EXTMAX
+  bool ExpansionLimited = false;  // block expansion stopped at MaxExpandedEntities
+};
+
+// The messages of the reader.
+extern const char* const DxfFormatErrorText;  // a blank group-code line
+extern const char* const DxfNoEntitiesText;   // no ENTITIES section
+extern const char* const DxfBinaryText;       // binary DXF
+extern const char* const DxfNotDxfText;       // any other file that is not ASCII DXF
+extern const char* const DxfBadNumberText;    // a value that is not a number ("%1" the line)
+extern const char* const DxfCannotOpenText;   // the file cannot be read
+
+// Reads a whole DXF file held in memory into Doc (appending to its lists).
+int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);
+// Reads everything Device still holds.
+int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx);
+
+// Reads the file FileName (opened here; a file that cannot be read gives
+// drCannotOpen and its message). Naming the document and the folder result
+// of the file operation are the file component's part.
+int ReadDxfFile(const QString& FileName, TMvkWorkData& Doc, TDxfReadContext& Ctx);
+
+// The scale denominator chosen for a drawing whose extents are Width
+// drawing units wide on paper of long side PaperLong mm: the ratio's
+// leading digit plus one, in its decade (ratio 100 -> 200, 99 -> 100,
+// 0.5 -> 1). 0 when the width gives no usable scale (not finite, not
+// positive, or too large for a group scale).
+long double DxfScaleForWidth(long double Width, long double PaperLong);
+
+// The long side in mm of paper size 0..8 (A0 .. 5A); A3 for other values.
+int DxfPaperLongSide(int PaperSizeIndex);

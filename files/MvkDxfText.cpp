@@ -1,0 +1,242 @@
+#include "files/MvkDxfText.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/Cp932.h"
+
+namespace {
+
+constexpr int FirstUtf8Version = 1021;  // AutoCAD 2007
+
+std::string Lower(std::string_view S) {
+  std::string R(S);
+  std::transform(R.begin(), R.end(), R.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  return R;
+}
+
+bool AllDigits(std::string_view S) {
+  return !S.empty() &&
+         std::all_of(S.begin(), S.end(), [](unsigned char C) { return std::isdigit(C); });
+}
+
+bool IsAscii(std::string_view S) {
+  return std::all_of(S.begin(), S.end(),
+                     [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
+
+// The escapes start with a backslash followed by "U+" or "M+"; anything
+// without both characters passes through a fast path.
+bool MayHoldEscape(std::string_view S) {
+  return S.find("\\U+") != std::string_view::npos || S.find("\\M+") != std::string_view::npos ||
+         S.find("\\u+") != std::string_view::npos || S.find("\\m+") != std::string_view::npos;
+}
+
+int HexValue(QChar C) {
+  const char16_t U = C.unicode();
+  if (U >= '0' && U <= '9') return U - '0';
+  if (U >= 'a' && U <= 'f') return U - 'a' + 10;
+  if (U >= 'A' && U <= 'F') return U - 'A' + 10;
+  return -1;
+}
+
+// The value of Count hex digits at S[From]; -1 when they are not all there.
+int HexAt(const QString& S, qsizetype From, int Count) {
+  if (From + Count > S.size()) return -1;
+  int V = 0;
+  for (int i = 0; i < Count; ++i) {
+    const int H = HexValue(S[From + i]);
+    if (H < 0) return -1;
+    V = V * 16 + H;
+  }
+  return V;
+}
+
+// The code page of a "\M+n" escape: 1 Japanese, 2 Traditional Chinese,
+// 3 Korean (Wansung), 4 Korean (Johab), 5 Simplified Chinese.
+QString DecodeMultiByte(int Page, int Code) {
+  const std::string Bytes{static_cast<char>(Code >> 8), static_cast<char>(Code & 0xFF)};
+  if (Page == 1) return mvk::Cp932ToQString(Bytes);
+  const char* Names[] = {"", "", "Big5", "windows-949", "johab", "GBK"};
+  if (Page < 2 || Page > 5) return {};
+  QStringDecoder Decoder(Names[Page]);
+  if (!Decoder.isValid()) return {};
+  return Decoder.decode(QByteArrayView(Bytes.data(), 2));
+}
+
+}  // namespace
+
+std::string DxfCodePageCodec(std::string_view CodePage) {
+  const std::string Name = Lower(CodePage);
+  if (Name == "ansi_932" || Name == "dos932") return "CP932";
+  if (Name == "utf8" || Name == "utf-8") return "UTF-8";
+  if (Name.rfind("ansi_", 0) == 0 && AllDigits(Name.substr(5))) {
+    const std::string N = Name.substr(5);
+    if (N == "936") return "GBK";
+    if (N == "950") return "Big5";
+    return "windows-" + N;
+  }
+  if (Name.rfind("dos", 0) == 0 && AllDigits(Name.substr(3))) return "cp" + Name.substr(3);
+  if (Name.rfind("iso8859-", 0) == 0) return "ISO-8859-" + Name.substr(8);
+  if (Name == "mac-roman") return "macintosh";
+  if (Name == "big5") return "Big5";
+  if (Name == "gb2312") return "GB2312";
+  if (Name == "ksc5601") return "windows-949";
+  return {};
+}
+
+QString DecodeDxfEscapes(const QString& S) {
+  if (!S.contains(QLatin1Char('\\'))) return S;
+  QString R;
+  R.reserve(S.size());
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    if (S[i] == QLatin1Char('\\') && i + 2 < S.size() && S[i + 2] == QLatin1Char('+')) {
+      const QChar Kind = S[i + 1].toUpper();
+      if (Kind == QLatin1Char('U')) {
+        const int Code = HexAt(S, i + 3, 4);
+        if (Code >= 0) {
+          R += QChar(static_cast<char16_t>(Code));
+          i += 6;
+          continue;
+        }
+      } else if (Kind == QLatin1Char('M') && i + 3 < S.size()) {
+        const int Page = HexValue(S[i + 3]);
+        const int Code = HexAt(S, i + 4, 4);
+        const QString Decoded = Page >= 0 && Code >= 0 ? DecodeMultiByte(Page, Code) : QString();
+        if (!Decoded.isEmpty()) {
+          R += Decoded;
+          i += 7;
+          continue;
+        }
+      }
+    }
+    R += S[i];
+  }
+  return R;
+}
+
+TDxfTextDecoder::TDxfTextDecoder() = default;
+TDxfTextDecoder::~TDxfTextDecoder() = default;
+
+void TDxfTextDecoder::SetVersion(std::string_view AcadVer) {
+  int Version = 0;
+  if (AcadVer.size() > 2 && (AcadVer[0] == 'A' || AcadVer[0] == 'a')) {
+    const std::string_view Digits = AcadVer.substr(2);
+    std::from_chars(Digits.data(), Digits.data() + Digits.size(), Version);
+  }
+  Utf8 = Version >= FirstUtf8Version;
+}
+
+void TDxfTextDecoder::SetCodePage(std::string_view CodePage) {
+  CodePageDecoder.reset();
+  const std::string Codec = DxfCodePageCodec(CodePage);
+  // CP932 is the drawing's own encoding, and a name we do not know is most
+  // likely a Japanese file from a program with its own spelling.
+  if (Codec.empty() || Codec == "CP932") return;
+  auto Decoder = std::make_unique<QStringDecoder>(Codec.c_str());
+  if (Decoder->isValid()) CodePageDecoder = std::move(Decoder);
+}
+
+QString TDxfTextDecoder::FromCodePage(std::string_view Raw) {
+  if (!CodePageDecoder) return mvk::Cp932ToQString(std::string(Raw));
+  CodePageDecoder->resetState();
+  return CodePageDecoder->decode(QByteArrayView(Raw.data(), static_cast<qsizetype>(Raw.size())));
+}
+
+QString TDxfTextDecoder::ToUnicode(std::string_view Raw) {
+  QString S;
+  if (Utf8) {
+    QStringDecoder Decoder(QStringDecoder::Utf8);
+    S = Decoder.decode(QByteArrayView(Raw.data(), static_cast<qsizetype>(Raw.size())));
+    // Bytes that are not UTF-8 after all: the file's code page says more.
+    if (Decoder.hasError()) S = FromCodePage(Raw);
+  } else {
+    S = FromCodePage(Raw);
+  }
+  return DecodeDxfEscapes(S);
+}
+
+std::string TDxfTextDecoder::ToCp932(std::string_view Raw) {
+  const bool Escapes = MayHoldEscape(Raw);
+  if (!Escapes && (IsCp932() || IsAscii(Raw))) return std::string(Raw);
+  return mvk::QStringToCp932(ToUnicode(Raw));
+}
+
+namespace {
+
+bool IsFormatCode(QChar C) {
+  switch (C.toUpper().unicode()) {
+    case 'A':
+    case 'C':
+    case 'F':
+    case 'H':
+    case 'Q':
+    case 'T':
+    case 'W':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsToggleCode(QChar C) {
+  switch (C.toUpper().unicode()) {
+    case 'L':
+    case 'O':
+    case 'K':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A stack "\Sa^b;", "\Sa/b;" or "\Sa#b;" shows as "a/b".
+QString StackText(const QString& Body) {
+  QString R = Body;
+  R.replace(QLatin1Char('^'), QLatin1Char('/')).replace(QLatin1Char('#'), QLatin1Char('/'));
+  return R.trimmed();
+}
+
+}  // namespace
+
+QStringList DxfMTextLines(const QString& S) {
+  QStringList Lines;
+  QString Line;
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    const QChar C = S[i];
+    if (C == QLatin1Char('{') || C == QLatin1Char('}')) continue;
+    if (C != QLatin1Char('\\') || i + 1 >= S.size()) {
+      Line += C;
+      continue;
+    }
+    const QChar Code = S[i + 1];
+    const qsizetype Semicolon = S.indexOf(QLatin1Char(';'), i + 2);
+    if (Code == QLatin1Char('P') || Code == QLatin1Char('N')) {
+      Lines << Line;
+      Line.clear();
+      ++i;
+    } else if (Code == QLatin1Char('p') && Semicolon >= 0) {
+      i = Semicolon;
+    } else if (IsFormatCode(Code) && Semicolon >= 0) {
+      i = Semicolon;
+    } else if ((Code == QLatin1Char('S') || Code == QLatin1Char('s')) && Semicolon >= 0) {
+      Line += StackText(S.mid(i + 2, Semicolon - i - 2));
+      i = Semicolon;
+    } else if (IsToggleCode(Code) || IsFormatCode(Code)) {
+      ++i;  // a toggle, or a formatting code whose ";" is missing: drop the code only
+    } else if (Code == QLatin1Char('~')) {
+      Line += QLatin1Char(' ');
+      ++i;
+    } else if (Code == QLatin1Char('\\') || Code == QLatin1Char('{') || Code == QLatin1Char('}')) {
+      Line += Code;
+      ++i;
+    } else {
+      Line += C;  // an unknown sequence stays as written
+    }
+  }
+  Lines << Line;
+  return Lines;
+}

@@ -1,0 +1,129 @@
+#include "files/MvkDxfTokenizer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr int CommentCode = 999;
+constexpr std::size_t ShownLineBytes = 80;
+
+bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
+
+int32_t CountLines(std::string_view Data) {
+  int32_t N = 0;
+  const char* P = Data.data();
+  const char* End = P + Data.size();
+  while (P < End) {
+    const void* Hit = std::memchr(P, '\n', static_cast<std::size_t>(End - P));
+    if (!Hit) return N + 1;  // a last line without a line end
+    ++N;
+    P = static_cast<const char*>(Hit) + 1;
+  }
+  return N;
+}
+
+std::string_view WithoutLineEnd(std::string_view S) {
+  if (!S.empty() && S.back() == '\r') S.remove_suffix(1);
+  return S;
+}
+
+}  // namespace
+
+std::string_view DxfTrim(std::string_view S) {
+  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
+  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
+  return S;
+}
+
+std::optional<double> DxfToDouble(std::string_view S) {
+  S = DxfTrim(S);
+  if (!S.empty() && S.front() == '+') S.remove_prefix(1);
+  if (S.empty()) return std::nullopt;
+  double V = 0;
+  const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
+  if (Ec != std::errc() || End != S.data() + S.size() || !std::isfinite(V)) return std::nullopt;
+  return V;
+}
+
+std::optional<int32_t> DxfToInt(std::string_view S) {
+  S = DxfTrim(S);
+  if (!S.empty() && S.front() == '+') S.remove_prefix(1);
+  int32_t V = 0;
+  const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
+  if (!S.empty() && Ec == std::errc() && End == S.data() + S.size()) return V;
+  // Some writers put integers as reals; accept those that are whole.
+  const auto D = DxfToDouble(S);
+  if (!D || *D != std::trunc(*D) || *D < std::numeric_limits<int32_t>::min() ||
+      *D > std::numeric_limits<int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(*D);
+}
+
+TDxfTokenizer::TDxfTokenizer(std::string_view Bytes) : Data(Bytes) {
+  if (Data.substr(0, Utf8Bom.size()) == Utf8Bom) Data.remove_prefix(Utf8Bom.size());
+  Lines = CountLines(Data);
+}
+
+bool TDxfTokenizer::ReadLine(std::string_view& Line) {
+  if (Pos >= Data.size()) return false;
+  const char* Start = Data.data() + Pos;
+  const std::size_t Left = Data.size() - Pos;
+  const void* Hit = std::memchr(Start, '\n', Left);
+  const std::size_t Len =
+      Hit ? static_cast<std::size_t>(static_cast<const char*>(Hit) - Start) : Left;
+  Line = std::string_view(Start, Len);
+  Pos += Hit ? Len + 1 : Len;
+  ++LineNo;
+  return true;
+}
+
+bool TDxfTokenizer::RestIsBlank() const {
+  for (std::size_t i = Pos; i < Data.size(); ++i) {
+    if (!IsBlank(Data[i])) return false;
+  }
+  return true;
+}
+
+void TDxfTokenizer::Fail(TDxfSyntaxFault Kind, int32_t Line, std::string_view Text) {
+  Fault.Fault = Kind;
+  Fault.Line = Line;
+  Fault.Text = std::string(Text.substr(0, ShownLineBytes));
+  Pos = Data.size();
+}
+
+void TDxfTokenizer::FailNumber(const TDxfPair& Pair) {
+  if (!Failed()) Fail(TDxfSyntaxFault::BadNumber, Pair.Line + 1, Pair.Value);
+}
+
+bool TDxfTokenizer::Next(TDxfPair& Pair) {
+  for (;;) {
+    if (Failed()) return false;
+    std::string_view CodeLine, ValueLine;
+    if (!ReadLine(CodeLine)) return false;
+    const int32_t CodeLineNo = LineNo;
+    const std::string_view Code = DxfTrim(CodeLine);
+    if (Code.empty()) {
+      // Blank lines at the very end are only the end of the file.
+      if (RestIsBlank()) return false;
+      Fail(TDxfSyntaxFault::EmptyCode, CodeLineNo, WithoutLineEnd(CodeLine));
+      return false;
+    }
+    int CodeValue = 0;
+    const auto [End, Ec] = std::from_chars(Code.data(), Code.data() + Code.size(), CodeValue);
+    if (Ec != std::errc() || End != Code.data() + Code.size()) {
+      Fail(TDxfSyntaxFault::BadCode, CodeLineNo, WithoutLineEnd(CodeLine));
+      return false;
+    }
+    if (!ReadLine(ValueLine)) return false;
+    if (CodeValue == CommentCode) continue;
+    Pair.Code = CodeValue;
+    Pair.Line = CodeLineNo;
+    Pair.Value = CodeValue == 1 ? WithoutLineEnd(ValueLine) : DxfTrim(ValueLine);
+    return true;
+  }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The group-pair reader of ASCII DXF files. A DXF file is a sequence of
+// pairs of lines: a group code (an integer) and its value. The tokenizer
+// walks the file's bytes in place (values are views into them, so the bytes
+// must outlive every pair read), passes over comments (code 999) and stops
+// for good at the first line that breaks the pair syntax: a reader of a
+// damaged or foreign file gets one error, never a flood of them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// One group pair. Value is trimmed of blanks, except for code 1 (a text's
+// string), which keeps them and loses only the line end.
+struct TDxfPair {
+  int Code = 0;
+  std::string_view Value;
+  int32_t Line = 0;  // 1-based line number of the code line
+};
+
+// Why reading stopped before the end.
+enum class TDxfSyntaxFault : uint8_t {
+  None,
+  EmptyCode,  // a blank code line with more data after it
+  BadCode,    // a code line that is not an integer
+  BadNumber,  // a value that should be a finite number and is not
+};
+
+struct TDxfSyntaxError {
+  TDxfSyntaxFault Fault = TDxfSyntaxFault::None;
+  int32_t Line = 0;  // 1-based line of the faulty code or value
+  std::string Text;  // the faulty line as it stands (at most 80 bytes)
+};
+
+class TDxfTokenizer {
+ public:
+  // Data: the whole file. A UTF-8 byte order mark at the start is skipped.
+  explicit TDxfTokenizer(std::string_view Data);
+
+  // The next pair; false at the end of the data or after a syntax error
+  // (then Error() says which). A code line without its value line counts as
+  // the end: a truncated file gives what came before it.
+  bool Next(TDxfPair& Pair);
+
+  const TDxfSyntaxError& Error() const { return Fault; }
+  bool Failed() const { return Fault.Fault != TDxfSyntaxFault::None; }
+  // Marks a value that the caller could not convert; reading stops.
+  void FailNumber(const TDxfPair& Pair);
+
+  // Number of lines of the data (a last line without a line end counts).
+  int32_t LineCount() const { return Lines; }
+  // Index (0-based) of the next line to read.
+  int32_t NextLine() const { return LineNo; }
+
+ private:
+  std::string_view Data;
+  std::size_t Pos = 0;
+  int32_t LineNo = 0;
+  int32_t Lines = 0;
+  TDxfSyntaxError Fault;
+
+  // The next raw line without its line end; false at the end of the data.
+  bool ReadLine(std::string_view& Line);
+  bool RestIsBlank() const;
+  void Fail(TDxfSyntaxFault Kind, int32_t Line, std::string_view Text);
+};
+
+// Blanks as the DXF writers of the world put them around values.
+std::string_view DxfTrim(std::string_view S);
+
+// Strict conversions of a value: the whole trimmed value must be a finite
+// decimal number (a leading "+" allowed); empty on anything else.
+std::optional<double> DxfToDouble(std::string_view S);
+// An integer value; a whole number written with a fraction ("1.0") is taken.
+std::optional<int32_t> DxfToInt(std::string_view S);

@@ -1,0 +1,450 @@
+#include "files/MvkDxfWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/MvkArc.h"
+#include "core/MvkCurve.h"
+#include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkDxfReader.h"
+
+namespace {
+
+constexpr long double RadToDeg = 180.0L / PiExt;
+constexpr int32_t ProgressStep = 1024;
+constexpr uint8_t AuxLineType = 9;
+// An ellipse is written as a polyline whose chords stray at most this far
+// (paper mm) from it.
+constexpr double EllipseTolerance = 0.01;
+constexpr int MinEllipseSegments = 16, MaxEllipseSegments = 1440;
+constexpr std::string_view VerticalStyle = "VERTICAL";
+
+struct TLineTypeDef {
+  const char* Name;
+  int Count;
+  const char* Length;
+  std::array<const char*, 6> Elements;
+};
+
+constexpr std::array<TLineTypeDef, 6> LineTypeDefs{{
+    {"CONTINUOUS", 0, "0.0", {}},
+    {"DASHED1", 2, "2.5", {"1.250", "-1.25"}},
+    {"DASHED2", 2, "5.0", {"3.750", "-1.25"}},
+    {"CENTER", 4, "10.0", {"6.250", "-1.25", "1.25", "-1.25"}},
+    {"PHANTOM", 6, "10.0", {"3.250", "-1.25", "1.25", "-1.25", "1.25", "-1.25"}},
+    {"DOT", 2, "2.5", {"0.625", "-1.875"}},
+}};
+
+// DXF line type of line types 1..9; the others (0, the arrows' 10) are drawn solid.
+std::string_view LineTypeName(uint8_t LineType) {
+  static constexpr std::array<std::string_view, 10> Names{
+      "CONTINUOUS", "CONTINUOUS", "DASHED1", "DASHED2", "DASHED2",
+      "CENTER",     "CENTER",     "PHANTOM", "PHANTOM", "DOT"};
+  return LineType < Names.size() ? Names[LineType] : Names[0];
+}
+
+// An angle in [0, 2pi): readers take an end angle of 360 or more as none.
+float FoldTwoPi(Extended A) {
+  Extended R = std::fmod(A, TwoPi);
+  if (R < 0) R += TwoPi;
+  const float F = static_cast<float>(R);
+  return F >= static_cast<float>(TwoPi) ? 0.0f : F;
+}
+
+std::string LayerName(int Group, int Layer) {
+  return "LAY" + std::to_string(Group) + "_" + std::to_string(Layer);
+}
+
+// The shortest plain decimal of Value for which Back (the value as a
+// reader takes it) gives Original again; the shortest round-trip form of
+// the double when no plain decimal of up to 12 places does.
+template <class TBack>
+std::string ShortestDecimal(double Value, float Original, TBack Back) {
+  if (!std::isfinite(Value)) return "0";  // a DXF file has no words for it
+  char Buf[64];
+  for (int Places = 0; Places <= 12; ++Places) {
+    const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, Places);
+    if (R.ec != std::errc()) break;
+    double Parsed = 0;
+    std::from_chars(Buf, R.ptr, Parsed);
+    if (static_cast<float>(Back(Parsed)) != Original) continue;
+    return Parsed == 0 ? std::string("0") : std::string(Buf, R.ptr);  // never "-0"
+  }
+  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value);
+  return std::string(Buf, R.ptr);
+}
+
+class TDxfWriter {
+ public:
+  TDxfWriter(const TMvkWorkData& D, const TDxfWriteOptions& O)
+      : Doc(D),
+        Options(O),
+        Scale(D.ActiveGroupScale() > 0 ? D.ActiveGroupScale() : 1.0L),
+        ActiveGroup(D.ActiveGroup()) {}
+
+  std::string Write();
+
+ private:
+  const TMvkWorkData& Doc;
+  const TDxfWriteOptions& Options;
+  const Extended Scale;
+  const int ActiveGroup;
+  std::string Out;
+  int32_t Handled = 0;
+  int32_t Reported = 0;
+
+  void Group(int Code, std::string_view Value);
+  void Length(int Code, float MM);  // paper mm, written times the scale
+  // Radians + Offset in degrees, as short as a reader taking off Offset
+  // again gets Radians back.
+  void Degrees(int Code, float Radians, Extended Offset = 0);
+  void Point(TFPoint P, int XCode = 10);
+  void Integer(int Code, long long Value) { Group(Code, std::to_string(Value)); }
+
+  void Header();
+  void Tables();
+  void LineTypes();
+  void Styles();
+  void Layers();
+  void Entities();
+
+  void Count();
+  bool InRange(const TMvkData& D) const;
+  bool Skipped(const TMvkData& D) const;
+  void Entity(const TMvkData& D);
+  void Dot(const TMvkDot& D);
+  void Arrow(const TMvkArrow& A);
+  void Line(const TMvkLine& L);
+  void Curve(const TMvkCurve& C);
+  void Arc(const TMvkArc& A);
+  void EllipsePolyline(const TMvkArc& A);
+  void Polyline(const TMvkData& D, const std::vector<TFPoint>& Points);
+  void Text(const TMvkText& T);
+  void Start(std::string_view Type, const TMvkData& D);
+};
+
+void TDxfWriter::Group(int Code, std::string_view Value) {
+  char Buf[16];
+  std::snprintf(Buf, sizeof Buf, "%3d\r\n", Code);
+  Out += Buf;
+  Out += Value;
+  Out += "\r\n";
+}
+
+void TDxfWriter::Length(int Code, float MM) {
+  const long double S = Scale;
+  Group(Code, ShortestDecimal(static_cast<double>(MM * S), MM,
+                              [S](double V) { return static_cast<long double>(V) / S; }));
+}
+
+void TDxfWriter::Degrees(int Code, float Radians, Extended Offset) {
+  Group(Code, ShortestDecimal(
+                  static_cast<double>((Radians + Offset) * RadToDeg), Radians,
+                  [Offset](double V) { return static_cast<long double>(V) / RadToDeg - Offset; }));
+}
+
+void TDxfWriter::Point(TFPoint P, int XCode) {
+  Length(XCode, P.X);
+  Length(XCode + 10, P.Y);
+}
+
+std::string TDxfWriter::Write() {
+  Header();
+  Tables();
+  Entities();
+  Group(0, "EOF");
+  return std::move(Out);
+}
+
+void TDxfWriter::Header() {
+  const int Long = DxfPaperLongSide(Doc.PaperSizeIndex);
+  const long Short = std::lround(Long / std::sqrt(2.0));
+  Group(0, "SECTION");
+  Group(2, "HEADER");
+  Group(9, "$ACADVER");
+  Group(1, "AC1009");
+  Group(9, "$DWGCODEPAGE");
+  Group(3, "ANSI_932");
+  Group(9, "$EXTMIN");
+  Group(10, "0");
+  Group(20, "0");
+  Group(9, "$EXTMAX");
+  Integer(10, std::llround(Long * Scale));
+  Integer(20, std::llround(Short * Scale));
+  Group(0, "ENDSEC");
+}
+
+void TDxfWriter::Tables() {
+  Group(0, "SECTION");
+  Group(2, "TABLES");
+  LineTypes();
+  Styles();
+  Layers();
+  Group(0, "ENDSEC");
+}
+
+void TDxfWriter::LineTypes() {
+  Group(0, "TABLE");
+  Group(2, "LTYPE");
+  Group(70, "     6");
+  char Buf[16];
+  for (const TLineTypeDef& T : LineTypeDefs) {
+    Group(0, "LTYPE");
+    Group(2, T.Name);
+    Group(70, "    64");
+    Group(3, T.Name);
+    Group(72, "    65");
+    std::snprintf(Buf, sizeof Buf, "%6d", T.Count);
+    Group(73, Buf);
+    Group(40, T.Length);
+    for (int i = 0; i < T.Count; ++i) Group(49, T.Elements[static_cast<std::size_t>(i)]);
+  }
+  Group(0, "ENDTAB");
+}
+
+void TDxfWriter::Styles() {
+  // STANDARD for horizontal texts, and a vertical twin of it so that
+  // vertical texts keep their direction.
+  Group(0, "TABLE");
+  Group(2, "STYLE");
+  Group(70, "     2");
+  for (const auto& [Name, Flags] : {std::pair<std::string_view, const char*>{"STANDARD", "    64"},
+                                    {VerticalStyle, "    68"}}) {
+    Group(0, "STYLE");
+    Group(2, Name);
+    Group(70, Flags);
+    Group(40, "0.0");
+    Group(41, "1.0");
+    Group(42, "0.0");
+    Group(50, "0.0");
+    Group(71, "     0");
+    Group(3, "TXT");
+    Group(4, "BIGFONT");
+  }
+  Group(0, "ENDTAB");
+}
+
+void TDxfWriter::Layers() {
+  // Every (group, layer) that holds a written entity gets its layer, so
+  // that no entity names a layer the file does not define: the buckets
+  // with data and those of the dimensions and their parts.
+  T16x16<bool> Used{};
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) Used[g][l] = Doc.LayerHasData(g, l);
+  }
+  const TMvkList& Sizes = *Doc.Lists[lkSizes];
+  for (int i = 0; i < Sizes.Count(); ++i) {
+    const auto* S = dynamic_cast<const TMvkSize*>(Sizes.Item(i));
+    if (!S) continue;
+    Used[std::min<int>(S->LayerGroup, 15)][std::min<int>(S->Layer, 15)] = true;
+    for (const TMvkData* Part : S->Parts()) {
+      if (Part) Used[std::min<int>(Part->LayerGroup, 15)][std::min<int>(Part->Layer, 15)] = true;
+    }
+  }
+  Group(0, "TABLE");
+  Group(2, "LAYER");
+  Group(70, "   256");
+  for (int l = 0; l < 16; ++l) {
+    for (int g = 0; g < 16; ++g) {
+      if (!Used[g][l]) continue;
+      Group(0, "LAYER");
+      Group(2, LayerName(g, l));
+      Group(70, "   64");
+      Group(62, "    7");
+      Group(6, "CONTINUOUS");
+    }
+  }
+  Group(0, "ENDTAB");
+}
+
+void TDxfWriter::Count() {
+  ++Handled;
+  if (Options.OnGaugeProgress && Handled - Reported >= ProgressStep) {
+    Reported = Handled;
+    Options.OnGaugeProgress(Handled);
+  }
+}
+
+bool TDxfWriter::InRange(const TMvkData& D) const {
+  const int G = std::min<int>(D.LayerGroup, 15), L = std::min<int>(D.Layer, 15);
+  switch (Options.Range) {
+    case dwActiveGroup:
+      return G == ActiveGroup;
+    case dwShownData:
+      return Doc.GroupStates[G] != 0 && Doc.LayerStates[G][L] != 0;
+    default:
+      return true;
+  }
+}
+
+bool TDxfWriter::Skipped(const TMvkData& D) const {
+  return !Options.AuxLines && D.LineType == AuxLineType;
+}
+
+void TDxfWriter::Entities() {
+  Group(0, "SECTION");
+  Group(2, "ENTITIES");
+  int32_t Total = 0;
+  for (uint8_t K : {lkDots, lkLines, lkCurves, lkArcs, lkTexts}) Total += Doc.Lists[K]->Count();
+  if (Options.OnGaugeMaxValKnow) Options.OnGaugeMaxValKnow(Total);
+  for (uint8_t K : {lkDots, lkLines, lkCurves, lkArcs, lkTexts}) {
+    const TMvkList& List = *Doc.Lists[K];
+    for (int i = List.Count() - 1; i >= 0; --i) {
+      Count();
+      if (const TMvkData* D = List.Item(i); D && InRange(*D)) Entity(*D);
+    }
+  }
+  const TMvkList& Sizes = *Doc.Lists[lkSizes];
+  for (int i = 0; i < Sizes.Count(); ++i) {
+    const auto* S = dynamic_cast<const TMvkSize*>(Sizes.Item(i));
+    if (!S) continue;
+    for (const TMvkData* Part : S->Parts()) {
+      if (!Part) continue;
+      Count();
+      if (InRange(*Part)) Entity(*Part);
+    }
+  }
+  if (Options.OnGaugeProgress) Options.OnGaugeProgress(Handled);
+  Group(0, "ENDSEC");
+}
+
+void TDxfWriter::Entity(const TMvkData& D) {
+  if (const auto* A = dynamic_cast<const TMvkArrow*>(&D)) return Arrow(*A);
+  if (const auto* P = dynamic_cast<const TMvkDot*>(&D)) return Dot(*P);
+  if (const auto* T = dynamic_cast<const TMvkText*>(&D)) return Text(*T);
+  if (Skipped(D)) return;
+  if (const auto* L = dynamic_cast<const TMvkLine*>(&D)) return Line(*L);
+  if (const auto* C = dynamic_cast<const TMvkCurve*>(&D)) return Curve(*C);
+  if (const auto* A = dynamic_cast<const TMvkArc*>(&D)) return Arc(*A);
+}
+
+void TDxfWriter::Start(std::string_view Type, const TMvkData& D) {
+  Group(0, Type);
+  Group(8, LayerName(std::min<int>(D.LayerGroup, 15), std::min<int>(D.Layer, 15)));
+}
+
+void TDxfWriter::Dot(const TMvkDot& D) {
+  Start("POINT", D);
+  Integer(62, D.Color);
+  Point(D.GetPos());
+}
+
+void TDxfWriter::Arrow(const TMvkArrow& A) {
+  for (int Side : {1, 2}) {
+    TFPoint Head;
+    A.GetHeadPoint(Side, Head);
+    Start("LINE", A);
+    Group(6, "CONTINUOUS");
+    Integer(62, A.Color);
+    Point(A.GetPos());
+    Point(Head, 11);
+  }
+}
+
+void TDxfWriter::Line(const TMvkLine& L) {
+  Start("LINE", L);
+  Group(6, LineTypeName(L.LineType));
+  Integer(62, L.Color);
+  Point(L.GetPos());
+  Point(L.GetEndPos(), 11);
+}
+
+void TDxfWriter::Polyline(const TMvkData& D, const std::vector<TFPoint>& Points) {
+  Start("POLYLINE", D);
+  Group(6, LineTypeName(D.LineType));
+  Integer(62, D.Color);
+  Group(66, "  1");
+  Group(10, "0");
+  Group(20, "0");
+  Group(30, "0");
+  for (TFPoint P : Points) {
+    Start("VERTEX", D);
+    Point(P);
+    Group(30, "0");
+  }
+  Start("SEQEND", D);
+}
+
+void TDxfWriter::Curve(const TMvkCurve& C) {
+  // A polyline without segments has no vertices to write.
+  if (C.Count() == 0) return;
+  std::vector<TFPoint> Points;
+  Points.reserve(static_cast<std::size_t>(C.Count()) + 1);
+  for (const auto& S : C.Segments) Points.push_back(S->GetPos());
+  Points.push_back(C.Segments.back()->GetEndPos());
+  Polyline(C, Points);
+}
+
+void TDxfWriter::Arc(const TMvkArc& A) {
+  if (A.Flatness != 1.0f) return EllipsePolyline(A);
+  const bool Open = A.IsOpenArc();
+  Start(Open ? "ARC" : "CIRCLE", A);
+  Group(6, LineTypeName(A.LineType));
+  Integer(62, A.Color);
+  Point(A.GetPos());
+  Group(30, "0");
+  Length(40, A.Radius * A.ScaleFactor);
+  if (Open) {
+    // A circle's angles are taken from its tilt, which is normally 0.
+    Degrees(50, FoldTwoPi(A.StartAngle + A.Tilt));
+    Degrees(51, FoldTwoPi(A.EndAngle + A.Tilt));
+  }
+}
+
+void TDxfWriter::EllipsePolyline(const TMvkArc& A) {
+  // DXF R12 has no ellipse: its outline as a polyline keeps its flatness
+  // and tilt, which a circle or arc would lose.
+  const Extended Sweep = A.Sweep();
+  const double R = std::fabs(A.GetRadius());
+  const double Step = R > EllipseTolerance ? 2 * std::acos(1 - EllipseTolerance / R) : TwoPi;
+  const int Wanted = static_cast<int>(std::ceil(static_cast<double>(Sweep) / Step));
+  const int N = std::clamp(Wanted, MinEllipseSegments, MaxEllipseSegments);
+  std::vector<TFPoint> Points;
+  Points.reserve(static_cast<std::size_t>(N) + 1);
+  for (int i = 0; i < N; ++i) Points.push_back(A.PointAt(A.StartAngle + Sweep * i / N));
+  // The last point is the first again for a whole ellipse, the end of an arc.
+  Points.push_back(A.IsOpenArc() ? A.PointAt(A.StartAngle + Sweep) : Points.front());
+  Polyline(A, Points);
+}
+
+void TDxfWriter::Text(const TMvkText& T) {
+  const uint8_t Kind = T.GetTextKind();
+  // A text of kind 0 carries its own height; the others take their kind's.
+  const int Tenths =
+      Kind == 0 || Kind >= Doc.CharSets.size() ? T.CharHeight : Doc.CharSets[Kind].Height;
+  Start("TEXT", T);
+  Group(1, T.Text);
+  Point(T.GetPos());
+  Length(40, static_cast<float>(Tenths / 10.0));
+  Group(41, "1");
+  if (T.IsVertical()) {
+    // A vertical DXF text runs down its column at angle 0.
+    Degrees(50, T.Angle, HalfPi);
+    Group(7, VerticalStyle);
+  } else {
+    Degrees(50, T.Angle);
+  }
+}
+
+}  // namespace
+
+std::string DxfDrawingText(const TMvkWorkData& Doc, const TDxfWriteOptions& Options) {
+  return TDxfWriter(Doc, Options).Write();
+}
+
+bool WriteDxfDrawing(QIODevice& Out, const TMvkWorkData& Doc, const TDxfWriteOptions& Options) {
+  const std::string Text = DxfDrawingText(Doc, Options);
+  return Out.write(Text.data(), static_cast<qint64>(Text.size())) ==
+         static_cast<qint64>(Text.size());
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Writing a document as an ASCII DXF file (AutoCAD R12 form, which old and
+// new DXF readers alike accept): a HEADER with the extents, the line types,
+// the text styles and one layer per used group and layer, and the points,
+// lines, polylines, circles, arcs, texts and dimension parts. Coordinates
+// are in drawing units (paper millimetres times the active group's scale);
+// texts are CP932 and the header says so ($DWGCODEPAGE ANSI_932).
+
+#include <QIODevice>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TMvkWorkData;
+
+// What to write.
+enum : int {
+  dwAllData = 0,      // "全てのデータ"
+  dwActiveGroup = 1,  // "現グループのみ"
+  dwShownData = 2,    // "表示されているデータのみ"
+};
+
+struct TDxfWriteOptions {
+  int Range = dwAllData;
+  bool AuxLines = true;  // write lines, polylines and arcs of line type 9
+  // The gauge: its maximum (entities in the lists of points, lines,
+  // polylines, arcs and texts), then the number handled so far.
+  std::function<void(int32_t)> OnGaugeMaxValKnow;
+  std::function<void(int32_t)> OnGaugeProgress;
+};
+
+// Writes Doc to Out; false when the device does not take all of it. The
+// file operation (a temporary file replacing the old one, the error box) is
+// WriteDxfFile of MvkDxfFile.h.
+bool WriteDxfDrawing(QIODevice& Out, const TMvkWorkData& Doc, const TDxfWriteOptions& Options);
+
+// The DXF text of Doc, as WriteDxfDrawing writes it.
+std::string DxfDrawingText(const TMvkWorkData& Doc, const TDxfWriteOptions& Options);

@@ -1,0 +1,220 @@
+#include "files/MvkFileCtrl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "core/MvkWorkData.h"
+#include "files/MvkFileFormats.h"
+#include "files/MvkFileMerge.h"
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+// The picture-missing dialog's remembered choice, for one read.
+enum : int { prAsk = 0, prAllFromFolder = 1, prSkipAll = 2 };
+
+// The absolute folder of FileName with a trailing '/', so that a name given
+// without a folder still yields a non-empty Path on success.
+QString FolderOf(const QString& FileName) {
+  QString Folder = QFileInfo(FileName).absolutePath();
+  if (!Folder.endsWith(QLatin1Char('/'))) Folder += QLatin1Char('/');
+  return Folder;
+}
+
+// Stored picture paths may use either separator.
+qsizetype LastSeparator(const QString& Path) {
+  return std::max(Path.lastIndexOf(QLatin1Char('/')), Path.lastIndexOf(QLatin1Char('\\')));
+}
+
+// The file name part of a stored picture path.
+QString PictureNameOf(const QString& Path) {
+  return Path.mid(LastSeparator(Path) + 1);
+}
+
+QString PictureFolderOf(const QString& Path) {
+  const qsizetype Cut = LastSeparator(Path);
+  return Cut < 0 ? QString() : Path.left(Cut + 1);
+}
+
+// A stored path with a zero byte in it names no file (and is not handed to
+// the file system, which would only complain).
+bool FileExists(const QString& Path) {
+  return !Path.isEmpty() && !Path.contains(QChar(0)) && QFileInfo(Path).isFile();
+}
+
+const char* const CannotOpenText = "ファイルを開けませんでした。";
+const char* const CannotSaveText = "ファイルを保存できませんでした。";
+
+}  // namespace
+
+// ---------------------------------------------------------------- events
+
+void TMvkFileCtrl::GaugeMaxValKnow(int32_t Value) {
+  if (OnGaugeMaxValKnow) OnGaugeMaxValKnow(this, Value);
+}
+
+void TMvkFileCtrl::GaugeProgress(int32_t Value) {
+  if (OnGaugeProgress) OnGaugeProgress(this, Value);
+}
+
+void TMvkFileCtrl::StatusBarMessage(const QString& Msg) {
+  if (OnStatusBarMessage) OnStatusBarMessage(this, Msg);
+}
+
+// ---------------------------------------------------------------- reading
+
+bool TMvkFileCtrl::ReadDrawing(const QString& FileName, int Mode, QString& Path,
+                               TMvkWorkData& Doc) {
+  // Whatever the extension: the main window opens backups and the browser
+  // previews files by this name.
+  static const TDrawingFormat Native = NativeDrawingFormat(QStringLiteral(".mvk"));
+  return ReadWith(Native, FileName, Mode, Path, Doc);
+}
+
+bool TMvkFileCtrl::ReadFile(const QString& FileName, int Mode, QString& Path, TMvkWorkData& Doc) {
+  const TDrawingFormat* Format = FindDrawingFormat(FileName);
+  if (!Format || !Format->Read) {
+    Path.clear();
+    ErrorText = FileName + QStringLiteral(": no reader for this kind of file");
+    return false;
+  }
+  return ReadWith(*Format, FileName, Mode, Path, Doc);
+}
+
+bool TMvkFileCtrl::ReadWith(const TDrawingFormat& Format, const QString& FileName, int Mode,
+                            QString& Path, TMvkWorkData& Doc) {
+  ErrorText.clear();
+  Path = FolderOf(FileName);
+  QFile File(FileName);
+  if (!Format.Read || !File.open(QIODevice::ReadOnly)) {
+    Path.clear();
+    ErrorText = FileName + QStringLiteral(": ") +
+                (Format.Read ? File.errorString() : QStringLiteral("no reader for this kind of file"));
+    // A thumbnail that cannot be made is no reason to interrupt the user.
+    if (Format.Read && Mode != rmPreview) {
+      mvk::ShowError(QString::fromUtf8(CannotOpenText) + QLatin1Char('\n') + FileName);
+    }
+    return false;
+  }
+  ReadFolder = Path;
+  PictureRule = prAsk;
+  const std::unique_ptr<TMvkWorkData> Scratch = MakeReadScratch(Doc);
+  TDrawingReadJob Job(*this, FileName, Path, Mode, *Scratch, Doc);
+  const bool Ok = Format.Read(File, Job);
+  ReadFolder.clear();
+  if (!Ok) return FailRead(Job, Path);
+  CommitRead(Job, Doc);
+  return true;
+}
+
+bool TMvkFileCtrl::FailRead(const TDrawingReadJob& Job, QString& Path) {
+  Path.clear();
+  ErrorText = Job.ErrorText.isEmpty() ? Job.FileName + QStringLiteral(": cannot be read")
+                                      : Job.ErrorText;
+  if (Job.ReadError != 0 && OnMvkReadError) OnMvkReadError(this, Job.ReadError);
+  return false;
+}
+
+bool TMvkFileCtrl::ResolvePicture(std::string& Path) {
+  if (PictureRule == prSkipAll) return false;
+  const QString Stored = mvk::Cp932ToQString(Path);
+  const QString InFolder = ReadFolder + PictureNameOf(Stored);
+  QString Candidate = PictureRule == prAllFromFolder ? InFolder : Stored;
+  while (!FileExists(Candidate)) {
+    if (!OnPictureMissing) return false;
+    mvk::Beep();
+    const int Choice = OnPictureMissing(this, PictureFolderOf(Stored), PictureNameOf(Stored));
+    switch (Choice) {
+      case pcBrowse:
+        if (OnChoosePicture) Candidate = OnChoosePicture(this, Stored);
+        break;
+      case pcAllFromDrawingFolder:
+        PictureRule = prAllFromFolder;
+        Candidate = InFolder;
+        break;
+      case pcFromDrawingFolder:
+        Candidate = InFolder;
+        break;
+      case pcSkipAll:
+        PictureRule = prSkipAll;
+        return false;
+      case pcSkip:
+        return false;
+      case pcKeepAsStored:
+        return true;
+      default:  // the dialog closed some other way: ask again
+        break;
+    }
+  }
+  Path = mvk::QStringToCp932(Candidate);
+  return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+bool TMvkFileCtrl::WriteDrawing(const QString& FileName, bool AutoSave, TMvkWorkData& Doc) {
+  static const TDrawingFormat Native = NativeDrawingFormat(QStringLiteral(".mvk"));
+  return WriteWith(Native, FileName, AutoSave, Doc);
+}
+
+bool TMvkFileCtrl::WriteFile(const QString& FileName, bool AutoSave, TMvkWorkData& Doc) {
+  const TDrawingFormat* Format = FindDrawingFormat(FileName);
+  if (!Format || !Format->Write) {
+    ErrorText = FileName + QStringLiteral(": no writer for this kind of file");
+    return false;
+  }
+  return WriteWith(*Format, FileName, AutoSave, Doc);
+}
+
+bool TMvkFileCtrl::WriteWith(const TDrawingFormat& Format, const QString& FileName,
+                             bool AutoSave, TMvkWorkData& Doc) {
+  ErrorText.clear();
+  if (!Format.Write) {
+    ErrorText = FileName + QStringLiteral(": no writer for this kind of file");
+    return false;
+  }
+  TDrawingWriteJob Job(*this, FileName, FolderOf(FileName), Doc);
+  if (!FitsTarget(Format, Job)) return false;
+  // Everything goes to a temporary file beside the target, which replaces
+  // the old file only once it is complete and on the disk.
+  QSaveFile File(FileName);
+  if (!File.open(QIODevice::WriteOnly)) {
+    return FailWrite(seCannotCreate, FileName, File.errorString());
+  }
+  if (!Format.Write(File, Job)) {
+    File.cancelWriting();
+    const QString Reason = Job.ErrorText.isEmpty() ? File.errorString() : Job.ErrorText;
+    return FailWrite(seWriteFailed, FileName, Reason);
+  }
+  if (!File.commit()) return FailWrite(seWriteFailed, FileName, File.errorString());
+  if (!AutoSave) Doc.FileName = DocumentNameOf(FileName);
+  return true;
+}
+
+bool TMvkFileCtrl::FitsTarget(const TDrawingFormat& Format, TDrawingWriteJob& Job) {
+  if (!Format.Size) return true;
+  const int64_t Needed = Format.Size(Job);
+  if (Needed < 0) {
+    mvk::ShowError(Job.ErrorText);
+    return FailWrite(seRefused, Job.FileName, Job.ErrorText);
+  }
+  if (!CheckFreeDiskSpace(Job.FileName, Needed)) {
+    return FailWrite(seNoSpace, Job.FileName, QStringLiteral("not enough free space"));
+  }
+  return true;
+}
+
+bool TMvkFileCtrl::FailWrite(int32_t Code, const QString& FileName, const QString& Reason) {
+  ErrorText = FileName + QStringLiteral(": ") + Reason;
+  // The refusal and the free-space check have said so already.
+  if (Code == seCannotCreate || Code == seWriteFailed) {
+    mvk::ShowError(QString::fromUtf8(CannotSaveText) + QLatin1Char('\n') + FileName +
+                   QLatin1Char('\n') + Reason);
+  }
+  if (OnMvkSaveError) OnMvkSaveError(this, Code);
+  return false;
+}

@@ -1,0 +1,76 @@
+#include "files/MvkJwcLosses.h"
+
+#include <QStringList>
+
+#include "core/MvkDot.h"
+#include "core/MvkText.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkJwcFormat.h"
+
+namespace {
+
+template <class T, class F>
+int CountIf(const TMvkList& List, F Test) {
+  int N = 0;
+  for (int i = 0; i < List.Count(); ++i) {
+    const auto* D = dynamic_cast<const T*>(List.Item(i));
+    if (D && Test(*D)) ++N;
+  }
+  return N;
+}
+
+// A text whose look the file cannot keep: only the ten kinds are stored.
+bool HasOwnLook(const TMvkText& T) {
+  const uint8_t Kind = T.GetTextKind();
+  return Kind == 0 || Kind > JwcTextKinds || T.FontStyle != 0 || T.FillBack != 0;
+}
+
+void Add(std::vector<TJwcLoss>& Losses, TJwcLossKind Kind, int Count) {
+  if (Count > 0) Losses.push_back({Kind, Count});
+}
+
+}  // namespace
+
+std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc) {
+  std::vector<TJwcLoss> Losses;
+  const auto Any = [](const auto&) { return true; };
+  Add(Losses, TJwcLossKind::Paints, Doc.Lists[lkPaints]->Count());
+  Add(Losses, TJwcLossKind::Pictures, Doc.Lists[lkImages]->Count());
+  Add(Losses, TJwcLossKind::OleObjects, Doc.Lists[lkObjects]->Count());
+  int Survey = 0;
+  for (const auto& P : Doc.SurveyPoints) Survey += P ? 1 : 0;
+  Add(Losses, TJwcLossKind::SurveyPoints, Survey);
+  Add(Losses, TJwcLossKind::Parcels, static_cast<int>(Doc.Parcels.size()));
+  Add(Losses, TJwcLossKind::AuxPointsOver, Doc.Lists[lkAuxPoints]->Count() - JwcMaxAuxPoints);
+  Add(Losses, TJwcLossKind::TextFonts, CountIf<TMvkText>(*Doc.Lists[lkTexts], HasOwnLook));
+  Add(Losses, TJwcLossKind::Arrows, CountIf<TMvkArrow>(*Doc.Lists[lkDots], Any));
+  Add(Losses, TJwcLossKind::Dimensions, Doc.Lists[lkSizes]->Count());
+  return Losses;
+}
+
+QString JwcLossText(const TJwcLoss& Loss) {
+  const char* What = "";
+  switch (Loss.Kind) {
+    case TJwcLossKind::Paints: What = "塗りつぶし（保存されません）"; break;
+    case TJwcLossKind::Pictures: What = "画像（保存されません）"; break;
+    case TJwcLossKind::OleObjects: What = "OLEオブジェクト（保存されません）"; break;
+    case TJwcLossKind::SurveyPoints: What = "測量点（保存されません）"; break;
+    case TJwcLossKind::Parcels: What = "画地（保存されません）"; break;
+    case TJwcLossKind::AuxPointsOver: What = "100個を超える補助点（保存されません）"; break;
+    case TJwcLossKind::TextFonts:
+      What = "文字ごとの大きさ・フォント（近い文字種になります）";
+      break;
+    case TJwcLossKind::Arrows: What = "矢印（線として保存されます）"; break;
+    case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
+  }
+  return QString::fromUtf8(What) + QStringLiteral("：") + QString::number(Loss.Count) +
+         QStringLiteral("個");
+}
+
+QString JwcLossQuestion(const std::vector<TJwcLoss>& Losses) {
+  QStringList Lines;
+  Lines << QStringLiteral("Jw_cad形式では次のデータを保存できません。");
+  for (const TJwcLoss& L : Losses) Lines << JwcLossText(L);
+  Lines << QStringLiteral("このまま保存しますか？");
+  return Lines.join(QLatin1Char('\n'));
+}

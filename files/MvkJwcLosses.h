@@ -1,0 +1,46 @@
+#pragma once
+// What saving a document as a Jw_cad drawing would lose, so that the saving
+// command can ask the user before it writes.
+//
+//   const auto Losses = ListJwcLosses(Doc);
+//   if (!Losses.empty() &&
+//       mvk::AskYesNo(JwcLossQuestion(Losses)) != mvk::mrYes) return;  // keep the document as it
+//       is
+//   Ctrl.WriteFile(Name, false, Doc);
+//
+// The list names each kind of content once, with how many of it there are;
+// an empty list means the file holds the whole drawing (up to the precision
+// of its singles and the text kinds' fonts, which the format keeps in the
+// reading program's settings).
+
+#include <QString>
+#include <vector>
+
+class TMvkWorkData;
+
+enum class TJwcLossKind {
+  Paints,         // filled regions: left out
+  Pictures,       // left out
+  OleObjects,     // left out
+  SurveyPoints,   // left out
+  Parcels,        // left out
+  AuxPointsOver,  // auxiliary points beyond the 100 newest: left out
+  TextFonts,      // texts with their own size, font, style or filled box: take the nearest kind
+  Arrows,         // points with heads: written as two lines
+  Dimensions,     // written as their lines, arcs, points and text
+};
+
+struct TJwcLoss {
+  TJwcLossKind Kind;
+  int Count = 0;
+  friend bool operator==(const TJwcLoss&, const TJwcLoss&) = default;
+};
+
+// In the order of TJwcLossKind; kinds the document has none of are absent.
+std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc);
+
+// One line for a loss: what it is, what becomes of it and how many, e.g.
+// "塗りつぶし（保存されません）：3個".
+QString JwcLossText(const TJwcLoss& Loss);
+// The question for the user: the lines of the losses and whether to save anyway.
+QString JwcLossQuestion(const std::vector<TJwcLoss>& Losses);

@@ -1,0 +1,53 @@
+#pragma once
+// The entity records of shape files (.mvz), which the copy command writes in
+// the layouts of the native drawing format, read into entities for a
+// preview. Each function reads one record with its sub-records; a record
+// that does not fit or names no known tag or text kind fails the reader
+// (Failed), so that a block is checked as it is read.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/MvkArc.h"
+#include "core/MvkCurve.h"
+#include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkPaint.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
+#include "files/MvkBinaryStream.h"
+#include "files/MvkShapeFilePreview.h"
+
+class TMvzRecordReader {
+ public:
+  // Version: the file's version number ("160"), 0 for "dat".
+  TMvzRecordReader(TMvkBinaryReader& In, int Version, const TPreviewCharSets& CharSets)
+      : In(In), Version(Version), CharSets(CharSets) {}
+
+  // Why the last failure happened: a message of MvkJwcFormat.h, or null
+  // when the data ran out.
+  const char* Refusal() const { return Why; }
+  bool Failed() const { return In.Failed(); }
+
+  // A dot, or an arrow when the record is marked 10.
+  std::unique_ptr<TMvkDot> Point();
+  // Null for a line whose |dx| + |dy| is not above 0.001, which is not
+  // recreated.
+  std::unique_ptr<TMvkLine> Line();
+  // The polyline with the segments that are kept.
+  std::unique_ptr<TMvkCurve> Polyline();
+  // Reversed taken from the record.
+  std::unique_ptr<TMvkArc> Arc();
+  std::unique_ptr<TMvkPaint> Paint();
+  std::unique_ptr<TMvkText> Text();
+  std::unique_ptr<TMvkSize> Dimension();
+
+ private:
+  TMvkBinaryReader& In;
+  int Version;
+  const TPreviewCharSets& CharSets;
+  const char* Why = nullptr;
+
+  void Refuse(const char* Message);
+  TFPoint ReadPoint();
+};

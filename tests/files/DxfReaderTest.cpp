@@ -1,0 +1,506 @@
+// The DXF reader: scale and origin from the header, layers, colours, line
+// types, text kinds, and each entity kind of the ENTITIES section.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DxfTestSupport.h"
+#include "core/MvkArc.h"
+#include "core/MvkCurve.h"
+#include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkText.h"
+#include "platform/Cp932.h"
+#include "tests/support/ScriptedUi.h"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+TDxfPairs LineAt(double X1, double Y1, double X2, double Y2, const std::string& Layer = "0") {
+  return {{0, "LINE"},
+          {8, Layer},
+          {10, std::to_string(X1)},
+          {20, std::to_string(Y1)},
+          {11, std::to_string(X2)},
+          {21, std::to_string(Y2)}};
+}
+
+TDxfPairs Join(std::initializer_list<TDxfPairs> Parts) {
+  TDxfPairs Out;
+  for (const auto& P : Parts) Out.insert(Out.end(), P.begin(), P.end());
+  return Out;
+}
+
+TDxfPairs Extents(const std::string& MinX, const std::string& MinY, const std::string& MaxX,
+                  const std::string& MaxY) {
+  return {{9, "$EXTMIN"}, {10, MinX}, {20, MinY}, {9, "$EXTMAX"}, {10, MaxX}, {20, MaxY}};
+}
+
+struct TScaleCase {
+  const char* Name;
+  TDxfPairs Header;
+  int32_t GroupScale;  // group 0 after the read (the document starts at 1/100)
+  TFPoint Mapped;      // where the drawing point (1000, 2000) lands
+  bool FromExtents;    // the scale came from the extents
+};
+
+TEST(DxfReader, ChoosesTheScaleFromUsableExtentsOnly) {
+  const std::vector<TScaleCase> Cases = {
+      {"84,000 units on A3: r 200 gives 1/300",
+       Extents("0", "0", "84000", "50000"),
+       30000,
+       {1000 / 300.0f, 2000 / 300.0f},
+       true},
+      {"r 100 gives 1/200", Extents("0", "0", "42000", "1"), 20000, {5, 10}, true},
+      {"r 99 gives 1/100", Extents("0", "0", "41580", "1"), 10000, {10, 20}, true},
+      {"r 0.5 gives 1/1", Extents("0", "0", "210", "1"), 100, {1000, 2000}, true},
+      {"origin subtracted", Extents("1000", "2000", "43000", "3000"), 20000, {0, 0}, true},
+      {"the ±1e20 of an empty drawing",
+       Extents("1e20", "1e20", "-1e20", "-1e20"),
+       10000,
+       {10, 20},
+       false},
+      {"huge but finite width", Extents("-1e20", "-1e20", "1e20", "1e20"), 10000, {10, 20}, false},
+      {"zero width", Extents("5", "5", "5", "9"), 10000, {10, 20}, false},
+      {"negative width", Extents("100", "0", "50", "9"), 10000, {10, 20}, false},
+      {"unreadable extents", Extents("0", "0", "1e400", "1"), 10000, {10, 20}, false},
+      {"no $EXTMAX: origin kept, scale kept",
+       {{9, "$EXTMIN"}, {10, "100"}, {20, "200"}},
+       10000,
+       {9, 18},
+       false},
+      {"no header", {}, 10000, {10, 20}, false},
+  };
+  for (const TScaleCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = DxfTestDoc(100);
+    TDxfReadContext Ctx;
+    ASSERT_EQ(ReadDxfText(DxfFile(C.Header, LineAt(1000, 2000, 0, 0)), *Doc, Ctx), drOk);
+    EXPECT_EQ(Doc->GroupScales[0], C.GroupScale);
+    EXPECT_EQ(Ctx.ScaleFromExtents, C.FromExtents);
+    const auto Lines = EntitiesOf<TMvkLine>(*Doc, lkLines);
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_NEAR(Lines[0]->GetPos().X, C.Mapped.X, 1e-3);
+    EXPECT_NEAR(Lines[0]->GetPos().Y, C.Mapped.Y, 1e-3);
+    EXPECT_EQ(Doc->GroupScales[1], 10000) << "only group 0 takes the file's scale";
+  }
+}
+
+TEST(DxfReader, ScaleForWidthKeepsTheLeadingDigitPlusOne) {
+  const std::vector<std::pair<long double, long double>> Cases = {
+      {42000, 200}, {41580, 100},  {210, 1}, {420, 2},  {4199, 10},
+      {4200, 20},   {126000, 400}, {0, 0},   {-420, 0}, {1e30L, 0},
+  };
+  for (const auto& [Width, Want] : Cases)
+    EXPECT_EQ(DxfScaleForWidth(Width, 420), Want) << (double)Width;
+  EXPECT_EQ(DxfPaperLongSide(0), 1189);
+  EXPECT_EQ(DxfPaperLongSide(8), 4756);
+  EXPECT_EQ(DxfPaperLongSide(42), 420);
+}
+
+TEST(DxfReader, MapsLayerNamesToTheFirstFifteenLayers) {
+  TDxfPairs Table = {{0, "TABLE"}, {2, "LAYER"}, {70, "17"}};
+  std::vector<std::string> Names = {"0", mvk::Utf8ToCp932("壁"), "LongLayerName"};
+  for (int i = 3; i <= 16; ++i) Names.push_back("L" + std::to_string(i));
+  for (const std::string& N : Names) Table.insert(Table.end(), {{0, "LAYER"}, {2, N}, {70, "0"}});
+  Table.push_back({0, "ENDTAB"});
+  const TDxfPairs Entities = Join({LineAt(0, 0, 1, 0, "0"),
+                                   LineAt(0, 0, 2, 0, Names[1]),
+                                   LineAt(0, 0, 3, 0, "L14"),
+                                   LineAt(0, 0, 4, 0, "L15"),
+                                   LineAt(0, 0, 5, 0, "nowhere"),
+                                   {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "600"}, {21, "0"}}});
+  auto Doc = DxfTestDoc(100);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, Table), *Doc), drOk);
+  std::vector<std::pair<float, int>> Got;  // end X in drawing units, layer
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*Doc, lkLines)) {
+    EXPECT_EQ(L->LayerGroup, 0);
+    Got.emplace_back(std::round(L->GetEndPos().X * 100), L->Layer);
+  }
+  std::sort(Got.begin(), Got.end());
+  const std::vector<std::pair<float, int>> Want = {{1, 0},  {2, 1},  {3, 14},
+                                                   {4, 15}, {5, 15}, {600, 0}};
+  EXPECT_EQ(Got, Want) << "the 16th name and an unknown name give 15; no name is layer 0";
+  EXPECT_EQ(Doc->LayerNames[0][0], "0");
+  EXPECT_EQ(Doc->LayerNames[0][1], mvk::Utf8ToCp932("壁"));
+  EXPECT_EQ(Doc->LayerNames[0][2], "LongLaye");
+  EXPECT_EQ(Doc->LayerNames[0][14], "L14");
+  EXPECT_EQ(Doc->LayerNames[0][15], "");
+}
+
+TEST(DxfReader, NumbersColoursAndLineTypesInOrderOfFirstUse) {
+  const std::vector<std::pair<std::string, std::string>> Lines = {
+      {"7", "PHANTOM2"}, {"1", "CENTERX2"}, {"7", "DASHED"},     {"3", "DOT"}, {"4", "DASHDOT"},
+      {"5", "HIDDEN"},   {"250", ""},       {"8", "CONTINUOUS"}, {"", ""}};
+  TDxfPairs Entities;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    TDxfPairs L = LineAt(0, double(i), 1, double(i));
+    if (!Lines[i].first.empty()) L.push_back({62, Lines[i].first});
+    if (!Lines[i].second.empty()) L.push_back({6, Lines[i].second});
+    Entities.insert(Entities.end(), L.begin(), L.end());
+  }
+  auto Doc = DxfTestDoc(1);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+  std::vector<std::pair<int, int>> Got(Lines.size());
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*Doc, lkLines)) {
+    Got[static_cast<std::size_t>(std::lround(L->GetPos().Y))] = {L->Color, L->LineType};
+  }
+  const std::vector<std::pair<int, int>> Want = {{1, 7}, {2, 5}, {1, 3}, {3, 9}, {4, 9},
+                                                 {5, 1}, {6, 1}, {6, 1}, {1, 1}};
+  EXPECT_EQ(Got, Want) << "the sixth and seventh new colours both give 6";
+}
+
+TEST(DxfReader, GivesTextKindsByHeightAndFitsTheTexts) {
+  TDxfPairs Entities;
+  for (int i = 1; i <= 10; ++i) {
+    Entities.insert(Entities.end(), {{0, "TEXT"},
+                                     {8, "0"},
+                                     {10, std::to_string(i * 10)},
+                                     {20, "5"},
+                                     {40, std::to_string(i)},
+                                     {1, "AB"}});
+  }
+  Entities.insert(Entities.end(), {{0, "TEXT"},
+                                   {8, "0"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {40, "2.0"},
+                                   {50, "30"},
+                                   {1, mvk::Utf8ToCp932("図面")}});
+  Entities.insert(Entities.end(), {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {1, "no height"}});
+  auto Doc = DxfTestDoc(1);
+  const TCharSet Kind10 = Doc->CharSets[10];
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+  const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), 12u);
+  for (int i = 1; i <= 10; ++i) {
+    const TMvkText& T = *Texts[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(T.GetTextKind(), i) << "the tenth height gets kind 10";
+    EXPECT_EQ(T.Color, Doc->CharSets[static_cast<std::size_t>(i)].Color);
+  }
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_EQ(Doc->CharSets[k].Height, k * 10);
+    EXPECT_EQ(Doc->CharSets[k].Width, k * 10);
+    EXPECT_EQ(Doc->CharSets[k].Spacing, 0);
+  }
+  EXPECT_EQ(Doc->CharSets[10], Kind10) << "kind 10 keeps its settings";
+  const TMvkText& Angled = *Texts[10];
+  EXPECT_EQ(Angled.GetTextKind(), 2) << "a height met before keeps its kind";
+  EXPECT_EQ(Angled.Text, mvk::Utf8ToCp932("図面"));
+  EXPECT_NEAR(Angled.Angle, Pi / 6, 1e-6);
+  TMvkText Fitted(Angled.GetPos(), 0, 2, Angled.Text, Angled.Angle, Angled.GetPos(), 0, 0, 0);
+  Fitted.FitToString(20, 0);
+  TFPoint GotEnd, WantEnd;
+  Angled.GetEndPos(GotEnd);
+  Fitted.GetEndPos(WantEnd);
+  EXPECT_EQ(GotEnd, WantEnd) << "fitted to its kind's width and spacing";
+  EXPECT_GT(GotEnd.X, Angled.GetPos().X);
+  EXPECT_EQ(Texts[11]->GetTextKind(), 5) << "a text without height is of kind 5";
+}
+
+TEST(DxfReader, ReadsVerticalTextsByTheirStyle) {
+  const TDxfPairs Tables = {{0, "TABLE"}, {2, "STYLE"}, {70, "2"},   {0, "STYLE"}, {2, "STANDARD"},
+                            {70, "0"},    {0, "STYLE"}, {2, "TATE"}, {70, "4"},    {0, "ENDTAB"}};
+  const TDxfPairs Entities = {{0, "TEXT"}, {8, "0"},    {10, "5"}, {20, "50"},  {40, "3"},
+                              {1, "縦"},   {7, "TATE"}, {50, "0"}, {0, "TEXT"}, {8, "0"},
+                              {10, "5"},   {20, "50"},  {40, "3"}, {1, "横"},   {7, "STANDARD"}};
+  auto Doc = DxfTestDoc(1);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, Tables), *Doc), drOk);
+  const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), 2u);
+  EXPECT_TRUE(Texts[0]->IsVertical());
+  EXPECT_NEAR(Texts[0]->Angle, -Pi / 2, 1e-6) << "a vertical text runs down its column";
+  EXPECT_FALSE(Texts[1]->IsVertical());
+  EXPECT_EQ(Texts[1]->Angle, 0.0f);
+}
+
+struct TArcCase {
+  const char* Name;
+  TDxfPairs Entity;
+  bool Open;
+  double Start, End;  // degrees, when open
+};
+
+TEST(DxfReader, ReadsCirclesAndArcs) {
+  const std::vector<TArcCase> Cases = {
+      {"circle", {{0, "CIRCLE"}, {8, "0"}, {10, "1000"}, {20, "2000"}, {40, "500"}}, false, 0, 0},
+      {"arc 0..360 stays whole",
+       {{0, "ARC"}, {8, "0"}, {10, "1000"}, {20, "2000"}, {40, "500"}, {50, "0"}, {51, "360"}},
+       false,
+       0,
+       0},
+      {"arc 30..120",
+       {{0, "ARC"}, {8, "0"}, {10, "1000"}, {20, "2000"}, {40, "500"}, {50, "30"}, {51, "120"}},
+       true,
+       30,
+       120},
+      {"arc across 0",
+       {{0, "ARC"}, {8, "0"}, {10, "1000"}, {20, "2000"}, {40, "500"}, {50, "300"}, {51, "30"}},
+       true,
+       300,
+       30},
+      {"arc to 360",
+       {{0, "ARC"}, {8, "0"}, {10, "1000"}, {20, "2000"}, {40, "500"}, {50, "90"}, {51, "360"}},
+       true,
+       90,
+       0},
+      {"drawn from below",
+       {{0, "ARC"},
+        {8, "0"},
+        {10, "-1000"},
+        {20, "2000"},
+        {40, "500"},
+        {50, "0"},
+        {51, "90"},
+        {230, "-1"}},
+       true,
+       90,
+       180},
+  };
+  for (const TArcCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = DxfTestDoc(100);
+    ASSERT_EQ(ReadDxfText(DxfFile({}, C.Entity), *Doc), drOk);
+    const auto Arcs = EntitiesOf<TMvkArc>(*Doc, lkArcs);
+    ASSERT_EQ(Arcs.size(), 1u);
+    const TMvkArc& A = *Arcs[0];
+    EXPECT_NEAR(A.GetPos().X, 10, 1e-5);
+    EXPECT_NEAR(A.GetPos().Y, 20, 1e-5);
+    EXPECT_NEAR(A.GetRadius(), 5, 1e-6);
+    EXPECT_EQ(A.Flatness, 1.0f);
+    EXPECT_EQ(A.IsOpenArc(), C.Open);
+    if (!C.Open) continue;
+    TFPoint S, E;
+    A.GetStartPoint(S);
+    A.GetEndPoint(E);
+    EXPECT_NEAR(S.X, 10 + 5 * std::cos(C.Start * Pi / 180), 1e-4);
+    EXPECT_NEAR(S.Y, 20 + 5 * std::sin(C.Start * Pi / 180), 1e-4);
+    EXPECT_NEAR(E.X, 10 + 5 * std::cos(C.End * Pi / 180), 1e-4);
+    EXPECT_NEAR(E.Y, 20 + 5 * std::sin(C.End * Pi / 180), 1e-4);
+  }
+}
+
+struct TPolylineCase {
+  const char* Name;
+  TDxfPairs Entities;
+  std::vector<int> Segments;  // segment count of each polyline made
+  int Lines;                  // plain lines read besides
+};
+
+TEST(DxfReader, ReadsPolylinesAndSkipsEmptyOnes) {
+  const TDxfPairs Square = {{0, "LWPOLYLINE"}, {8, "0"},   {90, "4"},  {70, "1"},
+                            {10, "0"},         {20, "0"},  {10, "10"}, {20, "0"},
+                            {10, "10"},        {20, "10"}, {10, "0"},  {20, "10"}};
+  const std::vector<TPolylineCase> Cases = {
+      {"closed LWPOLYLINE of four vertices", Square, {4}, 0},
+      {"LWPOLYLINE of no vertices", {{0, "LWPOLYLINE"}, {8, "0"}, {90, "0"}, {70, "1"}}, {}, 0},
+      {"LWPOLYLINE ends at its count",
+       {{0, "LWPOLYLINE"},
+        {8, "0"},
+        {90, "2"},
+        {10, "0"},
+        {20, "0"},
+        {10, "5"},
+        {20, "0"},
+        {10, "9"},
+        {20, "9"}},
+       {1},
+       0},
+      {"POLYLINE with VERTEX and SEQEND, closed",
+       {{0, "POLYLINE"}, {8, "0"},      {66, "1"}, {70, "1"},     {10, "0"},
+        {20, "0"},       {0, "VERTEX"}, {8, "0"},  {10, "0"},     {20, "0"},
+        {0, "VERTEX"},   {8, "0"},      {10, "5"}, {20, "0"},     {0, "VERTEX"},
+        {8, "0"},        {10, "5"},     {20, "5"}, {0, "SEQEND"}, {8, "0"}},
+       {3},
+       0},
+      {"POLYLINE without vertices", {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {0, "SEQEND"}}, {}, 0},
+      {"POLYLINE of one vertex",
+       {{0, "POLYLINE"}, {8, "0"}, {0, "VERTEX"}, {10, "1"}, {20, "1"}, {0, "SEQEND"}},
+       {},
+       0},
+      {"POLYLINE that lost its SEQEND",
+       Join({{{0, "POLYLINE"},
+              {8, "0"},
+              {0, "VERTEX"},
+              {10, "0"},
+              {20, "0"},
+              {0, "VERTEX"},
+              {10, "5"},
+              {20, "0"}},
+             LineAt(0, 0, 1, 1)}),
+       {1},
+       1},
+      {"polyface mesh left out",
+       {{0, "POLYLINE"},
+        {8, "0"},
+        {70, "64"},
+        {0, "VERTEX"},
+        {10, "0"},
+        {20, "0"},
+        {70, "192"},
+        {0, "VERTEX"},
+        {10, "5"},
+        {20, "0"},
+        {70, "192"},
+        {0, "VERTEX"},
+        {70, "128"},
+        {71, "1"},
+        {72, "2"},
+        {0, "SEQEND"}},
+       {},
+       0},
+  };
+  for (const TPolylineCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = DxfTestDoc(1);
+    ASSERT_EQ(ReadDxfText(DxfFile({}, C.Entities), *Doc), drOk);
+    std::vector<int> Got;
+    for (const TMvkCurve* P : EntitiesOf<TMvkCurve>(*Doc, lkCurves)) Got.push_back(P->Count());
+    EXPECT_EQ(Got, C.Segments);
+    EXPECT_EQ(Doc->Lists[lkLines]->Count(), C.Lines);
+  }
+}
+
+TEST(DxfReader, PolylineSegmentsJoinAndKeepThePolylinesLook) {
+  const TDxfPairs Entities = {{0, "LWPOLYLINE"}, {8, "0"},  {62, "3"},  {6, "DASHED"},
+                              {90, "3"},         {70, "1"}, {10, "0"},  {20, "0"},
+                              {10, "10"},        {20, "0"}, {10, "10"}, {20, "10"}};
+  auto Doc = DxfTestDoc(1);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+  const auto Curves = EntitiesOf<TMvkCurve>(*Doc, lkCurves);
+  ASSERT_EQ(Curves.size(), 1u);
+  const TMvkCurve& C = *Curves[0];
+  ASSERT_EQ(C.Count(), 3);
+  EXPECT_EQ(C.GetPos(), (TFPoint{0, 0}));
+  for (int i = 0; i < C.Count(); ++i) {
+    const TMvkLine& S = *C.GetItem(i);
+    EXPECT_EQ(S.GetPos(), i == 0 ? C.GetPos() : C.GetItem(i - 1)->GetEndPos());
+    EXPECT_EQ(S.Color, 1);
+    EXPECT_EQ(S.LineType, 3);
+  }
+  EXPECT_EQ(C.GetItem(2)->GetEndPos(), (TFPoint{0, 0})) << "the closing segment";
+}
+
+TEST(DxfReader, SplitsMTextIntoLinesAndPieces) {
+  const TDxfPairs Entities = {{0, "MTEXT"},
+                              {8, "0"},
+                              {10, "1000"},
+                              {20, "2000"},
+                              {40, "350"},
+                              {1, "{\\fArial;AB}\\PCD"},
+                              {0, "MTEXT"},
+                              {8, "0"},
+                              {10, "0"},
+                              {20, "0"},
+                              {40, "350"},
+                              {41, "700"},
+                              {3, "ABC"},
+                              {1, "DEF"},
+                              {0, "MTEXT"},
+                              {8, "0"},
+                              {10, "0"},
+                              {20, "0"},
+                              {40, "350"},
+                              {41, "1050"},
+                              {11, "0"},
+                              {21, "1"},
+                              {1, mvk::Utf8ToCp932("図面図面")}};
+  auto Doc = DxfTestDoc(100);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+  std::vector<std::string> Got;
+  std::vector<TFPoint> At;
+  for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) {
+    Got.push_back(T->Text);
+    At.push_back(T->GetPos());
+  }
+  const std::string Zu = mvk::Utf8ToCp932("図"), Men = mvk::Utf8ToCp932("面");
+  const std::vector<std::string> Want = {"AB", "CD", "AB", "CD", "EF", Zu, Men, Zu, Men};
+  ASSERT_EQ(Got, Want)
+      << "2 characters fit 7 mm of 3.5 mm characters; 3 bytes hold one wide character";
+  EXPECT_NEAR(At[0].X, 10, 1e-5);
+  EXPECT_NEAR(At[0].Y, 20, 1e-5);
+  EXPECT_NEAR(At[1].Y, 20 - 3.5, 1e-5) << "the next line one text height lower";
+  EXPECT_NEAR(At[1].X, 10, 1e-5);
+  EXPECT_NEAR(At[6].X, 3.5, 1e-5) << "turned by its direction, the lines step to the right";
+  EXPECT_NEAR(At[6].Y, 0, 1e-5);
+  for (std::size_t i = 5; i < Got.size(); ++i) {
+    EXPECT_NEAR(EntitiesOf<TMvkText>(*Doc, lkTexts)[i]->Angle, Pi / 2, 1e-6);
+  }
+}
+
+TEST(DxfReader, PointsKeepTheirColourAndPosition) {
+  const TDxfPairs Entities = {{0, "POINT"}, {8, "0"}, {10, "100"}, {20, "-200"}, {62, "5"},
+                              {0, "POINT"}, {8, "0"}, {10, "0"},   {20, "0"}};
+  auto Doc = DxfTestDoc(100);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+  const auto Dots = EntitiesOf<TMvkDot>(*Doc, lkDots);
+  ASSERT_EQ(Dots.size(), 2u);
+  EXPECT_EQ(Dots[0]->GetPos(), (TFPoint{1, -2}));
+  EXPECT_EQ(Dots[0]->Color, 1);
+  EXPECT_EQ(Dots[1]->Color, 1);
+  EXPECT_EQ(Doc->KindCounts[lkDots], 2);
+}
+
+TEST(DxfReader, ReadsJapaneseTextInEveryEncoding) {
+  const std::string Japanese = "図面①㎡髙ソ表";
+  const std::string Cp932 = mvk::Utf8ToCp932(Japanese);
+  struct TCase {
+    const char* Name;
+    TDxfPairs Header;
+    std::string Raw;
+  };
+  const std::vector<TCase> Cases = {
+      {"R12 without $DWGCODEPAGE: CP932", {{9, "$ACADVER"}, {1, "AC1009"}}, Cp932},
+      {"no header at all: CP932", {}, Cp932},
+      {"R2000 with ANSI_932",
+       {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_932"}},
+       Cp932},
+      {"AC1027 UTF-8",
+       {{9, "$ACADVER"}, {1, "AC1027"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}},
+       Japanese},
+      {"R2000 in ANSI_1252 with \\U+ escapes",
+       {{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}},
+       "\\U+56F3\\U+9762\\U+2460\\U+33A1\\U+9AD9\\U+30BD\\U+8868"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TDxfPairs Tables = {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, C.Raw}, {0, "ENDTAB"}};
+    const TDxfPairs Entities = {{0, "TEXT"}, {8, C.Raw}, {10, "0"},    {20, "0"},
+                                {40, "2.5"}, {1, C.Raw}, {0, "MTEXT"}, {8, C.Raw},
+                                {10, "0"},   {20, "0"},  {40, "2.5"},  {1, C.Raw}};
+    auto Doc = DxfTestDoc(1);
+    ASSERT_EQ(ReadDxfText(DxfFile(C.Header, Entities, Tables), *Doc), drOk);
+    const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+    ASSERT_EQ(Texts.size(), 2u);
+    EXPECT_EQ(Texts[0]->Text, Cp932);
+    EXPECT_EQ(Texts[1]->Text, Cp932);
+    EXPECT_EQ(Texts[0]->Layer, 0) << "the layer name is matched as the file spells it";
+    EXPECT_EQ(Doc->LayerNames[0][0], mvk::Cp932Truncate(Cp932, 8));
+  }
+}
+
+TEST(DxfReader, ReportsProgressByLineUpToTheEnd) {
+  TDxfPairs Entities;
+  for (int i = 0; i < 2000; ++i) {
+    const TDxfPairs L = LineAt(i, 0, i, 1);
+    Entities.insert(Entities.end(), L.begin(), L.end());
+  }
+  const std::string Text = DxfFile({}, Entities);
+  const int Lines = static_cast<int>(std::count(Text.begin(), Text.end(), '\n'));
+  std::vector<int32_t> Max, Progress;
+  TDxfReadContext Ctx;
+  Ctx.OnGaugeMaxValKnow = [&](int32_t V) { Max.push_back(V); };
+  Ctx.OnGaugeProgress = [&](int32_t V) { Progress.push_back(V); };
+  auto Doc = DxfTestDoc(1);
+  ASSERT_EQ(ReadDxfText(Text, *Doc, Ctx), drOk);
+  EXPECT_EQ(Max, std::vector<int32_t>{Lines});
+  ASSERT_GT(Progress.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(Progress.begin(), Progress.end()));
+  EXPECT_EQ(Progress.back(), Lines);
+  EXPECT_EQ(Ctx.EntityCount, 2000);
+}
+
+}  // namespace

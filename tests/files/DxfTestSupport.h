@@ -1,0 +1,52 @@
+#pragma once
+// Helpers of the DXF tests: a document with known settings, DXF text built
+// from group pairs, and the entities of a list by class.
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/MvkWorkData.h"
+#include "files/MvkDxfReader.h"
+
+// A document on A3 paper whose active group 0 has scale 1/Denominator; text
+// kind k (1..11) is 3.5 mm high and wide with colour k % 6 + 1.
+std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator = 100);
+
+using TDxfPairs = std::vector<std::pair<int, std::string>>;
+
+// Pairs as DXF lines ("%3d" code, value, LF).
+std::string DxfLines(const TDxfPairs& Pairs);
+// A file of a HEADER with the given variables' pairs (omitted when empty),
+// optional TABLES and BLOCKS pairs, and the ENTITIES pairs; ends with EOF.
+std::string DxfFile(const TDxfPairs& Header, const TDxfPairs& Entities,
+                    const TDxfPairs& Tables = {}, const TDxfPairs& Blocks = {});
+
+// Reads Text into Doc.
+int ReadDxfText(const std::string& Text, TMvkWorkData& Doc, TDxfReadContext& Ctx);
+int ReadDxfText(const std::string& Text, TMvkWorkData& Doc);
+
+// The entities of list Kind that are of class T, in list order.
+template <class T>
+std::vector<const T*> EntitiesOf(const TMvkWorkData& Doc, int Kind) {
+  std::vector<const T*> Out;
+  const TMvkList& List = *Doc.Lists[static_cast<std::size_t>(Kind)];
+  for (int i = 0; i < List.Count(); ++i) {
+    if (const auto* E = dynamic_cast<const T*>(List.Item(i))) Out.push_back(E);
+  }
+  return Out;
+}
+
+// Entities in all of the document's lists.
+int DxfEntityTotal(const TMvkWorkData& Doc);
+
+// A document (active group 0 at 1/Denominator, A3) holding every kind the
+// DXF writer writes: points, an arrow, lines of line types 1..9, a polyline,
+// circles and arcs (one tilted), a whole ellipse and an elliptic arc, texts
+// (a kind's, kind 0 with its own height, vertical, Japanese) and a
+// dimension with line, point, arrow and label parts; on several groups and
+// layers.
+std::unique_ptr<TMvkWorkData> DxfEveryKindDoc(int Denominator = 100);

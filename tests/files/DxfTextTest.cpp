@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "files/MvkDxfText.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+using mvk::Utf8ToCp932;
+
+struct TDecodeCase {
+  const char* Name;
+  const char* Version;   // $ACADVER, "" when the header has none
+  const char* CodePage;  // $DWGCODEPAGE, "" when the header has none
+  std::string Raw;
+  std::string Want;  // CP932
+};
+
+TEST(DxfTextDecoder, GivesCp932ForEveryVersionAndCodePage) {
+  const std::string Japanese = Utf8ToCp932("図面①㎡髙ソ表");
+  const std::vector<TDecodeCase> Cases = {
+      {"no header: CP932 as it stands", "", "", Japanese, Japanese},
+      {"ANSI_932", "AC1015", "ANSI_932", Japanese, Japanese},
+      {"legacy dos932", "AC1012", "dos932", Japanese, Japanese},
+      {"unknown code page taken as CP932", "AC1009", "ANSI_99999", Japanese, Japanese},
+      {"AC1021 on: UTF-8", "AC1021", "ANSI_932", "図面①㎡髙ソ表", Japanese},
+      {"AC1027 UTF-8 whatever the code page", "AC1027", "ANSI_1252", "図面①", Utf8ToCp932("図面①")},
+      {"bytes that are not UTF-8 fall back on the code page", "AC1027", "ANSI_932", Japanese,
+       Japanese},
+      {"ANSI_1251 through Unicode", "AC1015", "ANSI_1251", "\xC4\xE0", Utf8ToCp932("Да")},
+      {"ANSI_1252 character CP932 lacks", "AC1015", "ANSI_1252", "Tsch\xFCss", "Tsch?ss"},
+      {"\\U+ escape in a CP932 file", "AC1009", "", "45\\U+00B0 \\U+2460", Utf8ToCp932("45° ①")},
+      {"\\U+ escape in a UTF-8 file", "AC1027", "", "x\\U+33A1", Utf8ToCp932("x㎡")},
+      {"\\M+1 double-byte escape", "AC1015", "ANSI_1252", "\\M+18341", Utf8ToCp932("ア")},
+      {"an escape cut short stays", "AC1009", "", "\\U+12", "\\U+12"},
+      {"trail byte 0x5C is no escape", "AC1009", "", Utf8ToCp932("ソU+0041"),
+       Utf8ToCp932("ソU+0041")},
+  };
+  for (const TDecodeCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TDxfTextDecoder D;
+    if (*C.Version) D.SetVersion(C.Version);
+    if (*C.CodePage) D.SetCodePage(C.CodePage);
+    EXPECT_EQ(D.ToCp932(C.Raw), C.Want);
+  }
+}
+
+TEST(DxfTextDecoder, NamesTheCodecOfEachCodePage) {
+  const std::vector<std::pair<const char*, const char*>> Cases = {
+      {"ANSI_932", "CP932"},
+      {"dos932", "CP932"},
+      {"ANSI_1252", "windows-1252"},
+      {"ansi_1251", "windows-1251"},
+      {"ANSI_936", "GBK"},
+      {"ANSI_950", "Big5"},
+      {"dos437", "cp437"},
+      {"iso8859-2", "ISO-8859-2"},
+      {"UTF8", "UTF-8"},
+      {"mac-roman", "macintosh"},
+      {"klingon", ""},
+  };
+  for (const auto& [Page, Codec] : Cases) EXPECT_EQ(DxfCodePageCodec(Page), Codec) << Page;
+}
+
+TEST(DxfMText, StripsFormattingAndSplitsLines) {
+  const std::vector<std::pair<QString, QStringList>> Cases = {
+      {"AB\\PCD", {"AB", "CD"}},
+      {"\\A1;x\\C3;y\\H2.5x;z", {"xyz"}},
+      {"{\\fArial|b0|i0;Hello} {\\W0.8;World}", {"Hello World"}},
+      {"\\LUnder\\l \\Oover\\o \\Kgone\\k", {"Under over gone"}},
+      {"\\pxqc;centred", {"centred"}},
+      {"1\\S1^2; in", {"11/2 in"}},
+      {"a\\\\b\\{c\\}", {"a\\b{c}"}},
+      {"non\\~breaking", {"non breaking"}},
+      {"\\Hmissing semicolon", {"missing semicolon"}},
+      {"col\\Nnext", {"col", "next"}},
+      {"\\Xunknown", {"\\Xunknown"}},
+      {"\\P\\P", {"", "", ""}},
+  };
+  for (const auto& [Raw, Want] : Cases) EXPECT_EQ(DxfMTextLines(Raw), Want) << Raw.toStdString();
+}
+
+}  // namespace

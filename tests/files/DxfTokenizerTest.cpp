@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/MvkDxfTokenizer.h"
+
+namespace {
+
+struct TPairsCase {
+  const char* Name;
+  std::string Data;
+  std::vector<std::pair<int, std::string>> Pairs;  // what is read before the end
+  TDxfSyntaxFault Fault;
+  int32_t FaultLine;
+  std::string FaultText;
+};
+
+std::vector<std::pair<int, std::string>> ReadAll(TDxfTokenizer& In) {
+  std::vector<std::pair<int, std::string>> Out;
+  TDxfPair P;
+  while (In.Next(P)) Out.emplace_back(P.Code, std::string(P.Value));
+  return Out;
+}
+
+TEST(DxfTokenizer, ReadsPairsAndStopsAtTheFirstFault) {
+  const std::vector<TPairsCase> Cases = {
+      {"blanks trimmed, CRLF",
+       "  0 \r\n SECTION \r\n  2\r\nENTITIES\r\n",
+       {{0, "SECTION"}, {2, "ENTITIES"}},
+       TDxfSyntaxFault::None,
+       0,
+       ""},
+      {"code 1 keeps its blanks",
+       "1\n  two  words \r\n8\n  L1  \n",
+       {{1, "  two  words "}, {8, "L1"}},
+       TDxfSyntaxFault::None,
+       0,
+       ""},
+      {"comments passed over",
+       "999\nmade by hand\n0\nEOF\n",
+       {{0, "EOF"}},
+       TDxfSyntaxFault::None,
+       0,
+       ""},
+      {"blank lines at the end are the end",
+       "0\nEOF\n\n\n  \n",
+       {{0, "EOF"}},
+       TDxfSyntaxFault::None,
+       0,
+       ""},
+      {"a code without its value ends the data",
+       "0\nLINE\n10",
+       {{0, "LINE"}},
+       TDxfSyntaxFault::None,
+       0,
+       ""},
+      {"last line without a line end", "0\nEOF", {{0, "EOF"}}, TDxfSyntaxFault::None, 0, ""},
+      {"byte order mark",
+       "\xEF\xBB\xBF"
+       "0\nEOF\n",
+       {{0, "EOF"}},
+       TDxfSyntaxFault::None,
+       0,
+       ""},
+      {"blank code line inside",
+       "0\nLINE\n\n5\n10\n1\n",
+       {{0, "LINE"}},
+       TDxfSyntaxFault::EmptyCode,
+       3,
+       ""},
+      {"code that is no number",
+       "0\nLINE\n1O\n2.5\n20\n1\n",
+       {{0, "LINE"}},
+       TDxfSyntaxFault::BadCode,
+       3,
+       "1O"},
+      {"code with a fraction",
+       "0\nLINE\n10.5\n1\n",
+       {{0, "LINE"}},
+       TDxfSyntaxFault::BadCode,
+       3,
+       "10.5"},
+  };
+  for (const TPairsCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TDxfTokenizer In(C.Data);
+    EXPECT_EQ(ReadAll(In), C.Pairs);
+    EXPECT_EQ(In.Error().Fault, C.Fault);
+    EXPECT_EQ(In.Error().Line, C.FaultLine);
+    EXPECT_EQ(In.Error().Text, C.FaultText);
+    TDxfPair P;
+    EXPECT_FALSE(In.Next(P)) << "nothing is read after the end or a fault";
+  }
+}
+
+TEST(DxfTokenizer, CountsLinesAndFollowsThePosition) {
+  TDxfTokenizer In("0\nSECTION\n2\nHEADER\n0\nEOF");
+  EXPECT_EQ(In.LineCount(), 6);
+  TDxfPair P;
+  ASSERT_TRUE(In.Next(P));
+  EXPECT_EQ(P.Line, 1);
+  ASSERT_TRUE(In.Next(P));
+  EXPECT_EQ(P.Line, 3);
+  EXPECT_EQ(In.NextLine(), 4);
+}
+
+TEST(DxfTokenizer, FailNumberStopsTheReadAtTheValueLine) {
+  TDxfTokenizer In("0\nLINE\n10\nabc\n20\n1\n");
+  TDxfPair P;
+  ASSERT_TRUE(In.Next(P));
+  ASSERT_TRUE(In.Next(P));
+  In.FailNumber(P);
+  EXPECT_EQ(In.Error().Fault, TDxfSyntaxFault::BadNumber);
+  EXPECT_EQ(In.Error().Line, 4);
+  EXPECT_EQ(In.Error().Text, "abc");
+  EXPECT_FALSE(In.Next(P));
+}
+
+TEST(DxfTokenizer, ConvertsOnlyWholeFiniteNumbers) {
+  const std::vector<std::pair<const char*, std::optional<double>>> Doubles = {
+      {"1.5", 1.5}, {" -2 ", -2.0}, {"+3", 3.0},   {"1e20", 1e20}, {".5", 0.5}, {"abc", {}},
+      {"", {}},     {"1.5x", {}},   {"1e400", {}}, {"nan", {}},    {"inf", {}}, {"1,5", {}},
+  };
+  for (const auto& [Text, Want] : Doubles) EXPECT_EQ(DxfToDouble(Text), Want) << Text;
+  const std::vector<std::pair<const char*, std::optional<int32_t>>> Ints = {
+      {"62", 62}, {" -1 ", -1}, {"1.0", 1}, {"1.5", {}}, {"x", {}}, {"3000000000", {}},
+  };
+  for (const auto& [Text, Want] : Ints) EXPECT_EQ(DxfToInt(Text), Want) << Text;
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Other programs accept what the DXF writer writes: ezdxf's audit finds no
+// error and LibreCAD draws it. Each test is skipped where its program is
+// not installed (python3-ezdxf, librecad).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "DxfTestSupport.h"
+#include "files/MvkDxfWriter.h"
+
+namespace {
+
+struct TRun {
+  bool Started = false;
+  int ExitCode = -1;
+  QString Output;
+};
+
+TRun RunProgram(const QString& Program, const QStringList& Args, int TimeoutMs = 120000) {
+  QProcess P;
+  P.setProcessChannelMode(QProcess::MergedChannels);
+  P.start(Program, Args);
+  TRun R;
+  R.Started = P.waitForStarted(10000);
+  if (!R.Started) return R;
+  if (!P.waitForFinished(TimeoutMs)) {
+    P.kill();
+    P.waitForFinished();
+    return R;
+  }
+  R.ExitCode = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+  R.Output = QString::fromUtf8(P.readAll());
+  return R;
+}
+
+// A Python that has ezdxf: the one on the path, else the system's.
+QString PythonWithEzdxf() {
+  for (const QString& Python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+    const TRun R = RunProgram(Python, {"-c", "import ezdxf"}, 30000);
+    if (R.Started && R.ExitCode == 0) return Python;
+  }
+  return {};
+}
+
+QString WriteDrawing(const QTemporaryDir& Dir, const TMvkWorkData& Doc, const QString& Name) {
+  const QString Path = Dir.filePath(Name);
+  QFile F(Path);
+  EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+  EXPECT_TRUE(WriteDxfDrawing(F, Doc, {}));
+  return Path;
+}
+
+TEST(DxfTools, EzdxfAuditFindsNoError) {
+  const QString Python = PythonWithEzdxf();
+  if (Python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  QTemporaryDir Dir;
+  const QString Every = WriteDrawing(Dir, *DxfEveryKindDoc(100), "every.dxf");
+  const QString Empty = WriteDrawing(Dir, *DxfTestDoc(1), "empty.dxf");
+  for (const QString& File : {Every, Empty}) {
+    SCOPED_TRACE(File.toStdString());
+    const TRun R = RunProgram(Python, {"-m", "ezdxf", "audit", File});
+    EXPECT_EQ(R.ExitCode, 0) << R.Output.toStdString();
+    EXPECT_TRUE(R.Output.contains("No errors found")) << R.Output.toStdString();
+  }
+}
+
+TEST(DxfTools, LibreCadDrawsTheFile) {
+  const QString LibreCad = QStandardPaths::findExecutable("librecad");
+  if (LibreCad.isEmpty()) GTEST_SKIP() << "librecad is not installed";
+  QTemporaryDir Dir;
+  const QString File = WriteDrawing(Dir, *DxfEveryKindDoc(100), "every.dxf");
+  const TRun R = RunProgram(LibreCad, {"dxf2pdf", "-a", "-t", Dir.path(), File});
+  ASSERT_EQ(R.ExitCode, 0) << R.Output.toStdString();
+  const QString Pdf = Dir.filePath("every.pdf");
+  ASSERT_TRUE(QFile::exists(Pdf)) << R.Output.toStdString();
+  const QString Pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (Pdftoppm.isEmpty()) return;
+  // Something is drawn on the page: the drawing, not an empty sheet.
+  ASSERT_EQ(
+      RunProgram(Pdftoppm, {"-r", "30", "-png", "-singlefile", Pdf, Dir.filePath("page")}).ExitCode,
+      0);
+  const QImage Page(Dir.filePath("page.png"));
+  ASSERT_FALSE(Page.isNull());
+  int Inked = 0;
+  for (int y = 0; y < Page.height(); ++y) {
+    for (int x = 0; x < Page.width(); ++x) Inked += qGray(Page.pixel(x, y)) < 200;
+  }
+  EXPECT_GT(Inked, 200);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// mvkrender run as a program: it draws the fixture's sheet into a PNG of the
+// size asked for, and fails without drawing on a bad file or command line.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+int RunRender(const QStringList& Args, QString* Err = nullptr) {
+  QProcess P;
+  P.start(QStringLiteral(MVKRENDER_PATH), Args);
+  if (!P.waitForFinished(120000) || P.exitStatus() != QProcess::NormalExit) return -1;
+  if (Err) *Err = QString::fromUtf8(P.readAllStandardError());
+  return P.exitCode();
+}
+
+// Pixels of another colour than the background just below the top edge.
+int DrawnPixels(const QImage& Image) {
+  const QRgb Background = Image.pixel(Image.width() / 2, 1);
+  int N = 0;
+  for (int y = 0; y < Image.height(); ++y) {
+    for (int x = 0; x < Image.width(); ++x) N += Image.pixel(x, y) != Background;
+  }
+  return N;
+}
+
+TEST(MvkRender, DrawsTheFixturesSheetAtTheSizeAsked) {
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath("all.png");
+  QString Err;
+  ASSERT_EQ(RunRender({TOOLS_TEST_DIR "/fixtures/all.mvk", Out, "400", "283"}, &Err), 0)
+      << Err.toStdString();
+  const QImage Image(Out);
+  ASSERT_FALSE(Image.isNull());
+  EXPECT_EQ(Image.size(), QSize(400, 283));
+  EXPECT_GT(DrawnPixels(Image), 200);
+  EXPECT_TRUE(Err.contains("missing picture: /nonexistent/morvek/site.png")) << Err.toStdString();
+}
+
+TEST(MvkRender, RefusesBadFilesAndCommandLines) {
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath("x.png");
+  const struct {
+    QStringList Args;
+    int Exit;
+  } Cases[] = {
+      {{Dir.filePath("none.mvk"), Out}, 1},
+      {{TOOLS_TEST_DIR "/fixtures/all.txt", Out}, 1},
+      {{TOOLS_TEST_DIR "/fixtures/all.mvk"}, 2},
+      {{TOOLS_TEST_DIR "/fixtures/all.mvk", Out, "0", "10"}, 2},
+      {{TOOLS_TEST_DIR "/fixtures/all.mvk", Out, "wide", "10"}, 2},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(RunRender(C.Args), C.Exit) << C.Args.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(Out)) << C.Args.join(' ').toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Small drawings of every entity kind, built in code: the seed corpus of the
+// fuzz targets and the source of the tools' test fixtures. Each is valid for
+// the native writer and reads back as written.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TMvkWorkData;
+
+// Named drawings: "empty", one per entity family ("points", "lines",
+// "curves", "arcs", "paints", "pictures", "texts", "sizes", "survey",
+// "objects") and "all" with every family and settings of its own.
+std::vector<std::pair<std::string, std::unique_ptr<TMvkWorkData>>> SampleDrawings();
+// One of them by name; null for an unknown name.
+std::unique_ptr<TMvkWorkData> SampleDrawing(const std::string& Name);

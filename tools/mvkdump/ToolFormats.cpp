@@ -1,0 +1,9 @@
+#include "tools/mvkdump/ToolFormats.h"
+
+#include "files/MvkDxfFile.h"
+#include "files/MvkJwcFile.h"
+
+void RegisterToolFormats() {
+  RegisterJwcDrawingFormat();
+  RegisterDxfDrawingFormat();
+}

@@ -1,0 +1,75 @@
+// mvkdump FILE [--write OUT]
+// Reads a drawing of any format the file component reads and prints it as
+// text (tools/mvkdump/MvkDump.h); with --write, then writes it through the
+// writer of OUT's extension. Exit code 0 on success, 1 when the read or the
+// write fails (the reason on standard error), 2 for a wrong command line.
+// Nothing is ever asked: messages go to standard error.
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+#include <string>
+
+#include "core/MvkWorkData.h"
+#include "files/MvkFileCtrl.h"
+#include "platform/Cp932.h"
+#include "tools/mvkdump/MvkDump.h"
+#include "tools/mvkdump/StderrUi.h"
+#include "tools/mvkdump/ToolFormats.h"
+
+namespace {
+
+void PrintError(const QString& Text) {
+  std::fprintf(stderr, "mvkdump: %s\n", Text.toUtf8().constData());
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: mvkdump FILE [--write OUT]\n");
+  return 2;
+}
+
+// A tool shows the drawing as it is: a missing picture is named and kept.
+void Prepare(TMvkFileCtrl& Ctrl) {
+  Ctrl.OnPictureMissing = [](TMvkFileCtrl*, const QString& Folder, const QString& Name) {
+    PrintError(QStringLiteral("missing picture kept as stored: ") + Folder + Name);
+    return int{pcKeepAsStored};
+  };
+  Ctrl.OnMvkReadError = [](TMvkFileCtrl*, int32_t Code) {
+    PrintError(QStringLiteral("read error %1").arg(Code));
+  };
+  // OLE objects are kept (no frames are made without a panel size).
+  Ctrl.OleParent = QSize();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication App(argc, argv);
+  const QStringList Args = App.arguments().mid(1);
+  if (Args.size() != 1 && !(Args.size() == 3 && Args[1] == QLatin1String("--write"))) return Usage();
+
+  mvk::TStderrUi Ui;
+  mvk::TUiHandlerGuard UiGuard(Ui);
+  RegisterToolFormats();
+  TMvkFileCtrl Ctrl;
+  Prepare(Ctrl);
+
+  const QString FileName = Args[0];
+  const QFileInfo Info(FileName);
+  TMvkWorkData Doc(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
+  QString Path;
+  if (!Ctrl.ReadFile(FileName, rmOpen, Path, Doc)) {
+    PrintError(Ctrl.LastError());
+    return 1;
+  }
+  const std::string Text = DumpDocument(Doc);
+  std::fwrite(Text.data(), 1, Text.size(), stdout);
+  std::fflush(stdout);
+
+  if (Args.size() == 3 && !Ctrl.WriteFile(Args[2], true, Doc)) {
+    PrintError(Ctrl.LastError());
+    return 1;
+  }
+  return 0;
+}
