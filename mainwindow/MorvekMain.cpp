@@ -1,8 +1,254 @@
+// The main window's widgets as the form lays them out; their places are set
+// by FormResize (MorvekMainLayout.cpp) whenever the window changes size.
+
 #include "mainwindow/MorvekMain.h"
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QStringLiteral("MORVEK - 無題"));
-  resize(1024, 768);
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/MorvekMainSplitter.h"
+#include "platform/ui/QtUiHandler.h"
+
+namespace {
+
+constexpr int kUnderPanelHeight = 26;
+constexpr int kCounterPanelHeight = 64;
+constexpr int kSideButtonWidth = 22;
+constexpr int kSideButtonHeight = 26;
+
+QToolButton* SideButton(QWidget* Parent, const QString& Text, const QString& Hint) {
+  auto* B = new QToolButton(Parent);
+  B->setText(Text);
+  B->setToolTip(Hint);
+  B->setAutoRaise(false);
+  B->resize(kSideButtonWidth, kSideButtonHeight);
+  return B;
 }
 
-TMainForm::~TMainForm() = default;
+QFrame* Panel(QWidget* Parent, const char* Name) {
+  auto* F = new QFrame(Parent);
+  F->setObjectName(QString::fromLatin1(Name));
+  F->setFrameShape(QFrame::Panel);
+  F->setFrameShadow(QFrame::Sunken);
+  return F;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
+  setWindowTitle(QStringLiteral("MORVEK"));
+  setCentralWidget(new QWidget(this));
+  CreateMenuPanel();
+  CreateSidePanel();
+  CreateCanvasArea();
+  CreateUnderPanel();
+  CreateDockClients();
+  SaveTimer = new QTimer(this);
+  CollectedPoints = std::make_unique<TMvkList>(11);
+  BindEvents();
+  resize(1024, 768);
+  FormResize();
+}
+
+TMainForm::~TMainForm() {
+  // The canvas refers to the documents' lists; it lets go of them before
+  // the documents go.
+  if (CanvasP != nullptr) {
+    CanvasP->OnMvkPaint = nullptr;
+    CanvasP->DetachDocument();
+  }
+}
+
+void TMainForm::CreateMenuPanel() {
+  MenuP = new TMenuPanel(centralWidget());
+  MenuP->setObjectName(QStringLiteral("MenuP"));
+  Gauge = new QProgressBar(MenuP);
+  Gauge->setObjectName(QStringLiteral("Gauge"));
+  Gauge->setTextVisible(false);
+  Gauge->hide();
+  CloseBtn = new QToolButton(centralWidget());
+  CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+  CloseBtn->setText(QStringLiteral(" ×"));
+}
+
+void TMainForm::CreateSidePanel() {
+  SidePanel = new QWidget(centralWidget());
+  SidePanel->setObjectName(QStringLiteral("SidePanel"));
+  SidePanel->resize(TestLabelWidth, 600);
+  CounterP = Panel(SidePanel, "CounterP");
+  CounterP->setGeometry(0, 0, TestLabelWidth, kCounterPanelHeight);
+  UndoBtn = SideButton(SidePanel, QStringLiteral("↶"), QStringLiteral("データ無"));
+  RedoBtn = SideButton(SidePanel, QStringLiteral("↷"), QString());
+  RedoBtn->setEnabled(false);
+  ZoomUpBtn = SideButton(SidePanel, QStringLiteral("＋"), QString());
+  ZoomDownBtn = SideButton(SidePanel, QStringLiteral("－"), QString());
+  CalcBtn1 = SideButton(SidePanel, QStringLiteral("電"), QString());
+  MenuBtns = new TMvkMenuBtn(SidePanel);
+  MenuBtns->setObjectName(QStringLiteral("MenuBtns"));
+  // The form's design selects the file category; the pad itself starts at 0.
+  MenuBtns->SetSelection(TMvkMenuBtn::FileCategory);
+  DockPanel = new QWidget(SidePanel);
+  DockPanel->setObjectName(QStringLiteral("DockPanel"));
+  Splitter1 = new TFormSplitter(centralWidget());
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+}
+
+void TMainForm::CreateCanvasArea() {
+  CanvasBackP = new QWidget(centralWidget());
+  CanvasBackP->setObjectName(QStringLiteral("CanvasBackP"));
+  CanvasBackP->setAutoFillBackground(true);
+  CanvasP = new TMvkCanvas(CanvasBackP);
+  CanvasP->setObjectName(QStringLiteral("CanvasP"));
+  CanvasP->SetPaperSize(A3);
+  HSBar = new QScrollBar(Qt::Horizontal, centralWidget());
+  HSBar->setObjectName(QStringLiteral("HSBar"));
+  VSBar = new QScrollBar(Qt::Vertical, centralWidget());
+  VSBar->setObjectName(QStringLiteral("VSBar"));
+  MDMenuP = Panel(centralWidget(), "MDMenuP");
+  ReDstLabel = new QLabel(MDMenuP);
+  DstLabel = new QLabel(MDMenuP);
+  GTLabel = new QLabel(MDMenuP);
+  MDMenuP->hide();
+  OffsetSwitch = new QToolButton(centralWidget());
+  OffsetSwitch->setObjectName(QStringLiteral("OffsetSwitch"));
+  OffsetSwitch->setCheckable(true);
+  OffsetSwitch->setText(QStringLiteral("ｵﾌｾｯﾄ"));
+  FilesTC = new QTabBar(centralWidget());
+  FilesTC->setObjectName(QStringLiteral("FilesTC"));
+  FilesTC->setShape(QTabBar::RoundedSouth);
+  FilesTC->setExpanding(false);
+  HintWindow = new QLabel(this);
+  HintWindow->setObjectName(QStringLiteral("HintWindow"));
+  HintWindow->setFrameShape(QFrame::Box);
+  HintWindow->setAutoFillBackground(true);
+  HintWindow->hide();
+}
+
+void TMainForm::CreateUnderPanel() {
+  UnderPanel = new QWidget(centralWidget());
+  UnderPanel->setObjectName(QStringLiteral("UnderPanel"));
+  UnderPanel->resize(800, kUnderPanelHeight);
+  LayerNameEdit = new QLineEdit(UnderPanel);
+  LayerNameEdit->setObjectName(QStringLiteral("LayerNameEdit"));
+  LayerNameEdit->setGeometry(1, 2, 72, kUnderPanelHeight - 4);
+  LyrPanel = Panel(UnderPanel, "LyrPanel");
+  LyrPanel->setGeometry(75, 1, 272, kUnderPanelHeight - 2);
+  PaperSizeBox = new QComboBox(UnderPanel);
+  PaperSizeBox->setObjectName(QStringLiteral("PaperSizeBox"));
+  PaperSizeBox->addItems({QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("A-2"),
+                          QStringLiteral("A-3"), QStringLiteral("A-4"), QStringLiteral("2A"),
+                          QStringLiteral("3A"), QStringLiteral("4A"), QStringLiteral("5A")});
+  PaperSizeBox->setCurrentIndex(3);
+  PaperSizeBox->setGeometry(350, 2, 60, kUnderPanelHeight - 4);
+  ScaleBox = new QComboBox(UnderPanel);
+  ScaleBox->setObjectName(QStringLiteral("ScaleBox"));
+  ScaleBox->setEditable(true);
+  ScaleBox->setInsertPolicy(QComboBox::NoInsert);
+  ScaleBox->addItems({QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("20"),
+                      QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("100"),
+                      QStringLiteral("200"), QStringLiteral("250"), QStringLiteral("300"),
+                      QStringLiteral("500"), QStringLiteral("600"), QStringLiteral("1000")});
+  ScaleBox->setToolTip(QStringLiteral("縮尺入力はリターンで確定"));
+  ScaleBox->setGeometry(413, 2, 70, kUnderPanelHeight - 4);
+  ScaleBox->installEventFilter(this);
+  ScaleBox->lineEdit()->installEventFilter(this);
+  StatusBar = Panel(UnderPanel, "StatusBar");
+  auto* Layout = new QHBoxLayout(StatusBar);
+  Layout->setContentsMargins(2, 0, 2, 0);
+  for (int Index = 0; Index < 2; ++Index) {
+    auto* Text = new QLabel(StatusBar);
+    Text->setObjectName(QStringLiteral("StatusPanel%1").arg(Index));
+    if (Index == 0) {
+      Text->setFixedWidth(100);
+    } else {
+      Text->setMinimumWidth(50);
+    }
+    Layout->addWidget(Text, Index);
+  }
+}
+
+void TMainForm::CreateDockClients() {
+  // The tool-button dialog and the group dialog: frames that can sit in the
+  // dock panel or float as tool windows, as the side panel's width asks.
+  BtnsDlg = new QFrame(DockPanel);
+  BtnsDlg->setObjectName(QStringLiteral("BtnsDlg"));
+  BtnsDlg->setFrameShape(QFrame::Panel);
+  BtnsDlg->setMaximumHeight(132);
+  BtnsDlg->resize(TestLabelWidth, 132);
+  DockClients.push_back(BtnsDlg);
+  GroupDlg = new QFrame(this, Qt::Tool);
+  GroupDlg->setObjectName(QStringLiteral("GroupDlg"));
+  GroupDlg->setFrameShape(QFrame::Panel);
+  GroupDlg->setMaximumHeight(140);
+  GroupDlg->resize(TestLabelWidth, 140);
+  GroupDlg->hide();
+}
+
+void TMainForm::BindEvents() {
+  CanvasP->OnMvkPaint = [this](bool ReZoom) { CanvasPMvkPaint(ReZoom); };
+  CanvasP->OnBeforeZoom = [this] { CanvasPBeforeZoom(); };
+  CanvasP->OnNonZoom = [this](int X, int Y) { CanvasPNonZoom(X, Y); };
+  CanvasP->OnZoomIn = [this](int X, int Y) { CanvasPZoomIn(X, Y); };
+  CanvasP->OnZoomOut = [this](int X, int Y) { CanvasPZoomOut(X, Y); };
+  CanvasP->OnMouseMove = [this](TShiftState, int X, int Y) {
+    CommandValue.MousePixel = QPoint(X, Y);
+    // A scale typed without Enter is given up when the mouse comes back.
+    if (!ScaleTextBackup.isEmpty()) {
+      ScaleBox->setEditText(ScaleTextBackup);
+      ScaleTextBackup.clear();
+    }
+  };
+  CanvasP->OnMouseUp = [this](TMouseButton Button, TShiftState, int X, int Y) {
+    CommandValue.MousePixel = QPoint(X, Y);
+    if (Button == mbMiddle && !Settings.MMBtnUses) return;
+    const int32_t Number = Button == mbLeft ? 1 : Button == mbRight ? 2 : 3;
+    MenuPItemClick(MenuP, MenuP->MenuLevel * 10 + Number, 0, 0, 0, std::string());
+  };
+  MenuP->OnItemClick = [this](TMenuPanel* Sender, int32_t Index, int32_t Count, Extended V1,
+                              Extended V2, const std::string& S) {
+    MenuPItemClick(Sender, Index, Count, V1, V2, S);
+  };
+  MenuBtns->OnBtnClick = [this] { MenuBtnsBtnClick(); };
+  connect(ZoomUpBtn, &QToolButton::pressed, this, [this] { ZoomBtnMouseDown(1); });
+  connect(ZoomDownBtn, &QToolButton::pressed, this, [this] { ZoomBtnMouseDown(0); });
+  connect(HSBar, &QScrollBar::valueChanged, this, [this] { SBarScroll(); });
+  connect(VSBar, &QScrollBar::valueChanged, this, [this] { SBarScroll(); });
+  connect(PaperSizeBox, &QComboBox::activated, this, [this] { PaperSizeBoxChange(); });
+  connect(ScaleBox, &QComboBox::activated, this, [this] { ScaleBoxClick(); });
+  connect(FilesTC, &QTabBar::currentChanged, this, [this] {
+    if (!SwitchingTabs) FilesTCChange();
+  });
+  Splitter1->CanResize = [this](int NewSize) { return Splitter1CanResize(NewSize); };
+  Splitter1->OnResizing = [this](int NewSize) {
+    SidePanel->resize(NewSize, SidePanel->height());
+    FormResize();
+  };
+  Splitter1->OnMoved = [this] { Splitter1Moved(); };
+  BindFileCtrlEvents();
+}
+
+void TMainForm::ConnectStatusSink(mvk::TQtUiHandler& Handler) {
+  Handler.SetStatusSink([this](int Panel, const QString& Text) { SetStatusPanel(Panel, Text); });
+}
+
+void TMainForm::MenuPItemClick(TMenuPanel*, int32_t Index, int32_t Count, Extended Value1,
+                               Extended Value2, const std::string& ValueS) {
+  TCommandContext Context{*MenuP, CommandValue, MenuBtns->Selection()};
+  ServicesValue.Commands->MenuPItemClick(Context, TItemClick{Index, Count, Value1, Value2, ValueS});
+}
+
+void TMainForm::MenuBtnsBtnClick() {
+  TCommandContext Context{*MenuP, CommandValue, MenuBtns->Selection()};
+  ServicesValue.Commands->MenuBtnsBtnClick(Context);
+}

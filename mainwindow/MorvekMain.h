@@ -1,11 +1,310 @@
 #pragma once
-// The main window of Morvek.
+// The main window of Morvek: the menu panel at the top, the side panel with
+// the command pad and the dock site, the canvas with its scroll bars, the
+// document tabs and the under panel with the paper, scale and status boxes.
+// It owns the open documents (one per tab) and the settings template, reads
+// the settings and the environment file at start-up, and draws the current
+// document whenever the canvas asks for it.
+//
+// Source files by concern: MorvekMain.cpp (the widgets), MorvekMainLayout.cpp
+// (resizing, the splitter and docking), MorvekMainStartup.cpp (the start-up
+// sequence), MorvekMainFirstDocument.cpp (first document, environment file,
+// file association), MorvekMainDocuments.cpp (making a document current,
+// tabs), MorvekMainOpen.cpp (opening drawings and work groups),
+// MorvekMainPaint.cpp (the paint handler) with MorvekMainBuckets.cpp (the
+// bucket passes it draws with), MorvekMainView.cpp (zoom and scroll bars),
+// MorvekMainBoxes.cpp (paper and scale boxes, status bar); the command line
+// is read by MorvekMainCommandLine.cpp and the splitter is
+// MorvekMainSplitter.cpp. The services the window needs of the subsystems
+// above it are in MvkServices.h.
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/MvkLine.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkFileCtrl.h"
+#include "mainwindow/MorvekMainState.h"
+#include "mainwindow/MvkServices.h"
+#include "mainwindow/MvkSettings.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QScrollBar;
+class QTabBar;
+class QTimer;
+class QToolButton;
+class TFormSplitter;
+class TMenuPanel;
+class TMvkCanvas;
+class TMvkMenuBtn;
+namespace mvk {
+class TQtUiHandler;
+}
+
+// Where the program finds its files and what it was started with.
+struct TStartupOptions {
+  QStringList Arguments;  // without the program name
+  QString ProgramFolder;  // the executable's folder: read-only data (標準環境.mvi)
+  QString DataFolder;     // per-user and writable: backups, logs, caches
+};
+
+// What start-up asks of the program block.
+struct TStartupResult {
+  bool Continue = true;  // false: end the program with ExitCode
+  int ExitCode = 0;
+};
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
+
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  explicit TMainForm(QWidget* Parent = nullptr);
   ~TMainForm() override;
+
+  // ---- start-up (MorvekMainStartup.cpp) ----
+  // The start-up sequence: settings, the first document from the
+  // environment file, the file category, then what the command line names.
+  // A settings store that cannot be read shows the registry error and asks
+  // the program block to end with exit code 1.
+  TStartupResult FormCreate(const TStartupOptions& Options);
+  bool CreationFinished() const { return PaintEnabled; }
+  // FormSizeSave was off: the window is to be shown maximised.
+  bool StartMaximized() const { return !Settings.FormSizeSave; }
+
+  // ---- documents (MorvekMainFirstDocument.cpp, MorvekMainDocuments.cpp) ----
+  // A new untitled document in a new tab, with the installation's document
+  // defaults and the environment file. A settings error is fatal only while
+  // the program starts (the result is then false); later the message is
+  // shown and the document gets the settings known so far.
+  bool CreateFirstDocument(bool DuringStartup = false);
+  // Reads an environment file into the current document and loads the
+  // window from it; false when the file was not read (the document keeps
+  // its settings).
+  bool LoadEnvironmentFile(const QString& FileName);
+  bool SaveDocumentState();
+  void LoadDocumentState(bool RestoreView);
+  void FilesTCChange();
+  void AssociateJwcFiles(bool Register);
+
+  // ---- opening (MorvekMainOpen.cpp) ----
+  // Mode -1 opens FileName as a new document; 0..2 merge it into the
+  // current one. True when the file was read.
+  bool OpenDrawing(const QString& FileName, int Mode);
+  // Opens every drawing a work group file lists; false when the file
+  // cannot be opened (the user has been told) or is not a work group.
+  bool LoadWorkGroup(const QString& FileName, QString& Memo);
+
+  // ---- painting and view (MorvekMainPaint.cpp, MorvekMainView.cpp) ----
+  void CanvasPMvkPaint(bool ReZoom);
+  void RedrawChangedLayers(uint8_t Which);
+  void CanvasPBeforeZoom();
+  void CanvasPNonZoom(int X, int Y);
+  void CanvasPZoomIn(int X, int Y);
+  void CanvasPZoomOut(int X, int Y);
+  // Tag 1 zooms in one step, any other tag out.
+  void ZoomBtnMouseDown(int Tag);
+  void SBarScroll();
+  void SaveScrollState(std::array<int32_t, 4>& S) const;
+  void MakePaperFrame(bool Rebuild);
+
+  // ---- boxes and the status bar (MorvekMainBoxes.cpp) ----
+  void PaperSizeBoxChange();
+  void ScaleBoxEnter();
+  // The scale box's focus and key events: entering keeps the old text,
+  // Enter applies the typed scale.
+  bool ScaleBoxEvent(QEvent* Event);
+  // Applies the scale typed in the scale box. A text that is no scale (not
+  // a number, or outside 0.01 .. 21474836, the range a group's scale can be
+  // stored in) is refused with a beep and "不正な数値です"; the old scale stays.
+  bool ScaleBoxClick();
+  void SetStatusPanel(int Panel, const QString& Text);
+  // Status texts of the user-interface services go to this status bar until
+  // the handler's sink is reset (before the window goes).
+  void ConnectStatusSink(mvk::TQtUiHandler& Handler);
+  QString StatusPanelText(int Panel) const;
+  void ShowZoomText();
+
+  // ---- layout (MorvekMainLayout.cpp) ----
+  void FormResize();
+  // Refuses a side panel wider than the test label (133 pixels).
+  bool Splitter1CanResize(int NewSize) const;
+  void Splitter1Moved();
+  // Drags the splitter so that the side panel becomes Width pixels wide.
+  void MoveSplitter(int Width);
+  void DockIntoSidePanel(QWidget* Client, bool AtTop);
+  void FloatClient(QWidget* Client, QPoint ScreenPos, QSize Size);
+  bool IsDocked(const QWidget* Client) const;
+  int DockClientCount() const { return static_cast<int>(DockClients.size()); }
+  // Places the pad, the side buttons and the dock site, keeping
+  // ReservedHeight pixels at the bottom of the side panel for the dock site.
+  void RelayoutSidePanel(int ReservedHeight);
+  void DockPanelDockDrop(QWidget* Source);
+  void DockPanelUnDock(QWidget* Client);
+
+  // ---- the menu panel and the command pad ----
+  void MenuPItemClick(TMenuPanel* Sender, int32_t Index, int32_t Count, Extended Value1,
+                      Extended Value2, const std::string& ValueS);
+  void MenuBtnsBtnClick();
+
+  TMvkServices& Services() { return ServicesValue; }
+  TCommandState& Command() { return CommandValue; }
+  TCurrentDocValues& Current() { return CurrentValue; }
+  const TCurrentDocValues& Current() const { return CurrentValue; }
+  TMvkSettings& SettingsRecord() { return Settings; }
+  const std::vector<std::unique_ptr<TMvkWorkData>>& Documents() const { return DocumentList; }
+  TMvkWorkData* SettingsTemplate() const { return SettingsTemplateDoc.get(); }
+  TMvkFileCtrl& FileCtrl() { return MvkFileCtrl1; }
+  const QString& AppDir() const { return AppDirValue; }
+  const QString& DataDir() const { return DataDirValue; }
+
+  // Raised after every paint of the canvas (the smoke test's quit switch).
+  std::function<void()> OnPainted;
+
+  // ---- components (named as the form lays them out) ----
+  TMenuPanel* MenuP = nullptr;
+  QProgressBar* Gauge = nullptr;
+  QToolButton* CloseBtn = nullptr;
+  QWidget* SidePanel = nullptr;
+  QFrame* CounterP = nullptr;
+  QToolButton* UndoBtn = nullptr;
+  QToolButton* RedoBtn = nullptr;
+  QToolButton* ZoomUpBtn = nullptr;
+  QToolButton* ZoomDownBtn = nullptr;
+  QToolButton* CalcBtn1 = nullptr;
+  TMvkMenuBtn* MenuBtns = nullptr;
+  QWidget* DockPanel = nullptr;
+  TFormSplitter* Splitter1 = nullptr;
+  QWidget* CanvasBackP = nullptr;
+  TMvkCanvas* CanvasP = nullptr;
+  QScrollBar* HSBar = nullptr;
+  QScrollBar* VSBar = nullptr;
+  QFrame* MDMenuP = nullptr;
+  QLabel* ReDstLabel = nullptr;
+  QLabel* DstLabel = nullptr;
+  QLabel* GTLabel = nullptr;
+  QToolButton* OffsetSwitch = nullptr;
+  QTabBar* FilesTC = nullptr;
+  QWidget* UnderPanel = nullptr;
+  QLineEdit* LayerNameEdit = nullptr;
+  QFrame* LyrPanel = nullptr;
+  QComboBox* PaperSizeBox = nullptr;
+  QComboBox* ScaleBox = nullptr;
+  QFrame* StatusBar = nullptr;
+  QLabel* HintWindow = nullptr;
+  QTimer* SaveTimer = nullptr;
+  // Stand-ins for the tool-button dialog and the group dialog, which live as
+  // long as the window and dock into the side panel.
+  QFrame* BtnsDlg = nullptr;
+  QFrame* GroupDlg = nullptr;
+
+  // ---- window values ----
+  int32_t SidePanelMode = 0;  // 0 full width, 1 narrow, 2 hidden, 3 full once without re-docking
+  int32_t DockPanelTag = 0;
+  bool FitShown = false;
+  std::array<int32_t, 4> SavedScrollState{};
+  QString ScaleTextBackup;
+  bool PaintSwitchOn = false;  // the tool-button dialog's paint switch ("On"/"Off")
+  uint8_t TabClickCount = 0;
+  int32_t PrintSetIndex = 0;
+  int32_t PrintScale = 100;
+  double TextAngle = 0.0;
+  bool ParcelHighlight = false;
+  QString OpenDialogDir;
+  QString SaveDialogDir;
+  QString WorkGroupPath;
+  QString WorkGroupMemo;
+  TEnvironmentTables EnvTables;
+  std::array<std::unique_ptr<TMvkLine>, 4> PaperFrameLines;
+  std::unique_ptr<TMvkLine> PaperFrame;
+  std::unique_ptr<TMvkLine> PrintAreaFrame;
+  std::unique_ptr<TMvkLine> TextBoxFrame;
+  std::unique_ptr<TMvkList> CollectedPoints;
+  QStringList MacroLines;
+  QPoint SimpleTableSize{5, 4};
+  int16_t CurrentTextOffsetX = 0;
+  int16_t CurrentTextOffsetY = 0;
+
+  static constexpr int TestLabelWidth = 133;  // the side panel's full width
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  // MorvekMain.cpp: the design-time layout.
+  void CreateMenuPanel();
+  void CreateSidePanel();
+  void CreateCanvasArea();
+  void CreateUnderPanel();
+  void CreateDockClients();
+  void BindEvents();
+
+  // MorvekMainStartup.cpp
+  bool ReadSettings();
+  void ApplySettings();
+  void LoadCursors();
+  void OpenCommandLine(const QStringList& Arguments);
+
+  // MorvekMainFirstDocument.cpp
+  bool ReadDocumentDefaults(bool DuringStartup);
+  void ApplyEnvironmentFile();
+  void ResetWindowForEmptyDrawing();
+  void SetStartValues(TMvkWorkData& Doc);
+  void PickTextOffsets();
+
+  // MorvekMainDocuments.cpp
+  TMvkWorkData& AppendDocument(const QString& FileName, const QString& Path);
+  void MakeCurrent(TMvkWorkData& Doc);
+  void AddTab(const QString& Caption);
+  void LoadGroupAndLayerStates(const TMvkWorkData& Doc);
+  void LoadDrawingValues(const TMvkWorkData& Doc);
+  void RestoreView(const TMvkWorkData& Doc);
+  int IndexOfDocument(const TMvkWorkData* Doc) const;
+
+  // MorvekMainOpen.cpp
+  bool ReadByExtension(const QString& FileName, int Mode, QString& Path);
+  void RemoveParcelsWithMissingPoints();
+  void BindFileCtrlEvents();
+
+  // MorvekMainPaint.cpp
+  void DrawPictures();
+  void DrawPaints();
+  void DrawGuideGridWithHint();
+  void DrawGreyBuckets();
+  void DrawNormalBuckets();
+  void DrawSurveyAndParcels();
+  void DrawCommandOverlay();
+  bool LayerDrawnNormally(int Group, int Layer) const;
+  bool LayerDrawnGrey(int Group, int Layer) const;
+
+  // MorvekMainView.cpp
+  void SetScrollBars(int H, int V, QPoint Range);
+  QPoint ScrollRange() const;
+  void ResetScrollStepSizes();
+
+  TMvkServices ServicesValue;
+  TCommandState CommandValue;
+  TCurrentDocValues CurrentValue;
+  TMvkSettings Settings;
+  TMvkFileCtrl MvkFileCtrl1;
+  std::vector<std::unique_ptr<TMvkWorkData>> DocumentList;
+  std::unique_ptr<TMvkWorkData> SettingsTemplateDoc;
+  std::vector<QWidget*> DockClients;  // docked clients, top first
+  int DockReserve = 132;              // the dock site's height at the last relayout
+  QString AppDirValue;
+  QString DataDirValue;
+  bool PaintEnabled = false;  // the canvas is painted only once creation has come this far
+  bool SettingBars = false;   // the program is moving the scroll bars
+  bool SwitchingTabs = false;  // the program is selecting a tab
 };

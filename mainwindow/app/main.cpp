@@ -1,11 +1,99 @@
-#include <QApplication>
+// The program block: the application object, the automation server's
+// switches, the main window, and the message loop.
+//
+// MORVEK_QUIT_AFTER_PAINT=1 ends the program after the canvas was first
+// painted, printing what was shown (the start-up smoke test).
 
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/MorvekMainCommandLine.h"
+#include "platform/ui/QtUiHandler.h"
+
+namespace {
+
+// Pixels of the sheet that differ from the background: a drawing was drawn.
+int DrawnPixels(const TMvkCanvas& Canvas) {
+  const QImage& Screen = Canvas.Screen;
+  const QRgb Background = Screen.pixel(0, Screen.height() - 1);
+  int Count = 0;
+  for (int y = 0; y < Screen.height(); ++y) {
+    for (int x = 0; x < Screen.width(); ++x) {
+      if (Screen.pixel(x, y) != Background) ++Count;
+    }
+  }
+  return Count;
+}
+
+int EntityCount(const TMvkWorkData& Doc) {
+  int Count = 0;
+  for (const auto& List : Doc.Lists) Count += List->Count();
+  return Count;
+}
+
+void QuitAfterFirstPaint(TMainForm& Form) {
+  Form.OnPainted = [&Form] {
+    Form.OnPainted = nullptr;
+    const TMvkWorkData* Doc = Form.Current().CurrentDoc;
+    std::printf("MORVEK painted: caption=\"%s\" tabs=%zu entities=%d pixels=%d\n",
+                Form.windowTitle().toUtf8().constData(), Form.Documents().size(),
+                Doc ? EntityCount(*Doc) : 0, DrawnPixels(*Form.CanvasP));
+    std::fflush(stdout);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("MORVEK"));
-  TMainForm form;
-  form.show();
-  return QApplication::exec();
+  QApplication::setApplicationDisplayName(QStringLiteral("MORVEK"));
+  const QStringList Arguments = QApplication::arguments().mid(1);
+
+  const TCommandLine Line = ParseCommandLine(Arguments);
+  if (Line.Kind == TCommandLine::RegServer || Line.Kind == TCommandLine::UnRegServer) {
+    TAutomationService Automation;
+    QString Note;
+    const int Code = Automation.RegisterServer(Line.Kind == TCommandLine::RegServer, Note);
+    std::printf("%s\n", Note.toUtf8().constData());
+    return Code;
+  }
+
+  auto Handler = std::make_unique<mvk::TQtUiHandler>();
+  mvk::TQtUiHandler* Ui = Handler.get();
+  mvk::SetUiHandler(std::move(Handler));
+
+  TStartupOptions Options;
+  Options.Arguments = Arguments;
+  Options.ProgramFolder = QApplication::applicationDirPath();
+  Options.DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(Options.DataFolder);
+
+  int ExitCode = 0;
+  {
+    TMainForm Form;
+    Form.ConnectStatusSink(*Ui);
+    if (qEnvironmentVariable("MORVEK_QUIT_AFTER_PAINT") == QLatin1String("1")) QuitAfterFirstPaint(Form);
+    const TStartupResult Started = Form.FormCreate(Options);
+    if (Started.Continue) {
+      if (Form.StartMaximized()) {
+        Form.showMaximized();
+      } else {
+        Form.show();
+      }
+      ExitCode = QApplication::exec();
+    } else {
+      ExitCode = Started.ExitCode;
+    }
+    Ui->SetStatusSink(nullptr);
+  }
+  mvk::SetUiHandler(nullptr);
+  return ExitCode;
 }

@@ -1,0 +1,87 @@
+// The under panel's paper-size and scale boxes, and the status bar (panel 0
+// the zoom, panel 1 the messages).
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+#include <limits>
+
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MorvekMain.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+// A group's scale is kept as the denominator times 100 in 32 bits: scales
+// outside this range cannot be stored.
+constexpr double kSmallestScale = 0.01;
+constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
+
+QString ScaleText(Extended Scale) { return QString::number(static_cast<double>(Scale)); }
+
+}  // namespace
+
+void TMainForm::PaperSizeBoxChange() {
+  const int Index = std::max(0, PaperSizeBox->currentIndex());
+  CanvasP->SetPaperSize(static_cast<TPaperSize>(Index));
+  MakePaperFrame(false);
+  CanvasP->Invalidate();
+  if (QWidget* Focus = focusWidget()) Focus->clearFocus();
+}
+
+void TMainForm::ScaleBoxEnter() { ScaleTextBackup = ScaleBox->currentText(); }
+
+bool TMainForm::ScaleBoxEvent(QEvent* Event) {
+  if (Event->type() == QEvent::FocusIn) {
+    ScaleBoxEnter();
+  } else if (Event->type() == QEvent::KeyPress) {
+    const int Key = static_cast<QKeyEvent*>(Event)->key();
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+      ScaleBoxClick();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TMainForm::ScaleBoxClick() {
+  bool IsNumber = false;
+  const double S = ScaleBox->currentText().trimmed().toDouble(&IsNumber);
+  if (!IsNumber || !std::isfinite(S) || S < kSmallestScale || S > kLargestScale) {
+    // The drawing keeps its scale; the box shows it again for a new try.
+    mvk::Beep();
+    mvk::ShowMessage(QStringLiteral("不正な数値です"));
+    ScaleBox->setEditText(ScaleText(CanvasP->DrawScale));
+    ScaleBox->setFocus();
+    return false;
+  }
+  TCurrentDocValues& C = CurrentValue;
+  // The survey points and their origin belong to the survey group: they
+  // follow the scale only when that group is the one being rescaled.
+  const bool ScaleCopies = C.SurveyGroup == 0 || C.SurveyGroup == CanvasP->CurGroup + 1;
+  CanvasP->SetDrawingScale(ScaleCopies, C.SurveyOriginPoint, S);
+  C.InvScale = 1.0L / CanvasP->DrawScale;
+  C.GroupScales[CanvasP->CurGroup] = static_cast<int32_t>(CanvasP->DrawScale * 100);
+  ScaleTextBackup.clear();
+  return true;
+}
+
+void TMainForm::SetStatusPanel(int Panel, const QString& Text) {
+  if (auto* Label = StatusBar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(Panel))) {
+    Label->setText(Text);
+  }
+}
+
+QString TMainForm::StatusPanelText(int Panel) const {
+  const auto* Label = StatusBar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(Panel));
+  return Label ? Label->text() : QString();
+}
+
+void TMainForm::ShowZoomText() {
+  SetStatusPanel(0, QStringLiteral("表示倍率=") +
+                        QString::number(static_cast<double>(CanvasP->GetRelativeScale()), 'f', 3));
+}

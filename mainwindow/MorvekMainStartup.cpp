@@ -1,0 +1,154 @@
+// The start-up sequence of the main window, from the application hooks to
+// what the command line names.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/canvas/MvkCanvas.h"
+#include "files/MvkDxfFile.h"
+#include "files/MvkJwcFile.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/MorvekMainCommandLine.h"
+#include "mainwindow/MvkSettingsKeys.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+// Screen cursor slots of the program's own cursors.
+constexpr TCursor kMoveCursorSlot = 7;
+constexpr TCursor kGestureLabelCursorSlot = 20;
+
+QColor ScreenColour(TColor C) {  // C is 0x00BBGGRR
+  return QColor(static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF), static_cast<int>((C >> 16) & 0xFF));
+}
+
+}  // namespace
+
+TStartupResult TMainForm::FormCreate(const TStartupOptions& Options) {
+  AppDirValue = Options.ProgramFolder;
+  DataDirValue = Options.DataFolder;
+  // Drawings of these formats open from the command line and the menus.
+  RegisterJwcDrawingFormat();
+  RegisterDxfDrawingFormat();
+
+  // The hint windows go when the program loses the focus; mouse moves
+  // outside the layer panel finish a layer-panel click.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState S) {
+    if (S != Qt::ApplicationActive) HintWindow->hide();
+  });
+  qApp->installEventFilter(this);
+
+  MacroLines.clear();
+  CurrentValue.UndoHint = QStringLiteral("データ無");
+  UndoBtn->setToolTip(CurrentValue.UndoHint);
+  CommandValue.AngleInputState = 5;
+  MakePaperFrame(true);
+  PaperFrame = std::make_unique<TMvkLine>(TFPoint{}, 0, TFPoint{}, 1, 9, stNormal, 0, 0);
+  PrintAreaFrame = std::make_unique<TMvkLine>(TFPoint{}, 0, TFPoint{}, 2, 9, stNormal, 0, 0);
+  TextBoxFrame = std::make_unique<TMvkLine>(TFPoint{}, 0, TFPoint{}, 1, 9, stNormal, 0, 0);
+  CanvasP->RegisterCursor(kMoveCursorSlot, QCursor(Qt::SizeAllCursor));
+
+  if (!ReadSettings()) return {false, 1};
+  ApplySettings();
+
+  PrintSetIndex = 0;
+  PaintEnabled = true;
+  CommandValue.CmdMode = 0;
+  CommandValue.InterruptMode = -1;
+  SimpleTableSize = QPoint(5, 4);
+  SettingsTemplateDoc = std::make_unique<TMvkWorkData>(std::string(), std::string());
+  if (!CreateFirstDocument(true)) return {false, 1};
+  MenuBtnsBtnClick();
+  OpenCommandLine(Options.Arguments);
+  if (Settings.PanelShowMode == 1) {
+    GroupDlg->show();
+    DockIntoSidePanel(GroupDlg, false);
+    FormResize();
+  }
+  return {};
+}
+
+// A store that cannot be read leaves nothing to start from: the user is
+// told to set the program up again and the program ends.
+bool TMainForm::ReadSettings() {
+  const TSettingsStatus Status = Settings.Read(AppDirValue);
+  if (Status) return true;
+  mvk::Ui().MessageBox(mvksettings::kRegistryMissingMessage, QString(), mvk::TMsgButtons::Yes,
+                       mvk::TMsgIcon::Error);
+  return false;
+}
+
+void TMainForm::ApplySettings() {
+  // An App Paths entry names another program folder than the executable's.
+  if (!Settings.AppDir.isEmpty()) AppDirValue = Settings.AppDir;
+  // The auto-save starts the timer once it is there to be driven by it.
+  SaveTimer->setInterval(std::max(1, Settings.AutoSaveTime) * 60 * 1000);
+  CanvasP->Colors = Settings.ColorTable();
+  CanvasP->Color = Settings.BackColor;
+  QPalette BackPalette = CanvasBackP->palette();
+  BackPalette.setColor(QPalette::Window, ScreenColour(Settings.BackColor));
+  CanvasBackP->setPalette(BackPalette);
+  if (Settings.ShotCutKeys) MenuBtns->KeyChars = *Settings.ShotCutKeys;
+  LoadCursors();
+  if (Settings.CrossCursor) CanvasP->SetToolCursor(CrosshairCursorMode);
+  if (Settings.FormSizeSave && Settings.FormWidth && Settings.FormHeight) {
+    resize(*Settings.FormWidth, *Settings.FormHeight);
+    if (const QScreen* S = screen()) move(S->availableGeometry().center() - rect().center());
+  }
+}
+
+// Cursor files named in the settings go into slots 1..6; the program's own
+// gesture and tool cursors into slots 10..18 and 20.
+void TMainForm::LoadCursors() {
+  for (int i = 0; i < 6; ++i) {
+    const std::optional<QString>& File = Settings.Cursors[static_cast<std::size_t>(i)];
+    if (!File) continue;
+    const QPixmap Image(*File);
+    if (!Image.isNull()) CanvasP->RegisterCursor(i + 1, QCursor(Image));
+  }
+  static const Qt::CursorShape kOwnCursors[] = {
+      Qt::CrossCursor,     Qt::PointingHandCursor, Qt::SizeAllCursor,  Qt::SizeHorCursor,
+      Qt::SizeVerCursor,   Qt::SizeBDiagCursor,    Qt::SizeFDiagCursor, Qt::UpArrowCursor,
+      Qt::WhatsThisCursor};
+  for (int i = 0; i < 9; ++i) CanvasP->RegisterCursor(10 + i, QCursor(kOwnCursors[i]));
+  CanvasP->RegisterCursor(kGestureLabelCursorSlot, QCursor(Qt::PointingHandCursor));
+  MDMenuP->setCursor(CanvasP->CursorFor(kGestureLabelCursorSlot));
+}
+
+void TMainForm::OpenCommandLine(const QStringList& Arguments) {
+  const TCommandLine Line = ParseCommandLine(Arguments);
+  if (Line.Kind == TCommandLine::Drawing) {
+    OpenDrawing(Line.Path, -1);
+  } else if (Line.Kind == TCommandLine::WorkGroup) {
+    WorkGroupPath = Line.Path;
+    LoadWorkGroup(Line.Path, WorkGroupMemo);
+  } else {
+    return;
+  }
+  MenuP->SetCommandMenu(TMvkMenuBtn::FileCategory);
+}
+
+// The application's mouse-move hook: after a click in the layer panel the
+// canvas is repainted once the mouse leaves towards the canvas.
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseMove && CommandValue.RubberMode == 2 && LyrPanel != nullptr) {
+    const QPoint Global = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint();
+    const QRect Layer(LyrPanel->mapToGlobal(QPoint(0, 0)), LyrPanel->size());
+    if (Global.x() > Layer.right() || Global.y() < Layer.top()) CanvasP->Invalidate();
+  }
+  if (Watched == ScaleBox || (ScaleBox != nullptr && Watched == ScaleBox->lineEdit())) {
+    return ScaleBoxEvent(Event);
+  }
+  return QMainWindow::eventFilter(Watched, Event);
+}
