@@ -2,8 +2,8 @@
 // The topmost non-widget layer of the canvas control: what the widget
 // TMvkCanvas derives from, and what code that draws or edits without a
 // window (tests, printing, previews) instantiates. Each layer added on top
-// (drawing tools, selection) moves this alias to itself.
+// moves this alias to itself.
 
-#include "core/MvkCanvasRender.h"
+#include "core/MvkCanvasSelect.h"
 
-using TMvkCanvasModel = TMvkCanvasRender;
+using TMvkCanvasModel = TMvkCanvasSelect;

@@ -1,5 +1,6 @@
 #include "core/MvkUndoLog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/MvkList.h"
@@ -120,6 +121,17 @@ void TMvkUndoLog::LogChange(std::unique_ptr<TMvkData> Data, uint8_t /*Kind*/, ui
   TChange C = NewChange(ckDeleted, ListKind, *Data);
   C.Held = std::move(Data);
   Pending.push_back(std::move(C));
+}
+
+bool TMvkUndoLog::WithdrawPendingAddition(const TMvkData* Data) {
+  auto Names = [Data](const TChange& C) { return C.Entity == Data; };
+  const auto First = std::find_if(Pending.begin(), Pending.end(), Names);
+  if (First == Pending.end() || First->Log.ChangeKind != ckAdded) return false;
+  for (const TStep& S : Steps) {
+    if (std::any_of(S.Changes.begin(), S.Changes.end(), Names)) return false;
+  }
+  std::erase_if(Pending, Names);
+  return true;
 }
 
 // Dropping the oldest done step makes its deletions final (the log frees the

@@ -74,6 +74,12 @@ class TMvkUndoLog {
   // into, so the deletion is final and the entity is freed at once.
   void LogChange(std::unique_ptr<TMvkData> Data, uint8_t Kind, uint8_t ListKind);
 
+  // Forgets the pending changes of Data when the first of them is its
+  // addition and no closed step names it: a command takes back an entity it
+  // inserted before closing the step, and the caller then frees it. False
+  // (nothing changes) otherwise.
+  bool WithdrawPendingAddition(const TMvkData* Data);
+
   // Closes the changes logged since the last step into a step with Label;
   // false (nothing changes) when none were logged.
   bool CloseUndoStep(const std::string& Label);

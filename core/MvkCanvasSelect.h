@@ -1,0 +1,173 @@
+#pragma once
+// Whole-list operations of the canvas: the bucket passes that draw one
+// (group, layer) bucket of a list, emptying the document and copy lists,
+// the selection (states held in the entities), the selection filter, the
+// operations on the selected entities, placing the copies held in the copy
+// lists with their XOR preview and direction locks, and the guide grid.
+//
+// Every change to the document goes through the undo log: deletions,
+// moves, mirrors, attribute changes and placed copies can be taken back by
+// the step the caller closes. Copies being placed belong to the canvas's
+// copy lists; the document owns what CommitCopies inserts.
+//
+// Split by concern: MvkCanvasSelect.cpp (bucket passes, lists, flags and
+// locks), MvkCanvasSelectOps.cpp (selection, filter, operations on the
+// selection), MvkCanvasSelectCopies.cpp (placing copies),
+// MvkCanvasSelectGrid.cpp (guide grid).
+
+#include <array>
+#include <cstdint>
+
+#include "core/MvkCanvasTools.h"
+
+class TMvkCanvasSelect : public TMvkCanvasTools {
+ public:
+  // Grid lines closer than this many pixels are not drawn at all.
+  static constexpr int GuideGridMinPixels = 15;
+  // Parallels on each side of a grid family's first line, at most.
+  static constexpr int MaxGuideLinesPerSide = 10000;
+  // Operations of ApplyToSelected.
+  enum : int {
+    opCopy = 0,
+    opDelete = 2,
+    opRemember = 4,
+    opMove = 5,
+    opRememberRange = 6,
+    opMirror = 7
+  };
+
+  TMvkCanvasSelect();
+  ~TMvkCanvasSelect() override;
+
+  // ---- bucket passes ----
+  // Every entity of bucket (Group, Layer) of copy list (FromCopy) or
+  // document list ListKind, in list order, except deleted ones; auxiliary
+  // points and auxiliary lines only while ShowAuxiliary is set.
+  void DrawLayer(int Group, int Layer, bool FromCopy, int Mode, int ListKind);
+  // The same with every entity drawn as selected (its state kept).
+  void DrawLayerSelected(int Group, int Layer, bool FromCopies, int Mode, int ListKind);
+  // Document lists only, every entity drawn grey.
+  void DrawLayerGrey(int Group, int Layer, int Mode, int ListKind);
+  // List kinds 0 to 4 of the bucket, normal or grey.
+  void DrawLayerLinework(int Group, int Layer, bool Grey);
+  // The bucket's paints from the last to the first (the first ends on top):
+  // all but background fills (brush style 1), or only those.
+  void DrawPaintLayer(int Group, int Layer, int Mode);
+  void DrawBackPaintLayer(int Group, int Layer, int Mode);
+
+  // ---- lists ----
+  // Frees every entity of document lists FromKind..9. The undo log is
+  // emptied as well when anything was freed: its steps would name freed
+  // entities.
+  void ClearDocLists(int FromKind);
+  // Frees copy lists FromKind..8 and clears the copy-pending flag.
+  void ClearCopyLists(int FromKind);
+  void ClearSurveyPoints();
+  // The entity last put into document list ListKind by InsertInLayer.
+  TMvkData* GetLastInserted(int ListKind) const;
+  // The document list kind of an entity's class (0 for none of them).
+  static uint8_t ListKindOf(const TMvkData& Data);
+
+  // ---- input flags and the direction lock ----
+  // Sets or clears bit Bit (0..7) of InputFlags; other bits change nothing.
+  void SetInputFlag(int Bit, bool Value);
+  // Mode 4 locks copies horizontally, 5 vertically, 6 along Base->Through;
+  // any other Mode releases the lock and turns the copies back. LockBase
+  // becomes Base in every case.
+  void SetDirectionLock(TFPoint Base, TFPoint Through, int Mode);
+
+  // ---- selection ----
+  void ClearSelection();
+  void ReselectRemembered();
+  // Narrows the selection of lists 1 to 8. Scope 0 every entity, 1 those in
+  // the current group and layer, 2 those outside it. Filter 0 keeps all but
+  // what Exclude names (sub-kinds 1, 2, 3, then points, paints,
+  // dimensions); 1..3 keep only that sub-kind; 4, 5, 6 only points, paints
+  // or dimensions. Colours (colour numbers 1..10) must hold an entity's
+  // colour in lists 1 to 4, LineTypes (line types 1..9) its line type in
+  // lists 2 to 4; colour number 0 and line type 0 are not judged by them.
+  // A selected entity that fails is dropped (state 2), a dropped one that
+  // passes is selected again; each is redrawn.
+  void FilterSelection(int Scope, int Filter, const std::array<bool, 6>& Exclude,
+                       const std::array<bool, 10>& Colours, const std::array<bool, 9>& LineTypes);
+  // Applies Op to every entity of lists 1 to 8 in state 1, 6, 7 or 8:
+  // 0 copies it into the copy lists relative to the base point P; 2 deletes
+  // it (logged: the undo log takes it out and keeps it); 4 and 6 remember it
+  // (state 3); 5 moves it by P turned by CrossAngle; 7 mirrors it about the
+  // infinite line through Axis (logged as modified). Without Axis, op 7
+  // takes the line of document list 2 at index RoundHalfAway (P.X) when
+  // there is one. With Redraw 0 each entity is erased and drawn again, else
+  // the canvas repaints once at the end. Counts receives the entities
+  // treated per list kind. False (nothing done) for another Op or a
+  // mirror without an axis.
+  bool ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int Redraw,
+                       const TMvkLine* Axis = nullptr);
+  // Moves the selected entities to the current group and layer: each is
+  // logged as deleted (the log keeps it) and a copy in state 1 logged as
+  // added.
+  void MoveSelectedToCurrentLayer();
+  // Which 0 colour, 1 colour and line type, 2 line type of the selected
+  // lines, polylines and arcs; 3 and above the point colour of the selected
+  // points. The changed entities become remembered (state 3). Returns how
+  // many changed.
+  int ApplyCurrentAttrs(int Which, bool ToCurrentLayer);
+
+  // ---- copies ----
+  // Inserts the copies of copy lists 1 to 8 into the document, each logged
+  // as added: Mode 1 at the offset P keeping their states (they are drawn
+  // first at the offset), 8 at P in state 0, 4 at P or (under a horizontal
+  // or vertical lock) at LockBase, 5 at P turned by CrossAngle, other modes
+  // at LockBase. Each goes to CurGroup / CurLayer, or its own group
+  // (KeepGroup) and layer (KeepLayer). Mode 7 instead puts a mirrored copy
+  // of every selected document entity into the current group and layer,
+  // mirrored about Axis (or, without it, the line of list 2 at index
+  // RoundHalfAway (P.X)). Counts receives the entities added per list kind.
+  // False (nothing done) for mode 7 without an axis.
+  bool CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool KeepLayer, bool KeepGroup,
+                    const TMvkLine* Axis = nullptr);
+  // The XOR preview of the copies. Erase draws it at the offset it was last
+  // drawn at, which takes it off the screen; otherwise it is drawn at P (or
+  // at LockBase, turned towards P, under a lock) and that offset kept. The
+  // result is the turn of the direction lock in degrees, else 0.
+  Extended DragSelection(TFPoint P, bool Erase);
+  // Scales every group of copy lists 1 to 8 by (SX, SY) along axes turned
+  // by CrossAngle.
+  void ShiftLayers(Extended SX, Extended SY);
+
+  // ---- guide grid ----
+  // Rebuilds the grid of auxiliary lines: Kind 1 none, Kind 0 a grid of
+  // PitchY by PitchX (full scale) through Origin, other kinds a cross
+  // through Origin; at CrossAngle. False, nothing changed, for a grid whose
+  // pitch is not above 0 (or a drawing scale that is not); each family
+  // holds at most MaxGuideLinesPerSide lines on either side of the first.
+  bool BuildGuideGrid(TFPoint Origin, uint8_t Style, int Kind, TColor Colour, float PitchY,
+                      float PitchX);
+  // Draws the grid; false (nothing drawn) when its lines would lie closer
+  // than GuideGridMinPixels.
+  bool DrawGuideGrid();
+
+ protected:
+  // Copy list (FromCopy) or document list ListKind; null when there is none.
+  TMvkList* PassList(bool FromCopy, int ListKind) const;
+
+ private:
+  // The bucket drawn with every entity in ForcedState (-1: its own).
+  void DrawBucket(bool FromCopy, int Group, int Layer, int Mode, int ListKind, int ForcedState);
+  void DrawPassEntity(TMvkData& Data, int Mode, int ListKind);
+  void DrawPaintsBackwards(int Group, int Layer, int Mode, bool Background);
+  // The ends of a mirror axis; false when there is none.
+  bool MirrorAxis(TFPoint P, const TMvkLine* Axis, TFPoint& A, TFPoint& B) const;
+  void ApplyOne(TMvkData& Data, uint8_t ListKind, int Op, int Redraw, TFPoint P, TFPoint D,
+                TFPoint A, TFPoint B, const std::array<TFPoint, 5>& Window);
+  bool FilterPasses(const TMvkData& Data, uint8_t ListKind, int Scope, int Filter,
+                    const std::array<bool, 6>& Exclude, const std::array<bool, 10>& Colours,
+                    const std::array<bool, 9>& LineTypes) const;
+  void MirrorCopySelection(TFPoint A, TFPoint B);
+  void PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool KeepGroup);
+  // Every bucket of copy lists From..8 at the offset O, in Mode.
+  void DrawCopiesAt(TFPoint O, int From, int Mode);
+  void TurnCopies(Extended Angle);
+  Extended LockTurn(TFPoint P) const;
+  void AddGridFamily(TFPoint O, Extended Angle, Extended Pitch, bool Parallels,
+                     const std::array<TFPoint, 4>& Area);
+};

@@ -1,0 +1,181 @@
+// Placing the copies held in the copy lists: the XOR preview that follows
+// the mouse (optionally locked to a direction) and the commit into the
+// document.
+//
+// While a preview is drawn at an offset, DragOffset shifts every world
+// point and ViewPolygon is moved back by it, so the renderers' culling and
+// clipping keep working without touching the copies themselves.
+
+#include <cmath>
+#include <vector>
+
+#include "core/MvkCanvasSelect.h"
+#include "core/MvkGeometry.h"
+#include "core/MvkNumbers.h"
+
+namespace {
+
+constexpr uint8_t LockBits = (1u << ifHorizontalLock) | (1u << ifVerticalLock);
+
+TFPoint Minus(TFPoint P, TFPoint D) { return TFPoint{P.X - D.X, P.Y - D.Y}; }
+
+Extended Degrees(Extended Radians) { return Radians * 180 / PiExt; }
+
+}  // namespace
+
+void TMvkCanvasSelect::DrawCopiesAt(TFPoint O, int From, int Mode) {
+  const std::array<TFPoint, 5> Kept = ViewPolygon;
+  DragOffset = O;
+  for (TFPoint& Corner : ViewPolygon) Corner = Minus(Corner, O);
+  for (int Kind = From; Kind < static_cast<int>(CopyLists.size()); ++Kind) {
+    for (int Group = 0; Group < TMvkList::BucketCount; ++Group) {
+      for (int Layer = 0; Layer < TMvkList::BucketCount; ++Layer) {
+        DrawLayer(Group, Layer, true, Mode, Kind);
+      }
+    }
+  }
+  DragOffset = TFPoint{};
+  ViewPolygon = Kept;
+}
+
+// ---- commit ----
+
+void TMvkCanvasSelect::MirrorCopySelection(TFPoint A, TFPoint B) {
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    TMvkList* List = DocLists[Kind];
+    std::vector<const TMvkData*> Selected;
+    for (int i = 0; i < List->Count(); ++i) {
+      if (List->Item(i)->State == stSelected) Selected.push_back(List->Item(i));
+    }
+    for (const TMvkData* Source : Selected) {
+      const int Index = List->CopyOffset(CurGroup, CurLayer, false, stNormal, TFPoint{}, *Source);
+      if (Index < 0) continue;
+      TMvkData& Copy = *List->Item(Index);
+      Copy.Mirror(A, B);
+      LogChange(&Copy, ckAdded, Kind);
+      DrawData(Copy, dmNormal);
+    }
+  }
+}
+
+void TMvkCanvasSelect::PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool KeepGroup) {
+  const bool AxisLock = (InputFlags & LockBits) != 0;
+  const bool AngleLock = (InputFlags & (1u << ifAngleLock)) != 0;
+  switch (Mode) {
+    case 1:
+    case 8:
+      if (!AngleLock) LockBase = P;
+      break;
+    case 4:
+      // Under a horizontal or vertical lock the copies go where the
+      // preview showed them: at the lock's base point, turned.
+      if (AxisLock) {
+        DragOffset = TFPoint{};
+      } else {
+        LockBase = P;
+      }
+      break;
+    case 5: {
+      const double C = std::cos(CrossAngle);
+      const double S = std::sin(CrossAngle);
+      LockBase =
+          TFPoint{static_cast<float>(C * P.X - S * P.Y), static_cast<float>(S * P.X + C * P.Y)};
+      break;
+    }
+    default:
+      break;
+  }
+  const TFPoint O = LockBase;
+  if (Mode == 1) DrawCopiesAt(O, lkAuxPoints, dmNormal);
+  DragOffset = TFPoint{};
+  bool Paints = false;
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    const TMvkList& Copies = *CopyLists[Kind];
+    TMvkList& Target = *DocLists[Kind];
+    for (int i = 0; i < Copies.Count(); ++i) {
+      const TMvkData& Source = *Copies.Item(i);
+      const int Group = KeepGroup ? Source.LayerGroup : CurGroup;
+      const int Layer = KeepLayer ? Source.Layer : CurLayer;
+      const uint8_t State = Mode == 1 ? Source.State : uint8_t{stNormal};
+      const int Index = Target.CopyOffset(Group, Layer, false, State, O, Source);
+      if (Index < 0) continue;
+      TMvkData& Placed = *Target.Item(Index);
+      if (Mode != 1) DrawData(Placed, dmNormal);
+      LogChange(&Placed, ckAdded, Kind);
+      Paints = Paints || Kind == lkPaints;
+    }
+  }
+  if (Paints) Invalidate();
+  InputFlags = static_cast<uint8_t>(InputFlags & ~LockBits);
+}
+
+bool TMvkCanvasSelect::CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool KeepLayer,
+                                    bool KeepGroup, const TMvkLine* Axis) {
+  ClearKindCounts(Counts);
+  TFPoint A;
+  TFPoint B;
+  if (Mode == opMirror && !MirrorAxis(P, Axis, A, B)) return false;
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) DocLists[Kind]->ClearCopyCounts();
+  if (Mode == opMirror) {
+    MirrorCopySelection(A, B);
+  } else {
+    PlaceCopies(P, Mode, KeepLayer, KeepGroup);
+  }
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    Counts[Kind] = DocLists[Kind]->CopyAddedCount();
+  }
+  return true;
+}
+
+// ---- preview ----
+
+Extended TMvkCanvasSelect::LockTurn(TFPoint P) const {
+  Extended T = TwoPi - FPointAngle(LockBase, P, 1);
+  if (T > TwoPi) T -= TwoPi;
+  return T - LockAngle;
+}
+
+Extended TMvkCanvasSelect::DragSelection(TFPoint P, bool Erase) {
+  const bool Horizontal = (InputFlags & (1u << ifHorizontalLock)) != 0;
+  const bool Vertical = (InputFlags & (1u << ifVerticalLock)) != 0;
+  const bool AngleLock = (InputFlags & (1u << ifAngleLock)) != 0;
+  Canvas.Pen.Color = ToolTeal;
+  DetailText = 0;  // texts show their boxes
+  Extended Result = 0;
+  if (Erase) {
+    // Drawn exactly as last shown, before anything turns, so that it comes
+    // off whatever point the caller passes.
+    DrawCopiesAt(CopyBase, lkDots, dmXorPreview);
+    if (AngleLock) {
+      const Extended T = LockTurn(P);
+      TurnCopies(T);
+      Result = Degrees(T);
+    }
+  } else {
+    TFPoint Offset = P;
+    if (Horizontal || Vertical) {
+      Offset = LockBase;
+      Extended T = TwoPi - FPointAngle(LockBase, P, 1) + HalfPi;
+      if (T > TwoPi) T -= TwoPi;
+      if (Vertical) T -= HalfPi;
+      TurnCopies(T);
+    } else if (AngleLock) {
+      Offset = LockBase;
+      const Extended T = LockTurn(P);
+      TurnCopies(T);
+      Result = Degrees(T);
+    }
+    DrawCopiesAt(Offset, lkDots, dmXorPreview);
+    CopyBase = Offset;
+  }
+  DetailText = 1;
+  return Result;
+}
+
+void TMvkCanvasSelect::ShiftLayers(Extended SX, Extended SY) {
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    for (int Group = 0; Group < TMvkList::BucketCount; ++Group) {
+      CopyLists[Kind]->ScaleGroup(Group, SX, SY, CrossAngle);
+    }
+  }
+}
