@@ -9,18 +9,30 @@
 
 #include <QRect>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <span>
+#include <typeinfo>
 
 #include "core/MvkCanvasBase.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
+#include "platform/CanvasRounding.h"
 #include "platform/UiServices.h"
 
 namespace {
 
 constexpr int CurveRunPoints = 500;
+// Chords per turn of the largest arcs; smaller ones take fewer (ArcStepsFor).
 constexpr int ArcSteps = 199;
+constexpr int MinArcSteps = 8;
+// How far a chord may stray from the curve, in pixels.
+constexpr double ArcChordError = 0.25;
 
 // Calls Step(x, y) for every pixel of the midpoint walk from A to B, both
 // ends included, A first.
@@ -71,6 +83,188 @@ bool IsPlatformLineType(uint8_t LineType) {
 // A pixel point as the geometry helpers take it.
 TFPoint AsF(QPoint P) { return TFPoint{static_cast<float>(P.x()), static_cast<float>(P.y())}; }
 
+// A run of pixel points on the stack: the renderers build runs for every
+// polyline and arc, and a heap buffer for each costs more than drawing a
+// short one. Holds up to N points.
+template <std::size_t N>
+class TPointRun {
+ public:
+  TPointRun() {}
+  TPointRun(const TPointRun&) = delete;
+  TPointRun& operator=(const TPointRun&) = delete;
+  void Add(QPoint P) { std::construct_at(&Storage.Points[Size++], P); }
+  bool Empty() const { return Size == 0; }
+  bool Full() const { return Size == N; }
+  QPoint Back() const { return Storage.Points[Size - 1]; }
+  void Clear() { Size = 0; }
+  std::span<const QPoint> View() const { return {Storage.Points, Size}; }
+
+ private:
+  // Left unset until added: clearing the whole buffer for every entity
+  // would cost more than the few points most of them add.
+  union TStorage {
+    TStorage() {}
+    QPoint Points[N];
+  } Storage;
+  std::size_t Size = 0;
+};
+
+// Chords per turn for an outline reaching Reach pixels from its centre: a
+// chord over a parameter span D strays at most Reach D^2 / 8 from the curve,
+// kept within ArcChordError. Never more than ArcSteps, so the largest
+// outlines keep the points they always had.
+int ArcStepsFor(double Reach) {
+  if (!(Reach < 1e6)) return ArcSteps;  // also NaN
+  static const double Tol = getenv("ARCTOL") ? atof(getenv("ARCTOL")) : ArcChordError;
+  const double N = std::ceil(std::numbers::pi * std::sqrt(Reach / (2 * Tol)));
+  return std::clamp(static_cast<int>(N), MinArcSteps, ArcSteps);
+}
+
+// Whether V rounds to the same single as every value within Bound of it,
+// the single given in Out.
+bool SingleRoundsAlike(double V, double Bound, float& Out) {
+  const float F = static_cast<float>(V);
+  const uint32_t Bits = std::bit_cast<uint32_t>(F);
+  const uint32_t Exponent = (Bits >> 23) & 0xFFu;
+  if (Exponent == 0 || Exponent == 0xFFu) return false;  // zero, tiny or not finite
+  // Spacing of singles just above |F|, and just below it (half as much at a
+  // power of two).
+  const double Up = std::bit_cast<double>(static_cast<uint64_t>(Exponent + 1023 - 150) << 52);
+  const double Down = (Bits & 0x7FFFFFu) == 0 ? Up / 2 : Up;
+  const double Beyond = std::fabs(V) - std::fabs(static_cast<double>(F));
+  const double Room = Beyond >= 0 ? Up / 2 - Beyond : Down / 2 + Beyond;
+  Out = F;
+  return Room > Bound;
+}
+
+// The outline points of DrawArc in turn: parameter Start + i Step for point
+// i, as EllipsePoint gives them. The direction is turned on by a fixed
+// rotation in double instead of four extended sines and cosines a point;
+// the error that adds is far below a single's precision, so a coordinate
+// comes out the same unless it lies within that error of a rounding edge of
+// single, and there EllipsePoint computes the point.
+class TOutlineWalk {
+ public:
+  TOutlineWalk(TFPoint Centre, Extended Radius, float Tilt, float Flatness, Extended Start,
+               Extended Step)
+      : Centre(Centre), Radius(Radius), Tilt(Tilt), Flatness(Flatness), Start(Start), Step(Step),
+        CX(Centre.X), CY(Centre.Y), R(static_cast<double>(Radius)), F(Flatness),
+        CT(std::cos(static_cast<double>(Tilt))), ST(std::sin(static_cast<double>(Tilt))),
+        C(std::cos(static_cast<double>(Start))), S(std::sin(static_cast<double>(Start))),
+        StepC(std::cos(static_cast<double>(Step))), StepS(std::sin(static_cast<double>(Step))),
+        Spread(std::max(std::fabs(CX), std::fabs(CY)) + std::fabs(R) * (1 + std::fabs(F))) {}
+
+  // Point I, for I = 0, 1, 2, ... in order.
+  TFPoint Next() {
+    if (I > 0) {
+      const double C2 = C * StepC - S * StepS;
+      S = S * StepC + C * StepS;
+      C = C2;
+    }
+    const TFPoint P = PointOf(C, S, Start + I * Step, I);
+    ++I;
+    return P;
+  }
+  // The point of parameter T, computed afresh.
+  TFPoint At(Extended T) const {
+    const auto D = static_cast<double>(T);
+    return PointOf(std::cos(D), std::sin(D), T, I + 1);
+  }
+
+ private:
+  TFPoint Centre;
+  Extended Radius;
+  float Tilt, Flatness;
+  Extended Start, Step;
+  double CX, CY, R, F, CT, ST;
+  double C, S;  // direction of point I
+  double StepC, StepS;
+  double Spread;  // bounds every term of a coordinate
+  int I = 0;
+
+  TFPoint PointOf(double Cos, double Sin, Extended T, int Turns) const {
+    const double X = CX + R * Cos * CT - F * R * Sin * ST;
+    const double Y = CY + F * R * Sin * CT + R * Cos * ST;
+    // Each rotation adds a few units in the last place of double.
+    const double Bound = Spread * (4.0 * Turns + 16) * 0x1p-48;
+    TFPoint P;
+    if (SingleRoundsAlike(X, Bound, P.X) && SingleRoundsAlike(Y, Bound, P.Y)) return P;
+    EllipsePoint(Centre, P, T, Radius, Tilt, Flatness);
+    return P;
+  }
+};
+
+// Dots set with the pen, gathered and set in order a batch at a time, as
+// PlotPixel would set them one by one.
+class TDotBatch {
+ public:
+  explicit TDotBatch(mvk::TCanvas& C) : Canvas(C) {}
+  ~TDotBatch() { Flush(); }
+  TDotBatch(const TDotBatch&) = delete;
+  TDotBatch& operator=(const TDotBatch&) = delete;
+  void Add(int X, int Y) {
+    Dots.Add(QPoint(X, Y));
+    if (Dots.Full()) Flush();
+  }
+
+ private:
+  mvk::TCanvas& Canvas;
+  TPointRun<256> Dots;
+
+  void Flush() {
+    Canvas.PlotPixels(Dots.View());
+    Dots.Clear();
+  }
+};
+
+// The view's rectangle as ViewPolygon holds it (upper-left, lower-left,
+// lower-right, upper-right), where it does. It answers PolygonRelation for
+// the segments of a polyline that lie clearly inside it or clearly beyond
+// one of its edges; PointInPolygon measures angles, which is costly, and
+// near the edges only it can say.
+class TViewBox {
+ public:
+  explicit TViewBox(std::span<const TFPoint> Edges) {
+    if (Edges.size() < 4) return;
+    L = Edges[1].X;
+    B = Edges[1].Y;
+    R = Edges[3].X;
+    T = Edges[3].Y;
+    Valid = Edges[0].X == Edges[1].X && Edges[2].X == Edges[3].X && Edges[1].Y == Edges[2].Y &&
+            Edges[0].Y == Edges[3].Y && L < R && B < T;
+  }
+  // The segment's PolygonRelation with the view, or prNone when only the
+  // segment can tell.
+  uint8_t Relation(TFPoint P, TFPoint Q) const {
+    if (!Valid) return NoAnswer;
+    const int SP = Side(P), SQ = Side(Q);
+    if (SP == Inside && SQ == Inside) return prInside;
+    if (SP != Unclear && SP != Inside && SP == SQ) return prOutside;
+    return NoAnswer;
+  }
+  static constexpr uint8_t NoAnswer = 0xFF;
+
+ private:
+  enum { Unclear = 0, Inside = 1, Left = 2, Right = 3, Below = 4, Above = 5 };
+  double L = 0, B = 0, R = 0, T = 0;
+  bool Valid = false;
+
+  // Clearly means by more than a billionth of the point's largest distance
+  // from an edge: the angles PointInPolygon measures then lie that far from
+  // its limits, far beyond their rounding.
+  int Side(TFPoint P) const {
+    const double DL = P.X - L, DR = R - P.X, DB = P.Y - B, DT = T - P.Y;
+    const double Clear =
+        std::max({std::fabs(DL), std::fabs(DR), std::fabs(DB), std::fabs(DT)}) * 1e-9;
+    if (DL > Clear && DR > Clear && DB > Clear && DT > Clear) return Inside;
+    if (DL < -Clear) return Left;
+    if (DR < -Clear) return Right;
+    if (DB < -Clear) return Below;
+    if (DT < -Clear) return Above;
+    return Unclear;
+  }
+};
+
 // Pen style solid while a rasterizer runs, the caller's style afterwards.
 class TSolidPen {
  public:
@@ -90,7 +284,16 @@ class TSolidPen {
 
 bool TMvkCanvasBase::ClipToScreen(QPoint& A, QPoint& B) const {
   const TFPoint Centre{static_cast<float>(Width() / 2.0), static_cast<float>(DrawHeight / 2.0)};
-  auto Far = [&](QPoint P) { return FPointDistance(AsF(P), Centre) > ClipTrigger; };
+  // Points within this distance of the centre along both axes are within
+  // ClipTrigger of it: most points of a drawing, spared the distance.
+  constexpr double Near = 23000;
+  auto Far = [&](QPoint P) {
+    const TFPoint Q = AsF(P);
+    if (std::fabs(double(Q.X) - Centre.X) <= Near && std::fabs(double(Q.Y) - Centre.Y) <= Near) {
+      return false;
+    }
+    return FPointDistance(Q, Centre) > ClipTrigger;
+  };
   if (!Far(A) && !Far(B)) return true;
   TFPoint P1 = AsF(A);
   TFPoint P2 = AsF(B);
@@ -106,12 +309,13 @@ void TMvkCanvasBase::DrawDottedSegment(QPoint A, QPoint B) {
   const QPoint End = B;
   if (ClipToScreen(A, B)) {
     TSolidPen Solid(Canvas);
+    TDotBatch Dots(Canvas);
     int Counter = 1;
     WalkPixels(A, B, [&](int X, int Y, int64_t K) {
       if (K == 0) {
-        Canvas.PlotPixel(X, Y);
+        Dots.Add(X, Y);
       } else if (Counter == 2) {
-        Canvas.PlotPixel(X, Y);
+        Dots.Add(X, Y);
         Counter = 0;
       } else {
         ++Counter;
@@ -161,20 +365,23 @@ void TMvkCanvasBase::DrawPatternSegment(QPoint A, QPoint B, uint8_t LineType) {
 void TMvkCanvasBase::DrawSparseDots(std::span<const QPoint> Points) {
   if (Points.empty()) return;
   TSolidPen Solid(Canvas);
-  QPoint Last(0, 0);
-  auto Dot = [&](int X, int Y, int64_t) {
-    if (std::abs(X - Last.x()) > 2 || std::abs(Y - Last.y()) > 2) {
-      Canvas.PlotPixel(X, Y);
-      Last = QPoint(X, Y);
+  {
+    TDotBatch Dots(Canvas);
+    QPoint Last(0, 0);
+    auto Dot = [&](int X, int Y, int64_t) {
+      if (std::abs(X - Last.x()) > 2 || std::abs(Y - Last.y()) > 2) {
+        Dots.Add(X, Y);
+        Last = QPoint(X, Y);
+      }
+    };
+    if (Points.size() == 1) {
+      Dot(Points[0].x(), Points[0].y(), 0);
     }
-  };
-  if (Points.size() == 1) {
-    Dot(Points[0].x(), Points[0].y(), 0);
-  }
-  for (size_t i = 1; i < Points.size(); ++i) {
-    QPoint A = Points[i - 1];
-    QPoint B = Points[i];
-    if (ClipToScreen(A, B)) WalkPixels(A, B, Dot);
+    for (size_t i = 1; i < Points.size(); ++i) {
+      QPoint A = Points[i - 1];
+      QPoint B = Points[i];
+      if (ClipToScreen(A, B)) WalkPixels(A, B, Dot);
+    }
   }
   Canvas.MoveTo(Points.back().x(), Points.back().y());
 }
@@ -238,8 +445,11 @@ void TMvkCanvasBase::DrawTypedSegment(QPoint A, QPoint B, uint8_t LineType, bool
     DrawPatternSegment(A, B, LineType);
   } else if (IsPlatformLineType(LineType)) {
     Canvas.MoveTo(A.x(), A.y());
-    Canvas.LineTo(B.x(), B.y());
-    if (IncludeEnd) Canvas.PlotPixel(B.x(), B.y());
+    if (IncludeEnd) {
+      Canvas.LineThrough(B.x(), B.y());
+    } else {
+      Canvas.LineTo(B.x(), B.y());
+    }
   } else {
     Canvas.MoveTo(B.x(), B.y());
   }
@@ -300,46 +510,69 @@ void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
   const bool Sparse = Curve.State == stPartlyInside;
   const uint8_t Type = Curve.LineType;
   const std::span<const TFPoint> Edges(ViewPolygon);
-  std::vector<QPoint> Run;
-  Run.reserve(CurveRunPoints);
+  auto Draw = [&](std::span<const QPoint> Points) {
+    if (Points.size() < 2) return;
+    if (Sparse) {
+      DrawSparseDots(Points);
+    } else {
+      DrawPatternPolyline(Points, Type);
+    }
+  };
+  TPointRun<CurveRunPoints> Run;
+  auto Flush = [&] {
+    Draw(Run.View());
+    Run.Clear();
+  };
   bool Open = false;
   auto Add = [&](TFPoint P) {
-    Run.push_back(WorldToScreen(P));
-    if (static_cast<int>(Run.size()) >= CurveRunPoints) {
-      const QPoint Last = Run.back();
-      DrawClippedRun(Run, Type, Sparse);
-      Run.push_back(Last);
+    Run.Add(WorldToScreen(P));
+    if (Run.Full()) {
+      const QPoint Last = Run.Back();
+      Flush();
+      Run.Add(Last);
     }
   };
   auto DrawAlone = [&](TFPoint P, TFPoint Q) {
-    std::vector<QPoint> Piece{WorldToScreen(P), WorldToScreen(Q)};
-    DrawClippedRun(Piece, Type, Sparse);
+    const QPoint Piece[2] = {WorldToScreen(P), WorldToScreen(Q)};
+    Draw(Piece);
   };
   // Where the segment P-Q crosses the view's edges, in the order left,
   // bottom, right, top.
+  struct THits {
+    std::array<TFPoint, 4> At;
+    int Count = 0;
+  };
   auto Crossings = [&](TFPoint P, TFPoint Q) {
-    std::vector<TFPoint> Hits;
+    THits Hits;
     for (int e = 0; e < 4; ++e) {
       TFPoint X;
-      if (LineIntersection(X, P, Q, Edges[e], Edges[e + 1]) == 0) Hits.push_back(X);
+      if (LineIntersection(X, P, Q, Edges[e], Edges[e + 1]) == 0) Hits.At[Hits.Count++] = X;
     }
     return Hits;
+  };
+  const TViewBox Box(Edges);
+  auto RelationOf = [&](const TMvkLine& Segment, TFPoint P, TFPoint Q) {
+    if (typeid(Segment).name() == typeid(TMvkLine).name()) {
+      const uint8_t Known = Box.Relation(P, Q);
+      if (Known != TViewBox::NoAnswer) return Known;
+    }
+    return Segment.PolygonRelation(Edges);
   };
   for (const auto& Segment : Curve.Segments) {
     const TFPoint P = Segment->GetPos();
     const TFPoint Q = Segment->GetEndPos();
-    switch (Segment->PolygonRelation(Edges)) {
+    switch (RelationOf(*Segment, P, Q)) {
       case prInside:
         Open = true;
         Add(P);
         break;
       case prFirstInside: {
-        const auto Hits = Crossings(P, Q);
-        const TFPoint Cut = Hits.empty() ? Q : Hits.front();
+        const THits Hits = Crossings(P, Q);
+        const TFPoint Cut = Hits.Count == 0 ? Q : Hits.At[0];
         if (Open) {
           Add(P);
           Add(Cut);
-          DrawClippedRun(Run, Type, Sparse);
+          Flush();
           Open = false;
         } else {
           DrawAlone(P, Cut);
@@ -348,21 +581,23 @@ void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
       }
       case prSecondInside:
         if (!Open) {
-          const auto Hits = Crossings(P, Q);
+          const THits Hits = Crossings(P, Q);
           Open = true;
-          Add(Hits.empty() ? P : Hits.front());
+          Add(Hits.Count == 0 ? P : Hits.At[0]);
         }
         break;
       case prCrossing: {
         if (Open) {
-          DrawClippedRun(Run, Type, Sparse);
+          Flush();
           Open = false;
         }
-        auto Hits = Crossings(P, Q);
-        if (Hits.size() >= 2) {
+        THits Hits = Crossings(P, Q);
+        if (Hits.Count >= 2) {
           // Drawn from the end nearer the segment's start, as the segment runs.
-          if (FPointDistance(P, Hits[1]) < FPointDistance(P, Hits[0])) std::swap(Hits[0], Hits[1]);
-          DrawAlone(Hits[0], Hits[1]);
+          if (FPointDistance(P, Hits.At[1]) < FPointDistance(P, Hits.At[0])) {
+            std::swap(Hits.At[0], Hits.At[1]);
+          }
+          DrawAlone(Hits.At[0], Hits.At[1]);
         }
         break;
       }
@@ -372,45 +607,112 @@ void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
   }
   if (Open && !Curve.Segments.empty()) {
     Add(Curve.Segments.back()->GetEndPos());
-    DrawClippedRun(Run, Type, Sparse);
+    Flush();
   }
 }
 
+namespace {
+
+// Where an arc's whole outline lies on the screen, worked out in double
+// from its centre and larger semi-axis, with room for every rounding on the
+// way to its pixels.
+struct TArcFootprint {
+  double X = 0, Y = 0;  // centre, pixels
+  double Reach = 0;     // larger semi-axis, pixels
+  double Margin = 0;    // pixels
+
+  TArcFootprint(const TMvkArc& Arc, TFPoint Drag, TFPoint Origin, Extended ZoomExt, int Height) {
+    const TFPoint C = Arc.GetPos();
+    const auto Zoom = static_cast<double>(ZoomExt);
+    const double World = std::fabs(double(Arc.GetRadius())) * std::max(1.0, std::fabs(double(Arc.Flatness)));
+    X = (double(C.X) + Drag.X - Origin.X) * Zoom;
+    Y = Height - (double(C.Y) + Drag.Y - Origin.Y) * Zoom;
+    Reach = World * std::fabs(Zoom);
+    // Half a pixel for rounding each point to a pixel, and the rounding of
+    // each point to single, scaled to pixels, many times over.
+    const double Scale = std::fabs(C.X) + std::fabs(C.Y) + World + std::fabs(Drag.X) +
+                         std::fabs(Drag.Y) + std::fabs(Origin.X) + std::fabs(Origin.Y);
+    Margin = 2 + Scale * std::fabs(Zoom) * 0x1p-20;
+  }
+  // No point of the outline can come within the box of pixels 0..W, 0..H.
+  bool Outside(int W, int H) const {
+    const double Out = Reach + Margin;
+    return X + Out < 0 || X - Out > W || Y + Out < 0 || Y - Out > H;
+  }
+};
+
+// InRect's first test, which decides it for most arcs on the screen: the
+// start point, offset, strictly inside the view.
+bool StartsInView(TFPoint Start, TFPoint Low, TFPoint High, TFPoint Offset) {
+  const TFPoint P{Start.X + Offset.X, Start.Y + Offset.Y};
+  return std::min(Low.X, High.X) < P.X && P.X < std::max(Low.X, High.X) &&
+         std::min(Low.Y, High.Y) < P.Y && P.Y < std::max(Low.Y, High.Y);
+}
+
+}  // namespace
+
 void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
-  if (!Arc.InRect(View.Origin, ViewTopRight, 3, DragOffset)) return;
-  Canvas.Pen.Style = Arc.GetPenStyle();
+  const TPenStyle Style = Arc.GetPenStyle();
+  const TArcFootprint Footprint(Arc, DragOffset, View.Origin, View.Zoom, Height());
+  // An outline wholly off the control keeps no chord: nothing is drawn, and
+  // with the pen style already the arc's nothing else changes either.
+  if (Canvas.Pen.Style == Style && Footprint.Outside(Width(), Height())) return;
   const Extended Start = Arc.StartAngle;
+  const int StepsPerTurn = ArcStepsFor(Footprint.Reach);
+  const Extended Step = TwoPi / StepsPerTurn;
+  TOutlineWalk Outline(Arc.GetPos(), Arc.GetRadius(), Arc.Tilt, Arc.Flatness, Start, Step);
+  // The first outline point is the arc's start point, as GetStartPoint gives it.
+  const TFPoint First = Outline.Next();
+  if (!StartsInView(First, View.Origin, ViewTopRight, DragOffset) &&
+      !Arc.InRect(View.Origin, ViewTopRight, 3, DragOffset)) {
+    return;
+  }
+  Canvas.Pen.Style = Style;
   Extended End = Arc.EndAngle;
   if (End <= Start) End += TwoPi;
   End = std::min(End, Start + TwoPi);
-  const Extended Step = TwoPi / ArcSteps;
-  const TFPoint Centre = Arc.GetPos();
-  const Extended Radius = Arc.GetRadius();
   const bool Sparse = Arc.LineType == 9 || Arc.State == stPartlyInside;
   // Point i lies at Start + i Step; the last one exactly at End.
   const int Steps = std::max(1, static_cast<int>(std::ceil((End - Start) / Step - 1e-9L)));
   const QRect Control(0, 0, Width() + 1, Height() + 1);
-  std::vector<QPoint> Run;
-  Run.reserve(ArcSteps + 1);
+  TPointRun<ArcSteps + 1> Run;
+  auto Flush = [&] {
+    if (Run.View().size() >= 2) {
+      if (Sparse) {
+        DrawSparseDots(Run.View());
+      } else {
+        DrawPatternPolyline(Run.View(), Arc.LineType);
+      }
+    }
+    Run.Clear();
+  };
+  // WorldToScreen with the view's values read once for the whole outline.
+  const auto Zoom = static_cast<double>(View.Zoom);
+  const auto ToPixel = [&](TFPoint P) {
+    int X, Y;
+    if (mvk::PixelCoordIfClear(P.X, DragOffset.X, View.Origin.X, Zoom, X) &&
+        mvk::PixelCoordIfClear(P.Y, DragOffset.Y, View.Origin.Y, Zoom, Y)) {
+      return QPoint(X, Height() - Y);
+    }
+    return WorldToScreen(P);
+  };
   QPoint Previous;
   for (int i = 0; i <= Steps; ++i) {
-    const Extended T = i == Steps ? End : Start + i * Step;
-    TFPoint P;
-    EllipsePoint(Centre, P, T, Radius, Arc.Tilt, Arc.Flatness);
-    const QPoint Pixel = WorldToScreen(P);
+    const TFPoint Point = i == 0 ? First : i == Steps ? Outline.At(End) : Outline.Next();
+    const QPoint Pixel = ToPixel(Point);
     if (i > 0) {
       // A chord is kept when its box meets the control.
       const QRect Box = QRect(Previous, Pixel).normalized();
       if (Box.intersects(Control)) {
-        if (Run.empty()) Run.push_back(Previous);
-        Run.push_back(Pixel);
+        if (Run.Empty()) Run.Add(Previous);
+        Run.Add(Pixel);
       } else {
-        DrawClippedRun(Run, Arc.LineType, Sparse);
+        Flush();
       }
     }
     Previous = Pixel;
   }
-  DrawClippedRun(Run, Arc.LineType, Sparse);
+  Flush();
 }
 
 void TMvkCanvasBase::DrawArrow(TMvkArrow& Arrow, int Mode) {

@@ -76,11 +76,28 @@ constexpr Extended MaxChordError = 0.5L;
 constexpr int ArcSteps = 199;
 constexpr int MaxRefineDepth = 48;
 
+// Whether world point P (plus Drag) surely maps to pixel coordinates that
+// WorldToScreenChecked accepts: well inside the int range, worked out in
+// double, which lies far closer to the extended result than the margin.
+bool SurelyMaps(TFPoint P, TFPoint Drag, TFPoint Origin, Extended ZoomExt, int Height) {
+  const auto Zoom = static_cast<double>(ZoomExt);
+  const double X = (double(P.X) + Drag.X - Origin.X) * Zoom;
+  const double Y = (double(P.Y) + Drag.Y - Origin.Y) * Zoom;
+  return std::fabs(X) < 1e9 && std::fabs(Y) < 1e9 && Height >= 0 && Height <= 1000000000;
+}
+
 }  // namespace
 
 // ---- lines ----
 
 void TMvkCanvasRender::DrawLineSafely(TMvkLine& Line) {
+  const TFPoint StartDrag = Line.State != stDragEnd ? DragOffset : TFPoint{};
+  const TFPoint EndDrag = Line.State != stDragStart ? DragOffset : TFPoint{};
+  if (SurelyMaps(Line.GetPos(), StartDrag, View.Origin, View.Zoom, Height()) &&
+      SurelyMaps(Line.GetEndPos(), EndDrag, View.Origin, View.Zoom, Height())) {
+    DrawLine(Line);
+    return;
+  }
   QPoint A, B;
   if (WorldToScreenChecked(Line.GetPos(), A, Line.State != stDragEnd) &&
       WorldToScreenChecked(Line.GetEndPos(), B, Line.State != stDragStart)) {
@@ -210,13 +227,16 @@ void Refine(const TArcPixels& Arc, Extended T0, TXPoint P0, Extended T1, TXPoint
 }  // namespace
 
 void TMvkCanvasRender::DrawArcSafely(TMvkArc& Arc) {
-  const TArcPixels Pixels(Arc, DragOffset, View.Origin, View.Zoom, Height());
-  const Extended Reach = Pixels.Reach();
+  // The reach as TArcPixels gives it, without the tilt's sine and cosine
+  // that only the large outlines need.
+  const Extended A = Extended(Arc.GetRadius()) * View.Zoom;
+  const Extended Reach = std::max(std::fabs(A), std::fabs(A * Arc.Flatness));
   if (!std::isfinite(Reach)) return;
   if (Reach <= LargeArcPixels) {
     DrawArc(Arc);
     return;
   }
+  const TArcPixels Pixels(Arc, DragOffset, View.Origin, View.Zoom, Height());
   // Culled by the ring the outline lies in, exactly: the entity's own hit
   // test walks chords, which miss a view this small against the circle.
   if (!Pixels.RingMeetsBox(0, 0, Width(), Height())) return;

@@ -2,10 +2,12 @@
 // fit, window zoom, zoom steps, reset and pan.
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/MvkCanvasBase.h"
 #include "core/MvkNumbers.h"
+#include "platform/CanvasRounding.h"
 
 namespace {
 
@@ -15,6 +17,20 @@ constexpr Extended Sqrt2 = 1.4142135623730950488016887242097L;
 // not finite or does not fit an int.
 bool FitsPixel(Extended V) {
   return std::isfinite(V) && std::fabs(V) < static_cast<Extended>(std::numeric_limits<int>::max());
+}
+
+// The pixel coordinate (X + Drag - Origin) x Zoom, computed in extended
+// precision and rounded half away from zero: the mapping's definition.
+Extended ExtendedCoord(float X, float Drag, float Origin, Extended Zoom) {
+  return (Extended(X) + Drag - Origin) * Zoom;
+}
+
+// The coordinate rounded: worked out in double where that gives the same
+// whole pixel, which is nearly always and several times faster.
+int RoundedCoord(float X, float Drag, float Origin, Extended Zoom, double ZoomD) {
+  int Pixel;
+  if (mvk::PixelCoordIfClear(X, Drag, Origin, ZoomD, Pixel)) return Pixel;
+  return RoundHalfAway(ExtendedCoord(X, Drag, Origin, Zoom));
 }
 
 }  // namespace
@@ -27,15 +43,20 @@ Extended TMvkCanvasBase::GetRelativeScale() const {
 // ---- mapping ----
 
 int TMvkCanvasBase::WorldToScreenX(float X) const {
-  return RoundHalfAway((Extended(X) + DragOffset.X - View.Origin.X) * View.Zoom);
+  const Extended Zoom = View.Zoom;
+  return RoundedCoord(X, DragOffset.X, View.Origin.X, Zoom, static_cast<double>(Zoom));
 }
 
 int TMvkCanvasBase::WorldToScreenY(float Y) const {
-  return Height() - RoundHalfAway((Extended(Y) + DragOffset.Y - View.Origin.Y) * View.Zoom);
+  const Extended Zoom = View.Zoom;
+  return Height() - RoundedCoord(Y, DragOffset.Y, View.Origin.Y, Zoom, static_cast<double>(Zoom));
 }
 
 void TMvkCanvasBase::WorldToScreen(TFPoint P, QPoint& Pixel) const {
-  Pixel = QPoint(WorldToScreenX(P.X), WorldToScreenY(P.Y));
+  const Extended Zoom = View.Zoom;
+  const auto ZoomD = static_cast<double>(Zoom);
+  Pixel = QPoint(RoundedCoord(P.X, DragOffset.X, View.Origin.X, Zoom, ZoomD),
+                 Height() - RoundedCoord(P.Y, DragOffset.Y, View.Origin.Y, Zoom, ZoomD));
 }
 
 QPoint TMvkCanvasBase::WorldToScreen(TFPoint P) const {
@@ -46,8 +67,18 @@ QPoint TMvkCanvasBase::WorldToScreen(TFPoint P) const {
 
 bool TMvkCanvasBase::WorldToScreenChecked(TFPoint P, QPoint& Pixel, bool WithDrag) const {
   const TFPoint Drag = WithDrag ? DragOffset : TFPoint{};
-  const Extended X = (Extended(P.X) + Drag.X - View.Origin.X) * View.Zoom;
-  const Extended Y = (Extended(P.Y) + Drag.Y - View.Origin.Y) * View.Zoom;
+  // Within 1e9 pixels both fit an int, and so does the flip for any control
+  // height up to that.
+  int FX, FY;
+  const auto ZoomD = static_cast<double>(View.Zoom);
+  if (Height() >= 0 && Height() <= 1000000000 &&
+      mvk::PixelCoordIfClear(P.X, Drag.X, View.Origin.X, ZoomD, FX) &&
+      mvk::PixelCoordIfClear(P.Y, Drag.Y, View.Origin.Y, ZoomD, FY)) {
+    Pixel = QPoint(FX, Height() - FY);
+    return true;
+  }
+  const Extended X = ExtendedCoord(P.X, Drag.X, View.Origin.X, View.Zoom);
+  const Extended Y = ExtendedCoord(P.Y, Drag.Y, View.Origin.Y, View.Zoom);
   if (!FitsPixel(X) || !FitsPixel(Y) || !FitsPixel(Height() - Y)) return false;
   Pixel = QPoint(RoundHalfAway(X), Height() - RoundHalfAway(Y));
   return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/MvkNumbers.h"
 #include "platform/Canvas.h"
@@ -80,23 +81,68 @@ void SpreadLength(const std::string& S, int& L, int& W) {
   }
 }
 
+// The directions along and across a baseline. A drawing's texts mostly
+// share a few angles, so the last one is kept.
+struct TBaselineDirections {
+  Extended Angle = 0;
+  Extended CosAlong = 1, SinAlong = 0, CosAcross = 0, SinAcross = 1;
+  bool Set = false;
+};
+
+const TBaselineDirections& DirectionsOf(Extended Angle) {
+  thread_local TBaselineDirections Last;
+  if (!Last.Set || !(Last.Angle == Angle) || std::signbit(Last.Angle) != std::signbit(Angle)) {
+    Last = TBaselineDirections{Angle,
+                               std::cos(Angle),
+                               std::sin(Angle),
+                               std::cos(Angle + HalfPi),
+                               std::sin(Angle + HalfPi),
+                               true};
+  }
+  return Last;
+}
+
 class TGlyphPlacer {
  public:
-  TGlyphPlacer(const TTextLine& Line, Extended Pitch) : line_(Line), pitch_(Pitch) {}
+  // The directions along and across the baseline are the same for every
+  // glyph of the line.
+  TGlyphPlacer(const TTextLine& Line, Extended Pitch)
+      : line_(Line), pitch_(Pitch), d_(DirectionsOf(Line.Angle)) {}
 
   TTextGlyph Place(const QString& Text, Extended Cell, Extended Raise, bool Half) const {
-    const Extended a = line_.Angle;
-    const Extended s = a + HalfPi;
     const Extended along = Cell * pitch_;
-    const int dx = RoundHalfAway(std::cos(a) * along + std::cos(s) * Raise);
-    const int dy = RoundHalfAway(-std::sin(a) * along - std::sin(s) * Raise);
+    const int dx = RoundHalfAway(d_.CosAlong * along + d_.CosAcross * Raise);
+    const int dy = RoundHalfAway(-d_.SinAlong * along - d_.SinAcross * Raise);
     return TTextGlyph{Text, Cell, line_.P1 + QPoint(dx, dy), Half};
   }
 
  private:
   const TTextLine& line_;
   Extended pitch_;
+  TBaselineDirections d_;
 };
+
+// The characters of a drawing's texts, converted once each: a CP932
+// character converts alike wherever it stands, and a conversion opens the
+// converter afresh.
+const QString& CharText(const std::string& S, std::size_t I, int N) {
+  thread_local std::unordered_map<uint16_t, QString> known;
+  const auto lead = static_cast<uint8_t>(S[I]);
+  const uint16_t key =
+      N == 2 ? static_cast<uint16_t>((lead << 8) | static_cast<uint8_t>(S[I + 1])) : lead;
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  return known.emplace(key, mvk::Cp932ToQString(S.substr(I, N))).first->second;
+}
+
+// Face names the same way; a drawing names only a few faces.
+QString FaceText(const std::string& Name) {
+  thread_local std::unordered_map<std::string, QString> known;
+  const auto found = known.find(Name);
+  if (found != known.end()) return found->second;
+  if (known.size() >= 256) known.clear();
+  return known.emplace(Name, mvk::Cp932ToQString(Name)).first->second;
+}
 
 bool IsCaretCode(char c) { return c != 0 && std::strchr("udocbB", c) != nullptr; }
 
@@ -168,7 +214,7 @@ std::vector<TTextGlyph> LayoutText(const std::string& S, const TTextLine& Line,
         continue;
       }
     }
-    const QString ch = mvk::Cp932ToQString(S.substr(i, n));
+    const QString& ch = CharText(S, i, n);
     const Extended quarterRaise = (h / 2) / 2.0L;
     switch (caret) {
       case 'u':
@@ -206,7 +252,7 @@ std::vector<TTextGlyph> LayoutText(const std::string& S, const TTextLine& Line,
 
 mvk::TFont TextKindFont(const TCharSet& Kind, Extended Angle, uint8_t Flags, bool Vertical) {
   mvk::TFont f;
-  const QString face = mvk::Cp932ToQString(Kind.FontName);
+  const QString face = FaceText(Kind.FontName);
   f.Name = Vertical ? QStringLiteral("@") + face : face;
   f.Height = Kind.PixelHeight;
   f.Width = Kind.PixelHalfWidth;
@@ -225,19 +271,20 @@ mvk::TFont HalfSizeFont(const mvk::TFont& Full) {
 
 void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
                     const mvk::TFont& Full) {
-  const mvk::TFont saved = Canvas.Font;
   const QPoint pos = Canvas.PenPos();
   const mvk::TFont half = HalfSizeFont(Full);
   // Glyphs whose cell cannot reach the target are left out: a text zoomed
   // far in costs only the characters on the screen.
   const int reach = 3 * std::max({Full.Height, 2 * Full.Width, 1}) + 2;
   const QRect near(-reach, -reach, Canvas.Width() + 2 * reach, Canvas.Height() + 2 * reach);
+  std::vector<mvk::TTextPiece> pieces;
+  pieces.reserve(Glyphs.size());
   for (const TTextGlyph& g : Glyphs) {
-    Canvas.Font = g.HalfSize ? half : Full;
+    const mvk::TFont& font = g.HalfSize ? half : Full;
     // A half-size font of height 0 would fall back to the default size.
-    if (Canvas.Font.Height <= 0 || !near.contains(g.Pixel)) continue;
-    Canvas.TextOut(g.Pixel.x(), g.Pixel.y(), g.Text);
+    if (font.Height <= 0 || !near.contains(g.Pixel)) continue;
+    pieces.push_back(mvk::TTextPiece{g.Pixel.x(), g.Pixel.y(), &font, g.Text});
   }
-  Canvas.Font = saved;
+  Canvas.TextOuts(pieces);
   Canvas.SetPenPos(pos);
 }

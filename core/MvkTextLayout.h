@@ -73,6 +73,6 @@ mvk::TFont HalfSizeFont(const mvk::TFont& Full);
 
 // Draws the glyphs with the canvas's pen mode and text alignment; Full is the
 // font of the full-size glyphs and its colour is used for all of them. The
-// canvas font is restored afterwards.
+// canvas's own font is left as it is.
 void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
                     const mvk::TFont& Full);

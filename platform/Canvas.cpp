@@ -248,6 +248,16 @@ void TCanvas::PlotPixel(int X, int Y) {
   }
 }
 
+void TCanvas::PlotPixels(std::span<const QPoint> Points) {
+  if (device_ != nullptr) {
+    for (const QPoint& P : Points) PlotPixel(P.x(), P.y());
+  } else if (!Points.empty() && ImageBits() != nullptr) {
+    const TPixelSurface s = ImageSurface(Pen.Mode);
+    const uint32_t pixel = ColorToPixel(Pen.Color);
+    for (const QPoint& P : Points) s.Plot(P.x(), P.y(), pixel);
+  }
+}
+
 // ---- lines ----
 
 void TCanvas::MoveTo(int X, int Y) {
@@ -272,10 +282,25 @@ void TCanvas::LineTo(int X, int Y) {
   }
   if (ImageBits() == nullptr) return;
   // One segment never meets a pixel twice: straight onto the image.
+  dashPhase_ = StrokeSegment(ImageSurface(Pen.Mode), from, to, TLineStyle::Of(Pen.Style),
+                             dashPhase_, ColorToPixel(Pen.Color));
+}
+
+void TCanvas::LineThrough(int X, int Y) {
+  if (image_ == nullptr || !ThinPen() || Pen.Style == psClear || Pen.Mode == pmNop) {
+    LineTo(X, Y);
+    PlotPixel(X, Y);
+    return;
+  }
+  // The common case on an image, with one look at the image for both.
+  const QPoint from = pos_;
+  const QPoint to(X, Y);
+  pos_ = to;
+  if (ImageBits() == nullptr) return;
   const TPixelSurface s = ImageSurface(Pen.Mode);
   const uint32_t pixel = ColorToPixel(Pen.Color);
-  dashPhase_ = WalkLine(from, to, s.Bounds, TLineStyle(Pen.Style), dashPhase_,
-                        [&](int x, int y) { s.PlotInBounds(x, y, pixel); });
+  dashPhase_ = StrokeSegment(s, from, to, TLineStyle::Of(Pen.Style), dashPhase_, pixel);
+  s.Plot(X, Y, pixel);
 }
 
 void TCanvas::StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,
@@ -285,13 +310,17 @@ void TCanvas::StrokeThin(std::span<const QPoint> points, bool closed, QPainter& 
     p.strokePath(CentreLinePath(points, closed), QtPen());
     return;
   }
-  const TLineStyle style(Pen.Style);
+  StrokeThinOn(*s, points, closed, phase);
+}
+
+void TCanvas::StrokeThinOn(const TPixelSurface& s, std::span<const QPoint> points, bool closed,
+                           int64_t phase) {
+  const TLineStyle& style = TLineStyle::Of(Pen.Style);
   const uint32_t pixel = ColorToPixel(Pen.Color);
-  const auto plot = [&](int x, int y) { s->PlotInBounds(x, y, pixel); };
   for (std::size_t i = 1; i < points.size(); ++i) {
-    phase = WalkLine(points[i - 1], points[i], s->Bounds, style, phase, plot);
+    phase = StrokeSegment(s, points[i - 1], points[i], style, phase, pixel);
   }
-  if (closed) WalkLine(points.back(), points.front(), s->Bounds, style, phase, plot);
+  if (closed) StrokeSegment(s, points.back(), points.front(), style, phase, pixel);
 }
 
 // An outline without fill. In a pen mode other than copy its pixels are
@@ -306,18 +335,24 @@ void TCanvas::StrokeFigure(std::span<const QPoint> points, bool closed) {
     });
     return;
   }
-  if (image_ == nullptr || Pen.Mode == pmCopy) {
+  if (image_ == nullptr) {
     Paint(QRect(), Pen.Mode,
           [&](QPainter& p, TPixelSurface* s) { StrokeThin(points, closed, p, s); });
     return;
   }
   if (ImageBits() == nullptr) return;
+  if (Pen.Mode == pmCopy) {
+    // Copying a pixel twice changes nothing: the segments go straight onto
+    // the image, as they would through a painter, without one.
+    StrokeThinOn(ImageSurface(pmCopy), points, closed, 0);
+    return;
+  }
   const QRect bounds = ClipBounds();
   std::vector<uint64_t> keys;
   const auto collect = [&](int x, int y) {
     keys.push_back((uint64_t(uint32_t(y)) << 32) | uint32_t(x));
   };
-  const TLineStyle style(Pen.Style);
+  const TLineStyle& style = TLineStyle::Of(Pen.Style);
   int64_t phase = 0;
   for (std::size_t i = 1; i < points.size(); ++i) {
     phase = WalkLine(points[i - 1], points[i], bounds, style, phase, collect);

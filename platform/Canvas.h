@@ -35,8 +35,10 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/CanvasFont.h"
 #include "platform/CanvasPen.h"
@@ -46,6 +48,15 @@
 namespace mvk {
 
 struct TPixelSurface;
+
+// One text of a series drawn by TCanvas::TextOuts: where, in which font and
+// what.
+struct TTextPiece {
+  int X = 0;
+  int Y = 0;
+  const TFont* Font = nullptr;
+  QString Text;
+};
 
 class TCanvas {
  public:
@@ -84,6 +95,8 @@ class TCanvas {
   // Sets one pixel in the pen colour and the pen mode, so that pixel
   // patterns drawn as XOR previews erase themselves when drawn again.
   void PlotPixel(int X, int Y);
+  // PlotPixel for each point in turn.
+  void PlotPixels(std::span<const QPoint> Points);
 
   // ---- lines ----
   QPoint PenPos() const { return pos_; }
@@ -94,6 +107,8 @@ class TCanvas {
   // From the current position to (X, Y), that pixel left out (one-pixel
   // pens); the current position becomes (X, Y).
   void LineTo(int X, int Y);
+  // LineTo, then PlotPixel(X, Y): the line with its last pixel.
+  void LineThrough(int X, int Y);
   // Open figure through the points, the last pixel left out; the current
   // position is neither used nor changed. A figure touches each of its
   // pixels once, also where it crosses or retraces itself.
@@ -128,6 +143,10 @@ class TCanvas {
   // solid brush the cell is first filled in the brush colour. The current
   // position becomes (X + TextWidth(Text), Y).
   void TextOut(int X, int Y, const QString& Text);
+  // The pieces in turn, each as TextOut draws it with the piece's font in
+  // place of the canvas's (which stays as it is); the current position ends
+  // as the last piece's TextOut leaves it.
+  void TextOuts(std::span<const TTextPiece> Pieces);
   // TextOut clipped to the rectangle; with a solid brush the whole
   // rectangle is first filled in the brush colour. Position unchanged.
   void TextRect(int Left, int Top, int Right, int Bottom, int X, int Y, const QString& Text);
@@ -175,11 +194,28 @@ class TCanvas {
   bool ThinPen() const { return Pen.Width <= 1; }
   void StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,
                   int64_t phase = 0);
+  void StrokeThinOn(const TPixelSurface& s, std::span<const QPoint> points, bool closed,
+                    int64_t phase);
   void StrokeFigure(std::span<const QPoint> points, bool closed);
   void ArcShape(int kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
-  const TResolvedFont& Resolved() const;
-  void DrawText(QPainter& p, int X, int Y, const QString& text, bool opaque);
-  QRect TextBounds(int X, int Y, const QString& text) const;
+  using TResolvedFontPtr = std::shared_ptr<const TResolvedFont>;
+  TResolvedFontPtr Resolved(const TFont& font) const;
+  TResolvedFontPtr Resolved() const { return Resolved(Font); }
+  // The font and pen colour last set on a painter that draws a series of
+  // texts (Font null: none yet).
+  struct TTextPen {
+    const TResolvedFont* Font = nullptr;
+    QColor Color;
+  };
+  void DrawText(QPainter& p, int X, int Y, const QString& text, bool opaque, const TFont& font,
+                const TResolvedFont& f, int width, TTextPen* pen = nullptr);
+  QRect TextBounds(int X, int Y, int width, const TFont& font, const TResolvedFont& f) const;
+  void TextOutIn(int X, int Y, const QString& text, const TFont& font, const TResolvedFont& f,
+                 int width);
+  // The record of TEXT drawn in copy mode without a background, or null
+  // where Qt must draw it (see CanvasGlyphStamp.h).
+  const TGlyphStamp* StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
+                              int width);
 
   QImage* image_ = nullptr;
   QPainter* device_ = nullptr;
@@ -193,7 +229,16 @@ class TCanvas {
   std::optional<QRegion> clip_;
   QPoint pos_;
   int64_t dashPhase_ = 0;
-  mutable std::optional<std::pair<TFont, TResolvedFont>> fontCache_;
+  // Fonts resolved lately: the text kinds of a drawing take turns, and
+  // resolving a font costs far more than drawing a character with it.
+  struct TFontEntry {
+    TFont Font;
+    TResolvedFontPtr Resolved;
+  };
+  static constexpr std::size_t kFontCacheSize = 64;
+  mutable std::vector<TFontEntry> fonts_;
+  mutable std::size_t lastFont_ = 0;
+  mutable std::size_t nextVictim_ = 0;
 };
 
 }  // namespace mvk

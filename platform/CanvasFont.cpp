@@ -146,8 +146,26 @@ TResolvedFont TResolvedFont::Resolve(const TFont& font) {
   return r;
 }
 
-double TResolvedFont::Advance(const QString& text) const {
-  return QFontMetricsF(Font).horizontalAdvance(text) * ScaleX;
+bool SameResolution(const TFont& a, const TFont& b) {
+  return a.Height == b.Height && a.Width == b.Width && a.Weight == b.Weight &&
+         a.Italic == b.Italic && a.Underline == b.Underline && a.StrikeOut == b.StrikeOut &&
+         a.Name == b.Name;
+}
+
+double TResolvedFont::FontAdvance(const QString& text) const {
+  char32_t code = 0;
+  if (text.size() == 1) {
+    code = text[0].unicode();
+  } else if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
+    code = QChar::surrogateToUcs4(text[0], text[1]);
+  } else {
+    return QFontMetricsF(Font).horizontalAdvance(text);
+  }
+  const auto known = charAdvances_.find(code);
+  if (known != charAdvances_.end()) return known->second;
+  const double advance = QFontMetricsF(Font).horizontalAdvance(text);
+  charAdvances_.emplace(code, advance);
+  return advance;
 }
 
 }  // namespace mvk

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 
+#include "platform/CanvasGlyphStamp.h"
 #include "platform/CanvasTypes.h"
 
 namespace mvk {
@@ -37,6 +39,10 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 };
 
+// Whether two fonts resolve alike: they differ at most in escapement and
+// colour, which only place and paint the text.
+bool SameResolution(const TFont& a, const TFont& b);
+
 // The font families tried for a face name, in order: the face itself (a
 // leading "@" dropped), the installed family of the same design for a
 // Windows face ("ＭＳ ゴシック" IPAGothic, "ＭＳ Ｐ明朝" IPAPMincho, "Arial"
@@ -55,7 +61,17 @@ struct TResolvedFont {
   static TResolvedFont Resolve(const TFont& font);
   int CellHeight() const { return Ascent + Descent; }
   // Advance of TEXT in pixels, the width scale applied.
-  double Advance(const QString& text) const;
+  double Advance(const QString& text) const { return FontAdvance(text) * ScaleX; }
+  // Advance of TEXT in the Qt font's own proportions (no width scale). A
+  // single character is measured once and then remembered: texts are drawn
+  // character by character, and each measurement shapes the text anew.
+  double FontAdvance(const QString& text) const;
+  // The texts recorded for drawing in this font (see CanvasGlyphStamp.h).
+  TGlyphStamps& Stamps() const { return stamps_; }
+
+ private:
+  mutable std::unordered_map<char32_t, double> charAdvances_;
+  mutable TGlyphStamps stamps_;
 };
 
 }  // namespace mvk

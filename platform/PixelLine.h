@@ -13,17 +13,30 @@
 
 namespace mvk {
 
+struct TPixelSurface;
+
 // The on and off runs of a cosmetic pen style, in pixels.
 class TLineStyle {
  public:
   explicit TLineStyle(TPenStyle style);
-  bool Solid() const { return count_ == 0; }
+  // The style of every pen, made once: what the per-call drawing uses.
+  static const TLineStyle& Of(TPenStyle style);
+  bool Solid() const { return period_ == 0; }
+  // Pixels in one repetition of the pattern (0 for a solid pen).
+  int Period() const { return period_; }
+  // Where POSITION falls in the pattern, in [0, Period()).
+  int PhaseOf(int64_t position) const {
+    int64_t p = position % period_;
+    return static_cast<int>(p < 0 ? p + period_ : p);
+  }
+  // Whether the pixel at PHASE (in [0, Period())) of the pattern is drawn.
+  bool OnAt(int phase) const { return ((onMask_ >> phase) & 1u) != 0; }
   // Whether the pixel at POSITION along the figure is drawn.
-  bool On(int64_t position) const;
+  bool On(int64_t position) const { return Solid() || OnAt(PhaseOf(position)); }
 
  private:
-  std::array<int, 6> runs_{};
-  int count_ = 0;
+  // Bit i set: pixel i of a repetition is drawn (periods are at most 24).
+  uint32_t onMask_ = 0;
   int period_ = 0;
 };
 
@@ -65,9 +78,13 @@ int64_t WalkLine(QPoint a, QPoint b, const QRect& bounds, const TLineStyle& styl
   // The error term after kFirst steps in closed form: e(k) = e0 - k*dMinor +
   // m(k)*dMajor kept in [0, dMajor), m(k) the minor steps taken so far.
   const int64_t e0 = dMajor / 2;
-  const int64_t m = detail::CeilDiv(__int128(kFirst) * dMinor - e0, dMajor);
-  int64_t err = static_cast<int64_t>(e0 - __int128(kFirst) * dMinor + __int128(m) * dMajor);
-  int64_t minor = minor0 + sMinor * m;
+  int64_t err = e0;
+  int64_t minor = minor0;
+  if (kFirst > 0) {
+    const int64_t m = detail::CeilDiv(__int128(kFirst) * dMinor - e0, dMajor);
+    err = static_cast<int64_t>(e0 - __int128(kFirst) * dMinor + __int128(m) * dMajor);
+    minor += sMinor * m;
+  }
   for (int64_t k = kFirst; k <= kLast; ++k) {
     const int64_t major = major0 + sMajor * k;
     const int64_t x = xMajor ? major : minor;
@@ -84,5 +101,12 @@ int64_t WalkLine(QPoint a, QPoint b, const QRect& bounds, const TLineStyle& styl
   }
   return phase + dMajor;
 }
+
+// Sets the pixels WalkLine gives for the segment from A to B (B left out)
+// on SURFACE, in its pen mode and clipping, with PIXEL: the same result as
+// WalkLine plotting through PlotInBounds, without its per-pixel tests where
+// the segment lies wholly inside the surface. Returns the style position of B.
+int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TLineStyle& style,
+                      int64_t phase, uint32_t pixel);
 
 }  // namespace mvk
