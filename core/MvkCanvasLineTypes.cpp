@@ -115,7 +115,7 @@ class TPointRun {
 // outlines keep the points they always had.
 int ArcStepsFor(double Reach) {
   if (!(Reach < 1e6)) return ArcSteps;  // also NaN
-  static const double Tol = getenv("ARCTOL") ? atof(getenv("ARCTOL")) : ArcChordError;
+  constexpr double Tol = ArcChordError;
   const double N = std::ceil(std::numbers::pi * std::sqrt(Reach / (2 * Tol)));
   return std::clamp(static_cast<int>(N), MinArcSteps, ArcSteps);
 }
