@@ -18,6 +18,7 @@
 #include <numbers>
 #include <span>
 #include <typeinfo>
+#include <vector>
 
 #include "core/MvkCanvasBase.h"
 #include "core/MvkGeometry.h"
@@ -83,21 +84,35 @@ bool IsPlatformLineType(uint8_t LineType) {
 // A pixel point as the geometry helpers take it.
 TFPoint AsF(QPoint P) { return TFPoint{static_cast<float>(P.x()), static_cast<float>(P.y())}; }
 
-// A run of pixel points on the stack: the renderers build runs for every
-// polyline and arc, and a heap buffer for each costs more than drawing a
-// short one. Holds up to N points.
+// A run of pixel points kept on the stack up to N points, on the heap
+// beyond: the renderers build runs for every polyline and arc, and a heap
+// buffer for each would cost more than drawing a short one.
 template <std::size_t N>
 class TPointRun {
  public:
   TPointRun() {}
   TPointRun(const TPointRun&) = delete;
   TPointRun& operator=(const TPointRun&) = delete;
-  void Add(QPoint P) { std::construct_at(&Storage.Points[Size++], P); }
+  void Add(QPoint P) {
+    if (Size < N) {
+      std::construct_at(&Storage.Points[Size], P);
+    } else {
+      if (Size == N) Spilled.assign(Storage.Points, Storage.Points + N);
+      Spilled.push_back(P);
+    }
+    ++Size;
+  }
   bool Empty() const { return Size == 0; }
-  bool Full() const { return Size == N; }
-  QPoint Back() const { return Storage.Points[Size - 1]; }
-  void Clear() { Size = 0; }
-  std::span<const QPoint> View() const { return {Storage.Points, Size}; }
+  bool Full() const { return Size >= N; }
+  QPoint Back() const { return View().back(); }
+  void Clear() {
+    Size = 0;
+    Spilled.clear();
+  }
+  std::span<const QPoint> View() const {
+    if (Size > N) return Spilled;
+    return {Storage.Points, Size};
+  }
 
  private:
   // Left unset until added: clearing the whole buffer for every entity
@@ -107,6 +122,7 @@ class TPointRun {
     QPoint Points[N];
   } Storage;
   std::size_t Size = 0;
+  std::vector<QPoint> Spilled;
 };
 
 // Chords per turn for an outline reaching Reach pixels from its centre: a
@@ -115,8 +131,7 @@ class TPointRun {
 // outlines keep the points they always had.
 int ArcStepsFor(double Reach) {
   if (!(Reach < 1e6)) return ArcSteps;  // also NaN
-  constexpr double Tol = ArcChordError;
-  const double N = std::ceil(std::numbers::pi * std::sqrt(Reach / (2 * Tol)));
+  const double N = std::ceil(std::numbers::pi * std::sqrt(Reach / (2 * ArcChordError)));
   return std::clamp(static_cast<int>(N), MinArcSteps, ArcSteps);
 }
 
@@ -233,7 +248,7 @@ class TViewBox {
     Valid = Edges[0].X == Edges[1].X && Edges[2].X == Edges[3].X && Edges[1].Y == Edges[2].Y &&
             Edges[0].Y == Edges[3].Y && L < R && B < T;
   }
-  // The segment's PolygonRelation with the view, or prNone when only the
+  // The segment's PolygonRelation with the view, or NoAnswer when only the
   // segment can tell.
   uint8_t Relation(TFPoint P, TFPoint Q) const {
     if (!Valid) return NoAnswer;
@@ -624,7 +639,8 @@ struct TArcFootprint {
   TArcFootprint(const TMvkArc& Arc, TFPoint Drag, TFPoint Origin, Extended ZoomExt, int Height) {
     const TFPoint C = Arc.GetPos();
     const auto Zoom = static_cast<double>(ZoomExt);
-    const double World = std::fabs(double(Arc.GetRadius())) * std::max(1.0, std::fabs(double(Arc.Flatness)));
+    const double World =
+        std::fabs(double(Arc.GetRadius())) * std::max(1.0, std::fabs(double(Arc.Flatness)));
     X = (double(C.X) + Drag.X - Origin.X) * Zoom;
     Y = Height - (double(C.Y) + Drag.Y - Origin.Y) * Zoom;
     Reach = World * std::fabs(Zoom);

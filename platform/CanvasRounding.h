@@ -13,9 +13,10 @@ namespace mvk {
 // V rounds the same way and fits an int with room to spare; false (Out
 // untouched) when the caller must round the exact value itself.
 inline bool RoundHalfAwayIfClear(double V, double Error, int& Out) {
-  if (!(std::fabs(V) < 1e9)) return false;  // also NaN
-  const double Whole = static_cast<double>(static_cast<int64_t>(V));  // toward zero
-  const double Fraction = std::fabs(V - Whole);                        // exact
+  if (!(std::fabs(V) < 1e9)) return false;  // NaN too
+  // Toward zero; the difference is exact.
+  const double Whole = static_cast<double>(static_cast<int64_t>(V));
+  const double Fraction = std::fabs(V - Whole);
   if (!(std::fabs(Fraction - 0.5) > Error)) return false;
   Out = static_cast<int>(Whole) + (Fraction > 0.5 ? (V > 0 ? 1 : -1) : 0);
   return true;

@@ -53,17 +53,26 @@ double MaxCachedGlyphSize() {
 // numbered 0..5; -1 for any other escapement.
 int ExactTurn(int escapement) {
   switch (escapement) {
-    case 0: return 0;
-    case -900: return 1;   // 90 degrees
-    case 900: return 2;    // -90
-    case -1800: return 3;  // 180
-    case -2700: return 4;  // 270
-    case 2700: return 5;   // -270
-    default: return -1;
+    case 0:
+      return 0;
+    case -900:
+      return 1;  // 90 degrees
+    case 900:
+      return 2;  // -90
+    case -1800:
+      return 3;  // 180
+    case -2700:
+      return 4;  // 270
+    case 2700:
+      return 5;  // -270
+    default:
+      return -1;
   }
 }
 
-constexpr std::size_t kMaxStampsPerFont = 4096;
+// Enough for the characters of most drawings in one font, while 64 fonts of
+// records stay within some tens of megabytes.
+constexpr std::size_t kMaxStampsPerFont = 1024;
 
 }  // namespace
 
@@ -157,11 +166,11 @@ void TCanvas::DrawText(QPainter& p, int X, int Y, const QString& text, bool opaq
   p.setWorldTransform(base);
 }
 
-const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font,
-                                     const TResolvedFont& f, int width) {
+const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
+                                     int width) {
   const int turn = ExactTurn(font.Escapement);
-  if (image_ == nullptr || image_->isNull() || f.Vertical || font.Underline || font.StrikeOut ||
-      turn < 0) {
+  if (image_ == nullptr || image_->isNull() || image_->devicePixelRatio() != 1 || f.Vertical ||
+      font.Underline || font.StrikeOut || turn < 0) {
     return nullptr;
   }
   // Well inside the glyph cache's size, whatever rounding Qt does there.
@@ -176,16 +185,17 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font,
   }
   if (stamps.Size() >= kMaxStampsPerFont) return nullptr;
   // Drawn once by Qt in white on black onto an image like the target, with
-  // the reference point moved by whole pixels only.
+  // the reference point moved by whole pixels only. The image reaches well
+  // beyond the cell; ink at its border means it may not hold all of it.
   auto stamp = std::make_shared<TGlyphStamp>();
-  const QRect area = TextBounds(0, 0, width, font, f);
+  const int grow = f.CellHeight() + 4;
+  const QRect area = TextBounds(0, 0, width, font, f).adjusted(-grow, -grow, grow, grow);
   if (!area.isEmpty() && area.width() < 4096 && area.height() < 4096 &&
       std::max(std::abs(area.left()), std::abs(area.right())) < 8192 &&
       std::max(std::abs(area.top()), std::abs(area.bottom())) < 8192) {
     QImage scratch(area.size(), image_->format());
     scratch.setDotsPerMeterX(image_->dotsPerMeterX());
     scratch.setDotsPerMeterY(image_->dotsPerMeterY());
-    scratch.setDevicePixelRatio(image_->devicePixelRatio());
     scratch.fill(0xFF000000u);
     {
       QPainter p(&scratch);
@@ -200,13 +210,18 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font,
       for (int x = 0; x < scratch.width(); ++x) {
         const uint32_t v = row[x] & 0x00FFFFFFu;
         if (v == 0) continue;
-        if (v != 0x00FFFFFFu) {
-          // Blended pixels: not a plain set of pixels.
+        const bool border = x == 0 || y == 0 || y == scratch.height() - 1;
+        if (v != 0x00FFFFFFu || border) {
+          // Blended pixels, or ink that may reach beyond the image.
           stamp->Usable = false;
           break;
         }
         const int start = x;
         while (x + 1 < scratch.width() && (row[x + 1] & 0x00FFFFFFu) == 0x00FFFFFFu) ++x;
+        if (x == scratch.width() - 1) {
+          stamp->Usable = false;
+          break;
+        }
         stamp->Spans.push_back(TGlyphStamp::TSpan{static_cast<int16_t>(y + area.top()),
                                                   static_cast<int16_t>(start + area.left()),
                                                   static_cast<int16_t>(x - start + 1)});
@@ -246,8 +261,9 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   }
   if (HasTarget()) {
     if (Pen.Mode == pmCopy) {
-      // Copying a pixel again gives what copying it once more gives, so the
-      // pieces share one painter, and recorded pieces are set directly.
+      // In copy mode the pieces may share one painter: each pixel ends as the
+      // last piece to reach it leaves it, as with a painter per piece. Pieces
+      // that Qt draws as a fixed set of pixels are set directly.
       const bool opaque = Brush.Style == bsSolid;
       std::vector<const TGlyphStamp*> stamps(Pieces.size(), nullptr);
       bool allStamped = true;

@@ -40,9 +40,10 @@ TLineStyle::TLineStyle(TPenStyle style) {
 }
 
 const TLineStyle& TLineStyle::Of(TPenStyle style) {
-  static const TLineStyle styles[] = {
-      TLineStyle(psSolid), TLineStyle(psDash),  TLineStyle(psDot),         TLineStyle(psDashDot),
-      TLineStyle(psDashDotDot), TLineStyle(psClear), TLineStyle(psInsideFrame)};
+  static const TLineStyle styles[] = {TLineStyle(psSolid),      TLineStyle(psDash),
+                                      TLineStyle(psDot),        TLineStyle(psDashDot),
+                                      TLineStyle(psDashDotDot), TLineStyle(psClear),
+                                      TLineStyle(psInsideFrame)};
   const auto i = static_cast<std::size_t>(style);
   return i < std::size(styles) ? styles[i] : styles[0];
 }

@@ -24,7 +24,7 @@ class TLineStyle {
   bool Solid() const { return period_ == 0; }
   // Pixels in one repetition of the pattern (0 for a solid pen).
   int Period() const { return period_; }
-  // Where POSITION falls in the pattern, in [0, Period()).
+  // Where POSITION falls in the pattern, in [0, Period()); patterned pens only.
   int PhaseOf(int64_t position) const {
     int64_t p = position % period_;
     return static_cast<int>(p < 0 ? p + period_ : p);

@@ -1,0 +1,201 @@
+// The canvas's fast paths against the plain forms they stand in for: the
+// straight segment writer against the midpoint walk, the batched pixel and
+// line calls against their one-by-one forms, and a series of texts (drawn
+// through recorded glyphs where it can) against one TextOut per text. Each
+// pair must give the same image byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRegion>
+#include <random>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/PixelLine.h"
+#include "platform/PixelSurface.h"
+#include "platform/RasterOp.h"
+#include "platform/Region.h"
+
+using namespace mvk;
+
+namespace {
+
+QImage Noise(int w, int h, unsigned seed) {
+  QImage img(w, h, QImage::Format_RGB32);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
+  }
+  return img;
+}
+
+TPixelSurface SurfaceOf(QImage& img, QRect bounds, const QRegion* region, TPenMode mode) {
+  return TPixelSurface{reinterpret_cast<uint32_t*>(img.bits()),
+                       img.bytesPerLine() / 4,
+                       QPoint(0, 0),
+                       bounds,
+                       region,
+                       mode};
+}
+
+TEST(CanvasFastPath, StrokeSegmentSetsTheWalksPixels) {
+  std::mt19937 rng(11);
+  const QRegion holes = QRegion(10, 10, 60, 60) - QRegion(30, 30, 12, 12);
+  const struct {
+    QRect Bounds;
+    const QRegion* Region;
+  } clips[] = {{QRect(0, 0, 90, 80), nullptr},
+               {QRect(15, 5, 50, 60), nullptr},
+               {QRect(10, 10, 60, 60), &holes}};
+  const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear};
+  const TPenMode modes[] = {pmCopy, pmXor, pmNotXor, pmMerge, pmNot};
+  for (const auto& clip : clips) {
+    for (TPenStyle style : styles) {
+      for (TPenMode mode : modes) {
+        for (int n = 0; n < 40; ++n) {
+          // Ends inside, across the edges and far off, in every direction.
+          const auto coord = [&](int span) { return int(rng() % span) - span / 4; };
+          const QPoint a(coord(n % 3 == 0 ? 3000 : 120), coord(110));
+          const QPoint b(coord(120), coord(n % 5 == 0 ? 3000 : 110));
+          const int64_t phase = int64_t(rng() % 50) - 10;
+          QImage fast = Noise(90, 80, n), walked = fast.copy();
+          const TLineStyle& lineStyle = TLineStyle::Of(style);
+          const int64_t fastEnd = StrokeSegment(SurfaceOf(fast, clip.Bounds, clip.Region, mode), a,
+                                                b, lineStyle, phase, 0xFF3C8A1Fu);
+          const TPixelSurface s = SurfaceOf(walked, clip.Bounds, clip.Region, mode);
+          const int64_t walkEnd = WalkLine(a, b, s.Bounds, lineStyle, phase, [&](int x, int y) {
+            s.PlotInBounds(x, y, 0xFF3C8A1Fu);
+          });
+          ASSERT_EQ(fast, walked) << a.x() << "," << a.y() << " " << b.x() << "," << b.y()
+                                  << " style " << int(style) << " mode " << int(mode);
+          ASSERT_EQ(fastEnd, walkEnd);
+        }
+      }
+    }
+  }
+}
+
+TEST(CanvasFastPath, BatchedPixelsAndLinesMatchTheirSingleForms) {
+  std::mt19937 rng(5);
+  for (TPenMode mode : {pmCopy, pmXor, pmNotXor, pmNop}) {
+    for (TPenStyle style : {psSolid, psDashDot, psClear}) {
+      QImage one = Noise(100, 90, 3), batch = one.copy();
+      TCanvas a(&one), b(&batch);
+      for (TCanvas* c : {&a, &b}) {
+        c->Pen.Mode = mode;
+        c->Pen.Style = style;
+        c->Pen.Color = 0x2080F0;
+      }
+      std::vector<QPoint> dots;
+      for (int i = 0; i < 200; ++i) dots.emplace_back(int(rng() % 120) - 10, int(rng() % 110) - 10);
+      for (const QPoint& p : dots) a.PlotPixel(p.x(), p.y());
+      b.PlotPixels(dots);
+      for (std::size_t i = 0; i + 1 < dots.size(); i += 2) {
+        a.MoveTo(dots[i].x(), dots[i].y());
+        a.LineTo(dots[i + 1].x(), dots[i + 1].y());
+        a.PlotPixel(dots[i + 1].x(), dots[i + 1].y());
+        b.MoveTo(dots[i].x(), dots[i].y());
+        b.LineThrough(dots[i + 1].x(), dots[i + 1].y());
+        ASSERT_EQ(a.PenPos(), b.PenPos());
+      }
+      EXPECT_EQ(one, batch) << "mode " << int(mode) << " style " << int(style);
+    }
+  }
+}
+
+// A series of texts as TextOuts draws it and as TextOut draws it text by
+// text, twice in a row (the second time from what the first recorded).
+void ExpectTextOutsLikeTextOut(const std::vector<TTextPiece>& pieces, TPenMode mode,
+                               TBrushStyle brush, TTextHAlign h, TTextVAlign v) {
+  QImage plain = Noise(260, 200, 9), series = plain.copy();
+  TCanvas a(&plain), b(&series);
+  for (TCanvas* c : {&a, &b}) {
+    c->Pen.Mode = mode;
+    c->Brush = TBrush{0x40C0A0, brush};
+    c->TextAlignH = h;
+    c->TextAlignV = v;
+  }
+  const TFont kept = b.Font;
+  for (int round = 0; round < 2; ++round) {
+    for (const TTextPiece& piece : pieces) {
+      a.Font = *piece.Font;
+      a.TextOut(piece.X, piece.Y, piece.Text);
+    }
+    b.TextOuts(pieces);
+    ASSERT_EQ(plain, series) << "mode " << int(mode) << " brush " << int(brush) << " align "
+                             << int(h) << int(v) << " round " << round;
+    EXPECT_EQ(a.PenPos(), b.PenPos());
+    EXPECT_EQ(b.Font, kept);
+  }
+}
+
+TEST(CanvasFastPath, TextSeriesDrawsAsTextOutDoes) {
+  const auto font = [](const char* name, int height, int width, int escapement) {
+    TFont f;
+    f.Name = QString::fromUtf8(name);
+    f.Height = height;
+    f.Width = width;
+    f.Escapement = escapement;
+    f.Color = 0x1060E0;
+    return f;
+  };
+  // Small and large glyphs, every exact right-angle turn and some others,
+  // vertical writing, styles that add lines, a second colour.
+  std::vector<TFont> fonts = {font("ＭＳ ゴシック", 14, 7, 0), font("IPAGothic", 18, 0, 900),
+                              font("ＭＳ 明朝", 12, 5, -900),  font("IPAGothic", 16, 8, 2700),
+                              font("IPAGothic", 16, 8, -1800), font("IPAGothic", 16, 8, 1800),
+                              font("IPAGothic", 15, 9, 450),   font("@ＭＳ ゴシック", 16, 8, 2700),
+                              font("IPAGothic", 90, 45, 0),    font("IPAGothic", -20, 0, 0)};
+  fonts.push_back(fonts[0]);
+  fonts.back().Underline = true;
+  fonts.push_back(fonts[1]);
+  fonts.back().SetStyle(fsBold | fsItalic | fsStrikeOut);
+  fonts.push_back(fonts[0]);
+  fonts.back().Color = 0xF02010;
+  const QString texts[] = {QString::fromUtf8("洋"), QStringLiteral("W"),
+                           QString::fromUtf8("㎡"), QStringLiteral("12"),
+                           QString::fromUtf8("ー"), QStringLiteral(" ")};
+  std::vector<TTextPiece> pieces;
+  std::mt19937 rng(21);
+  for (std::size_t i = 0; i < 60; ++i) {
+    // Some pieces overlap, some stand partly off the image.
+    pieces.push_back(TTextPiece{int(rng() % 300) - 20, int(rng() % 240) - 20,
+                                &fonts[i % fonts.size()], texts[i % std::size(texts)]});
+  }
+  for (TPenMode mode : {pmCopy, pmXor}) {
+    for (TBrushStyle brush : {bsClear, bsSolid}) {
+      ExpectTextOutsLikeTextOut(pieces, mode, brush, TTextHAlign::Left, TTextVAlign::Top);
+    }
+  }
+  ExpectTextOutsLikeTextOut(pieces, pmCopy, bsClear, TTextHAlign::Right, TTextVAlign::Baseline);
+  ExpectTextOutsLikeTextOut(pieces, pmCopy, bsClear, TTextHAlign::Center, TTextVAlign::Bottom);
+}
+
+TEST(CanvasFastPath, TextSeriesKeepsTheClipping) {
+  TFont f;
+  f.Height = 16;
+  f.Width = 8;
+  const std::vector<TTextPiece> pieces = {{10, 10, &f, QStringLiteral("A")},
+                                          {40, 30, &f, QString::fromUtf8("線")},
+                                          {70, 50, &f, QStringLiteral("g")}};
+  for (bool fine : {false, true}) {
+    QImage plain = Noise(120, 100, 4), series = plain.copy();
+    TCanvas a(&plain), b(&series);
+    TRegion clip(15, 15, 80, 60);
+    if (fine) clip.Subtract(TRegion(40, 30, 50, 40));
+    for (TCanvas* c : {&a, &b}) {
+      c->Brush.Style = bsClear;
+      c->SetClipRegion(&clip);
+    }
+    for (const TTextPiece& piece : pieces) {
+      a.Font = *piece.Font;
+      a.TextOut(piece.X, piece.Y, piece.Text);
+    }
+    b.TextOuts(pieces);
+    EXPECT_EQ(plain, series) << (fine ? "notched" : "rectangle");
+  }
+}
+
+}  // namespace
