@@ -39,6 +39,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QScrollBar;
 class QTabBar;
@@ -97,6 +98,36 @@ class TMainForm : public QMainWindow {
   void FilesTCChange();
   void AssociateJwcFiles(bool Register);
 
+  // ---- tabs and the document menu (MorvekMainTabs.cpp) ----
+  // Closes the current document, asking to save it when modified; false
+  // when the user or a failed save kept it open.
+  bool CloseDrawing();
+  // 全て閉じる: from the last tab to the first; false when stopped.
+  bool CloseAllDrawings();
+  // 全て新規保存 (Overwrite false) and 全て上書保存 (true).
+  void SaveAllDrawings(bool Overwrite);
+  // Asks with the file name whether a modified current document is to be
+  // saved: true to go on closing it (saved, or No), false to stop (Cancel,
+  // or a save that failed or was cancelled). An unmodified one goes on.
+  bool ConfirmCloseCurrent();
+  // Takes document Index out of the list, deletes its tab and frees it; the
+  // canvas must not be attached to it (make another document current first).
+  void DiscardDocument(int Index);
+  void AskGroupScaleMismatch(Extended Scale);
+  void CloseBtnClick();
+  void FilesTCMouseDown(Qt::MouseButton Button, QPoint Pos);
+  void FilesTCMouseUp(Qt::MouseButton Button, QPoint Pos);
+  // The document menu's items, in menu order.
+  void Open1Click();
+  void Close1Click();
+  void N47Click();  // 新規保存
+  void N48Click();  // 上書保存
+  void N50Click();  // 全て閉じる
+  void N51Click();  // 全て新規保存
+  void N52Click();  // 全て上書保存
+  void Print1Click();
+  void N54Click();  // まとめて印刷
+
   // ---- opening (MorvekMainOpen.cpp) ----
   // Mode -1 opens FileName as a new document; 0..2 merge it into the
   // current one. True when the file was read.
@@ -104,6 +135,52 @@ class TMainForm : public QMainWindow {
   // Opens every drawing a work group file lists; false when the file
   // cannot be opened (the user has been told) or is not a work group.
   bool LoadWorkGroup(const QString& FileName, QString& Memo);
+  // Chooses files in the file browser and opens each (.mvg as work groups).
+  void OpenFilesDialog(int Mode);
+  // Kind 1 DXF, otherwise SXF: the standard open dialog, then OpenDrawing.
+  void OpenDxfSxfDialog(int Kind);
+  // Runs the file browser; true on OK with Files the chosen paths.
+  bool BrowseFiles(int Mode, QStringList& Files, const QString& Folder);
+  void OpenInNewInstance();
+
+  // ---- saving (MorvekMainSave.cpp) ----
+  // Overwrite: under CurrentFilePath; otherwise under a name asked for in
+  // the save dialog (UseSaveDialog) or the file browser. True when written.
+  bool SaveDrawing(bool Overwrite, bool UseSaveDialog);
+
+  // ---- recent files and work groups (MorvekMainRecent.cpp, MorvekMainWorkGroups.cpp) ----
+  void LoadRecentFiles(bool Load);
+  void File0Click(int Tag);
+  void Group0Click(int Tag);
+  void N55Click();  // ﾜｰｸｸﾞﾙｰﾌﾟを保存
+  void N57Click();  // ﾜｰｸｸﾞﾙｰﾌﾟを開く
+  // Puts Path at the head of the recent files (or work groups); CaseSensitive
+  // compares exactly, otherwise without regard to case.
+  void AddRecentFile(const QString& Path, bool CaseSensitive);
+  void AddRecentGroup(const QString& Path);
+  void AddToRecentLog(const QString& Path);
+
+  // ---- auto-save (MorvekMainAutoSave.cpp) ----
+  void SaveTimerTimer();
+  // Where the backup of Doc is written.
+  QString BackupFileName(const TMvkWorkData& Doc) const;
+
+  // ---- undo and the modified flag (MorvekMainUndo.cpp) ----
+  bool CommitUndo(const QString& Label);
+  void UndoStep(bool Deselect);
+  void UndoBtnClick();
+  void RedoBtnClick();
+  void AppHint();
+  void SetModified(bool Value);
+
+  // ---- shut-down (MorvekMainClose.cpp) ----
+  // The close handler: true when the window may close (every document
+  // closed and the settings written).
+  bool FormClose();
+  void FormDestroy();
+
+  // ---- the utility dialog (MorvekMainUtility.cpp) ----
+  bool RunUtilityDialog(int Mode);
 
   // ---- painting and view (MorvekMainPaint.cpp, MorvekMainView.cpp) ----
   void CanvasPMvkPaint(bool ReZoom);
@@ -203,6 +280,12 @@ class TMainForm : public QMainWindow {
   QFrame* StatusBar = nullptr;
   QLabel* HintWindow = nullptr;
   QTimer* SaveTimer = nullptr;
+  QMenu* MDIPpMenu = nullptr;  // the document menu
+  QMenu* FilesMenu = nullptr;  // recent files and work groups
+  // The standard save dialog's filter and last name, set by the file
+  // category before a save with UseSaveDialog.
+  QString SaveDialogFilter = QStringLiteral("MORVEK図面(*.mvk)|*.mvk");
+  QString SaveDialogFileName;
   // Stand-ins for the tool-button dialog and the group dialog, which live as
   // long as the window and dock into the side panel.
   QFrame* BtnsDlg = nullptr;
@@ -224,6 +307,13 @@ class TMainForm : public QMainWindow {
   QString SaveDialogDir;
   QString WorkGroupPath;
   QString WorkGroupMemo;
+  QStringList RecentFiles;   // as last loaded for FilesMenu
+  QStringList RecentGroups;
+  // The counter panel's entity counts per list kind.
+  std::array<int32_t, 10> KindCounts{};
+  // The window's copies of the per-drawing values that the panels, dialogs
+  // and commands of other parts keep (see TDrawingValues).
+  TDrawingValues DrawingValues;
   TEnvironmentTables EnvTables;
   std::array<std::unique_ptr<TMvkLine>, 4> PaperFrameLines;
   std::unique_ptr<TMvkLine> PaperFrame;
@@ -239,6 +329,7 @@ class TMainForm : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
@@ -276,6 +367,20 @@ class TMainForm : public QMainWindow {
   bool ReadByExtension(const QString& FileName, int Mode, QString& Path);
   void RemoveParcelsWithMissingPoints();
   void BindFileCtrlEvents();
+
+  // MorvekMainTabs.cpp
+  void CreateDocumentMenu();
+
+  // MorvekMainSave.cpp
+
+  // MorvekMainRecent.cpp, MorvekMainWorkGroups.cpp
+  void CreateFilesMenu();
+
+  // MorvekMainAutoSave.cpp
+
+  // MorvekMainUndo.cpp
+
+  // MorvekMainClose.cpp
 
   // MorvekMainPaint.cpp
   void DrawPictures();

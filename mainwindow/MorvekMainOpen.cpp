@@ -141,6 +141,11 @@ bool TMainForm::LoadWorkGroup(const QString& FileName, QString& Memo) {
   return true;
 }
 
+void TMainForm::OpenFilesDialog(int) {}
+void TMainForm::OpenDxfSxfDialog(int) {}
+bool TMainForm::BrowseFiles(int, QStringList&, const QString&) { return false; }
+void TMainForm::OpenInNewInstance() {}
+
 void TMainForm::BindFileCtrlEvents() {
   MvkFileCtrl1.OnMvkReadError = [](TMvkFileCtrl*, int32_t Value) {
     mvk::Beep();

@@ -65,6 +65,36 @@ struct TEnvironmentTables {
   std::array<std::array<uint8_t, 4>, 16> CommandWriteLayers{};
 };
 
+// The window's working copies of per-drawing values whose panels, dialogs
+// and commands belong to other parts (the text tools, dimensions, printing,
+// survey tables, hatching, sun-shadow, the command engine, the layer
+// patterns). They are exchanged with the current document like the values
+// above.
+struct TDrawingValues {
+  uint8_t TextAnchor = 0;
+  std::array<int16_t, 6> TextAnchorOffsets{};
+  uint8_t LeaderType = 0;
+  std::array<int16_t, 3> LeaderOffsets{};
+  std::array<uint8_t, 2> LeaderColors{};
+  uint8_t LeaderAngleStep = 0;
+  TDimensionSettings DimensionSettings;
+  TFPoint PrintFrameOrigin;
+  uint8_t PrintFrameSize = 0;
+  std::array<std::string, 16> PrintSetNames;
+  std::array<int16_t, 18> PrintSetMasks{};
+  int32_t PrintSetValue = 0;
+  std::array<std::string, 10> SurveyKindNames;
+  THatchValues HatchValues;
+  double ShadowLatitude = 0.0;
+  double ShadowDeclination = 0.0;
+  double ShadowPlaneHeight = 0.0;
+  TColor ShadowColor = 0;
+  TShadowValues ShadowValues;
+  bool AxisAngleOn = false;  // the axis-angle check box
+  TCommandValues CommandValues;
+  std::array<TLayerPattern, 10> LayerPatterns;
+};
+
 inline int TCurrentDocValues::WriteGroup() const {
   for (int g = 0; g < 16; ++g) {
     if (GroupStates[g] == 3) return g;

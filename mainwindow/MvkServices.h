@@ -110,15 +110,34 @@ class TPrintService {
   virtual int GroupPrintDialog(bool /*WithThumbnails*/) { return -1; }
 };
 
-// The file browser through which drawings and work groups are chosen.
+// What the main window asks of the file browser (TBrows.SetMode): Mode -1
+// open (several files), 9 save as, 10 batch files, 21 open a work group, 22
+// save a work group, 0..2 merge; the view type, the file name offered, the
+// memo shown and the starting folder.
+struct TBrowseRequest {
+  int Mode = -1;
+  int ViewType = 1;
+  QString FileName;
+  QString Memo;
+  QString Folder;
+};
+
+// What the browser gives back on OK.
+struct TBrowseResult {
+  QStringList Files;  // the chosen paths
+  QString Memo;       // the memo edit (save modes)
+  int ViewMode = 1;   // the view the user left the browser in
+};
+
+// The file browser through which drawings and work groups are chosen. The
+// stand-in has no browser and answers as a cancelled one; the window
+// installs a standard file dialog in its place (mainwindow/FileDialogBrowser.h)
+// until the browsers' own is there.
 class TBrowserService {
  public:
   virtual ~TBrowserService() = default;
-  // Runs the browser in Mode; on OK Files holds the chosen paths. The
-  // stand-in has no browser and answers as a cancelled one.
-  virtual bool BrowseFiles(int /*Mode*/, QStringList& /*Files*/, const QString& /*Folder*/) {
-    return false;
-  }
+  // Runs the browser modally; true on OK with Result filled.
+  virtual bool Browse(const TBrowseRequest& /*Request*/, TBrowseResult& /*Result*/) { return false; }
 };
 
 // Sun-shadow analysis.
