@@ -56,6 +56,8 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   CreateDockClients();
   SaveTimer = new QTimer(this);
   CollectedPoints = std::make_unique<TMvkList>(11);
+  CreateDocumentMenu();
+  CreateFilesMenu();
   BindEvents();
   resize(1024, 768);
   FormResize();

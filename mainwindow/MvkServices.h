@@ -108,6 +108,10 @@ class TPrintService {
   virtual void DrawPrintFrame(TFPoint /*Origin*/, uint8_t /*Mode*/) {}
   // The chosen print set, 255 none applies, -1 cancelled.
   virtual int GroupPrintDialog(bool /*WithThumbnails*/) { return -1; }
+  // The document menu's 印刷 (the current drawing) and まとめて印刷 (the
+  // batch of open drawings). The stand-in prints nothing and says so.
+  virtual void PrintCurrent() { mvk::SetStatusText(1, QStringLiteral("印刷は使用できません")); }
+  virtual void PrintBatch() { mvk::SetStatusText(1, QStringLiteral("印刷は使用できません")); }
 };
 
 // What the main window asks of the file browser (TBrows.SetMode): Mode -1
