@@ -416,5 +416,4 @@ class TMvkCanvasBase {
   bool InDrawnPart(uint8_t LineType) const;
   // One segment in a line type; IncludeEnd sets the platform line's last pixel.
   void DrawTypedSegment(QPoint A, QPoint B, uint8_t LineType, bool IncludeEnd);
-  void DrawClippedRun(std::vector<QPoint>& Run, uint8_t LineType, bool Sparse);
 };

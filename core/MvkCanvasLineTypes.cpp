@@ -510,17 +510,6 @@ void TMvkCanvasBase::DrawLine(TMvkLine& Line) {
   DashCount = 0;
 }
 
-void TMvkCanvasBase::DrawClippedRun(std::vector<QPoint>& Run, uint8_t LineType, bool Sparse) {
-  if (Run.size() >= 2) {
-    if (Sparse) {
-      DrawSparseDots(Run);
-    } else {
-      DrawPatternPolyline(Run, LineType);
-    }
-  }
-  Run.clear();
-}
-
 void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
   const bool Sparse = Curve.State == stPartlyInside;
   const uint8_t Type = Curve.LineType;
