@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -38,6 +39,25 @@ TEST(MvkRender, DrawsTheFixturesSheetAtTheSizeAsked) {
   EXPECT_EQ(Image.size(), QSize(400, 283));
   EXPECT_GT(DrawnPixels(Image), 200);
   EXPECT_TRUE(Err.contains("missing picture: /nonexistent/morvek/site.png")) << Err.toStdString();
+}
+
+// A DXF file carries no group and layer states; its entities are drawn all
+// the same.
+TEST(MvkRender, DrawsTheEntitiesOfADrawingWithoutLayerStates) {
+  QTemporaryDir Dir;
+  const auto Render = [&Dir](const char* Name, const QByteArray& Entities) {
+    const QString In = Dir.filePath(QString::fromLatin1(Name) + ".dxf");
+    QFile F(In);
+    EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("0\nSECTION\n2\nENTITIES\n" + Entities + "0\nENDSEC\n0\nEOF\n");
+    F.close();
+    const QString Out = Dir.filePath(QString::fromLatin1(Name) + ".png");
+    EXPECT_EQ(RunRender({In, Out, "400", "283"}), 0);
+    return DrawnPixels(QImage(Out));
+  };
+  const int Empty = Render("empty", QByteArray());
+  const int WithLine = Render("line", "0\nLINE\n8\n0\n10\n50\n20\n50\n11\n350\n21\n250\n");
+  EXPECT_GT(WithLine, Empty + 100);
 }
 
 TEST(MvkRender, RefusesBadFilesAndCommandLines) {

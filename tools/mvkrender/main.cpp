@@ -82,6 +82,14 @@ void LoadPictures(TMvkWorkData& Doc) {
   }
 }
 
+// Formats that carry no group and layer states (DXF and SXF take them from
+// the program's environment file) would draw nothing: show every layer.
+void ShowEveryLayerOfStatelessDrawing(TMvkWorkData& Doc) {
+  if (std::any_of(Doc.GroupStates.begin(), Doc.GroupStates.end(), [](uint8_t S) { return S != 0; })) return;
+  Doc.GroupStates.fill(1);
+  for (auto& Row : Doc.LayerStates) Row.fill(1);
+}
+
 bool ParseSize(const QStringList& Args, int& W, int& H) {
   if (Args.size() == 2) return true;
   if (Args.size() != 4) return false;
@@ -119,6 +127,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   LoadPictures(Doc);
+  ShowEveryLayerOfStatelessDrawing(Doc);
 
   TMvkCanvasModel Canvas;
   Canvas.SetSize(W, H);
