@@ -15,7 +15,6 @@
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
-#include "mainwindow/MorvekMainBuckets.h"
 
 namespace {
 
@@ -95,14 +94,19 @@ void TMainForm::DrawPaints() {
     for (int g = 0; g < 16; ++g) {
       if (!CurrentValue.GroupShown(g)) continue;
       for (int l = 0; l < 16; ++l) {
-        if (CurrentValue.LayerVisible[g][l] == 1) DrawPaintBucket(*CanvasP, g, l, dmNormal, BackFills);
+        if (CurrentValue.LayerVisible[g][l] != 1) continue;
+        if (BackFills) {
+          CanvasP->DrawBackPaintLayer(g, l, dmNormal);
+        } else {
+          CanvasP->DrawPaintLayer(g, l, dmNormal);
+        }
       }
     }
   }
 }
 
 void TMainForm::DrawGuideGridWithHint() {
-  if (DrawGuideLines(*CanvasP)) {
+  if (CanvasP->DrawGuideGrid()) {
     HintWindow->hide();
     return;
   }
@@ -119,12 +123,12 @@ void TMainForm::DrawGuideGridWithHint() {
 void TMainForm::DrawGreyBuckets() {
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnGrey(g, l)) DrawBucketLinework(*CanvasP, g, l, true);
+      if (LayerDrawnGrey(g, l)) CanvasP->DrawLayerLinework(g, l, true);
     }
   }
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnGrey(g, l)) DrawBucket(*CanvasP, g, l, lkTexts, dmNormal, true);
+      if (LayerDrawnGrey(g, l)) CanvasP->DrawLayerGrey(g, l, dmNormal, lkTexts);
     }
   }
   RedrawChangedLayers(0);
@@ -133,12 +137,12 @@ void TMainForm::DrawGreyBuckets() {
 void TMainForm::DrawNormalBuckets() {
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnNormally(g, l)) DrawBucketLinework(*CanvasP, g, l, false);
+      if (LayerDrawnNormally(g, l)) CanvasP->DrawLayerLinework(g, l, false);
     }
   }
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnNormally(g, l)) DrawBucket(*CanvasP, g, l, lkTexts, dmNormal, false);
+      if (LayerDrawnNormally(g, l)) CanvasP->DrawLayer(g, l, false, dmNormal, lkTexts);
     }
   }
   RedrawChangedLayers(1);
@@ -148,8 +152,8 @@ void TMainForm::DrawNormalBuckets() {
 void TMainForm::RedrawChangedLayers(uint8_t Which) {
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) {
-      if (Which != 1 && LayerDrawnGrey(g, l)) DrawBucket(*CanvasP, g, l, lkSizes, dmNormal, true);
-      if (Which != 0 && LayerDrawnNormally(g, l)) DrawBucket(*CanvasP, g, l, lkSizes, dmNormal, false);
+      if (Which != 1 && LayerDrawnGrey(g, l)) CanvasP->DrawLayerGrey(g, l, dmNormal, lkSizes);
+      if (Which != 0 && LayerDrawnNormally(g, l)) CanvasP->DrawLayer(g, l, false, dmNormal, lkSizes);
     }
   }
 }
