@@ -94,9 +94,13 @@ void CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
 
 std::string DocumentNameOf(const QString& FileName) {
   QString Name = QFileInfo(FileName).fileName();
-  if (Name.endsWith(QStringLiteral(".$vk"), Qt::CaseInsensitive)) {
-    Name.chop(3);
-    Name += QStringLiteral("mvk");
+  if (!Name.endsWith(QStringLiteral(".$vk"), Qt::CaseInsensitive)) return Name.toStdString();
+  Name.chop(4);
+  // A backup named after the whole drawing name ("plan.jwc.$vk") is the
+  // drawing of that name; an older one ("plan.$vk") stood for "plan.mvk".
+  static const char* const kDrawingExtensions[] = {".mvk", ".jwc", ".dxf", ".sfc", ".p21"};
+  for (const char* E : kDrawingExtensions) {
+    if (Name.endsWith(QLatin1String(E), Qt::CaseInsensitive)) return Name.toStdString();
   }
-  return Name.toStdString();
+  return (Name + QStringLiteral(".mvk")).toStdString();
 }

@@ -21,6 +21,7 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target);
 // appended, the merged groups' names, and the kind counts the reader set.
 void CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target);
 
-// The document name of a file: its name part, with a backup's ".$vk"
-// (any case) turned back into ".mvk"; UTF-8.
+// The document name of a file: its name part; for a backup (".$vk", any
+// case) the drawing's: "plan.mvk.$vk" and "plan.jwc.$vk" are "plan.mvk" and
+// "plan.jwc", and "plan.$vk" is "plan.mvk"; UTF-8.
 std::string DocumentNameOf(const QString& FileName);

@@ -88,7 +88,8 @@ TEST(FileCtrlRead, ExtensionChoosesTheReaderAndABackupIsNamedAsTheDrawing) {
     const char* File;
     const char* DocName;
   } Cases[] = {{"plan.$vk", "plan.mvk"}, {"PLAN.$VK", "PLAN.mvk"}, {"a.b.$Vk", "a.b.mvk"},
-               {"plan.MVK", "plan.MVK"}, {"図面.mvk", "図面.mvk"}};
+               {"plan.MVK", "plan.MVK"}, {"図面.mvk", "図面.mvk"},
+               {"plan.mvk.$vk", "plan.mvk"}, {"plan.JWC.$vk", "plan.JWC"}};
   TTestFolder Dir;
   for (const auto& C : Cases) {
     const QString File = WriteDoc(Dir, QString::fromUtf8(C.File), *DocWithLines({{0, 1.0f}}));
