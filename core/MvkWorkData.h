@@ -217,6 +217,9 @@ class TMvkWorkData {
   uint8_t PrintMark = 0;         // chosen in the batch printing dialog
   uint8_t Modified = 0;
   uint8_t AutoSaved = 1;  // the backup is up to date
+  // The number in an untitled drawing's backup name, given at its first
+  // backup and kept while the document is open; -1 until then.
+  int32_t BackupNumber = -1;
 
  private:
   TDocLists ListPointers() const;

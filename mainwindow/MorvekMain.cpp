@@ -56,6 +56,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   CreateDockClients();
   SaveTimer = new QTimer(this);
   CollectedPoints = std::make_unique<TMvkList>(11);
+  ServicesValue.Browsers = NewFileDialogBrowser();
   CreateDocumentMenu();
   CreateFilesMenu();
   BindEvents();
@@ -222,6 +223,10 @@ void TMainForm::BindEvents() {
     MenuPItemClick(Sender, Index, Count, V1, V2, S);
   };
   MenuBtns->OnBtnClick = [this] { MenuBtnsBtnClick(); };
+  connect(UndoBtn, &QToolButton::clicked, this, [this] { UndoBtnClick(); });
+  connect(RedoBtn, &QToolButton::clicked, this, [this] { RedoBtnClick(); });
+  InstallUndoHintFilter();
+  connect(SaveTimer, &QTimer::timeout, this, [this] { SaveTimerTimer(); });
   connect(ZoomUpBtn, &QToolButton::pressed, this, [this] { ZoomBtnMouseDown(1); });
   connect(ZoomDownBtn, &QToolButton::pressed, this, [this] { ZoomBtnMouseDown(0); });
   connect(HSBar, &QScrollBar::valueChanged, this, [this] { SBarScroll(); });
@@ -253,4 +258,6 @@ void TMainForm::MenuPItemClick(TMenuPanel*, int32_t Index, int32_t Count, Extend
 void TMainForm::MenuBtnsBtnClick() {
   TCommandContext Context{*MenuP, CommandValue, MenuBtns->Selection()};
   ServicesValue.Commands->MenuBtnsBtnClick(Context);
+  // A backup that came due while the command ran follows now that it ended.
+  if (CommandValue.AutoSavePending && SaveTimerTag == 0) SaveTimerTimer();
 }

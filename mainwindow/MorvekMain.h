@@ -10,12 +10,16 @@
 // (resizing, the splitter and docking), MorvekMainStartup.cpp (the start-up
 // sequence), MorvekMainFirstDocument.cpp (first document, environment file,
 // file association), MorvekMainDocuments.cpp (making a document current,
-// tabs), MorvekMainOpen.cpp (opening drawings and work groups),
-// MorvekMainPaint.cpp (the paint handler) with MorvekMainBuckets.cpp (the
-// bucket passes it draws with), MorvekMainView.cpp (zoom and scroll bars),
-// MorvekMainBoxes.cpp (paper and scale boxes, status bar); the command line
-// is read by MorvekMainCommandLine.cpp and the splitter is
-// MorvekMainSplitter.cpp. The services the window needs of the subsystems
+// tabs), MorvekMainTabs.cpp (closing, saving all, the document menu and the
+// tab memo), MorvekMainOpen.cpp (opening drawings), MorvekMainSave.cpp
+// (saving), MorvekMainRecent.cpp (recent files and the log),
+// MorvekMainWorkGroups.cpp (work groups), MorvekMainAutoSave.cpp (backups
+// and the sun-shadow animation's ticks), MorvekMainUndo.cpp (undo buttons and
+// the modified flag), MorvekMainClose.cpp (shut-down), MorvekMainUtility.cpp
+// (the utility dialog's questions), MorvekMainPaint.cpp (the paint handler),
+// MorvekMainView.cpp (zoom and scroll bars), MorvekMainBoxes.cpp (paper and
+// scale boxes, status bar); the command line is read by
+// MorvekMainCommandLine.cpp and the splitter is MorvekMainSplitter.cpp. The services the window needs of the subsystems
 // above it are in MvkServices.h.
 
 #include <QMainWindow>
@@ -164,6 +168,17 @@ class TMainForm : public QMainWindow {
   void SaveTimerTimer();
   // Where the backup of Doc is written.
   QString BackupFileName(const TMvkWorkData& Doc) const;
+  // Whether the program is the active application; the auto-save waits
+  // while it is not. Empty: the application's own state is asked.
+  std::function<bool()> IsApplicationActive;
+  // SaveTimer also steps the sun-shadow animation: while this tag is not 0
+  // a tick shows the next frame instead of auto-saving. The sun-shadow
+  // panel sets the tag and the timer's interval, and follows the frames
+  // through OnShadowFrame: false after each frame (its track bar moves 25
+  // on), true when the animation has ended (track bar back to -600, pause
+  // off, play on); the timer has then been given back to the auto-save.
+  int32_t SaveTimerTag = 0;
+  std::function<void(bool Finished)> OnShadowFrame;
 
   // ---- undo and the modified flag (MorvekMainUndo.cpp) ----
   bool CommitUndo(const QString& Label);
@@ -178,6 +193,11 @@ class TMainForm : public QMainWindow {
   // closed and the settings written).
   bool FormClose();
   void FormDestroy();
+
+  // ---- what the utility dialog reads of the running command ----
+  // The picture or object last touched by the mouse; its pop-up menu and
+  // the picture properties act on it. Whoever frees it clears this.
+  TMvkData* PickedEntity2 = nullptr;
 
   // ---- the utility dialog (MorvekMainUtility.cpp) ----
   bool RunUtilityDialog(int Mode);
@@ -369,18 +389,78 @@ class TMainForm : public QMainWindow {
   void BindFileCtrlEvents();
 
   // MorvekMainTabs.cpp
+  // Builds the document menu and hooks the tab bar's mouse and the close
+  // button; the constructor calls it once the widgets exist.
   void CreateDocumentMenu();
+  // Selects tab Index without running the tab switch.
+  void SelectTab(int Index);
+  // The canvas lets go of the current document (back to its own lists) and
+  // there is no current document until another one is made current.
+  void ReleaseCurrentDocument();
+  // Stores the window state into the current document but keeps the
+  // document's view, scroll state and axis-angle switch: for a document
+  // made current without its view, whose view the window never showed.
+  void StoreStateKeepingView();
+  // A document-menu item between storing and restoring the menu panel.
+  void RunDocumentMenuItem(const std::function<void()>& Item);
+  // The tab memo's input box for tab Index.
+  void EditTabMemo(int Index);
+  // Takes the copy preview off the screen and scales the copies being
+  // placed from the drawing scale Scale to the canvas's.
+  void RescaleCopies(Extended Scale);
+  // Ignore was answered to the scale question: rescale without asking
+  // until the program ends.
+  bool ScaleQuestionIgnored = false;
 
   // MorvekMainSave.cpp
+  // The name for a save under a new name, from the save dialog or the
+  // file browser; false when cancelled.
+  bool ChooseSaveName(bool UseSaveDialog, QString& Target);
+  // Writes the current document to Path with the writer its extension
+  // names; NewName: a save under a new name (caption, recent files). False
+  // when nothing was written (refused, cancelled or failed).
+  bool WriteCurrentDrawing(const QString& Path, bool NewName);
+  // The document is now the file Path: its names, tab and the save folder.
+  void TakeSavedName(const QString& Path);
 
   // MorvekMainRecent.cpp, MorvekMainWorkGroups.cpp
   void CreateFilesMenu();
+  // Puts Path at the head of the recent files (or the recent work groups,
+  // Groups); the whole list is written at once.
+  void AddRecentEntry(bool Groups, const QString& Path, bool CaseSensitive);
+  // Where the recent-file log lies.
+  QString RecentLogPath() const;
+  // Opens the drawings a work group lists; Memo gets its memo line, trimmed
+  // when TrimMemo; Remember puts the group at the head of the recent groups.
+  bool ReadWorkGroup(const QString& FileName, QString& Memo, bool TrimMemo, bool Remember);
+  // Makes document Index current with its view and selects its tab.
+  void ShowDocument(int Index);
+  // The file browser the window starts with (MorvekMainOpen.cpp).
+  static std::unique_ptr<TBrowserService> NewFileDialogBrowser();
+  std::array<QAction*, 10> FileItems{};
+  std::array<QAction*, 5> GroupItems{};
+  QAction* LowerBar = nullptr;
 
   // MorvekMainAutoSave.cpp
+  bool ApplicationActive() const;
+  // Enables SaveTimer for the auto-save when AutoSaveTime is not 0, with
+  // its interval; leaves it stopped otherwise.
+  void StartAutoSaveTimer();
+  void AutoSaveDocuments();
+  void StepShadowAnimation();
+  void DrawShadowFrame(int Step);
+  int32_t FreeBackupNumber() const;
+  int32_t ShadowStep = -1;  // the frame shown, -1 before the first
 
   // MorvekMainUndo.cpp
+  void InstallUndoHintFilter();
+  // Redraws after an undo or redo and adds its counts to the counter panel.
+  void ShowUndoneCounts(const int (&Counts)[10]);
 
   // MorvekMainClose.cpp
+  bool ConfirmAutomationClients();
+  bool CloseEveryDocument();
+  void WriteShutdownSettings();
 
   // MorvekMainPaint.cpp
   void DrawPictures();

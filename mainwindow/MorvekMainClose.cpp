@@ -1,9 +1,81 @@
-// Shut-down: the questions about modified drawings and the settings written.
+// Shut-down: the warning about attached automation clients, the question
+// for every modified drawing, and the settings written once every drawing
+// is closed.
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QTimer>
+#include <algorithm>
 
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "platform/UiServices.h"
 
-bool TMainForm::FormClose() { return true; }
+bool TMainForm::FormClose() {
+  if (DocumentList.empty()) return true;  // closed once already
+  if (!ConfirmAutomationClients()) return false;
+  MenuP->SaveMenuState();
+  SaveDocumentState();
+  const bool AllClosed = CloseEveryDocument();
+  // The questions and a save may have replaced the menu; the user goes on
+  // with the command that was shown when a Cancel keeps the program.
+  MenuP->RestoreMenuState();
+  if (!AllClosed) return false;
+  SaveTimer->stop();
+  WriteShutdownSettings();
+  ServicesValue.Digitizer->Close();
+  return true;
+}
+
+// The pointer is never confined to a rectangle on this platform (the
+// area-memorize switch only keeps the view), so nothing is left to release.
 void TMainForm::FormDestroy() {}
-void TMainForm::closeEvent(QCloseEvent* Event) { Event->accept(); }
+
+void TMainForm::closeEvent(QCloseEvent* Event) {
+  if (FormClose()) {
+    Event->accept();
+  } else {
+    Event->ignore();
+  }
+}
+
+// A client may still call into the program; only Ignore closes anyway.
+bool TMainForm::ConfirmAutomationClients() {
+  if (ServicesValue.Automation->AutoClientCount() == 0) return true;
+  const mvk::TModalResult Answer = mvk::Ui().MessageBox(
+      QStringLiteral("OLEコントローラが存在するためここで終了するとエラーを起こす可能性があります。終了しますか？"),
+      QString(), mvk::TMsgButtons::NoIgnore, mvk::TMsgIcon::Question);
+  return Answer == mvk::mrIgnore;
+}
+
+// From the last tab to the first, each drawing is shown and, when modified,
+// asked about. A Cancel, or a save that fails or is cancelled, stops with
+// that drawing current; the drawings closed before it stay closed.
+bool TMainForm::CloseEveryDocument() {
+  for (int Index = static_cast<int>(DocumentList.size()) - 1; Index >= 0; --Index) {
+    CurrentValue.CurrentDoc = DocumentList[static_cast<std::size_t>(Index)].get();
+    LoadDocumentState(true);
+    SelectTab(Index);
+    if (!ConfirmCloseCurrent()) return false;
+    // The canvas lets go of the drawing before it is freed.
+    ReleaseCurrentDocument();
+    DiscardDocument(Index);
+  }
+  return true;
+}
+
+// A store that cannot be written must not keep the program from ending:
+// the user is told what was lost and the window closes.
+void TMainForm::WriteShutdownSettings() {
+  Settings.PaperSize = std::max(0, PaperSizeBox->currentIndex());
+  if (!isMaximized()) {
+    Settings.FormWidth = width();
+    Settings.FormHeight = height();
+  }
+  Settings.PanelShowMode = !GroupDlg->isHidden() && IsDocked(GroupDlg) ? 1 : 0;
+  const TSettingsStatus Status = Settings.Write(isMaximized());
+  if (Status) return;
+  mvk::ShowError(QStringLiteral("設定を保存できませんでした。次回は前回の設定で起動します。\n") + Status.Error);
+}

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
@@ -21,6 +22,51 @@ uint8_t StateOf(bool Shown, bool Pickable, bool Write) {
   if (Write) return 3;
   if (Pickable) return 2;
   return Shown ? 1 : 0;
+}
+
+// Calls Exchange (document field, window value) for every per-drawing value
+// that the window keeps in TDrawingValues, so that storing and loading name
+// the same pairs and a value added to one direction cannot be forgotten in
+// the other. The axis-angle switch is not here: it is loaded only with the
+// view.
+template <class TDoc, class TValues, class TExchange>
+void ForEachDrawingValue(TDoc& D, TValues& V, TExchange Exchange) {
+  Exchange(D.TextAnchor, V.TextAnchor);
+  Exchange(D.TextAnchorOffsets, V.TextAnchorOffsets);
+  Exchange(D.LeaderType, V.LeaderType);
+  Exchange(D.LeaderOffsets, V.LeaderOffsets);
+  Exchange(D.LeaderColors, V.LeaderColors);
+  Exchange(D.LeaderAngleStep, V.LeaderAngleStep);
+  Exchange(D.DimensionSettings, V.DimensionSettings);
+  Exchange(D.PrintSetting, V.PrintSetting);
+  Exchange(D.PrintFrameOrigin, V.PrintFrameOrigin);
+  Exchange(D.PrintFrameSize, V.PrintFrameSize);
+  Exchange(D.PrintSetNames, V.PrintSetNames);
+  Exchange(D.PrintSetMasks, V.PrintSetMasks);
+  Exchange(D.PrintSetValue, V.PrintSetValue);
+  Exchange(D.SurveyKindNames, V.SurveyKindNames);
+  Exchange(D.HatchValues, V.HatchValues);
+  Exchange(D.ShadowLatitude, V.ShadowLatitude);
+  Exchange(D.ShadowDeclination, V.ShadowDeclination);
+  Exchange(D.ShadowPlaneHeight, V.ShadowPlaneHeight);
+  Exchange(D.ShadowColor, V.ShadowColor);
+  Exchange(D.ShadowValues, V.ShadowValues);
+  Exchange(D.CommandValues, V.CommandValues);
+  Exchange(D.LayerPatterns, V.LayerPatterns);
+}
+
+// The dimension line values live with the installation's settings (they
+// are written back to the registry at shut-down), in the order DS0, LS0,
+// DS1, LS1 of the document.
+void StoreDimLineSettings(const TMvkSettings& S, TMvkWorkData& Doc) {
+  Doc.DimLineSettings = S.DimLineSettings();
+}
+
+void LoadDimLineSettings(const TMvkWorkData& Doc, TMvkSettings& S) {
+  S.SunpouLineDS0 = Doc.DimLineSettings[0];
+  S.SunpouLineLS0 = Doc.DimLineSettings[1];
+  S.SunpouLineDS1 = Doc.DimLineSettings[2];
+  S.SunpouLineLS1 = Doc.DimLineSettings[3];
 }
 
 }  // namespace
@@ -89,6 +135,10 @@ bool TMainForm::SaveDocumentState() {
   Doc.SurveyOriginY = C.SurveyOriginY;
   Doc.SurveyAxisAngle = C.SurveyAxisAngle;
   Doc.SurveyGroup = C.SurveyGroup;
+  Doc.KindCounts = KindCounts;
+  StoreDimLineSettings(Settings, Doc);
+  ForEachDrawingValue(Doc, std::as_const(DrawingValues), [](auto& D, const auto& V) { D = V; });
+  Doc.AxisAngleOn = DrawingValues.AxisAngleOn ? 1 : 0;
   Doc.AreaMemorize = CanvasP->FixView ? 1 : 0;
   Doc.Modified = C.Modified ? 1 : 0;
   return C.Modified;
@@ -109,6 +159,7 @@ void TMainForm::LoadDocumentState(bool RestoreView) {
   if (Doc.CurColorNo >= 1 && Doc.CurColorNo <= 10) CanvasP->CurColor = Doc.CurColorNo;
   if (Doc.CurLineType >= 1 && Doc.CurLineType <= 9) CanvasP->SetCurLineType(Doc.CurLineType);
   C.CharTypeIndex = Doc.CharTypeIndex;
+  KindCounts = Doc.KindCounts;
   LoadGroupAndLayerStates(Doc);
   LoadDrawingValues(Doc);
   CanvasP->SetFixView(Doc.AreaMemorize != 0);
@@ -161,6 +212,8 @@ void TMainForm::LoadDrawingValues(const TMvkWorkData& Doc) {
   C.SurveyOriginY = Doc.SurveyOriginY;
   C.SurveyAxisAngle = Doc.SurveyAxisAngle;
   C.SurveyGroup = Doc.SurveyGroup;
+  LoadDimLineSettings(Doc, Settings);
+  ForEachDrawingValue(Doc, DrawingValues, [](const auto& D, auto& V) { V = D; });
 }
 
 void TMainForm::RestoreView(const TMvkWorkData& Doc) {
@@ -175,22 +228,31 @@ void TMainForm::RestoreView(const TMvkWorkData& Doc) {
   CanvasP->UpdateCharSets();
   const auto& S = Doc.ScrollState;
   SetScrollBars(S[0], S[1], QPoint(S[2], S[3]));
+  // The axis-angle switch turns the crosshair to the drawing's axis angle.
+  DrawingValues.AxisAngleOn = Doc.AxisAngleOn != 0;
+  const double AxisAngle = static_cast<double>(DrawingValues.CommandValues.AxisAngle * PiExt / 180.0L);
+  CanvasP->SetCrosshairAngle(DrawingValues.AxisAngleOn ? AxisAngle : 0.0);
   setWindowTitle(QStringLiteral("MORVEK - ") + CurrentValue.CurrentFileName);
   RedoBtn->setEnabled(Doc.UndoList.CanRedo());
   CanvasP->Invalidate();
 }
 
 // Another tab was chosen: the running command ends (unless a copy is being
-// placed across drawings) and the tab's document becomes current.
+// placed across drawings, which then may have to follow the other drawing's
+// scale) and the tab's document becomes current.
 void TMainForm::FilesTCChange() {
   const int Index = FilesTC->currentIndex();
   if (Index < 0 || Index >= static_cast<int>(DocumentList.size())) return;
+  TMvkWorkData* Chosen = DocumentList[static_cast<std::size_t>(Index)].get();
+  if (Chosen == CurrentValue.CurrentDoc) return;
+  const Extended LeftScale = CanvasP->DrawScale;
   const bool PlacingCopy = MenuBtns->Selection() == 1 && CommandValue.CmdMode == 34 &&
                            (CommandValue.CmdStep == 4 || CommandValue.CmdStep == 11);
   if (!PlacingCopy) MenuBtnsBtnClick();
   TabClickCount = 0;
   SaveDocumentState();
-  CurrentValue.CurrentDoc = DocumentList[static_cast<std::size_t>(Index)].get();
+  CurrentValue.CurrentDoc = Chosen;
   LoadDocumentState(true);
+  AskGroupScaleMismatch(LeftScale);
   FitShown = false;
 }

@@ -119,26 +119,40 @@ void TMainForm::ResetWindowForEmptyDrawing() {
     }
   }
   LayerNameEdit->setText(mvk::Cp932ToQString(C.LayerNameTable[0][0]));
-  for (int i = 0; i < 16; ++i) C.CurrentDoc->PrintSetMasks[i] = 0;
+  for (int i = 0; i < 16; ++i) {
+    DrawingValues.PrintSetMasks[i] = 0;
+    C.CurrentDoc->PrintSetMasks[i] = 0;
+  }
   C.InvScale = CanvasP->DrawScale != 0 ? 1.0L / CanvasP->DrawScale : 1.0L;
 }
 
-// The per-drawing values that the environment file does not hold.
+// The per-drawing values that the environment file does not hold. They are
+// set on the window side, which the document takes them from whenever its
+// state is stored, and on the document, which writers may read first.
 void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   ServicesValue.Commands->ResetRememberedValues();
   TextAngle = 0.0;
   CurrentValue.SurveyAxisAngle = 0.0f;
-  Doc.CommandValues = TCommandValues{0.0L, {0, 0}, 1820.0};
   CurrentValue.CharTypeIndex = 1;
   PrintScale = 100;
-  Doc.PrintFrameSize = 1;
-  Doc.PrintFrameOrigin = TFPoint{};
-  Doc.HatchValues.Values = {45.0f, 5.0f, 1.0f, 90.0f, 10.0f, 20.0f};
-  Doc.HatchValues.Count = 100;
-  Doc.ShadowLatitude = 36.0;
-  Doc.ShadowDeclination = -23.45;
-  Doc.ShadowPlaneHeight = 0.0;
-  Doc.ShadowColor = 0xFFFFFF;
+  TDrawingValues& V = DrawingValues;
+  V.CommandValues = TCommandValues{0.0L, {0, 0}, 1820.0};
+  V.PrintFrameSize = 1;
+  V.PrintFrameOrigin = TFPoint{};
+  V.HatchValues.Values = {45.0f, 5.0f, 1.0f, 90.0f, 10.0f, 20.0f};
+  V.HatchValues.Count = 100;
+  V.ShadowLatitude = 36.0;
+  V.ShadowDeclination = -23.45;
+  V.ShadowPlaneHeight = 0.0;
+  V.ShadowColor = 0xFFFFFF;
+  Doc.CommandValues = V.CommandValues;
+  Doc.PrintFrameSize = V.PrintFrameSize;
+  Doc.PrintFrameOrigin = V.PrintFrameOrigin;
+  Doc.HatchValues = V.HatchValues;
+  Doc.ShadowLatitude = V.ShadowLatitude;
+  Doc.ShadowDeclination = V.ShadowDeclination;
+  Doc.ShadowPlaneHeight = V.ShadowPlaneHeight;
+  Doc.ShadowColor = V.ShadowColor;
   CurrentValue.DrawingMemo.clear();
 }
 

@@ -1,8 +1,8 @@
-// Opening a drawing as a new document or into the current one, and the
-// work groups that list several drawings.
+// Opening a drawing as a new document or into the current one, the file
+// browser and the open dialog that choose what to open, a second program
+// instance on a drawing, and the file component's events.
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QWidget>
@@ -10,8 +10,11 @@
 
 #include "core/MvkImage.h"
 #include "core/canvas/MvkCanvas.h"
+#include "mainwindow/BmpNotFndDlg.h"
+#include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/ProgramInstance.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
@@ -80,7 +83,9 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
     PickTextOffsets();
     CanvasP->ResetView(CommandValue.MousePixel.x(), CommandValue.MousePixel.y());
     CurrentValue.Modified = false;
+    if (Settings.File000Save) AddToRecentLog(FileName);
     Settings.WriteInitialDir(Path);
+    AddRecentFile(FileName, false);
   }
   return true;
 }
@@ -113,40 +118,74 @@ void TMainForm::RemoveParcelsWithMissingPoints() {
   if (!Names.isEmpty()) mvk::ShowMessage(Names + kParcelMissingPoints);
 }
 
-// A work group file: "Mvk_Work_Group", the memo, then one drawing per line.
 bool TMainForm::LoadWorkGroup(const QString& FileName, QString& Memo) {
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) {
-    mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
-                   QStringLiteral("\nを開くことができません。"));
-    return false;
-  }
-  const auto ReadLine = [&File] {
-    QByteArray Line = File.readLine();
-    while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-    return mvk::Cp932ToQString(Line.toStdString());
-  };
-  if (ReadLine() != QStringLiteral("Mvk_Work_Group")) return false;
-  Memo = ReadLine().trimmed();
-  while (!File.atEnd()) {
-    const QString Path = ReadLine();
-    if (Path.isEmpty()) continue;
-    if (QFileInfo::exists(Path)) {
-      OpenDrawing(Path, -1);
+  return ReadWorkGroup(FileName, Memo, true, true);
+}
+
+// Until the browsers' own file browser is there, a standard file dialog
+// chooses the files.
+std::unique_ptr<TBrowserService> TMainForm::NewFileDialogBrowser() {
+  return std::make_unique<TFileDialogBrowser>();
+}
+
+void TMainForm::OpenFilesDialog(int Mode) {
+  QStringList Files;
+  if (!BrowseFiles(Mode, Files, OpenDialogDir)) return;
+  for (const QString& Path : Files) {
+    if (Path.endsWith(QLatin1String(".mvg"), Qt::CaseInsensitive)) {
+      WorkGroupPath = Path;
+      LoadWorkGroup(Path, WorkGroupMemo);
     } else {
-      mvk::ShowMessage(QStringLiteral("ワークグループ内のファイル\n") + Path +
-                       QStringLiteral("は見つかりませんでした"));
+      OpenDrawing(Path, Mode);
     }
   }
+}
+
+void TMainForm::OpenDxfSxfDialog(int Kind) {
+  TFileDialogRequest Request;
+  Request.Filter = Kind == 1 ? QStringLiteral("DXF形式|*.dxf")
+                             : QStringLiteral("SXFファイル|*.sfc;*.p21|フィーチャコメント(*.sfc)|*.sfc|"
+                                              "STEP/AP202(*.p21)|*.p21");
+  Request.Folder = OpenDialogDir;
+  const QStringList Files = RunFileDialog(Request);
+  if (!Files.isEmpty()) OpenDrawing(Files.first(), -1);
+}
+
+bool TMainForm::BrowseFiles(int Mode, QStringList& Files, const QString& Folder) {
+  TBrowseRequest Request;
+  Request.Mode = Mode;
+  if (Mode == 10) {
+    // Batch files: always the list, in the external transforms' folder.
+    Request.ViewType = 1;
+    Request.Folder = Settings.JwGaihenDir;
+  } else {
+    Request.ViewType = Settings.BrowsType;
+    if (!Files.isEmpty()) Request.FileName = Files.first();
+    Request.Memo = mvk::Cp932ToQString(CurrentValue.DrawingMemo);
+    Request.Folder = Folder;
+  }
+  TBrowseResult Result;
+  Result.ViewMode = Request.ViewType;
+  const bool Ok = ServicesValue.Browsers->Browse(Request, Result);
+  if (Mode != 10) Settings.BrowsType = Result.ViewMode >= 1 && Result.ViewMode <= 4 ? Result.ViewMode : 1;
+  if (!Ok) return false;
+  Files = Result.Files;
+  if (Mode == 9) CurrentValue.DrawingMemo = mvk::Cp932Truncate(mvk::QStringToCp932(Result.Memo), 64);
   return true;
 }
 
-void TMainForm::OpenFilesDialog(int) {}
-void TMainForm::OpenDxfSxfDialog(int) {}
-bool TMainForm::BrowseFiles(int, QStringList&, const QString&) { return false; }
-void TMainForm::OpenInNewInstance() {}
+// The program is started again on the chosen drawing, which arrives as its
+// one command-line argument.
+void TMainForm::OpenInNewInstance() {
+  QStringList Files;
+  if (!BrowseFiles(-1, Files, OpenDialogDir) || Files.isEmpty()) return;
+  if (!StartProgramInstance(QCoreApplication::applicationFilePath(), {Files.first()}, AppDirValue)) {
+    mvk::ShowError(QStringLiteral("MORVEKを起動できませんでした。\n") + Files.first());
+  }
+}
 
 void TMainForm::BindFileCtrlEvents() {
+  InstallPictureDialogs(MvkFileCtrl1, this);
   MvkFileCtrl1.OnMvkReadError = [](TMvkFileCtrl*, int32_t Value) {
     mvk::Beep();
     if (Value == 10) {
@@ -158,8 +197,13 @@ void TMainForm::BindFileCtrlEvents() {
                    QStringLiteral(" で作成されているため\n使用中のバージョン 2.70 では読みこめません。\n"
                                   "最新版にバージョンアップしてください。"));
   };
-  MvkFileCtrl1.OnMvkSaveError = [](TMvkFileCtrl*, int32_t) { mvk::ShowMessage(QStringLiteral("SaveError")); };
+  // The component has already told the user what went wrong and why; a
+  // second box would only say that it went wrong.
+  MvkFileCtrl1.OnMvkSaveError = [this](TMvkFileCtrl*, int32_t) { Gauge->hide(); };
   MvkFileCtrl1.OnGaugeMaxValKnow = [this](TMvkFileCtrl*, int32_t Value) { Gauge->setMaximum(Value); };
   MvkFileCtrl1.OnGaugeProgress = [this](TMvkFileCtrl*, int32_t Value) { Gauge->setValue(Value); };
-  MvkFileCtrl1.OnStatusBarMessage = [this](TMvkFileCtrl*, const QString& Msg) { SetStatusPanel(1, Msg); };
+  MvkFileCtrl1.OnStatusBarMessage = [this](TMvkFileCtrl*, const QString& Msg) {
+    SetStatusPanel(1, Msg);
+    StatusBar->repaint();
+  };
 }

@@ -1,5 +1,157 @@
 // Saving the current drawing under its own or a new name.
+//
+// The document takes the new name (path, tab, caption) only once the file
+// is written, and the modified flag is cleared only when the file holds the
+// whole drawing: a failed, refused or cancelled write leaves the document
+// exactly as it was.
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTabBar>
+
+#include "files/MvkJwcLosses.h"
+#include "mainwindow/FileDialogBrowser.h"
+#include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "platform/UiServices.h"
 
-bool TMainForm::SaveDrawing(bool, bool) { return false; }
+namespace {
+
+const QString kUntitled = QStringLiteral("無題");
+
+const QString kUnknownExtension =
+    QStringLiteral("この拡張子では保存できません。\n"
+                   "拡張子を .mvk .jwc .dxf .sfc .p21 のいずれかにしてください。\n");
+const QString kNoOverwriteWriter =
+    QStringLiteral("この形式の図面には上書保存できません。保存する名前を指定してください");
+
+// The writer a file name asks for, by its extension without regard to case.
+enum class TSaveKind { Native, Jwc, Dxf, Sxf, None };
+
+TSaveKind SaveKindOf(const QString& Path) {
+  const QString Suffix = QFileInfo(Path).suffix().toLower();
+  if (Suffix == QLatin1String("mvk")) return TSaveKind::Native;
+  if (Suffix == QLatin1String("jwc")) return TSaveKind::Jwc;
+  if (Suffix == QLatin1String("dxf")) return TSaveKind::Dxf;
+  if (Suffix == QLatin1String("sfc") || Suffix == QLatin1String("p21")) return TSaveKind::Sxf;
+  return TSaveKind::None;
+}
+
+// Only the native and Jw_cad writers hold enough of a drawing to write it
+// back under its own name; a DXF or SXF drawing (or an opened backup) is
+// saved under a name the user chooses.
+bool CanOverwrite(const QString& Path) {
+  const TSaveKind Kind = SaveKindOf(Path);
+  return Kind == TSaveKind::Native || Kind == TSaveKind::Jwc;
+}
+
+}  // namespace
+
+bool TMainForm::SaveDrawing(bool Overwrite, bool UseSaveDialog) {
+  const QString& Path = CurrentValue.CurrentFilePath;
+  const bool Untitled = Path.isEmpty() || Path == kUntitled;
+  if (Overwrite && !Untitled && CanOverwrite(Path)) return WriteCurrentDrawing(Path, false);
+
+  QString Target;
+  if (Overwrite) {
+    // Nothing to overwrite: the file browser asks for the name, offering a
+    // native name in the drawing's own folder.
+    QStringList Files;
+    QString Folder = SaveDialogDir;
+    if (Untitled) {
+      Files << kUntitled + QLatin1Char('1');
+    } else {
+      mvk::SetStatusText(1, kNoOverwriteWriter);
+      const QFileInfo Info(Path);
+      Files << Info.completeBaseName() + QStringLiteral(".mvk");
+      Folder = Info.absolutePath() + QLatin1Char('/');
+    }
+    if (!BrowseFiles(9, Files, Folder) || Files.isEmpty()) return false;
+    Target = Files.first();
+  } else if (!ChooseSaveName(UseSaveDialog, Target)) {
+    return false;
+  }
+  // A name without extension is a native drawing.
+  if (QFileInfo(Target).suffix().isEmpty()) Target += QStringLiteral(".mvk");
+  if (SaveKindOf(Target) == TSaveKind::None) {
+    mvk::ShowError(kUnknownExtension + Target);
+    return false;
+  }
+  return WriteCurrentDrawing(Target, true);
+}
+
+bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
+  if (UseSaveDialog) {
+    TFileDialogRequest Request;
+    Request.Save = true;
+    Request.Filter = SaveDialogFilter;
+    Request.Folder = SaveDialogDir;
+    Request.FileName = SaveDialogFileName;
+    const QStringList Files = RunFileDialog(Request);
+    if (Files.isEmpty()) return false;
+    SaveDialogFileName = Files.first();
+    Target = Files.first();
+    return true;
+  }
+  QStringList Files{CurrentValue.CurrentFileName};
+  if (!BrowseFiles(9, Files, SaveDialogDir) || Files.isEmpty()) return false;
+  Target = Files.first();
+  return true;
+}
+
+bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
+  const TSaveKind Kind = SaveKindOf(Path);
+  TMvkWorkData& Doc = *CurrentValue.CurrentDoc;
+  bool Whole = true;
+  if (Kind == TSaveKind::Jwc) {
+    const std::vector<TJwcLoss> Losses = ListJwcLosses(Doc);
+    Whole = Losses.empty();
+    if (!Whole && mvk::AskYesNo(JwcLossQuestion(Losses)) != mvk::mrYes) return false;
+  }
+  const QString Name = QFileInfo(Path).fileName();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  MenuP->ShowPrompt(false, QStringLiteral("保存中：") + Name, false);
+  Gauge->setValue(0);
+  Gauge->show();
+  // The file takes the window's state of the drawing (layers, view, memo).
+  SaveDocumentState();
+  bool Written = false;
+  switch (Kind) {
+    case TSaveKind::Native: Written = MvkFileCtrl1.WriteDrawing(Path, false, Doc); break;
+    case TSaveKind::Jwc: Written = MvkFileCtrl1.WriteFile(Path, false, Doc); break;
+    case TSaveKind::Dxf:
+    case TSaveKind::Sxf:
+      // The export of the utility dialog writes to the save dialog's name.
+      SaveDialogFileName = Path;
+      Written = RunUtilityDialog(Kind == TSaveKind::Dxf ? 0 : 1);
+      break;
+    case TSaveKind::None: break;
+  }
+  Gauge->hide();
+  QApplication::restoreOverrideCursor();
+  if (!Written) return false;
+
+  // A Jw_cad file without the paints, pictures and the like is not the
+  // drawing: closing must still ask to save it.
+  CurrentValue.Modified = !Whole;
+  Doc.Modified = Whole ? 0 : 1;
+  if (NewName) {
+    setWindowTitle(QStringLiteral("MORVEK - ") + Name);
+    AddRecentFile(Path, true);
+  }
+  TakeSavedName(Path);
+  return true;
+}
+
+void TMainForm::TakeSavedName(const QString& Path) {
+  const QFileInfo Info(Path);
+  TMvkWorkData& Doc = *CurrentValue.CurrentDoc;
+  CurrentValue.CurrentFilePath = Path;
+  CurrentValue.CurrentFileName = Info.fileName();
+  Doc.FileName = Info.fileName().toStdString();
+  Doc.FilePath = Path.toStdString();
+  const int Tab = IndexOfDocument(&Doc);
+  if (Tab >= 0 && Tab < FilesTC->count()) FilesTC->setTabText(Tab, Info.fileName());
+  SaveDialogDir = Info.absolutePath() + QLatin1Char('/');
+}

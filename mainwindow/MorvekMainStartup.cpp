@@ -92,8 +92,7 @@ bool TMainForm::ReadSettings() {
 void TMainForm::ApplySettings() {
   // An App Paths entry names another program folder than the executable's.
   if (!Settings.AppDir.isEmpty()) AppDirValue = Settings.AppDir;
-  // The auto-save starts the timer once it is there to be driven by it.
-  SaveTimer->setInterval(std::max(1, Settings.AutoSaveTime) * 60 * 1000);
+  StartAutoSaveTimer();
   CanvasP->Colors = Settings.ColorTable();
   CanvasP->Color = Settings.BackColor;
   QPalette BackPalette = CanvasBackP->palette();

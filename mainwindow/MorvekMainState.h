@@ -78,6 +78,9 @@ struct TDrawingValues {
   std::array<uint8_t, 2> LeaderColors{};
   uint8_t LeaderAngleStep = 0;
   TDimensionSettings DimensionSettings;
+  // The drawing's own print setting (print setting index 0); PC settings 1
+  // and 2 belong to the installation (TMvkSettings::Print).
+  ::PrintSetting PrintSetting;
   TFPoint PrintFrameOrigin;
   uint8_t PrintFrameSize = 0;
   std::array<std::string, 16> PrintSetNames;

@@ -1,10 +1,113 @@
-// The undo and redo buttons, the undo hint and the modified flag.
+// The undo and redo buttons, the undo button's hint and the modified flag:
+// the glue between the commands, which log their changes through the
+// canvas, and the current document's undo log.
 
+#include <QEvent>
+#include <QToolButton>
+#include <functional>
+
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "platform/Cp932.h"
 
-bool TMainForm::CommitUndo(const QString&) { return false; }
-void TMainForm::UndoStep(bool) {}
-void TMainForm::UndoBtnClick() {}
-void TMainForm::RedoBtnClick() {}
-void TMainForm::AppHint() {}
-void TMainForm::SetModified(bool Value) { CurrentValue.Modified = Value; }
+namespace {
+
+const QString kNoUndo = QStringLiteral("データ無");
+const QString kStepBack = QStringLiteral("戻る");
+
+QString UndoHintFor(const QString& Label) { return QStringLiteral("取消【") + Label + QStringLiteral("】"); }
+
+// Runs OnHint just before the watched button shows its tooltip, so the
+// tooltip always says what a press would do at that moment.
+class TUndoHintFilter : public QObject {
+ public:
+  TUndoHintFilter(QObject* Parent, std::function<void()> OnHint)
+      : QObject(Parent), OnHintValue(std::move(OnHint)) {}
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::ToolTip) OnHintValue();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  std::function<void()> OnHintValue;
+};
+
+// Steps whose selection is the command's own: an undo keeps it.
+bool KeepsSelection(int32_t CmdStep) {
+  return CmdStep == 4 || CmdStep == 5 || CmdStep == 7 || CmdStep == 13 || CmdStep == 20;
+}
+
+}  // namespace
+
+bool TMainForm::CommitUndo(const QString& Label) {
+  if (!CanvasP->CloseUndoStep(mvk::QStringToCp932(Label))) return false;
+  CurrentValue.UndoHint = UndoHintFor(Label);
+  UndoBtn->setToolTip(CurrentValue.UndoHint);
+  SetModified(true);
+  RedoBtn->setEnabled(false);
+  return true;
+}
+
+void TMainForm::UndoStep(bool Deselect) {
+  int Counts[10] = {};
+  std::string Caption;
+  if (!CanvasP->Undo(Counts, Caption, Deselect)) return;
+  RedoBtn->setEnabled(true);
+  ShowUndoneCounts(Counts);
+  CurrentValue.UndoHint = Caption.empty() ? kNoUndo : UndoHintFor(mvk::Cp932ToQString(Caption));
+  UndoBtn->setToolTip(CurrentValue.UndoHint);
+  // The drawing now differs from what was saved, even when the undo took
+  // it back to the state of the last save: closing must ask.
+  SetModified(true);
+}
+
+void TMainForm::UndoBtnClick() {
+  // Inside a command the button first takes back the command's own steps.
+  if (MenuP->IsEscVisible()) {
+    MenuP->ClickItem(-1);
+    return;
+  }
+  UndoStep(!KeepsSelection(CommandValue.CmdStep));
+}
+
+void TMainForm::RedoBtnClick() {
+  if (CanvasP->UndoList == nullptr || !CanvasP->UndoList->CanRedo()) {
+    RedoBtn->setEnabled(false);
+    return;
+  }
+  int Counts[10] = {};
+  std::string Caption;
+  RedoBtn->setEnabled(CanvasP->Redo(Counts, Caption));
+  ShowUndoneCounts(Counts);
+  CurrentValue.UndoHint = UndoHintFor(mvk::Cp932ToQString(Caption));
+  UndoBtn->setToolTip(CurrentValue.UndoHint);
+  SetModified(true);
+}
+
+// The log has drawn or erased each entity itself; paints lie under
+// everything and dimensions are drawn in two passes, so those need more.
+void TMainForm::ShowUndoneCounts(const int (&Counts)[10]) {
+  if (Counts[lkPaints] != 0) {
+    CanvasP->Invalidate();
+  } else if (Counts[lkSizes] != 0) {
+    RedrawChangedLayers(1);
+  }
+  CanvasP->ScreenChanged();
+  for (std::size_t Kind = 0; Kind < KindCounts.size(); ++Kind) KindCounts[Kind] += Counts[Kind];
+}
+
+void TMainForm::AppHint() {
+  UndoBtn->setToolTip(MenuP->IsEscVisible() ? kStepBack : CurrentValue.UndoHint);
+}
+
+void TMainForm::InstallUndoHintFilter() {
+  UndoBtn->installEventFilter(new TUndoHintFilter(UndoBtn, [this] { AppHint(); }));
+}
+
+void TMainForm::SetModified(bool Value) {
+  CurrentValue.Modified = Value;
+  if (CurrentValue.CurrentDoc != nullptr) CurrentValue.CurrentDoc->AutoSaved = Value ? 0 : 1;
+}

@@ -1,6 +1,205 @@
 // The utility dialog run for its nine questions and what the main window
 // does with the answers.
 
-#include "mainwindow/MorvekMain.h"
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <cmath>
 
-bool TMainForm::RunUtilityDialog(int) { return false; }
+#include "core/MvkImage.h"
+#include "core/MvkList.h"
+#include "core/canvas/MvkCanvas.h"
+#include "files/MvkDxfFile.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/UtyDlg.h"
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+enum TUtilityMode : int {
+  umDxfExport = 0,
+  umSxfExport = 1,
+  umShapeRegister = 2,
+  umScreenCopy = 3,
+  umPictureProperties = 4,
+  umForcedScale = 5,
+  umSurveyOrigin = 6,
+  umMergeMode = 7,
+  umSimpleTable = 8,
+};
+
+void RefuseNumber() {
+  mvk::Beep();
+  mvk::ShowMessage(QStringLiteral("不正な数値です"));
+}
+
+// The index of the picture being edited in the current picture list, or -1
+// when PickedEntity2 is no picture of it (looked up by address first, so a
+// stale pointer is never followed).
+int PictureIndex(TMainForm& F) {
+  TMvkList* Pictures = F.Current().CurLists[lkImages];
+  if (!Pictures || !F.PickedEntity2) return -1;
+  for (int i = 0; i < Pictures->Count(); ++i) {
+    if (Pictures->Item(i) == F.PickedEntity2) {
+      return dynamic_cast<TMvkImage*>(F.PickedEntity2) ? i : -1;
+    }
+  }
+  return -1;
+}
+
+void FillPictureProperties(TUtyDlg& Dlg, const TMvkImage& Image) {
+  const QSize Size = Image.PictureSize();
+  Dlg.Label3->setText(mvk::Cp932ToQString(Image.FileName));
+  Dlg.Label2->setText(QStringLiteral("元サイズ ： %1 × %2").arg(Size.width()).arg(Size.height()));
+  Dlg.CheckBox1->setChecked(Image.PictureFlag != 0);
+  Dlg.GrpCB->setCurrentIndex(Image.LayerGroup & 15);
+  Dlg.LayCB->setCurrentIndex(Image.Layer & 15);
+}
+
+void ApplyPictureProperties(TMainForm& F, const TUtyDlg& Dlg, int Index) {
+  TMvkList& Pictures = *F.Current().CurLists[lkImages];
+  auto& Image = static_cast<TMvkImage&>(*Pictures.Item(Index));
+  Image.PictureFlag = Dlg.CheckBox1->isChecked() ? 1 : 0;
+  const int Group = std::max(0, Dlg.GrpCB->currentIndex());
+  const int Layer = std::max(0, Dlg.LayCB->currentIndex());
+  if (Image.LayerGroup != Group || Image.Layer != Layer) Pictures.MoveToLayer(Index, Group, Layer);
+  F.CanvasP->Invalidate();
+}
+
+// The copy rectangle: the first corner's pixel is all four edges; the mouse
+// pixel replaces the edges on its side, so a drag in any direction gives
+// the same rectangle as its mirror image.
+QRect CopyRectangle(QPoint Corner, QPoint Mouse) {
+  const QPoint TopLeft(std::min(Corner.x(), Mouse.x()), std::min(Corner.y(), Mouse.y()));
+  const QPoint BottomRight(std::max(Corner.x(), Mouse.x()), std::max(Corner.y(), Mouse.y()));
+  // The right column and the bottom row are edges, not pixels of the copy.
+  return QRect(TopLeft, QSize(BottomRight.x() - TopLeft.x(), BottomRight.y() - TopLeft.y()));
+}
+
+void CopyScreenToClipboard(TMainForm& F, bool Inverted) {
+  TCommandState& S = F.Command();
+  TMvkCanvas& Canvas = *F.CanvasP;
+  // The band must not be part of the picture, nor a repaint still owed.
+  S.RubberMode = 1;
+  F.Services().Operations->DrawRubberBand(S, Canvas.ScreenToWorld(S.MousePixel), 14);
+  Canvas.PaintNow();
+  const QRect Rect = CopyRectangle(Canvas.WorldToScreen(S.StartPoint), S.MousePixel);
+  if (Rect.isEmpty()) return;
+  QImage Bitmap = Canvas.Screen.copy(Rect);
+  if (Inverted) Bitmap.invertPixels();
+  QGuiApplication::clipboard()->setImage(Bitmap);
+}
+
+bool ApplyForcedScale(TMainForm& F, const TUtyDlg& Dlg) {
+  double Scale = 0.0;
+  if (!IsStorableScale(Dlg.Edit1->text(), Scale)) {
+    RefuseNumber();
+    return false;
+  }
+  TMvkCanvas& Canvas = *F.CanvasP;
+  TCurrentDocValues& C = F.Current();
+  // Only the scale changes; the entities keep their paper positions.
+  Canvas.DrawScale = Scale;
+  C.InvScale = 1.0L / Canvas.DrawScale;
+  F.ScaleBox->setEditText(Dlg.Edit1->text());
+  C.GroupScales[Canvas.CurGroup & 15] = static_cast<int32_t>(Canvas.DrawScale * 100);
+  // The guide grid is drawn at the scale.
+  Canvas.Invalidate();
+  return true;
+}
+
+bool ApplySurveyOrigin(TMainForm& F, const TUtyDlg& Dlg) {
+  double X = 0.0;
+  double Y = 0.0;
+  if (!TUtyDlg::EditNumber(*Dlg.Edit1, X) || !TUtyDlg::EditNumber(*Dlg.Edit2, Y)) {
+    RefuseNumber();
+    return false;
+  }
+  TCurrentDocValues& C = F.Current();
+  C.SurveyOriginPoint = F.Command().CurrentPoint;
+  C.SurveyOriginX = X;
+  C.SurveyOriginY = Y;
+  F.Services().Survey->RepositionSurveyPoints();
+  return true;
+}
+
+void FillDialog(TMainForm& F, TUtyDlg& Dlg, int Mode, int Picture) {
+  switch (Mode) {
+    case umPictureProperties:
+      FillPictureProperties(Dlg, static_cast<const TMvkImage&>(*F.Current().CurLists[lkImages]->Item(Picture)));
+      break;
+    case umForcedScale:
+      TUtyDlg::SetEditText(*Dlg.Edit1, F.ScaleBox->currentText());
+      break;
+    case umSurveyOrigin:
+      TUtyDlg::SetEditText(*Dlg.Edit1, QString::asprintf("%11.3f", F.Current().SurveyOriginX));
+      TUtyDlg::SetEditText(*Dlg.Edit2, QString::asprintf("%11.3f", F.Current().SurveyOriginY));
+      Dlg.move(PlaceNearPointer(QCursor::pos(), Dlg.frameGeometry().size(), F.frameGeometry()));
+      break;
+    default:
+      break;
+  }
+}
+
+bool MarkModifiedOn(TMainForm& F, bool Changed) {
+  if (Changed) F.SetModified(true);
+  return Changed;
+}
+
+}  // namespace
+
+bool TMainForm::RunUtilityDialog(int Mode) {
+  if (Mode < 0 || Mode >= TUtyDlg::ModeCount) return false;
+  // These need the SXF layer and the drawing operations, which this build
+  // does not have: say so instead of asking for options that lead nowhere.
+  if (Mode == umSxfExport) {
+    mvk::ShowMessage(QStringLiteral("SXFファイルの保存は使用できません"));
+    return false;
+  }
+  if (Mode == umShapeRegister) {
+    mvk::ShowMessage(QStringLiteral("図形登録は使用できません"));
+    return false;
+  }
+  const int Picture = Mode == umPictureProperties ? PictureIndex(*this) : -1;
+  if (Mode == umPictureProperties && Picture < 0) return false;
+
+  TUtyDlg Dlg(this);
+  Dlg.SetMode(Mode);
+  FillDialog(*this, Dlg, Mode, Picture);
+  if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return false;
+
+  switch (Mode) {
+    case umDxfExport:
+      if (!CurrentValue.CurrentDoc) return false;
+      // The file takes the window's current group states and scales.
+      SaveDocumentState();
+      return WriteDxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()),
+                          *CurrentValue.CurrentDoc, Dlg.CheckBox1->isChecked());
+    case umScreenCopy:
+      CopyScreenToClipboard(*this, Dlg.ItemIndex() == 1);
+      return true;
+    // The picture, the group's scale and the survey origin are stored with
+    // the drawing: a change to them is a change to be saved.
+    case umPictureProperties:
+      ApplyPictureProperties(*this, Dlg, Picture);
+      SetModified(true);
+      return true;
+    case umForcedScale:
+      return MarkModifiedOn(*this, ApplyForcedScale(*this, Dlg));
+    case umSurveyOrigin:
+      return MarkModifiedOn(*this, ApplySurveyOrigin(*this, Dlg));
+    case umMergeMode:
+      OpenFilesDialog(std::max(0, Dlg.ItemIndex()));
+      return true;
+    default:
+      // The simple table's user reads the edits of its own dialog.
+      return true;
+  }
+}

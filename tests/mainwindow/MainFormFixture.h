@@ -42,6 +42,10 @@ class MainFormTest : public SettingsStoreTest {
 
   TStartupResult Start(const QStringList& Arguments = {}) {
     Form = std::make_unique<TMainForm>();
+    // The fixture drawings link pictures that are not there. The
+    // picture-missing dialog has tests of its own; here such pictures are
+    // left out without a beep or a question.
+    Form->FileCtrl().OnPictureMissing = nullptr;
     return Form->FormCreate(TStartupOptions{Arguments, ProgramDir, DataDir});
   }
 

@@ -26,7 +26,9 @@ MORVEK REGISTRY 1
 END
 REG
 mkdir -p "$work/my drawings"
-cp "$fixtures/mvk/every-kind-v260.mvk" "$work/my drawings/smoke plan.mvk"
+# A drawing that links no picture: a missing one would stop the start at the
+# picture-missing question.
+cp "$fixtures/jwc/win.jwc" "$work/my drawings/smoke plan.jwc"
 
 # Under the sanitizers the X libraries keep allocations for the life of the
 # process, as the other system libraries do.
@@ -47,7 +49,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb \
-  "$program" "$work/my drawings/smoke plan.mvk" >"$work/stdout" 2>"$work/stderr"
+  "$program" "$work/my drawings/smoke plan.jwc" >"$work/stdout" 2>"$work/stderr"
 status=$?
 cat "$work/stdout"
 if [ "$status" -ne 0 ]; then
@@ -59,7 +61,7 @@ fi
 line=$(grep '^MORVEK painted:' "$work/stdout")
 fail() { echo "$1"; cat "$work/stderr"; exit 1; }
 [ -n "$line" ] || fail "the program did not paint"
-case $line in *'caption="MORVEK - smoke plan.mvk"'*) ;; *) fail "wrong caption";; esac
+case $line in *'caption="MORVEK - smoke plan.jwc"'*) ;; *) fail "wrong caption";; esac
 case $line in *' tabs=2 '*) ;; *) fail "the drawing did not open in its own tab";; esac
 entities=$(sed -n 's/.* entities=\([0-9]*\).*/\1/p' <<<"$line")
 pixels=$(sed -n 's/.* pixels=\([0-9]*\).*/\1/p' <<<"$line")

@@ -1,0 +1,105 @@
+// The standard file dialogs and the file browser's stand-in.
+
+#include "mainwindow/FileDialogBrowser.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "platform/UiServices.h"
+
+namespace {
+
+// The first extension a name filter lists ("DXF形式 (*.dxf)" -> "dxf"),
+// empty for "*" and the like.
+QString FirstExtension(const QString& NameFilter) {
+  static const QRegularExpression Pattern(QStringLiteral("\\*\\.([^ ;)*?]+)"));
+  const QRegularExpressionMatch Match = Pattern.match(NameFilter);
+  return Match.hasMatch() ? Match.captured(1) : QString();
+}
+
+struct TBrowseMode {
+  QString Caption;
+  QString Filter;
+  bool Save;
+  bool MultiSelect;
+};
+
+const QString kMvkTypes = QStringLiteral("Mvk形式|*.mvk|Jwc形式|*.jwc");
+const QString kWorkGroupTypes = QStringLiteral("ﾜｰｸｸﾞﾙｰﾌﾟ|*.mvg");
+
+// What the browser shows in each mode: its caption and the file types it lists.
+TBrowseMode ModeOf(int Mode) {
+  switch (Mode) {
+    case 9: return {QStringLiteral("名前を付けて保存"), kMvkTypes, true, false};
+    case 10: return {QStringLiteral("ＪＷＣ外部変形バッチを指示"), QStringLiteral("バッチファイル|*.bat"), false, false};
+    case 21: return {QStringLiteral("ワークグループを開く"), kWorkGroupTypes, false, false};
+    case 22: return {QStringLiteral("ワークグループに名前を付けて保存"), kWorkGroupTypes, true, false};
+    case -1:
+      return {QStringLiteral("新規に開く"),
+              QStringLiteral("全ての図面|*.mvk;*.jwc;*.mvg|") + kMvkTypes + QLatin1Char('|') + kWorkGroupTypes +
+                  QStringLiteral("|ﾊﾞｯｸｱｯﾌﾟﾌｧｲﾙ|*.$vk"),
+              false, true};
+    default: return {QStringLiteral("合成ファイルを開く"), kMvkTypes, false, true};
+  }
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const QString& Filter) {
+  const QStringList Parts = Filter.split(QLatin1Char('|'));
+  QStringList Filters;
+  for (int i = 0; i + 1 < Parts.size(); i += 2) {
+    const QString Description = Parts[i].trimmed();
+    const QString Patterns = Parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    // "DXF形式(*.dxf)" already names its patterns; Qt reads the last brackets.
+    if (Description.endsWith(QLatin1Char('(') + Patterns + QLatin1Char(')'))) {
+      Filters << Description;
+    } else {
+      Filters << Description + QStringLiteral(" (") + Patterns + QLatin1Char(')');
+    }
+  }
+  return Filters;
+}
+
+QStringList RunFileDialog(const TFileDialogRequest& Request) {
+  QFileDialog Dialog;
+  // The platform's own dialog cannot be shown through the modal hook.
+  Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  Dialog.setWindowTitle(Request.Caption);
+  const QStringList Filters = QtNameFilters(Request.Filter);
+  if (!Filters.isEmpty()) Dialog.setNameFilters(Filters);
+  if (!Request.Folder.isEmpty()) Dialog.setDirectory(Request.Folder);
+  if (Request.Save) {
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without extension takes the chosen file type's, as the
+    // platform's save dialogs do.
+    if (!Filters.isEmpty()) Dialog.setDefaultSuffix(FirstExtension(Filters.first()));
+    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
+                     [&Dialog](const QString& F) { Dialog.setDefaultSuffix(FirstExtension(F)); });
+  } else {
+    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    Dialog.setFileMode(Request.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  }
+  if (!Request.FileName.isEmpty()) Dialog.selectFile(Request.FileName);
+  if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return {};
+  return Dialog.selectedFiles();
+}
+
+bool TFileDialogBrowser::Browse(const TBrowseRequest& Request, TBrowseResult& Result) {
+  const TBrowseMode Mode = ModeOf(Request.Mode);
+  TFileDialogRequest Dialog;
+  Dialog.Caption = Mode.Caption;
+  Dialog.Save = Mode.Save;
+  Dialog.MultiSelect = Mode.MultiSelect;
+  Dialog.Filter = Mode.Filter;
+  Dialog.Folder = Request.Folder;
+  if (Mode.Save) Dialog.FileName = Request.FileName;
+  const QStringList Files = RunFileDialog(Dialog);
+  Result.ViewMode = Request.ViewType;
+  if (Files.isEmpty()) return false;
+  Result.Files = Files;
+  Result.Memo = Request.Memo;
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The standard file dialogs of the main window and a file browser made of
+// one. Every dialog is a non-native QFileDialog shown through
+// mvk::Ui().ShowModal, so a test answers it like any other modal dialog:
+//
+//   ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [&](QFileDialog& d) { d.selectFile(Path); });
+//
+// Filters are written as the program's menus keep them, description and
+// patterns separated by '|' ("DXF形式|*.dxf" or "SXF|*.sfc;*.p21|..."); they
+// become Qt name filters here.
+
+#include <QString>
+#include <QStringList>
+
+#include "mainwindow/MvkServices.h"
+
+// "Description|*.a;*.b|..." as Qt name filters ("Description (*.a *.b)").
+QStringList QtNameFilters(const QString& Filter);
+
+struct TFileDialogRequest {
+  QString Caption;           // empty: Qt's own title
+  bool Save = false;         // a save dialog (one name, offered FileName)
+  bool MultiSelect = false;  // open dialogs: several files
+  QString Filter;            // as QtNameFilters takes it
+  QString Folder;            // where the dialog starts
+  QString FileName;          // offered (a name or a full path)
+};
+
+// Shows the dialog; the chosen paths, empty when cancelled. A save dialog
+// gives a name typed without extension the extension of the chosen filter.
+QStringList RunFileDialog(const TFileDialogRequest& Request);
+
+// The file browser's stand-in: the open modes (-1, 0..2 merge, 10 batch
+// files, 21 work groups) choose existing files, several for -1 and the
+// merge modes; the save modes (9 drawings, 22 work groups) offer the file
+// name. The memo is handed back as it was given and the view mode as asked.
+class TFileDialogBrowser : public TBrowserService {
+ public:
+  bool Browse(const TBrowseRequest& Request, TBrowseResult& Result) override;
+};

@@ -1,0 +1,148 @@
+// Work groups: saving the open drawings as a .mvg list, opening one again,
+// from the browser and from the recent work groups.
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include "mainwindow/MenuPanel.h"
+#include "platform/Cp932.h"
+#include "tests/mainwindow/OpenSaveFixture.h"
+
+namespace {
+
+class WorkGroups : public OpenSaveTest {
+ protected:
+  QStringList GroupLines(const QString& Path) {
+    const QString Text = mvk::Cp932ToQString(FileBytes(Path).toStdString());
+    EXPECT_TRUE(Text.endsWith("\r\n"));
+    return Text.split("\r\n", Qt::SkipEmptyParts);
+  }
+  void WriteGroup(const QString& Path, const QStringList& Lines) {
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    const std::string Bytes = mvk::QStringToCp932(Lines.join("\r\n") + "\r\n");
+    File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
+  }
+  // A second untitled drawing in its own tab, made current.
+  static void NewUntitled(TMainForm& F) { ASSERT_TRUE(F.CreateFirstDocument()); }
+};
+
+TEST_F(WorkGroups, SavingListsTheDrawingsAndSavesOnlyTheModifiedUntitledOne) {
+  TMainForm& F = StartedWithBrowser();
+  const QString Opened = WriteDrawing("plans/opened.mvk");
+  ASSERT_TRUE(F.OpenDrawing(Opened, -1));
+  NewUntitled(F);
+  F.Current().Modified = true;
+  AddLine(*F.Current().CurrentDoc, 1);
+  NewUntitled(F);  // untitled and unchanged: left out
+  ASSERT_EQ(F.Documents().size(), 4u);
+  F.Documents()[0]->Modified = 0;
+
+  const QString Group = Dir.filePath("plans/site.mvg");
+  const QString Saved = Dir.filePath("plans/new.mvk");
+  F.WorkGroupPath = Dir.filePath("old/earlier.mvg");
+  F.WorkGroupMemo = QStringLiteral("前のメモ");
+  Browser->Choose({Group}, QStringLiteral("現場 A"));
+  Browser->Choose({Saved});
+  F.N55Click();
+
+  ASSERT_EQ(Browser->Requests.size(), 2u);
+  const TBrowseRequest& Ask = Browser->Requests[0];
+  EXPECT_EQ(Ask.Mode, 22);
+  EXPECT_EQ(Ask.ViewType, 1);
+  EXPECT_EQ(Ask.FileName, QStringLiteral("earlier.mvg"));
+  EXPECT_EQ(Ask.Memo, QStringLiteral("前のメモ"));
+  EXPECT_EQ(Browser->Requests[1].Mode, 9);
+
+  EXPECT_EQ(GroupLines(Group), QStringList({"Mvk_Work_Group", "現場 A", Opened, Saved}));
+  EXPECT_TRUE(QFileInfo::exists(Saved));
+  EXPECT_EQ(F.WorkGroupPath, Group);
+  EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("現場 A"));
+  EXPECT_EQ(RecentList(true), QStringList({Group}));
+  EXPECT_EQ(TabTexts(F), QStringList({"無題", "opened.mvk", "new.mvk", "無題"}));
+  EXPECT_EQ(F.Current().CurrentDoc, F.Documents()[2].get());
+  EXPECT_FALSE(F.Current().Modified);
+}
+
+TEST_F(WorkGroups, AnUntitledDrawingWhoseSaveIsCancelledIsLeftOut) {
+  TMainForm& F = StartedWithBrowser();
+  F.Current().Modified = true;
+  const QString Group = Dir.filePath("site.mvg");
+  Browser->Choose({Group});
+  Browser->Cancel();
+  F.N55Click();
+  EXPECT_EQ(GroupLines(Group), QStringList({"Mvk_Work_Group"}));
+  EXPECT_TRUE(F.Current().Modified);
+
+  // Cancelled in the browser: nothing is written.
+  Browser->Cancel();
+  QFile::remove(Group);
+  F.N55Click();
+  EXPECT_FALSE(QFileInfo::exists(Group));
+  EXPECT_EQ(F.WorkGroupPath, Group);
+}
+
+TEST_F(WorkGroups, OpeningAWorkGroupOpensWhatItListsAndReportsWhatIsMissing) {
+  TMainForm& F = StartedWithBrowser();
+  const QString A = WriteDrawing("a.mvk");
+  const QString B = WriteDrawing("b.mvk", 2);
+  const QString Missing = Dir.filePath("gone.mvk");
+  const QString Group = Dir.filePath("site.mvg");
+  WriteGroup(Group, {"Mvk_Work_Group", "  二期工事  ", A, Missing, B});
+  F.OpenDialogDir = Dir.path() + "/";
+  Browser->Choose({Group});
+  Ui.AnswerMessage(mvk::mrOk);
+  F.N57Click();
+  const TBrowseRequest& Ask = Browser->Requests[0];
+  EXPECT_EQ(Ask.Mode, 21);
+  EXPECT_EQ(Ask.ViewType, 1);
+  EXPECT_EQ(Ask.Folder, Dir.path() + "/");
+  EXPECT_EQ(Ui.Messages(), QStringList({"ワークグループ内のファイル\n" + Missing + "は見つかりませんでした"}));
+  EXPECT_EQ(TabTexts(F), QStringList({"無題", "a.mvk", "b.mvk"}));
+  EXPECT_EQ(F.WorkGroupPath, Group);
+  EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("二期工事"));
+  EXPECT_EQ(RecentList(true), QStringList({Group}));
+}
+
+TEST_F(WorkGroups, AFileThatIsNotAWorkGroupIsIgnoredSilently) {
+  TMainForm& F = StartedWithBrowser();
+  const QString A = WriteDrawing("a.mvk");
+  struct TCase {
+    const char* Name;
+    QStringList Lines;
+  };
+  const TCase Cases[] = {
+      {"other mark", {"Mvk_Work_Groups", "memo", A}},
+      {"other case", {"mvk_work_group", "memo", A}},
+      {"blank before", {" Mvk_Work_Group", "memo", A}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString Group = Dir.filePath("other.mvg");
+    WriteGroup(Group, C.Lines);
+    F.WorkGroupMemo = QStringLiteral("kept");
+    Browser->Choose({Group});
+    F.N57Click();
+    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().join('\n').toStdString();
+    EXPECT_EQ(F.Documents().size(), 1u);
+    EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("kept"));
+    EXPECT_TRUE(RecentList(true).isEmpty());
+  }
+}
+
+TEST_F(WorkGroups, ARecentWorkGroupKeepsItsMemoAsWrittenAndTheListAsItWas) {
+  TMainForm& F = Started();
+  const QString A = WriteDrawing("a.mvk");
+  const QString Group = Dir.filePath("site.mvg");
+  WriteGroup(Group, {"Mvk_Work_Group", "  memo  ", A});
+  SetRecentList({"/d/first.mvg", Group}, true);
+  F.LoadRecentFiles(true);
+  F.FilesMenu->actions()[12]->trigger();
+  EXPECT_EQ(TabTexts(F), QStringList({"無題", "a.mvk"}));
+  EXPECT_EQ(F.WorkGroupPath, Group);
+  EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("  memo  "));
+  EXPECT_EQ(RecentList(true), QStringList({"/d/first.mvg", Group}));
+}
+
+}  // namespace
