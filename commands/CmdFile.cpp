@@ -1,0 +1,159 @@
+#include "commands/CmdFile.h"
+
+#include <vector>
+
+#include "mainwindow/MenuPanel.h"
+
+namespace {
+
+// One menu of the category: items by tag (an empty caption hides the
+// item), the "[ESC]" item and the prompt. None has an input field, so the
+// keyboard's digits always press items.
+struct TFileMenu {
+  int32_t Level;
+  std::vector<const char*> Items;
+  bool ShowEsc;
+  const char* Prompt;
+};
+
+const std::vector<TFileMenu>& FileMenus() {
+  static const std::vector<TFileMenu> kMenus = {
+    {1, {"保存(L)", "開く(R)", "閉じる", "ﾌｧｲﾙ合成", "ﾌｧｲﾙ履歴ｸﾘｱ", "別に開く", "DXF", "SXF"}, false, "◆ファイル◆"},
+    {11, {"新規保存(L)", "上書保存(R)", "全てを新規保存", "全てを上書保存"}, true, "◆ファイル保存◆"},
+    {13, {"閉じる(L)", "全て閉じる(R)"}, true, "◆ファイルを閉じる◆"},
+    {17, {"保存(L)", "開く(R)"}, true, "◆ＤＸＦファイル◆"},
+    {18, {"保存(L)", "開く(R)"}, true, "◆ＳＸＦファイル◆"},
+  };
+  return kMenus;
+}
+
+void ShowMenu(TMenuPanel& MenuP, int32_t Level) {
+  for (const TFileMenu& Menu : FileMenus()) {
+    if (Menu.Level != Level) continue;
+    std::vector<QString> Items;
+    for (const char* Item : Menu.Items) Items.push_back(QString::fromUtf8(Item));
+    MenuP.SetMenu(Items, Menu.ShowEsc, QString::fromUtf8(Menu.Prompt), {}, Level);
+    return;
+  }
+}
+
+const QString kDxfFilter = QStringLiteral("DXF形式(*.dxf)|*.dxf");
+const QString kSxfFilter = QStringLiteral("フィーチャコメント(*.sfc)|*.sfc|STEP/AP202(*.p21)|*.p21");
+
+constexpr int kOpenAsNewDocuments = -1;
+constexpr int kUtilityMergeMode = 7;
+constexpr int kDxfKind = 1;
+constexpr int kSxfKind = 2;
+
+}  // namespace
+
+TCmdFile::TCmdFile(std::unique_ptr<TFileCommandHost> Host) : Host(std::move(Host)) {}
+
+// Every code is one whole number (level × 10 + item, −level for Esc), so
+// the steps are tried in turn; codes none of them lists do nothing, among
+// them Esc at levels 11, 13 and 18.
+void TCmdFile::ItemClick(TCommandContext& Context, const TItemClick& Click) {
+  if (TopMenuStep(Context, Click.Index)) return;
+  if (FileMenuStep(Context, Click.Index)) return;
+  if (SaveAndCloseStep(Context, Click.Index)) return;
+  ExchangeStep(Context, Click.Index);
+}
+
+bool TCmdFile::TopMenuStep(TCommandContext& Context, int32_t Index) {
+  switch (Index) {
+    case 1:
+      ShowFileMenu(Context);
+      return true;
+    case 3:
+      Host->NewDrawing();
+      return true;
+    case 7:
+      Host->CloseMainWindow();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TCmdFile::FileMenuStep(TCommandContext& Context, int32_t Index) {
+  switch (Index) {
+    case 11: case 13: case 17: case 18:
+      ShowMenu(Context.MenuP, Index);
+      return true;
+    case 12:
+      Host->OpenFilesDialog(kOpenAsNewDocuments);
+      ShowTopMenu(Context);
+      return true;
+    case 14:
+      Host->RunUtilityDialog(kUtilityMergeMode);
+      ShowTopMenu(Context);
+      return true;
+    case 15:
+      Host->LoadRecentFiles(false);
+      return true;
+    case 16:
+      Host->OpenInNewInstance();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TCmdFile::SaveAndCloseStep(TCommandContext& Context, int32_t Index) {
+  switch (Index) {
+    case 111: case 112:
+      Host->SaveDocumentState();
+      Host->SaveDrawing(Index == 112, false);
+      ShowTopMenu(Context);
+      return true;
+    case 113: case 114:
+      Host->SaveAll(Index == 114);
+      return true;
+    case 131:
+      Host->CloseDrawing();
+      return true;
+    case 132:
+      Host->CloseAll();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TCmdFile::ExchangeStep(TCommandContext& Context, int32_t Index) {
+  switch (Index) {
+    case -17:
+      // Back from the DXF menu to the file menu, recent files and all.
+      ShowFileMenu(Context);
+      return true;
+    case 171:
+      ExportDrawing(Context, kDxfFilter);
+      return true;
+    case 181:
+      ExportDrawing(Context, kSxfFilter);
+      return true;
+    case 172: case 182:
+      Host->OpenDxfSxfDialog(Index == 172 ? kDxfKind : kSxfKind);
+      ShowTopMenu(Context);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TCmdFile::ShowFileMenu(TCommandContext& Context) {
+  ShowMenu(Context.MenuP, 1);
+  Host->LoadRecentFiles(true);
+  Host->PopupRecentFiles();
+}
+
+void TCmdFile::ShowTopMenu(TCommandContext& Context) {
+  Context.MenuP.SetCommandMenu(Category);
+  Context.State.CmdMode = 0;
+}
+
+void TCmdFile::ExportDrawing(TCommandContext& Context, const QString& Filter) {
+  Host->SetSaveDialogFilter(Filter);
+  Host->SaveDrawing(false, true);
+  ShowTopMenu(Context);
+}

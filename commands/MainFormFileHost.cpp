@@ -1,0 +1,75 @@
+#include "commands/MainFormFileHost.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPoint>
+
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MorvekMain.h"
+
+namespace {
+
+// Under the file menu's first items, in the window's client coordinates.
+const QPoint kRecentPopupPoint(134, 20);
+
+bool HasVisibleItem(const QMenu& Menu) {
+  for (const QAction* Item : Menu.actions()) {
+    if (Item->isVisible() && !Item->isSeparator()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TMainFormFileHost::SaveDocumentState() {
+  if (Form.Current().CurrentDoc) Form.SaveDocumentState();
+}
+
+void TMainFormFileHost::SaveDrawing(bool Overwrite, bool UseSaveDialog) {
+  Form.SaveDrawing(Overwrite, UseSaveDialog);
+}
+
+void TMainFormFileHost::SetSaveDialogFilter(const QString& Filter) { Form.SaveDialogFilter = Filter; }
+
+void TMainFormFileHost::OpenFilesDialog(int Mode) { Form.OpenFilesDialog(Mode); }
+
+// The document menu's 閉じる: its save question may show "保存中：" on the
+// menu panel, and the panel's menu is to come back afterwards as it does
+// for 全て閉じる.
+void TMainFormFileHost::CloseDrawing() { Form.Close1Click(); }
+
+void TMainFormFileHost::CloseAll() { Form.N50Click(); }
+
+void TMainFormFileHost::SaveAll(bool Overwrite) {
+  if (Overwrite) {
+    Form.N52Click();
+  } else {
+    Form.N51Click();
+  }
+}
+
+void TMainFormFileHost::RunUtilityDialog(int Mode) { Form.RunUtilityDialog(Mode); }
+
+void TMainFormFileHost::LoadRecentFiles(bool Load) { Form.LoadRecentFiles(Load); }
+
+// An empty list would pop up as a bare frame that only catches the next
+// click, so there is nothing to open then.
+void TMainFormFileHost::PopupRecentFiles() {
+  if (!Form.FilesMenu || !HasVisibleItem(*Form.FilesMenu)) return;
+  Form.FilesMenu->popup(Form.mapToGlobal(kRecentPopupPoint));
+}
+
+void TMainFormFileHost::OpenInNewInstance() { Form.OpenInNewInstance(); }
+
+void TMainFormFileHost::OpenDxfSxfDialog(int Kind) { Form.OpenDxfSxfDialog(Kind); }
+
+void TMainFormFileHost::NewDrawing() {
+  SaveDocumentState();
+  Form.CreateFirstDocument();
+  const QPoint Mouse = Form.Command().MousePixel;
+  Form.CanvasP->ResetView(Mouse.x(), Mouse.y());
+}
+
+// The close event runs the window's shut-down, whose questions may keep it
+// open.
+void TMainFormFileHost::CloseMainWindow() { Form.close(); }
