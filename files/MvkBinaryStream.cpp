@@ -108,35 +108,32 @@ std::string TMvkBinaryReader::NameField(std::size_t N) {
 
 TMvkBinaryWriter::TMvkBinaryWriter() : CountOnly(true) {}
 
-TMvkBinaryWriter::TMvkBinaryWriter(std::vector<uint8_t>& Buffer) : Target(&Buffer) {}
+TMvkBinaryWriter::TMvkBinaryWriter(std::vector<uint8_t>& Buffer) : Target(&Buffer), Own(FlushSize) {}
 
 TMvkBinaryWriter::TMvkBinaryWriter(QIODevice& Device) : Device(&Device), Own(FlushSize) {}
 
 TMvkBinaryWriter::~TMvkBinaryWriter() { Flush(); }
 
-uint8_t* TMvkBinaryWriter::Grow(std::size_t N) {
+uint8_t* TMvkBinaryWriter::GrowSlow(std::size_t N) {
   Count += N;
   if (CountOnly) return nullptr;
+  Flush();
+  if (N > Own.size()) Own.resize(N);  // only Fill asks for more than the buffer
+  OwnUsed = N;
+  return Own.data();
+}
+
+void TMvkBinaryWriter::Emit(const uint8_t* Bytes, std::size_t N) {
   if (Target) {
-    const std::size_t Old = Target->size();
-    Target->resize(Old + N);
-    return Target->data() + Old;
+    Target->insert(Target->end(), Bytes, Bytes + N);
+    return;
   }
-  if (OwnUsed + N > Own.size()) {
-    Flush();
-    if (N > Own.size()) Own.resize(N);  // only Fill asks for more than the buffer
-  }
-  uint8_t* P = Own.data() + OwnUsed;
-  OwnUsed += N;
-  return P;
+  const auto Size = static_cast<qint64>(N);
+  if (!Error && Device->write(reinterpret_cast<const char*>(Bytes), Size) != Size) Error = true;
 }
 
 bool TMvkBinaryWriter::Flush() {
-  if (!Device || OwnUsed == 0) return !Error;
-  const auto Size = static_cast<qint64>(OwnUsed);
-  if (!Error && Device->write(reinterpret_cast<const char*>(Own.data()), Size) != Size) {
-    Error = true;
-  }
+  if (OwnUsed != 0) Emit(Own.data(), OwnUsed);
   OwnUsed = 0;
   return !Error;
 }
@@ -165,14 +162,11 @@ void TMvkBinaryWriter::F64(double V) {
 
 void TMvkBinaryWriter::Raw(std::span<const uint8_t> Bytes) {
   if (Bytes.empty()) return;
-  if (Device && Bytes.size() > FlushSize) {
-    // A large piece (an OLE object) goes to the device as it is.
+  if (!CountOnly && Bytes.size() > FlushSize) {
+    // A large piece (an OLE object) goes out as it is.
     Flush();
     Count += Bytes.size();
-    const auto Size = static_cast<qint64>(Bytes.size());
-    if (!Error && Device->write(reinterpret_cast<const char*>(Bytes.data()), Size) != Size) {
-      Error = true;
-    }
+    Emit(Bytes.data(), Bytes.size());
     return;
   }
   if (uint8_t* P = Grow(Bytes.size())) std::memcpy(P, Bytes.data(), Bytes.size());

@@ -66,7 +66,8 @@ class TMvkBinaryWriter {
  public:
   // Only counts what would be written.
   TMvkBinaryWriter();
-  // Appends to Buffer.
+  // Appends to Buffer, in pieces: Buffer holds everything written once the
+  // writer has been flushed or destroyed.
   explicit TMvkBinaryWriter(std::vector<uint8_t>& Buffer);
   // Writes to Device through a buffer; Flush() at the end.
   explicit TMvkBinaryWriter(QIODevice& Device);
@@ -101,12 +102,24 @@ class TMvkBinaryWriter {
 
   QIODevice* Device = nullptr;
   std::vector<uint8_t>* Target = nullptr;
-  std::vector<uint8_t> Own;  // the device's buffer, of FlushSize bytes
+  std::vector<uint8_t> Own;  // the buffer, of FlushSize bytes
   std::size_t OwnUsed = 0;
   bool CountOnly = false;
   uint64_t Count = 0;
   bool Error = false;
 
   // Room for N bytes at the end of the buffer; null when only counting.
-  uint8_t* Grow(std::size_t N);
+  // Fields are written one by one, so the common case stays inline.
+  uint8_t* Grow(std::size_t N) {
+    if (N <= Own.size() - OwnUsed) {
+      Count += N;
+      uint8_t* P = Own.data() + OwnUsed;
+      OwnUsed += N;
+      return P;
+    }
+    return GrowSlow(N);
+  }
+  uint8_t* GrowSlow(std::size_t N);
+  // Hands Bytes to the device or the target buffer.
+  void Emit(const uint8_t* Bytes, std::size_t N);
 };
