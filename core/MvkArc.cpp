@@ -51,13 +51,6 @@ Extended ChordLength(const TMvkArc& Arc, Extended From, Extended To) {
 
 TFPoint Shifted(TFPoint P, TFPoint Offset) { return {P.X + Offset.X, P.Y + Offset.Y}; }
 
-void Widen(TFRect& R, TFPoint P) {
-  R.x1 = std::min(R.x1, P.X);
-  R.y1 = std::min(R.y1, P.Y);
-  R.x2 = std::max(R.x2, P.X);
-  R.y2 = std::max(R.y2, P.Y);
-}
-
 }  // namespace
 
 TMvkArc::TMvkArc(TFPoint Centre, int16_t Tag, float Tilt, float EndAngle, float StartAngle,
@@ -294,7 +287,7 @@ void TMvkArc::GetExtent(TFRect& R) const {
   for (Extended t : {tx, tx + PiExt, ty, ty + PiExt}) {
     Extended along = std::fmod(t - StartAngle, TwoPi);
     if (along < 0) along += TwoPi;
-    if (full || along <= sweep) Widen(R, PointAt(t));
+    if (full || along <= sweep) WidenRect(R, PointAt(t));
   }
 }
 

@@ -91,10 +91,7 @@ bool CombinedExtent(const Parts& List, TFRect& R) {
       Any = true;
       continue;
     }
-    R.x1 = std::min(R.x1, PartR.x1);
-    R.y1 = std::min(R.y1, PartR.y1);
-    R.x2 = std::max(R.x2, PartR.x2);
-    R.y2 = std::max(R.y2, PartR.y2);
+    WidenRect(R, PartR);
   }
   return Any;
 }

@@ -15,13 +15,6 @@ bool Touches(TFPoint P, TFPoint LowerLeft, TFPoint UpperRight) {
   return LowerLeft.X <= P.X && P.X <= UpperRight.X && LowerLeft.Y <= P.Y && P.Y <= UpperRight.Y;
 }
 
-void Widen(TFRect& R, TFPoint P) {
-  R.x1 = std::min(R.x1, P.X);
-  R.y1 = std::min(R.y1, P.Y);
-  R.x2 = std::max(R.x2, P.X);
-  R.y2 = std::max(R.y2, P.Y);
-}
-
 }  // namespace
 
 // ---- TMvkDot ----
@@ -127,9 +120,9 @@ void TMvkArrow::GetExtent(TFRect& R) const {
   TMvkDot::GetExtent(R);
   TFPoint H;
   GetHeadPoint(1, H);
-  Widen(R, H);
+  WidenRect(R, H);
   GetHeadPoint(2, H);
-  Widen(R, H);
+  WidenRect(R, H);
 }
 
 std::unique_ptr<TMvkData> TMvkArrow::Clone() const {

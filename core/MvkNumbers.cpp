@@ -109,6 +109,26 @@ std::string_view FullWidthOf(char c) {
   }
 }
 
+// Degrees, whole minutes and seconds rounded half away from zero, from the
+// whole degrees and the minutes (0 to 60) of a magnitude; 60 rounded
+// seconds carry into the minutes and 60 minutes into the degrees.
+struct TDms {
+  Extended D, M, S;
+};
+TDms SplitMinutes(Extended Degrees, Extended Minutes) {
+  TDms R{Degrees, std::trunc(Minutes), 0};
+  R.S = RoundHalfAwayExt((Minutes - R.M) * 60);
+  if (R.S >= 60) {
+    R.M += 1;
+    R.S -= 60;
+  }
+  if (R.M >= 60) {
+    R.M -= 60;
+    R.D += 1;
+  }
+  return R;
+}
+
 }  // namespace
 
 int RoundHalfAway(Extended X) {
@@ -186,18 +206,8 @@ void AngleToDMSText(std::string& S, Extended Degrees) {
   // -1 and 0 keep their sign and the minutes never turn negative.
   const bool negative = Degrees < 0;
   const Extended a = std::fabs(Degrees);
-  Extended d = std::trunc(a);
-  const Extended mm = (a - d) * 60;
-  Extended m = std::trunc(mm);
-  Extended s = RoundHalfAwayExt((mm - m) * 60);
-  if (s >= 60) {
-    m += 1;
-    s -= 60;
-  }
-  if (m >= 60) {
-    m -= 60;
-    d += 1;
-  }
+  const Extended whole = std::trunc(a);
+  const auto [d, m, s] = SplitMinutes(whole, (a - whole) * 60);
   // No "-0ﾟ00'00"" for a tiny negative angle that rounds to nothing.
   const bool showSign = negative && (d > 0 || m > 0 || s > 0);
   S = (showSign ? "-" : "") + FormatWhole("%.0Lf", d) + "\xDF" + FormatWhole("%02.0Lf", m) + "'" +
@@ -246,18 +256,8 @@ Extended DegreesToAngleInput(uint8_t Mode, Extended X) {
   if (Mode == 1) return std::tan(X / DegPerRad) * 100;
   if (Mode != 2) return X;
   const Extended a = std::fabs(X);
-  Extended d = std::trunc(a);
-  const Extended mm = static_cast<double>((a - d) * 60);
-  Extended m = std::trunc(mm);
-  Extended s = RoundHalfAwayExt((mm - m) * 60);
-  if (s >= 60) {
-    m += 1;
-    s -= 60;
-  }
-  if (m >= 60) {
-    m -= 60;
-    d += 1;
-  }
+  const Extended whole = std::trunc(a);
+  const auto [d, m, s] = SplitMinutes(whole, static_cast<double>((a - whole) * 60));
   const Extended value = d + m / 100 + s / 10000;
   return X < 0 ? -value : value;
 }

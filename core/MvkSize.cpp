@@ -15,13 +15,6 @@ std::unique_ptr<T> ClonePart(const std::unique_ptr<T>& Part) {
   return std::unique_ptr<T>(static_cast<T*>(Copy.release()));
 }
 
-void Widen(TFRect& R, const TFRect& Box) {
-  R.x1 = std::min(R.x1, Box.x1);
-  R.y1 = std::min(R.y1, Box.y1);
-  R.x2 = std::max(R.x2, Box.x2);
-  R.y2 = std::max(R.y2, Box.y2);
-}
-
 // Selection flags of one part for PolygonRelation.
 enum PartFlag { pfAbsent, pfInside, pfNotInside };
 
@@ -141,7 +134,7 @@ void TMvkSize::GetExtent(TFRect& R) const {
     TFRect Box;
     Part->GetExtent(Box);
     if (Any)
-      Widen(R, Box);
+      WidenRect(R, Box);
     else
       R = Box;
     Any = true;

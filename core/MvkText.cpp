@@ -102,12 +102,7 @@ void TMvkText::GetBoxExtent(TFRect& R, int Height) const {
   const Extended across = static_cast<Extended>(Angle) + HalfPi;
   const TFPoint corners[4] = {p1, p2, Along(p1, h, across), Along(p2, h, across)};
   R = {p1.X, p1.Y, p1.X, p1.Y};
-  for (const TFPoint& c : corners) {
-    R.x1 = std::min(R.x1, c.X);
-    R.y1 = std::min(R.y1, c.Y);
-    R.x2 = std::max(R.x2, c.X);
-    R.y2 = std::max(R.y2, c.Y);
-  }
+  for (const TFPoint& c : corners) WidenRect(R, c);
 }
 
 void TMvkText::GetEndPos(TFPoint& P) const { P = {EndPos.X * ScaleFactor, EndPos.Y * ScaleFactor}; }

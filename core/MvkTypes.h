@@ -1,6 +1,7 @@
 #pragma once
 // Basic types shared by the whole drawing model.
 
+#include <algorithm>
 #include <cstdint>
 
 // Extended precision as the geometry and numbers compute in (80-bit on x86-64).
@@ -21,6 +22,20 @@ struct TFRect {
   float y2 = 0.0f;
   friend bool operator==(const TFRect&, const TFRect&) = default;
 };
+
+// Grows R (x1, y1 the lower corner) to take in P or Box.
+inline void WidenRect(TFRect& R, TFPoint P) {
+  R.x1 = std::min(R.x1, P.X);
+  R.y1 = std::min(R.y1, P.Y);
+  R.x2 = std::max(R.x2, P.X);
+  R.y2 = std::max(R.y2, P.Y);
+}
+inline void WidenRect(TFRect& R, const TFRect& Box) {
+  R.x1 = std::min(R.x1, Box.x1);
+  R.y1 = std::min(R.y1, Box.y1);
+  R.x2 = std::max(R.x2, Box.x2);
+  R.y2 = std::max(R.y2, Box.y2);
+}
 
 // A survey point: X the northing and Y the easting when it holds a stored
 // survey pair, X easting and Y northing when drawing-oriented.

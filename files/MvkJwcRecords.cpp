@@ -20,6 +20,28 @@ void WritePoint(TMvkBinaryWriter& Out, TFPoint P) {
   Out.F32(P.Y);
 }
 
+// The six bytes that end line and arc records: line type, colour, group and
+// layer, a spare byte, the flags and another spare byte.
+template <class TRecord>
+void ReadAttributes(TMvkBinaryReader& In, TRecord& R) {
+  R.LineType = In.U8();
+  R.Color = In.U8();
+  R.GroupLayer = In.U8();
+  In.Skip(1);
+  R.Flags = In.U8();
+  In.Skip(1);
+}
+
+template <class TRecord>
+void WriteAttributes(TMvkBinaryWriter& Out, const TRecord& R) {
+  Out.U8(R.LineType);
+  Out.U8(R.Color);
+  Out.U8(R.GroupLayer);
+  Out.U8(0);
+  Out.U8(R.Flags);
+  Out.U8(0);
+}
+
 constexpr Extended DegreesPerRadian = 180.0L / PiExt;
 
 }  // namespace
@@ -28,12 +50,7 @@ TJwcLineRecord ReadJwcLine(TMvkBinaryReader& In) {
   TJwcLineRecord R;
   R.P1 = ReadPoint(In);
   R.P2 = ReadPoint(In);
-  R.LineType = In.U8();
-  R.Color = In.U8();
-  R.GroupLayer = In.U8();
-  In.Skip(1);
-  R.Flags = In.U8();
-  In.Skip(1);
+  ReadAttributes(In, R);
   return R;
 }
 
@@ -45,12 +62,7 @@ TJwcArcRecord ReadJwcArc(TMvkBinaryReader& In) {
   R.StartAngle = In.I32();
   R.EndAngle = In.I32();
   R.Tilt = In.I32();
-  R.LineType = In.U8();
-  R.Color = In.U8();
-  R.GroupLayer = In.U8();
-  In.Skip(1);
-  R.Flags = In.U8();
-  In.Skip(1);
+  ReadAttributes(In, R);
   return R;
 }
 
@@ -78,12 +90,7 @@ TJwcPointRecord ReadJwcPoint(TMvkBinaryReader& In) {
 void WriteJwcLine(TMvkBinaryWriter& Out, const TJwcLineRecord& R) {
   WritePoint(Out, R.P1);
   WritePoint(Out, R.P2);
-  Out.U8(R.LineType);
-  Out.U8(R.Color);
-  Out.U8(R.GroupLayer);
-  Out.U8(0);
-  Out.U8(R.Flags);
-  Out.U8(0);
+  WriteAttributes(Out, R);
 }
 
 void WriteJwcArc(TMvkBinaryWriter& Out, const TJwcArcRecord& R) {
@@ -93,12 +100,7 @@ void WriteJwcArc(TMvkBinaryWriter& Out, const TJwcArcRecord& R) {
   Out.I32(R.StartAngle);
   Out.I32(R.EndAngle);
   Out.I32(R.Tilt);
-  Out.U8(R.LineType);
-  Out.U8(R.Color);
-  Out.U8(R.GroupLayer);
-  Out.U8(0);
-  Out.U8(R.Flags);
-  Out.U8(0);
+  WriteAttributes(Out, R);
 }
 
 void WriteJwcText(TMvkBinaryWriter& Out, const TJwcTextRecord& R) {

@@ -10,24 +10,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/MvkLine.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
 #include "files/MvkFileMerge.h"
+#include "fuzz/FuzzDrawings.h"
 #include "tools/mvkdump/ToolFormats.h"
 
 namespace {
-
-std::unique_ptr<TMvkWorkData> OpenDrawing() {
-  auto Doc = std::make_unique<TMvkWorkData>("open.mvk", "/tmp/open.mvk");
-  for (uint8_t g = 0; g < 2; ++g) {
-    Doc->Lists[lkLines]->AppendInLayer(
-        g, 0, std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{1, 1}, 1, 1, 0, 0, g));
-  }
-  Doc->GroupStates[1] = 3;
-  return Doc;
-}
 
 void ReadWith(const TDrawingFormat& Format, const QByteArray& Bytes, int Mode) {
   QByteArray Data = Bytes;

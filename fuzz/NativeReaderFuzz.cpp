@@ -9,24 +9,12 @@
 #include <span>
 #include <vector>
 
-#include "core/MvkLine.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkNativeReader.h"
 #include "files/MvkNativeWriter.h"
+#include "fuzz/FuzzDrawings.h"
 
 namespace {
-
-// A drawing with groups 0 to 2 in use and group 1 active, for the modes
-// that add to an open drawing.
-std::unique_ptr<TMvkWorkData> OpenDrawing() {
-  auto Doc = std::make_unique<TMvkWorkData>("open.mvk", "/tmp/open.mvk");
-  for (uint8_t g = 0; g < 3; ++g) {
-    Doc->Lists[lkLines]->AppendInLayer(
-        g, 0, std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{1, 1}, 1, 1, 0, 0, g));
-  }
-  Doc->GroupStates[1] = 3;
-  return Doc;
-}
 
 void ReadAndWriteBack(std::span<const uint8_t> Bytes, int Mode) {
   auto Doc = Mode < 0 ? std::make_unique<TMvkWorkData>("f.mvk", "/tmp/f.mvk") : OpenDrawing();
