@@ -1,12 +1,12 @@
 #include "mainwindow/BmpNotFndDlg.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "files/MvkFileCtrl.h"
+#include "mainwindow/FileDialogBrowser.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -26,8 +26,8 @@ constexpr TChoiceButton kButtons[] = {
     {"Button3", "全ての画像の読み込をあきらめる", pcSkipAll},
 };
 
-const QString kPictureFilter = QStringLiteral(
-    "画像ファイル (*.bmp *.jpg *.jpeg *.wmf *.emf *.ico);;すべてのファイル (*)");
+const QString kPictureFilter =
+    QStringLiteral("画像ファイル|*.bmp;*.jpg;*.jpeg;*.wmf;*.emf;*.ico|すべてのファイル|*");
 
 }  // namespace
 
@@ -70,13 +70,12 @@ void InstallPictureDialogs(TMvkFileCtrl& Ctrl, QWidget* Parent) {
     Dlg.SetPicture(Folder, FileName);
     return mvk::Ui().ShowModal(&Dlg);
   };
-  Ctrl.OnChoosePicture = [Parent](TMvkFileCtrl*, const QString& StartName) {
-    QFileDialog Dlg(Parent, QString(), QFileInfo(StartName).absolutePath(), kPictureFilter);
-    Dlg.setOption(QFileDialog::DontUseNativeDialog);
-    Dlg.setFileMode(QFileDialog::ExistingFile);
-    Dlg.selectFile(QFileInfo(StartName).fileName());
-    if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return QString();
-    const QStringList Files = Dlg.selectedFiles();
+  Ctrl.OnChoosePicture = [](TMvkFileCtrl*, const QString& StartName) {
+    TFileDialogRequest Request;
+    Request.Filter = kPictureFilter;
+    Request.Folder = QFileInfo(StartName).absolutePath();
+    Request.FileName = QFileInfo(StartName).fileName();
+    const QStringList Files = RunFileDialog(Request);
     return Files.isEmpty() ? QString() : Files.front();
   };
 }

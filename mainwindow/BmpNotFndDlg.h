@@ -28,5 +28,5 @@ class TBmpNotFndDlg : public QDialog {
 
 // Lets Ctrl ask the user about missing pictures (TBmpNotFndDlg) and choose a
 // picture file (a standard open dialog), both shown through the
-// user-interface services with Parent as their parent.
+// user-interface services; the question has Parent as its parent.
 void InstallPictureDialogs(TMvkFileCtrl& Ctrl, QWidget* Parent);

@@ -392,6 +392,12 @@ class TMainForm : public QMainWindow {
   // Builds the document menu and hooks the tab bar's mouse and the close
   // button; the constructor calls it once the widgets exist.
   void CreateDocumentMenu();
+  // Makes document Index current, with or without its view, and selects
+  // its tab.
+  void VisitDocument(int Index, bool WithView);
+  // Closes the drawings from the last tab to the first, asking about each
+  // modified one; false when a Cancel or a failed save stopped it.
+  bool CloseDocumentsFromLast();
   // Selects tab Index without running the tab switch.
   void SelectTab(int Index);
   // The canvas lets go of the current document (back to its own lists) and
@@ -459,7 +465,6 @@ class TMainForm : public QMainWindow {
 
   // MorvekMainClose.cpp
   bool ConfirmAutomationClients();
-  bool CloseEveryDocument();
   void WriteShutdownSettings();
 
   // MorvekMainPaint.cpp

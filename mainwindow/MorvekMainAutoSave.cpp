@@ -17,13 +17,12 @@
 
 namespace {
 
-const QString kUntitled = QStringLiteral("無題");
 // Backups keep the native extension so that they open as drawings.
 const QString kBackupExtension = QStringLiteral(".$vk");
 constexpr int kShadowFrames = 49;
 
 bool IsUntitled(const TMvkWorkData& Doc) {
-  return Doc.FilePath.empty() || QString::fromStdString(Doc.FilePath) == kUntitled;
+  return IsUntitledPath(QString::fromStdString(Doc.FilePath));
 }
 
 // A backup belongs next to its drawing only where it can be written and
@@ -82,7 +81,7 @@ void TMainForm::AutoSaveDocuments() {
 QString TMainForm::BackupFileName(const TMvkWorkData& Doc) const {
   if (IsUntitled(Doc)) {
     const int32_t Number = Doc.BackupNumber >= 0 ? Doc.BackupNumber : FreeBackupNumber();
-    return QDir(DataDirValue).filePath(kUntitled + QString::number(Number) + kBackupExtension);
+    return QDir(DataDirValue).filePath(kUntitledName + QString::number(Number) + kBackupExtension);
   }
   const QFileInfo Drawing(QString::fromStdString(Doc.FilePath));
   const QString Folder = Drawing.absolutePath();

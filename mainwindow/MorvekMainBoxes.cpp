@@ -7,19 +7,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <cmath>
-#include <limits>
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "platform/UiServices.h"
 
 namespace {
-
-// A group's scale is kept as the denominator times 100 in 32 bits: scales
-// outside this range cannot be stored.
-constexpr double kSmallestScale = 0.01;
-constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
 
 QString ScaleText(Extended Scale) { return QString::number(static_cast<double>(Scale)); }
 
@@ -49,9 +42,8 @@ bool TMainForm::ScaleBoxEvent(QEvent* Event) {
 }
 
 bool TMainForm::ScaleBoxClick() {
-  bool IsNumber = false;
-  const double S = ScaleBox->currentText().trimmed().toDouble(&IsNumber);
-  if (!IsNumber || !std::isfinite(S) || S < kSmallestScale || S > kLargestScale) {
+  double S = 0;
+  if (!IsStorableScale(ScaleBox->currentText(), S)) {
     // The drawing keeps its scale; the box shows it again for a new try.
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("不正な数値です"));

@@ -18,7 +18,7 @@ bool TMainForm::FormClose() {
   if (!ConfirmAutomationClients()) return false;
   MenuP->SaveMenuState();
   SaveDocumentState();
-  const bool AllClosed = CloseEveryDocument();
+  const bool AllClosed = CloseDocumentsFromLast();
   // The questions and a save may have replaced the menu; the user goes on
   // with the command that was shown when a Cancel keeps the program.
   MenuP->RestoreMenuState();
@@ -48,22 +48,6 @@ bool TMainForm::ConfirmAutomationClients() {
       QStringLiteral("OLEコントローラが存在するためここで終了するとエラーを起こす可能性があります。終了しますか？"),
       QString(), mvk::TMsgButtons::NoIgnore, mvk::TMsgIcon::Question);
   return Answer == mvk::mrIgnore;
-}
-
-// From the last tab to the first, each drawing is shown and, when modified,
-// asked about. A Cancel, or a save that fails or is cancelled, stops with
-// that drawing current; the drawings closed before it stay closed.
-bool TMainForm::CloseEveryDocument() {
-  for (int Index = static_cast<int>(DocumentList.size()) - 1; Index >= 0; --Index) {
-    CurrentValue.CurrentDoc = DocumentList[static_cast<std::size_t>(Index)].get();
-    LoadDocumentState(true);
-    SelectTab(Index);
-    if (!ConfirmCloseCurrent()) return false;
-    // The canvas lets go of the drawing before it is freed.
-    ReleaseCurrentDocument();
-    DiscardDocument(Index);
-  }
-  return true;
 }
 
 // A store that cannot be written must not keep the program from ending:

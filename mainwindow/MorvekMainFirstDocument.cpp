@@ -16,17 +16,11 @@
 #include "platform/RegistryStore.h"
 #include "platform/UiServices.h"
 
-namespace {
-
-const QString kUntitled = QStringLiteral("無題");
-
-}  // namespace
-
 bool TMainForm::CreateFirstDocument(bool DuringStartup) {
   if (CurrentValue.CurrentDoc != nullptr) SaveDocumentState();
-  TMvkWorkData& Doc = AppendDocument(kUntitled, kUntitled);
+  TMvkWorkData& Doc = AppendDocument(kUntitledName, kUntitledName);
   MakeCurrent(Doc);
-  AddTab(kUntitled);
+  AddTab(kUntitledName);
   TabClickCount = 1;
   if (!ReadDocumentDefaults(DuringStartup)) return false;
 
@@ -50,9 +44,9 @@ bool TMainForm::CreateFirstDocument(bool DuringStartup) {
   ResetWindowForEmptyDrawing();
   SetStartValues(Doc);
   CurrentValue.Modified = false;
-  CurrentValue.CurrentFilePath = kUntitled;
+  CurrentValue.CurrentFilePath = kUntitledName;
   CurrentValue.CurrentFileName.clear();
-  setWindowTitle(QStringLiteral("MORVEK - ") + kUntitled);
+  setWindowTitle(QStringLiteral("MORVEK - ") + kUntitledName);
   MenuP->ClearComboItems();
   MakePaperFrame(false);
   ScaleBoxClick();

@@ -20,15 +20,6 @@
 
 namespace {
 
-// The extensions that open a drawing, compared without regard to case.
-bool IsDrawingExtension(const QString& FileName) {
-  static const char* const kExtensions[] = {".mvk", ".$vk", ".jwc", ".dxf", ".p21", ".sfc"};
-  for (const char* E : kExtensions) {
-    if (FileName.endsWith(QLatin1String(E), Qt::CaseInsensitive)) return true;
-  }
-  return false;
-}
-
 bool IsNativeOrJwc(const QString& FileName) {
   return FileName.endsWith(QLatin1String(".mvk"), Qt::CaseInsensitive) ||
          FileName.endsWith(QLatin1String(".$vk"), Qt::CaseInsensitive) ||
@@ -92,7 +83,6 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
 
 bool TMainForm::ReadByExtension(const QString& FileName, int Mode, QString& Path) {
   Path.clear();
-  if (!IsDrawingExtension(FileName)) return false;
   // OLE objects of a native drawing are kept in frames over the canvas.
   MvkFileCtrl1.OleParent = CanvasBackP->size();
   return MvkFileCtrl1.ReadFile(FileName, Mode, Path, *CurrentValue.CurrentDoc) && !Path.isEmpty();

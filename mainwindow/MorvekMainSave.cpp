@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kUntitled = QStringLiteral("無題");
-
 const QString kUnknownExtension =
     QStringLiteral("この拡張子では保存できません。\n"
                    "拡張子を .mvk .jwc .dxf .sfc .p21 のいずれかにしてください。\n");
@@ -50,7 +48,7 @@ bool CanOverwrite(const QString& Path) {
 
 bool TMainForm::SaveDrawing(bool Overwrite, bool UseSaveDialog) {
   const QString& Path = CurrentValue.CurrentFilePath;
-  const bool Untitled = Path.isEmpty() || Path == kUntitled;
+  const bool Untitled = IsUntitledPath(Path);
   if (Overwrite && !Untitled && CanOverwrite(Path)) return WriteCurrentDrawing(Path, false);
 
   QString Target;
@@ -60,7 +58,7 @@ bool TMainForm::SaveDrawing(bool Overwrite, bool UseSaveDialog) {
     QStringList Files;
     QString Folder = SaveDialogDir;
     if (Untitled) {
-      Files << kUntitled + QLatin1Char('1');
+      Files << kUntitledName + QLatin1Char('1');
     } else {
       mvk::SetStatusText(1, kNoOverwriteWriter);
       const QFileInfo Info(Path);

@@ -7,11 +7,30 @@
 
 #include <QString>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/MvkCanvasBase.h"
 #include "core/MvkWorkData.h"
+
+// The name and path of a drawing that was never saved.
+inline const QString kUntitledName = QStringLiteral("無題");
+// A path that names no file yet: an untitled drawing's.
+inline bool IsUntitledPath(const QString& Path) { return Path.isEmpty() || Path == kUntitledName; }
+
+// Whether Text is a scale the drawing can keep: a number from 0.01 up to the
+// largest denominator a group scale (times 100, in 32 bits) can hold.
+inline bool IsStorableScale(const QString& Text, double& Scale) {
+  constexpr double kSmallestScale = 0.01;
+  constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
+  bool IsNumber = false;
+  const double S = Text.trimmed().toDouble(&IsNumber);
+  if (!IsNumber || !std::isfinite(S) || S < kSmallestScale || S > kLargestScale) return false;
+  Scale = S;
+  return true;
+}
 
 // Per (group, layer), entry [group][layer]; the 17th byte of a row is spare,
 // as in the tables other parts index by group x 17 + layer.

@@ -137,22 +137,29 @@ bool TMainForm::CloseDrawing() {
 
 bool TMainForm::CloseAllDrawings() {
   SaveDocumentState();
-  for (int i = static_cast<int>(DocumentList.size()) - 1; i >= 0; --i) {
-    CurrentValue.CurrentDoc = DocumentList[static_cast<std::size_t>(i)].get();
-    LoadDocumentState(true);
-    SelectTab(i);
-    if (!ConfirmCloseCurrent()) return false;
-    // The next one to be asked about takes the canvas; it is loaded whole
-    // at the top of the loop.
-    if (i > 0) {
-      MakeCurrent(*DocumentList[static_cast<std::size_t>(i - 1)]);
-    } else {
-      ReleaseCurrentDocument();
-    }
-    DiscardDocument(i);
-  }
+  if (!CloseDocumentsFromLast()) return false;
   CreateFirstDocument();
   return true;
+}
+
+// From the last tab to the first, each drawing is shown and, when modified,
+// asked about. A Cancel, or a save that fails or is cancelled, stops with
+// that drawing current; the drawings closed before it stay closed.
+bool TMainForm::CloseDocumentsFromLast() {
+  for (int i = static_cast<int>(DocumentList.size()) - 1; i >= 0; --i) {
+    VisitDocument(i, true);
+    if (!ConfirmCloseCurrent()) return false;
+    // The canvas lets go of the drawing before it is freed.
+    ReleaseCurrentDocument();
+    DiscardDocument(i);
+  }
+  return true;
+}
+
+void TMainForm::VisitDocument(int Index, bool WithView) {
+  CurrentValue.CurrentDoc = DocumentList[static_cast<std::size_t>(Index)].get();
+  LoadDocumentState(WithView);
+  SelectTab(Index);
 }
 
 void TMainForm::DiscardDocument(int Index) {
@@ -187,9 +194,7 @@ void TMainForm::SaveAllDrawings(bool Overwrite) {
   for (int i = static_cast<int>(DocumentList.size()) - 1; i >= 0; --i) {
     TMvkWorkData* Doc = DocumentList[static_cast<std::size_t>(i)].get();
     if (Overwrite && Doc->Modified == 0) continue;
-    CurrentValue.CurrentDoc = Doc;
-    LoadDocumentState(Overwrite);
-    SelectTab(i);
+    VisitDocument(i, Overwrite);
     // The save clears the flag itself, except after a save that could not
     // keep the whole drawing (Jw_cad).
     SaveDrawing(Overwrite, false);

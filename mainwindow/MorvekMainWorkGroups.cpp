@@ -15,7 +15,6 @@
 namespace {
 
 const QString kWorkGroupMark = QStringLiteral("Mvk_Work_Group");
-const std::string kUntitled = "無題";
 
 bool WriteWorkGroupFile(const QString& FileName, const QStringList& Lines) {
   QSaveFile File(FileName);
@@ -50,11 +49,11 @@ void TMainForm::N55Click() {
   QStringList Lines{kWorkGroupMark, WorkGroupMemo};
   for (std::size_t i = 0; i < DocumentList.size(); ++i) {
     TMvkWorkData& Doc = *DocumentList[i];
-    if (Doc.FilePath == kUntitled) {
+    if (QString::fromStdString(Doc.FilePath) == kUntitledName) {
       if (Doc.Modified == 0) continue;
       ShowDocument(static_cast<int>(i));
       // A drawing whose save was cancelled or failed has no file to list.
-      if (!SaveDrawing(false, false) || Doc.FilePath == kUntitled) continue;
+      if (!SaveDrawing(false, false) || QString::fromStdString(Doc.FilePath) == kUntitledName) continue;
     }
     Lines << QString::fromStdString(Doc.FilePath);
   }
@@ -79,9 +78,7 @@ void TMainForm::N57Click() {
 
 void TMainForm::ShowDocument(int Index) {
   SaveDocumentState();
-  CurrentValue.CurrentDoc = DocumentList[static_cast<std::size_t>(Index)].get();
-  LoadDocumentState(true);
-  SelectTab(Index);
+  VisitDocument(Index, true);
 }
 
 bool TMainForm::ReadWorkGroup(const QString& FileName, QString& Memo, bool TrimMemo, bool Remember) {

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/MvkNumbers.h"
+#include "mainwindow/MorvekMainState.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -48,10 +48,6 @@ constexpr int kButtonHeight = 23;
 constexpr int kGroupLeft = 12;
 constexpr int kGroupTop = 6;
 constexpr int kGroupWidth = 170;
-
-// A group's scale is stored as the denominator times 100 in 32 bits.
-constexpr double kSmallestScale = 0.01;
-constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
 
 QString Text(const char16_t* S) { return QString::fromUtf16(S); }
 
@@ -354,14 +350,6 @@ bool TUtyDlg::EditsHoldValues() {
   Bad->setFocus();
   Bad->selectAll();
   return false;
-}
-
-bool IsStorableScale(const QString& Text, double& Scale) {
-  bool IsNumber = false;
-  const double S = Text.trimmed().toDouble(&IsNumber);
-  if (!IsNumber || !std::isfinite(S) || S < kSmallestScale || S > kLargestScale) return false;
-  Scale = S;
-  return true;
 }
 
 QPoint PlaceNearPointer(QPoint Pointer, QSize Size, QRect Bounds) {

@@ -98,9 +98,6 @@ class TUtyDlg : public QDialog {
   bool EditsHoldValues();
 };
 
-// Whether Text is a scale the drawing can keep: a number from 0.01 up to the
-// largest denominator a group scale (times 100, in 32 bits) can hold.
-bool IsStorableScale(const QString& Text, double& Scale);
 
 // Top-left corner of a dialog of Size opened near the pointer at Pointer
 // (screen coordinates) inside a main window whose frame is Bounds: 10
