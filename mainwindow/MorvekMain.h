@@ -380,6 +380,8 @@ class TMainForm : public QMainWindow {
   void AddTab(const QString& Caption);
   void LoadGroupAndLayerStates(const TMvkWorkData& Doc);
   void LoadDrawingValues(const TMvkWorkData& Doc);
+  // Copies the window's TDrawingValues into Doc.
+  void StoreDrawingValues(TMvkWorkData& Doc) const;
   void RestoreView(const TMvkWorkData& Doc);
   int IndexOfDocument(const TMvkWorkData* Doc) const;
 

@@ -71,6 +71,10 @@ void LoadDimLineSettings(const TMvkWorkData& Doc, TMvkSettings& S) {
 
 }  // namespace
 
+void TMainForm::StoreDrawingValues(TMvkWorkData& Doc) const {
+  ForEachDrawingValue(Doc, DrawingValues, [](auto& D, const auto& V) { D = V; });
+}
+
 TMvkWorkData& TMainForm::AppendDocument(const QString& FileName, const QString& Path) {
   DocumentList.push_back(std::make_unique<TMvkWorkData>(FileName.toStdString(), Path.toStdString()));
   return *DocumentList.back();
@@ -137,7 +141,7 @@ bool TMainForm::SaveDocumentState() {
   Doc.SurveyGroup = C.SurveyGroup;
   Doc.KindCounts = KindCounts;
   StoreDimLineSettings(Settings, Doc);
-  ForEachDrawingValue(Doc, std::as_const(DrawingValues), [](auto& D, const auto& V) { D = V; });
+  StoreDrawingValues(Doc);
   Doc.AxisAngleOn = DrawingValues.AxisAngleOn ? 1 : 0;
   Doc.AreaMemorize = CanvasP->FixView ? 1 : 0;
   Doc.Modified = C.Modified ? 1 : 0;

@@ -113,16 +113,12 @@ void TMainForm::ResetWindowForEmptyDrawing() {
     }
   }
   LayerNameEdit->setText(mvk::Cp932ToQString(C.LayerNameTable[0][0]));
-  for (int i = 0; i < 16; ++i) {
-    DrawingValues.PrintSetMasks[i] = 0;
-    C.CurrentDoc->PrintSetMasks[i] = 0;
-  }
+  for (int i = 0; i < 16; ++i) DrawingValues.PrintSetMasks[i] = 0;
   C.InvScale = CanvasP->DrawScale != 0 ? 1.0L / CanvasP->DrawScale : 1.0L;
 }
 
-// The per-drawing values that the environment file does not hold. They are
-// set on the window side, which the document takes them from whenever its
-// state is stored, and on the document, which writers may read first.
+// The per-drawing values that the environment file does not hold, set on
+// the window side and handed to the document at once.
 void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   ServicesValue.Commands->ResetRememberedValues();
   TextAngle = 0.0;
@@ -139,14 +135,7 @@ void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   V.ShadowDeclination = -23.45;
   V.ShadowPlaneHeight = 0.0;
   V.ShadowColor = 0xFFFFFF;
-  Doc.CommandValues = V.CommandValues;
-  Doc.PrintFrameSize = V.PrintFrameSize;
-  Doc.PrintFrameOrigin = V.PrintFrameOrigin;
-  Doc.HatchValues = V.HatchValues;
-  Doc.ShadowLatitude = V.ShadowLatitude;
-  Doc.ShadowDeclination = V.ShadowDeclination;
-  Doc.ShadowPlaneHeight = V.ShadowPlaneHeight;
-  Doc.ShadowColor = V.ShadowColor;
+  StoreDrawingValues(Doc);
   CurrentValue.DrawingMemo.clear();
 }
 
