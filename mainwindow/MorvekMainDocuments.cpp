@@ -8,7 +8,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <algorithm>
-#include <utility>
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
