@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "commands/MvkCommandDispatcher.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MorvekMainCommandLine.h"
+#include "mainwindow/app/ProgramServices.h"
 #include "platform/ui/QtUiHandler.h"
 
 namespace {
@@ -81,9 +81,7 @@ int main(int argc, char** argv) {
   {
     TMainForm Form;
     Form.ConnectStatusSink(*Ui);
-    // Start-up already runs the category switch, so the engine must be in
-    // place before it.
-    Form.Services().Commands = std::make_unique<TMvkCommandDispatcher>(Form);
+    InstallProgramServices(Form);
     if (qEnvironmentVariable("MORVEK_QUIT_AFTER_PAINT") == QLatin1String("1")) QuitAfterFirstPaint(Form);
     const TStartupResult Started = Form.FormCreate(Options);
     if (Started.Continue) {
