@@ -1,5 +1,6 @@
 // Reading large R12 DXF drawings: lines on 16 layers with 5% texts, as a
-// surveyor's export looks. Reports the time of one read and the memory it
+// surveyor's export looks; and block bombs, files of a few kilobytes whose
+// blocks insert each other until the expansion bound stops them. Reports the time of one read and the memory it
 // takes: the peak of the heap allocated while reading (the entities and the
 // reader's own tables; the file's bytes are counted apart) and the
 // process's peak resident size.
@@ -173,8 +174,65 @@ void BM_ReadR12Dxf(benchmark::State& State) {
   State.counters["process_maxrss_MB"] = MaxRssMB();
 }
 
+// Blocks L1 .. L<Levels>, each inserting the next ten times; the last holds
+// one line when Leaf, nothing otherwise. A few kilobytes that would make
+// 10^(Levels - 1) inserts.
+QByteArray MakeBlockBomb(int Levels, bool Leaf) {
+  std::string Out;
+  Pair(Out, 0, "SECTION");
+  Pair(Out, 2, "BLOCKS");
+  for (int Level = Levels; Level >= 1; --Level) {
+    Pair(Out, 0, "BLOCK");
+    Pair(Out, 2, "L" + std::to_string(Level));
+    Pair(Out, 10, "0");
+    Pair(Out, 20, "0");
+    for (int i = 0; Level < Levels && i < 10; ++i) {
+      Pair(Out, 0, "INSERT");
+      Pair(Out, 2, "L" + std::to_string(Level + 1));
+      Pair(Out, 10, std::to_string(i));
+      Pair(Out, 20, "0");
+    }
+    if (Level == Levels && Leaf) {
+      Pair(Out, 0, "LINE");
+      Pair(Out, 10, "0");
+      Pair(Out, 20, "0");
+      Pair(Out, 11, "1");
+      Pair(Out, 21, "1");
+    }
+    Pair(Out, 0, "ENDBLK");
+  }
+  Pair(Out, 0, "ENDSEC");
+  Pair(Out, 0, "SECTION");
+  Pair(Out, 2, "ENTITIES");
+  Pair(Out, 0, "INSERT");
+  Pair(Out, 2, "L1");
+  Pair(Out, 10, "0");
+  Pair(Out, 20, "0");
+  Pair(Out, 0, "ENDSEC");
+  Pair(Out, 0, "EOF");
+  return QByteArray(Out.data(), static_cast<qsizetype>(Out.size()));
+}
+
+// The read of a block bomb ends at the expansion bound, with its message.
+void BM_ReadDxfBlockBomb(benchmark::State& State) {
+  const QByteArray Data = MakeBlockBomb(static_cast<int>(State.range(0)), State.range(1) != 0);
+  int32_t Read = 0;
+  for (auto _ : State) {
+    auto Doc = NewDocument();
+    TDxfReadContext Ctx;
+    Ctx.Quiet = true;
+    ReadDxfDrawing(Data, *Doc, Ctx);
+    if (!Ctx.ExpansionLimited) State.SkipWithError("the bound did not stop the expansion");
+    Read = Ctx.EntityCount;
+  }
+  State.counters["entities"] = Read;
+  State.counters["file_KB"] = Data.size() / 1024.0;
+}
+
 }  // namespace
 
+// Nested inserts of empty blocks; inserts making ten million lines.
+BENCHMARK(BM_ReadDxfBlockBomb)->Args({30, 0})->Args({8, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadR12Dxf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReadR12Dxf)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -60,7 +60,7 @@ bool Normalise(TVec3& V) {
 // The plan view of an entity's own coordinate system (the arbitrary-axis
 // rule of DXF): an entity drawn from below (extrusion (0, 0, -1), as a
 // mirrored arc often is) comes out mirrored in X.
-TDxfAffine ObjectSystem(TVec3 N) {
+TDxfAffine ObjectSystem(TVec3 N, double Elevation) {
   if (!Normalise(N) || (N.X == 0 && N.Y == 0 && N.Z > 0)) return {};
   constexpr double Limit = 1.0 / 64;
   TVec3 Ax =
@@ -68,7 +68,9 @@ TDxfAffine ObjectSystem(TVec3 N) {
   if (!Normalise(Ax)) return {};
   TVec3 Ay = Cross(N, Ax);
   if (!Normalise(Ay)) return {};
-  return {Ax.X, Ax.Y, Ay.X, Ay.Y, 0, 0};
+  // The elevation lies along the extrusion: seen from above, a tilted
+  // plane's elevation moves the entity sideways.
+  return {Ax.X, Ax.Y, Ay.X, Ay.Y, Elevation * N.X, Elevation * N.Y};
 }
 
 }  // namespace
@@ -81,6 +83,7 @@ struct TDxfEntityBuilder::TCommon {
   int32_t ColourNumber = 0;
   std::string_view LineTypeName;
   TVec3 Extrusion;
+  double Elevation = 0;  // the z of the entity's own coordinate system
 
   // True when Pair was one of these.
   bool Take(const TDxfPair& Pair, TDxfReadState& State) {
@@ -104,6 +107,10 @@ struct TDxfEntityBuilder::TCommon {
         return true;
       case 230:
         Extrusion.Z = State.Number(Pair);
+        return true;
+      case 30:  // the first point's z, in the entity's own system
+      case 38:  // a light polyline's elevation
+        Elevation = State.Number(Pair);
         return true;
       default:
         return false;
@@ -133,7 +140,7 @@ uint8_t TDxfEntityBuilder::LayerOf(const TCommon& C) const {
 }
 
 TDxfAffine TDxfEntityBuilder::MapOf(const TCommon& C) const {
-  return Map * ObjectSystem(C.Extrusion);
+  return Map * ObjectSystem(C.Extrusion, C.Elevation);
 }
 
 void TDxfEntityBuilder::Add(const TDxfRecord& R) {
@@ -151,6 +158,10 @@ void TDxfEntityBuilder::Add(const TDxfRecord& R) {
   if (T == "MTEXT") return MText(R);
   if (T == "INSERT") return Insert(R);
   if (T == "DIMENSION") return Dimension(R);
+  // Attribute definitions are templates that an insert's ATTRIBs replace,
+  // and viewports frame a layout: neither draws anything of its own.
+  if (T == "ATTDEF" || T == "VIEWPORT") return;
+  ++State.SkippedKinds[T];
 }
 
 void TDxfEntityBuilder::Finish() {
@@ -223,22 +234,24 @@ void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
 
 void TDxfEntityBuilder::Vertex(const TDxfRecord& R) {
   if (!Polyline.Open || Polyline.Skip) return;
-  double X = 0, Y = 0;
+  double X = 0, Y = 0, Bulge = 0;
   int32_t Flags = 0;
   for (const TDxfPair& P : R) {
     if (P.Code == 10) X = State.Number(P);
     if (P.Code == 20) Y = State.Number(P);
+    if (P.Code == 42) Bulge = State.Number(P);
     if (P.Code == 70) Flags = State.Integer(P);
   }
   if (Flags & VxSplineFrame) return;
-  Polyline.Points.push_back(Polyline.Map.Map(X, Y));
+  Polyline.Points.push_back({X, Y, Bulge});
 }
 
 void TDxfEntityBuilder::PolylineEnd() {
   if (!Polyline.Open) return;
   Polyline.Open = false;
   if (!Polyline.Skip) {
-    MakeCurve(Polyline.Points, Polyline.Closed, Polyline.LineType, Polyline.Colour, Polyline.Layer);
+    MakeCurve(Polyline.Map, Polyline.Points, Polyline.Closed, Polyline.LineType, Polyline.Colour,
+              Polyline.Layer);
   }
   Polyline.Points.clear();
 }
@@ -247,7 +260,7 @@ void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R) {
   TCommon C;
   int32_t Flags = 0;
   int64_t Expected = -1;  // code 90: the number of vertices, when given
-  std::vector<std::pair<double, double>> Raw;
+  std::vector<TDxfVertex> Raw;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
     switch (P.Code) {
@@ -259,33 +272,77 @@ void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R) {
         break;
       case 10:
         if (Expected >= 0 && static_cast<int64_t>(Raw.size()) >= Expected) break;
-        Raw.emplace_back(State.Number(P), 0.0);
+        Raw.push_back({State.Number(P), 0.0, 0.0});
         break;
       case 20:
-        if (!Raw.empty()) Raw.back().second = State.Number(P);
+        if (!Raw.empty()) Raw.back().Y = State.Number(P);
+        break;
+      case 42:
+        if (!Raw.empty()) Raw.back().Bulge = State.Number(P);
         break;
       default:
         break;
     }
   }
-  const TDxfAffine M = MapOf(C);
-  std::vector<TFPoint> Points;
-  Points.reserve(Raw.size());
-  for (const auto& [X, Y] : Raw) Points.push_back(M.Map(X, Y));
-  MakeCurve(Points, (Flags & PlClosed) != 0, C.LineType(), C.Colour(State), LayerOf(C));
+  MakeCurve(MapOf(C), Raw, (Flags & PlClosed) != 0, C.LineType(), C.Colour(State), LayerOf(C));
 }
 
-void TDxfEntityBuilder::MakeCurve(const std::vector<TFPoint>& Points, bool Closed, uint8_t LineType,
-                                  uint8_t Colour, uint8_t Layer) {
+void TDxfEntityBuilder::MakeCurve(const TDxfAffine& M, const std::vector<TDxfVertex>& Vertices,
+                                  bool Closed, uint8_t LineType, uint8_t Colour, uint8_t Layer) {
   // A polyline needs two vertices to have a segment; fewer make nothing.
-  if (Points.size() < 2 || !std::all_of(Points.begin(), Points.end(), Finite)) return;
-  auto Curve = std::make_unique<TMvkCurve>(Points.front(), 0, LineType, Colour, stNormal, Layer, 0);
-  Curve->SetCapacity(static_cast<int>(Points.size()) + (Closed ? 1 : 0));
-  auto Segment = [&](TFPoint A, TFPoint B) {
-    Curve->Add(std::make_unique<TMvkLine>(A, 0, B, LineType, Colour, stNormal, Layer, 0));
+  const std::size_t N = Vertices.size();
+  if (N < 2) return;
+  std::vector<TFPoint> Mapped;
+  Mapped.reserve(N);
+  for (const TDxfVertex& V : Vertices) Mapped.push_back(M.Map(V.X, V.Y));
+  if (!std::all_of(Mapped.begin(), Mapped.end(), Finite)) return;
+  // Straight runs become polylines; a segment with a bulge becomes the arc
+  // it stands for.
+  std::vector<TFPoint> Run{Mapped.front()};
+  auto EndRun = [&] {
+    if (Run.size() >= 2) MakeStraightCurve(Run, LineType, Colour, Layer);
+    Run.clear();
   };
-  for (std::size_t i = 1; i < Points.size(); ++i) Segment(Points[i - 1], Points[i]);
-  if (Closed) Segment(Points.back(), Points.front());
+  const std::size_t Segments = Closed ? N : N - 1;
+  for (std::size_t i = 0; i < Segments; ++i) {
+    const TDxfVertex& A = Vertices[i];
+    const TDxfVertex& B = Vertices[(i + 1) % N];
+    if (BulgeArc(M, A, B, LineType, Colour, Layer)) EndRun();
+    Run.push_back(Mapped[(i + 1) % N]);
+  }
+  EndRun();
+}
+
+bool TDxfEntityBuilder::BulgeArc(const TDxfAffine& M, const TDxfVertex& A, const TDxfVertex& B,
+                                 uint8_t LineType, uint8_t Colour, uint8_t Layer) {
+  // The bulge is the tangent of a quarter of the arc's angle, positive
+  // counter-clockwise from A to B.
+  const double Bulge = A.Bulge;
+  const double DX = B.X - A.X, DY = B.Y - A.Y;
+  const double Chord = std::hypot(DX, DY);
+  if (!(std::fabs(Bulge) > 1e-9) || !std::isfinite(Bulge) || !(Chord > 0) ||
+      !std::isfinite(Chord)) {
+    return false;
+  }
+  const double Sagitta = Bulge * Chord / 2;
+  const double Radius = (Chord * Chord / 4 + Sagitta * Sagitta) / (2 * std::fabs(Sagitta));
+  const double Off = (Radius - std::fabs(Sagitta)) * (Bulge > 0 ? 1 : -1) / Chord;
+  const double CX = (A.X + B.X) / 2 - DY * Off, CY = (A.Y + B.Y) / 2 + DX * Off;
+  double Start = std::atan2(A.Y - CY, A.X - CX), End = std::atan2(B.Y - CY, B.X - CX);
+  if (Bulge < 0) std::swap(Start, End);
+  if (!std::isfinite(Radius) || !std::isfinite(CX) || !std::isfinite(CY)) return false;
+  MakeArc(M, CX, CY, Radius, Start, End, false, LineType, Colour, Layer);
+  return true;
+}
+
+void TDxfEntityBuilder::MakeStraightCurve(const std::vector<TFPoint>& Points, uint8_t LineType,
+                                          uint8_t Colour, uint8_t Layer) {
+  auto Curve = std::make_unique<TMvkCurve>(Points.front(), 0, LineType, Colour, stNormal, Layer, 0);
+  Curve->SetCapacity(static_cast<int>(Points.size()) - 1);
+  for (std::size_t i = 1; i < Points.size(); ++i) {
+    Curve->Add(std::make_unique<TMvkLine>(Points[i - 1], 0, Points[i], LineType, Colour, stNormal,
+                                          Layer, 0));
+  }
   State.Add(lkCurves, std::move(Curve));
 }
 
@@ -304,24 +361,34 @@ void TDxfEntityBuilder::Circle(const TDxfRecord& R, bool IsArc) {
       case 40:
         Radius = std::fabs(State.Number(P));
         break;
+      // Any angle, below 0 or beyond 360 too: folding them keeps the sweep
+      // the other program draws.
       case 50: {
         const double A = State.Number(P) * DegToRad;
-        if (IsArc && A > static_cast<double>(AngleTolerance)) Start = A;
+        if (IsArc) Start = A;
         break;
       }
       case 51: {
-        const double A = State.Number(P);
-        if (IsArc && A < 360) End = A * DegToRad;
+        const double A = State.Number(P) * DegToRad;
+        if (IsArc) End = A;
         break;
       }
       default:
         break;
     }
   }
-  const double Sweep = End - Start;
-  const bool Full = std::fabs(Sweep) < static_cast<double>(AngleTolerance) ||
-                    std::fabs(Sweep - TwoPiD) < static_cast<double>(AngleTolerance);
-  const TDxfAxes Ax = DxfAxesOf(MapOf(C));
+  // Equal angles, or angles a whole number of turns apart, draw the circle.
+  const double Sweep = FoldTwoPi(End - Start);
+  const bool Full = Sweep < static_cast<double>(AngleTolerance) ||
+                    TwoPiD - Sweep < static_cast<double>(AngleTolerance);
+  const uint8_t Colour = C.Colour(State);
+  MakeArc(MapOf(C), X, Y, Radius, Start, End, Full, C.LineType(), Colour, LayerOf(C));
+}
+
+void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double Radius,
+                                double Start, double End, bool Full, uint8_t LineType,
+                                uint8_t Colour, uint8_t Layer) {
+  const TDxfAxes Ax = DxfAxesOf(M);
   if (!(Ax.SX > 0) || !std::isfinite(Ax.SX)) return;  // a block scaled to nothing
   double Flatness = std::fabs(Ax.SY) / Ax.SX;
   double Tilt = Ax.Tilt;
@@ -343,35 +410,76 @@ void TDxfEntityBuilder::Circle(const TDxfRecord& R, bool IsArc) {
     S = FoldTwoPi(S);
     E = FoldTwoPi(E);
   }
-  const TFPoint Centre = MapOf(C).Map(X, Y);
+  const TFPoint Centre = M.Map(X, Y);
   const float Size = static_cast<float>(Radius * Ax.SX);
-  const uint8_t Colour = C.Colour(State);
   if (!Finite(Centre) || !std::isfinite(Size)) return;
   State.Add(lkArcs, std::make_unique<TMvkArc>(Centre, 0, static_cast<float>(FoldTwoPi(Tilt)),
                                               static_cast<float>(E), static_cast<float>(S),
-                                              static_cast<float>(Flatness), Size, C.LineType(),
-                                              Colour, stNormal, LayerOf(C), 0));
+                                              static_cast<float>(Flatness), Size, LineType,
+                                              Colour, stNormal, Layer, 0));
 }
 
 void TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical,
-                                 const std::string& S, uint8_t Layer) {
+                                 const std::string& S, uint8_t Layer, uint8_t Anchor) {
   if (!Finite(P)) return;
   auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
                                       stNormal, Layer, 0);
   T->SetVertical(Vertical);
   T->Color = State.KindColour(Kind);
   T->FitToString(State.KindWidth(Kind), State.KindSpacing(Kind));
+  if (Anchor != 1 && !Vertical) {
+    T->SetAnchor(Anchor, State.KindWidth(Kind), State.KindSpacing(Kind), State.KindHeight(Kind));
+  }
   State.Add(lkTexts, std::move(T));
 }
 
+namespace {
+
+// The text anchor (1 bottom left, 2 bottom centre, 3 bottom right, 4
+// middle right, 5 top right, 6 top centre, 7 top left, 8 middle left, 9
+// centre) of a TEXT's alignment: code 72 0 left, 1 centre, 2 right, 4
+// middle; code 73 0 baseline, 1 bottom, 2 middle, 3 top.
+uint8_t TextAnchorOf(int32_t Horizontal, int32_t Vertical) {
+  if (Horizontal == 4) return 9;
+  static constexpr uint8_t Anchors[3][3] = {{1, 2, 3}, {8, 9, 4}, {7, 6, 5}};
+  const int Column = Horizontal >= 0 && Horizontal <= 2 ? Horizontal : 0;
+  const int Row = Vertical == 2 ? 1 : Vertical == 3 ? 2 : 0;
+  return Anchors[Row][Column];
+}
+
+}  // namespace
+
 void TDxfEntityBuilder::Text(const TDxfRecord& R) {
   TCommon C;
-  double X = 0, Y = 0, Height = 0, Angle = 0;
-  bool HasHeight = false;
+  double X = 0, Y = 0, X2 = 0, Y2 = 0, Height = 0, Angle = 0, WidthFactor = 1;
+  int32_t Horizontal = 0, VAlign = 0;
+  const bool IsAttribute = R.Type == "ATTRIB";
+  bool HasHeight = false, HasSecond = false, Hidden = false;
   std::string_view Raw, Style;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
     switch (P.Code) {
+      case 11:
+        X2 = State.Number(P);
+        HasSecond = true;
+        break;
+      case 21:
+        Y2 = State.Number(P);
+        HasSecond = true;
+        break;
+      case 41:
+        WidthFactor = State.Number(P);
+        break;
+      case 72:
+        Horizontal = State.Integer(P);
+        break;
+      case 73:  // an attribute's 73 is its field length; its 74 the vertical alignment
+      case 74:
+        if ((P.Code == 74) == IsAttribute) VAlign = State.Integer(P);
+        break;
+      case 70:  // an attribute's flags: 1 invisible
+        if (IsAttribute) Hidden = (State.Integer(P) & 1) != 0;
+        break;
       case 1:
         Raw = P.Value;
         break;
@@ -395,6 +503,8 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R) {
         break;
     }
   }
+  // An invisible attribute is not shown by the program that made it.
+  if (Hidden) return;
   const TDxfAffine M = MapOf(C);
   double VX, VY;
   M.MapVector(std::cos(Angle), std::sin(Angle), VX, VY);
@@ -403,17 +513,35 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R) {
   // The height is measured across the baseline, where a non-uniform
   // block scale may differ from the scale along it.
   const double Across = std::fabs(M.Determinant()) / Along;
-  const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across) : DefaultTextKind;
+  const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across, WidthFactor * Along / Across)
+                                 : DefaultTextKind;
   // A vertical text's DXF angle turns its column, which runs down at 0;
   // the drawing's vertical text runs along its own angle.
   const bool Vertical = State.VerticalStyles.count(Style) > 0;
-  const double Direction = std::atan2(VY, VX) - (Vertical ? Pi / 2 : 0);
-  MakeText(M.Map(X, Y), Direction, Kind, Vertical, State.Decoder.ToCp932(Raw), LayerOf(C));
+  double Direction = std::atan2(VY, VX) - (Vertical ? Pi / 2 : 0);
+  // An aligned text stands where its alignment point says; "aligned" and
+  // "fit" run from the first point to the second.
+  TFPoint At = M.Map(X, Y);
+  uint8_t Anchor = 1;
+  if ((Horizontal != 0 || VAlign != 0) && HasSecond && !Vertical) {
+    const TFPoint Second = M.Map(X2, Y2);
+    if (Horizontal == 3 || Horizontal == 5) {
+      if (Second.X != At.X || Second.Y != At.Y) {
+        Direction = std::atan2(Second.Y - At.Y, Second.X - At.X);
+      }
+    } else {
+      At = Second;
+      Anchor = TextAnchorOf(Horizontal, VAlign);
+    }
+  }
+  MakeText(At, Direction, Kind, Vertical, DxfControlCodes(State.Decoder.ToCp932(Raw)), LayerOf(C),
+           Anchor);
 }
 
 void TDxfEntityBuilder::MText(const TDxfRecord& R) {
   TCommon C;
   double X = 0, Y = 0, Height = 0, Width = 0, Angle = 0, DirX = 0, DirY = 0;
+  int32_t Attachment = 1;
   bool HasHeight = false, HasWidth = false, HasDirection = false;
   MTextBuffer.clear();
   std::string_view Last;
@@ -422,6 +550,9 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
     switch (P.Code) {
       case 3:
         MTextBuffer.append(P.Value);
+        break;
+      case 71:
+        Attachment = State.Integer(P);
         break;
       case 1:
         Last = P.Value;
@@ -470,25 +601,37 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
   const std::size_t Piece =
       Fit >= 1 && Fit <= MaxMTextPiece ? static_cast<std::size_t>(Fit) : MaxMTextPiece;
   const double Step = State.KindHeight(Kind) / 10.0;
-  double PX, PY;
-  Map.Apply(X, Y, PX, PY);
-  const uint8_t Layer = LayerOf(C);
-  const auto Down = [&] {
-    PX += std::sin(Direction) * Step;
-    PY -= std::cos(Direction) * Step;
-  };
+  // The lines and their pieces; an empty line keeps its place.
+  std::vector<std::string> Pieces;
   for (const QString& Line : DxfMTextLines(State.Decoder.ToUnicode(MTextBuffer))) {
-    const std::string Bytes = mvk::QStringToCp932(Line);
-    if (Bytes.empty()) Down();
+    const std::string Bytes = DxfControlCodes(mvk::QStringToCp932(Line));
+    if (Bytes.empty()) Pieces.emplace_back();
     for (std::size_t At = 0; At < Bytes.size();) {
       std::size_t N = mvk::Cp932BoundaryAtOrBefore(Bytes.substr(At), Piece);
       if (N == 0)
         N = std::min<std::size_t>(2, Bytes.size() - At);  // never stall on a wide character
-      MakeText({static_cast<float>(PX), static_cast<float>(PY)}, Direction, Kind, false,
-               Bytes.substr(At, N), Layer);
+      Pieces.push_back(Bytes.substr(At, N));
       At += N;
-      Down();
     }
+  }
+  // The attachment point (1 top left .. 9 bottom right, by rows) is where
+  // the insertion point lies on the box of all lines: the first baseline
+  // lies one line below a top, the last on a bottom.
+  const int Attach = Attachment >= 1 && Attachment <= 9 ? Attachment - 1 : 0;
+  const double Lines = static_cast<double>(Pieces.size());
+  const double FirstUp = Attach / 3 == 0   ? -Step
+                         : Attach / 3 == 1 ? Lines * Step / 2 - Step
+                                           : (Lines - 1) * Step;
+  const auto Anchor = static_cast<uint8_t>(1 + Attach % 3);  // bottom left, centre, right
+  double PX, PY;
+  Map.Apply(X, Y, PX, PY);
+  const double UpX = -std::sin(Direction), UpY = std::cos(Direction);
+  const uint8_t Layer = LayerOf(C);
+  for (std::size_t i = 0; i < Pieces.size(); ++i) {
+    if (Pieces[i].empty()) continue;
+    const double Up = FirstUp - static_cast<double>(i) * Step;
+    MakeText({static_cast<float>(PX + UpX * Up), static_cast<float>(PY + UpY * Up)}, Direction,
+             Kind, false, Pieces[i], Layer, Anchor);
   }
 }
 
@@ -542,13 +685,15 @@ void TDxfEntityBuilder::Dimension(const TDxfRecord& R) {
 
 bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffine& Placement,
                     uint8_t Layer, bool IsDimension, int Depth) {
+  // Every insert counts, even of a block with nothing in it: nested inserts
+  // of empty blocks cost time without making anything.
+  if (!State.MayExpand()) return false;
+  ++State.InsertsVisited;
   const auto It = State.BlockIndex.find(Name);
   if (It == State.BlockIndex.end()) return true;  // nothing to draw is no refusal
   const auto& Active = State.ActiveBlocks;
   if (Depth > TDxfReadState::MaxInsertDepth ||
-      std::find(Active.begin(), Active.end(), Name) != Active.end() ||
-      State.ExpandedEntities >= State.Ctx.MaxExpandedEntities) {
-    if (State.ExpandedEntities >= State.Ctx.MaxExpandedEntities) State.Ctx.ExpansionLimited = true;
+      std::find(Active.begin(), Active.end(), Name) != Active.end()) {
     return false;
   }
   const TDxfBlock& Block = State.Blocks[It->second];
@@ -559,11 +704,7 @@ bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffin
   State.ActiveBlocks.push_back(Name);
   TDxfEntityBuilder Builder(State, Map, Layer, IsDimension, Depth);
   ForEachDxfRecord(Block.Pairs, [&](const TDxfRecord& R) {
-    if (State.Failed()) return;
-    if (State.ExpandedEntities >= State.Ctx.MaxExpandedEntities) {
-      State.Ctx.ExpansionLimited = true;
-      return;
-    }
+    if (State.Failed() || !State.MayExpand()) return;
     Builder.Add(R);
   });
   Builder.Finish();

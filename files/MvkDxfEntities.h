@@ -13,6 +13,12 @@
 #include "files/MvkDxfReadState.h"
 #include "files/MvkDxfTransform.h"
 
+// A polyline vertex as the file gives it: in the entity's own coordinates,
+// with the bulge of the segment that starts at it.
+struct TDxfVertex {
+  double X = 0, Y = 0, Bulge = 0;
+};
+
 class TDxfEntityBuilder {
  public:
   // FixedLayer: the layer of every entity, or -1 to take each entity's own.
@@ -37,7 +43,7 @@ class TDxfEntityBuilder {
     uint8_t LineType = 1;
     uint8_t Colour = 1;
     TDxfAffine Map;
-    std::vector<TFPoint> Points;
+    std::vector<TDxfVertex> Points;
   };
 
   TDxfReadState& State;
@@ -64,11 +70,24 @@ class TDxfEntityBuilder {
   void Insert(const TDxfRecord& R);
   void Dimension(const TDxfRecord& R);
 
-  void MakeCurve(const std::vector<TFPoint>& Points, bool Closed, uint8_t LineType, uint8_t Colour,
-                 uint8_t Layer);
-  // One text of Kind at P along Angle (radians, already mapped).
+  // The polyline through Vertices, mapped by M: straight runs as polylines,
+  // segments with a bulge as arcs.
+  void MakeCurve(const TDxfAffine& M, const std::vector<TDxfVertex>& Vertices, bool Closed,
+                 uint8_t LineType, uint8_t Colour, uint8_t Layer);
+  void MakeStraightCurve(const std::vector<TFPoint>& Points, uint8_t LineType, uint8_t Colour,
+                         uint8_t Layer);
+  // The arc of the segment A-B when A has a bulge; false for a straight one.
+  bool BulgeArc(const TDxfAffine& M, const TDxfVertex& A, const TDxfVertex& B, uint8_t LineType,
+                uint8_t Colour, uint8_t Layer);
+  // A circle (Full) or the arc from Start to End (radians, counter-clockwise)
+  // of the given centre and radius in the coordinates M maps.
+  void MakeArc(const TDxfAffine& M, double X, double Y, double Radius, double Start, double End,
+               bool Full, uint8_t LineType, uint8_t Colour, uint8_t Layer);
+  // One text of Kind along Angle (radians, already mapped) whose anchor
+  // point Anchor (as TMvkText::SetAnchor numbers them; 1 the start of the
+  // baseline) is P.
   void MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& Text,
-                uint8_t Layer);
+                uint8_t Layer, uint8_t Anchor = 1);
 };
 
 // Expands the block named Name through Map (which already holds the

@@ -1,12 +1,12 @@
 #include "files/MvkDxfFile.h"
 
-#include <QSaveFile>
 
 #include "core/MvkList.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfReader.h"
 #include "files/MvkDxfWriter.h"
 #include "files/MvkFileCtrl.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -64,15 +64,11 @@ void RegisterDxfDrawingFormat() { RegisterDrawingFormat(DxfDrawingFormat()); }
 
 bool WriteDxfFile(TMvkFileCtrl& Ctrl, const QString& FileName, int Range, const TMvkWorkData& Doc,
                   bool AuxLines) {
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly)) {
-    return FailSave(Ctrl, FileName, File.errorString(), seCannotCreate);
+  mvk::TSafeSaveFile File(FileName);
+  if (!File.Open()) return FailSave(Ctrl, FileName, File.ErrorString(), seCannotCreate);
+  if (!WriteDxfDrawing(File.Device(), Doc, OptionsFor(Ctrl, Range, AuxLines))) {
+    return FailSave(Ctrl, FileName, File.WriteError(), seWriteFailed);
   }
-  if (!WriteDxfDrawing(File, Doc, OptionsFor(Ctrl, Range, AuxLines))) {
-    const QString Reason = File.errorString();
-    File.cancelWriting();
-    return FailSave(Ctrl, FileName, Reason, seWriteFailed);
-  }
-  if (!File.commit()) return FailSave(Ctrl, FileName, File.errorString(), seWriteFailed);
+  if (!File.Commit()) return FailSave(Ctrl, FileName, File.ErrorString(), seWriteFailed);
   return true;
 }

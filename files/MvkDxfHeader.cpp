@@ -1,4 +1,6 @@
 // The HEADER section: extents, version and code page.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -7,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t ProgressStep = 4096;  // lines between two gauge reports
+constexpr std::size_t ProgressStep = 64 * 1024;  // bytes between two gauge reports
 
 // Paper long sides in mm: A0, A1, A2, A3, A4, 2A, 3A, 4A, 5A.
 constexpr int PaperLongSides[] = {1189, 841, 594, 420, 297, 1682, 2378, 3364, 4756};
@@ -51,10 +53,10 @@ long double DxfScaleForWidth(long double Width, long double PaperLong) {
 
 bool DxfNextPair(TDxfTokenizer& In, TDxfReadState& State, TDxfPair& Pair) {
   if (!In.Next(Pair)) return false;
-  const int32_t Line = In.NextLine();
-  if (State.Ctx.OnGaugeProgress && Line - State.ReportedLine >= ProgressStep) {
-    State.ReportedLine = Line;
-    State.Ctx.OnGaugeProgress(Line);
+  const std::size_t At = In.Position();
+  if (State.Ctx.OnGaugeProgress && !State.GaugeDone && At - State.ReportedBytes >= ProgressStep) {
+    State.ReportedBytes = At;
+    State.Ctx.OnGaugeProgress(static_cast<int32_t>(std::min<std::size_t>(At, INT32_MAX)));
   }
   return true;
 }
@@ -69,7 +71,82 @@ bool DxfEndsSection(const TDxfPair& Pair, bool& AtEof) {
   return false;
 }
 
+namespace {
+
+// An extents value equal to a limits value, or to it rounded to whole
+// units (the extents of the sheet are written rounded).
+bool Same(double Extent, double Limit) {
+  const double Tolerance = 1e-9 * std::max(1.0, std::fabs(Limit));
+  return std::fabs(Extent - Limit) <= Tolerance ||
+         std::fabs(Extent - std::round(Limit)) <= Tolerance;
+}
+
+// The paper and scale of a sheet Width x Height drawing units large: a
+// paper whose long side and rounded short side (long / sqrt 2) it is at a
+// scale whose hundredfold is whole, as group scales are stored. The
+// papers of the A sizes are alike (A2 at 1/50 is A4 at 1/100): the paper
+// at the file's dimension scale is taken first, then the current paper;
+// false when no paper fits.
+bool SheetOf(double Width, double Height, double DimScale, int CurrentPaper, int& Paper,
+             long double& Scale) {
+  const int Count = static_cast<int>(std::size(PaperLongSides));
+  for (int i = 0; i < Count && DimScale > 0; ++i) {
+    if (std::fabs(Width / DimScale - PaperLongSides[i]) <= 1e-6 * PaperLongSides[i]) {
+      CurrentPaper = i;
+      break;
+    }
+  }
+  for (int i = -1; i < Count; ++i) {
+    const int P = i < 0 ? CurrentPaper : i;
+    if (P < 0 || P >= Count || (i >= 0 && P == CurrentPaper)) continue;
+    const int Long = PaperLongSides[P];
+    const long Short = std::lround(Long / std::sqrt(2.0));
+    const long double S = static_cast<long double>(Width) / Long;
+    const long double Hundreds = std::round(S * 100);
+    if (!(S > 0) || !std::isfinite(S) || Hundreds < 1 ||
+        Hundreds > std::numeric_limits<int32_t>::max() ||
+        std::fabs(S * 100 - Hundreds) > 1e-6L * Hundreds ||
+        std::fabs(Height - static_cast<double>(Short * Hundreds / 100)) > 1e-6 * Height) {
+      continue;
+    }
+    Paper = P;
+    Scale = Hundreds / 100;
+    return true;
+  }
+  return false;
+}
+
+// A sheet written by a program that puts its sheet into both the extents
+// and the limits: those give the paper, scale and origin exactly, where
+// the leading-digit rule would take the next scale up.
+bool ApplyDxfSheet(const TDxfExtents& E, TDxfReadState& State) {
+  if (!E.HasMax || !E.HasMin || !E.Finite || !E.HasLimits || !E.LimitsFinite) return false;
+  if (!Same(E.MinX, E.LimMinX) || !Same(E.MinY, E.LimMinY) || !Same(E.MaxX, E.LimMaxX) ||
+      !Same(E.MaxY, E.LimMaxY)) {
+    return false;
+  }
+  int Paper = -1;
+  long double Scale = 0;
+  if (!SheetOf(E.LimMaxX - E.LimMinX, E.LimMaxY - E.LimMinY, E.DimScale, State.Doc.PaperSizeIndex,
+               Paper, Scale)) {
+    return false;
+  }
+  State.OriginX = E.LimMinX;
+  State.OriginY = E.LimMinY;
+  State.NewScale = Scale;
+  State.NewPaper = Paper;
+  State.Factor = static_cast<double>(1.0L / Scale);
+  return true;
+}
+
+}  // namespace
+
 void ApplyDxfExtents(const TDxfExtents& E, TDxfReadState& State) {
+  if (State.Preset) return;
+  if (ApplyDxfSheet(E, State)) {
+    State.NoExtents = false;
+    return;
+  }
   if (!E.HasMax) {
     if (E.HasMin && E.Finite) {
       State.OriginX = E.MinX;
@@ -83,6 +160,7 @@ void ApplyDxfExtents(const TDxfExtents& E, TDxfReadState& State) {
   // Extents that give no scale (the ±1e20 of an empty drawing, a zero
   // width) say nothing about the drawing: neither its scale nor its origin.
   if (Scale <= 0) return;
+  State.NoExtents = false;
   State.OriginX = E.MinX;
   State.OriginY = E.MinY;
   State.NewScale = Scale;
@@ -108,6 +186,19 @@ TDxfSectionEnd ReadDxfHeader(TDxfTokenizer& In, TDxfReadState& State) {
     } else if (Variable == "$EXTMAX" && (P.Code == 10 || P.Code == 20)) {
       Extents.HasMax = true;
       TakeExtent(P, P.Code == 10 ? Extents.MaxX : Extents.MaxY, Extents);
+    } else if ((Variable == "$LIMMIN" || Variable == "$LIMMAX") && (P.Code == 10 || P.Code == 20)) {
+      Extents.HasLimits = true;
+      const bool Min = Variable == "$LIMMIN";
+      double& Into = P.Code == 10 ? (Min ? Extents.LimMinX : Extents.LimMaxX)
+                                  : (Min ? Extents.LimMinY : Extents.LimMaxY);
+      if (const auto V = DxfToDouble(P.Value)) {
+        Into = *V;
+      } else {
+        Extents.LimitsFinite = false;
+      }
+    } else if (Variable == "$DIMSCALE" && P.Code == 40) {
+      const auto V = DxfToDouble(P.Value);
+      Extents.DimScale = V && *V > 0 ? *V : 0;
     } else if (Variable == "$ACADVER" && P.Code == 1) {
       State.Decoder.SetVersion(DxfTrim(P.Value));
     } else if (Variable == "$DWGCODEPAGE" && P.Code == 3) {

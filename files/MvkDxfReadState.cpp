@@ -62,14 +62,26 @@ uint8_t TDxfReadState::LineTypeOf(std::string_view Name) {
   return 1;
 }
 
-uint8_t TDxfReadState::TextKindOf(double HeightMM) {
-  const double Tenths = std::fabs(HeightMM) * 10;
-  const int H =
-      std::isfinite(Tenths) && Tenths < MaxKindHeight ? RoundHalfAway(Tenths) : MaxKindHeight;
-  const auto It = std::find(HeightTable.begin(), HeightTable.end(), H);
-  if (It != HeightTable.end()) return static_cast<uint8_t>(It - HeightTable.begin() + 1);
+namespace {
+
+// A size in 0.1 mm that the 16-bit fields of a text kind hold.
+int KindTenths(double MM) {
+  const double Tenths = std::fabs(MM) * 10;
+  return std::isfinite(Tenths) && Tenths < MaxKindHeight ? RoundHalfAway(Tenths) : MaxKindHeight;
+}
+
+}  // namespace
+
+uint8_t TDxfReadState::TextKindOf(double HeightMM, double WidthFactor) {
+  const int H = KindTenths(HeightMM);
+  const double Factor = std::isfinite(WidthFactor) && WidthFactor > 0 ? WidthFactor : 1;
+  const int W = KindTenths(HeightMM * Factor);
+  for (std::size_t i = 0; i < HeightTable.size(); ++i) {
+    if (HeightTable[i] == H && WidthTable[i] == W) return static_cast<uint8_t>(i + 1);
+  }
   if (HeightTable.size() >= MaxHeights) return 10;
   HeightTable.push_back(H);
+  WidthTable.push_back(W);
   return static_cast<uint8_t>(HeightTable.size());
 }
 
@@ -79,7 +91,7 @@ int TDxfReadState::KindHeight(uint8_t Kind) const {
 }
 
 int TDxfReadState::KindWidth(uint8_t Kind) const {
-  if (Kind >= 1 && Kind <= HeightTable.size()) return HeightTable[Kind - 1];
+  if (Kind >= 1 && Kind <= WidthTable.size()) return WidthTable[Kind - 1];
   return Kind < Doc.CharSets.size() ? Doc.CharSets[Kind].Width : 0;
 }
 
@@ -90,6 +102,12 @@ int TDxfReadState::KindSpacing(uint8_t Kind) const {
 
 uint8_t TDxfReadState::KindColour(uint8_t Kind) const {
   return Kind < Doc.CharSets.size() ? Doc.CharSets[Kind].Color : 0;
+}
+
+bool TDxfReadState::MayExpand() {
+  if (ExpandedEntities < ExpansionBudget && InsertsVisited < ExpansionBudget) return true;
+  Ctx.ExpansionLimited = true;
+  return false;
 }
 
 void TDxfReadState::Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data) {
@@ -114,10 +132,11 @@ void TDxfReadState::Commit() {
     Doc.GroupScales[0] = static_cast<int32_t>(std::llround(NewScale * 100));
     Ctx.ScaleFromExtents = true;
   }
+  if (NewPaper >= 0) Doc.PaperSizeIndex = static_cast<uint8_t>(NewPaper);
   for (std::size_t i = 0; i < HeightTable.size(); ++i) {
     TCharSet& Set = Doc.CharSets[i + 1];
     Set.Height = static_cast<int16_t>(HeightTable[i]);
-    Set.Width = static_cast<int16_t>(HeightTable[i]);
+    Set.Width = static_cast<int16_t>(WidthTable[i]);
     Set.Spacing = 0;
   }
   for (std::size_t k = 0; k < Doc.Lists.size(); ++k) Doc.KindCounts[k] = Doc.Lists[k]->Count();

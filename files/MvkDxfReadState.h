@@ -6,6 +6,7 @@
 // so that a failing read leaves the document as it was.
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,13 @@ class TDxfReadState {
   double OriginY = 0;
   double Factor = 1;         // paper mm per drawing unit
   long double NewScale = 0;  // group 0's scale from $EXTMAX, 0 when not set
+  int NewPaper = -1;         // the paper size the header names, -1 when none
+  // The origin and factor were chosen before the read (from the entities'
+  // extents of a first pass): the header does not change them.
+  bool Preset = false;
+  // The header gave no usable extents: the caller may choose the scale and
+  // origin from the entities'.
+  bool NoExtents = true;
 
   // From the tables: raw names as the file spells them.
   std::vector<std::string_view> LayerNames;
@@ -69,7 +77,15 @@ class TDxfReadState {
   std::unordered_map<std::string_view, std::size_t> BlockIndex;
   std::vector<std::string_view> ActiveBlocks;  // the inserts being expanded
   int64_t ExpandedEntities = 0;
-  int32_t ReportedLine = 0;  // the last line reported to the gauge
+  int64_t InsertsVisited = 0;
+  int64_t ExpansionBudget = 0;  // see DxfExpansionBudget
+  // Whether block expansion may go on; false (and the read told so) once
+  // the entities made or the inserts visited reach the budget.
+  bool MayExpand();
+  // Entity kinds passed over, by name, with how often they occurred.
+  std::map<std::string_view, int32_t> SkippedKinds;
+  std::size_t ReportedBytes = 0;  // the last position reported to the gauge
+  bool GaugeDone = false;         // a second pass: the gauge has been through the file
 
   // Entities made so far, by list kind, in file order.
   std::array<TMvkItems, TMvkWorkData::ListCount> Items;
@@ -91,7 +107,9 @@ class TDxfReadState {
   // Line type of a DXF line type name.
   static uint8_t LineTypeOf(std::string_view Name);
   // Text kind 1..9 of a height in mm by order of first use, 10 beyond.
-  uint8_t TextKindOf(double HeightMM);
+  // A text kind holds one height and one character width: texts of one
+  // height and another width factor (code 41) get a kind of their own.
+  uint8_t TextKindOf(double HeightMM, double WidthFactor = 1);
   // The look of text kind 1..10 as this read leaves it (0.1 mm).
   int KindHeight(uint8_t Kind) const;
   int KindWidth(uint8_t Kind) const;
@@ -106,4 +124,5 @@ class TDxfReadState {
  private:
   std::vector<int32_t> ColourTable;
   std::vector<int> HeightTable;  // 0.1 mm, kind i + 1 for entry i
+  std::vector<int> WidthTable;   // 0.1 mm, the character width of the same kinds
 };

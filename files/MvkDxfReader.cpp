@@ -1,8 +1,14 @@
 #include "files/MvkDxfReader.h"
 
 #include <QFile>
+#include <QStringList>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfEntities.h"
@@ -19,6 +25,10 @@ const char* const DxfBinaryText =
 const char* const DxfNotDxfText = "アスキー形式(ASCII)のDXFファイルではないため読み込めません。";
 const char* const DxfBadNumberText = "DXFファイルの %1 行目の数値が正しくありません。";
 const char* const DxfCannotOpenText = "DXFファイルを開けませんでした。";
+const char* const DxfExpansionLimitText =
+    "ブロックの挿入が多すぎるため、ブロックの展開を途中で打ち切りました"
+    "（ブロックから作った図形 %1 個）。";
+const char* const DxfSkippedKindsText = "読み込めなかった図形: %1";
 
 namespace {
 
@@ -57,7 +67,39 @@ QString FaultMessage(const TDxfSyntaxError& Fault, TDxfReadState& State) {
   }
 }
 
+// Entities made and inserts visited by block expansion: a floor that any
+// real drawing's blocks fit in, and more for every byte of the file.
+constexpr int64_t ExpansionFloor = 100'000;
+constexpr int64_t ExpansionPerByte = 32;
+
+// "SPLINE 6, ELLIPSE 3, HATCH 2": the kinds passed over, most frequent first.
+QString SkippedKindsList(const TDxfReadState& State) {
+  std::vector<std::pair<std::string_view, int32_t>> Kinds(State.SkippedKinds.begin(),
+                                                          State.SkippedKinds.end());
+  std::stable_sort(Kinds.begin(), Kinds.end(),
+                   [](const auto& A, const auto& B) { return A.second > B.second; });
+  QStringList Parts;
+  for (const auto& [Name, Count] : Kinds) {
+    Parts << QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size())) +
+                 QLatin1Char(' ') + QString::number(Count);
+  }
+  return Parts.join(QStringLiteral(", "));
+}
+
+// What the read could not keep, one line each; empty when it kept all.
+QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
+  QStringList Notes;
+  if (Ctx.ExpansionLimited) Notes << Text(DxfExpansionLimitText).arg(State.ExpandedEntities);
+  if (!State.SkippedKinds.empty()) Notes << Text(DxfSkippedKindsText).arg(SkippedKindsList(State));
+  return Notes;
+}
+
 }  // namespace
+
+int64_t DxfExpansionBudget(int64_t FileBytes, const TDxfReadContext& Ctx) {
+  const int64_t Relative = ExpansionFloor + ExpansionPerByte * std::max<int64_t>(FileBytes, 0);
+  return std::min(Ctx.MaxExpandedEntities, Relative);
+}
 
 TDxfSectionEnd ReadDxfEntities(TDxfTokenizer& In, TDxfReadState& State) {
   TDxfEntityBuilder Builder(State, State.TopLevelMap(), -1, false, 0);
@@ -126,32 +168,92 @@ void ReadSections(TDxfTokenizer& In, TDxfReadState& State, bool& SawSection, boo
 
 }  // namespace
 
-int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
+namespace {
+
+void ResetResults(TDxfReadContext& Ctx) {
   Ctx.Message.clear();
   Ctx.SyntaxLine = 0;
   Ctx.EntityCount = 0;
   Ctx.SkippedInserts = 0;
   Ctx.ScaleFromExtents = false;
   Ctx.ExpansionLimited = false;
+  Ctx.SkippedEntities = 0;
+}
+
+// One pass over the file's sections into State; the fault that stopped it.
+TDxfSyntaxError ReadPass(std::string_view Bytes, TDxfReadState& State, bool& SawSection,
+                         bool& SawEntities) {
+  State.ExpansionBudget = DxfExpansionBudget(static_cast<int64_t>(Bytes.size()), State.Ctx);
+  TDxfTokenizer In(Bytes);
+  ReadSections(In, State, SawSection, SawEntities);
+  return In.Failed() ? In.Error() : State.Fault;
+}
+
+// A file whose header gives no usable extents: its scale and origin come
+// from the extents of what the first pass made (at the factor in force), so
+// that the drawing lands on the sheet rather than as a speck in its corner
+// or far beyond it. False when that pass made nothing to measure.
+bool ScaleFromEntities(const TDxfReadState& First, TDxfReadState& Next) {
+  bool Any = false;
+  TFRect Box;
+  for (const TMvkItems& Items : First.Items) {
+    for (const auto& D : Items) {
+      TFRect R;
+      D->GetExtent(R);
+      if (!Any) Box = {R.x1, R.y1, R.x1, R.y1};
+      WidenRect(Box, TFPoint{R.x1, R.y1});
+      WidenRect(Box, TFPoint{R.x2, R.y2});
+      Any = true;
+    }
+  }
+  if (!Any || !(First.Factor > 0)) return false;
+  const double Width = (static_cast<double>(Box.x2) - Box.x1) / First.Factor;
+  const double Height = (static_cast<double>(Box.y2) - Box.y1) / First.Factor;
+  const int Long = DxfPaperLongSide(First.Doc.PaperSizeIndex);
+  const double Short = std::round(Long / std::sqrt(2.0));
+  // The sheet's width that the drawing needs to fit both ways.
+  const long double Scale = DxfScaleForWidth(std::max(Width, Height * Long / Short), Long);
+  if (Scale <= 0) return false;
+  Next.Preset = true;
+  Next.OriginX = Box.x1 / First.Factor + First.OriginX;
+  Next.OriginY = Box.y1 / First.Factor + First.OriginY;
+  Next.NewScale = Scale;
+  Next.Factor = static_cast<double>(1.0L / Scale);
+  return true;
+}
+
+}  // namespace
+
+int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
+  ResetResults(Ctx);
   const std::string_view Bytes(Data.constData(), static_cast<std::size_t>(Data.size()));
   if (Bytes.substr(0, BinarySentinel.size()) == BinarySentinel) {
     return Refuse(Ctx, drNotAsciiDxf, Text(DxfBinaryText));
   }
   if (LooksBinary(Bytes)) return Refuse(Ctx, drNotAsciiDxf, Text(DxfNotDxfText));
 
-  TDxfTokenizer In(Bytes);
-  TDxfReadState State(Doc, Ctx);
-  if (Ctx.OnGaugeMaxValKnow) Ctx.OnGaugeMaxValKnow(In.LineCount());
+  // The gauge counts bytes: a count of lines would take a pass of its own.
+  const auto Size = static_cast<int32_t>(std::min<qsizetype>(Data.size(), INT32_MAX));
+  if (Ctx.OnGaugeMaxValKnow) Ctx.OnGaugeMaxValKnow(Size);
+  auto State = std::make_unique<TDxfReadState>(Doc, Ctx);
   bool SawSection = false, SawEntities = false;
-  ReadSections(In, State, SawSection, SawEntities);
+  TDxfSyntaxError Fault = ReadPass(Bytes, *State, SawSection, SawEntities);
+  if (Fault.Fault == TDxfSyntaxFault::None && State->NoExtents && Ctx.FitToSheet) {
+    auto Next = std::make_unique<TDxfReadState>(Doc, Ctx);
+    if (ScaleFromEntities(*State, *Next)) {
+      Next->GaugeDone = true;
+      State = std::move(Next);
+      ResetResults(Ctx);
+      Fault = ReadPass(Bytes, *State, SawSection, SawEntities);
+    }
+  }
 
-  const TDxfSyntaxError& Fault = In.Failed() ? In.Error() : State.Fault;
   if (Fault.Fault != TDxfSyntaxFault::None) {
     Ctx.SyntaxLine = Fault.Line;
     // A file that breaks the pair syntax before its first section is no DXF
     // file at all: say so rather than quote a line of it.
     if (!SawSection) return Refuse(Ctx, drNotAsciiDxf, Text(DxfNotDxfText));
-    Ctx.Message = FaultMessage(Fault, State);
+    Ctx.Message = FaultMessage(Fault, *State);
     if (Fault.Fault == TDxfSyntaxFault::BadNumber) {
       ShowError(Ctx);
     } else {
@@ -160,14 +262,16 @@ int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& C
     return drSyntaxError;
   }
 
-  State.Commit();
-  if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(In.LineCount());
-  if (!SawEntities) {
-    Ctx.Message = Text(DxfNoEntitiesText);
+  State->Commit();
+  if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(Size);
+  for (const auto& Kind : State->SkippedKinds) Ctx.SkippedEntities += Kind.second;
+  QStringList Notes = ReadNotes(*State, Ctx);
+  if (!SawEntities) Notes.prepend(Text(DxfNoEntitiesText));
+  if (!Notes.isEmpty()) {
+    Ctx.Message = Notes.join(QLatin1Char('\n'));
     ShowMessage(Ctx);
-    return drNoEntities;
   }
-  return drOk;
+  return SawEntities ? drOk : drNoEntities;
 }
 
 int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx) {

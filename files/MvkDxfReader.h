@@ -36,9 +36,15 @@ struct TDxfReadContext {
   std::function<void(int32_t)> OnGaugeProgress;
   // No message boxes (a preview): the message is only put into Message.
   bool Quiet = false;
+  // A file whose header gives no usable extents gets its scale and origin
+  // from its entities' extents, so that it lands on the sheet; false keeps
+  // the active group's scale and the origin (0, 0).
+  bool FitToSheet = true;
 
-  // At most this many entities come out of block expansion in one read, so
-  // that blocks inserting each other many times over cannot exhaust memory.
+  // Block expansion is bounded twice: by this many entities made and
+  // inserts visited at most, and below that by a budget that grows with the
+  // file's size (DxfExpansionBudget), so that a few kilobytes of blocks
+  // inserting each other can neither exhaust memory nor run for minutes.
   int64_t MaxExpandedEntities = 4'000'000;
 
   // Filled by the read.
@@ -46,9 +52,15 @@ struct TDxfReadContext {
   int32_t SyntaxLine = 0;         // line of the syntax fault, if any
   int32_t EntityCount = 0;        // entities added to the document
   int32_t SkippedInserts = 0;     // inserts not expanded (a block that inserts itself, too deep)
-  bool ScaleFromExtents = false;  // group 0's scale was set from $EXTMAX
-  bool ExpansionLimited = false;  // block expansion stopped at MaxExpandedEntities
+  bool ScaleFromExtents = false;  // group 0's scale was set from the file's extents
+                                  // (the header's, or its entities')
+  bool ExpansionLimited = false;  // block expansion stopped at its bound
+  int32_t SkippedEntities = 0;    // entities of kinds the drawing cannot hold
 };
+
+// The most entities block expansion may make, and the most inserts it may
+// visit, in a file of FileBytes bytes (never above Ctx's MaxExpandedEntities).
+int64_t DxfExpansionBudget(int64_t FileBytes, const TDxfReadContext& Ctx);
 
 // The messages of the reader.
 extern const char* const DxfFormatErrorText;  // a blank group-code line
@@ -57,6 +69,8 @@ extern const char* const DxfBinaryText;       // binary DXF
 extern const char* const DxfNotDxfText;       // any other file that is not ASCII DXF
 extern const char* const DxfBadNumberText;    // a value that is not a number ("%1" the line)
 extern const char* const DxfCannotOpenText;   // the file cannot be read
+extern const char* const DxfExpansionLimitText;  // block expansion stopped at its bound
+extern const char* const DxfSkippedKindsText;    // "%1" the kinds and their counts
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);

@@ -31,5 +31,10 @@ struct TDxfExtents {
   bool HasMax = false;
   bool Finite = true;  // every extents value read was a finite number
   double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  // The drawing limits, read the same way.
+  bool HasLimits = false;
+  bool LimitsFinite = true;
+  double LimMinX = 0, LimMinY = 0, LimMaxX = 0, LimMaxY = 0;
+  double DimScale = 0;  // $DIMSCALE, 0 when absent or unreadable
 };
 void ApplyDxfExtents(const TDxfExtents& Extents, TDxfReadState& State);

@@ -165,6 +165,39 @@ std::string TDxfTextDecoder::ToCp932(std::string_view Raw) {
   return mvk::QStringToCp932(ToUnicode(Raw));
 }
 
+std::string DxfControlCodes(const std::string& S) {
+  if (S.find("%%") == std::string::npos) return S;
+  static const std::string Degree = mvk::Utf8ToCp932("°"), Diameter = mvk::Utf8ToCp932("φ"),
+                           PlusMinus = mvk::Utf8ToCp932("±");
+  std::string Out;
+  Out.reserve(S.size());
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != '%' || i + 2 >= S.size() || S[i + 1] != '%') {
+      Out += S[i];
+      continue;
+    }
+    const char C = static_cast<char>(std::tolower(static_cast<unsigned char>(S[i + 2])));
+    if (C == 'd' || C == 'c' || C == 'p') {
+      Out += C == 'd' ? Degree : C == 'c' ? Diameter : PlusMinus;
+    } else if (C == '%') {
+      Out += '%';
+    } else if (C == 'u' || C == 'o' || C == 'k') {
+      // toggles of the look: nothing to show
+    } else if (i + 4 < S.size() && std::isdigit(static_cast<unsigned char>(S[i + 2])) &&
+               std::isdigit(static_cast<unsigned char>(S[i + 3])) &&
+               std::isdigit(static_cast<unsigned char>(S[i + 4]))) {
+      const int Code = (S[i + 2] - '0') * 100 + (S[i + 3] - '0') * 10 + (S[i + 4] - '0');
+      if (Code >= 32 && Code < 127) Out += static_cast<char>(Code);
+      i += 2;
+    } else {
+      Out += S[i];  // not a code: the "%" stays as written
+      continue;
+    }
+    i += 2;
+  }
+  return Out;
+}
+
 namespace {
 
 bool IsFormatCode(QChar C) {

@@ -52,6 +52,11 @@ std::string DxfCodePageCodec(std::string_view CodePage);
 // Replaces "\U+XXXX" and "\M+nXXXX" escapes by the characters they stand for.
 QString DecodeDxfEscapes(const QString& S);
 
+// A text's control codes in CP932 bytes: "%%d", "%%c", "%%p" become "°",
+// "φ", "±", "%%%" a "%", "%%nnn" the ASCII character nnn; the underline and
+// overline toggles "%%u", "%%o" are dropped.
+std::string DxfControlCodes(const std::string& Cp932);
+
 // The plain lines of an MTEXT string: formatting codes (\A..; \C..; \F..;
 // \H..; \Q..; \T..; \W..; \p..;, \L \O \K toggles, grouping braces) are
 // removed, "\S" stacks become "a/b", "\P" and "\N" end a line, and "\\",

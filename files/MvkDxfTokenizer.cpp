@@ -13,19 +13,6 @@ constexpr std::size_t ShownLineBytes = 80;
 
 bool IsBlank(char C) { return static_cast<unsigned char>(C) <= ' '; }
 
-int32_t CountLines(std::string_view Data) {
-  int32_t N = 0;
-  const char* P = Data.data();
-  const char* End = P + Data.size();
-  while (P < End) {
-    const void* Hit = std::memchr(P, '\n', static_cast<std::size_t>(End - P));
-    if (!Hit) return N + 1;  // a last line without a line end
-    ++N;
-    P = static_cast<const char*>(Hit) + 1;
-  }
-  return N;
-}
-
 std::string_view WithoutLineEnd(std::string_view S) {
   if (!S.empty() && S.back() == '\r') S.remove_suffix(1);
   return S;
@@ -65,8 +52,10 @@ std::optional<int32_t> DxfToInt(std::string_view S) {
 }
 
 TDxfTokenizer::TDxfTokenizer(std::string_view Bytes) : Data(Bytes) {
-  if (Data.substr(0, Utf8Bom.size()) == Utf8Bom) Data.remove_prefix(Utf8Bom.size());
-  Lines = CountLines(Data);
+  if (Data.substr(0, Utf8Bom.size()) == Utf8Bom) {
+    Data.remove_prefix(Utf8Bom.size());
+    Start = Utf8Bom.size();
+  }
 }
 
 bool TDxfTokenizer::ReadLine(std::string_view& Line) {

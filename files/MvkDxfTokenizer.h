@@ -48,16 +48,17 @@ class TDxfTokenizer {
   // Marks a value that the caller could not convert; reading stops.
   void FailNumber(const TDxfPair& Pair);
 
-  // Number of lines of the data (a last line without a line end counts).
-  int32_t LineCount() const { return Lines; }
   // Index (0-based) of the next line to read.
   int32_t NextLine() const { return LineNo; }
+  // Bytes read so far (the gauge counts them; the lines are never counted
+  // ahead, which would take a pass over the file of its own).
+  std::size_t Position() const { return Start + Pos; }
 
  private:
   std::string_view Data;
+  std::size_t Start = 0;  // a byte order mark passed over
   std::size_t Pos = 0;
   int32_t LineNo = 0;
-  int32_t Lines = 0;
   TDxfSyntaxError Fault;
 
   // The next raw line without its line end; false at the end of the data.

@@ -17,6 +17,7 @@
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkDxfOut.h"
 #include "files/MvkDxfReader.h"
 
 namespace {
@@ -66,51 +67,62 @@ std::string LayerName(int Group, int Layer) {
   return "LAY" + std::to_string(Group) + "_" + std::to_string(Layer);
 }
 
-// The shortest plain decimal of Value for which Back (the value as a
-// reader takes it) gives Original again; the shortest round-trip form of
-// the double when no plain decimal of up to 12 places does.
-template <class TBack>
-std::string ShortestDecimal(double Value, float Original, TBack Back) {
-  if (!std::isfinite(Value)) return "0";  // a DXF file has no words for it
-  char Buf[64];
-  for (int Places = 0; Places <= 12; ++Places) {
-    const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, Places);
-    if (R.ec != std::errc()) break;
-    double Parsed = 0;
-    std::from_chars(Buf, R.ptr, Parsed);
-    if (static_cast<float>(Back(Parsed)) != Original) continue;
-    return Parsed == 0 ? std::string("0") : std::string(Buf, R.ptr);  // never "-0"
+T16x16<std::string> MakeLayerNames() {
+  T16x16<std::string> Names;
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) Names[g][l] = LayerName(g, l);
   }
-  const auto R = std::to_chars(Buf, Buf + sizeof Buf, Value);
-  return std::string(Buf, R.ptr);
+  return Names;
+}
+
+// The DXF colour of a pen: 0 means BYBLOCK in a DXF file, so the
+// drawing's colour 0 goes out as 7 (white on black, black on white).
+int DxfColourNumber(uint8_t Colour) { return Colour == 0 ? 7 : Colour; }
+
+// A "%%" in a text would start a control code ("%%d" the degree sign) for
+// the reader: such a text writes each "%" as "%%%", which reads back as "%".
+std::string EscapedText(const std::string& Text) {
+  if (Text.find("%%") == std::string::npos) return Text;
+  std::string Out;
+  Out.reserve(Text.size() + 8);
+  for (char C : Text) {
+    if (C == '%') {
+      Out += "%%%";
+    } else {
+      Out += C;
+    }
+  }
+  return Out;
 }
 
 class TDxfWriter {
  public:
-  TDxfWriter(const TMvkWorkData& D, const TDxfWriteOptions& O)
+  TDxfWriter(const TMvkWorkData& D, const TDxfWriteOptions& O, TDxfOut::TSink Sink)
       : Doc(D),
         Options(O),
         Scale(D.ActiveGroupScale() > 0 ? D.ActiveGroupScale() : 1.0L),
-        ActiveGroup(D.ActiveGroup()) {}
+        ActiveGroup(D.ActiveGroup()),
+        Out(std::move(Sink)) {}
 
-  std::string Write();
+  bool Write();
 
  private:
   const TMvkWorkData& Doc;
   const TDxfWriteOptions& Options;
   const Extended Scale;
   const int ActiveGroup;
-  std::string Out;
+  T16x16<std::string> LayerNames = MakeLayerNames();
+  TDxfOut Out;
   int32_t Handled = 0;
   int32_t Reported = 0;
 
-  void Group(int Code, std::string_view Value);
+  void Group(int Code, std::string_view Value) { Out.Group(Code, Value); }
   void Length(int Code, float MM);  // paper mm, written times the scale
   // Radians + Offset in degrees, as short as a reader taking off Offset
   // again gets Radians back.
   void Degrees(int Code, float Radians, Extended Offset = 0);
   void Point(TFPoint P, int XCode = 10);
-  void Integer(int Code, long long Value) { Group(Code, std::to_string(Value)); }
+  void Integer(int Code, long long Value) { Out.Integer(Code, Value); }
 
   void Header();
   void Tables();
@@ -134,24 +146,22 @@ class TDxfWriter {
   void Start(std::string_view Type, const TMvkData& D);
 };
 
-void TDxfWriter::Group(int Code, std::string_view Value) {
-  char Buf[16];
-  std::snprintf(Buf, sizeof Buf, "%3d\r\n", Code);
-  Out += Buf;
-  Out += Value;
-  Out += "\r\n";
-}
-
 void TDxfWriter::Length(int Code, float MM) {
   const long double S = Scale;
-  Group(Code, ShortestDecimal(static_cast<double>(MM * S), MM,
-                              [S](double V) { return static_cast<long double>(V) / S; }));
+  Out.Number(Code, static_cast<double>(MM * S), MM,
+             [S](double V) { return static_cast<long double>(V) / S; });
 }
 
 void TDxfWriter::Degrees(int Code, float Radians, Extended Offset) {
-  Group(Code, ShortestDecimal(
-                  static_cast<double>((Radians + Offset) * RadToDeg), Radians,
-                  [Offset](double V) { return static_cast<long double>(V) / RadToDeg - Offset; }));
+  // Written in [0, 360), the range every reader takes; the shift that
+  // folding adds is taken off again when checking the value reads back.
+  Extended Folded = std::fmod(Radians + Offset, TwoPi);
+  if (Folded < 0) Folded += TwoPi;
+  // Just below a whole turn is written as 0 rather than as a rounded 360.
+  if (static_cast<float>(Folded * RadToDeg) >= 360.0f) Folded = 0;
+  const Extended Shift = Folded - Radians;
+  Out.Number(Code, static_cast<double>(Folded * RadToDeg), Radians,
+             [Shift](double V) { return static_cast<long double>(V) / RadToDeg - Shift; });
 }
 
 void TDxfWriter::Point(TFPoint P, int XCode) {
@@ -159,12 +169,12 @@ void TDxfWriter::Point(TFPoint P, int XCode) {
   Length(XCode + 10, P.Y);
 }
 
-std::string TDxfWriter::Write() {
+bool TDxfWriter::Write() {
   Header();
   Tables();
   Entities();
   Group(0, "EOF");
-  return std::move(Out);
+  return Out.Flush();
 }
 
 void TDxfWriter::Header() {
@@ -182,6 +192,21 @@ void TDxfWriter::Header() {
   Group(9, "$EXTMAX");
   Integer(10, std::llround(Long * Scale));
   Integer(20, std::llround(Short * Scale));
+  // The limits repeat the sheet, and the dimension scale is the drawing's:
+  // a reader that finds the extents equal to the limits knows the sheet and
+  // scale the drawing was made on (the sheets of the A sizes are alike, so
+  // the scale tells A2 at 1/50 from A4 at 1/100).
+  Group(9, "$DIMSCALE");
+  Out.Number(40, static_cast<double>(Scale), static_cast<float>(Scale), [](double X) { return X; });
+  Group(9, "$LIMMIN");
+  Group(10, "0");
+  Group(20, "0");
+  // Unrounded, so that the scale comes back exactly.
+  Group(9, "$LIMMAX");
+  for (const auto& [Code, Side] : {std::pair<int, long>{10, Long}, {20, Short}}) {
+    const auto V = static_cast<double>(Side * Scale);
+    Out.Number(Code, V, static_cast<float>(V), [](double X) { return X; });
+  }
   Group(0, "ENDSEC");
 }
 
@@ -331,12 +356,12 @@ void TDxfWriter::Entity(const TMvkData& D) {
 
 void TDxfWriter::Start(std::string_view Type, const TMvkData& D) {
   Group(0, Type);
-  Group(8, LayerName(std::min<int>(D.LayerGroup, 15), std::min<int>(D.Layer, 15)));
+  Group(8, LayerNames[std::min<int>(D.LayerGroup, 15)][std::min<int>(D.Layer, 15)]);
 }
 
 void TDxfWriter::Dot(const TMvkDot& D) {
   Start("POINT", D);
-  Integer(62, D.Color);
+  Integer(62, DxfColourNumber(D.Color));
   Point(D.GetPos());
 }
 
@@ -346,7 +371,7 @@ void TDxfWriter::Arrow(const TMvkArrow& A) {
     A.GetHeadPoint(Side, Head);
     Start("LINE", A);
     Group(6, "CONTINUOUS");
-    Integer(62, A.Color);
+    Integer(62, DxfColourNumber(A.Color));
     Point(A.GetPos());
     Point(Head, 11);
   }
@@ -355,7 +380,7 @@ void TDxfWriter::Arrow(const TMvkArrow& A) {
 void TDxfWriter::Line(const TMvkLine& L) {
   Start("LINE", L);
   Group(6, LineTypeName(L.LineType));
-  Integer(62, L.Color);
+  Integer(62, DxfColourNumber(L.Color));
   Point(L.GetPos());
   Point(L.GetEndPos(), 11);
 }
@@ -363,7 +388,7 @@ void TDxfWriter::Line(const TMvkLine& L) {
 void TDxfWriter::Polyline(const TMvkData& D, const std::vector<TFPoint>& Points) {
   Start("POLYLINE", D);
   Group(6, LineTypeName(D.LineType));
-  Integer(62, D.Color);
+  Integer(62, DxfColourNumber(D.Color));
   Group(66, "  1");
   Group(10, "0");
   Group(20, "0");
@@ -391,7 +416,7 @@ void TDxfWriter::Arc(const TMvkArc& A) {
   const bool Open = A.IsOpenArc();
   Start(Open ? "ARC" : "CIRCLE", A);
   Group(6, LineTypeName(A.LineType));
-  Integer(62, A.Color);
+  Integer(62, DxfColourNumber(A.Color));
   Point(A.GetPos());
   Group(30, "0");
   Length(40, A.Radius * A.ScaleFactor);
@@ -421,13 +446,17 @@ void TDxfWriter::EllipsePolyline(const TMvkArc& A) {
 void TDxfWriter::Text(const TMvkText& T) {
   const uint8_t Kind = T.GetTextKind();
   // A text of kind 0 carries its own height; the others take their kind's.
-  const int Tenths =
-      Kind == 0 || Kind >= Doc.CharSets.size() ? T.CharHeight : Doc.CharSets[Kind].Height;
+  const bool Own = Kind == 0 || Kind >= Doc.CharSets.size();
+  const int Tenths = Own ? T.CharHeight : Doc.CharSets[Kind].Height;
+  const int Width = Own ? T.CharWidth : Doc.CharSets[Kind].Width;
   Start("TEXT", T);
-  Group(1, T.Text);
+  Group(1, EscapedText(T.Text));
   Point(T.GetPos());
   Length(40, static_cast<float>(Tenths / 10.0));
-  Group(41, "1");
+  // The width factor: the character width over the height.
+  const float WidthFactor =
+      Tenths > 0 && Width > 0 ? static_cast<float>(static_cast<double>(Width) / Tenths) : 1.0f;
+  Out.Number(41, WidthFactor, WidthFactor, [](double V) { return V; });
   if (T.IsVertical()) {
     // A vertical DXF text runs down its column at angle 0.
     Degrees(50, T.Angle, HalfPi);
@@ -440,11 +469,17 @@ void TDxfWriter::Text(const TMvkText& T) {
 }  // namespace
 
 std::string DxfDrawingText(const TMvkWorkData& Doc, const TDxfWriteOptions& Options) {
-  return TDxfWriter(Doc, Options).Write();
+  std::string Text;
+  TDxfWriter(Doc, Options, [&Text](const char* Data, std::size_t Size) {
+    Text.append(Data, Size);
+    return true;
+  }).Write();
+  return Text;
 }
 
 bool WriteDxfDrawing(QIODevice& Out, const TMvkWorkData& Doc, const TDxfWriteOptions& Options) {
-  const std::string Text = DxfDrawingText(Doc, Options);
-  return Out.write(Text.data(), static_cast<qint64>(Text.size())) ==
-         static_cast<qint64>(Text.size());
+  return TDxfWriter(Doc, Options, [&Out](const char* Data, std::size_t Size) {
+           const auto N = static_cast<qint64>(Size);
+           return Out.write(Data, N) == N;
+         }).Write();
 }

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "core/MvkWorkData.h"
 #include "files/MvkFileFormats.h"
 #include "files/MvkFileMerge.h"
 #include "platform/Cp932.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -181,16 +181,15 @@ bool TMvkFileCtrl::WriteWith(const TDrawingFormat& Format, const QString& FileNa
   if (!FitsTarget(Format, Job)) return false;
   // Everything goes to a temporary file beside the target, which replaces
   // the old file only once it is complete and on the disk.
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly)) {
-    return FailWrite(seCannotCreate, FileName, File.errorString());
-  }
-  if (!Format.Write(File, Job)) {
-    File.cancelWriting();
-    const QString Reason = Job.ErrorText.isEmpty() ? File.errorString() : Job.ErrorText;
+  mvk::TSafeSaveFile File(FileName);
+  if (!File.Open()) return FailWrite(seCannotCreate, FileName, File.ErrorString());
+  if (!Format.Write(File.Device(), Job)) {
+    // A device that refused the bytes says why better than the writer.
+    const QString Reason = File.WriteError().isEmpty() ? Job.ErrorText : File.WriteError();
+    File.Cancel();
     return FailWrite(seWriteFailed, FileName, Reason);
   }
-  if (!File.commit()) return FailWrite(seWriteFailed, FileName, File.errorString());
+  if (!File.Commit()) return FailWrite(seWriteFailed, FileName, File.ErrorString());
   if (!AutoSave) Doc.FileName = DocumentNameOf(FileName);
   return true;
 }

@@ -73,8 +73,9 @@ inline constexpr int32_t seWriteFailed = 2;   // writing, flushing or replacing 
 inline constexpr int32_t seRefused = 3;       // the document cannot be stored in the format
 inline constexpr int32_t seNoSpace = 4;       // the free-space check failed
 
-// True when the drive of FileName has Needed bytes available, counting the
-// size of FileName itself when it exists (it is replaced). Otherwise shows
+// True when the drive of FileName has Needed bytes available. The size of
+// an existing FileName is not counted: the new file is written beside it
+// before it replaces it. Otherwise shows
 // "空きデスク容量が足りないため保存できませんでした。" and returns false.
 bool CheckFreeDiskSpace(const QString& FileName, int64_t Needed);
 

@@ -24,6 +24,12 @@ void PlaceEntity(TMvkList& To, std::unique_ptr<TMvkData> D, bool Front) {
 
 void MoveEntities(TMvkList& From, TMvkList& To, bool Front) {
   TMvkItems Items = From.Reset();
+  // Into an empty list (a drawing opened as a new document) first and last
+  // are the same: the whole read goes in at once.
+  if (To.Empty()) {
+    To.AppendAll(std::move(Items));
+    return;
+  }
   if (Front) {
     // Putting each first, last to first, keeps the reader's order and puts
     // the whole run before the entities the bucket already held.

@@ -14,6 +14,7 @@ namespace {
 
 // The message of the OLE container for a stream that is not an OLE object.
 const char* const BadOleStreamText = "不正なストリーム フォーマット";
+const char* const DamagedDrawingText = "図面ファイルが壊れているか途中で切れているため読み込めませんでした。";
 
 QString ReadFailureText(int Result, const QString& FileName) {
   if (Result == NativeReadNotNative) return FileName + QStringLiteral(": not a native drawing");
@@ -50,6 +51,10 @@ bool ReadNative(QIODevice& File, TDrawingReadJob& Job) {
   if (Result == NativeReadNotNative || Result > NativeReadNewerBase) Job.ReadError = Result;
   if (Result == NativeReadOleRefused) {
     mvk::ShowError(Ctx.ErrorText.isEmpty() ? QString::fromUtf8(BadOleStreamText) : Ctx.ErrorText);
+  } else if (Result == NativeReadDamaged && Job.Mode != rmPreview) {
+    // The refusals by magic and version have their own messages (the read
+    // error event); a damaged file must not fail without a word either.
+    mvk::ShowError(QString::fromUtf8(DamagedDrawingText) + QLatin1Char('\n') + Job.FileName);
   }
   return false;
 }

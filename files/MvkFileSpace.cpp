@@ -31,12 +31,12 @@ TFreeSpaceProbe SetFreeSpaceProbe(TFreeSpaceProbe NewProbe) {
 bool CheckFreeDiskSpace(const QString& FileName, int64_t Needed) {
   const QFileInfo Info(FileName);
   const QString Folder = Info.absolutePath();
-  int64_t Available = Probe() ? Probe()(Folder) : SystemFreeSpace(Folder);
+  const int64_t Available = Probe() ? Probe()(Folder) : SystemFreeSpace(Folder);
   // A folder that cannot be examined (missing, or not a folder) is left to
   // the save itself, which then says what is really wrong.
   if (Available < 0) return true;
-  // The file being replaced gives its room back.
-  if (Info.exists() && Info.isFile()) Available += Info.size();
+  // The file being replaced gives no room back: it stays until the new one
+  // is complete beside it and takes its place.
   if (Needed <= Available) return true;
   mvk::ShowError(QString::fromUtf8(NoSpaceText));
   return false;

@@ -12,6 +12,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
 #include "files/MvkDxfTransform.h"
+#include "tests/support/ScriptedUi.h"
 
 namespace {
 
@@ -206,6 +207,11 @@ TEST(DxfBlocks, TextsTurnAndScaleWithTheirInsert) {
                                     {20, "8"},
                                     {40, "2"},
                                     {1, "value"},
+                                    {0, "ATTRIB"},
+                                    {8, "0"},
+                                    {40, "2"},
+                                    {70, "1"},
+                                    {1, "invisible"},
                                     {0, "SEQEND"},
                                     {8, "0"}}});
   ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, {}, Block("T", 0, 0, Text)), *Doc), drOk);
@@ -216,7 +222,8 @@ TEST(DxfBlocks, TextsTurnAndScaleWithTheirInsert) {
   EXPECT_EQ(Doc->CharSets[Texts[0]->GetTextKind()].Height, 60)
       << "the height scales across the baseline: by the insert's Y scale";
   EXPECT_EQ(Texts[1]->Text, "tag");
-  EXPECT_EQ(Texts[2]->Text, "value") << "an insert's attributes are read as texts";
+  EXPECT_EQ(Texts[2]->Text, "value")
+      << "an insert's attributes are read as texts, but for the invisible one";
   ExpectPoint(Texts[2]->GetPos(), 7, 8);
 }
 
@@ -259,25 +266,58 @@ TEST(DxfBlocks, StopsInsertsNestedTooDeep) {
   EXPECT_EQ(Ctx.SkippedInserts, 1);
 }
 
-TEST(DxfBlocks, LimitsWhatBlocksInsertingEachOtherCanMake) {
-  // Six levels of ten inserts each would make a million lines.
-  TDxfPairs Blocks = Block("L6", 0, 0, UnitLine);
-  for (int Level = 5; Level >= 1; --Level) {
+// Blocks L1 .. L<Levels>, each inserting the next Fan times; the last
+// holds Leaf.
+TDxfPairs FanOut(int Levels, int Fan, const TDxfPairs& Leaf) {
+  TDxfPairs Blocks = Block("L" + std::to_string(Levels), 0, 0, Leaf);
+  for (int Level = Levels - 1; Level >= 1; --Level) {
     TDxfPairs Body;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < Fan; ++i) {
       const TDxfPairs I = Insert("L" + std::to_string(Level + 1), i, 0);
       Body.insert(Body.end(), I.begin(), I.end());
     }
     const TDxfPairs B = Block("L" + std::to_string(Level), 0, 0, Body);
     Blocks.insert(Blocks.end(), B.begin(), B.end());
   }
-  auto Doc = DxfTestDoc(1);
-  TDxfReadContext Ctx;
-  Ctx.MaxExpandedEntities = 5000;
-  ASSERT_EQ(ReadDxfText(DxfFile({}, Join({Insert("L1", 0, 0), UnitLine}), {}, Blocks), *Doc, Ctx),
-            drOk);
-  EXPECT_TRUE(Ctx.ExpansionLimited);
-  EXPECT_EQ(Doc->Lists[lkLines]->Count(), 5001) << "the limit, and the line after the insert";
+  return Blocks;
+}
+
+TEST(DxfBlocks, BoundsTheWorkOfBlocksInsertingEachOther) {
+  struct TCase {
+    const char* Name;
+    TDxfPairs Blocks;
+    int64_t MaxEntities;  // the caller's ceiling
+  };
+  const std::vector<TCase> Cases = {
+      // 10^29 inserts that make nothing: bounded by the inserts visited.
+      {"nested inserts of empty blocks", FanOut(30, 10, {}), 4'000'000},
+      // 10^7 lines from a few kilobytes: bounded relative to the file's size.
+      {"a few kilobytes making millions", FanOut(8, 10, UnitLine), 4'000'000},
+      {"the caller's ceiling", FanOut(6, 10, UnitLine), 5000},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string File = DxfFile({}, Join({Insert("L1", 0, 0), UnitLine}), {}, C.Blocks);
+    auto Doc = DxfTestDoc(1);
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
+    TDxfReadContext Ctx;
+    Ctx.MaxExpandedEntities = C.MaxEntities;
+    ASSERT_EQ(ReadDxfText(File, *Doc, Ctx), drOk);
+    EXPECT_TRUE(Ctx.ExpansionLimited);
+    const int64_t Budget = DxfExpansionBudget(static_cast<int64_t>(File.size()), Ctx);
+    EXPECT_LE(Budget, C.MaxEntities);
+    EXPECT_LE(Budget, 100'000 + 32 * static_cast<int64_t>(File.size()));
+    const int Lines = Doc->Lists[lkLines]->Count();
+    EXPECT_LE(Lines, Budget + 1) << "the bound, and the line after the insert";
+    if (C.Name[0] != 'n') {
+      EXPECT_GT(Lines, Budget * 3 / 4) << "expansion goes on up to the bound";
+    }
+    ASSERT_EQ(Ui.Messages().size(), 1);
+    EXPECT_TRUE(Ui.Messages()[0].startsWith(
+        QString::fromUtf8(DxfExpansionLimitText).section(QLatin1Char('%'), 0, 0)))
+        << Ui.Messages()[0].toStdString();
+  }
 }
 
 TEST(DxfBlocks, DimensionBlocksLeaveOutTheirDefinitionPoints) {

@@ -54,8 +54,8 @@ TEST(DxfFileFormat, OpensDxfFilesByTheirExtension) {
   ASSERT_TRUE(Ctrl.ReadFile(File, rmOpen, Path, *Doc));
   EXPECT_EQ(Path, QDir(Dir.path()).absolutePath() + "/");
   EXPECT_EQ(Doc->FileName, "Plan.DXF");
-  EXPECT_EQ(Max, std::vector<int32_t>{
-                     static_cast<int32_t>(std::count(TwoLines.begin(), TwoLines.end(), '\n'))});
+  EXPECT_EQ(Max, std::vector<int32_t>{static_cast<int32_t>(TwoLines.size())})
+      << "the gauge counts bytes";
   EXPECT_EQ(Doc->GroupScales[0], 30000);
   EXPECT_EQ(Doc->LayerNames[0][0], "WALL");
   const auto Lines = EntitiesOf<TMvkLine>(*Doc, lkLines);

@@ -39,6 +39,11 @@ TDxfPairs Extents(const std::string& MinX, const std::string& MinY, const std::s
   return {{9, "$EXTMIN"}, {10, MinX}, {20, MinY}, {9, "$EXTMAX"}, {10, MaxX}, {20, MaxY}};
 }
 
+TDxfPairs Limits(const std::string& MinX, const std::string& MinY, const std::string& MaxX,
+                 const std::string& MaxY) {
+  return {{9, "$LIMMIN"}, {10, MinX}, {20, MinY}, {9, "$LIMMAX"}, {10, MaxX}, {20, MaxY}};
+}
+
 struct TScaleCase {
   const char* Name;
   TDxfPairs Header;
@@ -58,21 +63,35 @@ TEST(DxfReader, ChoosesTheScaleFromUsableExtentsOnly) {
       {"r 99 gives 1/100", Extents("0", "0", "41580", "1"), 10000, {10, 20}, true},
       {"r 0.5 gives 1/1", Extents("0", "0", "210", "1"), 100, {1000, 2000}, true},
       {"origin subtracted", Extents("1000", "2000", "43000", "3000"), 20000, {0, 0}, true},
+      // Extents that say nothing: the entities' extents (0, 0) - (1000, 2000)
+      // choose by the same rule, taller than the sheet: 2000 x 420 / 297 / 420
+      // gives 6, so 1/7.
       {"the ±1e20 of an empty drawing",
        Extents("1e20", "1e20", "-1e20", "-1e20"),
+       700,
+       {1000 / 7.0f, 2000 / 7.0f},
+       true},
+      {"huge but finite width", Extents("-1e20", "-1e20", "1e20", "1e20"), 700,
+       {1000 / 7.0f, 2000 / 7.0f}, true},
+      {"zero width", Extents("5", "5", "5", "9"), 700, {1000 / 7.0f, 2000 / 7.0f}, true},
+      {"negative width", Extents("100", "0", "50", "9"), 700, {1000 / 7.0f, 2000 / 7.0f}, true},
+      {"unreadable extents", Extents("0", "0", "1e400", "1"), 700, {1000 / 7.0f, 2000 / 7.0f},
+       true},
+      {"no $EXTMAX", {{9, "$EXTMIN"}, {10, "100"}, {20, "200"}}, 700, {1000 / 7.0f, 2000 / 7.0f},
+       true},
+      {"no header", {}, 700, {1000 / 7.0f, 2000 / 7.0f}, true},
+      // AutoCAD's default limits are an A3 sheet at 1/1: only limits equal to
+      // the extents name the sheet.
+      {"limits other than the extents",
+       Join({Extents("0", "0", "84000", "50000"), Limits("0", "0", "420", "297")}),
+       30000,
+       {1000 / 300.0f, 2000 / 300.0f},
+       true},
+      {"limits equal to the extents: the sheet, A3 at 1/100 exactly",
+       Join({Extents("0", "0", "42000", "29700"), Limits("0", "0", "42000", "29700")}),
        10000,
        {10, 20},
-       false},
-      {"huge but finite width", Extents("-1e20", "-1e20", "1e20", "1e20"), 10000, {10, 20}, false},
-      {"zero width", Extents("5", "5", "5", "9"), 10000, {10, 20}, false},
-      {"negative width", Extents("100", "0", "50", "9"), 10000, {10, 20}, false},
-      {"unreadable extents", Extents("0", "0", "1e400", "1"), 10000, {10, 20}, false},
-      {"no $EXTMAX: origin kept, scale kept",
-       {{9, "$EXTMIN"}, {10, "100"}, {20, "200"}},
-       10000,
-       {9, 18},
-       false},
-      {"no header", {}, 10000, {10, 20}, false},
+       true},
   };
   for (const TScaleCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -86,6 +105,36 @@ TEST(DxfReader, ChoosesTheScaleFromUsableExtentsOnly) {
     EXPECT_NEAR(Lines[0]->GetPos().X, C.Mapped.X, 1e-3);
     EXPECT_NEAR(Lines[0]->GetPos().Y, C.Mapped.Y, 1e-3);
     EXPECT_EQ(Doc->GroupScales[1], 10000) << "only group 0 takes the file's scale";
+  }
+}
+
+TEST(DxfReader, ASheetInTheExtentsAndLimitsNamesItsPaperAndScale) {
+  struct TCase {
+    const char* Name;
+    const char *Width, *Height;        // the extents, rounded
+    const char *LimWidth, *LimHeight;  // the limits
+    int Paper;
+    int32_t GroupScale;
+  };
+  const std::vector<TCase> Cases = {
+      {"A2 at 1/50", "29700", "21000", "29700", "21000", 2, 5000},
+      {"A1 at 1/200 (2A at 1/100 differs in height)", "168200", "119000", "168200", "119000", 1,
+       20000},
+      {"2A at 1/100", "168200", "118900", "168200", "118900", 5, 10000},
+      {"A4 at 1/33.33, the extents rounded", "9899", "6999", "9899.01", "6999.3", 4, 3333},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = DxfTestDoc(100);
+    TDxfReadContext Ctx;
+    const TDxfPairs Header =
+        Join({Extents("0", "0", C.Width, C.Height), Limits("0", "0", C.LimWidth, C.LimHeight)});
+    ASSERT_EQ(ReadDxfText(DxfFile(Header, LineAt(1000, 2000, 0, 0)), *Doc, Ctx), drOk);
+    EXPECT_EQ(Doc->PaperSizeIndex, C.Paper);
+    EXPECT_EQ(Doc->GroupScales[0], C.GroupScale);
+    const auto Lines = EntitiesOf<TMvkLine>(*Doc, lkLines);
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_NEAR(Lines[0]->GetPos().X, 1000 * 100.0 / C.GroupScale, 1e-3);
   }
 }
 
@@ -421,10 +470,10 @@ TEST(DxfReader, SplitsMTextIntoLinesAndPieces) {
   ASSERT_EQ(Got, Want)
       << "2 characters fit 7 mm of 3.5 mm characters; 3 bytes hold one wide character";
   EXPECT_NEAR(At[0].X, 10, 1e-5);
-  EXPECT_NEAR(At[0].Y, 20, 1e-5);
-  EXPECT_NEAR(At[1].Y, 20 - 3.5, 1e-5) << "the next line one text height lower";
+  EXPECT_NEAR(At[0].Y, 20 - 3.5, 1e-5) << "attached top left: the first line hangs below the point";
+  EXPECT_NEAR(At[1].Y, 20 - 7, 1e-5) << "the next line one text height lower";
   EXPECT_NEAR(At[1].X, 10, 1e-5);
-  EXPECT_NEAR(At[6].X, 3.5, 1e-5) << "turned by its direction, the lines step to the right";
+  EXPECT_NEAR(At[6].X, 7, 1e-5) << "turned by its direction, the lines step to the right";
   EXPECT_NEAR(At[6].Y, 0, 1e-5);
   for (std::size_t i = 5; i < Got.size(); ++i) {
     EXPECT_NEAR(EntitiesOf<TMvkText>(*Doc, lkTexts)[i]->Angle, Pi / 2, 1e-6);
@@ -482,25 +531,192 @@ TEST(DxfReader, ReadsJapaneseTextInEveryEncoding) {
   }
 }
 
-TEST(DxfReader, ReportsProgressByLineUpToTheEnd) {
+TEST(DxfReader, TextsLandWhereTheirAlignmentPutsThem) {
+  // Texts "ABCD" 5 units high (kind width 5 mm at 1/1; half-width
+  // characters take half: 10 mm long) whose alignment point is (100, 50).
+  struct TCase {
+    const char* Name;
+    TDxfPairs Pairs;  // after the common pairs
+    TFPoint Start;    // where the baseline starts
+    double Angle;
+  };
+  const TDxfPairs Aligned = {{11, "100"}, {21, "50"}};
+  auto With = [&](std::initializer_list<std::pair<int, std::string>> More) {
+    TDxfPairs P = Aligned;
+    P.insert(P.end(), More.begin(), More.end());
+    return P;
+  };
+  const std::vector<TCase> Cases = {
+      {"left on the baseline: the first point", {}, {10, 10}, 0},
+      {"centre", With({{72, "1"}}), {95, 50}, 0},
+      {"right", With({{72, "2"}}), {90, 50}, 0},
+      {"middle (centre both ways)", With({{72, "4"}}), {95, 47.5f}, 0},
+      {"top right", With({{72, "2"}, {73, "3"}}), {90, 45}, 0},
+      {"middle left", With({{72, "0"}, {73, "2"}}), {100, 47.5f}, 0},
+      {"aligned: from the first point towards the second", With({{72, "3"}}), {10, 10},
+       std::atan2(40.0, 90.0)},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TDxfPairs E = {{0, "TEXT"}, {8, "0"}, {10, "10"}, {20, "10"}, {40, "5"}, {1, "ABCD"}};
+    E.insert(E.end(), C.Pairs.begin(), C.Pairs.end());
+    auto Doc = DxfTestDoc(1);
+    ASSERT_EQ(ReadDxfText(DxfFile({}, E), *Doc), drOk);
+    const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+    ASSERT_EQ(Texts.size(), 1u);
+    EXPECT_NEAR(Texts[0]->GetPos().X, C.Start.X, 1e-4);
+    EXPECT_NEAR(Texts[0]->GetPos().Y, C.Start.Y, 1e-4);
+    EXPECT_NEAR(Texts[0]->Angle, C.Angle, 1e-6);
+  }
+}
+
+TEST(DxfReader, MTextLinesHangFromTheirAttachmentPoint) {
+  // Two lines "AB" / "CD", 5 mm high and wide, attached at (100, 50).
+  struct TCase {
+    int Attachment;
+    TFPoint First, Second;  // baseline starts
+  };
+  const std::vector<TCase> Cases = {
+      {1, {100, 45}, {100, 40}},  // top left
+      {5, {97.5f, 50}, {97.5f, 45}},  // middle centre
+      {9, {95, 55}, {95, 50}},        // bottom right
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Attachment);
+    const TDxfPairs E = {{0, "MTEXT"}, {8, "0"},  {10, "100"}, {20, "50"},
+                         {40, "5"},    {71, std::to_string(C.Attachment)}, {1, "AB\\PCD"}};
+    auto Doc = DxfTestDoc(1);
+    ASSERT_EQ(ReadDxfText(DxfFile({}, E), *Doc), drOk);
+    const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+    ASSERT_EQ(Texts.size(), 2u);
+    EXPECT_NEAR(Texts[0]->GetPos().X, C.First.X, 1e-4);
+    EXPECT_NEAR(Texts[0]->GetPos().Y, C.First.Y, 1e-4);
+    EXPECT_NEAR(Texts[1]->GetPos().X, C.Second.X, 1e-4);
+    EXPECT_NEAR(Texts[1]->GetPos().Y, C.Second.Y, 1e-4);
+  }
+}
+
+TEST(DxfReader, TextsTurnControlCodesIntoCharactersAndKeepTheirWidth) {
+  const TDxfPairs E = {{0, "TEXT"},  {8, "0"},  {10, "0"}, {20, "0"}, {40, "5"},
+                       {41, "0.8"},  {1, "45%%d %%c20 %%p1 100%%% %%uU%%u %%065"},
+                       {0, "MTEXT"}, {8, "0"},  {10, "0"}, {20, "0"}, {40, "5"},
+                       {1, "90%%D"}};
+  auto Doc = DxfTestDoc(1);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, E), *Doc), drOk);
+  const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), 2u);
+  EXPECT_EQ(mvk::Cp932ToUtf8(Texts[0]->Text), "45° φ20 ±1 100% U A");
+  EXPECT_EQ(mvk::Cp932ToUtf8(Texts[1]->Text), "90°");
+  EXPECT_EQ(Doc->CharSets[Texts[0]->GetTextKind()].Height, 50);
+  EXPECT_EQ(Doc->CharSets[Texts[0]->GetTextKind()].Width, 40) << "width factor 0.8";
+  EXPECT_EQ(Doc->CharSets[Texts[1]->GetTextKind()].Width, 50);
+  EXPECT_NE(Texts[0]->GetTextKind(), Texts[1]->GetTextKind());
+}
+
+TEST(DxfReader, BulgesBecomeArcsAndArcsKeepTheirSweep) {
+  struct TArc {
+    TFPoint Centre;
+    float Radius, Start, End;
+  };
+  struct TCase {
+    const char* Name;
+    TDxfPairs Entity;
+    std::vector<TArc> Arcs;
+    int Curves;  // straight runs left as polylines
+  };
+  const float P = static_cast<float>(Pi);
+  const std::vector<TCase> Cases = {
+      {"light polyline: a counter-clockwise half circle, then a straight segment",
+       {{0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {10, "0"}, {20, "0"}, {42, "1"},
+        {10, "10"}, {20, "0"}, {10, "10"}, {20, "10"}},
+       {{{5, 0}, 5, P, 2 * P}},
+       1},
+      {"polyline: a clockwise quarter between two straight runs",
+       {{0, "POLYLINE"}, {8, "0"},  {66, "1"},         {0, "VERTEX"}, {8, "0"},
+        {10, "0"},       {20, "0"}, {0, "VERTEX"},     {8, "0"},      {10, "10"},
+        {20, "0"},       {42, std::to_string(-std::tan(Pi / 8))},
+        {0, "VERTEX"},   {8, "0"},  {10, "20"},        {20, "-10"},   {0, "VERTEX"},
+        {8, "0"},        {10, "30"}, {20, "-10"},      {0, "SEQEND"}},
+       {{{10, -10}, 10, 0, P / 2}},
+       2},
+      {"an arc from -90 to 90 degrees", {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"},
+                                         {50, "-90"}, {51, "90"}},
+       {{{0, 0}, 2, 1.5f * P, P / 2}}, 0},
+      {"an arc from 0 to 450 degrees", {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"},
+                                        {50, "0"}, {51, "450"}},
+       {{{0, 0}, 2, 0, P / 2}}, 0},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = DxfTestDoc(1);
+    ASSERT_EQ(ReadDxfText(DxfFile({}, C.Entity), *Doc), drOk);
+    const auto Arcs = EntitiesOf<TMvkArc>(*Doc, lkArcs);
+    ASSERT_EQ(Arcs.size(), C.Arcs.size());
+    for (std::size_t i = 0; i < Arcs.size(); ++i) {
+      EXPECT_NEAR(Arcs[i]->GetPos().X, C.Arcs[i].Centre.X, 1e-4);
+      EXPECT_NEAR(Arcs[i]->GetPos().Y, C.Arcs[i].Centre.Y, 1e-4);
+      EXPECT_NEAR(Arcs[i]->GetRadius(), C.Arcs[i].Radius, 1e-4);
+      // Directions compared a whole turn apart or not.
+      EXPECT_NEAR(std::remainder(Arcs[i]->StartAngle - C.Arcs[i].Start, 2 * Pi), 0, 1e-5);
+      EXPECT_NEAR(std::remainder(Arcs[i]->EndAngle - C.Arcs[i].End, 2 * Pi), 0, 1e-5);
+    }
+    EXPECT_EQ(Doc->Lists[lkCurves]->Count(), C.Curves);
+  }
+}
+
+TEST(DxfReader, ElevationOnATiltedPlaneMovesTheEntitySideways) {
+  // Extrusion (0.6, 0, 0.8): the plane's X axis is world Y, its Y axis
+  // (-0.8, 0, 0.6); elevation 10 lies along the extrusion, 6 to the right.
+  const TDxfPairs E = {{0, "LWPOLYLINE"}, {8, "0"},   {90, "2"},   {38, "10"}, {10, "1"},
+                       {20, "2"},         {10, "3"},  {20, "2"},   {210, "0.6"},
+                       {220, "0"},        {230, "0.8"}};
+  auto Doc = DxfTestDoc(1);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, E), *Doc), drOk);
+  const auto Curves = EntitiesOf<TMvkCurve>(*Doc, lkCurves);
+  ASSERT_EQ(Curves.size(), 1u);
+  EXPECT_NEAR(Curves[0]->Segments[0]->GetPos().X, -1.6 + 6, 1e-4);
+  EXPECT_NEAR(Curves[0]->Segments[0]->GetPos().Y, 1, 1e-4);
+  EXPECT_NEAR(Curves[0]->Segments[0]->GetEndPos().Y, 3, 1e-4);
+}
+
+TEST(DxfReader, NamesTheKindsItPassesOverInOneMessage) {
+  TDxfPairs E = LineAt(0, 0, 1, 1);
+  for (const char* Kind : {"SPLINE", "HATCH", "ELLIPSE", "HATCH", "SPLINE", "HATCH", "ATTDEF"}) {
+    const TDxfPairs K = {{0, Kind}, {8, "0"}, {10, "0"}, {20, "0"}};
+    E.insert(E.end(), K.begin(), K.end());
+  }
+  auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  TDxfReadContext Ctx;
+  ASSERT_EQ(ReadDxfText(DxfFile({}, E), *Doc, Ctx), drOk) << "reading still succeeds";
+  EXPECT_EQ(Ui.Messages().join('|').toStdString(),
+            "読み込めなかった図形: HATCH 3, SPLINE 2, ELLIPSE 1")
+      << "most frequent first; an attribute definition draws nothing and is not named";
+  EXPECT_EQ(Ctx.SkippedEntities, 6);
+  EXPECT_EQ(Doc->Lists[lkLines]->Count(), 1);
+}
+
+TEST(DxfReader, ReportsProgressByBytesUpToTheEnd) {
   TDxfPairs Entities;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     const TDxfPairs L = LineAt(i, 0, i, 1);
     Entities.insert(Entities.end(), L.begin(), L.end());
   }
   const std::string Text = DxfFile({}, Entities);
-  const int Lines = static_cast<int>(std::count(Text.begin(), Text.end(), '\n'));
+  const auto Bytes = static_cast<int32_t>(Text.size());
   std::vector<int32_t> Max, Progress;
   TDxfReadContext Ctx;
   Ctx.OnGaugeMaxValKnow = [&](int32_t V) { Max.push_back(V); };
   Ctx.OnGaugeProgress = [&](int32_t V) { Progress.push_back(V); };
   auto Doc = DxfTestDoc(1);
   ASSERT_EQ(ReadDxfText(Text, *Doc, Ctx), drOk);
-  EXPECT_EQ(Max, std::vector<int32_t>{Lines});
+  EXPECT_EQ(Max, std::vector<int32_t>{Bytes});
   ASSERT_GT(Progress.size(), 2u);
-  EXPECT_TRUE(std::is_sorted(Progress.begin(), Progress.end()));
-  EXPECT_EQ(Progress.back(), Lines);
-  EXPECT_EQ(Ctx.EntityCount, 2000);
+  EXPECT_TRUE(std::is_sorted(Progress.begin(), Progress.end()))
+      << "a second pass (no extents in the header) does not move the gauge back";
+  EXPECT_EQ(Progress.back(), Bytes);
+  EXPECT_EQ(Ctx.EntityCount, 8000);
 }
 
 }  // namespace

@@ -190,6 +190,47 @@ TEST(DxfRoundTrip, EveryKindKeepsItsGeometryAtEveryScale) {
   }
 }
 
+TEST(DxfRoundTrip, ComesBackOnItsOwnPaperScaleAndPosition) {
+  struct TCase {
+    int Paper;
+    int Denominator;
+  };
+  for (const TCase C : {TCase{3, 100}, TCase{2, 50}, TCase{0, 300}, TCase{4, 1}}) {
+    SCOPED_TRACE(std::to_string(C.Paper) + " at 1/" + std::to_string(C.Denominator));
+    auto Doc = DxfEveryKindDoc(C.Denominator);
+    Doc->PaperSizeIndex = static_cast<uint8_t>(C.Paper);
+    // "%%d" written by the user stays those characters; "%" alone too.
+    Doc->Lists[lkTexts]->AppendInLayer(
+        0, 0,
+        std::make_unique<TMvkText>(TFPoint{30, 40}, 0, 1, "100% %%d", 0.0f, TFPoint{}, 0, 0, 0));
+    // Read into a document of other paper and scale, as a new drawing is.
+    const std::string Text = DxfDrawingText(*Doc, {});
+    auto Back = DxfTestDoc(1);
+    Back->PaperSizeIndex = 4;
+    TDxfReadContext Ctx;
+    ASSERT_EQ(ReadDxfText(Text, *Back, Ctx), drOk);
+    EXPECT_EQ(Back->PaperSizeIndex, C.Paper);
+    EXPECT_EQ(Back->GroupScales[0], C.Denominator * 100);
+    // The same paper millimetres, within 1e-6 of each value.
+    std::vector<TPrim> Got, Want;
+    for (const auto* D : {Doc.get(), Back.get()}) {
+      TPrimCollector Collect(*D, 1.0);
+      for (int K : {lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSizes}) Collect.List(K);
+      (D == Doc.get() ? Want : Got) = Collect.Prims;
+    }
+    EXPECT_EQ(Got.size(), Want.size());
+    for (const TPrim& W : Want) {
+      const auto It =
+          std::find_if(Got.begin(), Got.end(), [&](const TPrim& G) { return Matches(W, G, 1.0); });
+      if (It == Got.end()) {
+        ADD_FAILURE() << "not read back in place: " << W.Describe();
+        continue;
+      }
+      Got.erase(It);
+    }
+  }
+}
+
 TEST(DxfRoundTrip, JapaneseTextComesBackUnchanged) {
   const std::vector<std::string> Texts = {"図面①㎡髙ソ表", "能力", "～－∥￠", "ｱｲｳｴｵ半角",
                                           "㈱①Ⅰ≒∵"};

@@ -55,6 +55,7 @@ int ReadDxfText(const std::string& Text, TMvkWorkData& Doc, TDxfReadContext& Ctx
 
 int ReadDxfText(const std::string& Text, TMvkWorkData& Doc) {
   TDxfReadContext Ctx;
+  Ctx.FitToSheet = false;
   return ReadDxfText(Text, Doc, Ctx);
 }
 

@@ -27,6 +27,8 @@ std::string DxfFile(const TDxfPairs& Header, const TDxfPairs& Entities,
 
 // Reads Text into Doc.
 int ReadDxfText(const std::string& Text, TMvkWorkData& Doc, TDxfReadContext& Ctx);
+// The same at the document's own scale and origin (0, 0) when the header
+// gives no extents, as the tests of single entities want it.
 int ReadDxfText(const std::string& Text, TMvkWorkData& Doc);
 
 // The entities of list Kind that are of class T, in list order.

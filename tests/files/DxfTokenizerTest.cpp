@@ -94,15 +94,15 @@ TEST(DxfTokenizer, ReadsPairsAndStopsAtTheFirstFault) {
   }
 }
 
-TEST(DxfTokenizer, CountsLinesAndFollowsThePosition) {
-  TDxfTokenizer In("0\nSECTION\n2\nHEADER\n0\nEOF");
-  EXPECT_EQ(In.LineCount(), 6);
+TEST(DxfTokenizer, FollowsTheLineAndBytePosition) {
+  TDxfTokenizer In("\xEF\xBB\xBF" "0\nSECTION\n2\nHEADER\n0\nEOF");
   TDxfPair P;
   ASSERT_TRUE(In.Next(P));
   EXPECT_EQ(P.Line, 1);
   ASSERT_TRUE(In.Next(P));
   EXPECT_EQ(P.Line, 3);
   EXPECT_EQ(In.NextLine(), 4);
+  EXPECT_EQ(In.Position(), 3u + 19u) << "the byte order mark counts";
 }
 
 TEST(DxfTokenizer, FailNumberStopsTheReadAtTheValueLine) {

@@ -229,6 +229,45 @@ TEST(DxfWriter, TextsKeepTheirOwnHeightAndDirection) {
   EXPECT_NE(Text.find("  0\r\nSTYLE\r\n  2\r\nVERTICAL\r\n 70\r\n    68\r\n"), std::string::npos);
 }
 
+TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {
+  auto Doc = DxfTestDoc(100);
+  Doc->CharSets[3].Height = 25;
+  Doc->CharSets[3].Width = 20;
+  Doc->Lists[lkDots]->AppendInLayer(0, 0, std::make_unique<TMvkDot>(TFPoint{1, 1}, 0, 0, 0, 0, 0));
+  auto Vertical = std::make_unique<TMvkText>(TFPoint{10, 30}, 0, 3, "v",
+                                             static_cast<float>(-Pi + 0.1), TFPoint{}, 0, 0, 0);
+  Vertical->SetVertical(true);
+  Doc->Lists[lkTexts]->AppendInLayer(0, 0, std::move(Vertical));
+  auto Own = std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 0, "50%%d", 0.0f, TFPoint{}, 0, 0, 0);
+  Own->CharHeight = 23;
+  Own->CharWidth = 23;
+  Doc->Lists[lkTexts]->AppendInLayer(0, 0, std::move(Own));
+  const std::string Text = DxfDrawingText(*Doc, {});
+  const auto Pairs = PairsOf(Text);
+  EXPECT_EQ(ValuesIn(Pairs, FindEntity(Pairs, "POINT"), 62), std::vector<std::string>{"7"})
+      << "colour 0 would be BYBLOCK";
+  std::map<std::string, std::vector<std::string>> ByText;  // height, width factor, angle
+  for (std::size_t i = FindEntity(Pairs, "TEXT"); i < Pairs.size();
+       i = FindEntity(Pairs, "TEXT", i + 1)) {
+    ByText[ValuesIn(Pairs, i, 1)[0]] = {ValuesIn(Pairs, i, 40)[0], ValuesIn(Pairs, i, 41)[0],
+                                        ValuesIn(Pairs, i, 50)[0]};
+  }
+  const double VerticalAngle = std::stod(ByText["v"][2]);
+  EXPECT_GE(VerticalAngle, 0);
+  EXPECT_LT(VerticalAngle, 360);
+  EXPECT_NEAR(VerticalAngle, (-Pi + 0.1 + Pi / 2) * 180 / Pi + 360, 1e-4);
+  EXPECT_EQ(ByText["v"][1], "0.8") << "the kind's width over its height";
+  EXPECT_EQ(ByText["50%%%%%%d"], (std::vector<std::string>{"230", "1", "0"}))
+      << "a text's own height as it is; its \"%%\" cannot start a control code";
+  EXPECT_NE(Text.find("  9\r\n$LIMMIN\r\n 10\r\n0\r\n 20\r\n0\r\n  9\r\n$LIMMAX\r\n"
+                      " 10\r\n42000\r\n 20\r\n29700\r\n"),
+            std::string::npos)
+      << "the limits repeat the sheet";
+  EXPECT_EQ(Occurrences(Text, "  0\r\nSTYLE\r\n"), 2);
+  EXPECT_NE(Text.find("  2\r\nSTYLE\r\n 70\r\n     2\r\n"), std::string::npos)
+      << "the table's count is the styles written";
+}
+
 TEST(DxfWriter, WritesEllipsesAsPolylinesOnTheirOutline) {
   auto Doc = DxfTestDoc(1);
   // A whole ellipse and an elliptic arc, tilted.

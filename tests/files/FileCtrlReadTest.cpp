@@ -119,8 +119,8 @@ TEST(FileCtrlRead, APathOfARelativeNameIsTheAbsoluteFolder) {
 }
 
 // Every way a read can fail, in every mode that reads into an open drawing:
-// the event carries the code (or nothing for damage), Path is empty, and
-// the document has not changed at all.
+// the event carries the code (or, for damage, the component says so in a
+// message of its own), Path is empty, and the document has not changed.
 TEST(FileCtrlRead, AFailedReadRaisesItsCodeAndLeavesTheDocumentUnchanged) {
   const std::vector<uint8_t> Valid = WriteBytes(*MergeSource());
   std::vector<uint8_t> Newer = Valid;
@@ -148,6 +148,7 @@ TEST(FileCtrlRead, AFailedReadRaisesItsCodeAndLeavesTheDocumentUnchanged) {
       TEventLog Log(Ctrl);
       QString Path = "junk";
       TScopedScriptedUi Ui;
+      if (C.Code == 0) Ui.AnswerMessage(mvk::mrOk);
       EXPECT_FALSE(Ctrl.ReadDrawing(File, Mode, Path, *Doc));
       EXPECT_TRUE(Path.isEmpty());
       EXPECT_FALSE(Ctrl.LastError().isEmpty());
@@ -156,7 +157,12 @@ TEST(FileCtrlRead, AFailedReadRaisesItsCodeAndLeavesTheDocumentUnchanged) {
                  : std::vector<std::string>{};
       EXPECT_EQ(Log.Only("readerror"), Expected);
       EXPECT_EQ(Snapshot(*Doc), Before);
-      EXPECT_TRUE(Ui.Calls().empty());
+      if (C.Code == 0) {
+        ASSERT_EQ(Ui.Messages().size(), 1);
+        EXPECT_TRUE(Ui.Messages()[0].contains(File));
+      } else {
+        EXPECT_TRUE(Ui.Calls().empty());
+      }
     }
   }
 }

@@ -72,8 +72,8 @@ TEST(FileCtrlSave, WritesTheDrawingAndNamesTheDocumentUnlessAutoSaving) {
   EXPECT_EQ(Dir.Files(), (QStringList{"copy.mvk", "plan.$vk"}));
 }
 
-// The check counts the file being replaced as free room; one byte short
-// writes nothing and says so.
+// The file being replaced stays until the new one is complete beside it,
+// so it gives no room; one byte short writes nothing and says so.
 TEST(FileCtrlSave, TheFreeSpaceCheckStopsASaveThatWouldNotFit) {
   const int64_t Needed = 7164;  // a drawing without entities
   const QByteArray Old(100, 'o');
@@ -81,8 +81,9 @@ TEST(FileCtrlSave, TheFreeSpaceCheckStopsASaveThatWouldNotFit) {
     int64_t Free;
     bool OldFile;
     bool Written;
-  } Cases[] = {{Needed, false, true},        {Needed - 1, false, false},
-               {Needed - 100, true, true},   {Needed - 101, true, false}};
+  } Cases[] = {{Needed, false, true},   {Needed - 1, false, false},
+               {Needed, true, true},    {Needed - 1, true, false},
+               {Needed - 100, true, false}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::to_string(C.Free) + (C.OldFile ? " over an old file" : ""));
     TTestFolder Dir;
