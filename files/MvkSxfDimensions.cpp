@@ -1,0 +1,112 @@
+// Dimensions: one TMvkSize with its parts (extension lines, dimension line
+// or arc, end marks, value label) in the dimension colour.
+
+#include <cmath>
+
+#include "core/MvkArc.h"
+#include "core/MvkGeometry.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
+#include "files/MvkSxfHandlers.h"
+
+namespace {
+
+constexpr uint8_t DimColour = 7;
+enum : uint8_t { dkLinear = 0, dkDiameter = 3, dkRadius = 4, dkAngular = 6 };
+
+struct TDimBuilder {
+  TSxfReadState& S;
+  uint8_t Layer;
+  std::unique_ptr<TMvkSize> Dim;
+
+  TDimBuilder(TSxfReadState& State, int32_t SxfLayer, uint8_t Kind, TFPoint P1, TFPoint P2)
+      : S(State), Layer(State.MapLayer(SxfLayer)) {
+    Dim = std::make_unique<TMvkSize>(P1, 0, 0, Kind, P2, DimColour, stNormal, Layer, S.G);
+  }
+
+  std::unique_ptr<TMvkLine> Placed(double X1, double Y1, double X2, double Y2) {
+    return SxfPlacedLine(S, X1, Y1, X2, Y2, 1, DimColour, Layer);
+  }
+  std::unique_ptr<TMvkLine> Ext(const sxf::TExtensionLine& E) {
+    // Flag 0: the dimension has no extension line there (the STEP form of
+    // the same drawing leaves it out; the values may still be filled).
+    if (E.Flag == 0) return nullptr;
+    return Placed(E.X1, E.Y1, E.X2, E.Y2);
+  }
+  std::unique_ptr<TMvkLine> Straight(TFPoint A, TFPoint B) {
+    return std::make_unique<TMvkLine>(A, 0, B, 1, DimColour, stNormal, Layer, S.G);
+  }
+  // An arrow for codes 1, 6, 9 and 11 pointing along Direction (a
+  // bearing), a point for the others.
+  std::unique_ptr<TMvkDot> Mark(const sxf::TTerminator& T, double Direction) {
+    const TFPoint P = S.DimensionPoint(T.X, T.Y);
+    if (T.Code == 1 || T.Code == 6 || T.Code == 9 || T.Code == 11) {
+      return std::make_unique<TMvkArrow>(P, FoldAngle(Direction), 0.16515f,
+                                         static_cast<float>(7.603 * T.Size), DimColour, stNormal,
+                                         Layer, S.G);
+    }
+    return std::make_unique<TMvkDot>(P, 0, DimColour, stNormal, Layer, S.G);
+  }
+  double BearingTo(const sxf::TTerminator& T, TFPoint Q) {
+    return static_cast<double>(FPointAngle(S.DimensionPoint(T.X, T.Y), Q, 1));
+  }
+  void Finish(const sxf::TDimensionText& L) {
+    Dim->Label = SxfText(S, L.Part, 1, L.Part.Angle * SxfDegToRad, Layer);
+    if (!Dim->Label) {
+      const TFPoint At = S.FigurePoint(L.Part.X, L.Part.Y);
+      Dim->Label = std::make_unique<TMvkText>(At, 0, 0, std::string(), 0.0f, At, stNormal, Layer, S.G);
+      S.Place(*Dim->Label);
+    }
+    S.Insert(lkSizes, std::move(Dim));
+  }
+  const TMvkLine& DimLine() const { return static_cast<const TMvkLine&>(*Dim->DimLine1); }
+};
+
+}  // namespace
+
+void ReadSxfLinearDimension(TSxfReadState& S, const sxf::TLinearDim& F) {
+  TDimBuilder B(S, F.Style.Layer, dkLinear, S.DimensionPoint(F.Ext1.X0, F.Ext1.Y0),
+                S.DimensionPoint(F.Ext2.X0, F.Ext2.Y0));
+  B.Dim->DimLine1 = B.Placed(F.X1, F.Y1, F.X2, F.Y2);
+  B.Dim->ExtLine1 = B.Ext(F.Ext1);
+  B.Dim->ExtLine2 = B.Ext(F.Ext2);
+  B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, B.DimLine().GetEndPos()));
+  B.Dim->Mark2 = B.Mark(F.Arrow2, B.BearingTo(F.Arrow2, B.DimLine().GetPos()));
+  B.Finish(F.Label);
+}
+
+void ReadSxfAngularDimension(TSxfReadState& S, const sxf::TAngularDim& F) {
+  const TFPoint Centre = S.DimensionPoint(F.X, F.Y);
+  TDimBuilder B(S, F.Style.Layer, dkAngular, Centre, Centre);
+  const double R = F.Radius * S.Scale();
+  B.Dim->DimLine1 = std::make_unique<TMvkArc>(
+      Centre, 0, 0.0f, FoldAngle(F.End * SxfDegToRad + S.Theta),
+      FoldAngle(F.Start * SxfDegToRad + S.Theta), 1.0f,
+      static_cast<float>(std::isfinite(R) ? R : 0), 1, DimColour, stNormal, B.Layer, S.G);
+  B.Dim->ExtLine1 = B.Ext(F.Ext1);
+  B.Dim->ExtLine2 = B.Ext(F.Ext2);
+  // The arrows lie along the arc: across the radius to their point.
+  B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, Centre) + SxfPi / 2);
+  B.Dim->Mark2 = B.Mark(F.Arrow2, B.BearingTo(F.Arrow2, Centre) - SxfPi / 2);
+  B.Finish(F.Label);
+}
+
+void ReadSxfRadiusDimension(TSxfReadState& S, const sxf::TRadiusDim& F) {
+  const TFPoint P1 = S.DimensionPoint(F.X1, F.Y1), P2 = S.DimensionPoint(F.X2, F.Y2);
+  TDimBuilder B(S, F.Style.Layer, dkRadius, P1, P2);
+  B.Dim->DimLine1 = B.Straight(P1, P2);
+  B.Dim->Mark1 = std::make_unique<TMvkDot>(P1, 0, DimColour, stNormal, B.Layer, S.G);
+  B.Dim->Mark2 = B.Mark(F.Arrow, B.BearingTo(F.Arrow, P1));
+  B.Finish(F.Label);
+}
+
+void ReadSxfDiameterDimension(TSxfReadState& S, const sxf::TDiameterDim& F) {
+  const TFPoint P1 = S.DimensionPoint(F.X1, F.Y1), P2 = S.DimensionPoint(F.X2, F.Y2);
+  TDimBuilder B(S, F.Style.Layer, dkDiameter, P1, P2);
+  B.Dim->DimLine1 = B.Straight(P1, P2);
+  B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, P2));
+  B.Dim->Mark2 = B.Mark(F.Arrow2, B.BearingTo(F.Arrow2, P1));
+  B.Finish(F.Label);
+}

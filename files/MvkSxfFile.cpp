@@ -1,0 +1,134 @@
+#include "files/MvkSxfFile.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/MvkWorkData.h"
+#include "files/MvkFileCtrl.h"
+#include "files/MvkSxfReader.h"
+#include "files/MvkSxfWriter.h"
+#include "files/sxf/Step21Ap202.h"
+#include "files/sxf/SxfFeatureComment.h"
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+bool IsFeatureComment(const QString& FileName) {
+  return FileName.endsWith(QStringLiteral(".sfc"), Qt::CaseInsensitive);
+}
+
+// The file's bytes as an SXF drawing, by the form its extension names.
+bool ParseSxf(const QString& FileName, const QByteArray& Bytes, sxf::TDrawing& Drawing,
+              QString& Error) {
+  const std::string_view Data(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  if (IsFeatureComment(FileName)) return sxf::ReadFeatureCommentFile(Data, Drawing, Error);
+  return sxf::ReadAp202File(Data, Drawing, Error);
+}
+
+bool ReadSxf(QIODevice& File, TDrawingReadJob& Job) {
+  sxf::TDrawing Drawing;
+  QString Error;
+  if (!ParseSxf(Job.FileName, File.readAll(), Drawing, Error)) {
+    Job.ErrorText = Job.FileName + QStringLiteral(": ") + Error;
+    if (Job.Mode != rmPreview) {
+      mvk::ShowError(QString::fromUtf8(SxfMsgCannotRead) + QLatin1Char('\n') + Job.FileName +
+                     QLatin1Char('\n') + Error);
+    }
+    return false;
+  }
+  TMvkFileCtrl& Ctrl = Job.Ctrl;
+  TSxfReadContext Ctx;
+  Ctx.OnGaugeMaxValKnow = [&Ctrl](int32_t V) { Ctrl.GaugeMaxValKnow(V); };
+  Ctx.OnGaugeProgress = [&Ctrl](int32_t V) { Ctrl.GaugeProgress(V); };
+  Ctx.OnStatus = [&Ctrl](const QString& Text) { Ctrl.StatusBarMessage(Text); };
+  Ctx.Quiet = Job.Mode == rmPreview;
+  // Every entity goes first in its bucket.
+  Job.FrontInsertedLists = ReadSxfDrawing(Drawing, Job.Scratch, Ctx);
+  return true;
+}
+
+TSxfWriteOptions OptionsFor(TMvkFileCtrl& Ctrl, int ColourMode, bool AuxLines,
+                            const std::array<TColor, 11>& Colors) {
+  TSxfWriteOptions O;
+  O.ColourMode = ColourMode == 1 ? 1 : 0;
+  O.AuxLines = AuxLines;
+  O.Colors = Colors;
+  O.OnGaugeMaxValKnow = [&Ctrl](int32_t V) { Ctrl.GaugeMaxValKnow(V); };
+  O.OnGaugeProgress = [&Ctrl](int32_t V) { Ctrl.GaugeProgress(V); };
+  return O;
+}
+
+// The file's bytes in the form its extension names; Dropped counts the
+// features that form cannot hold.
+QByteArray SxfBytes(const QString& FileName, const TMvkWorkData& Doc, const TSxfWriteOptions& O,
+                    int32_t& Dropped) {
+  const sxf::TDrawing Drawing = BuildSxfDrawing(Doc, O);
+  const std::string Name = mvk::QStringToCp932(QFileInfo(FileName).fileName());
+  const std::string Stamp =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-M-dTHH:mm:ss")).toStdString();
+  Dropped = 0;
+  const std::string Text = IsFeatureComment(FileName)
+                               ? sxf::WriteFeatureCommentFile(Drawing, Name, Stamp)
+                               : sxf::WriteAp202File(Drawing, Name, Stamp, &Dropped);
+  return QByteArray(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+bool WriteSxf(QIODevice& File, TDrawingWriteJob& Job) {
+  // Without a window the display colours are the canvas's defaults.
+  static const std::array<TColor, 11> Colors{clBlack, clAqua,  clWhite, clLime, clYellow, clFuchsia,
+                                             clBlue,  clWhite, clGray,  clWhite, clOlive};
+  int32_t Dropped = 0;
+  const QByteArray Bytes =
+      SxfBytes(Job.FileName, Job.Doc, OptionsFor(Job.Ctrl, 0, true, Colors), Dropped);
+  return File.write(Bytes) == Bytes.size();
+}
+
+bool FailSave(TMvkFileCtrl& Ctrl, const QString& FileName, const QString& Reason, int32_t Code) {
+  mvk::ShowError(QString::fromUtf8(SxfMsgCannotSave) + QLatin1Char('\n') + FileName +
+                 QLatin1Char('\n') + Reason);
+  if (Ctrl.OnMvkSaveError) Ctrl.OnMvkSaveError(&Ctrl, Code);
+  return false;
+}
+
+TDrawingFormat SxfFormat(const QString& Extension) {
+  TDrawingFormat Format;
+  Format.Extension = Extension;
+  Format.Read = ReadSxf;
+  Format.Write = WriteSxf;
+  return Format;
+}
+
+}  // namespace
+
+TDrawingFormat SxfFeatureCommentFormat() { return SxfFormat(QStringLiteral(".sfc")); }
+TDrawingFormat SxfAp202Format() { return SxfFormat(QStringLiteral(".p21")); }
+
+void RegisterSxfDrawingFormats() {
+  RegisterDrawingFormat(SxfFeatureCommentFormat());
+  RegisterDrawingFormat(SxfAp202Format());
+}
+
+bool WriteSxfFile(TMvkFileCtrl& Ctrl, const QString& FileName, int ColourMode, bool AuxLines,
+                  const TMvkWorkData& Doc, const std::array<TColor, 11>& Colors) {
+  QSaveFile File(FileName);
+  if (!File.open(QIODevice::WriteOnly)) {
+    return FailSave(Ctrl, FileName, File.errorString(), seCannotCreate);
+  }
+  int32_t Dropped = 0;
+  const QByteArray Bytes =
+      SxfBytes(FileName, Doc, OptionsFor(Ctrl, ColourMode, AuxLines, Colors), Dropped);
+  if (File.write(Bytes) != Bytes.size()) {
+    const QString Reason = File.errorString();
+    File.cancelWriting();
+    return FailSave(Ctrl, FileName, Reason, seWriteFailed);
+  }
+  if (!File.commit()) return FailSave(Ctrl, FileName, File.errorString(), seWriteFailed);
+  if (Dropped > 0) {
+    mvk::ShowInformation(QStringLiteral("STEP/AP202 形式で書けない図形 %1 個を省きました。\n"
+                                        "（バルーン、スプライン、タイル）")
+                             .arg(Dropped));
+  }
+  return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The working state of one SXF read: the layer and colour tables of the
+// file, the slots that map SXF layers and colours onto the document's
+// layers and pens, and the placement of the composite figure being
+// replayed (group, angle, origin, scales). The feature handlers
+// (MvkSxfHandlers.h) build entities through it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MvkTypes.h"
+#include "files/sxf/SxfModel.h"
+#include "platform/CanvasTypes.h"
+
+class TMvkData;
+class TMvkWorkData;
+
+class TSxfReadState {
+ public:
+  TSxfReadState(const sxf::TDrawing& Drawing, TMvkWorkData& Doc);
+
+  const sxf::TDrawing& Drawing;
+  TMvkWorkData& Doc;
+
+  // ---- placement
+  uint8_t G = 0;         // the layer group features go to
+  double Theta = 0;      // placement angle, radians
+  double OX = 0, OY = 0; // placement origin
+  double S1 = 1, S2 = 1; // placement scale, nested scale
+  double NX = 0, NY = 0; // nested offset
+  uint8_t PlacementLayer = 0;
+
+  // The layer (0..15) of group G for SXF layer Number; a new SXF layer
+  // takes the group's first free slot and names the document's layer.
+  uint8_t MapLayer(int32_t Number);
+  // The pen (1..6) for SXF colour Number: pens go to the first six SXF
+  // colours met, later ones share pen 1.
+  uint8_t MapColour(int32_t Number);
+  uint8_t MapLineType(int32_t Number) const;
+  // The RGB colour of SXF colour Number; false when the file has no such
+  // colour.
+  bool ColourValue(int32_t Number, TColor& Colour) const;
+  // Clears the layer slots of every group (start of the read).
+  void ClearLayerSlots();
+
+  // A figure point: scaled and moved by the nested placement.
+  TFPoint FigurePoint(double X, double Y) const;
+  // A figure point turned and moved by the whole placement.
+  TFPoint DimensionPoint(double X, double Y) const;
+  double Scale() const { return S1 * S2; }
+  // Turns an entity by the placement angle and moves it to the origin.
+  void Place(TMvkData& Entity) const;
+  // Puts Entity first in its bucket (its own group and layer) of List.
+  void Insert(int List, std::unique_ptr<TMvkData> Entity);
+
+  // The lists the read put entities into (bit per list).
+  uint16_t ListsUsed = 0;
+  // Entities the read may still make; at 0 further ones are dropped.
+  int64_t Room = 0;
+  bool Full() const { return Room <= 0; }
+
+ private:
+  std::array<TColor, 256> Colours{};
+  int32_t UserColourCount = 0;
+  std::array<std::array<int32_t, 16>, 16> LayerSlots{};
+  std::array<int32_t, 6> ColourSlots{};
+  int32_t AuxLineType = 0;  // the SXF number of this program's auxiliary line type, 0 none
+};
+
+// Angles folded into [0, 2pi).
+float FoldAngle(double Radians);
+inline constexpr double SxfPi = 3.14159265358979323846;
+inline constexpr double SxfDegToRad = SxfPi / 180;

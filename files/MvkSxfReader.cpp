@@ -1,0 +1,181 @@
+#include "files/MvkSxfReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/MvkWorkData.h"
+#include "files/MvkSxfHandlers.h"
+#include "files/MvkSxfReadState.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+// Figures placed inside figures: deeper nesting is taken as a loop.
+constexpr int MaxNesting = 8;
+
+class TSheetReader {
+ public:
+  TSheetReader(TSxfReadState& S, TSxfReadContext& C) : State(S), Ctx(C) {}
+
+  void Sheet(const sxf::TSheet& Sheet) {
+    State.Doc.PaperSizeIndex = SxfSheetPaper(Sheet);
+    State.NX = State.NY = 0;
+    State.S1 = State.S2 = 1;
+    State.G = 0;
+    State.Doc.GroupScales[0] = 100;
+    PlacementCount = 0;
+    GroupCounter = 1;
+    for (const sxf::TFeature& F : Sheet.Features) {
+      if (State.Full()) return;
+      if (const auto* L = std::get_if<sxf::TLocate>(&F)) {
+        Place(*L);
+        continue;
+      }
+      ReadSxfFeature(State, F);
+      if (Ctx.OnStatus) Ctx.OnStatus(QStringLiteral("用紙：ﾌｨｰﾁｬ=%1").arg(++Counter));
+    }
+  }
+
+ private:
+  TSxfReadState& State;
+  TSxfReadContext& Ctx;
+  int32_t PlacementCount = 0;
+  int32_t GroupCounter = 1;
+  int32_t LastScale = 0;
+  int32_t Counter = 0;
+
+  static bool UsableRatio(double R) { return R > 0 && std::isfinite(R) && std::isfinite(1 / R); }
+
+  void ChooseGroup(int32_t Scale) {
+    auto& Scales = State.Doc.GroupScales;
+    if (PlacementCount == 1) {
+      GroupCounter = 1;
+    } else if (PlacementCount <= 15) {
+      if (Scale != LastScale) ++GroupCounter;
+    } else {
+      const auto* Found = std::find(Scales.begin() + 1, Scales.end(), Scale);
+      State.G = Found == Scales.end() ? 0 : static_cast<uint8_t>(Found - Scales.begin());
+      return;
+    }
+    State.G = static_cast<uint8_t>(GroupCounter);
+    Scales[GroupCounter] = Scale;
+    LastScale = Scale;
+  }
+
+  void Place(const sxf::TLocate& L) {
+    // A ratio of 0 would place the figure at infinite scale.
+    if (!UsableRatio(L.RatioX)) return;
+    ++PlacementCount;
+    State.PlacementLayer = static_cast<uint8_t>(L.Layer & 0xFF);
+    State.OX = L.X;
+    State.OY = L.Y;
+    State.S1 = L.RatioX;
+    State.Theta = L.Angle * SxfDegToRad;
+    const double Scale = std::clamp(1 / L.RatioX * 100, 1.0, 2147483647.0);
+    ChooseGroup(static_cast<int32_t>(std::nearbyint(Scale)));
+    for (const sxf::TCompositeFigure& Figure : State.Drawing.Figures) {
+      if (Figure.Name != L.Name) continue;
+      for (const sxf::TFeature& F : Figure.Features) {
+        State.NX = State.NY = 0;
+        State.S2 = 1;
+        Replay(F, 1);
+      }
+    }
+  }
+
+  void Replay(const sxf::TFeature& F, int Depth) {
+    // A visit costs as much as an entity, so that figures of nothing but
+    // placements of each other end as well.
+    if (State.Full()) return;
+    --State.Room;
+    if (const auto* L = std::get_if<sxf::TLocate>(&F)) {
+      Nested(*L, Depth);
+    } else {
+      ReadSxfFeature(State, F);
+    }
+  }
+
+  void Nested(const sxf::TLocate& L, int Depth) {
+    if (Depth >= MaxNesting || !UsableRatio(L.RatioX)) return;
+    State.S2 *= L.RatioX;
+    State.NX += L.X * State.S1;
+    State.NY += L.Y * State.S1;
+    for (const sxf::TCompositeFigure& Figure : State.Drawing.Figures) {
+      if (Figure.Name != L.Name) continue;
+      for (const sxf::TFeature& F : Figure.Features) Replay(F, Depth + 1);
+    }
+  }
+};
+
+void Progress(TSxfReadContext& Ctx, int32_t V) {
+  if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(V);
+}
+void Status(TSxfReadContext& Ctx, const QString& Text) {
+  if (Ctx.OnStatus) Ctx.OnStatus(Text);
+}
+
+// The table stages, as the user sees them go by.
+void ReportTables(TSxfReadContext& Ctx) {
+  static const std::array<std::pair<const char16_t*, int32_t>, 7> Stages{{
+      {u"レイヤ読み込み中", 10},
+      {u"既定義色読み込み中", 12},
+      {u"ユーザ定義色読み込み中", 14},
+      {u"既定義線種読み込み中", 16},
+      {u"ユーザ定義線種読み込み中", 18},
+      {u"線幅読み込み中", 20},
+      {u"文字フォント読み込み中", 22},
+  }};
+  for (const auto& [Text, Value] : Stages) {
+    Status(Ctx, QString::fromUtf16(Text));
+    Progress(Ctx, Value);
+  }
+}
+
+}  // namespace
+
+int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const TSxfReadContext& Ctx) {
+  int64_t Features = 0;
+  for (const auto& C : Drawing.Curves) Features += static_cast<int64_t>(C.Features.size());
+  for (const auto& F : Drawing.Figures) Features += static_cast<int64_t>(F.Features.size());
+  for (const auto& S : Drawing.Sheets) Features += static_cast<int64_t>(S.Features.size());
+  return std::min(Ctx.MaxEntities, 200'000 + 200 * Features);
+}
+
+uint8_t SxfSheetPaper(const sxf::TSheet& Sheet) {
+  if (Sheet.SizeType >= 0 && Sheet.SizeType <= 4) return static_cast<uint8_t>(Sheet.SizeType);
+  static constexpr std::array<int32_t, 9> Long{297, 420, 594, 841, 1189, 1682, 2378, 3364, 4756};
+  static constexpr std::array<int32_t, 9> Short{210, 297, 420, 594, 841, 1189, 1682, 2378, 3364};
+  static constexpr std::array<uint8_t, 9> Paper{4, 3, 2, 1, 0, 5, 6, 7, 8};
+  const int32_t L = std::max(Sheet.Width, Sheet.Height), S = std::min(Sheet.Width, Sheet.Height);
+  auto Index = [](const auto& Limits, int32_t V) {
+    const auto* It = std::find_if(Limits.begin(), Limits.end(), [V](int32_t Lim) { return Lim >= V; });
+    return It == Limits.end() ? 8 : static_cast<int>(It - Limits.begin());
+  };
+  return Paper[std::max(Index(Long, L), Index(Short, S))];
+}
+
+uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, TMvkWorkData& Doc, TSxfReadContext& Ctx) {
+  if (Ctx.OnGaugeMaxValKnow) Ctx.OnGaugeMaxValKnow(100);
+  Progress(Ctx, 5);
+  Status(Ctx, QStringLiteral("SXFファイルオープン中"));
+  TSxfReadState State(Drawing, Doc);
+  State.Room = SxfReadBudget(Drawing, Ctx);
+  ReportTables(Ctx);
+  int64_t Features = 0;
+  for (const auto& C : Drawing.Curves) Features += static_cast<int64_t>(C.Features.size());
+  Status(Ctx, QStringLiteral("複合曲線：ﾌｨｰﾁｬ=%1").arg(Features));
+  Progress(Ctx, 24);
+  for (const auto& F : Drawing.Figures) Features += static_cast<int64_t>(F.Features.size());
+  Status(Ctx, QStringLiteral("複合図形：ﾌｨｰﾁｬ=%1").arg(Features));
+  Progress(Ctx, 80);
+
+  TSheetReader Sheets(State, Ctx);
+  for (const sxf::TSheet& Sheet : Drawing.Sheets) Sheets.Sheet(Sheet);
+  // One box for the whole file rather than one per feature.
+  if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QStringLiteral("Error_Feature"));
+  Progress(Ctx, 100);
+  Status(Ctx, QString());
+  for (int i = 0; i < TMvkWorkData::ListCount; ++i) Doc.KindCounts[i] = Doc.Lists[i]->Count();
+  return State.ListsUsed;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The SXF drawing reader: turns an SXF drawing (sxf::TDrawing, read from a
+// .sfc or .p21 file) into entities of a document. The sheet's features are
+// drawn in group 0; each placement of a composite figure replays the
+// figure's features at the placement's origin, angle and scale into a layer
+// group chosen by the scale. The file's layers become the layers of the
+// groups used, its first six colours the pens 1 to 6.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "files/sxf/SxfModel.h"
+
+class TMvkWorkData;
+
+struct TSxfReadContext {
+  std::function<void(int32_t)> OnGaugeMaxValKnow;
+  std::function<void(int32_t)> OnGaugeProgress;
+  std::function<void(const QString&)> OnStatus;
+  // No message boxes (previews).
+  bool Quiet = false;
+  // Entities (and replayed features) one read may make at most; a file
+  // whose figures place each other over and over, or whose hatching is
+  // finer than any drawing, is cut off there. The bound grows with the
+  // file: SxfReadBudget.
+  int64_t MaxEntities = 5'000'000;
+};
+
+// Adds the drawing to Doc (paper size, group scales, layer names and
+// states of the layers used, entities first in their buckets). Returns the
+// lists it put entities into, one bit per list.
+uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, TMvkWorkData& Doc, TSxfReadContext& Ctx);
+
+// What one read of Drawing may make: 200 000 plus 200 per feature of the
+// file, never above Ctx.MaxEntities.
+int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const TSxfReadContext& Ctx);
+
+// The paper (TPaperSize) of a sheet: a standard size (0..4) as it is, in
+// either orientation; a free size by its long and short sides.
+uint8_t SxfSheetPaper(const sxf::TSheet& Sheet);

@@ -1,0 +1,40 @@
+#pragma once
+// What the SXF writer's parts share while one document is written: the
+// SXF numbers of the layers and colours and the group factor.
+
+#include <array>
+#include <cstdint>
+
+#include "files/MvkSxfWriter.h"
+#include "files/sxf/SxfModel.h"
+
+class TMvkData;
+class TMvkText;
+class TMvkWorkData;
+
+struct TSxfWriteState {
+  const TMvkWorkData& Doc;
+  const TSxfWriteOptions& Options;
+  std::array<std::array<int32_t, 16>, 16> LayerNumbers{};  // 0: not written
+  std::array<uint8_t, 96> PrintMap{};                       // print colour -> user colour
+  int32_t AuxLineType = 0;  // SXF number of the auxiliary line type, 0 none
+  double Factor = 1;        // the group's scale factor
+  int32_t Progress = 0;
+
+  // The SXF colour of entity colour Colour in group Group.
+  int32_t Colour(uint8_t Colour, int Group) const;
+  int32_t LineType(uint8_t LineType) const;
+  // Whether an entity of line type LineType is left out.
+  bool SkipsLineType(uint8_t LineType) const;
+  void Tick();
+};
+
+// The features of one entity of list List (1, 2, 3, 4, 7 or 8) in group
+// Group, layer Layer, coordinates multiplied by S.Factor.
+void WriteSxfEntity(TSxfWriteState& S, int List, const TMvkData& Entity, int Group, int Layer,
+                    std::vector<sxf::TFeature>& Out);
+// The text features of a text (sizes from its kind) at layer Layer; false
+// when the text is left out.
+bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& Text, sxf::TTextPart& Part);
+// Angles in degrees brought into [0, 360] by one turn at most.
+double NormalisedDegrees(double Radians);

@@ -1,0 +1,27 @@
+#pragma once
+// The SXF drawing writer: turns a document into an SXF drawing
+// (sxf::TDrawing) that the file forms (.sfc, .p21) then write. Each layer
+// group holding data becomes a composite figure "ZU<group>" drawn at full
+// size and placed on the sheet at the group's scale; paints become
+// invisible composite curves filled in a figure "solid"; survey points go
+// into a figure "servey".
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "files/sxf/SxfModel.h"
+#include "platform/CanvasTypes.h"
+
+class TMvkWorkData;
+
+struct TSxfWriteOptions {
+  int ColourMode = 0;     // 0 display colours, 1 print colours
+  bool AuxLines = false;  // write auxiliary lines (display colours only)
+  // The canvas's display colours (entries 1..10 are the pens and marks).
+  std::array<TColor, 11> Colors{};
+  std::function<void(int32_t)> OnGaugeMaxValKnow;
+  std::function<void(int32_t)> OnGaugeProgress;
+};
+
+sxf::TDrawing BuildSxfDrawing(const TMvkWorkData& Doc, const TSxfWriteOptions& Options);

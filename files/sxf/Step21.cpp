@@ -1,0 +1,391 @@
+#include "files/sxf/Step21.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "platform/Cp932.h"
+
+namespace step {
+
+namespace {
+
+// Lists inside lists deeper than this are taken as a damaged file.
+constexpr int MaxDepth = 64;
+
+class TParser {
+ public:
+  explicit TParser(std::string_view D) : Data(D) {}
+
+  bool Fail(const QString& Why) {
+    if (Error.isEmpty()) Error = Why + QStringLiteral("（%1 行目）").arg(Line());
+    return false;
+  }
+  QString Error;
+
+  void Blanks() {
+    while (Pos < Data.size()) {
+      const char C = Data[Pos];
+      if (C == ' ' || C == '\t' || C == '\r' || C == '\n') {
+        ++Pos;
+      } else if (Data.compare(Pos, 2, "/*") == 0) {
+        const std::size_t End = Data.find("*/", Pos + 2);
+        Pos = End == std::string_view::npos ? Data.size() : End + 2;
+      } else {
+        return;
+      }
+    }
+  }
+  bool Take(char C) {
+    Blanks();
+    if (Pos < Data.size() && Data[Pos] == C) {
+      ++Pos;
+      return true;
+    }
+    return false;
+  }
+  bool TakeWord(std::string_view W) {
+    Blanks();
+    if (Data.compare(Pos, W.size(), W) != 0) return false;
+    Pos += W.size();
+    return true;
+  }
+  bool AtEnd() {
+    Blanks();
+    return Pos >= Data.size();
+  }
+
+  std::string Keyword() {
+    Blanks();
+    const std::size_t Start = Pos;
+    if (Pos < Data.size() && Data[Pos] == '!') ++Pos;
+    while (Pos < Data.size() &&
+           (std::isalnum(static_cast<unsigned char>(Data[Pos])) || Data[Pos] == '_')) {
+      ++Pos;
+    }
+    std::string K(Data.substr(Start, Pos - Start));
+    for (char& C : K) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    return K;
+  }
+
+  bool InstanceName(int64_t& Id) {
+    if (!Take('#')) return false;
+    const char* B = Data.data() + Pos;
+    const auto R = std::from_chars(B, Data.data() + Data.size(), Id);
+    if (R.ec != std::errc() || R.ptr == B) return false;
+    Pos += static_cast<std::size_t>(R.ptr - B);
+    return true;
+  }
+
+  // Parameters between parentheses, the opening one already taken.
+  bool Params(std::vector<TValue>& Out, int Depth) {
+    if (Depth > MaxDepth) return Fail(QStringLiteral("入れ子が深すぎます"));
+    if (Take(')')) return true;
+    while (true) {
+      TValue V;
+      if (!Value(V, Depth)) return false;
+      Out.push_back(std::move(V));
+      if (Take(')')) return true;
+      if (!Take(',')) return Fail(QStringLiteral("引数の区切りがありません"));
+    }
+  }
+
+  bool Value(TValue& V, int Depth) {
+    Blanks();
+    if (Pos >= Data.size()) return Fail(QStringLiteral("ファイルが途中で切れています"));
+    const char C = Data[Pos];
+    if (C == '$' || C == '*') {
+      ++Pos;
+      V.Kind = C == '$' ? TValue::Null : TValue::Derived;
+      return true;
+    }
+    if (C == '#') {
+      V.Kind = TValue::Ref;
+      return InstanceName(V.Id) || Fail(QStringLiteral("参照が正しくありません"));
+    }
+    if (C == '\'') return String(V);
+    if (C == '.') return Enumeration(V);
+    if (C == '"') return BinaryValue(V);
+    if (C == '(') {
+      ++Pos;
+      V.Kind = TValue::List;
+      return Params(V.Items, Depth + 1);
+    }
+    if (C == '+' || C == '-' || std::isdigit(static_cast<unsigned char>(C))) return NumberValue(V);
+    if (std::isalpha(static_cast<unsigned char>(C)) || C == '!') {
+      V.Kind = TValue::Typed;
+      V.Text = Keyword();
+      if (!Take('(')) return Fail(QStringLiteral("型付きの値に ( がありません"));
+      return Params(V.Items, Depth + 1);
+    }
+    return Fail(QStringLiteral("値が正しくありません"));
+  }
+
+  bool NumberValue(TValue& V) {
+    std::size_t End = Pos;
+    bool IsReal = false;
+    while (End < Data.size()) {
+      const char C = Data[End];
+      if (C == '.' || C == 'E' || C == 'e') IsReal = true;
+      if (!(std::isdigit(static_cast<unsigned char>(C)) || C == '+' || C == '-' || C == '.' ||
+            C == 'E' || C == 'e')) {
+        break;
+      }
+      ++End;
+    }
+    std::string_view T = Data.substr(Pos, End - Pos);
+    if (!T.empty() && T.front() == '+') T.remove_prefix(1);
+    // "1." is a real of the standard's form; from_chars wants a digit after
+    // the point only when it has an exponent.
+    double D = 0;
+    const auto R = std::from_chars(T.data(), T.data() + T.size(), D);
+    if (R.ec != std::errc() || !std::isfinite(D)) return Fail(QStringLiteral("数値が正しくありません"));
+    if (R.ptr != T.data() + T.size() && !(R.ptr + 1 == T.data() + T.size() && *R.ptr == '.')) {
+      return Fail(QStringLiteral("数値が正しくありません"));
+    }
+    V.Kind = IsReal ? TValue::Real : TValue::Integer;
+    V.Number = D;
+    Pos = End;
+    return true;
+  }
+
+  bool Enumeration(TValue& V) {
+    const std::size_t End = Data.find('.', Pos + 1);
+    if (End == std::string_view::npos || End - Pos > 256) {
+      return Fail(QStringLiteral("列挙値が正しくありません"));
+    }
+    V.Kind = TValue::Enum;
+    V.Text = std::string(Data.substr(Pos + 1, End - Pos - 1));
+    Pos = End + 1;
+    return true;
+  }
+
+  bool BinaryValue(TValue& V) {
+    const std::size_t End = Data.find('"', Pos + 1);
+    if (End == std::string_view::npos) return Fail(QStringLiteral("ファイルが途中で切れています"));
+    V.Kind = TValue::Binary;
+    V.Text = std::string(Data.substr(Pos + 1, End - Pos - 1));
+    Pos = End + 1;
+    return true;
+  }
+
+  static int Hex(char C) {
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    return -1;
+  }
+  // Hex digits at P, N of them, as one number; -1 when they are not.
+  int64_t HexRun(std::size_t P, std::size_t N) const {
+    if (P + N > Data.size()) return -1;
+    int64_t V = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+      const int H = Hex(Data[P + i]);
+      if (H < 0) return -1;
+      V = V * 16 + H;
+    }
+    return V;
+  }
+
+  // \X2\hhhh...\X0\ (or \X4\ with eight digits per character).
+  bool Wide(std::size_t Width, QString& Out) {
+    while (Pos < Data.size() && Data[Pos] != '\\') {
+      const int64_t U = HexRun(Pos, Width);
+      if (U < 0) return Fail(QStringLiteral("文字列の \\X2\\ が正しくありません"));
+      if (Width == 4) {
+        Out.append(QChar(static_cast<char16_t>(U)));
+      } else {
+        const char32_t C = static_cast<char32_t>(U);
+        Out.append(QString::fromUcs4(&C, 1));
+      }
+      Pos += Width;
+    }
+    if (Data.compare(Pos, 4, "\\X0\\") != 0) {
+      return Fail(QStringLiteral("文字列の \\X0\\ がありません"));
+    }
+    Pos += 4;
+    return true;
+  }
+
+  bool String(TValue& V) {
+    ++Pos;
+    QString Out;
+    while (true) {
+      if (Pos >= Data.size()) return Fail(QStringLiteral("文字列が閉じていません"));
+      const char C = Data[Pos];
+      if (C == '\'') {
+        if (Pos + 1 < Data.size() && Data[Pos + 1] == '\'') {
+          Out.append(QLatin1Char('\''));
+          Pos += 2;
+          continue;
+        }
+        ++Pos;
+        break;
+      }
+      if (C == '\\' && !Escape(Out)) return false;
+      if (C != '\\') {
+        if (C == '\r' || C == '\n') {
+          ++Pos;  // lines end inside long strings; they are not part of them
+          continue;
+        }
+        Out.append(QLatin1Char(C));
+        ++Pos;
+      }
+    }
+    V.Kind = TValue::String;
+    V.Text = mvk::QStringToCp932(Out);
+    return true;
+  }
+
+  bool Escape(QString& Out) {
+    if (Data.compare(Pos, 2, "\\\\") == 0) {
+      Out.append(QLatin1Char('\\'));
+      Pos += 2;
+    } else if (Data.compare(Pos, 4, "\\X2\\") == 0) {
+      Pos += 4;
+      return Wide(4, Out);
+    } else if (Data.compare(Pos, 4, "\\X4\\") == 0) {
+      Pos += 4;
+      return Wide(8, Out);
+    } else if (Data.compare(Pos, 3, "\\X\\") == 0 && HexRun(Pos + 3, 2) >= 0) {
+      Out.append(QChar(static_cast<char16_t>(HexRun(Pos + 3, 2))));
+      Pos += 5;
+    } else if (Data.compare(Pos, 3, "\\S\\") == 0 && Pos + 3 < Data.size()) {
+      Out.append(QChar(static_cast<char16_t>(static_cast<uint8_t>(Data[Pos + 3]) + 128)));
+      Pos += 4;
+    } else if (Data.compare(Pos, 2, "\\P") == 0 && Pos + 3 < Data.size() && Data[Pos + 3] == '\\') {
+      Pos += 4;  // code page switches: the text is taken as Latin-1
+    } else {
+      Out.append(QLatin1Char('\\'));
+      ++Pos;
+    }
+    return true;
+  }
+
+  // One entity "NAME(params)".
+  bool Entity(TEntity& E) {
+    E.Name = Keyword();
+    if (E.Name.empty() || !Take('(')) return Fail(QStringLiteral("エンティティ名が正しくありません"));
+    return Params(E.Params, 1);
+  }
+
+  bool Instance(TInstance& I) {
+    if (!InstanceName(I.Id)) return Fail(QStringLiteral("インスタンス名がありません"));
+    if (!Take('=')) return Fail(QStringLiteral("= がありません"));
+    if (Take('(')) {
+      while (!Take(')')) {
+        if (AtEnd()) return Fail(QStringLiteral("ファイルが途中で切れています"));
+        TEntity E;
+        if (!Entity(E)) return false;
+        I.Parts.push_back(std::move(E));
+      }
+    } else {
+      TEntity E;
+      if (!Entity(E)) return false;
+      I.Parts.push_back(std::move(E));
+    }
+    return Take(';') || Fail(QStringLiteral("; がありません"));
+  }
+
+  std::size_t Pos = 0;
+
+ private:
+  std::string_view Data;
+
+  int Line() const {
+    int N = 1;
+    for (std::size_t i = 0; i < Pos && i < Data.size(); ++i) N += Data[i] == '\n';
+    return N;
+  }
+};
+
+}  // namespace
+
+const TEntity* TInstance::Part(std::string_view Name) const {
+  for (const TEntity& E : Parts) {
+    if (E.Name == Name) return &E;
+  }
+  return nullptr;
+}
+
+bool TInstanceTable::Parse(std::string_view Data, QString& Error) {
+  HeaderEntities.clear();
+  List.clear();
+  ById.clear();
+  TParser P(Data);
+  if (P.TakeWord("\xEF\xBB\xBF"), !P.TakeWord("ISO-10303-21;")) {
+    Error = QStringLiteral("ISO-10303-21 のファイルではありません");
+    return false;
+  }
+  if (!P.TakeWord("HEADER;")) {
+    Error = QStringLiteral("HEADER セクションがありません");
+    return false;
+  }
+  while (!P.TakeWord("ENDSEC;")) {
+    TEntity E;
+    if (P.AtEnd() || !P.Entity(E) || !P.Take(';')) {
+      Error = P.Error.isEmpty() ? QStringLiteral("ファイルが途中で切れています") : P.Error;
+      return false;
+    }
+    HeaderEntities.push_back(std::move(E));
+  }
+  if (!P.TakeWord("DATA;")) {
+    Error = QStringLiteral("DATA セクションがありません");
+    return false;
+  }
+  while (!P.TakeWord("ENDSEC;")) {
+    TInstance I;
+    if (P.AtEnd()) P.Fail(QStringLiteral("ファイルが途中で切れています"));
+    if (P.AtEnd() || !P.Instance(I)) {
+      Error = P.Error;
+      return false;
+    }
+    if (!ById.emplace(I.Id, List.size()).second) {
+      Error = QStringLiteral("インスタンス #%1 が二度定義されています").arg(I.Id);
+      return false;
+    }
+    List.push_back(std::move(I));
+  }
+  if (!P.TakeWord("END-ISO-10303-21;")) {
+    Error = QStringLiteral("ファイルが途中で切れています（END-ISO-10303-21 がありません）");
+    return false;
+  }
+  return true;
+}
+
+const TInstance* TInstanceTable::Find(int64_t Id) const {
+  const auto It = ById.find(Id);
+  return It == ById.end() ? nullptr : &List[It->second];
+}
+
+const TEntity* TInstanceTable::Entity(int64_t Id, std::string_view Name) const {
+  const TInstance* I = Find(Id);
+  if (!I || I->Parts.size() != 1 || I->Parts[0].Name != Name) return nullptr;
+  return &I->Parts[0];
+}
+
+std::string EncodeString(std::string_view Cp932) {
+  const QString Text = mvk::Cp932ToQString(std::string(Cp932));
+  std::string Out = "'";
+  for (qsizetype i = 0; i < Text.size();) {
+    const char16_t C = Text[i].unicode();
+    if (C >= 0x20 && C < 0x7F) {
+      if (C == '\'') Out += "''";
+      else if (C == '\\') Out += "\\\\";
+      else Out += static_cast<char>(C);
+      ++i;
+      continue;
+    }
+    Out += "\\X2\\";
+    while (i < Text.size() && !(Text[i].unicode() >= 0x20 && Text[i].unicode() < 0x7F)) {
+      char Hex[5];
+      std::snprintf(Hex, sizeof Hex, "%04X", static_cast<unsigned>(Text[i].unicode()));
+      Out += Hex;
+      ++i;
+    }
+    Out += "\\X0\\";
+  }
+  return Out + "'";
+}
+
+}  // namespace step

@@ -1,0 +1,173 @@
+// The SXF drawing reader: placements and their groups, the sheet's paper,
+// the colour and layer slots, the fills, and hostile values.
+#include <gtest/gtest.h>
+
+#include "SxfTestSupport.h"
+#include "core/MvkArc.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkPaint.h"
+#include "core/MvkText.h"
+#include "files/MvkSxfReader.h"
+#include "tests/support/ScriptedUi.h"
+
+namespace {
+
+std::unique_ptr<TMvkWorkData> Read(const std::vector<std::string>& Features) {
+  const sxf::TDrawing D = ParseSfc(SfcFile(Features));
+  auto Doc = SxfTestDoc();
+  TSxfReadContext Ctx;
+  ReadSxfDrawing(D, *Doc, Ctx);
+  return Doc;
+}
+
+const std::string Sheet = "#900 = drawing_sheet_feature(\\'S\\','3','1','420','297')";
+std::string Locate(const char* Name, const char* Ratio, const char* X = "0") {
+  return std::string("#800 = sfig_locate_feature('1',\\'") + Name + "\\','" + X + "','0','0','" +
+         Ratio + "','" + Ratio + "')";
+}
+
+TEST(SxfReader, PlacementsGoToGroupsByScale) {
+  auto Doc = Read({"#10 = line_feature('1','1','1','1','0','0','10','0')",
+                   "#20 = sfig_org_feature(\\'f\\','1')", Locate("f", "0.01"),
+                   Locate("f", "0.01"), Locate("f", "0.02", "5"), Sheet});
+  const TMvkList& Lines = *Doc->Lists[lkLines];
+  ASSERT_EQ(Lines.Count(), 3);
+  EXPECT_EQ(Lines.GroupCount(1), 2);
+  EXPECT_EQ(Lines.GroupCount(2), 1);
+  EXPECT_EQ(Doc->GroupScales[1], 10000);
+  EXPECT_EQ(Doc->GroupScales[2], 5000);
+  // At 1:50 the 10 mm line is 0.2 mm long, from the placement's origin.
+  const auto& L = static_cast<const TMvkLine&>(*Lines.Item(Lines.Count() - 1));
+  EXPECT_FLOAT_EQ(L.GetPos().X, 5.0f);
+  EXPECT_FLOAT_EQ(L.GetEndPos().X, 5.2f);
+}
+
+TEST(SxfReader, RefusedRatiosAndLoopsOfFiguresEndQuietly) {
+  auto Doc = Read({"#10 = line_feature('1','1','1','1','0','0','10','0')",
+                   // The figure places itself: the nesting stops.
+                   "#20 = sfig_locate_feature('1',\\'f\\','1','0','0','1','1')",
+                   "#30 = sfig_org_feature(\\'f\\','1')", Locate("f", "0"), Locate("f", "-1"),
+                   Locate("f", "1"), Sheet});
+  const int Lines = Doc->Lists[lkLines]->Count();
+  EXPECT_GT(Lines, 1);
+  EXPECT_LE(Lines, 10);
+  EXPECT_EQ(Doc->GroupScales[1], 100);
+}
+
+TEST(SxfReader, FiguresPlacingEachOtherManyTimesOverAreCutOff) {
+  // Eight levels of figures, each placing the next forty times: 40^7 lines.
+  std::vector<std::string> F{"#1 = line_feature('1','1','1','1','0','0','1','1')",
+                             "#2 = sfig_org_feature(\\'f7\\','1')"};
+  for (int Level = 6; Level >= 0; --Level) {
+    for (int i = 0; i < 40; ++i) {
+      F.push_back("#3 = sfig_locate_feature('1',\\'f" + std::to_string(Level + 1) +
+                  "\\','1','1','0','1','1')");
+    }
+    F.push_back("#4 = sfig_org_feature(\\'f" + std::to_string(Level) + "\\','1')");
+  }
+  F.push_back(Locate("f0", "1"));
+  F.push_back(Sheet);
+  const sxf::TDrawing D = ParseSfc(SfcFile(F));
+  auto Doc = SxfTestDoc();
+  TSxfReadContext Ctx;
+  ReadSxfDrawing(D, *Doc, Ctx);
+  const int Lines = Doc->Lists[lkLines]->Count();
+  EXPECT_GT(Lines, 1000);
+  EXPECT_LE(Lines, SxfReadBudget(D, Ctx));
+}
+
+TEST(SxfReader, SheetPaperIsTheSameSizeInEitherOrientation) {
+  struct TCase {
+    int32_t Type, Orientation, Width, Height;
+    uint8_t Paper;
+  };
+  const TCase Cases[] = {{3, 1, 420, 297, 3}, {3, 0, 297, 420, 3}, {4, 0, 210, 297, 4},
+                         {9, 1, 1682, 1189, 5}, {9, 1, 300, 200, 3}, {9, 0, 594, 841, 1},
+                         {9, 1, 99999, 5, 8},  {7, 1, 420, 297, 3}};
+  for (const TCase& C : Cases) {
+    sxf::TSheet S{"S", C.Type, C.Orientation, C.Width, C.Height, {}};
+    EXPECT_EQ(SxfSheetPaper(S), C.Paper) << C.Type << " " << C.Width << "x" << C.Height;
+  }
+}
+
+TEST(SxfReader, SeventhColourAndSeventeenthLayerShareTheFirst) {
+  std::vector<std::string> F;
+  for (int i = 1; i <= 17; ++i) {
+    F.push_back("#10 = line_feature('" + std::to_string(i) + "','" + std::to_string(i) +
+                "','1','1','0','0','1','1')");
+  }
+  F.push_back(Sheet);
+  auto Doc = Read(F);
+  const TMvkList& Lines = *Doc->Lists[lkLines];
+  ASSERT_EQ(Lines.Count(), 17);
+  int ColourOne = 0, LayerZero = 0;
+  for (int i = 0; i < 17; ++i) {
+    ColourOne += Lines.Item(i)->Color == 1;
+    LayerZero += Lines.Item(i)->Layer == 0;
+  }
+  EXPECT_EQ(ColourOne, 12);  // colour 1 and colours 7..17
+  EXPECT_EQ(LayerZero, 2);   // layer 1 and layer 17
+}
+
+TEST(SxfReader, FillsFindTheirCurveByIdAndRefuseColoursOutsideTheTable) {
+  const std::string Square =
+      "#10 = polyline_feature('1','1','1','1','5','(0,10,10,0,0)','(0,0,10,10,0)')";
+  const std::string Arc = "#15 = arc_feature('1','1','1','1','5','5','5','0','0','90')";
+  auto Doc = Read({Square, Arc, "#20 = composite_curve_org_feature('1','1','1','1')",
+                   "#30 = fill_area_style_colour_feature('1','4','1','0','()')",
+                   "#31 = fill_area_style_colour_feature('1','0','1','0','()')",
+                   "#32 = fill_area_style_colour_feature('1','300','1','0','()')",
+                   "#33 = fill_area_style_colour_feature('1','4','7','0','()')", Sheet});
+  const TMvkList& Paints = *Doc->Lists[lkPaints];
+  ASSERT_EQ(Paints.Count(), 1);
+  const auto& P = static_cast<const TMvkPaint&>(*Paints.Item(0));
+  EXPECT_EQ(P.FillColor, 0xFF0000u);  // blue
+  // The polyline's four sides and the arc.
+  EXPECT_EQ(P.Count(), 5);
+  // The curve is visible: its outline is drawn as well.
+  EXPECT_EQ(Doc->Lists[lkLines]->Count(), 4);
+  EXPECT_EQ(Doc->Lists[lkArcs]->Count(), 1);
+}
+
+TEST(SxfReader, VerticalHatchLinesPairAlongTheLine) {
+  auto Doc = Read({"#10 = polyline_feature('1','1','1','1','5','(0,10,10,0,0)','(0,0,10,10,0)')",
+                   "#20 = composite_curve_org_feature('1','1','1','0')",
+                   "#30 = fill_area_style_hatching_feature('1','1','(1,1,1,0.5,0,1,90)','1','0','()')",
+                   Sheet});
+  const TMvkList& Lines = *Doc->Lists[lkLines];
+  ASSERT_EQ(Lines.Count(), 10);
+  for (int i = 0; i < Lines.Count(); ++i) {
+    const auto& L = static_cast<const TMvkLine&>(*Lines.Item(i));
+    EXPECT_EQ(L.SubKind, skHatching);
+    EXPECT_FLOAT_EQ(L.GetPos().X, L.GetEndPos().X);
+    EXPECT_NEAR(std::fabs(L.GetEndPos().Y - L.GetPos().Y), 10.0f, 1e-4);
+  }
+}
+
+TEST(SxfReader, TextsTakeTheirStringAnchorAndSize) {
+  auto Doc = Read({"#10 = text_string_feature('1','1','1',\\'AB\\','10','20','3.5','7','0','0','0','4','1')",
+                   "#11 = text_string_feature('1','1','1',\\'   \\','10','20','3.5','7','0','0','0','1','1')",
+                   Sheet});
+  const TMvkList& Texts = *Doc->Lists[lkTexts];
+  ASSERT_EQ(Texts.Count(), 1);
+  const auto& T = static_cast<const TMvkText&>(*Texts.Item(0));
+  EXPECT_EQ(T.Text, "AB");
+  EXPECT_EQ(T.Anchor, 8);  // middle-left
+  EXPECT_EQ(T.CharHeight, 35);
+  EXPECT_EQ(T.CharWidth, 70);
+  EXPECT_NEAR(T.GetPos().Y, 20 - 1.75, 1e-4);
+}
+
+TEST(SxfReader, BadSheetFeaturesSayErrorFeatureOnce) {
+  const sxf::TDrawing D = ParseSfc(SfcFile({"#10 = line_feature('1')", "#20 = line_feature('x')",
+                                            Sheet}));
+  auto Doc = SxfTestDoc();
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  TSxfReadContext Ctx;
+  ReadSxfDrawing(D, *Doc, Ctx);
+  EXPECT_EQ(Ui.Messages(), QStringList({"Error_Feature"}));
+}
+
+}  // namespace

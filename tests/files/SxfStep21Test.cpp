@@ -1,0 +1,219 @@
+// The ISO 10303-21 instance table: the real AP202 file, escapes, complex
+// instances, and damaged files.
+#include <gtest/gtest.h>
+
+#include "SxfTestSupport.h"
+#include "files/sxf/Step21.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+std::string File(const std::string& Data) {
+  return "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('x'),'2;1');\nENDSEC;\nDATA;\n" + Data +
+         "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+TEST(SxfStep21, RealAp202FileReadsWhole) {
+  const QByteArray Bytes = SxfFixture("D0LS004Z.P21");
+  step::TInstanceTable T;
+  QString Error;
+  ASSERT_TRUE(T.Parse({Bytes.constData(), static_cast<std::size_t>(Bytes.size())}, Error))
+      << Error.toStdString();
+  EXPECT_EQ(T.Header().size(), 3u);
+  const step::TEntity* Text = T.Entity(56610, "TEXT_LITERAL_WITH_EXTENT");
+  ASSERT_TRUE(Text);
+  EXPECT_EQ(mvk::Cp932ToUtf8(Text->Params[1].Text), "(σck=160kg/cm )");
+  EXPECT_EQ(Text->Params[2].Kind, step::TValue::Ref);
+  EXPECT_EQ(Text->Params[4].Text, "RIGHT");
+  const step::TInstance* Occurrence = T.Find(230);
+  ASSERT_TRUE(Occurrence);
+  EXPECT_EQ(Occurrence->Parts.size(), 6u);
+  ASSERT_TRUE(Occurrence->Part("STYLED_ITEM"));
+  EXPECT_EQ(Occurrence->Part("STYLED_ITEM")->Params[1].Id, 200);
+}
+
+TEST(SxfStep21, ValuesOfEveryKind) {
+  step::TInstanceTable T;
+  QString Error;
+  ASSERT_TRUE(T.Parse(File("#1=A($,*,-12,1.5E2,2.,'it''s \\\\ \\X2\\5BF86CD5\\X0\\',.T.,#2,(1,(2)),"
+                           "B(3),\"0F\");\n#2=(C() D('x'));\n"),
+                      Error))
+      << Error.toStdString();
+  const auto& P = T.Entity(1, "A")->Params;
+  ASSERT_EQ(P.size(), 11u);
+  EXPECT_EQ(P[0].Kind, step::TValue::Null);
+  EXPECT_EQ(P[1].Kind, step::TValue::Derived);
+  EXPECT_EQ(P[2].Kind, step::TValue::Integer);
+  EXPECT_EQ(P[2].Number, -12);
+  EXPECT_EQ(P[3].Number, 150);
+  EXPECT_EQ(P[4].Kind, step::TValue::Real);
+  EXPECT_EQ(P[5].Text, mvk::Utf8ToCp932("it's \\ 寸法"));
+  EXPECT_EQ(P[6].Text, "T");
+  EXPECT_EQ(P[8].Items[1].Items[0].Number, 2);
+  EXPECT_EQ(P[9].Text, "B");
+  EXPECT_EQ(P[10].Kind, step::TValue::Binary);
+  EXPECT_TRUE(T.Find(2)->Part("D"));
+  EXPECT_EQ(mvk::Cp932ToUtf8(std::string(step::EncodeString(mvk::Utf8ToCp932("a'寸法\\")))),
+            "'a''\\X2\\5BF86CD5\\X0\\\\\\'");
+}
+
+TEST(SxfStep21, DamagedFilesGiveAClearError) {
+  const std::string Good = File("#1=A(1,'x');\n#2=B(#1);\n");
+  const std::string Cases[] = {
+      "",
+      "HEADER;",
+      Good.substr(0, Good.size() / 2),
+      Good.substr(0, Good.find("END-ISO")),
+      File("#1=A(1,'x);\n"),
+      File("#1=A(1;\n"),
+      File("#1=A(1);\n#1=B(2);\n"),
+      File("#1=A(\\X2\\12);\n"),
+      File("#1=A('\\X2\\12G4\\X0\\');\n"),
+      File("#1=A(" + std::string(200, '(') + std::string(200, ')') + ");\n"),
+  };
+  for (const std::string& C : Cases) {
+    step::TInstanceTable T;
+    QString Error;
+    EXPECT_FALSE(T.Parse(C, Error)) << C;
+    EXPECT_FALSE(Error.isEmpty());
+  }
+}
+
+}  // namespace
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "files/sxf/Step21Ap202.h"
+#include "files/sxf/SxfFeatureComment.h"
+#include "files/sxf/SxfFields.h"
+#include "files/sxf/SxfNames.h"
+
+namespace {
+
+
+sxf::TDrawing Twin(const char* Name) {
+  const QByteArray Bytes = SxfFixture(Name);
+  const std::string_view Data(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  sxf::TDrawing D;
+  QString Error;
+  const bool Ok = std::string_view(Name).ends_with(".SFC") ? sxf::ReadFeatureCommentFile(Data, D, Error)
+                                                           : sxf::ReadAp202File(Data, D, Error);
+  EXPECT_TRUE(Ok) << Error.toStdString();
+  return D;
+}
+
+// One line per feature with its kind, numbers (to 1e-6 mm) and string.
+class TDumper {
+ public:
+  std::vector<std::string> Lines;
+  std::string Line;
+  void Int(const int32_t& V) { Line += " " + std::to_string(V); }
+  void Real(const double& V) {
+    char B[64];
+    std::snprintf(B, sizeof B, " %.6f", V == 0 ? 0.0 : V);
+    Line += B;
+  }
+  void Str(const std::string& V) { Line += " '" + mvk::Cp932ToUtf8(V) + "'"; }
+  void Points(const std::vector<sxf::TPoint2>& P) {
+    for (const auto& Q : P) Real(Q.X), Real(Q.Y);
+  }
+  void Ids(const std::vector<int32_t>& I) {
+    for (int32_t V : I) Int(V);
+  }
+  void HatchSets(std::vector<sxf::THatchSet> S) {
+    // The sets of one hatching are drawn alike in any order.
+    std::sort(S.begin(), S.end(), [](const auto& A, const auto& B) { return A.X < B.X; });
+    for (const auto& H : S) {
+      Int(H.Colour), Int(H.LineType), Real(H.X), Real(H.Y), Real(H.Spacing), Real(H.Angle);
+    }
+  }
+  void Pitches(const std::vector<double>&) {}
+  void Features(const std::string& Where, const std::vector<sxf::TFeature>& List) {
+    for (const auto& F : List) {
+      Line = Where + " " + sxf::FeatureTypeName(F);
+      std::visit([&](auto R) {
+        // Widths are numbered differently by the two forms.
+        if constexpr (requires { R.Style.Width; }) R.Style.Width = 0;
+        // An extension line of flag 0 is not there, whatever its values.
+        if constexpr (requires { R.Ext1; }) {
+          for (sxf::TExtensionLine* E : {&R.Ext1, &R.Ext2}) {
+            if (E->Flag == 0) *E = {};
+          }
+        }
+        sxf::Visit(*this, R);
+      }, F);
+      Lines.push_back(Line);
+    }
+  }
+};
+
+std::vector<std::string> Dump(const sxf::TDrawing& D) {
+  TDumper Out;
+  for (const auto& C : D.Curves) Out.Features("curve " + std::to_string(C.Id), C.Features);
+  for (const auto& F : D.Figures) Out.Features("figure " + mvk::Cp932ToUtf8(F.Name), F.Features);
+  for (const auto& S : D.Sheets) Out.Features("sheet", S.Features);
+  return Out.Lines;
+}
+
+TEST(SxfAp202, TwinFilesGiveTheSameFeatures) {
+  const sxf::TDrawing S = Twin("D0LS004Z.SFC"), P = Twin("D0LS004Z.P21");
+  EXPECT_EQ(SxfFeatureKindCounts(P), SxfFeatureKindCounts(S));
+  const std::vector<std::string> A = Dump(S), B = Dump(P);
+  ASSERT_EQ(A.size(), B.size());
+  int Shown = 0;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    if (A[i] != B[i] && Shown++ < 10) ADD_FAILURE() << "sfc: " << A[i] << "\np21: " << B[i];
+  }
+  EXPECT_EQ(Shown, 0);
+  EXPECT_EQ(P.Tables.Layers.size(), S.Tables.Layers.size());
+  for (std::size_t i = 0; i < P.Tables.Layers.size(); ++i) {
+    EXPECT_EQ(P.Tables.Layers[i].Name, S.Tables.Layers[i].Name);
+  }
+  EXPECT_EQ(P.Sheets[0].SizeType, S.Sheets[0].SizeType);
+  EXPECT_EQ(P.Sheets[0].Width, S.Sheets[0].Width);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SxfAp202, WrittenFileIsValidAndReadsBackTheSame) {
+  const sxf::TDrawing S = Twin("D0LS004Z.SFC");
+  int32_t Dropped = -1;
+  const std::string Text = sxf::WriteAp202File(S, "t.p21", "now", &Dropped);
+  EXPECT_EQ(Dropped, 0);
+  // Valid ISO 10303-21: it parses, the schema is named as the real file
+  // names it, and every reference resolves.
+  step::TInstanceTable T;
+  QString Error;
+  ASSERT_TRUE(T.Parse(Text, Error)) << Error.toStdString();
+  EXPECT_NE(Text.find("FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));"), std::string::npos);
+  std::function<void(const step::TValue&)> Check = [&](const step::TValue& V) {
+    if (V.Kind == step::TValue::Ref) {
+      EXPECT_TRUE(T.Find(V.Id)) << V.Id;
+    }
+    for (const auto& I : V.Items) Check(I);
+  };
+  for (const auto& I : T.Instances()) {
+    for (const auto& P : I.Parts) {
+      for (const auto& V : P.Params) Check(V);
+    }
+  }
+  sxf::TDrawing P;
+  ASSERT_TRUE(sxf::ReadAp202File(Text, P, Error)) << Error.toStdString();
+  EXPECT_EQ(P.OriginatingSystem, sxf::OwnSystemName);
+  const std::vector<std::string> A = Dump(S), B = Dump(P);
+  ASSERT_EQ(A.size(), B.size());
+  int Shown = 0;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    if (A[i] != B[i] && Shown++ < 10) ADD_FAILURE() << "sfc: " << A[i] << "\np21: " << B[i];
+  }
+  ASSERT_EQ(P.Tables.Layers.size(), S.Tables.Layers.size());
+  EXPECT_EQ(P.Tables.Layers[3].Name, S.Tables.Layers[3].Name);
+  EXPECT_EQ(P.Curves[0].Visible, S.Curves[0].Visible);
+  EXPECT_EQ(P.Sheets[0].Width, S.Sheets[0].Width);
+}
+
+}  // namespace
