@@ -15,6 +15,12 @@ namespace {
 constexpr uint64_t MaxJpegPixels = 64ULL * 1024 * 1024;
 // A JPEG file larger than this is not read into memory.
 constexpr qint64 MaxJpegFileBytes = 256LL * 1024 * 1024;
+// Every 8 x 8 block of a JPEG costs at least one bit of its data, so a file
+// holds at most 512 pixels per byte; beyond 4096 (with room for small
+// pictures) the header lies about the size and the data is cut short. Such
+// a file is refused before its pixels are allocated.
+constexpr uint64_t MaxPixelsPerByte = 4096;
+constexpr uint64_t PixelsAlwaysAllowed = 1024ULL * 1024;
 
 struct TJpegErrors {
   jpeg_error_mgr Base;  // first, so libjpeg's pointer is also ours
@@ -71,6 +77,11 @@ bool ReadPixels(TJpegJob* Job) {
 #else
   Info.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_ARGB;
 #endif
+  const uint64_t Declared = static_cast<uint64_t>(Info.image_width) * Info.image_height;
+  if (Declared > PixelsAlwaysAllowed && Declared / MaxPixelsPerByte > Job->Data.size()) {
+    Job->Error = QStringLiteral("JPEG data too short for the size it declares");
+    return false;
+  }
   jpeg_start_decompress(&Info);
   const uint64_t Pixels = static_cast<uint64_t>(Info.output_width) * Info.output_height;
   if (Pixels == 0 || Pixels > MaxJpegPixels || Info.output_components != 4) {

@@ -1,13 +1,13 @@
 #include "core/MvkImage.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
-#include "core/JpegDecoder.h"
+#include "core/MvkList.h"
+#include "core/PictureCache.h"
 #include "core/PictureTurns.h"
 #include "platform/Cp932.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr Extended DegreesPerRadian = 180.0L / PiExt;
 constexpr Extended RightAngleTolerance = 1e-4L;  // degrees
-constexpr int MaxMetafileSide = 100000;          // pixels; beyond is a damaged header
 
 // Which quarter turn a normalised rotation is: 0 none, 1 clockwise, 2 half,
 // 3 counter-clockwise, -1 a free turn.
@@ -25,43 +24,6 @@ int QuarterKindOf(float Degrees) {
   if (Degrees == 180.0f) return 2;
   if (Degrees == -90.0f) return 3;
   return -1;
-}
-
-int32_t LeInt(const QByteArray& B, int At, int Bytes) {
-  uint32_t V = 0;
-  for (int I = Bytes - 1; I >= 0; --I) V = (V << 8) | static_cast<uint8_t>(B[At + I]);
-  if (Bytes == 2) return static_cast<int16_t>(V);
-  return static_cast<int32_t>(V);
-}
-
-QSize SaneSize(Extended W, Extended H) {
-  const int Wi = static_cast<int>(std::lround(std::fabs(W)));
-  const int Hi = static_cast<int>(std::lround(std::fabs(H)));
-  if (std::fabs(W) > MaxMetafileSide || std::fabs(H) > MaxMetafileSide || Wi <= 0 || Hi <= 0)
-    return QSize();
-  return QSize(Wi, Hi);
-}
-
-// A metafile's own idea of its size at 96 pixels per inch: the frame of a
-// placeable WMF (in its units per inch) or of an EMF (in 0.01 mm). Plain
-// WMF files carry none.
-QSize MetafileSize(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return QSize();
-  const QByteArray Head = File.read(64);
-  if (Head.size() >= 16 && static_cast<uint32_t>(LeInt(Head, 0, 4)) == 0x9AC6CDD7u) {
-    const int PerInch = LeInt(Head, 14, 2) & 0xFFFF;
-    if (PerInch == 0) return QSize();
-    return SaneSize((LeInt(Head, 10, 2) - LeInt(Head, 6, 2)) * 96.0L / PerInch,
-                    (LeInt(Head, 12, 2) - LeInt(Head, 8, 2)) * 96.0L / PerInch);
-  }
-  if (Head.size() >= 44 && LeInt(Head, 0, 4) == 1 && LeInt(Head, 40, 4) == 0x464D4520) {
-    constexpr Extended PixelsPerHundredthMm = 96.0L / 2540.0L;
-    return SaneSize(
-        (static_cast<Extended>(LeInt(Head, 32, 4)) - LeInt(Head, 24, 4)) * PixelsPerHundredthMm,
-        (static_cast<Extended>(LeInt(Head, 36, 4)) - LeInt(Head, 28, 4)) * PixelsPerHundredthMm);
-  }
-  return QSize();
 }
 
 }  // namespace
@@ -93,25 +55,12 @@ bool TMvkImage::LoadPicture() {
     LoadErrorText = QStringLiteral("no picture file");
     return false;
   }
-  const QString Path = mvk::Cp932ToQString(FileName);
-  const QString Ext = QFileInfo(Path).suffix().toLower();
-  if (Ext == u"wmf" || Ext == u"emf") {
-    Metafile = true;
-    NaturalSize = MetafileSize(Path);
-    LoadErrorText = QStringLiteral("metafiles cannot be shown on this platform");
-    return false;
-  }
-  QImage Loaded;
-  if (Ext == u"jpg" || Ext == u"jpeg") {
-    DecodeJpegFile(Path, Loaded, LoadErrorText);
-  } else {
-    QImageReader Reader(Path);
-    Loaded = Reader.read();
-    if (Loaded.isNull()) LoadErrorText = Reader.errorString();
-  }
-  if (Loaded.isNull()) return false;
-  FilePixels = ToPixelStore(Loaded);
-  NaturalSize = FilePixels.size();
+  const TPictureFile File = LoadPictureFile(QFileInfo(mvk::Cp932ToQString(FileName)).absoluteFilePath());
+  Metafile = File.Metafile;
+  NaturalSize = File.NaturalSize;
+  LoadErrorText = File.Error;
+  if (File.Pixels.isNull()) return false;
+  FilePixels = File.Pixels;
   RebuildShown();
   if (Shown.isNull()) {
     LoadErrorText = QStringLiteral("the turned picture is too large");
@@ -119,6 +68,12 @@ bool TMvkImage::LoadPicture() {
   }
   LoadErrorText.clear();
   return true;
+}
+
+void TMvkImage::UnloadPicture(const QString& Why) {
+  FilePixels = QImage();
+  Shown = QImage();
+  LoadErrorText = Why;
 }
 
 bool TMvkImage::CreateControl(QPoint Pos, Extended Zoom) {
@@ -221,4 +176,28 @@ void TMvkImage::Assign(const TMvkData& Source) {
   NaturalSize = S->NaturalSize;
   Metafile = S->Metafile;
   LoadErrorText = S->LoadErrorText;
+}
+
+int LoadDrawingPictures(TMvkList& Images, int64_t MaxPixels) {
+  std::set<qint64> Counted;
+  int64_t Total = 0;
+  int Refused = 0;
+  for (int i = 0; i < Images.Count(); ++i) {
+    auto* Image = dynamic_cast<TMvkImage*>(Images.Item(i));
+    if (!Image || !Image->LoadPicture()) continue;
+    std::set<qint64> New;
+    int64_t Added = 0;
+    for (const QImage* Pixels : {&Image->FilePicture(), &Image->Picture()}) {
+      if (Pixels->isNull() || Counted.contains(Pixels->cacheKey())) continue;
+      if (New.insert(Pixels->cacheKey()).second) Added += static_cast<int64_t>(Pixels->width()) * Pixels->height();
+    }
+    if (Total + Added > MaxPixels) {
+      Image->UnloadPicture(QStringLiteral("the drawing's pictures are too large together"));
+      ++Refused;
+      continue;
+    }
+    Total += Added;
+    Counted.merge(New);
+  }
+  return Refused;
 }

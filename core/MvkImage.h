@@ -45,6 +45,9 @@ class TMvkImage : public TMvkFramedData {
   // (Re)reads the file into the pixels, turned by Rotation; the frame and
   // the corners stay. False when it cannot be shown.
   bool LoadPicture();
+  // Lets go of the pixels (the frame and the corners stay); LoadError
+  // becomes Why.
+  void UnloadPicture(const QString& Why);
 
   // Kind 1 a quarter turn clockwise, 2 a half turn, 3 counter-clockwise;
   // others do nothing. Unless Apply, Rotation turns by 90, 180 or -90 and,
@@ -62,6 +65,8 @@ class TMvkImage : public TMvkFramedData {
   // picture is not loaded or cannot be shown.
   const QImage& Picture() const { return Shown; }
   bool HasPicture() const { return !Shown.isNull(); }
+  // The file's pixels, unturned (shared with every picture of the file).
+  const QImage& FilePicture() const { return FilePixels; }
   // Size in pixels of the turned picture; for a metafile its frame at
   // 96 pixels per inch when its header tells it; empty when unknown.
   QSize PictureSize() const;
@@ -83,3 +88,11 @@ class TMvkImage : public TMvkFramedData {
   QSize TurnedSize(float Degrees) const;
   void GrowAboutCentre(QSize Before, QSize After);
 };
+
+class TMvkList;
+
+// Loads the pixels of the pictures of Images in list order while they hold
+// at most MaxPixels together, pixels shared between pictures counted once;
+// the pictures beyond keep their frames without pixels. Returns how many
+// were left without pixels because of the bound.
+int LoadDrawingPictures(TMvkList& Images, int64_t MaxPixels);

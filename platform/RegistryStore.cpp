@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <array>
@@ -11,6 +10,8 @@
 #include <map>
 #include <variant>
 #include <vector>
+
+#include "platform/SafeSaveFile.h"
 
 namespace mvk {
 
@@ -244,17 +245,17 @@ class TStoreParser {
       if (line.endsWith(u'\r')) line.chop(1);  // edited on Windows
       QString error;
       if (i == 0) {
-        if (line != QLatin1String(kHeader)) error = QStringLiteral("not a Morvek registry file");
+        if (line != QLatin1String(kHeader)) error = QStringLiteral("MORVEKのレジストリファイルではありません");
       } else if (ended) {
-        if (!line.trimmed().isEmpty()) error = QStringLiteral("text after the END line");
+        if (!line.trimmed().isEmpty()) error = QStringLiteral("END 行の後に文字があります");
       } else if (line == QLatin1String(kEndLine)) {
         ended = true;
       } else {
         error = ParseLine(line);
       }
-      if (!error.isEmpty()) return QStringLiteral("line %1: %2").arg(i + 1).arg(error);
+      if (!error.isEmpty()) return QStringLiteral("%1 行目: %2").arg(i + 1).arg(error);
     }
-    return ended ? QString() : QStringLiteral("the file ends early (no END line)");
+    return ended ? QString() : QStringLiteral("ファイルが途中で切れています（END 行がありません）");
   }
 
  private:
@@ -262,20 +263,20 @@ class TStoreParser {
     if (line.trimmed().isEmpty() || line.startsWith(u';')) return QString();
     if (line.startsWith(u'[')) return ParseSection(line);
     if (line.startsWith(u'"') || line.startsWith(u'@')) return ParseValue(line);
-    return QStringLiteral("unrecognised line");
+    return QStringLiteral("読み取れない行です");
   }
 
   QString ParseSection(QStringView line) {
-    if (!line.endsWith(u']') || line.size() < 3) return QStringLiteral("malformed key line");
+    if (!line.endsWith(u']') || line.size() < 3) return QStringLiteral("キーの行が正しくありません");
     const QList<QStringView> parts = line.mid(1, line.size() - 2).split(u'\\');
     Current = nullptr;
     for (std::size_t r = 0; r < std::size(kRootNames); ++r) {
       if (parts.front().compare(QLatin1String(kRootNames[r]), Qt::CaseInsensitive) == 0) Current = &Roots[r];
     }
-    if (!Current) return QStringLiteral("unknown root key");
+    if (!Current) return QStringLiteral("ルートキーの名前が正しくありません");
     for (qsizetype i = 1; i < parts.size(); ++i) {
       const QString name = parts[i].toString();
-      if (!ValidKeyName(name)) return QStringLiteral("bad key name");
+      if (!ValidKeyName(name)) return QStringLiteral("キーの名前が正しくありません");
       bool created = false;
       Current = &Current->AddSubKey(name, created);
     }
@@ -283,17 +284,17 @@ class TStoreParser {
   }
 
   QString ParseValue(QStringView line) {
-    if (!Current) return QStringLiteral("value outside a key");
+    if (!Current) return QStringLiteral("キーの外に値があります");
     QString name;
     qsizetype pos = 0;
     if (line.startsWith(u'@')) {
       pos = 1;
     } else if (!ParseQuoted(line, pos, name)) {
-      return QStringLiteral("malformed value name");
+      return QStringLiteral("値の名前が正しくありません");
     }
-    if (pos >= line.size() || line[pos] != u'=') return QStringLiteral("'=' expected");
+    if (pos >= line.size() || line[pos] != u'=') return QStringLiteral("'=' がありません");
     std::optional<TRegData> data = ParseData(line.mid(pos + 1));
-    if (!data) return QStringLiteral("malformed value data");
+    if (!data) return QStringLiteral("値のデータが正しくありません");
     if (TRegValue* existing = Current->Value(name)) {
       existing->Data = std::move(*data);
     } else {
@@ -321,6 +322,7 @@ class TRegistryStore {
   const QString FileName;
   bool Readable = true;
   QString Error;
+  QString SaveError;  // why the last save failed; empty after a success
   bool Dirty = false;  // changed since the file was read or written
 
   TRegKeyNode* Find(THKey root, const QStringList& parts) {
@@ -351,21 +353,22 @@ class TRegistryStore {
     return true;
   }
 
-  // Writes the file when something changed. QSaveFile writes a temporary file
-  // beside it, syncs it and renames it over the old one, so a crash or a full
-  // disk half-way leaves the previous file whole.
+  // Writes the file when something changed, through the safe save: a crash
+  // or a full disk half-way leaves the previous file whole, and the reason
+  // of a failure is kept in SaveError.
   bool Save() {
     if (!Readable) return false;
     if (!Dirty) return true;
-    if (!QDir().mkpath(QFileInfo(FileName).absolutePath())) return false;
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = FormatStore(Roots);
-    if (file.write(bytes) != bytes.size()) {
-      file.cancelWriting();
+    SaveError.clear();
+    if (!QDir().mkpath(QFileInfo(FileName).absolutePath())) {
+      SaveError = FileName + QLatin1String(": ") + QStringLiteral("フォルダを作れません");
       return false;
     }
-    if (!file.commit()) return false;
+    QString reason;
+    if (!mvk::SaveFileContents(FileName, FormatStore(Roots), &reason)) {
+      SaveError = FileName + QLatin1String(": ") + reason;
+      return false;
+    }
     Dirty = false;
     return true;
   }
@@ -384,16 +387,18 @@ class TRegistryStore {
   }
 
   QString ReadInto(const QFileInfo& info) {
-    if (info.isDir()) return QStringLiteral("is a folder");
-    if (info.size() > kMaxStoreBytes) return QStringLiteral("too large");
+    if (info.isDir()) return QStringLiteral("フォルダです");
+    // A FIFO or a device would block or never end.
+    if (!info.isFile()) return QStringLiteral("通常のファイルではありません");
+    if (info.size() > kMaxStoreBytes) return QStringLiteral("大きすぎます");
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) return file.errorString();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return file.errorString();
-    if (bytes.size() > kMaxStoreBytes) return QStringLiteral("too large");  // grew while being read
+    if (bytes.size() > kMaxStoreBytes) return QStringLiteral("大きすぎます");  // grew while being read
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
-    if (decoder.hasError()) return QStringLiteral("not valid UTF-8");
+    if (decoder.hasError()) return QStringLiteral("UTF-8 の文字として読めません");
     return TStoreParser(Roots).Parse(text);
   }
 
@@ -432,6 +437,7 @@ TRegistry::~TRegistry() { CloseKey(); }
 bool TRegistry::StoreReadable() const { return Store->Readable; }
 
 QString TRegistry::StoreError() const { return Store->Error; }
+QString TRegistry::SaveError() const { return Store->SaveError; }
 
 QString TRegistry::FileName() const { return Store->FileName; }
 

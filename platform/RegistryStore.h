@@ -74,6 +74,9 @@ class TRegistry {
   bool StoreReadable() const;
   // Why the store could not be read (file and line); empty when it could.
   QString StoreError() const;
+  // Why the last save of the store failed (file and the system's reason);
+  // empty when it succeeded.
+  QString SaveError() const;
   QString FileName() const;
 
   THKey RootKey() const { return Root; }

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils xvfb xauth dbus
+  qt6-translations-l10n xdg-utils desktop-file-utils
 )
 
 missing=()

@@ -1,0 +1,71 @@
+#pragma once
+// Every file the program writes goes through TSafeSaveFile: the bytes go to a
+// temporary file beside the target, which replaces the target only when
+// every byte is on the disk. QSaveFile alone is not enough: it keeps a small
+// file in its buffer until commit(), and on a full disk commit() still
+// renames the short or empty temporary file over the old file and returns
+// true; a large write may also stop short without an error. Here every write
+// is checked to its last byte, the buffer is flushed and synced and its
+// error read before the rename, and a failure keeps the old file and reports
+// the system's own reason.
+//
+// A target that exists and is not a regular file is refused, except a
+// character device (/dev/null and the like), which cannot be replaced and is
+// written directly with the same checks.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QIODevice;
+class QFileDevice;
+
+namespace mvk {
+
+class TWriteGuard;
+
+class TSafeSaveFile {
+ public:
+  explicit TSafeSaveFile(const QString& FileName);
+  // Drops the temporary file unless Commit succeeded.
+  ~TSafeSaveFile();
+  TSafeSaveFile(const TSafeSaveFile&) = delete;
+  TSafeSaveFile& operator=(const TSafeSaveFile&) = delete;
+
+  // Creates the temporary file. False with ErrorString() set.
+  bool Open();
+  // Where the contents are written; valid after a successful Open.
+  QIODevice& Device();
+  // Puts the written contents in place of the target. False when any write,
+  // the flush, the sync or the rename failed; the target is then as it was.
+  bool Commit();
+  // Gives up: the temporary file goes, the target stays as it was.
+  void Cancel();
+
+  // Why the last step failed, in Japanese, with the system's reason.
+  const QString& ErrorString() const { return Error; }
+  const QString& FileName() const { return Target; }
+  // The first write the device refused so far, without committing; empty
+  // when every write went through.
+  QString WriteError() const;
+
+ private:
+  bool Fail(const QString& Reason);
+
+  QString Target;
+  QString Error;
+  std::unique_ptr<QFileDevice> File;
+  TWriteGuard* Guard = nullptr;  // File's record of failed writes
+  bool Direct = false;  // a character device, written in place
+  bool Done = false;
+};
+
+// Writes Data as the whole contents of FileName through TSafeSaveFile.
+// False with *Error (when given) set to the reason.
+bool SaveFileContents(const QString& FileName, const QByteArray& Data, QString* Error = nullptr);
+
+// The system's reason for an errno value, in Japanese where the program
+// knows one (a full disk, no permission, ...), else the system's own text.
+QString SystemErrorText(int Errno);
+
+}  // namespace mvk
