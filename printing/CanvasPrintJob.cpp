@@ -1,0 +1,14 @@
+#include "printing/CanvasPrintJob.h"
+
+#include "core/MvkCanvasBase.h"
+
+TPrintJob CanvasPrintJob(const TMvkCanvasBase& C) {
+  TPrintJob Job;
+  Job.Lists = C.DocLists;
+  Job.SurveyPoints = C.SurveyPoints;
+  for (int k = 1; k <= 11; ++k) Job.TextKinds[static_cast<std::size_t>(k)] = C.CharSets[static_cast<std::size_t>(k)];
+  Job.SurveyKindShown = C.SurveyKindShown;
+  Job.SurveyLabelShown = C.SurveyLabelShown;
+  Job.PaperLength = C.PaperLength;
+  return Job;
+}

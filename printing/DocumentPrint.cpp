@@ -1,0 +1,53 @@
+#include "printing/DocumentPrint.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <algorithm>
+
+#include "core/MvkCanvasBase.h"
+
+QSizeF DocumentSheet(const TMvkWorkData& Doc) {
+  const auto Paper = static_cast<TPaperSize>(std::min<int>(Doc.PaperSizeIndex, A5A));
+  const double Long = PaperLongSide(Paper);
+  return QSizeF(Long, Long / 1.41421356237309504880);
+}
+
+TPrintJob DocumentPrintJob(const TMvkWorkData& Doc) {
+  TPrintJob Job;
+  for (int k = 0; k < TMvkWorkData::ListCount; ++k) Job.Lists[k] = Doc.Lists[k].get();
+  Job.SurveyPoints = &Doc.SurveyPoints;
+  Job.Setting = Doc.PrintSetting;
+  for (int k = 1; k <= 11; ++k) Job.TextKinds[k] = Doc.CharSets[k];
+  Job.ShowAsDocument(Doc);
+  Job.PrintPaints = true;
+  Job.SurveyGroup = Doc.SurveyGroup;
+  Job.SurveyKindShown = Doc.SurveyKindShown;
+  Job.SurveyLabelShown = Doc.SurveyLabelShown;
+  const QSizeF Sheet = DocumentSheet(Doc);
+  Job.PaperLength = static_cast<int>(std::lround(Sheet.width()));
+  Job.SetWholeSheetFrames(static_cast<float>(Sheet.width()), static_cast<float>(Sheet.height()));
+  Job.Title = QString::fromStdString(Doc.FileName);
+  return Job;
+}
+
+void SetJobMetrics(TPrintJob& Job, const TPrintMetrics& Metrics) {
+  Job.PixelsPerMmX = Metrics.PixelsPerMmX;
+  Job.PixelsPerMmY = Metrics.PixelsPerMmY;
+  Job.PageHeight = Metrics.PhysicalHeight;
+  Job.OffsetY = static_cast<float>(Metrics.PixelsPerMmY > 0 ? Metrics.PhysicalOffsetY / Metrics.PixelsPerMmY : 0);
+}
+
+void ShowOnlyGroups(TPrintJob& Job, uint16_t Mask) {
+  for (int g = 0; g < 16; ++g) Job.GroupShown[g] = Job.GroupShown[g] && (Mask & (1u << g)) != 0;
+}
+
+void SetupPdfPrinter(QPrinter& Printer, const QString& Path, QSizeF SheetMm) {
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  Printer.setOutputFileName(Path);
+  Printer.setFullPage(true);
+  const QSizeF Portrait(std::min(SheetMm.width(), SheetMm.height()), std::max(SheetMm.width(), SheetMm.height()));
+  const auto Orientation = SheetMm.width() > SheetMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+  Printer.setPageLayout(QPageLayout(QPageSize(Portrait, QPageSize::Millimeter), Orientation, QMarginsF()));
+}

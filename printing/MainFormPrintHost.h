@@ -1,0 +1,40 @@
+#pragma once
+// The print command's host over the real main window.
+
+#include "printing/PrintHost.h"
+
+class TMainForm;
+
+class TMainFormPrintHost : public TPrintHost {
+ public:
+  explicit TMainFormPrintHost(TMainForm& Form) : Form(Form) {}
+
+  TPrintJob CurrentJob() override;
+  void DrawFrameBox(TFPoint TopLeft, TFPoint BottomRight) override;
+  void SetPrintPreviewWidths(bool On) override;
+  void ResetView() override;
+  void Repaint() override;
+  bool MousePoint(bool Snap, TFPoint& P) override;
+  void CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) override;
+  void SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint AreaTL, TFPoint AreaBR) override;
+  int32_t& PrintScale() override;
+  TFPoint& PrintFrameOrigin() override;
+  uint8_t& PrintFrameAnchor() override;
+  void ShowGauge(bool Shown) override;
+  void SetGauge(int Position, int Maximum) override;
+  void SelectFileCategory() override;
+  void EnvironmentSettings(int Page) override;
+  std::vector<TMvkWorkData*> Documents() override;
+  int CurrentTab() override;
+  void SaveDocumentState() override;
+  void MakeCurrent(int Tab) override;
+  std::array<uint8_t, 16> GroupStates() override;
+  void SetGroupStates(const std::array<uint8_t, 16>& States) override;
+  std::array<std::string, 16> GroupNames() override;
+  TGroupPrintSetData GroupPrintSets() override;
+  void SetGroupPrintSets(const TGroupPrintSetData& Sets) override;
+
+ private:
+  TMainForm& Form;
+  const PrintSetting& ActiveSetting() const;
+};

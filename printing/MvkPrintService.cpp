@@ -1,0 +1,35 @@
+#include "printing/MvkPrintService.h"
+
+#include "mainwindow/MorvekMain.h"
+#include "printing/MainFormPrintHost.h"
+
+TMvkPrintService::TMvkPrintService(TMainForm& Form)
+    : TMvkPrintService(std::make_unique<TMainFormPrintHost>(Form), [&Form] { return Form.CommandContext(); }) {}
+
+TMvkPrintService::TMvkPrintService(std::unique_ptr<TPrintHost> HostIn, std::function<TCommandContext()> ContextIn)
+    : Host(std::move(HostIn)), Context(std::move(ContextIn)), CommandValue(std::make_unique<TPrintCommand>(*Host)) {}
+
+TMvkPrintService::~TMvkPrintService() = default;
+
+// The window repainted the canvas in print mode: the frames go on again,
+// at the window's working frame origin (a range change may have moved it
+// since the document last stored its own).
+void TMvkPrintService::DrawPrintFrame(TFPoint, uint8_t) {
+  CommandValue->RedrawFramesAfterPaint(Host->PrintFrameOrigin());
+}
+
+int TMvkPrintService::GroupPrintDialog(bool WithThumbnails) { return CommandValue->GroupPrintDialog(WithThumbnails); }
+
+void TMvkPrintService::PrintCurrent() {
+  TCommandContext C = Context();
+  CommandValue->Print1Click(C);
+}
+
+void TMvkPrintService::PrintBatch() {
+  TCommandContext C = Context();
+  CommandValue->N54Click(C);
+}
+
+bool TMvkPrintService::ItemClick(TCommandContext& C, const TItemClick& Click) { return CommandValue->ItemClick(C, Click); }
+
+void TMvkPrintService::EndPrintMode() { CommandValue->EndByCategorySwitch(); }

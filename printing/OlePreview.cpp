@@ -1,0 +1,62 @@
+#include "printing/OlePreview.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <span>
+#include <string>
+
+#include "core/OleCompoundFile.h"
+
+namespace {
+
+constexpr uint32_t kClipboardDib = 8;
+
+uint32_t U32(std::span<const uint8_t> B, std::size_t At) {
+  return B[At] | (B[At + 1] << 8) | (B[At + 2] << 16) | (static_cast<uint32_t>(B[At + 3]) << 24);
+}
+
+// A bitmap file around a device-independent bitmap, so that Qt's reader
+// takes it.
+QByteArray BitmapFile(std::span<const uint8_t> Dib) {
+  if (Dib.size() < 40) return {};
+  const uint32_t HeaderSize = U32(Dib, 0);
+  if (HeaderSize < 40 || HeaderSize > Dib.size()) return {};
+  const uint16_t BitCount = static_cast<uint16_t>(Dib[14] | (Dib[15] << 8));
+  const uint32_t Compression = U32(Dib, 16);
+  const uint32_t ColorsUsed = U32(Dib, 32);
+  const uint64_t Palette = ColorsUsed != 0 ? ColorsUsed : BitCount <= 8 ? (1u << BitCount) : 0;
+  const uint64_t Masks = Compression == 3 && HeaderSize == 40 ? 12 : 0;
+  const uint64_t Offset = 14 + HeaderSize + Palette * 4 + Masks;
+  const uint64_t FileSize = 14 + Dib.size();
+  if (Offset > FileSize) return {};
+  QByteArray File;
+  File.reserve(static_cast<qsizetype>(FileSize));
+  File.append("BM", 2);
+  for (uint64_t V : {FileSize, uint64_t{0}, Offset}) {
+    for (int b = 0; b < 4; ++b) File.append(static_cast<char>((V >> (8 * b)) & 0xFF));
+  }
+  File.append(reinterpret_cast<const char*>(Dib.data()), static_cast<qsizetype>(Dib.size()));
+  return File;
+}
+
+}  // namespace
+
+QImage OlePreviewImage(const std::vector<uint8_t>& ObjectData) {
+  TOleCompoundFile File;
+  std::vector<uint8_t> Pres;
+  if (!File.Open(ObjectData) || !File.ReadStream(u"\x02OlePres000", Pres)) return {};
+  return PresentationImage(Pres);
+}
+
+QImage PresentationImage(std::span<const uint8_t> Stream) {
+  TOlePresentation P;
+  if (!ReadOlePresentation(Stream, P) || P.Format != kClipboardDib) return {};
+  QByteArray Bytes = BitmapFile(P.Data);
+  if (Bytes.isEmpty()) return {};
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  QImageReader Reader(&Buffer, "BMP");
+  QImage Image = Reader.read();
+  return Image.isNull() ? QImage() : Image.convertToFormat(QImage::Format_RGB32);
+}

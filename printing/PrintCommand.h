@@ -1,0 +1,91 @@
+#pragma once
+// The print items of the file category ("入出力"): normal printing with its
+// print menu (scale, copies, printer set-up, rotation, the range frame and
+// writing the frames into the drawing), group printing by the drawing's
+// group print sets, and batch printing of several open drawings.
+//
+// Menu levels: 2 the print menu, 21 normal printing, 22 group printing,
+// 212 and 222 the range change, 217 and 227 the frame writing. Codes are
+// level x 10 + item, 10 x level for a typed number, -level for Esc.
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "mainwindow/MvkServices.h"
+#include "printing/PrintFrames.h"
+#include "printing/PrintHost.h"
+#include "printing/PrintTarget.h"
+
+class QPrinter;
+
+class TPrintCommand {
+ public:
+  explicit TPrintCommand(TPrintHost& Host);
+  ~TPrintCommand();
+
+  // One step; false when Click is none of the print codes.
+  bool ItemClick(TCommandContext& Context, const TItemClick& Click);
+
+  // The document menu's 印刷 and まとめて印刷.
+  void Print1Click(TCommandContext& Context);
+  void N54Click(TCommandContext& Context);
+
+  // The printer set-up: the set-up dialog, then the printer is measured
+  // and the frames placed at the drawing's frame origin. False when the
+  // dialog was cancelled (nothing changes).
+  bool SetupPrinter();
+  // Erases the frames drawn before; with Show recomputes them at Origin and
+  // draws them.
+  void DrawPrintFrame(TFPoint Origin, bool Show);
+  // After a repaint the screen holds no frame: draws them afresh while the
+  // print menus are shown.
+  void RedrawFramesAfterPaint(TFPoint Origin);
+  bool InPrintMode() const { return PrintMode; }
+  // The print menus are left for another category (no menu is shown).
+  void EndByCategorySwitch();
+  // The group print dialog; -1 cancelled, the selected set, 255 none.
+  int GroupPrintDialog(bool WithThumbnails);
+  // Prints each group print set in turn (with the confirmation per set).
+  void PrintGroupsInTurn(TCommandContext& Context);
+
+  // Replaceable for tests: the printer set-up dialog (true on OK) and the
+  // page target a print goes to.
+  std::function<bool(QPrinter&)> RunSetupDialog;
+  std::function<std::unique_ptr<TPrintTarget>(QPrinter&)> MakeTarget;
+
+  int Rotation = 0;  // 0, 90, 180
+  TPrintFrames Frames;
+  TPrintMetrics Metrics;
+  int BatchRemaining = 0;  // tabs the batch may still advance; 0 no batch
+  bool AskEachPrint = false;
+
+  static constexpr int kModalAll = 8;  // the "全て" answer of the group confirmation
+
+ private:
+  TPrintHost& Host;
+  std::unique_ptr<QPrinter> Printer;
+  bool FramesShown = false;
+  bool PrintMode = false;  // the print menus (levels 21, 22 and theirs) are shown
+  bool GroupsSaved = false;
+  int SavedWriteGroup = 0;
+
+  void ShowLevel2(TCommandContext& Context);
+  // Level 21 or 22; FirstPrompt: reached from level 2 (or in a batch).
+  void ShowPrintMenu(TCommandContext& Context, int Level, bool FirstPrompt);
+  void ShowTopMenu(TCommandContext& Context);
+  void EndPrintMode(TCommandContext& Context);
+  bool PrintMenuStep(TCommandContext& Context, const TItemClick& Click);
+  bool SubMenuStep(TCommandContext& Context, int32_t Index);
+  void StartNormalPrint(TCommandContext& Context);
+  void StartGroupPrint(TCommandContext& Context);
+  void PrintNow(TCommandContext& Context);
+  void ContinueBatch(TCommandContext& Context);
+  void PrintPage();
+  void WarnAbout300DpiLandscape();
+  void CopiesDialog(TCommandContext& Context);
+  void SaveGroups();
+  void RestoreGroups();
+  void ApplyGroupSet(uint16_t Mask);
+  void DrawFrames();
+};

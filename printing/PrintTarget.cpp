@@ -1,0 +1,67 @@
+#include "printing/PrintTarget.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+TImagePrintTarget::TImagePrintTarget(double PixelsPerMm, double WidthMm, double HeightMm) {
+  TPrintMetrics& M = MetricsValue;
+  M.PixelsPerMmX = M.PixelsPerMmY = PixelsPerMm;
+  M.DpiY = static_cast<int>(std::lround(PixelsPerMm / kMmPerInchFactor));
+  M.PhysicalWidth = M.PageWidth = static_cast<int>(std::lround(WidthMm * PixelsPerMm));
+  M.PhysicalHeight = M.PageHeight = static_cast<int>(std::lround(HeightMm * PixelsPerMm));
+  M.Landscape = WidthMm > HeightMm;
+}
+
+bool TImagePrintTarget::BeginPage(const QString& PageTitle) {
+  const int W = std::max(1, MetricsValue.PageWidth);
+  const int H = std::max(1, MetricsValue.PageHeight);
+  Page = QImage(W, H, QImage::Format_RGB32);
+  Page.fill(Qt::white);
+  Canvas.SetTarget(&Page);
+  Title = PageTitle;
+  ++PagesBegun;
+  return true;
+}
+
+TPrintMetrics MetricsOf(QPrinter& Printer) {
+  TPrintMetrics M;
+  const int DpiX = std::max(1, Printer.logicalDpiX());
+  M.DpiY = std::max(1, Printer.logicalDpiY());
+  M.PixelsPerMmX = DpiX * kMmPerInchFactor;
+  M.PixelsPerMmY = M.DpiY * kMmPerInchFactor;
+  const QRect Paper = Printer.paperRect(QPrinter::DevicePixel).toAlignedRect();
+  const QRect Page = Printer.pageRect(QPrinter::DevicePixel).toAlignedRect();
+  M.PhysicalWidth = Paper.width();
+  M.PhysicalHeight = Paper.height();
+  M.PageWidth = Page.width();
+  M.PageHeight = Page.height();
+  M.PhysicalOffsetX = Page.left() - Paper.left();
+  M.PhysicalOffsetY = Page.top() - Paper.top();
+  M.Landscape = Printer.pageLayout().orientation() == QPageLayout::Landscape;
+  return M;
+}
+
+TPrinterPrintTarget::~TPrinterPrintTarget() { EndPage(); }
+
+TPrintMetrics TPrinterPrintTarget::Metrics() const { return MetricsOf(Printer); }
+
+bool TPrinterPrintTarget::BeginPage(const QString& Title) {
+  EndPage();
+  Printer.setDocName(Title);
+  Painter = std::make_unique<QPainter>();
+  if (!Painter->begin(&Printer)) {
+    Painter.reset();
+    return false;
+  }
+  Canvas.SetTarget(Painter.get());
+  return true;
+}
+
+void TPrinterPrintTarget::EndPage() {
+  if (!Painter) return;
+  Canvas.SetTarget(static_cast<QPainter*>(nullptr));
+  Painter->end();
+  Painter.reset();
+}

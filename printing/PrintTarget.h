@@ -1,0 +1,86 @@
+#pragma once
+// Where a printed page goes, and what the printer renderer knows of it: the
+// device's resolution, its paper and its printable area. Three kinds: a real
+// printer (CUPS through QPrinter), a PDF file (QPrinter in PDF mode) and an
+// image (tests, pixel-exact).
+//
+// Device units follow the printer's: the drawing origin is the top-left
+// corner of the printable area, y grows downwards; PhysicalHeight is the
+// whole sheet's height in device pixels.
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+#include "platform/Canvas.h"
+
+class QPrinter;
+
+// Millimetres per inch as the printer metrics are converted (the factor the
+// print frames and dash lengths have always been measured with).
+inline constexpr double kMmPerInchFactor = 0.0393707;
+
+struct TPrintMetrics {
+  double PixelsPerMmX = 0.0;
+  double PixelsPerMmY = 0.0;
+  int DpiY = 0;               // vertical resolution in dots per inch
+  int PhysicalWidth = 0;      // the sheet, device pixels
+  int PhysicalHeight = 0;
+  int PageWidth = 0;          // the printable area, device pixels
+  int PageHeight = 0;
+  int PhysicalOffsetX = 0;    // the printable area's top-left on the sheet
+  int PhysicalOffsetY = 0;
+  bool Landscape = false;
+};
+
+// One page target. BeginPage starts the page (the print job titled Title)
+// and gives the canvas to draw on; EndPage finishes it. False when the
+// device could not be opened.
+class TPrintTarget {
+ public:
+  virtual ~TPrintTarget() = default;
+  virtual TPrintMetrics Metrics() const = 0;
+  virtual bool BeginPage(const QString& Title) = 0;
+  virtual mvk::TCanvas& PageCanvas() = 0;
+  virtual void EndPage() = 0;
+};
+
+// A white page image of the sheet's size at the given resolution, with no
+// unprintable margins unless given. The image is kept after EndPage.
+class TImagePrintTarget : public TPrintTarget {
+ public:
+  TImagePrintTarget(double PixelsPerMm, double WidthMm, double HeightMm);
+  TPrintMetrics Metrics() const override { return MetricsValue; }
+  bool BeginPage(const QString& Title) override;
+  mvk::TCanvas& PageCanvas() override { return Canvas; }
+  void EndPage() override {}
+
+  TPrintMetrics MetricsValue;
+  QImage Page;
+  QString Title;
+  int PagesBegun = 0;
+
+ private:
+  mvk::TCanvas Canvas;
+};
+
+// The metrics of a printer's current set-up, in device pixels.
+TPrintMetrics MetricsOf(QPrinter& Printer);
+
+// A printer or PDF file. The printer is the caller's and must outlive the
+// target; each page is a print job of its own, as a page of the drawing is.
+class TPrinterPrintTarget : public TPrintTarget {
+ public:
+  explicit TPrinterPrintTarget(QPrinter& Printer) : Printer(Printer) {}
+  ~TPrinterPrintTarget() override;
+  TPrintMetrics Metrics() const override;
+  bool BeginPage(const QString& Title) override;
+  mvk::TCanvas& PageCanvas() override { return Canvas; }
+  void EndPage() override;
+
+ private:
+  QPrinter& Printer;
+  std::unique_ptr<QPainter> Painter;
+  mvk::TCanvas Canvas;
+};

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/MvkArc.h"
+#include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkCurve.h"
+#include "core/MvkObj.h"
+#include "core/MvkPaint.h"
+#include "core/MvkServey.h"
+#include "printing/OlePreview.h"
+#include "core/MvkText.h"
+#include "platform/Cp932.h"
+#include "tests/printing/PrintTestSupport.h"
+
+using namespace printtest;
+
+namespace {
+
+std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B, uint8_t LineType = 1, uint8_t Colour = 1,
+                               uint8_t Group = 0, uint8_t Layer = 0) {
+  return std::make_unique<TMvkLine>(A, 0, B, LineType, Colour, stNormal, Layer, Group);
+}
+
+// The inked runs along row Y: (first column, length) of each.
+std::vector<std::pair<int, int>> Runs(const QImage& Image, int Y) {
+  std::vector<std::pair<int, int>> Out;
+  for (int x = 0; x < Image.width(); ++x) {
+    if (!IsInk(Image.pixel(x, Y))) continue;
+    if (!Out.empty() && Out.back().first + Out.back().second == x) {
+      ++Out.back().second;
+    } else {
+      Out.push_back({x, 1});
+    }
+  }
+  return Out;
+}
+
+}  // namespace
+
+TEST(PrintRenderer, SolidLineOfTenMillimetresIsOneHundredAndOnePixels) {
+  TPrintFixture F;
+  F.Add(lkLines, Line({10, 20}, {20, 20}));
+  const QImage& Page = F.Print();
+  const int Y = F.Job.PageHeight - 200;
+  const auto R = Runs(Page, Y);
+  ASSERT_EQ(R.size(), 1u);
+  EXPECT_EQ(R[0], std::make_pair(100, 101));
+  EXPECT_EQ(InkCount(Page), 101);
+
+  // Coinciding ends print one pixel; a dashed line shorter than its first
+  // dash is one stroke from end to end.
+  TPrintFixture Dot, Short;
+  Dot.Add(lkLines, Line({10, 20}, {10, 20}));
+  EXPECT_EQ(InkCount(Dot.Print()), 1);
+  Short.Add(lkLines, Line({10, 20}, {11, 20}, 3));
+  EXPECT_EQ(Runs(Short.Print(), Short.Job.PageHeight - 200), (std::vector<std::pair<int, int>>{{100, 10}}));
+}
+
+TEST(PrintRenderer, DashesStartWithADashAndKeepTheirPitchAtAnyScale) {
+  std::vector<std::pair<int, int>> AtScale[2];
+  int Index = 0;
+  for (float Scale : {100.0f, 200.0f}) {
+    TPrintFixture F;
+    F.Job.Scale = Scale;
+    F.Add(lkLines, Line({5, 20}, {35, 20}, 3));  // dash 2 mm, gap 1 mm
+    const QImage& Page = F.Print();
+    const int Y = F.Job.PageHeight - static_cast<int>(200 * Scale / 100);
+    AtScale[Index] = Runs(Page, Y);
+    ASSERT_GE(AtScale[Index].size(), 5u);
+    EXPECT_EQ(AtScale[Index][0].first, static_cast<int>(50 * Scale / 100)) << "starts with a dash";
+    ++Index;
+  }
+  // The same dashes on paper; the longer line at 200 % only has more of them.
+  for (std::size_t i = 1; i + 1 < AtScale[0].size(); ++i) {
+    EXPECT_EQ(AtScale[0][i].second, AtScale[1][i].second) << i;
+    EXPECT_EQ(AtScale[0][i].first - AtScale[0][i - 1].first, AtScale[1][i].first - AtScale[1][i - 1].first);
+  }
+  EXPECT_EQ(AtScale[0][1].first - AtScale[0][0].first, 29);
+  EXPECT_EQ(AtScale[0][2].first - AtScale[0][1].first, 30);
+}
+
+TEST(PrintRenderer, RotationNinetyTurnsTheDrawingClockwise) {
+  TPrintFixture F;
+  F.Job.Rotation = 90;
+  // A frame that sees the turned sheet: x from 0 to 70, y from 0.7 to 70.7.
+  F.Job.PaperFrame = F.Job.AreaFrame = TPrintJob::TFrame{TFPoint{0, 70}, TFPoint{70, 0}};
+  for (TFPoint P : {TFPoint{30, 20}, TFPoint{60, 10}}) {
+    F.Add(lkDots, std::make_unique<TMvkDot>(P, 0, 1, stNormal, 0, 0));
+  }
+  TPrintRenderer Renderer(F.Job, F.Target.PageCanvas(), F.Target.Metrics().PageWidth);
+  F.Target.BeginPage(QString());
+  Renderer.PrintPage();
+  const float S = static_cast<float>(kPaperLength / 1.41421356);
+  for (TFPoint P : {TFPoint{30, 20}, TFPoint{60, 10}}) {
+    const TFPoint Turned = RotatedForPrint(P, 90, kPaperLength);
+    EXPECT_FLOAT_EQ(Turned.X, P.Y);
+    EXPECT_FLOAT_EQ(Turned.Y, S - P.X);
+    const QPoint Q = Renderer.PrinterPoint(Turned);
+    EXPECT_TRUE(IsInk(F.Target.Page.pixel(Q))) << P.X << "," << P.Y;
+  }
+  const QPoint Unturned = Renderer.PrinterPoint(TFPoint{30, 20});
+  EXPECT_FALSE(IsInk(F.Target.Page.pixel(Unturned)));
+}
+
+TEST(PrintRenderer, HiddenAndAuxiliaryAndDeletedEntitiesPrintNothing) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TPrintFixture&)> Setup;
+  };
+  const std::vector<TCase> Cases = {
+    {"hidden group", [](TPrintFixture& F) { F.Add(lkLines, Line({10, 10}, {40, 10}, 1, 1, 3)); F.Job.GroupShown[3] = false; }},
+    {"invisible layer", [](TPrintFixture& F) { F.Add(lkLines, Line({10, 10}, {40, 10}, 1, 1, 0, 5)); F.Job.LayerVisible[0][5] = false; }},
+    {"auxiliary line", [](TPrintFixture& F) { F.Add(lkLines, Line({10, 10}, {40, 10}, 9)); }},
+    {"auxiliary point", [](TPrintFixture& F) { F.Add(lkAuxPoints, std::make_unique<TMvkDot>(TFPoint{10, 10}, 0, 9, stNormal, 0, 0)); }},
+    {"deleted line", [](TPrintFixture& F) { F.Add(lkLines, Line({10, 10}, {40, 10})).State = stDeleted; }},
+    {"hidden text", [](TPrintFixture& F) {
+       F.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 1, "ABC", 0.0f, TFPoint{30, 10}, stNormal, 2, 4)).Color = 1;
+       F.Job.GroupShown[4] = false; }},
+    {"text of colour 0", [](TPrintFixture& F) { F.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 1, "ABC", 0.0f, TFPoint{30, 10}, stNormal, 0, 0)).Color = 0; }},
+  };
+  for (const TCase& C : Cases) {
+    TPrintFixture F;
+    C.Setup(F);
+    EXPECT_EQ(InkCount(F.Print()), 0) << C.Name;
+  }
+}
+
+// Colour numbers outside the pen tables (0, 7..10) and a group beyond 15
+// read no other entry: they print black with the seventh pen's width.
+TEST(PrintRenderer, ColoursBeyondThePenTablesStayInTheirBounds) {
+  TPrintFixture F;
+  F.Job.Setting.LColor.fill(clRed);
+  F.Job.Setting.LineW = {1, 1, 1, 1, 1, 1, 3};
+  F.Job.Setting.DotS = {2, 2, 2, 2, 2, 2, 5};
+  TPrintRenderer R(F.Job, F.Target.PageCanvas(), 1000);
+  for (int Colour : {0, 7, 8, 9, 10, 11, 255}) EXPECT_EQ(R.PrintColor(Colour, 0), clBlack) << Colour;
+  EXPECT_EQ(R.PrintColor(6, 15), clRed);
+  EXPECT_EQ(R.PrintColor(1, 200), clRed);
+  for (int Colour : {7, 8, 9, 10}) {
+    EXPECT_EQ(R.PrintPenWidth(Colour), 3) << Colour;
+    EXPECT_EQ(R.PrintDotSize(Colour), 5) << Colour;
+  }
+  EXPECT_EQ(R.PrintPenWidth(0), 1);
+  EXPECT_EQ(R.PrintPenWidth(200), 1);
+
+  F.Add(lkLines, Line({10, 20}, {30, 20}, 1, 8));
+  const QImage& Page = F.Print();
+  const QRgb Mid = Page.pixel(200, F.Job.PageHeight - 200);
+  EXPECT_EQ(Mid, qRgb(0, 0, 0));
+  int Rows = 0;
+  for (int y = F.Job.PageHeight - 205; y < F.Job.PageHeight - 195; ++y) Rows += IsInk(Page.pixel(200, y));
+  EXPECT_EQ(Rows, 3);  // the seventh pen's width
+}
+
+TEST(PrintRenderer, DateFieldsPrintFromTheClockAndLeaveTheTextAsStored) {
+  TPrintFixture F;
+  F.Job.Clock = [] { return QDateTime(QDate(2026, 12, 5), QTime(9, 7, 3)); };
+  TMvkText& Text = F.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 1, "%d", 0.0f, TFPoint{20, 10},
+                                                             stNormal, 0, 0));
+  Text.Color = 1;
+  const int Ink = InkCount(F.Print());
+  EXPECT_GT(Ink, 0);
+  EXPECT_EQ(Text.Text, "%d");
+
+  // The same page as a text that holds "05".
+  TPrintFixture G;
+  G.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 1, "05", 0.0f, TFPoint{20, 10}, stNormal, 0, 0))
+      .Color = 1;
+  EXPECT_EQ(G.Print(), F.Target.Page);
+}
+
+TEST(PrintRenderer, JapaneseTextPrintsGlyphs) {
+  TPrintFixture F;
+  F.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 30}, 0, 1, mvk::Utf8ToCp932("平面図"), 0.0f,
+                                            TFPoint{40, 30}, stNormal, 0, 0))
+      .Color = 1;
+  EXPECT_GT(InkCount(F.Print()), 200);
+}
+
+TEST(PrintRenderer, OleObjectWithoutPreviewPrintsAGreyFrame) {
+  TPrintFixture F;
+  auto Obj = std::make_unique<TMvkObj>(TFPoint{10, 40}, stNormal, 0, 0);
+  Obj->EndPos = TFPoint{30, 20};
+  F.Add(lkObjects, std::move(Obj));
+  const QImage& Page = F.Print();
+  EXPECT_EQ(Page.pixel(200, F.Job.PageHeight - 300), qRgb(0xE0, 0xE0, 0xE0));
+  EXPECT_EQ(Page.pixel(100, F.Job.PageHeight - 300), qRgb(0x80, 0x80, 0x80));
+}
+
+TEST(PrintRenderer, FullCircleIsClosed) {
+  TPrintFixture F;
+  F.Add(lkArcs, std::make_unique<TMvkArc>(TFPoint{50, 35}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 10.0f, 1, 1, stNormal, 0, 0));
+  const QImage& Page = F.Print();
+  const int Cy = F.Job.PageHeight - 350;
+  for (QPoint P : {QPoint(600, Cy), QPoint(400, Cy), QPoint(500, Cy - 100), QPoint(500, Cy + 100)}) {
+    bool Near = false;
+    for (int d = -1; d <= 1; ++d) Near |= IsInk(Page.pixel(P.x() + d, P.y())) || IsInk(Page.pixel(P.x(), P.y() + d));
+    EXPECT_TRUE(Near) << P.x() << "," << P.y();
+  }
+}
+
+TEST(PrintRenderer, DamagedCoordinatesNeitherHangNorCrash) {
+  TPrintFixture F;
+  F.Add(lkLines, Line({10, 10}, {3.0e30f, 10}, 3));
+  F.Add(lkLines, Line({10, 10}, {std::numeric_limits<float>::quiet_NaN(), 10}));
+  F.Add(lkArcs, std::make_unique<TMvkArc>(TFPoint{10, 10}, 0, 0.0f, 1.0f, 0.0f, 1.0f, 1.0e30f, 2, 1, stNormal, 0, 0));
+  F.Print();
+  SUCCEED();
+}
+
+namespace {
+
+void Append32(std::vector<uint8_t>& B, uint32_t V) {
+  for (int i = 0; i < 4; ++i) B.push_back(static_cast<uint8_t>(V >> (8 * i)));
+}
+
+// A presentation stream of Format holding a 2 x 1 24-bit bitmap (red, blue).
+std::vector<uint8_t> Presentation(uint32_t Format, uint32_t DeclaredSize = 0) {
+  std::vector<uint8_t> Dib;
+  for (uint32_t V : {40u, 2u, 1u}) Append32(Dib, V);
+  Dib.push_back(1), Dib.push_back(0), Dib.push_back(24), Dib.push_back(0);
+  for (int i = 0; i < 6; ++i) Append32(Dib, 0);
+  for (uint8_t B : {0, 0, 255, 255, 0, 0, 0, 0}) Dib.push_back(B);  // BGR, BGR, row padding
+  std::vector<uint8_t> S;
+  Append32(S, 0xFFFFFFFF);
+  Append32(S, Format);
+  Append32(S, 4);  // no target device
+  for (uint32_t V : {1u, 0xFFFFFFFFu, 2u, 0u, 100u, 50u}) Append32(S, V);
+  Append32(S, DeclaredSize ? DeclaredSize : static_cast<uint32_t>(Dib.size()));
+  S.insert(S.end(), Dib.begin(), Dib.end());
+  return S;
+}
+
+}  // namespace
+
+TEST(OlePreview, ReadsTheStoredBitmapAndNothingElse) {
+  const QImage Image = PresentationImage(Presentation(8));
+  ASSERT_EQ(Image.size(), QSize(2, 1));
+  EXPECT_EQ(Image.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(Image.pixel(1, 0), qRgb(0, 0, 255));
+  EXPECT_TRUE(PresentationImage(Presentation(3)).isNull()) << "a metafile";
+  EXPECT_TRUE(PresentationImage(Presentation(8, 0x7FFFFFFF)).isNull()) << "longer than the stream";
+  std::vector<uint8_t> Cut = Presentation(8);
+  Cut.resize(30);
+  EXPECT_TRUE(PresentationImage(Cut).isNull());
+}
+
+TEST(PrintRenderer, PaintsSurveyMarksAndModifiers) {
+  // A paint fills its outline, only with the paint switch on.
+  for (bool On : {false, true}) {
+    TPrintFixture F;
+    F.Job.PrintPaints = On;
+    auto Paint = std::make_unique<TMvkPaint>(TFPoint{10, 10}, 0, TFPoint{}, bsSolid, clBlack, stNormal, 0, 0);
+    const TFPoint C[4] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    for (int i = 0; i < 4; ++i) Paint->AppendBoundary(Line(C[i], C[(i + 1) % 4]));
+    F.Add(lkPaints, std::move(Paint));
+    const QImage& Page = F.Print();
+    EXPECT_EQ(IsInk(Page.pixel(200, F.Job.PageHeight - 200)), On);
+  }
+  // A paint whose outline reaches 10000 points is skipped; 9999 fill.
+  for (int Points : {9999, 10000}) {
+    TPrintFixture F;
+    F.Job.PrintPaints = true;
+    auto Paint = std::make_unique<TMvkPaint>(TFPoint{10, 10}, 0, TFPoint{}, bsSolid, clBlack, stNormal, 0, 0);
+    auto Curve = std::make_unique<TMvkCurve>(TFPoint{10, 10}, 0, 1, 1, stNormal, 0, 0);
+    for (int i = 0; i < Points; ++i) {
+      const float A = static_cast<float>(i * TwoPi / Points);
+      const TFPoint P{50 + 20 * std::cos(A), 35 + 20 * std::sin(A)};
+      const float B = static_cast<float>((i + 1) * TwoPi / Points);
+      Curve->Add(Line(P, TFPoint{50 + 20 * std::cos(B), 35 + 20 * std::sin(B)}));
+    }
+    Paint->AppendBoundary(std::move(Curve));
+    F.Add(lkPaints, std::move(Paint));
+    EXPECT_EQ(IsInk(F.Print().pixel(500, F.Job.PageHeight - 350)), Points == 9999) << Points;
+  }
+  // Survey point: symbol 0 prints its centre dot only; symbol 3 a circle.
+  for (uint8_t Symbol : {0, 3}) {
+    TPrintFixture F;
+    F.Doc.SurveyPoints.resize(2);
+    F.Doc.SurveyPoints[1] = std::make_unique<TMvkServey>(TFPoint{50, 35}, "P1", 2, 40, Symbol, 0.0f, 0.0, 0.0,
+                                                          stNormal, 0, 0);
+    const QImage& Page = F.Print();
+    EXPECT_TRUE(IsInk(Page.pixel(500, F.Job.PageHeight - 350)));
+    EXPECT_EQ(IsInk(Page.pixel(480, F.Job.PageHeight - 350)), Symbol == 3) << int(Symbol);
+  }
+  // "^u" raises the next single-byte character and takes its room; a
+  // trailing "・" is neither printed nor spread over.
+  TPrintFixture Plain, Raised;
+  for (auto [Fixture, String] : {std::pair{&Plain, "AB"}, std::pair{&Raised, "A^uB"}}) {
+    Fixture->Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 30}, 0, 1, String, 0.0f, TFPoint{40, 30}, stNormal, 0, 0))
+        .Color = 1;
+  }
+  EXPECT_NE(Plain.Print(), Raised.Print());
+  TPrintFixture Dotted;
+  Dotted.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 30}, 0, 1, "AB" + mvk::Utf8ToCp932("・・"), 0.0f,
+                                                 TFPoint{40, 30}, stNormal, 0, 0))
+      .Color = 1;
+  EXPECT_EQ(Dotted.Print(), Plain.Target.Page);
+}
