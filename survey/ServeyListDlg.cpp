@@ -1,0 +1,201 @@
+#include "survey/ServeyListDlg.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "core/MvkServey.h"
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace survey {
+
+TServeyListDlg::TServeyListDlg(TTableMode TableMode, QWidget* Parent) : QDialog(Parent), Input(TableMode) {
+  setWindowTitle(TableMode == TTableMode::List ? QStringLiteral("測点一覧表") : QStringLiteral("放射トラバース計算"));
+  QFont DialogFont(QStringLiteral("ＭＳ Ｐゴシック"));
+  setFont(DialogFont);
+  resize(696, 305);
+  setMaximumWidth(696);
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Model = std::make_unique<TSurveyGridModel>(&Input, true);
+  Model->KindNames = {QStringLiteral("なし"), QStringLiteral("非表示"), QStringLiteral("現況点"), QStringLiteral("筆界点"),
+                      QStringLiteral("引照点"), QStringLiteral("図上点"), QStringLiteral("三角点"), QStringLiteral("図根点"),
+                      QStringLiteral("中心杭"), QStringLiteral("幅杭")};
+  BuildMenus(this);
+  if (TableMode == TTableMode::Traverse) Layout->addWidget(BuildTraversePanel());
+  Grid1 = new TSurveyGridView(this);
+  Grid1->SetSurveyModel(Model.get());
+  Layout->addWidget(Grid1, 1);
+  if (TableMode == TTableMode::Traverse) {
+    ResultsModel = std::make_unique<TSurveyGridModel>(nullptr, false);
+    ResultsModel->KindNames = Model->KindNames;
+    Grid2 = new TSurveyGridView(this);
+    Grid2->SetSurveyModel(ResultsModel.get());
+    Grid2->setColumnWidth(ColNumber, 24);
+    Grid2->setSelectionMode(QAbstractItemView::NoSelection);
+    Grid2->HideBlank = false;
+    Grid2->hide();
+    Layout->addWidget(Grid2, 1);
+  }
+  Status = new QLabel(this);
+  Layout->addWidget(Status);
+  connect(Grid1, &TSurveyGridView::MarksChanged, this, &TServeyListDlg::ShowStatus);
+  connect(Grid1, &TSurveyGridView::PopupRequested, this, &TServeyListDlg::ShowPopup);
+  if (TableMode == TTableMode::Traverse) {
+    UpdateTraverseColumns();
+    UpdateTraverseEnables();
+  }
+  ShowStatus();
+}
+
+TServeyListDlg::~TServeyListDlg() = default;
+
+const TSurveyTable& TServeyListDlg::ShownTable() const {
+  return ShowingResults() ? Computed->Results : Input;
+}
+
+void TServeyListDlg::SetKindNames(const std::array<std::string, 10>& Names) {
+  QStringList List;
+  for (const std::string& Name : Names) List << mvk::Cp932ToQString(Name);
+  Model->KindNames = List;
+  Grid1->Reload();
+}
+
+void TServeyListDlg::LoadPoints(const TSurveyPointList& Points) {
+  Input.LoadPoints(Points);
+  Grid1->Reload();
+}
+
+void TServeyListDlg::BuildMenus(QWidget* MenuHost) {
+  auto* Bar = new QMenuBar(MenuHost);
+  static_cast<QVBoxLayout*>(layout())->setMenuBar(Bar);
+  const bool List = Mode() == TTableMode::List;
+  if (List) {
+    QMenu* File = Bar->addMenu(QStringLiteral("ファイル"));
+    File->addAction(QStringLiteral("SIMA新規読込"), this, [this] { ReadSima(TSimaReadMode::New); });
+    File->addAction(QStringLiteral("SIMA追加読込"), this, [this] { ReadSima(TSimaReadMode::Add); });
+    File->addAction(QStringLiteral("SIMA上書読込"), this, [this] { ReadSima(TSimaReadMode::Overwrite); });
+    File->addAction(QStringLiteral("SIMA保存"), this, &TServeyListDlg::WriteSima);
+    File->addSeparator();
+    File->addAction(QStringLiteral("ファイル保存"), this, &TServeyListDlg::WriteCsv);
+    File->addAction(QStringLiteral("ファイル読込"), this, &TServeyListDlg::ReadCsv);
+  } else {
+    QMenu* Book = Bar->addMenu(QStringLiteral("野帳データ"));
+    Book->addAction(QStringLiteral("ファイル読込"), this, &TServeyListDlg::ReadFieldBook);
+    FieldBookSaveAction = Book->addAction(QStringLiteral("ファイル保存"), this, [this] { WriteFieldBook(); });
+  }
+  QMenu* Edit = Bar->addMenu(QStringLiteral("編集"));
+  Edit->addAction(QStringLiteral("コピー"), this, &TServeyListDlg::Copy);
+  Edit->addAction(QStringLiteral("削除"), this, &TServeyListDlg::DeleteMarked);
+  Edit->addAction(QStringLiteral("消去"), this, &TServeyListDlg::ClearMarked);
+  Edit->addAction(QStringLiteral("全てを消去"), this, &TServeyListDlg::ClearAllRows);
+
+  QMenu* View = Bar->addMenu(QStringLiteral("表示"));
+  auto* ViewGroup = new QActionGroup(View);
+  QAction* Hide = View->addAction(QStringLiteral("空白行非表示"), this, [this] { SetHideBlankRows(true); });
+  QAction* All = View->addAction(QStringLiteral("全行表示"), this, [this] { SetHideBlankRows(false); });
+  for (QAction* A : {Hide, All}) {
+    A->setCheckable(true);
+    ViewGroup->addAction(A);
+  }
+  Hide->setChecked(true);
+
+  QMenu* Cursor = Bar->addMenu(QStringLiteral("ｶｰｿﾙ移動"));
+  auto* CursorGroup = new QActionGroup(Cursor);
+  QAction* Right = Cursor->addAction(QStringLiteral("右移動"), this, [this] { Grid1->MoveDown = false; });
+  QAction* Down = Cursor->addAction(QStringLiteral("下移動"), this, [this] { Grid1->MoveDown = true; });
+  for (QAction* A : {Right, Down}) {
+    A->setCheckable(true);
+    CursorGroup->addAction(A);
+  }
+  Right->setChecked(true);
+
+  QMenu* Digits = Bar->addMenu(QStringLiteral("標高桁数"));
+  const char* DigitItems[] = {"全て非表示", "全て１桁", "全て２桁", "全て３桁"};
+  for (int Tag = 0; Tag < 4; ++Tag) {
+    Digits->addAction(QString::fromUtf8(DigitItems[Tag]), this, [this, Tag] { SetAllDigits(Tag); });
+  }
+  SaveEndAction = Bar->addAction(QStringLiteral("保存終了"), this, &TServeyListDlg::SaveAndClose);
+  Bar->addAction(QStringLiteral("取消終了"), this, &TServeyListDlg::reject);
+}
+
+void TServeyListDlg::ShowPopup(const QPoint& GlobalPos, int TableRow) {
+  QMenu Popup(this);
+  TSurveyTable& T = Input;
+  const bool Marked = !ShowingResults() && TableRow >= 1 && T.IsMarked(TableRow);
+  Popup.addAction(QStringLiteral("コピー"), this, &TServeyListDlg::Copy);
+  QAction* PasteItem = Popup.addAction(QStringLiteral("貼り付け"), this, &TServeyListDlg::Paste);
+  PasteItem->setEnabled(!QApplication::clipboard()->text().trimmed().isEmpty());
+  Popup.addAction(QStringLiteral("消去"), this, &TServeyListDlg::ClearMarked)->setEnabled(Marked);
+  Popup.addAction(QStringLiteral("削除"), this, &TServeyListDlg::DeleteMarked)->setEnabled(Marked);
+  Popup.addAction(QStringLiteral("選択状態反転"), this, &TServeyListDlg::InvertMarks);
+  Popup.exec(GlobalPos);
+}
+
+void TServeyListDlg::ShowStatus() { Status->setText(mvk::Cp932ToQString(ShownTable().SelectionStatus())); }
+
+void TServeyListDlg::ClearMarked() {
+  Input.ClearMarkedRows();
+  Grid1->Reload();
+}
+
+void TServeyListDlg::DeleteMarked() {
+  Input.DeleteMarkedRows();
+  Grid1->Reload();
+}
+
+void TServeyListDlg::ClearAllRows() {
+  Input.ClearAll();
+  Grid1->Reload();
+}
+
+void TServeyListDlg::InvertMarks() {
+  Input.InvertMarks();
+  Grid1->Reload();
+}
+
+void TServeyListDlg::SetAllDigits(int Digits) {
+  Input.SetAllDigits(Digits);
+  Grid1->Reload();
+}
+
+void TServeyListDlg::SetHideBlankRows(bool Hide) {
+  Grid1->HideBlank = Hide;
+  Grid1->Reload();
+}
+
+void TServeyListDlg::SaveAndClose() {
+  if (Mode() == TTableMode::Traverse && !ShowingResults()) return;
+  if (!FieldBookSaved) {
+    const mvk::TModalResult Answer =
+        mvk::Ui().MessageBox(QStringLiteral("トラバース入力データが保存されていません\r保存しますか"), QString(),
+                             mvk::TMsgButtons::YesNoCancel, mvk::TMsgIcon::Warning);
+    if (Answer == mvk::mrCancel) return;
+    if (Answer == mvk::mrYes && !WriteFieldBook()) return;
+  }
+  if (ShowingResults()) {
+    Computed->Results.TrimIncompleteTail();
+  } else {
+    Input.TrimIncompleteTail();
+  }
+  accept();
+}
+
+void TServeyListDlg::reject() {
+  if (Mode() == TTableMode::Traverse &&
+      mvk::Ui().MessageBox(QStringLiteral("データは破棄されます　よろしいですか"), QString(), mvk::TMsgButtons::NoIgnore,
+                           mvk::TMsgIcon::Question) != mvk::mrIgnore) {
+    return;
+  }
+  QDialog::reject();
+}
+
+}  // namespace survey

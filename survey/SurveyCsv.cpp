@@ -1,0 +1,177 @@
+#include "survey/SurveyCsv.h"
+
+#include "platform/Cp932.h"
+#include "survey/SurveyText.h"
+
+namespace survey {
+
+namespace {
+
+std::string JoinRow(const TSurveyTable& Table, int Row, char Separator) {
+  std::string Line;
+  for (int Col = ColNumber; Col <= ColDigits; ++Col) Line += Table.Cell(Col, Row) + Separator;
+  return Line + "\r\n";
+}
+
+bool IsTitleOrBlank(const std::string& Field0) { return Field0.empty() || Field0 == "No."; }
+
+std::string IntOr(const std::string& Text, int High, const char* Default) {
+  const auto V = ParseInt(Text);
+  return V && *V >= 0 && *V <= High ? std::to_string(*V) : std::string(Default);
+}
+
+std::string SizeText(std::optional<double> Size) {
+  const auto Checked = Size ? CheckMarkSize(*Size) : std::nullopt;
+  return Format("%3.1f", Checked.value_or(1.0));
+}
+
+// The attribute columns as read or pasted: values outside their lists take
+// the defaults.
+void SetAttributes(TRow& Row, const std::vector<std::string>& F, int KindCount, std::optional<double> Size) {
+  Row[ColMark] = IntOr(F[5], 12, "3");
+  Row[ColSize] = SizeText(Size);
+  Row[ColKind] = IntOr(F[7], KindCount - 1, "0");
+  Row[ColSign] = F[8];
+  Row[ColMemo] = F[9];
+  Row[ColDigits] = IntOr(F[10], 3, "2");
+}
+
+// A line read from a CSV file into the cells of row N; false when a
+// number, X, Y, elevation or size is no number.
+bool CsvRow(const std::vector<std::string>& F, int32_t N, int KindCount, TRow& Row) {
+  const auto X = ParseNumber(F[2]);
+  const auto Y = ParseNumber(F[3]);
+  const auto H = ParseNumber(F[4]);
+  const auto Size = ParseNumber(F[6]);
+  if (!X || !Y || !H || !Size) return false;
+  Row[ColNumber] = FormatInt("%4lld", N);
+  Row[ColName] = F[1].empty() ? "Pt-" + std::to_string(N) : F[1];
+  Row[ColX] = Format("%11.3f", *X);
+  Row[ColY] = Format("%11.3f", *Y);
+  Row[ColHeight] = Format("%8.3f", *H);
+  SetAttributes(Row, F, KindCount, Size);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteSurveyCsvText(const TSurveyTable& Table, const std::vector<int>& Rows,
+                                              QString& Error) {
+  if (const auto Refusal = SeparatorInRows(Table, Rows, ',')) {
+    Error = *Refusal;
+    return std::nullopt;
+  }
+  std::string Out;
+  for (const int Row : Rows) Out += JoinRow(Table, Row, ',');
+  return Out;
+}
+
+bool WriteSurveyCsvFile(const TSurveyTable& Table, const std::vector<int>& Rows, const QString& Path,
+                        QString& Error) {
+  const auto Text = WriteSurveyCsvText(Table, Rows, Error);
+  return Text && WriteTextFile(Path, *Text, Error);
+}
+
+TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
+  TSurveyTable Scratch = Table;
+  Scratch.ClearForNewRead();
+  TReadResult Result;
+  const std::vector<std::string> Lines = SplitLines(Text);
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    const int LineNo = static_cast<int>(I) + 1;
+    const std::vector<std::string> F = SplitFields(Trim(Lines[I]), ',', 12);
+    if (IsTitleOrBlank(F[0])) continue;
+    const auto N = ParseInt(F[0]);
+    if (!N) return LineError(LineNo, "測点番号が数値ではありません");
+    if (!AcceptPointNumber(*N, LineNo, Result)) continue;
+    TRow Row{};
+    if (!CsvRow(F, *N, Scratch.KindCount, Row)) return LineError(LineNo, "数値でない値があります");
+    Scratch.EnsureRow(*N);
+    Scratch.SetRowAt(*N, Row);
+  }
+  Scratch.NumberAllRows();
+  Table = std::move(Scratch);
+  return Result;
+}
+
+TReadResult ReadSurveyCsvFile(TSurveyTable& Table, const QString& Path) {
+  std::string Bytes;
+  TReadResult Result;
+  if (!ReadTextFile(Path, Bytes, Result.Message)) {
+    Result.Ok = false;
+    return Result;
+  }
+  return ReadSurveyCsvText(Table, Bytes);
+}
+
+std::optional<std::string> SurveyClipboardText(const TSurveyTable& Table, const std::vector<int>& Rows,
+                                               bool WithTitle, QString& Error) {
+  if (const auto Refusal = SeparatorInRows(Table, Rows, '\t')) {
+    Error = *Refusal;
+    return std::nullopt;
+  }
+  std::string Out = WithTitle ? JoinRow(Table, 0, '\t') : std::string();
+  for (const int Row : Rows) Out += JoinRow(Table, Row, '\t');
+  return Out;
+}
+
+namespace {
+
+struct TPasteLine {
+  int32_t Number = 0;
+  TRow Cells;
+};
+
+// One clipboard line checked whole; empty with MESSAGE set when refused.
+std::optional<TPasteLine> CheckPasteLine(const std::vector<std::string>& F, int KindCount, QString& Message) {
+  const auto N = ParseInt(F[0]);
+  if (!N || *N < MinPointNumber || *N > MaxPointNumber) {
+    Message = QStringLiteral("測点番号が異常です！貼り付けを中止します");
+    return std::nullopt;
+  }
+  const auto X = ParseNumber(F[2]);
+  const auto Y = ParseNumber(F[3]);
+  if (!X || !Y) {
+    Message = QStringLiteral("測点番号") + mvk::Cp932ToQString(F[0]) +
+              (X ? QStringLiteral("のＹ座標が異常です！貼り付けを中止します")
+                 : QStringLiteral("のＸ座標が異常です！貼り付けを中止します"));
+    return std::nullopt;
+  }
+  TPasteLine Line;
+  Line.Number = *N;
+  TRow& Row = Line.Cells;
+  Row[ColNumber] = FormatInt("%4lld", *N);
+  Row[ColName] = F[1].empty() ? "Pt-" + std::to_string(*N) : F[1];
+  Row[ColX] = Format("%11.3f", *X);
+  Row[ColY] = Format("%11.3f", *Y);
+  Row[ColHeight] = Format("%8.3f", ParseNumber(F[4]).value_or(0.0));
+  SetAttributes(Row, F, KindCount, ParseNumber(F[6]));
+  return Line;
+}
+
+}  // namespace
+
+TReadResult PasteSurveyText(TSurveyTable& Table, std::string_view Text) {
+  TReadResult Result;
+  if (Trim(Text).empty()) return Result;
+  std::vector<TPasteLine> Lines;
+  for (const std::string& Line : SplitLines(Text)) {
+    const std::vector<std::string> F = SplitFields(Line, '\t', 11);
+    if (IsTitleOrBlank(F[0])) continue;
+    auto Checked = CheckPasteLine(F, Table.KindCount, Result.Message);
+    if (!Checked) {
+      Result.Ok = false;
+      return Result;
+    }
+    Lines.push_back(std::move(*Checked));
+  }
+  // Pasting leaves the row marks as they are.
+  for (TPasteLine& Line : Lines) {
+    Table.EnsureRow(Line.Number);
+    Line.Cells[ColRowMark] = Table.Cell(ColRowMark, Line.Number);
+    Table.SetRowAt(Line.Number, Line.Cells);
+  }
+  return Result;
+}
+
+}  // namespace survey

@@ -1,0 +1,17 @@
+#pragma once
+// The thirteen survey point marks as the table and the survey dialogs show
+// them in a cell or a list item (marks 0 to 12, shown to the user as 1 to
+// 13): a small dot, then the mark's outline in the painter's pen.
+
+#include <QRect>
+
+class QPainter;
+
+namespace survey {
+
+// Draws MARK into RECT, whose top-left corner the offsets count from. The
+// dot is filled with the painter's brush; the outlines are not filled. Any
+// other value draws the dot only.
+void DrawServeyMark(QPainter& Painter, const QRect& Rect, int Mark);
+
+}  // namespace survey

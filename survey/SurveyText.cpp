@@ -1,0 +1,118 @@
+#include "survey/SurveyText.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/MvkNumbers.h"
+
+namespace survey {
+
+namespace {
+
+bool IsBlank(char C) { return static_cast<unsigned char>(C) <= 0x20; }
+
+}  // namespace
+
+std::string Trim(std::string_view S) {
+  std::size_t Begin = 0;
+  std::size_t End = S.size();
+  while (Begin < End && IsBlank(S[Begin])) ++Begin;
+  while (End > Begin && IsBlank(S[End - 1])) --End;
+  return std::string(S.substr(Begin, End - Begin));
+}
+
+std::optional<int32_t> ParseInt(std::string_view S) {
+  const std::string T = Trim(S);
+  if (T.empty() || T.size() > 12) return std::nullopt;
+  std::size_t I = (T[0] == '+' || T[0] == '-') ? 1 : 0;
+  if (I == T.size()) return std::nullopt;
+  for (std::size_t K = I; K < T.size(); ++K) {
+    if (T[K] < '0' || T[K] > '9') return std::nullopt;
+  }
+  const long long V = std::strtoll(T.c_str(), nullptr, 10);
+  if (V < INT32_MIN || V > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(V);
+}
+
+std::optional<double> ParseNumber(std::string_view S) {
+  const std::string T = Trim(S);
+  if (T.empty()) return std::nullopt;
+  // Only plain decimal notation: strtod would also take hexadecimal
+  // numbers, "inf" and "nan".
+  for (const char C : T) {
+    const bool Allowed = (C >= '0' && C <= '9') || C == '.' || C == '+' || C == '-' || C == 'e' || C == 'E';
+    if (!Allowed) return std::nullopt;
+  }
+  char* End = nullptr;
+  errno = 0;
+  const double V = std::strtod(T.c_str(), &End);
+  if (End != T.c_str() + T.size() || errno == ERANGE || !std::isfinite(V)) return std::nullopt;
+  return V;
+}
+
+std::string Format(const char* Pattern, double Value) {
+  char Buf[400];
+  const int N = std::snprintf(Buf, sizeof Buf, Pattern, Value);
+  if (N < 0) return std::string();
+  return std::string(Buf, std::min<std::size_t>(static_cast<std::size_t>(N), sizeof Buf - 1));
+}
+
+std::string FormatInt(const char* Pattern, long long Value) {
+  char Buf[64];
+  const int N = std::snprintf(Buf, sizeof Buf, Pattern, Value);
+  if (N < 0) return std::string();
+  return std::string(Buf, std::min<std::size_t>(static_cast<std::size_t>(N), sizeof Buf - 1));
+}
+
+std::string PadLeft(const std::string& S, std::size_t Width) {
+  return S.size() >= Width ? S : std::string(Width - S.size(), ' ') + S;
+}
+
+std::vector<std::string> SplitLines(std::string_view Text) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] != '\r' && Text[I] != '\n') continue;
+    Lines.emplace_back(Text.substr(Start, I - Start));
+    if (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+    Start = I + 1;
+  }
+  if (Start < Text.size()) Lines.emplace_back(Text.substr(Start));
+  return Lines;
+}
+
+std::vector<std::string> SplitFields(std::string_view Text, char Separator, std::size_t MaxFields) {
+  std::vector<std::string> Fields(MaxFields);
+  std::size_t Count = 0;
+  while (Count < MaxFields) {
+    const std::size_t Pos = Text.find(Separator);
+    Fields[Count++] = Trim(Text.substr(0, Pos));
+    if (Pos == std::string_view::npos) break;
+    Text.remove_prefix(Pos + 1);
+  }
+  return Fields;
+}
+
+std::optional<Extended> DmsToDegrees(Extended Dms) {
+  if (!(std::fabs(Dms) <= 360)) return std::nullopt;
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "%10.4Lf", std::fabs(Dms));
+  const int Minutes = (Buf[6] - '0') * 10 + (Buf[7] - '0');
+  const int Seconds = (Buf[8] - '0') * 10 + (Buf[9] - '0');
+  if (Minutes > 59 || Seconds > 59) return std::nullopt;
+  Extended Degrees = Dms;
+  if (!AngleInputToDegrees(2, Degrees)) return std::nullopt;
+  return Degrees;
+}
+
+Extended DegreesToDms(Extended Degrees) { return DegreesToAngleInput(2, Degrees); }
+
+std::optional<double> CheckMarkSize(double Size) {
+  const double Tenths = std::round(Size * 10);
+  if (!(Tenths >= MinMarkSize * 10 - 1e-9 && Tenths <= MaxMarkSize * 10 + 1e-9)) return std::nullopt;
+  return Tenths / 10;
+}
+
+}  // namespace survey

@@ -1,0 +1,59 @@
+#pragma once
+// Text helpers shared by the survey table and its file formats. Cell texts
+// are CP932 bytes; the separators, blanks and digits they look for are
+// single-byte characters that never occur as the second byte of a CP932
+// double-byte character, so byte-wise scanning is safe.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/MvkTypes.h"
+
+namespace survey {
+
+// The numbers a point number may take in the table: row 0 is the title row,
+// and a bound keeps a number read from a file from allocating without limit.
+constexpr int32_t MinPointNumber = 1;
+constexpr int32_t MaxPointNumber = 99999;
+
+// Mark sizes are kept as ten times the size in one byte.
+constexpr double MinMarkSize = 0.1;
+constexpr double MaxMarkSize = 25.5;
+
+// Leading and trailing control characters and ASCII blanks removed (the
+// full-width blank stays, as it is part of a name).
+std::string Trim(std::string_view S);
+
+// A whole decimal number (optional sign), blanks around allowed.
+std::optional<int32_t> ParseInt(std::string_view S);
+// A finite floating-point number, blanks around allowed.
+std::optional<double> ParseNumber(std::string_view S);
+
+// printf-style formatting into a std::string.
+std::string Format(const char* Pattern, double Value);
+std::string FormatInt(const char* Pattern, long long Value);
+// The text right-aligned in WIDTH characters ("%9s").
+std::string PadLeft(const std::string& S, std::size_t Width);
+
+// The lines of TEXT, ended by CR LF, LF or CR; a last line without an end
+// counts, an empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view Text);
+// TEXT cut at every SEPARATOR into at most MAXFIELDS fields, each trimmed;
+// what follows the last allowed separator is dropped. The result always has
+// MAXFIELDS entries (missing ones empty).
+std::vector<std::string> SplitFields(std::string_view Text, char Separator, std::size_t MaxFields);
+
+// A D.MMSS angle (degrees, two digits of minutes, two of seconds) to degrees;
+// empty when the magnitude exceeds 360 or the minutes or seconds exceed 59,
+// which would otherwise be silently taken as another angle.
+std::optional<Extended> DmsToDegrees(Extended Dms);
+Extended DegreesToDms(Extended Degrees);
+
+// A mark size typed or read, rounded to the tenth it is kept in; empty when
+// it lies outside 0.1 .. 25.5.
+std::optional<double> CheckMarkSize(double Size);
+
+}  // namespace survey

@@ -1,0 +1,223 @@
+// The survey point table dialog through its entry points: clipboard, file
+// dialogs of each format, the station chooser, the traverse panel and the
+// closing questions.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "core/MvkServey.h"
+#include "survey/HoushaTrvDlg.h"
+#include "survey/ServeyListDlg.h"
+#include "survey/SurveyMarks.h"
+#include "survey/SurveyTableEntry.h"
+#include "tests/support/Fixtures.h"
+#include "tests/survey/SurveyTestSupport.h"
+
+using namespace survey;
+
+namespace {
+
+QByteArray FileBytes(const QString& Path) {
+  QFile F(Path);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+// Answers the next file dialog with PATH, checking the extension it offers.
+void AnswerFile(mvk::TScriptedUi& Ui, const QString& Path, const QString& Suffix = QString()) {
+  Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [Path, Suffix](QFileDialog& D) {
+    if (!Suffix.isNull()) {
+      EXPECT_EQ(D.defaultSuffix(), Suffix);
+    }
+    D.selectFile(Path);
+  });
+}
+
+std::unique_ptr<TMvkServey> Point(const char* Name, double X, double Y, float H) {
+  auto P = std::make_unique<TMvkServey>(TFPoint{}, "", 0, 12, 3, H, Y, X, 0, 0, 0);
+  P->Labels[1] = std::make_unique<TMvkText>(TFPoint{}, 0, 1, U(Name), 0.0f, TFPoint{}, 0, 0, 0);
+  return P;
+}
+
+}  // namespace
+
+TEST(ServeyListDlg, AnAbortedPasteLeavesTheClipboardAndTheRows) {
+  mvk::TScopedScriptedUi Ui;
+  TServeyListDlg Dialog(TTableMode::List);
+  PutPoint(Dialog.Table(), 1, "keep", 1, 1);
+  const QString Bad = QStringLiteral("2\tA\t1\t1\n0\tB\t1\t1\n");
+  QApplication::clipboard()->setText(Bad);
+  Ui.AnswerMessage(mvk::mrOk);
+  Dialog.Paste();
+  EXPECT_EQ(QApplication::clipboard()->text(), Bad);
+  EXPECT_EQ(Dialog.Table().NamedRows(false), std::vector<int>{1});
+  EXPECT_EQ(Ui.Transcript(), QStringList({"beep", "message: 測点番号が異常です！貼り付けを中止します"}));
+
+  const QString Good = QStringLiteral("No.\tname\n2\tA\t1\t1\n");
+  QApplication::clipboard()->setText(Good);
+  Dialog.Paste();
+  EXPECT_EQ(QApplication::clipboard()->text(), Good);
+  EXPECT_EQ(Dialog.Table().NamedRows(false), (std::vector<int>{1, 2}));
+}
+
+TEST(ServeyListDlg, CopyTakesTheMarkedRowsOrEveryNamedRow) {
+  mvk::TScopedScriptedUi Ui;
+  TServeyListDlg Dialog(TTableMode::List);
+  PutPoint(Dialog.Table(), 1, "A", 1, 1);
+  PutPoint(Dialog.Table(), 3, "C", 3, 3);
+  Dialog.Copy();
+  QStringList Lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(Lines.size(), 3);  // the title and the two named rows, no empty row 2
+  EXPECT_TRUE(Lines[0].startsWith(QStringLiteral("No.\t")));
+  EXPECT_TRUE(Lines[2].startsWith(QStringLiteral("   3\tC\t")));
+
+  Dialog.Table().ToggleMark(3);
+  Ui.AnswerMessage(mvk::mrYes);
+  Dialog.Copy();
+  Lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(Lines.size(), 1);
+  EXPECT_TRUE(Lines[0].startsWith(QStringLiteral("   3\tC\t")));
+  EXPECT_EQ(Ui.Messages(), QStringList({"選択されているデータのみをコピーしますか"}));
+}
+
+TEST(ServeyListDlg, EachFormatIsSavedThroughItsOwnDialog) {
+  mvk::TScopedScriptedUi Ui;
+  QTemporaryDir Dir;
+  TServeyListDlg Dialog(TTableMode::List);
+  Dialog.DrawingFileName = QStringLiteral("/x/site.mvk");
+  PutPoint(Dialog.Table(), 1, "A", 100, 200);
+  const QString Sima = Dir.filePath(QStringLiteral("a.sim"));
+  const QString Csv = Dir.filePath(QStringLiteral("a.csv"));
+  AnswerFile(Ui, Sima, QStringLiteral("sim"));
+  Dialog.WriteSima();
+  EXPECT_EQ(FileBytes(Sima), QByteArray("G00, 01,site.mvk,\r\nA00,\r\nA01,   1,A,    100.000,    200.000,   0.000,\r\nA99,\r\n"));
+  AnswerFile(Ui, Csv, QStringLiteral("csv"));
+  Ui.AnswerMessage(mvk::mrOk);
+  Dialog.WriteCsv();
+  EXPECT_EQ(FileBytes(Csv), QByteArray("   1,A,    100.000,    200.000,   0.000,3,1.2,0,,,2,\r\n"));
+  EXPECT_EQ(Ui.Messages().last(), Csv + QStringLiteral("として保存しました"));
+
+  // A new read replaces every row, also point 1.
+  TServeyListDlg Other(TTableMode::List);
+  PutPoint(Other.Table(), 1, "stale", 0, 0);
+  AnswerFile(Ui, QString::fromStdString(FixturePath("survey/blocks-lf.sim")));
+  Other.ReadSima(TSimaReadMode::New);
+  EXPECT_EQ(Other.Table().Cell(ColName, 1), U("境界１"));
+  AnswerFile(Ui, Csv);
+  Other.ReadCsv();
+  EXPECT_EQ(Other.Table().NamedRows(false), std::vector<int>{1});
+  EXPECT_EQ(Other.Table().Cell(ColName, 1), "A");
+}
+
+TEST(ServeyListDlg, TwoStationsOfAFieldBookOfferTheChooser) {
+  mvk::TScopedScriptedUi Ui;
+  TServeyListDlg Dialog(TTableMode::Traverse);
+  const auto Station = Point("T2", 0, 0, 0);
+  const auto Back = Point("T1", 10, 0, 0);
+  Dialog.SetupTraverse(*Station, Back.get(), 8);
+  AnswerFile(Ui, QString::fromStdString(FixturePath("survey/two-stations.nst")));
+  Ui.AnswerModalAs<THoushaTrvDlg>(mvk::mrOk, [](THoushaTrvDlg& D) {
+    ASSERT_EQ(D.List()->topLevelItemCount(), 2);
+    EXPECT_EQ(D.List()->topLevelItem(1)->text(0), QStringLiteral("8"));
+    D.Choose(1);
+  });
+  Dialog.ReadFieldBook();
+  EXPECT_EQ(Dialog.Table().NamedRows(false), std::vector<int>{1});
+  EXPECT_EQ(Dialog.Table().Cell(ColName, 1), "Q1");
+  EXPECT_TRUE(Ui.Messages().isEmpty());  // the file names the same station and back sight
+}
+
+TEST(ServeyListDlg, TheTraverseComputesAsksForTheFieldBookAndCloses) {
+  mvk::TScopedScriptedUi Ui;
+  QTemporaryDir Dir;
+  const auto Station = Point("T1", 1000, 2000, 10);
+  const auto Back = Point("T2", 1000, 2100, 0);  // due east
+  TServeyListDlg Dialog(TTableMode::Traverse);
+  Dialog.SetupTraverse(*Station, Back.get(), 20);
+  Dialog.FieldBookDate = "2026/12/12";
+  EXPECT_EQ(Dialog.FirstNumberText(), QStringLiteral(" 20"));
+  TSurveyTable& In = Dialog.Table();
+  In.SetCell(ColNumber, 1, "   1");
+  In.SetCell(ColName, 1, "P1");
+  In.SetCell(ColX, 1, "  90.0000");
+  In.SetCell(ColY, 1, " 10.000");
+  In.SetCell(ColHeight, 1, "  90.0000");
+  In.SetCell(ColMemo, 1, "0.000");
+  Dialog.ToggleResults();
+  ASSERT_TRUE(Dialog.ShowingResults());
+  // 90 + 90 degrees from north: due south.
+  EXPECT_EQ(Dialog.ShownTable().Cell(ColX, 1), "    990.000");
+  EXPECT_EQ(Dialog.ShownTable().Cell(ColNumber, 1), "  20");
+
+  const QString Book = Dir.filePath(QStringLiteral("t.nst"));
+  Ui.AnswerMessage(mvk::mrYes);
+  AnswerFile(Ui, Book, QStringLiteral("nst"));
+  Dialog.SaveAndClose();
+  EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(Dialog.NstSaved());
+  EXPECT_TRUE(FileBytes(Book).contains("D,T1,,,0,9911002,,,\r\nE,0,\r\nF,T2,,1.000,r9001,0.0000,90.0000,100.000,"));
+  EXPECT_EQ(Ui.Messages().first(), QStringLiteral("トラバース入力データが保存されていません\r保存しますか"));
+}
+
+TEST(ServeyListDlg, CancellingATraverseAsksFirst) {
+  mvk::TScopedScriptedUi Ui;
+  TServeyListDlg Dialog(TTableMode::Traverse);
+  Ui.AnswerMessage(mvk::mrNo);
+  Dialog.setResult(-1);
+  Dialog.reject();
+  EXPECT_EQ(Dialog.result(), -1);  // No keeps the dialog
+  Ui.AnswerMessage(mvk::mrIgnore);
+  Dialog.reject();
+  EXPECT_EQ(Dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(Ui.Messages(), QStringList({"データは破棄されます　よろしいですか", "データは破棄されます　よろしいですか"}));
+}
+
+TEST(ServeyListDlg, TheTableEntryHandsBackTheConfirmedRows) {
+  mvk::TScopedScriptedUi Ui;
+  TSurveyPointList Points;
+  Points.push_back(nullptr);
+  Points.push_back(Point("A", 1, 2, 3));
+  Ui.AnswerModalAs<TServeyListDlg>(mvk::mrOk, [](TServeyListDlg& D) {
+    EXPECT_EQ(D.windowTitle(), QStringLiteral("測点一覧表"));
+    PutPoint(D.Table(), 4, "D", 4, 4);
+    D.SaveAndClose();
+  });
+  TSurveyTableRequest Request;
+  const auto Table = RunSurveyPointTable(Points, Request);
+  ASSERT_TRUE(Table);
+  EXPECT_EQ(Table->NamedRows(false), (std::vector<int>{1, 4}));
+  EXPECT_EQ(Table->RowCount(), 5);  // the empty tail is dropped
+  Ui.AnswerModal(mvk::mrCancel);
+  EXPECT_FALSE(RunSurveyPointTable(Points, Request));
+}
+
+TEST(SurveyMarks, MarksDrawTheirOutlinesAndUnknownOnesTheDotOnly) {
+  auto Draw = [](int Mark) {
+    QImage Image(40, 20, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter P(&Image);
+    P.setPen(Qt::black);
+    P.setBrush(Qt::black);
+    DrawServeyMark(P, QRect(0, 0, 40, 20), Mark);
+    return Image;
+  };
+  const auto Black = [](const QImage& I, int X, int Y) { return I.pixel(X, Y) == qRgb(0, 0, 0); };
+  const QImage Square = Draw(12);
+  EXPECT_TRUE(Black(Square, 22, 8));   // the dot
+  EXPECT_TRUE(Black(Square, 16, 2));   // the square's corner
+  EXPECT_TRUE(Black(Square, 28, 14));
+  EXPECT_TRUE(Black(Square, 20, 6));   // a diagonal
+  EXPECT_FALSE(Black(Square, 29, 15)); // the right and bottom edges are left out
+  const QImage Unknown = Draw(13);
+  EXPECT_TRUE(Black(Unknown, 22, 8));
+  EXPECT_FALSE(Black(Unknown, 16, 2));
+  EXPECT_FALSE(Black(Draw(0), 16, 8));
+  EXPECT_TRUE(Black(Draw(1), 16, 8));  // the upright cross
+}
