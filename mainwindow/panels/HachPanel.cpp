@@ -1,0 +1,222 @@
+#include "mainwindow/panels/HachPanel.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <cmath>
+
+#include "core/MvkNumbers.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+QString Pitch(float V) { return QString::asprintf("%6.1f", static_cast<double>(V)); }
+QString Angle(float V) { return QString::asprintf("%6.3f", static_cast<double>(V)); }
+
+QLineEdit* ValueEdit(QWidget* Parent, int Tag, QRect Geometry, const QString& Text) {
+  auto* E = new QLineEdit(Text, Parent);
+  E->setProperty("Tag", Tag);
+  E->setGeometry(Geometry);
+  E->setFocusPolicy(Qt::ClickFocus);
+  return E;
+}
+
+}  // namespace
+
+THachP::THachP(THatchValues& HatchValues, QWidget* Parent)
+    : QFrame(Parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), Values(HatchValues) {
+  setObjectName(QStringLiteral("HachP"));
+  resize(534, 27);
+  static const char* const kKinds[6] = {"斜線", "二重", "三重", "角", "点格子", "ランダム点"};
+  auto* Group = new QButtonGroup(this);
+  for (int k = 0; k < 6; ++k) {
+    auto* B = new QToolButton(this);
+    B->setCheckable(true);
+    B->setText(QString::fromUtf8(kKinds[k]));
+    B->setToolTip(QString::fromUtf8(kKinds[k]));
+    B->setGeometry(2 + 40 * k, 2, 38, 23);
+    B->setProperty("Tag", k);
+    Group->addButton(B, k);
+    Buttons[static_cast<std::size_t>(k)] = B;
+    connect(B, &QToolButton::clicked, this, [this, k] { SpeedButton2Click(k); });
+  }
+  Buttons[0]->setChecked(true);
+  HachLabel1 = new QLabel(QStringLiteral("線間隔："), this);
+  HachLabel1->setGeometry(248, 5, 48, 17);
+  HachLabel1->setEnabled(false);
+  HachLineDEdit = ValueEdit(this, 2, QRect(296, 3, 48, 21), QStringLiteral("1.0"));
+  // At most five typed characters; the program's own formats may be longer.
+  HachLineDEdit->setProperty("TypedLength", 5);
+  HachLineDEdit->setEnabled(false);
+  HachLabel2 = new QLabel(QStringLiteral("ピッチ："), this);
+  HachLabel2->setGeometry(348, 5, 48, 17);
+  HachPichEdit = ValueEdit(this, 1, QRect(396, 3, 48, 21), QStringLiteral("   5.0"));
+  HachLabel3 = new QLabel(QStringLiteral("角度："), this);
+  HachLabel3->setGeometry(448, 5, 36, 17);
+  HachAngleEdit = ValueEdit(this, 0, QRect(482, 3, 50, 21), QStringLiteral("45.000"));
+  for (QLineEdit* E : {HachLineDEdit, HachPichEdit, HachAngleEdit}) E->installEventFilter(this);
+}
+
+void THachP::ShowValues(std::span<const Extended> Captions) {
+  for (std::size_t i = 0; i < Buttons.size() && i < Captions.size(); ++i) {
+    Buttons[i]->setText(QString::asprintf("%7.3f", static_cast<double>(Captions[i])));
+  }
+}
+
+void THachP::ShowPresets(std::span<const Extended> Presets) {
+  SkipNextClick = true;
+  PresetRow = true;
+  for (QWidget* W : std::initializer_list<QWidget*>{HachLabel1, HachLabel2, HachLabel3, HachLineDEdit, HachPichEdit,
+                                                    HachAngleEdit}) {
+    W->hide();
+  }
+  auto* Group = Buttons[0]->group();
+  for (std::size_t i = 0; i < Buttons.size(); ++i) {
+    if (Group != nullptr) Group->removeButton(Buttons[i]);
+    Buttons[i]->setGeometry(89 * static_cast<int>(i), 1, 87, 20);
+    Buttons[i]->setIcon(QIcon());
+    Buttons[i]->setCheckable(false);
+  }
+  ShowValues(Presets);
+}
+
+void THachP::ReturnFocus() {
+  if (OnReturnFocus) OnReturnFocus();
+}
+
+void THachP::SpeedButton2Click(int Tag) {
+  if (Tag < 0 || Tag > 5) return;
+  if (PresetRow) {
+    if (SkipNextClick) {
+      SkipNextClick = false;
+    } else if (OnPresetClick) {
+      OnPresetClick(Tag);
+    }
+    ReturnFocus();
+    return;
+  }
+  Values.Options[0] = static_cast<uint8_t>(Tag);
+  Buttons[static_cast<std::size_t>(Tag)]->setChecked(true);
+  HachLabel1->setEnabled(Tag != 0);
+  HachLineDEdit->setEnabled(Tag != 0);
+  for (QWidget* W : std::initializer_list<QWidget*>{HachLabel2, HachLabel3, HachPichEdit, HachAngleEdit}) {
+    W->setEnabled(Tag != 5);
+  }
+  HachLabel2->setText(Tag == 4 ? QStringLiteral("縦間隔:") : QStringLiteral("ピッチ:"));
+  const auto& V = Values.Values;
+  if (Tag != 5) HachAngleEdit->setText(Angle(V[hvAngle]));
+  switch (Tag) {
+    case 0:
+      HachPichEdit->setText(Pitch(V[hvPitch]));
+      break;
+    case 1:
+    case 2:
+      HachLabel1->setText(QStringLiteral("線間隔:"));
+      HachPichEdit->setText(Pitch(V[hvPitch]));
+      HachLineDEdit->setText(Pitch(V[hvLineSpacing]));
+      break;
+    case 3:
+      HachLabel1->setText(QStringLiteral("　内角:"));
+      HachPichEdit->setText(Pitch(V[hvPitch]));
+      HachLineDEdit->setText(Angle(V[hvInnerAngle]));
+      break;
+    case 4:
+      HachLabel1->setText(QStringLiteral("横間隔:"));
+      HachPichEdit->setText(Pitch(V[hvVSpacing]));
+      HachLineDEdit->setText(Pitch(V[hvHSpacing]));
+      break;
+    default:
+      HachLabel1->setText(QStringLiteral("　点数:"));
+      HachLineDEdit->setText(QString::asprintf("%6d", Values.Count));
+      break;
+  }
+  ReturnFocus();
+}
+
+bool THachP::EditExit(QLineEdit* Edit) {
+  const int Tag = Edit->property("Tag").toInt();
+  const int Kind = HatchKind();
+  const QString Text = Edit->text().trimmed();
+  const auto Refuse = [this, Edit](const QString& Message) {
+    Refusing = true;
+    mvk::ShowMessage(Message);
+    Refusing = false;
+    Edit->setFocus();
+    Edit->selectAll();
+    return false;
+  };
+  // The point count is a whole number: a decimal point is refused instead
+  // of being cut off or failing the conversion.
+  const bool CountBox = Tag == 2 && Kind == 5;
+  if (CountBox && Text.contains(QLatin1Char('.'))) return Refuse(QStringLiteral("不正な数値です"));
+  const double Value = Text.toDouble();  // a failed conversion counts as 0
+  auto& V = Values.Values;
+  if (Tag == 0) {
+    // Any angle, however large, is taken into one turn.
+    float A = static_cast<float>(std::fmod(Value, 360.0));
+    if (A < 0) A += 360.0f;
+    if (!std::isfinite(A)) A = 0;
+    V[hvAngle] = A;
+    Edit->setText(Angle(A));
+    return true;
+  }
+  if (Value == 0 || !std::isfinite(Value)) return Refuse(QStringLiteral("許容範囲外の数値です"));
+  const float F = static_cast<float>(Value);
+  if (CountBox) {
+    if (Value > INT32_MAX) return Refuse(QStringLiteral("許容範囲外の数値です"));
+    Values.Count = static_cast<int32_t>(Value);
+    Edit->setText(QString::asprintf("%6d", Values.Count));
+  } else if (Kind == 4) {
+    V[Tag == 1 ? hvVSpacing : hvHSpacing] = F;
+    Edit->setText(Pitch(F));
+  } else if (Tag == 1) {
+    V[hvPitch] = F;
+    Edit->setText(Pitch(F));
+  } else if (Kind == 3) {
+    V[hvInnerAngle] = F;
+    Edit->setText(Angle(F));
+  } else {
+    V[hvLineSpacing] = F;
+    Edit->setText(Pitch(F));
+  }
+  return true;
+}
+
+bool THachP::FilterKey(QLineEdit* Edit, QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+    Edit->clearFocus();  // the exit takes the value
+    return true;
+  }
+  const QString T = Event->text();
+  if (T.size() != 1 || T.at(0).unicode() >= 0x80) return !T.isEmpty();
+  char Key = static_cast<char>(T.at(0).unicode());
+  const int Limit = Edit->property("TypedLength").toInt();
+  if (Key != 8 && Limit > 0 && Edit->text().size() - Edit->selectedText().size() >= Limit) return true;
+  if (Key == '.' && Edit->text().contains(QLatin1Char('.')) && !Edit->hasSelectedText()) return true;
+  return !NumericKeyFilter(Key, 1) || Key == 0;
+}
+
+bool THachP::eventFilter(QObject* Watched, QEvent* Event) {
+  auto* Edit = qobject_cast<QLineEdit*>(Watched);
+  if (Edit == nullptr) return QFrame::eventFilter(Watched, Event);
+  switch (Event->type()) {
+    case QEvent::KeyPress:
+      return FilterKey(Edit, static_cast<QKeyEvent*>(Event));
+    case QEvent::FocusIn:
+      Edit->selectAll();
+      break;
+    case QEvent::FocusOut:
+      if (!Refusing) EditExit(Edit);
+      break;
+    default:
+      break;
+  }
+  return QFrame::eventFilter(Watched, Event);
+}
+
+void THachP::showEvent(QShowEvent* Event) {
+  QFrame::showEvent(Event);
+  SpeedButton2Click(PresetRow ? 0 : HatchKind());
+}

@@ -1,0 +1,134 @@
+// The floating tool panels that the main window opens at the canvas's
+// top-left corner and frees when they are hidden (hatching and distance
+// presets, measurement, default dimensions, sun-shadow), and the text a
+// click on a measured value places.
+
+#include <QLabel>
+
+#include "core/MvkText.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/panels/HachPanel.h"
+#include "mainwindow/panels/SunpouPanel.h"
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr int kPresetRowHeight = 22;
+constexpr int kTextMoveCategory = 24;
+
+// Shows a floating panel with its top-left corner at the canvas area's.
+void PlaceAtCanvas(QWidget& Panel, const QWidget& CanvasArea) {
+  Panel.move(CanvasArea.mapToGlobal(QPoint(0, 0)));
+  Panel.show();
+}
+
+// Hiding frees a panel, so that the next show starts from its design.
+template <class TPanel>
+void FreePanel(TPanel*& Panel) {
+  delete Panel;
+  Panel = nullptr;
+}
+
+}  // namespace
+
+void TMainForm::ShowHatchPanel(bool Show, int Kind) {
+  if (!Show) {
+    FreePanel(HachP);
+    return;
+  }
+  if (HachP == nullptr) {
+    HachP = new THachP(DrawingValues.HatchValues, this);
+    HachP->OnPresetClick = [this](int Preset) { SelectDistancePreset(Preset); };
+    HachP->OnReturnFocus = [this] { activateWindow(); };
+  }
+  if (Kind != 0) {
+    HachP->setProperty("Tag", CommandValue.CmdOption);
+  } else {
+    HachP->ShowPresets(Settings.LDistances);
+    HachP->resize(HachP->width(), kPresetRowHeight);
+  }
+  PlaceAtCanvas(*HachP, *CanvasBackP);
+  // The panel only holds values; keys and the command stay with the window.
+  activateWindow();
+}
+
+void TMainForm::ShowInfoPanel(bool Show) {
+  if (!Show) {
+    FreePanel(InfoP);
+    return;
+  }
+  if (InfoP == nullptr) {
+    InfoP = new TInfoP(Measure, CommandValue.MeasurePanelMode, CurrentValue.InvScale, this);
+    InfoP->OnValueClick = [this](QLabel* Value) { PlaceMeasuredValue(Value); };
+    InfoP->OnClear = [this] { ServicesValue.Survey->StartSurveyMeasure(); };
+    // The result table belongs to the survey tables, which cannot paste one yet.
+    InfoP->OnTable = [] { mvk::SetStatusText(1, QStringLiteral("一覧表は使用できません")); };
+    InfoP->OnReturnFocus = [this] { activateWindow(); };
+  }
+  PlaceAtCanvas(*InfoP, *CanvasBackP);
+  InfoP->SetMode(0);
+  activateWindow();
+}
+
+void TMainForm::ShowDimensionPanel(bool Show) {
+  if (!Show) {
+    FreePanel(SunpouP);
+    return;
+  }
+  if (SunpouP == nullptr) {
+    TDimensionSettings& D = DrawingValues.DimensionSettings;
+    const TDimensionDefaults Defaults{{&Settings.SunpouLineDS0, &Settings.SunpouLineDS1},
+                                      {&Settings.SunpouLineLS0, &Settings.SunpouLineLS1},
+                                      &CommandValue.DimOffsets,
+                                      &D.EndMark,
+                                      &D.Unit,
+                                      &D.Decimals,
+                                      &DimTextDirection};
+    SunpouP = new TSunpouP(Defaults, this);
+    // The pair chosen restarts the dimension command with it.
+    SunpouP->OnPairButton = [this](int) { MenuBtnsBtnClick(); };
+  }
+  PlaceAtCanvas(*SunpouP, *CanvasBackP);
+  activateWindow();
+}
+
+void TMainForm::ShowShadowPanel(int Kind) {
+  if (OnShadowPanel) OnShadowPanel(Kind);
+}
+
+void TMainForm::PlaceMeasuredValue(QLabel* Control) {
+  if (Control == nullptr || Control->text().isEmpty()) return;
+  activateWindow();
+  TCommandState& S = CommandValue;
+  S.RubberMode = 1;
+  ServicesValue.Operations->DrawRubberBand(S, S.CurrentPoint, 14);
+  S.CurrentTextKind = ToolTextKind;
+  std::array<TFPoint, 2> Box{};
+  TMvkText* Text = CanvasP->TextTool(S.CurrentPoint, mvk::QStringToCp932(Control->text()), ToolTextKind, 0,
+                                     DrawingValues.TextAnchor, {0, 0}, -1.0f, 0.0f, 14, 1, false, Box);
+  if (Text == nullptr) return;
+  CommitUndo(QStringLiteral("測定値書込"));
+  UpdateCounters(1, lkTexts);
+  // The user places the text as in the text category's move.
+  MenuP->SaveMenuState();
+  S.SavedCmdMode = S.CmdMode;
+  S.SavedCmdStep = S.CmdStep;
+  S.SavedStartPoint = S.StartPoint;
+  S.SavedSecondPoint = S.SecondPoint;
+  S.InterruptMode = kTextMoveCategory;
+  S.PickedEntity = Text;
+  S.PickedEntity2 = nullptr;
+  S.CurrentAngle = 0;
+  S.RubberMode = 1;
+  S.GestureCodes = {17, 17, 17, 17};
+  static const char* const kDirections[3] = {"【任意】方向", "【Ｘ軸】方向", "【Ｙ軸】方向"};
+  MenuP->SetMenu({QString(), QString(), QString::fromUtf8(kDirections[S.LineModeState % 3]), QStringLiteral("角度"),
+                  QStringLiteral("基点変更"), QStringLiteral("基点→")},
+                 true, QStringLiteral("◆文字位置ﾏｳｽ指示◆　任意(L) / 読取(R)"), {}, MenuP->MenuLevel);
+  MenuP->DrawBasePointMark(DrawingValues.TextAnchor, true);
+  CanvasP->Invalidate();
+}

@@ -1,0 +1,194 @@
+// The hatch, measurement and dimension panels, and the window opening them
+// fresh each time.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "core/MvkList.h"
+#include "mainwindow/panels/HachPanel.h"
+#include "mainwindow/panels/InfoPanel.h"
+#include "mainwindow/panels/SunpouPanel.h"
+#include "tests/mainwindow/MainFormFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+namespace {
+
+class HatchPanelTest : public ::testing::Test {
+ protected:
+  HatchPanelTest() {
+    Values.Values = {45.0f, 5.0f, 1.0f, 90.0f, 10.0f, 20.0f};
+    Values.Count = 100;
+  }
+  bool Type(QLineEdit* Edit, const char* Text) {
+    Edit->setText(QString::fromUtf8(Text));
+    return Panel.EditExit(Edit);
+  }
+  mvk::TScopedScriptedUi Ui;
+  THatchValues Values;
+  THachP Panel{Values};
+};
+
+TEST_F(HatchPanelTest, AnglesAreTakenIntoOneTurn) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"365", " 5.000"}, {"720", " 0.000"}, {"1085", " 5.000"}, {"0", " 0.000"}, {"359.5", "359.500"}};
+  for (const auto& [Typed, Shown] : Cases) {
+    EXPECT_TRUE(Type(Panel.HachAngleEdit, Typed)) << Typed;
+    EXPECT_EQ(Panel.HachAngleEdit->text(), QString::fromUtf8(Shown)) << Typed;
+  }
+  EXPECT_FLOAT_EQ(Values.Values[hvAngle], 359.5f);
+}
+
+TEST_F(HatchPanelTest, ZeroAndDecimalCountsAreRefused) {
+  Ui.AnswerMessage(mvk::mrOk);
+  EXPECT_FALSE(Type(Panel.HachPichEdit, "0"));
+  EXPECT_FLOAT_EQ(Values.Values[hvPitch], 5.0f);
+  Panel.SpeedButton2Click(5);
+  EXPECT_FALSE(Panel.HachAngleEdit->isEnabled());
+  EXPECT_FALSE(Panel.HachPichEdit->isEnabled());
+  EXPECT_EQ(Panel.HachLineDEdit->text(), QStringLiteral("   100"));
+  Ui.AnswerMessage(mvk::mrOk);
+  EXPECT_FALSE(Type(Panel.HachLineDEdit, "12.5"));
+  EXPECT_EQ(Values.Count, 100);
+  EXPECT_TRUE(Type(Panel.HachLineDEdit, "250"));
+  EXPECT_EQ(Values.Count, 250);
+  EXPECT_EQ(Ui.Messages(), QStringList({"許容範囲外の数値です", "不正な数値です"}));
+}
+
+TEST_F(HatchPanelTest, BoxesStoreByKind) {
+  Panel.SpeedButton2Click(4);
+  EXPECT_EQ(Panel.HachLabel2->text(), QStringLiteral("縦間隔:"));
+  EXPECT_TRUE(Type(Panel.HachPichEdit, "12"));
+  EXPECT_TRUE(Type(Panel.HachLineDEdit, "7"));
+  Panel.SpeedButton2Click(3);
+  EXPECT_EQ(Panel.HachLineDEdit->text(), QStringLiteral("90.000"));
+  EXPECT_TRUE(Type(Panel.HachLineDEdit, "60"));
+  EXPECT_EQ(Values.Values, (std::array<float, 6>{45.0f, 5.0f, 1.0f, 60.0f, 12.0f, 7.0f}));
+  EXPECT_EQ(Values.Options[0], 3);
+}
+
+TEST_F(HatchPanelTest, PresetRowSkipsItsOwnShowClick) {
+  std::vector<int> Chosen;
+  Panel.OnPresetClick = [&Chosen](int Preset) { Chosen.push_back(Preset); };
+  const std::array<Extended, 6> Presets{910, 1820, 2730, 3640, 4550, 5460};
+  Panel.ShowPresets(Presets);
+  EXPECT_EQ(Panel.Buttons[1]->text(), QStringLiteral("1820.000"));
+  EXPECT_TRUE(Panel.HachAngleEdit->isHidden());
+  Panel.show();  // clicks a button itself
+  Panel.SpeedButton2Click(3);
+  EXPECT_EQ(Chosen, std::vector<int>{3});
+}
+
+class InfoPanelTest : public ::testing::Test {
+ protected:
+  mvk::TScopedScriptedUi Ui;
+  TMeasureState State;
+  int32_t Mode = 0;
+  Extended InvScale = 1;
+  TInfoP Panel{State, Mode, InvScale};
+};
+
+TEST_F(InfoPanelTest, LengthsByUnitDecimalsAndRounding) {
+  Panel.SetMode(0);
+  State.MeasureResult.Value1 = 1234.5625L;
+  Panel.ShousuUD->setValue(3);
+  struct Case {
+    int Unit;
+    int Rounding;
+    const char* Shown;
+  };
+  for (const Case& C : {Case{0, 0, "1,234.563"}, Case{0, 1, "1,234.562"}, Case{0, 2, "1,234.563"}, Case{1, 0, "123.456"},
+                        Case{2, 0, "1.235"}}) {
+    Panel.Tani->setCurrentIndex(C.Unit);
+    Panel.Marume->setCurrentIndex(C.Rounding);
+    Panel.TaniChange();
+    EXPECT_EQ(Panel.ChokuKyori->text(), QString::fromUtf8(C.Shown)) << C.Unit << "/" << C.Rounding;
+  }
+  // The settings outlive the panel.
+  EXPECT_EQ(State.MeasureUnit, 2);
+  EXPECT_EQ(State.MeasureDecimals, 3);
+}
+
+TEST_F(InfoPanelTest, AreaModeRefusesMillimetres) {
+  Panel.SetMode(1);
+  State.MeasureValues = {{{}, {}, 0, 0}, {{}, {}, 1000, 0}, {{}, {}, 1000, 1000}, {{}, {}, 0, 1000}};
+  Panel.Tani->setCurrentIndex(0);
+  EXPECT_EQ(Panel.Tani->currentIndex(), 2);
+  EXPECT_EQ(Ui.BeepCount(), 1);
+  EXPECT_EQ(Panel.Kakudo->text(), QStringLiteral("1.000"));
+  Panel.Tani->setCurrentIndex(1);
+  EXPECT_EQ(Panel.Kakudo->text(), QStringLiteral("10,000.000"));
+  State.MeasureValues.resize(1);
+  EXPECT_EQ(Panel.MeasureArea(), 0);
+}
+
+TEST_F(InfoPanelTest, SlopeTenthsRoundHalfToEvenAndRecomputeHeights) {
+  Panel.SetMode(4);
+  State.MeasureValues = {{{}, {}, 0, 0}, {{}, {}, 100, 0}, {{}, {}, 300, 0}};
+  EXPECT_TRUE(Panel.TakeSlopeText(QStringLiteral("2.25")));
+  EXPECT_EQ(State.MeasureSlope, 22);
+  EXPECT_EQ(Panel.KakudoShu->currentText(), QStringLiteral("  2.2"));
+  EXPECT_DOUBLE_EQ(static_cast<double>(State.MeasureValues[2].Value2), 0.022 * 400);
+  Ui.AnswerMessage(mvk::mrOk);
+  EXPECT_FALSE(Panel.TakeSlopeText(QStringLiteral("abc")));
+  EXPECT_EQ(State.MeasureSlope, 22);
+  EXPECT_EQ(Ui.Messages(), QStringList({"不正な数値です"}));
+}
+
+TEST(SunpouPanel, PairsAndChoicesGoToTheirHomes) {
+  int32_t D1 = 5, D2 = 0, L1 = 15, L2 = 15;
+  std::array<Extended, 2> Offsets{};
+  uint8_t EndMark = 1, Unit = 0, Decimals = 2, Direction = 0;
+  TSunpouP P({{&D1, &D2}, {&L1, &L2}, &Offsets, &EndMark, &Unit, &Decimals, &Direction});
+  EXPECT_EQ(P.EndMark->currentIndex(), 1);
+  EXPECT_EQ(P.SKeta->currentIndex(), 2);
+  P.UsePair(2);
+  EXPECT_EQ(Offsets, (std::array<Extended, 2>{0, 15}));
+  P.Edits[2]->setValue(8);
+  EXPECT_EQ(D2, 8);
+  EXPECT_EQ(Offsets[0], 8);
+  P.TextAType->setCurrentIndex(1);
+  EXPECT_EQ(Direction, 1);
+}
+
+using FloatingPanelsTest = MainFormTest;
+
+TEST_F(FloatingPanelsTest, HidingFreesAndShowingStartsFresh) {
+  TMainForm& F = Started();
+  F.ShowHatchPanel(true, 0);
+  ASSERT_NE(F.HachP, nullptr);
+  EXPECT_TRUE(F.HachP->IsPresetRow());
+  EXPECT_EQ(F.HachP->height(), 22);
+  F.ShowHatchPanel(false, 0);
+  EXPECT_EQ(F.HachP, nullptr);
+  F.Command().CmdOption = 4;
+  F.ShowHatchPanel(true, 1);
+  EXPECT_FALSE(F.HachP->IsPresetRow());
+  EXPECT_EQ(F.HachP->property("Tag").toInt(), 4);
+  F.ShowCategoryPanels(29);
+  EXPECT_EQ(F.HachP, nullptr);
+  ASSERT_NE(F.InfoP, nullptr);
+  EXPECT_EQ(F.InfoP->RuikeiLabel->text(), QStringLiteral("累計距離："));
+  F.ShowCategoryPanels(27);
+  EXPECT_EQ(F.InfoP, nullptr);
+  EXPECT_NE(F.SunpouP, nullptr);
+  F.ShowCategoryPanels(0);
+  EXPECT_EQ(F.SunpouP, nullptr);
+}
+
+TEST_F(FloatingPanelsTest, MeasuredValueBecomesATextStep) {
+  TMainForm& F = Started();
+  F.ShowInfoPanel(true);
+  F.Measure.MeasureResult.Value1 = 1500;
+  F.InfoP->TaniChange();
+  const int Before = F.Current().CurLists[lkTexts]->Count();
+  F.PlaceMeasuredValue(F.InfoP->ChokuKyori);
+  EXPECT_EQ(F.Current().CurLists[lkTexts]->Count(), Before + 1);
+  EXPECT_EQ(F.UndoHint(), QStringLiteral("取消【測定値書込】"));
+  EXPECT_EQ(F.Command().InterruptMode, 24);
+}
+
+}  // namespace
