@@ -1,0 +1,88 @@
+#include "operations/MvkOperations.h"
+
+#include "core/MvkData.h"
+#include "operations/ChainLine.h"
+#include "operations/LineBand.h"
+#include "operations/Picking.h"
+#include "operations/ShapeBand.h"
+#include "operations/Snapping.h"
+
+TMvkOperations::TMvkOperations(std::unique_ptr<TOperationHost> Host) : HostValue(std::move(Host)) {}
+
+bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint P) {
+  TFPoint Size;
+  switch (S.CmdMode) {
+    case 7: case 8: LineRubberBand(Canvas, S, Inv, P, lbPreview); return true;
+    case 10: RectangleBand(Canvas, S, Inv, P, lbPreview, Size); return true;
+    case 17: CircleBand(Canvas, S, Inv, P, lbPreview); return true;
+    case 14: ChainLine(Canvas, S, Inv, P, lbPreview); return true;
+    default: return false;
+  }
+}
+
+bool HasBand(int32_t CmdMode) {
+  return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 14 || CmdMode == 17;
+}
+
+void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv) {
+  if (S.RubberMode != 1) DrawBandOf(Canvas, S, Inv, S.CurrentPoint);
+  S.RubberMode = 1;
+}
+
+void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t /*Marker*/) {
+  TMvkCanvasModel& Canvas = HostValue->Canvas();
+  // A gesture cursor is showing: the band waits until it is gone.
+  if (Canvas.ControlCursor >= 10 || !HasBand(S.CmdMode)) return;
+  const Extended Inv = HostValue->InvScale();
+  if (S.RubberMode != 1) {
+    DrawBandOf(Canvas, S, Inv, S.CurrentPoint);
+  } else {
+    S.RubberMode = 0;
+  }
+  S.CurrentPoint = P;
+  DrawBandOf(Canvas, S, Inv, P);
+  // The shape bands hold their first point from the first move on.
+  if (S.CmdMode == 10 || S.CmdMode == 17) S.CmdStep = 4;
+}
+
+void TMvkOperations::EraseBand(TCommandState& S) { EraseCommandBand(HostValue->Canvas(), S, HostValue->InvScale()); }
+
+void TMvkOperations::Deselect(TMvkData*& Data) {
+  if (Data == nullptr) return;
+  Data->State = 0;
+  HostValue->Canvas().DrawData(*Data, 0);
+  HostValue->Canvas().ScreenChanged();
+  Data = nullptr;
+}
+
+void TMvkOperations::EndCommandMode(TCommandState& S) {
+  switch (S.CmdMode) {
+    case 7:
+    case 8:
+      EraseBand(S);
+      Deselect(S.PickedEntity2);
+      break;
+    case 10:
+    case 14:
+    case 17:
+      EraseBand(S);
+      break;
+    case 28:
+      Deselect(S.PickedEntity2);
+      break;
+    case 29:
+      Deselect(S.PickedEntity);
+      Deselect(S.PickedEntity2);
+      break;
+    default:
+      break;
+  }
+}
+
+int TMvkOperations::PickInLayers(QPoint Pixel, int ListKind, bool ReportMiss, int& Part) {
+  return ::PickInLayers(*HostValue, Pixel, ListKind, ReportMiss, Part);
+}
+
+bool TMvkOperations::SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) {
+  return ::SnapPoint(*HostValue, P, Pixel, ReportMiss);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The drawing operations as the window and the command engine see them
+// (TOperationService): the rubber-band dispatcher by command mode, the end
+// of a mode at the category switch, the picks and the snap.
+//
+// Bands drawn: modes 7 and 8 (the constrained line), 10 (rectangle), 14
+// (chain line) and 17 (circle). A mode without a band here draws nothing.
+
+#include <memory>
+
+#include "mainwindow/MvkServices.h"
+#include "operations/OperationHost.h"
+
+class TMvkOperations : public TOperationService {
+ public:
+  explicit TMvkOperations(std::unique_ptr<TOperationHost> Host);
+
+  void DrawRubberBand(TCommandState& State, TFPoint P, uint8_t Marker) override;
+  void EndCommandMode(TCommandState& State) override;
+  int PickInLayers(QPoint Pixel, int ListKind, bool ReportMiss, int& Part) override;
+  bool SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) override;
+
+  TOperationHost& Host() { return *HostValue; }
+
+ private:
+  // Takes the band of the running mode off the screen (when one is shown)
+  // and marks that none is.
+  void EraseBand(TCommandState& State);
+  // Shows an entity the command held as no longer picked.
+  void Deselect(TMvkData*& Data);
+
+  std::unique_ptr<TOperationHost> HostValue;
+};
+
+// Whether CmdMode draws the constrained line band.
+inline bool IsLineBandMode(int32_t CmdMode) { return CmdMode == 7 || CmdMode == 8; }
+// Whether CmdMode draws a band at all.
+bool HasBand(int32_t CmdMode);
+// The band of the running mode at P in XOR; false for a mode without one.
+bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P);
+// Takes the running mode's band off the screen when one is shown (drawn
+// again at State.CurrentPoint) and marks that none is.
+void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale);

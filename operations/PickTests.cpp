@@ -1,0 +1,143 @@
+#include "operations/PickTests.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/MvkArc.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkDot.h"
+#include "core/MvkGeometry.h"
+#include "core/MvkLine.h"
+#include "core/MvkText.h"
+
+namespace {
+
+constexpr Extended kPickPixels = 8;
+constexpr Extended kTurn = 2 * PiExt;
+
+}  // namespace
+
+Extended PickTolerance(const TMvkCanvasModel& Canvas) {
+  const Extended Zoom = Canvas.GetZoom();
+  return Zoom > 0 ? kPickPixels / Zoom : 0;
+}
+
+bool FootInside(TFPoint P, TFPoint A, TFPoint B, Extended& H) {
+  const Extended AB = FPointDistance(A, B);
+  const Extended PA = FPointDistance(P, A);
+  const Extended PB = FPointDistance(P, B);
+  H = 0;
+  if (AB == 0 || PA == 0 || PB == 0) return false;
+  // The foot is inside when the angle facing the longer of PA and PB is
+  // acute.
+  const Extended Long = std::max(PA, PB);
+  const Extended Short = std::min(PA, PB);
+  const bool Inside = Long * Long < AB * AB + Short * Short;
+  // The triangle's height over AB: twice its area over the base. The area
+  // comes from the cross product rather than the half perimeter, which
+  // loses the last digits for thin triangles and would let a point exactly
+  // the tolerance away pass.
+  const Extended Cross = (static_cast<Extended>(B.X) - A.X) * (static_cast<Extended>(P.Y) - A.Y) -
+                         (static_cast<Extended>(B.Y) - A.Y) * (static_cast<Extended>(P.X) - A.X);
+  H = std::fabs(Cross) / AB;
+  return Inside;
+}
+
+bool PerpendicularTest(TFPoint P, TFPoint A, TFPoint B, Extended T, Extended& H) {
+  return FootInside(P, A, B, H) && H < T;
+}
+
+bool PerpendicularTest(TFPoint P, TFPoint A, TFPoint B, Extended T) {
+  Extended H = 0;
+  return PerpendicularTest(P, A, B, T, H);
+}
+
+bool SegmentTest(TFPoint P, TFPoint A, TFPoint B, Extended T) {
+  return FPointDistance(P, A) < T || FPointDistance(P, B) < T || PerpendicularTest(P, A, B, T);
+}
+
+bool PointTest(const TMvkData& Data, TFPoint P, Extended T) {
+  const TFPoint Tip = Data.GetPos();
+  if (FPointDistance(P, Tip) < T) return true;
+  const auto* Arrow = dynamic_cast<const TMvkArrow*>(&Data);
+  if (Arrow == nullptr || Data.LineType != 10) return false;
+  TFPoint H1;
+  TFPoint H2;
+  Arrow->GetHeadPoint(1, H1);
+  Arrow->GetHeadPoint(2, H2);
+  return SegmentTest(P, Tip, H1, T) || SegmentTest(P, Tip, H2, T);
+}
+
+std::vector<TFPoint> ArcOutline(const TMvkArc& Arc, Extended StepDegrees) {
+  const Extended Start = Arc.StartAngle;
+  Extended End = Arc.EndAngle;
+  if (End <= Start) End += kTurn;
+  std::vector<TFPoint> Points;
+  // Angles read from a file may be anything: an outline never runs more
+  // than one turn, and one without a finite span has no points.
+  const Extended Span = std::min(End - Start, kTurn);
+  const Extended Step = StepDegrees * PiExt / 180;
+  if (!std::isfinite(static_cast<double>(Span)) || !(Step > 0)) return Points;
+  const int Steps = static_cast<int>(std::ceil(Span / Step));
+  const TFPoint Centre = Arc.GetPos();
+  const Extended Radius = Arc.GetRadius();
+  for (int i = 0; i <= Steps; ++i) {
+    TFPoint Q;
+    EllipsePoint(Centre, Q, i == Steps ? Start + Span : Start + i * Step, Radius, Arc.Tilt, Arc.Flatness);
+    Points.push_back(Q);
+  }
+  return Points;
+}
+
+bool ArcWalkTest(const TMvkArc& Arc, TFPoint P, Extended T) {
+  const std::vector<TFPoint> Points = ArcOutline(Arc, 5);
+  for (std::size_t i = 1; i < Points.size(); ++i) {
+    if (SegmentTest(P, Points[i - 1], Points[i], T)) return true;
+  }
+  return false;
+}
+
+bool TextTest(const TMvkText& Text, TFPoint P, Extended HeightMm) {
+  const TFPoint A = Text.GetPos();
+  TFPoint B;
+  Text.GetEndPos(B);
+  Extended Turn = FPointAngle(A, P, 2) - FPointAngle(A, B, 2);
+  while (Turn > PiExt) Turn -= kTurn;
+  while (Turn <= -PiExt) Turn += kTurn;
+  if (Turn <= 0) return false;
+  Extended H = 0;
+  return FootInside(P, A, B, H) && H < HeightMm;
+}
+
+Extended TextHeightMm(const TMvkCanvasModel& Canvas, const TMvkText& Text) {
+  const uint8_t Kind = Text.GetTextKind();
+  if (Kind == 0 || Kind >= Canvas.CharSets.size()) return Text.CharHeight / 10.0L;
+  return Canvas.CharSets[Kind].Height / 10.0L;
+}
+
+bool AngleOnArc(const TMvkArc& Arc, Extended Angle) {
+  auto Fold = [](Extended A) {
+    A = std::fmod(A, kTurn);
+    return A < 0 ? A + kTurn : A;
+  };
+  const Extended Start = Fold(Arc.StartAngle);
+  const Extended End = Fold(Arc.EndAngle);
+  const Extended A = Fold(Angle);
+  if (Start < End) return A > Start && A < End;
+  // The arc wraps through 0 (a full circle when the two are equal).
+  const Extended D = kTurn - Start;
+  Extended Shifted = A + D;
+  if (Shifted > kTurn) Shifted -= kTurn;
+  return Shifted < D + End || Start == End;
+}
+
+bool IsNearLineOrArc(const TMvkData& Data, TFPoint P, Extended T) {
+  if (const auto* Line = dynamic_cast<const TMvkLine*>(&Data)) {
+    return PerpendicularTest(P, Line->GetPos(), Line->GetEndPos(), T);
+  }
+  const auto* Arc = dynamic_cast<const TMvkArc*>(&Data);
+  if (Arc == nullptr) return false;
+  const TFPoint Centre = Arc->GetPos();
+  if (std::fabs(FPointDistance(P, Centre) - Arc->GetRadius()) >= T) return false;
+  return AngleOnArc(*Arc, FPointAngle(Centre, P, 2));
+}

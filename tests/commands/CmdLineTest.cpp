@@ -1,0 +1,317 @@
+// The line command (category 5) on the engine with a fake window.
+#include <array>
+#include <cmath>
+
+#include "commands/CmdLine.h"
+#include "commands/CmdLineShapes.h"
+#include "core/MvkArc.h"
+#include "core/MvkDot.h"
+#include "operations/LineBand.h"
+#include "operations/ShapeBand.h"
+#include "tests/commands/EngineFixture.h"
+
+namespace {
+
+constexpr Extended kPi = 3.14159265358979323846L;
+
+// The fake window, also keeping the counter panel's message lines.
+class TCounterHost : public TFakeCommandHost {
+ public:
+  void SetCounterMessage(int Line, const QString& Text) override { Messages[static_cast<std::size_t>(Line)] = Text; }
+  std::array<QString, 3> Messages;
+};
+
+class CmdLineTest : public EngineTest {
+ protected:
+  CmdLineTest() {
+    Context.Host = &H;
+    LineToolState() = TLineToolState{};
+    auto Handler = std::make_unique<TCmdLine>();
+    Line = Handler.get();
+    Dispatcher.AddHandler(std::move(Handler), {TCmdLine::Category, TCmdLineShapes::RectangleCategory,
+                                               TCmdLineShapes::CircleCategory});
+    ShapeToolState() = TShapeToolState{};
+    Choose(TCmdLine::Category);
+  }
+  ~CmdLineTest() override {
+    LineToolState() = TLineToolState{};
+    ShapeToolState() = TShapeToolState{};
+  }
+
+  void ClickAt(float X, float Y, int Button = 1) {
+    State.MousePixel = H.Model.WorldToScreen(TFPoint{X, Y});
+    Send(MenuP.MenuLevel * 10 + Button);
+  }
+  void Enter(Extended Value) {
+    TItemClick Click;
+    Click.Index = MenuP.MenuLevel * 10;
+    Click.Value1 = Value;
+    Dispatcher.MenuPItemClick(Context, Click);
+  }
+  void Esc() { Send(-MenuP.MenuLevel); }
+  int Lines() { return H.Doc(lkLines).Count(); }
+  // Lines are put first in their bucket: the newest is item 0.
+  TMvkLine& Newest() { return *static_cast<TMvkLine*>(H.Doc(lkLines).Item(0)); }
+  QString Prompt() const { return MenuP.Prompt(); }
+
+  TCounterHost H;
+  TCmdLine* Line = nullptr;
+};
+
+const QString kStartPrompt = QStringLiteral("◆始点指示◆ 任意(L) / 読取(R)");
+const QString kEndPrompt = QStringLiteral("◆終点指示◆ 任意(L) / 読取(R)");
+
+TEST_F(CmdLineTest, TwoClicksMakeOneLineAndEscTakesItBack) {
+  H.Model.CurGroup = 1;
+  H.Model.CurLayer = 4;
+  H.Model.CurColor = 2;
+  ClickAt(10, 10);
+  EXPECT_EQ(Prompt(), kEndPrompt);
+  EXPECT_EQ(Caption(8), QStringLiteral("線引終"));
+  EXPECT_EQ(Caption(9), QStringLiteral(" ┼ "));
+  EXPECT_EQ(State.CmdMode, 8);
+  ClickAt(30, 10);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(Newest().GetPos(), (TFPoint{10, 10}));
+  EXPECT_EQ(Newest().GetEndPos(), (TFPoint{30, 10}));
+  EXPECT_EQ(Newest().LayerGroup, 1);
+  EXPECT_EQ(Newest().Layer, 4);
+  EXPECT_EQ(Newest().Color, 2);
+  EXPECT_EQ(H.Labels, (std::vector<QString>{QStringLiteral("線引き")}));
+  EXPECT_EQ(H.Counters[lkLines], 1);
+  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_TRUE(MenuP.IsEscVisible());
+  EXPECT_EQ(State.CmdStep, 0);
+
+  Esc();
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(H.Undos, 1);
+  // The end of the taken-back line is asked again.
+  EXPECT_EQ(State.CmdStep, 4);
+  EXPECT_EQ(State.StartPoint, (TFPoint{10, 10}));
+  EXPECT_EQ(Prompt(), kEndPrompt);
+  Esc();
+  EXPECT_EQ(State.CmdStep, 0);
+  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_FALSE(MenuP.IsEscVisible());
+}
+
+TEST_F(CmdLineTest, AClickOnTheStartPointPlacesACircleInsteadOfAZeroLine) {
+  ClickAt(10, 10);
+  ClickAt(10, 10);
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(State.InterruptMode, 21);
+  EXPECT_EQ(State.CmdMode, 17);
+  EXPECT_EQ(State.LineModeState, 6);
+  EXPECT_EQ(MenuP.MenuLevel, 1);
+  EXPECT_EQ(Prompt(), QStringLiteral("◆円位置指示◆ 任意(L) / 読取(R)"));
+  // One circle through the next click, then the line command's top menu.
+  ClickAt(13, 14);
+  ASSERT_EQ(H.Doc(lkArcs).Count(), 1);
+  const auto& Circle = *static_cast<TMvkArc*>(H.Doc(lkArcs).Item(0));
+  EXPECT_EQ(Circle.GetPos(), (TFPoint{10, 10}));
+  EXPECT_FLOAT_EQ(Circle.GetRadius(), 5.0f);
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("円作成"));
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(State.LineModeState, 0);
+  EXPECT_EQ(State.CmdStep, 0);
+  EXPECT_EQ(Prompt(), kStartPrompt);
+}
+
+TEST_F(CmdLineTest, EscEndsTheCircleInterruptWithoutACircle) {
+  ClickAt(10, 10);
+  ClickAt(10, 10);
+  Esc();
+  EXPECT_EQ(H.Doc(lkArcs).Count(), 0);
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(State.LineModeState, 0);
+  EXPECT_EQ(Prompt(), kStartPrompt);
+}
+
+TEST_F(CmdLineTest, BlankRightClickInTheDrawingModePlacesOneRectangle) {
+  MenuP.SetMessageMode(true);
+  ClickAt(20, 20, 2);  // nothing to read there
+  EXPECT_EQ(State.InterruptMode, 7);
+  EXPECT_EQ(State.LineModeState, 5);
+  EXPECT_EQ(State.CmdMode, 10);
+  EXPECT_EQ(Prompt(), QStringLiteral("◆□位置指示◆ 任意(L) / 読取(R)"));
+  ClickAt(20, 20);
+  ASSERT_EQ(Lines(), 4);
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("□作成"));
+  EXPECT_EQ(H.Counters[lkLines], 4);
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(State.LineModeState, 0);
+  EXPECT_FALSE(State.InputOptionFlags & 0x01);
+  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Caption(7), QStringLiteral("【一本線】"));
+  // Outside the drawing mode a blank right click reads nothing and waits.
+  MenuP.SetMessageMode(false);
+  ClickAt(20, 20, 2);
+  EXPECT_EQ(State.InterruptMode, -1);
+}
+
+TEST_F(CmdLineTest, ContinuousLineEscTakesBackOneSegmentAtATime) {
+  Send(7);
+  EXPECT_EQ(Caption(7), QStringLiteral("【連続線】"));
+  ClickAt(10, 10);
+  ClickAt(30, 10);
+  ClickAt(30, 20);
+  ClickAt(10, 20);
+  ASSERT_EQ(Lines(), 3);
+  EXPECT_EQ(State.CommandMadeCount, 3);
+  EXPECT_EQ(State.StartPoint, (TFPoint{10, 20}));
+  EXPECT_EQ(Newest().GetPos(), (TFPoint{30, 20}));
+  const TFPoint Starts[] = {{30, 20}, {30, 10}, {10, 10}};
+  for (const TFPoint& Start : Starts) {
+    Esc();
+    EXPECT_EQ(State.StartPoint, Start);
+    EXPECT_EQ(State.CmdStep, 4);
+  }
+  EXPECT_EQ(Lines(), 0);
+  Esc();
+  EXPECT_EQ(State.CmdStep, 0);
+  EXPECT_EQ(Prompt(), kStartPrompt);
+  Send(7);  // back to single lines for the other tests' sake
+}
+
+TEST_F(CmdLineTest, EscNeverTakesBackAStepMadeAfterTheLine) {
+  ClickAt(10, 10);
+  ClickAt(30, 10);
+  H.UserStep(QStringLiteral("他の操作"));
+  Esc();
+  EXPECT_EQ(H.Undos, 0);
+  EXPECT_EQ(Lines(), 2);
+  EXPECT_EQ(State.CmdStep, 0);
+}
+
+TEST_F(CmdLineTest, FinishingAContinuousLineLetsEscTakeBackItsLastSegment) {
+  Send(7);
+  ClickAt(10, 10);
+  ClickAt(30, 10);
+  ClickAt(30, 20);
+  Send(8);  // 線引終
+  EXPECT_EQ(State.CmdStep, 5);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_TRUE(MenuP.IsEscVisible());
+  Esc();
+  EXPECT_EQ(Lines(), 1);
+  EXPECT_EQ(State.StartPoint, (TFPoint{30, 10}));
+  EXPECT_EQ(State.CmdStep, 4);
+  EXPECT_EQ(State.CmdMode, 8);
+  Send(7);
+}
+
+TEST_F(CmdLineTest, TypedAnglesAreFoldedAndCheckedAndTypedLengthsConverted) {
+  const std::pair<Extended, Extended> Angles[] = {{200, -160}, {-190, 170}, {45, 45}};
+  for (const auto& [Typed, Kept] : Angles) {
+    Send(4);
+    ASSERT_EQ(MenuP.MenuLevel, 4);
+    Enter(Typed);
+    EXPECT_DOUBLE_EQ(static_cast<double>(LineToolState().SpecifiedAngle), static_cast<double>(Kept));
+    EXPECT_TRUE(State.InputOptionFlags & 0x02);
+    EXPECT_EQ(MenuP.MenuLevel, 0);
+  }
+  EXPECT_EQ(H.Messages[1], QStringLiteral("角度 =") + QStringLiteral("45.0000").rightJustified(7));
+  // Degrees, minutes and seconds: 30 degrees 70 minutes is refused.
+  Send(4);
+  Send(43);
+  Send(43);
+  EXPECT_EQ(Caption(3), QStringLiteral("入力種別【度．分秒】"));
+  Enter(30.7L);
+  EXPECT_EQ(Ui.StatusText(1), QStringLiteral("不正な角度値です"));
+  EXPECT_EQ(MenuP.MenuLevel, 4);
+  Enter(30.3030L);
+  EXPECT_NEAR(static_cast<double>(LineToolState().SpecifiedAngle), 30.5083333, 1e-6);
+  Send(4);
+  Send(41);  // free angle again
+  EXPECT_FALSE(State.InputOptionFlags & 0x02);
+  EXPECT_EQ(H.Messages[1], QString());
+
+  // Lengths in ken: times the module; a new module shows level 3 again.
+  Send(3);
+  Send(33);
+  Send(33);
+  Send(33);
+  EXPECT_EQ(Caption(3), QStringLiteral("入力種別【間】"));
+  EXPECT_EQ(Caption(4), QStringLiteral("1間=1820"));
+  Enter(2);
+  EXPECT_DOUBLE_EQ(static_cast<double>(LineToolState().SpecifiedLength), 3640);
+  EXPECT_TRUE(State.InputOptionFlags & 0x01);
+  EXPECT_EQ(H.Messages[0], QStringLiteral("寸法 =3640.000"));
+  Send(3);
+  Send(34);
+  EXPECT_EQ(MenuP.MenuLevel, 34);
+  Enter(910);
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  EXPECT_EQ(Line->KenModule, 910);
+  Send(31);
+  EXPECT_FALSE(State.InputOptionFlags & 0x01);
+}
+
+TEST_F(CmdLineTest, FixedLengthAndAngleDrawExactly) {
+  H.Inv = 0.01L;  // 1:100
+  Send(3);
+  Enter(2000);
+  Send(4);
+  Enter(90);
+  ClickAt(10, 10);
+  ClickAt(35, 40);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_NEAR(Newest().GetEndPos().X, 10, 1e-5);
+  EXPECT_NEAR(Newest().GetEndPos().Y, 30, 1e-5);
+  // The direction is fixed both ways: a click below gives the line down.
+  ClickAt(10, 10);
+  ClickAt(35, 3);
+  EXPECT_NEAR(Newest().GetEndPos().Y, -10, 1e-5);
+  // An end that the constraint puts on the start makes no line.
+  Send(3);
+  Send(31);
+  ClickAt(10, 10);
+  ClickAt(20, 10);
+  EXPECT_EQ(Lines(), 2);
+  EXPECT_EQ(State.CmdStep, 4);
+}
+
+TEST_F(CmdLineTest, ReferenceLineByTheRightButtonMovesTheFixedStartOntoIt) {
+  H.PutLine({0, 0}, {40, 0});
+  H.Ops.Picks[lkLines] = 0;
+  ClickAt(10, 10);
+  Send(5);
+  EXPECT_EQ(MenuP.MenuLevel, 5);
+  EXPECT_EQ(State.CmdMode, 33);
+  ClickAt(20, 0, 2);
+  EXPECT_EQ(State.InputOptionFlags & 0x86, 0x86);
+  EXPECT_EQ(State.StartPoint, (TFPoint{10, 0}));
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdMode, 8);
+  // Perpendicular: the line's angle plus 90.
+  Send(6);
+  ClickAt(20, 0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(LineToolState().SpecifiedAngle), 90);
+  Send(6);
+  Send(63);
+  EXPECT_FALSE(State.InputOptionFlags & 0x06);
+}
+
+TEST_F(CmdLineTest, ArrowAtTheNearerEndPointsAlongTheLineAndEscTakesItBack) {
+  H.PutLine({0, 0}, {40, 0});
+  H.Ops.Picks[lkLines] = 0;
+  Send(8);
+  ASSERT_EQ(MenuP.MenuLevel, 8);
+  ClickAt(38, 1);
+  ASSERT_EQ(H.Doc(lkDots).Count(), 1);
+  auto* Arrow = dynamic_cast<TMvkArrow*>(H.Doc(lkDots).Item(0));
+  ASSERT_NE(Arrow, nullptr);
+  EXPECT_EQ(Arrow->GetPos(), (TFPoint{40, 0}));
+  EXPECT_NEAR(Arrow->Direction, static_cast<double>(3 * kPi / 2), 1e-5);  // bearing toward (0, 0)
+  EXPECT_FLOAT_EQ(Arrow->HeadLength, 3.0f);
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("矢印"));
+  EXPECT_EQ(State.CmdStep, 5);
+  Esc();
+  EXPECT_EQ(H.Doc(lkDots).Count(), 0);
+  EXPECT_EQ(State.CmdStep, 0);
+  Send(82);
+  EXPECT_EQ(Prompt(), kStartPrompt);
+}
+
+}  // namespace
