@@ -322,6 +322,10 @@ class TMvkCanvasBase {
   void ZoomInStep(bool Apply);
   void ZoomOutStep(bool Apply);
   void ResetView(int X, int Y);
+  // Zoom pixels per millimetre with world point Origin at the left and
+  // bottom edge: a whole zoom and an origin on a pixel put world points on
+  // exact pixels (the script tool's view).
+  void SetPixelView(Extended Zoom, TFPoint Origin);
   void PanToPoint(QPoint Pixel, QPoint& Centre);
 
   // ---- painting and input (the control's overrides) ----

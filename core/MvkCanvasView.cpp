@@ -224,6 +224,17 @@ void TMvkCanvasBase::ResetView(int X, int Y) {
   if (OnNonZoom) OnNonZoom(X, Y);
 }
 
+void TMvkCanvasBase::SetPixelView(Extended Zoom, TFPoint Origin) {
+  if (Zoom <= 0) return;
+  View.Zoom = Zoom;
+  View.LastFactor = 1.0L;
+  View.Origin = Origin;
+  GetPaperOffsetFull(View.PaperOffset);
+  UpdateViewCorners();
+  UpdateCharSets();
+  RecomputeDotRadius();
+}
+
 void TMvkCanvasBase::PanToPoint(QPoint Pixel, QPoint& Centre) {
   DownPixel = QPoint(Pixel.x() - Width() / 2, Pixel.y() + DrawHeight / 2);
   View.Origin = ScreenToWorld(DownPixel);

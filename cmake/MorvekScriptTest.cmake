@@ -1,0 +1,35 @@
+# Script tests: a script of tools/mvkscript run against the real main window.
+#
+#   morvek_script_test(NAME SCRIPT [OPEN FILE] [ZOOM N] [EXPECT FILE])
+#
+# runs `mvkscript [--open FILE] [--zoom N] SCRIPT` in a fresh folder (its
+# own settings store and data folder, so a `save` with a relative name lands
+# there) and passes when the script passes. With EXPECT, or when a file
+# beside SCRIPT has its name with the extension .out, the printed drawing and
+# status lines must equal that file. Relative OPEN files are taken from
+# tests/fixtures.
+set(MORVEK_SCRIPT_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
+
+function(morvek_script_test name script)
+  cmake_parse_arguments(ARG "" "OPEN;ZOOM;EXPECT" "" ${ARGN})
+  if(NOT ARG_EXPECT)
+    get_filename_component(script_dir "${script}" DIRECTORY)
+    get_filename_component(script_stem "${script}" NAME_WLE)
+    if(EXISTS "${script_dir}/${script_stem}.out")
+      set(ARG_EXPECT "${script_dir}/${script_stem}.out")
+    endif()
+  endif()
+  if(ARG_OPEN AND NOT IS_ABSOLUTE "${ARG_OPEN}")
+    set(ARG_OPEN "${PROJECT_SOURCE_DIR}/tests/fixtures/${ARG_OPEN}")
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND}
+                   "-DMVKSCRIPT=$<TARGET_FILE:mvkscript>"
+                   "-DSCRIPT=${script}"
+                   "-DOPEN=${ARG_OPEN}"
+                   "-DZOOM=${ARG_ZOOM}"
+                   "-DEXPECT=${ARG_EXPECT}"
+                   "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/script_tests/${name}"
+                   -P "${MORVEK_SCRIPT_RUNNER}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,134 @@
+// Reading script lines: every kind of line with its arguments, and the
+// malformed lines that must stop a script with a reason.
+
+#include <gtest/gtest.h>
+
+#include "platform/UiServices.h"
+#include "tools/mvkscript/ScriptLine.h"
+
+namespace {
+
+TScriptStep Parsed(const char* Line) {
+  QString Error;
+  const std::optional<TScriptStep> Step = ParseScriptLine(QString::fromUtf8(Line), Error);
+  EXPECT_TRUE(Step.has_value()) << Line << ": " << Error.toStdString();
+  return Step.value_or(TScriptStep{});
+}
+
+TEST(ScriptLine, ReadsEveryKindOfLine) {
+  EXPECT_EQ(Parsed("").Kind, TScriptStep::None);
+  EXPECT_EQ(Parsed("   # a comment").Kind, TScriptStep::None);
+
+  const TScriptStep Category = Parsed("category 28");
+  EXPECT_EQ(Category.Kind, TScriptStep::Category);
+  EXPECT_EQ(Category.Number, 28);
+
+  const TScriptStep Click = Parsed("click 10.25\t-3   # the corner");
+  EXPECT_EQ(Click.Kind, TScriptStep::Click);
+  EXPECT_EQ(Click.X1, 10.25f);
+  EXPECT_EQ(Click.Y1, -3.0f);
+  EXPECT_EQ(Click.Modifiers, Qt::NoModifier);
+
+  const TScriptStep ShiftClick = Parsed("shift+ctrl+rclick 1 2");
+  EXPECT_EQ(ShiftClick.Kind, TScriptStep::RClick);
+  EXPECT_EQ(ShiftClick.Modifiers, Qt::ShiftModifier | Qt::ControlModifier);
+
+  const TScriptStep Drag = Parsed("rdrag 1 2 3.5 4");
+  EXPECT_EQ(Drag.Kind, TScriptStep::RDrag);
+  EXPECT_EQ(Drag.X2, 3.5f);
+  EXPECT_EQ(Drag.Y2, 4.0f);
+
+  const TScriptStep Item = Parsed("item 0");
+  EXPECT_EQ(Item.Kind, TScriptStep::Item);
+  EXPECT_EQ(Item.Number, 0);
+
+  EXPECT_EQ(Parsed("answer yes").Number, mvk::mrYes);
+  EXPECT_EQ(Parsed("answer cancel").Number, mvk::mrCancel);
+
+  const TScriptStep Count = Parsed("expect-count survey 12");
+  EXPECT_EQ(Count.Kind, TScriptStep::ExpectCount);
+  EXPECT_EQ(Count.Text, QStringLiteral("survey"));
+  EXPECT_EQ(Count.Number, 12);
+
+  const TScriptStep Save = Parsed("save out dir/plan.mvk");
+  EXPECT_EQ(Save.Kind, TScriptStep::Save);
+  EXPECT_EQ(Save.Text, QStringLiteral("out dir/plan.mvk"));
+}
+
+TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
+  const struct {
+    const char* Line;
+    TScriptStep::TKind Kind;
+    const char* Text;
+  } Cases[] = {
+      {"expect-prompt ◆ファイル◆", TScriptStep::ExpectPrompt, "◆ファイル◆"},
+      {"expect-status   読み取り可能データ無し  ", TScriptStep::ExpectStatus, "読み取り可能データ無し"},
+      {"expect-status \"\"", TScriptStep::ExpectStatus, ""},
+      {"expect-undo \" 取消【線引き】 # \"", TScriptStep::ExpectUndo, " 取消【線引き】 # "},
+      {"type 5, 5 # kept", TScriptStep::Type, "5, 5 # kept"},
+      {"type 東京都", TScriptStep::Type, "東京都"},
+  };
+  for (const auto& C : Cases) {
+    const TScriptStep Step = Parsed(C.Line);
+    EXPECT_EQ(Step.Kind, C.Kind) << C.Line;
+    EXPECT_EQ(Step.Text, QString::fromUtf8(C.Text)) << C.Line;
+  }
+}
+
+TEST(ScriptLine, KeysCarryTheirTextAndModifiers) {
+  const struct {
+    const char* Line;
+    Qt::Key Key;
+    const char* Text;
+    Qt::KeyboardModifiers Modifiers;
+  } Cases[] = {
+      {"key Escape", Qt::Key_Escape, "\x1b", Qt::NoModifier},
+      {"key Return", Qt::Key_Return, "\r", Qt::NoModifier},
+      {"key F10", Qt::Key_F10, "", Qt::NoModifier},
+      {"key PageDown", Qt::Key_PageDown, "", Qt::NoModifier},
+      {"key 7", Qt::Key_7, "7", Qt::NoModifier},
+      {"key c", Qt::Key_C, "c", Qt::NoModifier},
+      // The category letters differ by case: a capital is typed with Shift.
+      {"key C", Qt::Key_C, "C", Qt::ShiftModifier},
+      {"key shift+c", Qt::Key_C, "C", Qt::ShiftModifier},
+      {"key ctrl+z", Qt::Key_Z, "\x1a", Qt::ControlModifier},
+      {"key shift+Tab", Qt::Key_Tab, "\t", Qt::ShiftModifier},
+  };
+  for (const auto& C : Cases) {
+    const TScriptStep Step = Parsed(C.Line);
+    EXPECT_EQ(Step.Kind, TScriptStep::Key) << C.Line;
+    EXPECT_EQ(Step.KeyCode, C.Key) << C.Line;
+    EXPECT_EQ(Step.KeyText, QString::fromLatin1(C.Text)) << C.Line;
+    EXPECT_EQ(Step.Modifiers, C.Modifiers) << C.Line;
+  }
+}
+
+TEST(ScriptLine, MalformedLinesSayWhy) {
+  const struct {
+    const char* Line;
+    const char* Reason;
+  } Cases[] = {
+      {"frobnicate 1", "unknown step: frobnicate"},
+      {"category 30", "category: expected one whole number from 0 to 29"},
+      {"category", "category: expected one whole number"},
+      {"item 10", "item: expected one whole number from 0 to 9"},
+      {"click 1", "click: expected 2 numbers"},
+      {"click 1 y", "click: not a number: y"},
+      {"drag 1 2 3", "drag: expected 4 numbers"},
+      {"click 1e40 0", "click: not a number: 1e40"},
+      {"key Hyper", "key: unknown key: Hyper"},
+      {"key F13", "key: unknown key: F13"},
+      {"answer maybe", "answer: expected yes, no, cancel or ok"},
+      {"expect-count walls 1", "expect-count: expected a list"},
+      {"expect-count lines", "expect-count: expected a list"},
+      {"shift+item 3", "unknown step: shift+item"},
+      {"save", "save: expected a file name"},
+  };
+  for (const auto& C : Cases) {
+    QString Error;
+    EXPECT_FALSE(ParseScriptLine(QString::fromUtf8(C.Line), Error).has_value()) << C.Line;
+    EXPECT_TRUE(Error.startsWith(QString::fromUtf8(C.Reason))) << C.Line << ": " << Error.toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "tools/mvkscript/ScriptInput.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Steps of a drag: enough for the handlers to see the pointer travel.
+constexpr int kDragSteps = 8;
+
+QWindow* WindowOf(QWidget& Top) { return Top.windowHandle(); }
+
+// The key a printable ASCII character types: Qt's key codes are the
+// characters themselves, letters as capitals.
+Qt::Key AsciiKey(char16_t C) {
+  if (C >= u'a' && C <= u'z') return static_cast<Qt::Key>(C - u'a' + Qt::Key_A);
+  return static_cast<Qt::Key>(C);
+}
+
+}  // namespace
+
+void TScriptInput::Idle() {
+  // Posted events may post more, and zero timers run only from the loop.
+  for (int Round = 0; Round < 20; ++Round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+}
+
+QPoint TScriptInput::InWindow(const QWidget& Widget, QPoint At) const { return Widget.mapTo(&TopValue, At); }
+
+bool TScriptInput::CanReach(const QWidget& Widget, QPoint At, QString& Error) const {
+  const QString Name = Widget.objectName().isEmpty() ? QString::fromLatin1(Widget.metaObject()->className())
+                                                     : Widget.objectName();
+  if (!Widget.isVisible()) {
+    Error = Name + QStringLiteral(" is not shown");
+    return false;
+  }
+  if (!Widget.rect().contains(At)) {
+    Error = QStringLiteral("(%1, %2) lies outside %3").arg(At.x()).arg(At.y()).arg(Name);
+    return false;
+  }
+  const QWidget* Hit = TopValue.childAt(InWindow(Widget, At));
+  if (Hit != &Widget && (Hit == nullptr || !Widget.isAncestorOf(Hit))) {
+    Error = QStringLiteral("%1 is covered by %2 at (%3, %4)")
+                .arg(Name, Hit ? QString::fromLatin1(Hit->metaObject()->className()) : QStringLiteral("nothing"))
+                .arg(At.x())
+                .arg(At.y());
+    return false;
+  }
+  return true;
+}
+
+void TScriptInput::Move(const QWidget& Widget, QPoint At) {
+  QTest::mouseMove(WindowOf(TopValue), InWindow(Widget, At));
+  Idle();
+}
+
+void TScriptInput::Click(const QWidget& Widget, QPoint At, Qt::MouseButton Button,
+                         Qt::KeyboardModifiers Modifiers, bool Double) {
+  Move(Widget, At);
+  QWindow* Window = WindowOf(TopValue);
+  const QPoint Pos = InWindow(Widget, At);
+  if (Double) {
+    // Press, release, press, release within the double-click time: Qt makes
+    // the second press a double click.
+    QTest::mouseDClick(Window, Button, Modifiers, Pos);
+  } else {
+    QTest::mousePress(Window, Button, Modifiers, Pos);
+    Idle();
+    QTest::mouseRelease(Window, Button, Modifiers, Pos);
+  }
+  Idle();
+}
+
+void TScriptInput::Drag(const QWidget& Widget, QPoint From, QPoint To, Qt::MouseButton Button,
+                        Qt::KeyboardModifiers Modifiers) {
+  Move(Widget, From);
+  QWindow* Window = WindowOf(TopValue);
+  QTest::mousePress(Window, Button, Modifiers, InWindow(Widget, From));
+  Idle();
+  for (int Step = 1; Step <= kDragSteps; ++Step) {
+    const QPoint At = From + (To - From) * Step / kDragSteps;
+    QTest::mouseMove(Window, InWindow(Widget, At));
+    Idle();
+  }
+  QTest::mouseRelease(Window, Button, Modifiers, InWindow(Widget, To));
+  Idle();
+}
+
+void TScriptInput::Key(Qt::Key Code, const QString& Text, Qt::KeyboardModifiers Modifiers) {
+  QTest::sendKeyEvent(QTest::Click, WindowOf(TopValue), Code, Text, Modifiers);
+  Idle();
+}
+
+void TScriptInput::Type(const QString& Text) {
+  QString Composed;
+  QWidget& Top = TopValue;
+  const auto Commit = [&Composed, &Top] {
+    if (Composed.isEmpty()) return;
+    QInputMethodEvent Event;
+    Event.setCommitString(Composed);
+    if (QObject* Focus = WindowOf(Top)->focusObject()) QCoreApplication::sendEvent(Focus, &Event);
+    Composed.clear();
+    Idle();
+  };
+  for (const QChar C : Text) {
+    const char16_t U = C.unicode();
+    if (U < 0x20 || U > 0x7e) {
+      Composed += C;
+      continue;
+    }
+    Commit();
+    const Qt::KeyboardModifiers Shift = (U >= u'A' && U <= u'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+    Key(AsciiKey(U), QString(C), Shift);
+  }
+  Commit();
+}

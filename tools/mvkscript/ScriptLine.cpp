@@ -1,0 +1,255 @@
+#include "tools/mvkscript/ScriptLine.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "platform/UiServices.h"
+
+namespace {
+
+struct TNamedKey {
+  const char* Name;
+  Qt::Key Key;
+  const char* Text;
+};
+
+constexpr std::array<TNamedKey, 15> kNamedKeys{{
+    {"Escape", Qt::Key_Escape, "\x1b"},
+    {"Return", Qt::Key_Return, "\r"},
+    {"Enter", Qt::Key_Enter, "\r"},
+    {"Space", Qt::Key_Space, " "},
+    {"Tab", Qt::Key_Tab, "\t"},
+    {"Backspace", Qt::Key_Backspace, "\b"},
+    {"Delete", Qt::Key_Delete, "\x7f"},
+    {"Home", Qt::Key_Home, ""},
+    {"End", Qt::Key_End, ""},
+    {"PageUp", Qt::Key_PageUp, ""},
+    {"PageDown", Qt::Key_PageDown, ""},
+    {"Up", Qt::Key_Up, ""},
+    {"Down", Qt::Key_Down, ""},
+    {"Left", Qt::Key_Left, ""},
+    {"Right", Qt::Key_Right, ""},
+}};
+
+// The keys without modifiers: named keys, F1..F12, one digit or letter.
+bool ParsePlainKey(const QString& Name, TScriptStep& Step) {
+  for (const TNamedKey& K : kNamedKeys) {
+    if (Name.compare(QLatin1String(K.Name), Qt::CaseInsensitive) == 0) {
+      Step.KeyCode = K.Key;
+      Step.KeyText = QString::fromLatin1(K.Text);
+      return true;
+    }
+  }
+  if (Name.size() >= 2 && Name.size() <= 3 && (Name[0] == u'F' || Name[0] == u'f')) {
+    bool Ok = false;
+    const int N = Name.mid(1).toInt(&Ok);
+    if (!Ok || N < 1 || N > 12) return false;
+    Step.KeyCode = static_cast<Qt::Key>(Qt::Key_F1 + N - 1);
+    return true;
+  }
+  if (Name.size() != 1) return false;
+  const char16_t C = Name[0].unicode();
+  if (C >= u'0' && C <= u'9') {
+    Step.KeyCode = static_cast<Qt::Key>(Qt::Key_0 + (C - u'0'));
+    Step.KeyText = Name;
+    return true;
+  }
+  const bool Upper = C >= u'A' && C <= u'Z';
+  if (!Upper && !(C >= u'a' && C <= u'z')) return false;
+  // A capital letter is typed with Shift held.
+  if (Upper) Step.Modifiers |= Qt::ShiftModifier;
+  Step.KeyCode = static_cast<Qt::Key>(Qt::Key_A + (Name[0].toLower().unicode() - u'a'));
+  Step.KeyText = Name;
+  return true;
+}
+
+// What a letter types with the modifiers held: capitals with Shift, the
+// control character with Ctrl.
+void ApplyModifiersToText(TScriptStep& Step) {
+  if (Step.KeyCode < Qt::Key_A || Step.KeyCode > Qt::Key_Z) return;
+  const char16_t Lower = static_cast<char16_t>(u'a' + (Step.KeyCode - Qt::Key_A));
+  if (Step.Modifiers & Qt::ControlModifier) {
+    Step.KeyText = QString(QChar(static_cast<char16_t>(Lower & 0x1f)));
+  } else if (Step.Modifiers & Qt::ShiftModifier) {
+    Step.KeyText = QString(QChar(Lower)).toUpper();
+  }
+}
+
+// The text argument: quoted as it stands, else trimmed.
+QString TextArgument(const QString& Rest) {
+  const QString T = Rest.trimmed();
+  if (T.size() >= 2 && T.startsWith(u'"') && T.endsWith(u'"')) return T.mid(1, T.size() - 2);
+  return T;
+}
+
+// Arguments of a line of numbers or names, without a trailing comment.
+QStringList Words(const QString& Rest) {
+  QString R = Rest;
+  const int Hash = R.indexOf(u'#');
+  if (Hash >= 0) R.truncate(Hash);
+  static const QRegularExpression kBlanks(QStringLiteral("\\s+"));
+  return R.split(kBlanks, Qt::SkipEmptyParts);
+}
+
+bool ReadFloats(const QStringList& W, std::initializer_list<float*> Out, QString& Error) {
+  if (W.size() != static_cast<qsizetype>(Out.size())) {
+    Error = QStringLiteral("expected %1 numbers").arg(Out.size());
+    return false;
+  }
+  int i = 0;
+  for (float* P : Out) {
+    bool Ok = false;
+    const double V = W[i++].toDouble(&Ok);
+    if (!Ok || !std::isfinite(static_cast<float>(V))) {
+      Error = QStringLiteral("not a number: ") + W[i - 1];
+      return false;
+    }
+    *P = static_cast<float>(V);
+  }
+  return true;
+}
+
+bool ReadInt(const QStringList& W, int Low, int High, int& Out, QString& Error) {
+  bool Ok = W.size() == 1;
+  if (Ok) Out = W[0].toInt(&Ok);
+  if (!Ok || Out < Low || Out > High) {
+    Error = QStringLiteral("expected one whole number from %1 to %2").arg(Low).arg(High);
+    return false;
+  }
+  return true;
+}
+
+bool ReadAnswer(const QStringList& W, int& Out, QString& Error) {
+  static const std::array<std::pair<const char*, mvk::TModalResult>, 4> kAnswers{
+      {{"yes", mvk::mrYes}, {"no", mvk::mrNo}, {"cancel", mvk::mrCancel}, {"ok", mvk::mrOk}}};
+  if (W.size() == 1) {
+    for (const auto& [Name, Result] : kAnswers) {
+      if (W[0] == QLatin1String(Name)) {
+        Out = Result;
+        return true;
+      }
+    }
+  }
+  Error = QStringLiteral("expected yes, no, cancel or ok");
+  return false;
+}
+
+const QStringList kListNames{QStringLiteral("aux"),    QStringLiteral("dots"),   QStringLiteral("lines"),
+                             QStringLiteral("curves"), QStringLiteral("arcs"),   QStringLiteral("paints"),
+                             QStringLiteral("images"), QStringLiteral("texts"),  QStringLiteral("sizes"),
+                             QStringLiteral("objects"), QStringLiteral("survey"), QStringLiteral("parcels")};
+
+bool ReadCount(const QStringList& W, TScriptStep& Step, QString& Error) {
+  if (W.size() != 2 || !kListNames.contains(W[0])) {
+    Error = QStringLiteral("expected a list (") + kListNames.join(QStringLiteral(", ")) +
+            QStringLiteral(") and a count");
+    return false;
+  }
+  Step.Text = W[0];
+  return ReadInt(W.mid(1), 0, 1 << 30, Step.Number, Error);
+}
+
+struct TLineKind {
+  const char* Word;
+  TScriptStep::TKind Kind;
+};
+
+constexpr std::array<TLineKind, 18> kLineKinds{{
+    {"category", TScriptStep::Category},
+    {"rcategory", TScriptStep::RCategory},
+    {"move", TScriptStep::Move},
+    {"click", TScriptStep::Click},
+    {"rclick", TScriptStep::RClick},
+    {"mclick", TScriptStep::MClick},
+    {"dclick", TScriptStep::DClick},
+    {"drag", TScriptStep::Drag},
+    {"rdrag", TScriptStep::RDrag},
+    {"key", TScriptStep::Key},
+    {"type", TScriptStep::Type},
+    {"item", TScriptStep::Item},
+    {"answer", TScriptStep::Answer},
+    {"save", TScriptStep::Save},
+    {"expect-status", TScriptStep::ExpectStatus},
+    {"expect-prompt", TScriptStep::ExpectPrompt},
+    {"expect-undo", TScriptStep::ExpectUndo},
+    {"expect-count", TScriptStep::ExpectCount},
+}};
+
+bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
+  const QStringList W = Words(Rest);
+  switch (Step.Kind) {
+    case TScriptStep::Category:
+    case TScriptStep::RCategory: return ReadInt(W, 0, 29, Step.Number, Error);
+    case TScriptStep::Move:
+    case TScriptStep::Click:
+    case TScriptStep::RClick:
+    case TScriptStep::MClick:
+    case TScriptStep::DClick: return ReadFloats(W, {&Step.X1, &Step.Y1}, Error);
+    case TScriptStep::Drag:
+    case TScriptStep::RDrag: return ReadFloats(W, {&Step.X1, &Step.Y1, &Step.X2, &Step.Y2}, Error);
+    case TScriptStep::Key:
+      if (W.size() == 1 && ParseKeyName(W[0], Step)) return true;
+      Error = QStringLiteral("unknown key: ") + Rest.trimmed();
+      return false;
+    case TScriptStep::Item: return ReadInt(W, 0, 9, Step.Number, Error);
+    case TScriptStep::Answer: return ReadAnswer(W, Step.Number, Error);
+    case TScriptStep::ExpectCount: return ReadCount(W, Step, Error);
+    case TScriptStep::Save:
+      Step.Text = TextArgument(Rest);
+      if (!Step.Text.isEmpty()) return true;
+      Error = QStringLiteral("expected a file name");
+      return false;
+    default: Step.Text = TextArgument(Rest); return true;
+  }
+}
+
+}  // namespace
+
+bool ParseKeyName(const QString& Name, TScriptStep& Step) {
+  QString Rest = Name;
+  Step.Modifiers = Qt::NoModifier;
+  for (;;) {
+    if (Rest.startsWith(QLatin1String("shift+"), Qt::CaseInsensitive)) {
+      Step.Modifiers |= Qt::ShiftModifier;
+    } else if (Rest.startsWith(QLatin1String("ctrl+"), Qt::CaseInsensitive)) {
+      Step.Modifiers |= Qt::ControlModifier;
+    } else {
+      break;
+    }
+    Rest = Rest.mid(Rest.indexOf(u'+') + 1);
+  }
+  if (!ParsePlainKey(Rest, Step)) return false;
+  ApplyModifiersToText(Step);
+  return true;
+}
+
+std::optional<TScriptStep> ParseScriptLine(const QString& Line, QString& Error) {
+  const QString T = Line.trimmed();
+  TScriptStep Step;
+  if (T.isEmpty() || T.startsWith(u'#')) return Step;
+  static const QRegularExpression kBlank(QStringLiteral("\\s"));
+  const int Blank = static_cast<int>(T.indexOf(kBlank));
+  const QString Word = Blank < 0 ? T : T.left(Blank);
+  const QString Rest = Blank < 0 ? QString() : T.mid(Blank + 1);
+  // Mouse lines may hold keys down: "shift+click 10 20".
+  QString Bare = Word;
+  while (Bare.startsWith(QLatin1String("shift+")) || Bare.startsWith(QLatin1String("ctrl+"))) {
+    Step.Modifiers |= Bare.startsWith(u's') ? Qt::ShiftModifier : Qt::ControlModifier;
+    Bare = Bare.mid(Bare.indexOf(u'+') + 1);
+  }
+  for (const TLineKind& K : kLineKinds) {
+    if (Bare != QLatin1String(K.Word)) continue;
+    if (Bare != Word && (K.Kind < TScriptStep::Move || K.Kind > TScriptStep::RDrag)) break;
+    Step.Kind = K.Kind;
+    if (!ReadArguments(Rest, Step, Error)) {
+      Error = Word + QStringLiteral(": ") + Error;
+      return std::nullopt;
+    }
+    return Step;
+  }
+  Error = QStringLiteral("unknown step: ") + Word;
+  return std::nullopt;
+}

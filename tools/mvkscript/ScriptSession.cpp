@@ -1,0 +1,307 @@
+#include "tools/mvkscript/ScriptSession.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <utility>
+
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/app/ProgramServices.h"
+#include "tools/mvkdump/MvkDump.h"
+
+namespace {
+
+// How often a step is looked at for a modal window that nothing answers.
+constexpr int kStrayModalCheckMs = 100;
+
+QString Quoted(const QString& Text) { return QLatin1Char('"') + Text + QLatin1Char('"'); }
+
+bool Mismatch(const char* What, const QString& Expected, const QString& Seen, QString& Error) {
+  if (Expected == Seen) return false;
+  Error = QStringLiteral("expected %1 %2, seen %3").arg(QLatin1String(What), Quoted(Expected), Quoted(Seen));
+  return true;
+}
+
+Qt::MouseButton ButtonOf(TScriptStep::TKind Kind) {
+  switch (Kind) {
+    case TScriptStep::RClick:
+    case TScriptStep::RDrag: return Qt::RightButton;
+    case TScriptStep::MClick: return Qt::MiddleButton;
+    default: return Qt::LeftButton;
+  }
+}
+
+}  // namespace
+
+TScriptSession::TScriptSession(int ZoomValue, QString Folder) : Zoom(ZoomValue), ProgramFolder(std::move(Folder)) {}
+
+TScriptSession::~TScriptSession() {
+  Input.reset();
+  if (FormValue) {
+    FormValue->hide();
+    Ui.StatusHandler().SetStatusSink(nullptr);
+    FormValue.reset();
+  }
+}
+
+bool TScriptSession::Start(const QString& OpenFile, QString& Error) {
+  FormValue = std::make_unique<TMainForm>();
+  TMainForm& F = *FormValue;
+  F.ConnectStatusSink(Ui.StatusHandler());
+  InstallProgramServices(F);
+  TStartupOptions Options;
+  const QString Opened = OpenFile.isEmpty() ? QString() : QFileInfo(OpenFile).absoluteFilePath();
+  // The drawing comes from the command line, as when Morvek opens a file.
+  if (!Opened.isEmpty()) Options.Arguments << Opened;
+  Options.ProgramFolder = ProgramFolder;
+  Options.DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(Options.DataFolder);
+  const TStartupResult Started = F.FormCreate(Options);
+  if (!Started.Continue) {
+    Error = QStringLiteral("the window did not start (exit code %1)").arg(Started.ExitCode);
+    return false;
+  }
+  F.show();
+  F.activateWindow();
+  if (!QTest::qWaitForWindowExposed(&F)) {
+    Error = QStringLiteral("the window was not shown");
+    return false;
+  }
+  // Keys reach the focus widget either way; activation only makes the
+  // application's focus widget that of this window.
+  static_cast<void>(QTest::qWaitForWindowActive(&F, 1000));
+  Input = std::make_unique<TScriptInput>(F);
+  TScriptInput::Idle();
+  if (!Opened.isEmpty() && QFileInfo(F.Current().CurrentFilePath).absoluteFilePath() != Opened) {
+    Error = QStringLiteral("%1 was not opened").arg(OpenFile);
+    return false;
+  }
+  return ShowWholeSheet(Error);
+}
+
+// Sizes the window so that the canvas holds the sheet and the margin at
+// Zoom pixels per millimetre, then shows that view; the scroll bars follow
+// it as after a zoom.
+bool TScriptSession::ShowWholeSheet(QString& Error) {
+  TMainForm& F = *FormValue;
+  TMvkCanvas& C = *F.CanvasP;
+  const int Long = static_cast<int>(C.PaperLength);
+  const int Short = static_cast<int>(std::ceil(C.PaperLength / std::sqrt(2.0L) * Zoom));
+  const int Width = Long * Zoom + 2 * kMargin * Zoom;
+  const int DrawHeight = Short + 2 * kMargin * Zoom;
+  for (int Try = 0; Try < 4; ++Try) {
+    const int CaptionRows = C.Height() - C.DrawHeight;
+    const QSize Change(Width - C.Width(), DrawHeight + CaptionRows - C.Height());
+    if (Change.isNull()) break;
+    F.resize(F.size() + Change);
+    TScriptInput::Idle();
+  }
+  if (C.Width() != Width || C.DrawHeight != DrawHeight) {
+    Error = QStringLiteral("the canvas could not be made %1 x %2 pixels (it is %3 x %4)")
+                .arg(Width)
+                .arg(DrawHeight)
+                .arg(C.Width())
+                .arg(C.DrawHeight);
+    return false;
+  }
+  F.CanvasPBeforeZoom();
+  C.SetPixelView(Zoom, TFPoint{-float(kMargin), -float(kMargin)});
+  F.CanvasPZoomIn(F.Command().MousePixel.x(), F.Command().MousePixel.y());
+  TScriptInput::Idle();
+  return true;
+}
+
+bool TScriptSession::Run(const QString& Script, const QString& Name) {
+  QTimer StrayCheck;
+  StrayCheck.setInterval(kStrayModalCheckMs);
+  QObject::connect(&StrayCheck, &QTimer::timeout, [this] { Ui.CloseStrayModal(); });
+  StrayCheck.start();
+  const QStringList Lines = Script.split(QLatin1Char('\n'));
+  for (int i = 0; i < Lines.size(); ++i) {
+    const int Line = i + 1;
+    Ui.SetLine(Line);
+    QString Error;
+    const std::optional<TScriptStep> Step = ParseScriptLine(Lines[i], Error);
+    if (!Step || !RunStep(*Step, Line, Error)) {
+      FailureList << QStringLiteral("%1:%2: %3").arg(Name).arg(Line).arg(Error);
+      break;
+    }
+    while (Ui.CloseStrayModal()) TScriptInput::Idle();
+  }
+  StrayCheck.stop();
+  Ui.ReportUnusedAnswers();
+  for (const QString& Problem : Ui.Problems()) FailureList << Name + QLatin1Char(':') + Problem;
+  return FailureList.isEmpty();
+}
+
+bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) {
+  switch (Step.Kind) {
+    case TScriptStep::None: return true;
+    case TScriptStep::Category: return RunCategory(Step.Number, Qt::LeftButton, Error);
+    case TScriptStep::RCategory: return RunCategory(Step.Number, Qt::RightButton, Error);
+    case TScriptStep::Move:
+    case TScriptStep::Click:
+    case TScriptStep::RClick:
+    case TScriptStep::MClick:
+    case TScriptStep::DClick:
+    case TScriptStep::Drag:
+    case TScriptStep::RDrag: return RunMouse(Step, Error);
+    case TScriptStep::Key: Input->Key(Step.KeyCode, Step.KeyText, Step.Modifiers); return true;
+    case TScriptStep::Type: return RunType(Step.Text, Error);
+    case TScriptStep::Item: return RunItem(Step.Number, Error);
+    case TScriptStep::Answer: Ui.QueueAnswer(Step.Number, Line); return true;
+    case TScriptStep::Save: return RunSave(Step.Text, Error);
+    case TScriptStep::ExpectStatus:
+    case TScriptStep::ExpectPrompt:
+    case TScriptStep::ExpectUndo:
+    case TScriptStep::ExpectCount: return Expect(Step, Error);
+  }
+  return true;
+}
+
+// The canvas pixel of world point (X, Y). A point between pixels is taken
+// to the nearest one, as a user's click would be, and noted.
+bool TScriptSession::CanvasPoint(float X, float Y, QPoint& Pixel, QString& Error) const {
+  const TMvkCanvas& C = *FormValue->CanvasP;
+  if (!C.WorldToScreenChecked(TFPoint{X, Y}, Pixel)) {
+    Error = QStringLiteral("(%1, %2) has no pixel in the view").arg(X).arg(Y);
+    return false;
+  }
+  const TFPoint Back = C.ScreenToWorld(Pixel);
+  if (Back.X != X || Back.Y != Y) {
+    std::fprintf(stderr, "mvkscript: note: (%g, %g) lies between pixels; the pointer is at (%g, %g)\n", X, Y,
+                 Back.X, Back.Y);
+  }
+  return Input->CanReach(C, Pixel, Error);
+}
+
+bool TScriptSession::RunMouse(const TScriptStep& Step, QString& Error) {
+  const TMvkCanvas& C = *FormValue->CanvasP;
+  QPoint From;
+  if (!CanvasPoint(Step.X1, Step.Y1, From, Error)) return false;
+  const Qt::MouseButton Button = ButtonOf(Step.Kind);
+  switch (Step.Kind) {
+    case TScriptStep::Move: Input->Move(C, From); return true;
+    case TScriptStep::DClick: Input->Click(C, From, Button, Step.Modifiers, true); return true;
+    case TScriptStep::Drag:
+    case TScriptStep::RDrag: {
+      QPoint To;
+      if (!CanvasPoint(Step.X2, Step.Y2, To, Error)) return false;
+      Input->Drag(C, From, To, Button, Step.Modifiers);
+      return true;
+    }
+    default: Input->Click(C, From, Button, Step.Modifiers); return true;
+  }
+}
+
+bool TScriptSession::RunCategory(int Button, Qt::MouseButton Mouse, QString& Error) {
+  // A layout still pending would move the buttons under the click.
+  TScriptInput::Idle();
+  const TMvkMenuBtn& Pad = *FormValue->MenuBtns;
+  const QPoint At = Pad.ButtonRect(Button).center();
+  if (!Input->CanReach(Pad, At, Error)) return false;
+  Input->Click(Pad, At, Mouse, Qt::NoModifier);
+  return true;
+}
+
+bool TScriptSession::RunItem(int Tag, QString& Error) {
+  const QLabel* Label = FormValue->MenuP->ItemLabels(Tag);
+  if (Label == nullptr || Label->isHidden()) {
+    Error = QStringLiteral("item %1 is not shown").arg(Tag);
+    return false;
+  }
+  const QPoint At = Label->rect().center();
+  if (!Input->CanReach(*Label, At, Error)) return false;
+  Input->Click(*Label, At, Qt::LeftButton, Qt::NoModifier);
+  return true;
+}
+
+// Clicks into the shown field, selects what it holds, types over it and
+// presses Return.
+bool TScriptSession::RunType(const QString& Text, QString& Error) {
+  const TMenuPanel& Panel = *FormValue->MenuP;
+  const QWidget* Field = nullptr;
+  if (Panel.IsEditVisible()) {
+    Field = Panel.Edit();
+  } else if (Panel.IsComboVisible()) {
+    Field = Panel.Combo()->lineEdit();
+  }
+  if (Field == nullptr) {
+    Error = QStringLiteral("the menu panel shows no input field");
+    return false;
+  }
+  const QPoint At = Field->rect().center();
+  if (!Input->CanReach(*Field, At, Error)) return false;
+  Input->Click(*Field, At, Qt::LeftButton, Qt::NoModifier);
+  Input->Key(Qt::Key_Home, QString(), Qt::NoModifier);
+  Input->Key(Qt::Key_End, QString(), Qt::ShiftModifier);
+  Input->Type(Text);
+  Input->Key(Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+  return true;
+}
+
+// Through the window's own "save under a new name" with the save dialog,
+// which the script answers with FILENAME.
+bool TScriptSession::RunSave(const QString& FileName, QString& Error) {
+  const QString Path = QFileInfo(FileName).absoluteFilePath();
+  bool Asked = false;
+  Ui.AnswerNextDialog([&Asked, Path](QObject* Dialog) {
+    Asked = true;
+    auto* Files = qobject_cast<QFileDialog*>(Dialog);
+    if (Files == nullptr) return int{mvk::mrCancel};
+    Files->selectFile(Path);
+    return int{mvk::mrOk};
+  });
+  const bool Saved = FormValue->SaveDrawing(false, true);
+  Ui.AnswerNextDialog(nullptr);
+  TScriptInput::Idle();
+  if (!Asked) {
+    Error = QStringLiteral("the save dialog was not shown");
+  } else if (!Saved) {
+    Error = QStringLiteral("%1 was not saved").arg(FileName);
+  }
+  return Asked && Saved;
+}
+
+int TScriptSession::ListCount(const QString& List) const {
+  const QString Dump = QString::fromStdString(DumpDocument(*FormValue->Current().CurrentDoc));
+  const QString Head = QStringLiteral("list ") + List + QLatin1Char(' ');
+  for (const QString& Line : Dump.split(QLatin1Char('\n'))) {
+    if (Line.startsWith(Head)) return Line.mid(Head.size()).toInt();
+  }
+  return -1;
+}
+
+bool TScriptSession::Expect(const TScriptStep& Step, QString& Error) const {
+  const TMainForm& F = *FormValue;
+  switch (Step.Kind) {
+    case TScriptStep::ExpectStatus: return !Mismatch("status", Step.Text, F.StatusPanelText(1), Error);
+    case TScriptStep::ExpectPrompt: return !Mismatch("prompt", Step.Text, F.MenuP->Prompt(), Error);
+    case TScriptStep::ExpectUndo: return !Mismatch("undo", Step.Text, F.UndoHint(), Error);
+    default: {
+      const int Seen = ListCount(Step.Text);
+      if (Seen == Step.Number) return true;
+      Error = QStringLiteral("expected %1 %2, seen %3").arg(Step.Number).arg(Step.Text).arg(Seen);
+      return false;
+    }
+  }
+}
+
+QString TScriptSession::Report() {
+  TMainForm& F = *FormValue;
+  F.SaveDocumentState();
+  QString Text = QString::fromStdString(DumpDocument(*F.Current().CurrentDoc));
+  Text += QStringLiteral("status: ") + F.StatusPanelText(1) + QLatin1Char('\n');
+  Text += QStringLiteral("prompt: ") + F.MenuP->Prompt() + QLatin1Char('\n');
+  Text += QStringLiteral("undo: ") + F.UndoHint() + QLatin1Char('\n');
+  return Text;
+}

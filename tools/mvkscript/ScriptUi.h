@@ -1,0 +1,78 @@
+#pragma once
+// The user-interface handler of mvkscript. A script answers boxes ahead with
+// `answer` lines, which queue here; the next message box, question, input
+// box or modal dialog takes the first queued answer. Nothing ever waits for
+// a person: a box with no answer queued is answered with its default button
+// (the first: OK, Yes, Retry or Abort), an input box with its offered text,
+// a modal dialog is cancelled, and each such box is recorded as unexpected
+// together with the script line that was running. Status texts go on to
+// the window's status bar through the program's own handler.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiHandler.h"
+
+namespace mvk {
+
+class TScriptUi final : public TUiHandler {
+ public:
+  // A modal dialog the tool shows itself (the save dialog of `save`): fills
+  // it and returns its result.
+  using TDialogAnswer = std::function<int(QObject* Dialog)>;
+
+  // The handler the main window connects its status bar to.
+  TQtUiHandler& StatusHandler() { return StatusValue; }
+
+  // The script line now running (0 while the window starts).
+  void SetLine(int Line) { LineValue = Line; }
+  // The answer of an `answer` line (mrYes, mrNo, mrCancel or mrOk) on LINE.
+  void QueueAnswer(int Result, int Line);
+  // Answers the next modal dialog with FILL before any queued answer.
+  void AnswerNextDialog(TDialogAnswer Fill) { NextDialog = std::move(Fill); }
+  // Closes a modal window or popup that was opened without going through
+  // this handler; true when there was one.
+  bool CloseStrayModal();
+
+  // Boxes answered without a queued answer, answers of the wrong kind and,
+  // once the script has ended, answers never asked for: "LINE: what".
+  QStringList Problems() const;
+  // Boxes shown while the window started, before the first line.
+  const QStringList& StartupNotes() const { return Notes; }
+  void ReportUnusedAnswers();
+
+  TModalResult MessageBox(const QString& Text, const QString& Caption, TMsgButtons Buttons,
+                          TMsgIcon Icon) override;
+  void Beep() override {}
+  void SetStatusText(int Panel, const QString& Text) override { StatusValue.SetStatusText(Panel, Text); }
+  bool InputBox(const QString& Caption, const QString& Prompt, QString& Value) override;
+  int ShowModal(QObject* Dialog) override;
+
+ private:
+  struct TQueued {
+    int Result;
+    int Line;
+  };
+  // Takes the next queued answer; false when none is queued.
+  bool TakeAnswer(TQueued& Answer);
+  // A box answered without the script asking for it.
+  void Unexpected(const QString& What);
+  void Problem(int Line, const QString& What);
+
+  TQtUiHandler StatusValue;
+  std::deque<TQueued> Answers;
+  TDialogAnswer NextDialog;
+  QStringList ProblemList;
+  QStringList Notes;
+  int LineValue = 0;
+};
+
+// The button a box with BUTTONS takes on Enter.
+TModalResult DefaultAnswer(TMsgButtons Buttons);
+// "はい", "いいえ", ... as the box's button reads.
+QString AnswerName(int Result);
+
+}  // namespace mvk
