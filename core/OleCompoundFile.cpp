@@ -192,11 +192,7 @@ bool TOleCompoundFile::ReadStream(std::u16string_view Name, std::vector<uint8_t>
 // standard format number, or a length and a format name), then the size of
 // its target device record plus four and that record, then aspect, index,
 // advise flags and a reserved word, then the width and height in HIMETRIC.
-bool OlePresentationExtent(std::span<const uint8_t> CompoundFile, int32_t& Cx, int32_t& Cy) {
-  TOleCompoundFile File;
-  std::vector<uint8_t> Pres;
-  if (!File.Open(CompoundFile) || !File.ReadStream(u"\x02OlePres000", Pres)) return false;
-  const std::span<const uint8_t> B(Pres);
+bool ReadOlePresentation(std::span<const uint8_t> B, TOlePresentation& Out) {
   std::size_t At = 0;
   auto Take = [&](uint32_t& V) {
     if (B.size() - At < 4) return false;
@@ -209,20 +205,33 @@ bool OlePresentationExtent(std::span<const uint8_t> CompoundFile, int32_t& Cx, i
     At += N;
     return true;
   };
-  uint32_t Marker = 0, Value = 0, DeviceSize = 0;
+  uint32_t Marker = 0, DeviceSize = 0;
+  Out = TOlePresentation{};
   if (!Take(Marker)) return false;
   if (Marker == 0xFFFFFFFF || Marker == 0xFFFFFFFE) {
-    if (!Take(Value)) return false;
+    if (!Take(Out.Format)) return false;
   } else if (!Skip(Marker)) {
     return false;
   }
   if (!Take(DeviceSize) || DeviceSize < 4 || !Skip(DeviceSize - 4)) return false;
-  uint32_t Aspect = 0, Index = 0, Advise = 0, Reserved = 0, Width = 0, Height = 0;
-  if (!Take(Aspect) || !Take(Index) || !Take(Advise) || !Take(Reserved) || !Take(Width) ||
-      !Take(Height))
+  uint32_t Aspect = 0, Index = 0, Advise = 0, Reserved = 0, Size = 0;
+  if (!Take(Aspect) || !Take(Index) || !Take(Advise) || !Take(Reserved) || !Take(Out.Width) ||
+      !Take(Out.Height))
     return false;
-  if (Width == 0 || Height == 0 || Width > 0x7FFFFFFF || Height > 0x7FFFFFFF) return false;
-  Cx = static_cast<int32_t>(Width);
-  Cy = static_cast<int32_t>(Height);
+  // A header without the data length still gives the extent.
+  if (Take(Size) && B.size() - At >= Size) Out.Data = B.subspan(At, Size);
+  return true;
+}
+
+bool OlePresentationExtent(std::span<const uint8_t> CompoundFile, int32_t& Cx, int32_t& Cy) {
+  TOleCompoundFile File;
+  std::vector<uint8_t> Pres;
+  TOlePresentation P;
+  if (!File.Open(CompoundFile) || !File.ReadStream(u"\x02OlePres000", Pres) ||
+      !ReadOlePresentation(Pres, P))
+    return false;
+  if (P.Width == 0 || P.Height == 0 || P.Width > 0x7FFFFFFF || P.Height > 0x7FFFFFFF) return false;
+  Cx = static_cast<int32_t>(P.Width);
+  Cy = static_cast<int32_t>(P.Height);
   return true;
 }

@@ -47,6 +47,20 @@ class TOleCompoundFile {
   std::vector<uint8_t> MiniStream;
 };
 
+// The header of a cached presentation stream and the picture bytes after it.
+// Format is the standard clipboard format, or 0 when the stream names its
+// format by a string.
+struct TOlePresentation {
+  uint32_t Format = 0;
+  uint32_t Width = 0;   // HIMETRIC
+  uint32_t Height = 0;  // HIMETRIC
+  std::span<const uint8_t> Data;
+};
+
+// Reads a presentation stream's header; false when it is cut short or its
+// lengths run past its end.
+bool ReadOlePresentation(std::span<const uint8_t> Stream, TOlePresentation& Out);
+
 // The extent of an OLE object's cached presentation (the "\2OlePres000"
 // stream of its compound file) in HIMETRIC units (0.01 mm). False when the
 // bytes hold no such stream or its extent is not positive.

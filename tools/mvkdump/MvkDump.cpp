@@ -1,5 +1,6 @@
 #include "tools/mvkdump/MvkDump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <sstream>
@@ -245,4 +246,25 @@ std::string DumpDocument(const TMvkWorkData& Doc) {
   DumpEntities(O, Doc);
   DumpSurvey(O, Doc);
   return O.str();
+}
+
+void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc) {
+  if (std::any_of(Doc.GroupStates.begin(), Doc.GroupStates.end(),
+                  [](uint8_t S) { return S != 0; })) {
+    return;
+  }
+  Doc.GroupStates.fill(2);
+  Doc.GroupStates[0] = 3;
+  for (auto& Row : Doc.LayerStates) Row.fill(2);
+  Doc.LayerStates[0][0] = 3;
+}
+
+void LoadDocumentPictures(TMvkWorkData& Doc, const char* Note) {
+  const TMvkList& Images = *Doc.Lists[lkImages];
+  for (int i = 0; i < Images.Count(); ++i) {
+    auto& Image = static_cast<TMvkImage&>(*Images.Item(i));
+    if (!Image.LoadPicture()) {
+      std::fprintf(stderr, "%s%s\n", Note, Image.LoadError().toUtf8().constData());
+    }
+  }
 }

@@ -15,3 +15,13 @@ std::string DumpDocument(const TMvkWorkData& Doc);
 // One entity: its kind, group, layer, colour, line type, state, sub-kind
 // and geometry, with the parts of composite entities in brackets.
 std::string DescribeEntity(const TMvkData& Data);
+
+// A drawing read from a format that carries no group and layer states (DXF,
+// SXF) has all of them 0, hidden: it is given the states the program gives
+// it on opening, every group and layer shown and pickable, group 0 and its
+// layer 0 the write group and layer. A drawing with any state set is left.
+void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc);
+
+// Loads the pictures of Doc's picture list; each one that cannot be shown is
+// named on stderr after Note ("picture not shown: ").
+void LoadDocumentPictures(TMvkWorkData& Doc, const char* Note);

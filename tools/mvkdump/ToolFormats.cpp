@@ -1,9 +1,42 @@
 #include "tools/mvkdump/ToolFormats.h"
 
+#include <QFileInfo>
+#include <cstdio>
+#include <string>
+
+#include "core/MvkWorkData.h"
 #include "files/MvkDxfFile.h"
+#include "files/MvkFileCtrl.h"
 #include "files/MvkJwcFile.h"
+#include "files/MvkSxfFile.h"
+#include "tools/mvkdump/MvkDump.h"
 
 void RegisterToolFormats() {
   RegisterJwcDrawingFormat();
   RegisterDxfDrawingFormat();
+  RegisterSxfDrawingFormats();
+}
+
+std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* Tool,
+                                              std::optional<QSize> OleParent) {
+  const auto Error = [Tool](const QString& Text) {
+    std::fprintf(stderr, "%s: %s\n", Tool, Text.toUtf8().constData());
+  };
+  TMvkFileCtrl Ctrl;
+  Ctrl.OnPictureMissing = [&Error](TMvkFileCtrl*, const QString& Folder, const QString& Name) {
+    Error(QStringLiteral("missing picture: ") + Folder + Name);
+    return int{pcKeepAsStored};
+  };
+  Ctrl.OleParent = OleParent;
+  const QFileInfo Info(File);
+  auto Doc = std::make_unique<TMvkWorkData>(Info.fileName().toStdString(),
+                                            Info.absoluteFilePath().toStdString());
+  QString Path;
+  if (!Ctrl.ReadFile(File, rmOpen, Path, *Doc)) {
+    Error(Ctrl.LastError());
+    return nullptr;
+  }
+  LoadDocumentPictures(*Doc, (std::string(Tool) + ": picture not loaded: ").c_str());
+  ShowGroupsAndLayersOfStatelessDrawing(*Doc);
+  return Doc;
 }

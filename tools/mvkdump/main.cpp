@@ -1,9 +1,12 @@
-// mvkdump FILE [--write OUT]
+// mvkdump [--quiet] FILE [--write OUT]
 // Reads a drawing of any format the file component reads and prints it as
 // text (tools/mvkdump/MvkDump.h); with --write, then writes it through the
-// writer of OUT's extension. Exit code 0 on success, 1 when the read or the
-// write fails (the reason on standard error), 2 for a wrong command line.
-// Nothing is ever asked: messages go to standard error.
+// writer of OUT's extension; --quiet prints nothing of the drawing. A
+// drawing of a format without group and layer states (DXF, SXF) gets the
+// states the program gives it on opening, so that what it writes shows.
+// Exit code 0 on success, 1 when the read or the write fails (the reason
+// on standard error), 2 for a wrong command line. Nothing is ever asked:
+// messages go to standard error.
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -25,7 +28,7 @@ void PrintError(const QString& Text) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: mvkdump FILE [--write OUT]\n");
+  std::fprintf(stderr, "usage: mvkdump [--quiet] FILE [--write OUT]\n");
   return 2;
 }
 
@@ -46,7 +49,8 @@ void Prepare(TMvkFileCtrl& Ctrl) {
 
 int main(int argc, char** argv) {
   QCoreApplication App(argc, argv);
-  const QStringList Args = App.arguments().mid(1);
+  QStringList Args = App.arguments().mid(1);
+  const bool Quiet = Args.removeAll(QStringLiteral("--quiet")) > 0;
   if (Args.size() != 1 && !(Args.size() == 3 && Args[1] == QLatin1String("--write"))) return Usage();
 
   mvk::TStderrUi Ui;
@@ -63,9 +67,12 @@ int main(int argc, char** argv) {
     PrintError(Ctrl.LastError());
     return 1;
   }
-  const std::string Text = DumpDocument(Doc);
-  std::fwrite(Text.data(), 1, Text.size(), stdout);
-  std::fflush(stdout);
+  ShowGroupsAndLayersOfStatelessDrawing(Doc);
+  if (!Quiet) {
+    const std::string Text = DumpDocument(Doc);
+    std::fwrite(Text.data(), 1, Text.size(), stdout);
+    std::fflush(stdout);
+  }
 
   if (Args.size() == 3 && !Ctrl.WriteFile(Args[2], true, Doc)) {
     PrintError(Ctrl.LastError());

@@ -8,7 +8,6 @@
 // is ever asked.
 
 #include <QGuiApplication>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +15,7 @@
 #include "core/MvkCanvasModel.h"
 #include "core/MvkImage.h"
 #include "core/MvkWorkData.h"
-#include "files/MvkFileCtrl.h"
+#include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/StderrUi.h"
 #include "tools/mvkdump/ToolFormats.h"
 
@@ -74,22 +73,6 @@ void DrawDocument(TMvkCanvasModel& Canvas, TMvkWorkData& Doc) {
   Canvas.DrawSurveyPoints();
 }
 
-void LoadPictures(TMvkWorkData& Doc) {
-  const TMvkList& Images = *Doc.Lists[lkImages];
-  for (int i = 0; i < Images.Count(); ++i) {
-    auto& Image = static_cast<TMvkImage&>(*Images.Item(i));
-    if (!Image.LoadPicture()) PrintError(QStringLiteral("picture not shown: ") + Image.LoadError());
-  }
-}
-
-// Formats that carry no group and layer states (DXF and SXF take them from
-// the program's environment file) would draw nothing: show every layer.
-void ShowEveryLayerOfStatelessDrawing(TMvkWorkData& Doc) {
-  if (std::any_of(Doc.GroupStates.begin(), Doc.GroupStates.end(), [](uint8_t S) { return S != 0; })) return;
-  Doc.GroupStates.fill(1);
-  for (auto& Row : Doc.LayerStates) Row.fill(1);
-}
-
 bool ParseSize(const QStringList& Args, int& W, int& H) {
   if (Args.size() == 2) return true;
   if (Args.size() != 4) return false;
@@ -112,22 +95,9 @@ int main(int argc, char** argv) {
   mvk::TStderrUi Ui;
   mvk::TUiHandlerGuard UiGuard(Ui);
   RegisterToolFormats();
-  TMvkFileCtrl Ctrl;
-  Ctrl.OnPictureMissing = [](TMvkFileCtrl*, const QString& Folder, const QString& Name) {
-    PrintError(QStringLiteral("missing picture: ") + Folder + Name);
-    return int{pcKeepAsStored};
-  };
-  Ctrl.OleParent = QSize(W, H);
-
-  const QFileInfo Info(Args[0]);
-  TMvkWorkData Doc(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
-  QString Path;
-  if (!Ctrl.ReadFile(Args[0], rmOpen, Path, Doc)) {
-    PrintError(Ctrl.LastError());
-    return 1;
-  }
-  LoadPictures(Doc);
-  ShowEveryLayerOfStatelessDrawing(Doc);
+  const std::unique_ptr<TMvkWorkData> Read = ReadToolDrawing(Args[0], "mvkrender", QSize(W, H));
+  if (!Read) return 1;
+  TMvkWorkData& Doc = *Read;
 
   TMvkCanvasModel Canvas;
   Canvas.SetSize(W, H);
@@ -136,6 +106,9 @@ int main(int argc, char** argv) {
   for (int k = 1; k <= 11; ++k) Canvas.CharSets[k] = Doc.CharSets[k];
   Canvas.AttachDocument(Doc);
   Canvas.FitPaper();
+  // The text kinds' fonts follow the zoom: without them every text of a
+  // kind would show as its box.
+  Canvas.UpdateCharSets();
   Canvas.OnMvkPaint = [&](bool) { DrawDocument(Canvas, Doc); };
   Canvas.Paint();
   Canvas.OnMvkPaint = nullptr;
