@@ -6,36 +6,20 @@
 
 namespace {
 
-// One menu of the category: items by tag (an empty caption hides the
-// item), the "[ESC]" item and the prompt. None has an input field, so the
-// keyboard's digits always press items.
-struct TFileMenu {
-  int32_t Level;
-  std::vector<const char*> Items;
-  bool ShowEsc;
-  const char* Prompt;
-};
-
-const std::vector<TFileMenu>& FileMenus() {
-  static const std::vector<TFileMenu> kMenus = {
-    {1, {"保存(L)", "開く(R)", "閉じる", "ﾌｧｲﾙ合成", "ﾌｧｲﾙ履歴ｸﾘｱ", "別に開く", "DXF", "SXF"}, false, "◆ファイル◆"},
-    {11, {"新規保存(L)", "上書保存(R)", "全てを新規保存", "全てを上書保存"}, true, "◆ファイル保存◆"},
-    {13, {"閉じる(L)", "全て閉じる(R)"}, true, "◆ファイルを閉じる◆"},
-    {17, {"保存(L)", "開く(R)"}, true, "◆ＤＸＦファイル◆"},
-    {18, {"保存(L)", "開く(R)"}, true, "◆ＳＸＦファイル◆"},
+// The category's menus. None has an input field, so the keyboard's digits
+// always press items.
+const std::vector<TCommandMenu>& FileMenus() {
+  static const std::vector<TCommandMenu> kMenus = {
+    {1, {"保存(L)", "開く(R)", "閉じる", "ﾌｧｲﾙ合成", "ﾌｧｲﾙ履歴ｸﾘｱ", "別に開く", "DXF", "SXF"}, false, "◆ファイル◆", {}},
+    {11, {"新規保存(L)", "上書保存(R)", "全てを新規保存", "全てを上書保存"}, true, "◆ファイル保存◆", {}},
+    {13, {"閉じる(L)", "全て閉じる(R)"}, true, "◆ファイルを閉じる◆", {}},
+    {17, {"保存(L)", "開く(R)"}, true, "◆ＤＸＦファイル◆", {}},
+    {18, {"保存(L)", "開く(R)"}, true, "◆ＳＸＦファイル◆", {}},
   };
   return kMenus;
 }
 
-void ShowMenu(TMenuPanel& MenuP, int32_t Level) {
-  for (const TFileMenu& Menu : FileMenus()) {
-    if (Menu.Level != Level) continue;
-    std::vector<QString> Items;
-    for (const char* Item : Menu.Items) Items.push_back(QString::fromUtf8(Item));
-    MenuP.SetMenu(Items, Menu.ShowEsc, QString::fromUtf8(Menu.Prompt), {}, Level);
-    return;
-  }
-}
+void ShowMenu(TMenuPanel& MenuP, int32_t Level) { ShowCommandMenu(MenuP, FileMenus(), Level); }
 
 const QString kDxfFilter = QStringLiteral("DXF形式(*.dxf)|*.dxf");
 const QString kSxfFilter = QStringLiteral("フィーチャコメント(*.sfc)|*.sfc|STEP/AP202(*.p21)|*.p21");
@@ -53,6 +37,8 @@ TCmdFile::TCmdFile(std::unique_ptr<TFileCommandHost> Host) : Host(std::move(Host
 // the steps are tried in turn; codes none of them lists do nothing, among
 // them Esc at levels 11, 13 and 18.
 void TCmdFile::ItemClick(TCommandContext& Context, const TItemClick& Click) {
+  // The print items and their menus belong to printing.
+  if (Host->PrintStep(Context, Click)) return;
   if (TopMenuStep(Context, Click.Index)) return;
   if (FileMenuStep(Context, Click.Index)) return;
   if (SaveAndCloseStep(Context, Click.Index)) return;
@@ -140,6 +126,8 @@ bool TCmdFile::ExchangeStep(TCommandContext& Context, int32_t Index) {
       return false;
   }
 }
+
+std::vector<TCommandMenu> TCmdFile::Menus() const { return FileMenus(); }
 
 void TCmdFile::ShowFileMenu(TCommandContext& Context) {
   ShowMenu(Context.MenuP, 1);

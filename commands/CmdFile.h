@@ -3,8 +3,9 @@
 // merging drawings, the recent-file list, DXF and SXF export and import, a
 // second program instance, a new untitled drawing and the end of the
 // program. Menu levels: 0 the top menu, 1 the file menu, 11 save, 13 close,
-// 17 DXF, 18 SXF. The print, digitizer, version and help items are not
-// handled here yet: they do nothing and the top menu stays.
+// 17 DXF, 18 SXF. The print items (top item 2 and menu levels 2, 21, 22 and
+// theirs) go to the printing service. The digitizer, version and help items
+// are not handled here yet: they do nothing and the top menu stays.
 
 #include <memory>
 
@@ -18,6 +19,7 @@ class TCmdFile : public TCommandHandler {
   explicit TCmdFile(std::unique_ptr<TFileCommandHost> Host);
 
   void ItemClick(TCommandContext& Context, const TItemClick& Click) override;
+  std::vector<TCommandMenu> Menus() const override;
 
  private:
   // Each returns whether Index was one of its codes.

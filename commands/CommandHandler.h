@@ -3,6 +3,9 @@
 // category, as it arrives at MenuPItemClick. A handler keeps its own menu
 // tables and state, so a category is added without touching another one.
 
+#include <vector>
+
+#include "commands/CommandMenu.h"
 #include "mainwindow/MvkServices.h"
 
 class TCommandHandler {
@@ -11,7 +14,15 @@ class TCommandHandler {
   // One step of the running command. Codes the category does not list do
   // nothing.
   virtual void ItemClick(TCommandContext& Context, const TItemClick& Click) = 0;
+  // The category was chosen on the command pad (after the switch has shown
+  // its top menu and reset the command state): a category that shows
+  // another first menu or keeps options across choices does it here.
+  // Again is true when the same button was chosen again while idle.
+  virtual void CategoryChosen(TCommandContext& /*Context*/, bool /*Again*/) {}
   // A new untitled drawing: values the category remembers between its
   // prompts go back to their start values.
   virtual void ResetRememberedValues() {}
+  // Every menu the category shows (levels other than the top menu), so
+  // that the reserved levels can be checked over all categories.
+  virtual std::vector<TCommandMenu> Menus() const { return {}; }
 };

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "mainwindow/MvkServices.h"
+
 class TFileCommandHost {
  public:
   virtual ~TFileCommandHost() = default;
@@ -44,4 +46,7 @@ class TFileCommandHost {
   virtual void NewDrawing() = 0;
   // The program's shut-down with its save questions.
   virtual void CloseMainWindow() = 0;
+  // A step of the print items (printing's own menus); false when Click is
+  // none of them.
+  virtual bool PrintStep(TCommandContext& /*Context*/, const TItemClick& /*Click*/) { return false; }
 };

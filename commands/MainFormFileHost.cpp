@@ -73,3 +73,7 @@ void TMainFormFileHost::NewDrawing() {
 // The close event runs the window's shut-down, whose questions may keep it
 // open.
 void TMainFormFileHost::CloseMainWindow() { Form.close(); }
+
+bool TMainFormFileHost::PrintStep(TCommandContext& Context, const TItemClick& Click) {
+  return Form.Services().Printing->ItemClick(Context, Click);
+}

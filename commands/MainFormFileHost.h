@@ -23,6 +23,7 @@ class TMainFormFileHost : public TFileCommandHost {
   void OpenDxfSxfDialog(int Kind) override;
   void NewDrawing() override;
   void CloseMainWindow() override;
+  bool PrintStep(TCommandContext& Context, const TItemClick& Click) override;
 
  private:
   TMainForm& Form;

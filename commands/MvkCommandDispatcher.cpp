@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "mainwindow/CommandHost.h"
 #include "platform/UiServices.h"
 
 TMvkCommandDispatcher::TMvkCommandDispatcher(TMainForm& Form) { InstallCommandHandlers(*this, Form); }
@@ -20,18 +21,36 @@ TCommandHandler* TMvkCommandDispatcher::HandlerOf(int Category) const {
   return Routes[static_cast<std::size_t>(Category)];
 }
 
+TOperationService& OperationsOf(TCommandContext& Context) {
+  static TOperationService StandIn;
+  return Context.Host != nullptr ? Context.Host->Operations() : StandIn;
+}
+
 void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& State = Context.State;
+  // Esc or Enter at the interrupt's first level gives the interrupted
+  // command back before anything else is touched.
+  if (State.InterruptMode != -1 && Click.Index == 0) {
+    RestoreCommandState(Context.MenuP, State);
+    return;
+  }
   mvk::SetStatusText(1, QString());
-  const int32_t Category =
-      Context.State.InterruptMode != -1 ? Context.State.InterruptMode : Context.Selection;
-  // A category number that no command owns does nothing at all, not even
-  // the stand-in's Esc.
+  const int32_t Category = State.InterruptMode != -1 ? State.InterruptMode : Context.Selection;
   if (Category < 0 || Category >= CategoryCount) return;
+  if (Category == 5 && Context.MenuP.MessageMode() && State.LineModeState != 0) {
+    OperationsOf(Context).EraseLines(Context, Click);
+    return;
+  }
+  if (CommandCategory(Category).AngleGate && State.AngleInputState != 5) {
+    OperationsOf(Context).AngleInput(Context, Click.Index);
+    return;
+  }
   if (TCommandHandler* Handler = HandlerOf(Category)) {
     Handler->ItemClick(Context, Click);
-  } else if (Click.Index < 0) {
-    ShowTopMenu(Context);
+    return;
   }
+  if (Click.Index < 0) ShowTopMenu(Context);
+  NotAvailable();
 }
 
 void TMvkCommandDispatcher::ResetRememberedValues() {

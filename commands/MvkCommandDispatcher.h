@@ -1,16 +1,19 @@
 #pragma once
-// The command engine's entry: MenuPItemClick hands each menu event to the
-// handler of the running category (the interrupt's category while one runs,
-// otherwise the command pad's selection). A category without a handler
-// behaves as the window's stand-in: Esc brings back its top menu, anything
-// else does nothing. The category switch is still the stand-in's (top menu,
-// mode and step back to 0).
+// The command engine's entry. MenuPItemClick runs one step of the running
+// command: an Esc or Enter at level 0 while an interrupt runs ends the
+// interrupt; otherwise the status message is cleared and the event goes to
+// the category of the running interrupt, or else of the command pad's
+// selection, through that category's gates (the line-erase mode of the line
+// category, the angle input sub-mode) to its handler. A category without a
+// handler in this build shows its top menu and says that the command is not
+// available yet. MenuBtnsBtnClick is the category switch (CategorySwitch.cpp).
 
 #include <array>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "commands/CommandCategories.h"
 #include "commands/CommandHandler.h"
 #include "mainwindow/MvkServices.h"
 
@@ -18,11 +21,10 @@ class TMainForm;
 
 class TMvkCommandDispatcher : public TCommandDispatcher {
  public:
-  // Categories 0..29 are the command pad's buttons; 30 is the axis angle
-  // interrupt, which has no button.
-  static constexpr int CategoryCount = 31;
+  static constexpr int CategoryCount = kCategoryCount;
 
-  // No handlers: every category acts as the stand-in (tests add their own).
+  // No handlers: every category acts as one not built yet (tests add their
+  // own).
   TMvkCommandDispatcher() = default;
   // The program's handlers, working on Form.
   explicit TMvkCommandDispatcher(TMainForm& Form);
@@ -31,14 +33,26 @@ class TMvkCommandDispatcher : public TCommandDispatcher {
   // outside 0..30 is ignored, one routed before is taken over.
   void AddHandler(std::unique_ptr<TCommandHandler> Handler, std::initializer_list<int> Categories);
   TCommandHandler* HandlerOf(int Category) const;
+  // Every handler, once each.
+  const std::vector<std::unique_ptr<TCommandHandler>>& AllHandlers() const { return Handlers; }
 
   void MenuPItemClick(TCommandContext& Context, const TItemClick& Click) override;
+  void MenuBtnsBtnClick(TCommandContext& Context) override;
   void ResetRememberedValues() override;
 
  private:
+  void RunSwitch(TCommandContext& Context);
+
   std::vector<std::unique_ptr<TCommandHandler>> Handlers;
   std::array<TCommandHandler*, CategoryCount> Routes{};
+  // Category switches running; a write layer's preset command starts no
+  // further switch from inside one, so presets that lead from one category
+  // to another and back end.
+  int SwitchDepth = 0;
 };
+
+// The operations the context's host offers, or stand-ins without a host.
+TOperationService& OperationsOf(TCommandContext& Context);
 
 // Routes every category that has a handler in this build to it; each new
 // category adds its line there (commands/CommandHandlers.cpp), never in

@@ -143,7 +143,7 @@ bool TMvkUndoLog::CloseUndoStep(const std::string& Label) {
     Steps.erase(Steps.begin());
     --Top;
   }
-  Steps.push_back(TStep{std::move(Pending), Label});
+  Steps.push_back(TStep{std::move(Pending), Label, ++LastStepId});
   Pending.clear();
   Top = UndoSteps() - 1;
   return true;
@@ -305,4 +305,8 @@ void TMvkUndoLog::Clear() {
   Steps.clear();
   Pending.clear();
   Top = -1;
+}
+
+uint64_t TMvkUndoLog::TopStepId() const {
+  return Top >= 0 && Top < UndoSteps() ? Steps[static_cast<std::size_t>(Top)].Id : 0;
 }

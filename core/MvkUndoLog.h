@@ -117,6 +117,10 @@ class TMvkUndoLog {
   // Changes logged since the last closed step.
   int32_t UndoPending() const { return static_cast<int32_t>(Pending.size()); }
   bool CanRedo() const { return Top + 1 < UndoSteps(); }
+  // A number naming the newest done step for as long as the log holds it (0
+  // when there is none): a command that closed a step compares it before it
+  // takes "its" step back, so it never undoes a step that is not its own.
+  uint64_t TopStepId() const;
   // Label of held step Index (0 the oldest); empty outside the held steps.
   std::string StepLabel(int Index) const;
   // Number of changes in held step Index; 0 outside the held steps.
@@ -144,12 +148,14 @@ class TMvkUndoLog {
   struct TStep {
     std::vector<TChange> Changes;
     std::string Label;
+    uint64_t Id = 0;
   };
 
   TDocLists Lists;
   std::vector<TStep> Steps;
   std::vector<TChange> Pending;
   int32_t Top = -1;
+  uint64_t LastStepId = 0;
 
   static TChange NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data);
   void DiscardUndone();

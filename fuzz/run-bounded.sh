@@ -38,7 +38,7 @@ rm -rf "$seeds"
 "$build/tools/mvksamples" "$seeds"
 # The other formats' test fixtures seed the readers of those formats.
 extra_seeds=()
-for dir in tests/fixtures/jwc tests/fixtures/dxf; do
+for dir in tests/fixtures/jwc tests/fixtures/dxf tests/fixtures/survey tests/fixtures/sxf; do
   if [ -d "$dir" ]; then extra_seeds+=("$dir"); fi
 done
 mkdir -p "$build/artifacts"

@@ -40,16 +40,29 @@ void TMvkMenuBtn::SetGridType(TGridType Value) {
   update();
 }
 
+void TMvkMenuBtn::SelectQuietly(int32_t Value) {
+  if (Value == SelectionValue || Value < 0 || Value >= ButtonCount) return;
+  SelectionValue = Value;
+  update();
+}
+
+int TMvkMenuBtn::HotKeyIndex(const QString& Key) const {
+  // A blank is an empty cell of the shortcut table: it keeps the later
+  // keys in their places but is no key itself.
+  if (Key.isEmpty() || Key == QLatin1String(" ")) return -1;
+  const int I = static_cast<int>(KeyChars.indexOf(Key));
+  return I < ButtonCount ? I : -1;
+}
+
 int TMvkMenuBtn::SelectByHotKey(const QString& Key) {
-  if (Key.isEmpty()) return 0;
-  const int P = static_cast<int>(KeyChars.indexOf(Key)) + 1;
-  if (P > 0) SetSelection(P - 1);
-  return P;
+  const int I = HotKeyIndex(Key);
+  if (I >= 0) SetSelection(I);
+  return I + 1;
 }
 
 QString TMvkMenuBtn::ButtonCaption(int I) const {
   QString Caption = CategoryCaption(I) + QLatin1Char(' ');
-  if (I >= 0 && I < KeyChars.size()) Caption += KeyChars.at(I);
+  if (I >= 0 && I < KeyChars.size() && KeyChars.at(I) != QLatin1Char(' ')) Caption += KeyChars.at(I);
   return Caption;
 }
 

@@ -37,6 +37,11 @@ class TMvkMenuBtn : public QWidget {
   int Columns() const { return GridTypeValue == gt2x15 ? 2 : 1; }
   int Rows() const { return GridTypeValue == gt2x15 ? 15 : 30; }
 
+  // Selects Value (0..29) without raising OnBtnClick.
+  void SelectQuietly(int32_t Value);
+  // The button whose shortcut is Key, -1 when none. KeyChars is positional:
+  // a blank marks a button without a shortcut.
+  int HotKeyIndex(const QString& Key) const;
   // The 1-based position of Key in KeyChars (0 when absent); a found key
   // selects its button.
   int SelectByHotKey(const QString& Key);

@@ -17,7 +17,12 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/CommandHost.h"
 #include "mainwindow/MorvekMainSplitter.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/panels/CounterPanel.h"
+#include "mainwindow/panels/LayerPanel.h"
 #include "platform/ui/QtUiHandler.h"
 
 namespace {
@@ -54,11 +59,13 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   CreateCanvasArea();
   CreateUnderPanel();
   CreateDockClients();
+  CreateSidePanels();
   SaveTimer = new QTimer(this);
   CollectedPoints = std::make_unique<TMvkList>(11);
   ServicesValue.Browsers = NewFileDialogBrowser();
   CreateDocumentMenu();
   CreateFilesMenu();
+  CreatePopupMenus();
   BindEvents();
   resize(1024, 768);
   FormResize();
@@ -89,7 +96,8 @@ void TMainForm::CreateSidePanel() {
   SidePanel = new QWidget(centralWidget());
   SidePanel->setObjectName(QStringLiteral("SidePanel"));
   SidePanel->resize(TestLabelWidth, 600);
-  CounterP = Panel(SidePanel, "CounterP");
+  CounterPanel = new TCounterPanel(SidePanel);
+  CounterP = CounterPanel;
   CounterP->setGeometry(0, 0, TestLabelWidth, kCounterPanelHeight);
   UndoBtn = SideButton(SidePanel, QStringLiteral("↶"), QStringLiteral("データ無"));
   RedoBtn = SideButton(SidePanel, QStringLiteral("↷"), QString());
@@ -126,7 +134,9 @@ void TMainForm::CreateCanvasArea() {
   OffsetSwitch = new QToolButton(centralWidget());
   OffsetSwitch->setObjectName(QStringLiteral("OffsetSwitch"));
   OffsetSwitch->setCheckable(true);
-  OffsetSwitch->setText(QStringLiteral("ｵﾌｾｯﾄ"));
+  OffsetSwitch->setText(QStringLiteral("Off"));
+  OffsetSwitch->setToolTip(QStringLiteral("オフセットモード"));
+  OffsetSwitch->setStyleSheet(QStringLiteral("background-color: #808080"));
   FilesTC = new QTabBar(centralWidget());
   FilesTC->setObjectName(QStringLiteral("FilesTC"));
   FilesTC->setShape(QTabBar::RoundedSouth);
@@ -145,15 +155,17 @@ void TMainForm::CreateUnderPanel() {
   LayerNameEdit = new QLineEdit(UnderPanel);
   LayerNameEdit->setObjectName(QStringLiteral("LayerNameEdit"));
   LayerNameEdit->setGeometry(1, 2, 72, kUnderPanelHeight - 4);
-  LyrPanel = Panel(UnderPanel, "LyrPanel");
-  LyrPanel->setGeometry(75, 1, 272, kUnderPanelHeight - 2);
+  LayerPanel = new TLayerPanel(*this, UnderPanel);
+  LyrPanel = LayerPanel;
+  // "All", the 16 layer cells of 20 pixels and the pattern button.
+  LyrPanel->setGeometry(75, 1, 356, kUnderPanelHeight - 2);
   PaperSizeBox = new QComboBox(UnderPanel);
   PaperSizeBox->setObjectName(QStringLiteral("PaperSizeBox"));
   PaperSizeBox->addItems({QStringLiteral("A-0"), QStringLiteral("A-1"), QStringLiteral("A-2"),
                           QStringLiteral("A-3"), QStringLiteral("A-4"), QStringLiteral("2A"),
                           QStringLiteral("3A"), QStringLiteral("4A"), QStringLiteral("5A")});
   PaperSizeBox->setCurrentIndex(3);
-  PaperSizeBox->setGeometry(350, 2, 60, kUnderPanelHeight - 4);
+  PaperSizeBox->setGeometry(434, 2, 60, kUnderPanelHeight - 4);
   ScaleBox = new QComboBox(UnderPanel);
   ScaleBox->setObjectName(QStringLiteral("ScaleBox"));
   ScaleBox->setEditable(true);
@@ -163,7 +175,7 @@ void TMainForm::CreateUnderPanel() {
                       QStringLiteral("200"), QStringLiteral("250"), QStringLiteral("300"),
                       QStringLiteral("500"), QStringLiteral("600"), QStringLiteral("1000")});
   ScaleBox->setToolTip(QStringLiteral("縮尺入力はリターンで確定"));
-  ScaleBox->setGeometry(413, 2, 70, kUnderPanelHeight - 4);
+  ScaleBox->setGeometry(497, 2, 70, kUnderPanelHeight - 4);
   ScaleBox->installEventFilter(this);
   ScaleBox->lineEdit()->installEventFilter(this);
   StatusBar = Panel(UnderPanel, "StatusBar");
@@ -184,15 +196,14 @@ void TMainForm::CreateUnderPanel() {
 void TMainForm::CreateDockClients() {
   // The tool-button dialog and the group dialog: frames that can sit in the
   // dock panel or float as tool windows, as the side panel's width asks.
-  BtnsDlg = new QFrame(DockPanel);
-  BtnsDlg->setObjectName(QStringLiteral("BtnsDlg"));
-  BtnsDlg->setFrameShape(QFrame::Panel);
+  ToolDialog = new TBtnsDlg(*this, DockPanel);
+  BtnsDlg = ToolDialog;
   BtnsDlg->setMaximumHeight(132);
   BtnsDlg->resize(TestLabelWidth, 132);
   DockClients.push_back(BtnsDlg);
-  GroupDlg = new QFrame(this, Qt::Tool);
-  GroupDlg->setObjectName(QStringLiteral("GroupDlg"));
-  GroupDlg->setFrameShape(QFrame::Panel);
+  GroupDialog = new TGroupDlg(*this, this);
+  GroupDialog->setWindowFlags(Qt::Tool);
+  GroupDlg = GroupDialog;
   GroupDlg->setMaximumHeight(140);
   GroupDlg->resize(TestLabelWidth, 140);
   GroupDlg->hide();
@@ -204,25 +215,7 @@ void TMainForm::BindEvents() {
   CanvasP->OnNonZoom = [this](int X, int Y) { CanvasPNonZoom(X, Y); };
   CanvasP->OnZoomIn = [this](int X, int Y) { CanvasPZoomIn(X, Y); };
   CanvasP->OnZoomOut = [this](int X, int Y) { CanvasPZoomOut(X, Y); };
-  CanvasP->OnMouseMove = [this](TShiftState, int X, int Y) {
-    CommandValue.MousePixel = QPoint(X, Y);
-    // A scale typed without Enter is given up when the mouse comes back.
-    if (!ScaleTextBackup.isEmpty()) {
-      ScaleBox->setEditText(ScaleTextBackup);
-      ScaleTextBackup.clear();
-    }
-  };
-  CanvasP->OnMouseUp = [this](TMouseButton Button, TShiftState, int X, int Y) {
-    CommandValue.MousePixel = QPoint(X, Y);
-    if (Button == mbMiddle && !Settings.MMBtnUses) return;
-    const int32_t Number = Button == mbLeft ? 1 : Button == mbRight ? 2 : 3;
-    MenuPItemClick(MenuP, MenuP->MenuLevel * 10 + Number, 0, 0, 0, std::string());
-  };
-  MenuP->OnItemClick = [this](TMenuPanel* Sender, int32_t Index, int32_t Count, Extended V1,
-                              Extended V2, const std::string& S) {
-    MenuPItemClick(Sender, Index, Count, V1, V2, S);
-  };
-  MenuBtns->OnBtnClick = [this] { MenuBtnsBtnClick(); };
+  BindCommandInput();
   connect(UndoBtn, &QToolButton::clicked, this, [this] { UndoBtnClick(); });
   connect(RedoBtn, &QToolButton::clicked, this, [this] { RedoBtnClick(); });
   InstallUndoHintFilter();
@@ -249,15 +242,3 @@ void TMainForm::ConnectStatusSink(mvk::TQtUiHandler& Handler) {
   Handler.SetStatusSink([this](int Panel, const QString& Text) { SetStatusPanel(Panel, Text); });
 }
 
-void TMainForm::MenuPItemClick(TMenuPanel*, int32_t Index, int32_t Count, Extended Value1,
-                               Extended Value2, const std::string& ValueS) {
-  TCommandContext Context{*MenuP, CommandValue, MenuBtns->Selection()};
-  ServicesValue.Commands->MenuPItemClick(Context, TItemClick{Index, Count, Value1, Value2, ValueS});
-}
-
-void TMainForm::MenuBtnsBtnClick() {
-  TCommandContext Context{*MenuP, CommandValue, MenuBtns->Selection()};
-  ServicesValue.Commands->MenuBtnsBtnClick(Context);
-  // A backup that came due while the command ran follows now that it ended.
-  if (CommandValue.AutoSavePending && SaveTimerTag == 0) SaveTimerTimer();
-}

@@ -29,15 +29,20 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "core/MvkCanvasBase.h"
 #include "core/MvkLine.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "mainwindow/MorvekMainState.h"
 #include "mainwindow/MvkServices.h"
 #include "mainwindow/MvkSettings.h"
+#include "mainwindow/panels/InfoPanel.h"
+#include "mainwindow/panels/LineOptPanel.h"
+#include "mainwindow/panels/MvkGrid.h"
 
 class QComboBox;
 class QFrame;
@@ -53,6 +58,17 @@ class TFormSplitter;
 class TMenuPanel;
 class TMvkCanvas;
 class TMvkMenuBtn;
+class TCommandHost;
+class TLayerPanel;
+class TGroupDlg;
+class TBtnsDlg;
+class TBtnsPanel;
+class TCounterPanel;
+class TCalcDlg;
+class THachP;
+class TGridPanel;
+class TSunpouP;
+class QAction;
 namespace mvk {
 class TQtUiHandler;
 }
@@ -187,6 +203,9 @@ class TMainForm : public QMainWindow {
   void RedoBtnClick();
   void AppHint();
   void SetModified(bool Value);
+  // The hint of the last closed undo step (取消【線引き】), also while the
+  // button itself offers 戻る inside a command.
+  const QString& UndoHint() const { return CurrentValue.UndoHint; }
 
   // ---- shut-down (MorvekMainClose.cpp) ----
   // The close handler: true when the window may close (every document
@@ -254,6 +273,145 @@ class TMainForm : public QMainWindow {
                       Extended Value2, const std::string& ValueS);
   void MenuBtnsBtnClick();
 
+  // ---- command input (MorvekMainInput.cpp, MorvekMainKeys.cpp, MorvekMainPopups.cpp,
+  //      MorvekMainCommand.cpp) ----
+  // The canvas's mouse events: gestures, left-drag menus and range hints,
+  // Shift and Ctrl clicks, and the release that becomes a command step.
+  void CanvasPMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void CanvasPMouseMove(TShiftState Shift, int X, int Y);
+  void CanvasPMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The form's key preview: true when a key went to the command input.
+  bool FormKeyDown(int Key, Qt::KeyboardModifiers Shift);
+  bool FormKeyPress(const QString& Text);
+  void FormKeyUp(int Key);
+  // Wheel over the drawing or a scroll bar; GlobalPos is the pointer.
+  void FormMouseWheel(int WheelDelta, QPoint GlobalPos);
+  void MenuPEditEnter();
+  void MenuPComboEdit(const std::string& S);
+  void MenuPMsgPClick();
+  void MenuPHelpClick();
+  // The help page for Context: Morvek's help folder holds one HTML page
+  // per context number.
+  QString HelpPagePath(int Context) const;
+  void MenuBtnsMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+  // Ends the running interrupt (the interrupted command comes back).
+  void RestoreCommandState();
+  void UpdateCounters(int Delta, int Kind);
+  // A mouse move at the current point, so that the band is drawn at once.
+  void NudgeCursor();
+  // The range window in XOR (shown when hidden, hidden when shown), then
+  // RubberMode := Mode.
+  void EraseRubberBand(uint8_t Mode);
+  void DrawPointMarker(QPoint P);
+  // Makes Layer the current group's write layer, applying its preset
+  // colour and line type; returns the layer's preset command or -1.
+  int ApplyWriteLayer(int Layer);
+  // The offset switch: 0 OFF, 1 ON (one point), 2 常駐.
+  int OffsetSwitchTag() const { return OffsetSwitchState; }
+  void OffsetSwitchClick();
+  // The pen panel's steps (Space, Ctrl+Space).
+  void StepPenColor();
+  void StepLineType();
+  // The counter panel's three message lines ("寸法 =", "角度 =", hints).
+  std::array<QString, 3> CounterMessages;
+  int32_t CounterTag = 0;
+  // The text kind chosen in the tool-button dialog.
+  int32_t ToolTextKind = 1;
+  // The last of F1..F10 pressed in the line categories.
+  int32_t LineOption = 0;
+
+  // ---- side panels (mainwindow/panels/MorvekMainPanels.cpp) ----
+  // The pen panel's events: the canvas takes the pen; a user's choice also
+  // switches the write layer by the group's colour/line-type table.
+  void PenColorBtnClick(QObject* Sender, TEventMaker Maker);
+  void PenStyleBtnClick(QObject* Sender, TEventMaker Maker);
+  void PenBeforeChangeLStyle();
+  void SwitchLayerByPen();
+  // KindCounts and CounterMessages into the counter panel.
+  void ShowCounters();
+  void ShowCounterMessages();
+  void CalcBtn1MouseDown();
+  void CalcDlgClose();
+  // The calculator, created on first use.
+  TCalcDlg& Calculator();
+  void ShowCalculatorAsInput(int Mode, bool Flag);
+  void ShowLineOptions();
+  void LineOptionKey(int FunctionKey);
+  void LineOpt0LMouseDown(int Tag);
+  // The guide grid of the current grid settings at the drawing scale.
+  void RebuildGuideGrid();
+  void ScaleBoxDblClick();
+  // Moves entity Index of list ListKind into another group or layer as one
+  // undo step (the property panel's layer and group change); false when
+  // nothing moved.
+  bool MoveEntityToLayer(int ListKind, int Index, int Group, int Layer);
+  // Line options in categories 3 and 5; hidden elsewhere.
+  void ShowCategoryPanels(int Category);
+  // The grid panel over the counters: shown by a mouse move over them,
+  // hidden by the next one over the canvas.
+  void CounterPMouseMove();
+  void GridRB0Click(int Division);
+  void JikukakuSTClick();
+  void JikuKakuCBClick(bool Checked);
+  // The settings dialog on one of its pages (the grid page is 1); set by
+  // the settings runner.
+  std::function<void(int Page)> OnEnvironmentSettings;
+  // The canvas and the pen panel agree again (a document was made current).
+  void ShowPenState();
+  // The tool-button dialog's paint sample after the paint settings changed.
+  void ShowPaintStyle();
+  TBtnsPanel* PenPanel = nullptr;
+  TCounterPanel* CounterPanel = nullptr;
+  TGridPanel* GridP = nullptr;
+  TCalcDlg* CalcDlg = nullptr;
+  TLineOptPanel* LineOptP = nullptr;
+  TLineOptions LineOptions;
+
+  // ---- floating panels (mainwindow/panels/MorvekMainFloating.cpp) ----
+  // Each is created when shown and freed when hidden. Hatch Kind 0 turns
+  // the strip into the six distance presets.
+  void ShowHatchPanel(bool Show, int Kind);
+  void ShowInfoPanel(bool Show);
+  void ShowDimensionPanel(bool Show);
+  // Kind 0 hides the sun-shadow panel; its owner sets the hook.
+  void ShowShadowPanel(int Kind);
+  std::function<void(int Kind)> OnShadowPanel;
+  // A click on a measured value: the value as a text at the current point,
+  // then moved into place by the text category.
+  void PlaceMeasuredValue(QLabel* Control);
+  THachP* HachP = nullptr;
+  TInfoP* InfoP = nullptr;
+  TSunpouP* SunpouP = nullptr;
+  TMeasureState Measure;          // what the measuring commands measured
+  uint8_t DimTextDirection = 0;   // 0 常に上向, 1 測定方向
+  // Popup menus are chosen through this seam (a test or a script answers
+  // without an event loop); the default runs the menu at the position.
+  std::function<QAction*(QMenu& Menu, QPoint GlobalPos)> PopupChooser;
+  QMenu* PopMenuU = nullptr;
+  QMenu* PopMenuD = nullptr;
+  QMenu* PopMenuR = nullptr;
+  QMenu* PopMenuL = nullptr;
+  QMenu* PopupMenu1 = nullptr;  // the snap popup
+  QAction* MvMojiItem = nullptr;
+  QAction* HikiMojiItem = nullptr;
+  void UpdateStepMenu();
+  void ShowSnapPopup(QPoint CanvasPixel);
+  // Distance preset N (0..5): fed to a running parallel band with a fixed
+  // distance as a typed number, otherwise kept as the parallel distance.
+  void SelectDistancePreset(int N);
+  // The data restriction panel: Toggle switches its use (item 4 shows the
+  // state), ForceClose closes it.
+  void ToggleRestrictionPanel(bool Toggle, bool ForceClose);
+  // Offers the calculator as the number pad of the running step (Mode 1 one
+  // number, 2 two) or hides it (0). The calculator panel sets the hook.
+  void ShowCalculatorInput(int Mode, bool Flag);
+  std::function<void(int Mode, bool Flag)> OnCalculatorInput;
+  // In the document of the move or copy range, the selection becomes the
+  // remembered range (state 3) before another document is shown.
+  void KeepCopySourceRange();
+  TCommandHost& CommandHost();
+  TCommandContext CommandContext();
+
   TMvkServices& Services() { return ServicesValue; }
   TCommandState& Command() { return CommandValue; }
   TCurrentDocValues& Current() { return CurrentValue; }
@@ -310,6 +468,10 @@ class TMainForm : public QMainWindow {
   // long as the window and dock into the side panel.
   QFrame* BtnsDlg = nullptr;
   QFrame* GroupDlg = nullptr;
+  // The same widgets by their classes (mainwindow/panels, mainwindow/dialogs).
+  TLayerPanel* LayerPanel = nullptr;
+  TGroupDlg* GroupDialog = nullptr;
+  TBtnsDlg* ToolDialog = nullptr;
 
   // ---- window values ----
   int32_t SidePanelMode = 0;  // 0 full width, 1 narrow, 2 hidden, 3 full once without re-docking
@@ -321,7 +483,6 @@ class TMainForm : public QMainWindow {
   uint8_t TabClickCount = 0;
   int32_t PrintSetIndex = 0;
   int32_t PrintScale = 100;
-  double TextAngle = 0.0;
   bool ParcelHighlight = false;
   QString OpenDialogDir;
   QString SaveDialogDir;
@@ -359,7 +520,36 @@ class TMainForm : public QMainWindow {
   void CreateCanvasArea();
   void CreateUnderPanel();
   void CreateDockClients();
+  void CreateSidePanels();
   void BindEvents();
+
+  // MorvekMainInput.cpp, MorvekMainKeys.cpp, MorvekMainPopups.cpp
+  void CreatePopupMenus();
+  void BindCommandInput();
+  QAction* ChoosePopup(QMenu& Menu, QPoint GlobalPos);
+  void RunPopup(QMenu& Menu, QPoint GlobalPos);
+  bool RightGesture(int X, int Y);
+  void LeftDrag(int X, int Y);
+  void RangeDrag(int DX, int DY);
+  void ReleaseByTag(int Button);
+  void StartEnvelopeRange();
+  void StartRange(int Tag);
+  void InterruptFromLeftDrag(int Category, int ImageIndex);
+  void TextFromPopup(int SavedStep, int32_t Index);
+  void ShowStrip(bool Shown);
+  QLabel* StripLabelAt(QPoint GlobalPos) const;
+  void StripMouseMove(QPoint GlobalPos);
+  void StripMouseUp(QLabel* Label);
+  void ScrollBarStep(QScrollBar* Bar, int Steps);
+  void ApplyScrollBars();
+  void SelectTextKind(int Kind);
+  bool IsTextInput(const QWidget* Widget) const;
+  bool PreviewKey(QObject* Watched, QEvent* Event);
+  bool IsFormActive() const;
+  std::unique_ptr<TCommandHost> CommandHostValue;
+  int OffsetSwitchState = 0;
+  std::array<QString, 3> KeptCounterMessages;
+  bool FocusReturn = false;
 
   // MorvekMainStartup.cpp
   bool ReadSettings();
@@ -387,6 +577,9 @@ class TMainForm : public QMainWindow {
 
   // MorvekMainOpen.cpp
   bool ReadByExtension(const QString& FileName, int Mode, QString& Path);
+  // FileName is already open in a tab: the user chooses a second copy
+  // (true) or that tab, which is made current (false; also for Cancel).
+  bool OpenSecondCopy(const QString& FileName);
   void RemoveParcelsWithMissingPoints();
   void BindFileCtrlEvents();
 
@@ -430,6 +623,21 @@ class TMainForm : public QMainWindow {
   bool WriteCurrentDrawing(const QString& Path, bool NewName);
   // The document is now the file Path: its names, tab and the save folder.
   void TakeSavedName(const QString& Path);
+  // What a document's file was like when the document last read or wrote
+  // it, to see before an overwrite that another program or tab changed it.
+  struct TFileStamp {
+    QString Path;
+    qint64 Size = -1;
+    qint64 Modified = 0;  // ms since the epoch
+  };
+  std::map<const TMvkWorkData*, TFileStamp> FileStamps;
+  void StampFile(const TMvkWorkData& Doc, const QString& Path);
+  // True when Path may be written for Doc: unchanged since Doc's stamp, or
+  // the user agrees to overwrite the changed file.
+  bool ConfirmOverwriteChanged(const TMvkWorkData& Doc, const QString& Path);
+  // Asks before saving a drawing in a format that cannot hold all of it;
+  // Whole becomes false when something is left out. False: cancelled.
+  bool ConfirmLosses(const QString& Path, bool& Whole);
 
   // MorvekMainRecent.cpp, MorvekMainWorkGroups.cpp
   void CreateFilesMenu();

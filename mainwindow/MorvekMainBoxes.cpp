@@ -23,6 +23,7 @@ void TMainForm::PaperSizeBoxChange() {
   CanvasP->SetPaperSize(static_cast<TPaperSize>(Index));
   MakePaperFrame(false);
   CanvasP->Invalidate();
+  ShowZoomText();
   if (QWidget* Focus = focusWidget()) Focus->clearFocus();
 }
 
@@ -31,6 +32,9 @@ void TMainForm::ScaleBoxEnter() { ScaleTextBackup = ScaleBox->currentText(); }
 bool TMainForm::ScaleBoxEvent(QEvent* Event) {
   if (Event->type() == QEvent::FocusIn) {
     ScaleBoxEnter();
+  } else if (Event->type() == QEvent::MouseButtonDblClick) {
+    ScaleBoxDblClick();
+    return true;
   } else if (Event->type() == QEvent::KeyPress) {
     const int Key = static_cast<QKeyEvent*>(Event)->key();
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
@@ -55,9 +59,14 @@ bool TMainForm::ScaleBoxClick() {
   // The survey points and their origin belong to the survey group: they
   // follow the scale only when that group is the one being rescaled.
   const bool ScaleCopies = C.SurveyGroup == 0 || C.SurveyGroup == CanvasP->CurGroup + 1;
+  const Extended OldScale = CanvasP->DrawScale;
   CanvasP->SetDrawingScale(ScaleCopies, C.SurveyOriginPoint, S);
   C.InvScale = 1.0L / CanvasP->DrawScale;
   C.GroupScales[CanvasP->CurGroup] = static_cast<int32_t>(CanvasP->DrawScale * 100);
+  // The group's scale is stored with the drawing, and the grid's pitch is
+  // at full scale: both follow the new scale.
+  if (CanvasP->DrawScale != OldScale) SetModified(true);
+  if (C.Grid.Display != 0) RebuildGuideGrid();
   ScaleTextBackup.clear();
   return true;
 }

@@ -12,6 +12,8 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/GroupDlg.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -163,6 +165,8 @@ void TMainForm::LoadDocumentState(bool RestoreView) {
   if (Doc.CurLineType >= 1 && Doc.CurLineType <= 9) CanvasP->SetCurLineType(Doc.CurLineType);
   C.CharTypeIndex = Doc.CharTypeIndex;
   KindCounts = Doc.KindCounts;
+  ShowCounters();
+  ShowPenState();
   LoadGroupAndLayerStates(Doc);
   LoadDrawingValues(Doc);
   CanvasP->SetFixView(Doc.AreaMemorize != 0);
@@ -175,6 +179,8 @@ void TMainForm::LoadDocumentState(bool RestoreView) {
   ScaleBox->setEditText(QString::number(static_cast<double>(CanvasP->DrawScale)));
   CanvasP->SetPaperSize(static_cast<TPaperSize>(std::max(0, PaperSizeBox->currentIndex())));
   if (RestoreView) this->RestoreView(Doc);
+  // The zoom figure is the current drawing's, whatever made it current.
+  ShowZoomText();
 }
 
 void TMainForm::LoadGroupAndLayerStates(const TMvkWorkData& Doc) {
@@ -196,6 +202,8 @@ void TMainForm::LoadGroupAndLayerStates(const TMvkWorkData& Doc) {
   CanvasP->CurLayer = static_cast<uint8_t>(C.GroupWriteLayers[CanvasP->CurGroup] & 15);
   C.LayerNameTable = Doc.LayerNames;
   LayerNameEdit->setText(mvk::Cp932ToQString(C.LayerNameTable[CanvasP->CurGroup][CanvasP->CurLayer]));
+  GroupDialog->LoadGroupStates();
+  ToolDialog->SetCharType(C.CharTypeIndex + 1);
 }
 
 void TMainForm::LoadDrawingValues(const TMvkWorkData& Doc) {

@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -12,9 +15,41 @@
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MvkEnvFile.h"
 #include "mainwindow/MvkSettingsKeys.h"
+#include "mainwindow/dialogs/GroupDlg.h"
 #include "platform/Cp932.h"
+#include "platform/DesktopRegistration.h"
 #include "platform/RegistryStore.h"
 #include "platform/UiServices.h"
+
+namespace {
+
+// What was done, for the message: the files and the tools that were not
+// there to make the change known to the desktop.
+QString DesktopRegistrationDetails(const mvk::TDesktopRegistration& Done, const QString& FilesLabel) {
+  QString Text;
+  if (!Done.Files.isEmpty()) Text += QLatin1Char('\n') + FilesLabel + QLatin1Char('\n') + Done.Files.join(QLatin1Char('\n'));
+  if (!Done.MissingTools.isEmpty()) {
+    Text += QStringLiteral("\n次のツールはインストールされていないため実行していません：") +
+            Done.MissingTools.join(QStringLiteral("、"));
+  }
+  return Text;
+}
+
+// The dialogs start in the last folder a drawing was opened from. The
+// stored default, the program folder, holds no drawings (and may be a
+// build folder): they start in the user's documents folder instead.
+QString DialogStartFolder(const QString& Stored, const QString& ProgramFolder) {
+  const QFileInfo Folder(Stored);
+  if (!Stored.isEmpty() && Folder.isDir() &&
+      QDir::cleanPath(Folder.absoluteFilePath()) != QDir::cleanPath(QFileInfo(ProgramFolder).absoluteFilePath())) {
+    return Stored;
+  }
+  QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!QFileInfo(Documents).isDir()) Documents = QDir::homePath();
+  return Documents + QLatin1Char('/');
+}
+
+}  // namespace
 
 bool TMainForm::CreateFirstDocument(bool DuringStartup) {
   if (CurrentValue.CurrentDoc != nullptr) SaveDocumentState();
@@ -59,12 +94,14 @@ bool TMainForm::CreateFirstDocument(bool DuringStartup) {
 bool TMainForm::ReadDocumentDefaults(bool DuringStartup) {
   TMvkWorkData& Doc = *CurrentValue.CurrentDoc;
   if (const TSettingsStatus Status = Settings.ReadDocumentDefaults(); !Status) {
-    mvk::Ui().MessageBox(mvksettings::kRegistryMissingMessage, QString(), mvk::TMsgButtons::Yes,
-                         mvk::TMsgIcon::Error);
+    QString Text = mvksettings::kRegistryMissingMessage;
+    if (!Status.Error.isEmpty()) Text += QLatin1Char('\n') + Status.Error;
+    mvk::Ui().MessageBox(Text, QString(), mvk::TMsgButtons::Yes, mvk::TMsgIcon::Error);
     if (DuringStartup) return false;
   } else if (!Settings.FileTypeSetExists) {
     const mvk::TModalResult Answer = mvk::Ui().MessageBox(
-        QStringLiteral("WindowsにMORVEKとjwcファイルの関連付けを登録します。　"
+        QStringLiteral("このデスクトップにMORVEKとjwc・mvk・mvgファイルの関連付けを登録します"
+                       "（ファイルを開くプログラムとしてMORVEKを登録します）。　"
                        "以後この設定の変更は【オプション】コマンドにあります。"),
         QStringLiteral("初期設定－jwcファイルの関連付け（アイコン登録）設定"), mvk::TMsgButtons::YesNo,
         mvk::TMsgIcon::Question);
@@ -73,8 +110,8 @@ bool TMainForm::ReadDocumentDefaults(bool DuringStartup) {
     Settings.FileTypeSetExists = true;
   }
   Doc.PaperSizeIndex = static_cast<uint8_t>(std::clamp(Settings.PaperSize, 0, 8));
-  OpenDialogDir = Settings.InitialDir;
-  SaveDialogDir = Settings.InitialDir;
+  OpenDialogDir = DialogStartFolder(Settings.InitialDir, AppDirValue);
+  SaveDialogDir = OpenDialogDir;
   Doc.DimLineSettings = Settings.DimLineSettings();
   return true;
 }
@@ -115,13 +152,14 @@ void TMainForm::ResetWindowForEmptyDrawing() {
   LayerNameEdit->setText(mvk::Cp932ToQString(C.LayerNameTable[0][0]));
   for (int i = 0; i < 16; ++i) DrawingValues.PrintSetMasks[i] = 0;
   C.InvScale = CanvasP->DrawScale != 0 ? 1.0L / CanvasP->DrawScale : 1.0L;
+  if (GroupDialog != nullptr) GroupDialog->LoadGroupStates();
 }
 
 // The per-drawing values that the environment file does not hold, set on
 // the window side and handed to the document at once.
 void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   ServicesValue.Commands->ResetRememberedValues();
-  TextAngle = 0.0;
+  CommandValue.TextAngle = 0.0;
   CurrentValue.SurveyAxisAngle = 0.0f;
   CurrentValue.CharTypeIndex = 1;
   PrintScale = 100;
@@ -156,19 +194,22 @@ void TMainForm::PickTextOffsets() {
   }
 }
 
-// The .jwc association lives in the classes root of the registry store.
+// The association is this desktop's (a desktop entry and MIME types for
+// the user, through the XDG tools); the classes root of the registry store
+// keeps the keys that tell it was registered.
 void TMainForm::AssociateJwcFiles(bool Register) {
   mvk::TRegistry Reg(mvk::HKEY_CLASSES_ROOT);
   if (!Register) {
     Reg.DeleteKey(QStringLiteral("\\.jwc"));
     Reg.DeleteKey(QStringLiteral("\\JWCfile"));
     Reg.CloseKey();
-    mvk::ShowInformation(QStringLiteral("MORVEKとjwcファイルの関連付けが解除されました。"
-                                        "アイコンの変更は次回のWindows起動から有効になります。"));
+    const mvk::TDesktopRegistration Done = mvk::UnregisterDesktopAssociation();
+    mvk::ShowInformation(QStringLiteral("MORVEKとjwc・mvk・mvgファイルの関連付けをこのデスクトップから解除しました。") +
+                         DesktopRegistrationDetails(Done, QStringLiteral("削除したファイル：")));
     return;
   }
+  const QString Program = QCoreApplication::applicationFilePath();
   if (!Reg.KeyExists(QStringLiteral("\\JWCfile"))) {
-    const QString Program = QCoreApplication::applicationFilePath();
     const auto Write = [&Reg](const char* Key, const QString& Value) {
       if (Reg.OpenKey(QString::fromLatin1(Key), true)) Reg.WriteString(QString(), Value);
     };
@@ -179,6 +220,11 @@ void TMainForm::AssociateJwcFiles(bool Register) {
     Write("\\.jwc", QStringLiteral("JWCfile"));
     Reg.CloseKey();
   }
-  mvk::ShowInformation(QStringLiteral("MORVEKとjwcファイルが関連付けられました。"
-                                      "次回のWindows起動からjwcDファイルにアイコンが与えられます。"));
+  const mvk::TDesktopRegistration Done = mvk::RegisterDesktopAssociation(Program);
+  if (!Done.Ok) {
+    mvk::ShowError(QStringLiteral("ファイルの関連付けを登録できませんでした。\n") + Done.Error);
+    return;
+  }
+  mvk::ShowInformation(QStringLiteral("MORVEKとjwc・mvk・mvgファイルをこのデスクトップで関連付けました。") +
+                       DesktopRegistrationDetails(Done, QStringLiteral("登録したファイル：")));
 }

@@ -95,7 +95,10 @@ void TMainForm::FormResize() {
   CanvasBackP->setGeometry(SideW + 1, MenuH, BackW, BackH);
   const bool Resized = CanvasP->Width() != BackW || CanvasP->Height() != BackH;
   CanvasP->SetSize(BackW, BackH);
-  if (Resized) CanvasP->Invalidate();
+  if (Resized) {
+    CanvasP->Invalidate();
+    ShowZoomText();  // the same view on another size of canvas
+  }
   const int BarX = CanvasBackP->x() + BackW;
   VSBar->setGeometry(BarX, MenuH, kScrollBarSize, BackH - 1);
   MDMenuP->setGeometry(BarX, MenuH, kScrollBarSize, BackH - 1);

@@ -7,8 +7,12 @@
 #include <QProgressBar>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 #include "core/MvkImage.h"
+#include "core/PictureCache.h"
+#include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/BmpNotFndDlg.h"
 #include "mainwindow/FileDialogBrowser.h"
@@ -26,12 +30,31 @@ bool IsNativeOrJwc(const QString& FileName) {
          FileName.endsWith(QLatin1String(".jwc"), Qt::CaseInsensitive);
 }
 
+// The entities of the current lists before a merge: the merge's undo step
+// takes back exactly those that are not among them afterwards.
+using TListSnapshot = std::array<std::unordered_set<const TMvkData*>, 10>;
+
+TListSnapshot SnapshotLists(const std::array<TMvkList*, 10>& Lists) {
+  TListSnapshot Snapshot;
+  for (std::size_t k = 0; k < Lists.size(); ++k) {
+    if (!Lists[k]) continue;
+    for (int i = 0; i < Lists[k]->Count(); ++i) Snapshot[k].insert(Lists[k]->Item(i));
+  }
+  return Snapshot;
+}
+
+bool SameFile(const QString& A, const QString& B) {
+  const QString CanonicalA = QFileInfo(A).canonicalFilePath();
+  return !CanonicalA.isEmpty() && CanonicalA == QFileInfo(B).canonicalFilePath();
+}
+
 const QString kParcelMissingPoints =
     QStringLiteral(" は画地登録された測点が欠如しています。　この画地を削除します。");
 
 }  // namespace
 
 bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
+  if (Mode == -1 && !OpenSecondCopy(FileName)) return false;
   const QString Name = QFileInfo(FileName).fileName();
   MenuP->ShowPrompt(false, QStringLiteral("読込中：") + Name, false);
   Gauge->setValue(0);
@@ -44,6 +67,7 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
     Doc.Assign(*SettingsTemplateDoc);
     MakeCurrent(Doc);
   }
+  const TListSnapshot Before = Mode >= 0 ? SnapshotLists(CurrentValue.CurLists) : TListSnapshot{};
   QString Path;
   const bool Read = ReadByExtension(FileName, Mode, Path);
   Gauge->hide();
@@ -55,10 +79,15 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
     CanvasP->Invalidate();
     return false;
   }
-  // Pictures read without their window get their stored frame back.
+  // Pictures read without their window get their stored frame back and
+  // their pixels, shared between pictures of one file and bounded for the
+  // whole drawing.
   if (TMvkList* Images = CurrentValue.CurLists[lkImages]) {
     for (int i = 0; i < Images->Count(); ++i) {
       if (Images->Item(i)->State == stJustInserted) Images->Item(i)->State = stNormal;
+    }
+    if (const int Left = LoadDrawingPictures(*Images, MaxDrawingPicturePixels); Left > 0) {
+      mvk::ShowMessage(QStringLiteral("図面の画像が合計で大きすぎるため、%1個の画像を表示しません。").arg(Left));
     }
   }
   if (CurrentValue.CurLists[lkPaints] != nullptr && !CurrentValue.CurLists[lkPaints]->Empty()) {
@@ -67,6 +96,20 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
   OpenDialogDir = Path;
   RemoveParcelsWithMissingPoints();
   LoadDocumentState(true);
+  if (Mode >= 0) {
+    // A merge changes the drawing: one undo step takes back what it added,
+    // and closing asks to save it.
+    for (std::size_t k = 0; k < Before.size(); ++k) {
+      TMvkList* List = CurrentValue.CurLists[k];
+      if (!List) continue;
+      for (int i = 0; i < List->Count(); ++i) {
+        TMvkData* Item = List->Item(i);
+        if (!Before[k].contains(Item)) CanvasP->LogChange(Item, ckAdded, static_cast<uint8_t>(k));
+      }
+    }
+    CommitUndo(QStringLiteral("ファイル合成"));
+    SetModified(true);
+  }
   if (Mode == -1) {
     AddTab(CurrentValue.CurrentFileName);
     TabClickCount = 1;
@@ -74,9 +117,24 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
     PickTextOffsets();
     CanvasP->ResetView(CommandValue.MousePixel.x(), CommandValue.MousePixel.y());
     CurrentValue.Modified = false;
+    StampFile(*CurrentValue.CurrentDoc, CurrentValue.CurrentFilePath);
     if (Settings.File000Save) AddToRecentLog(FileName);
     Settings.WriteInitialDir(Path);
     AddRecentFile(FileName, false);
+  }
+  return true;
+}
+
+bool TMainForm::OpenSecondCopy(const QString& FileName) {
+  for (std::size_t i = 0; i < DocumentList.size(); ++i) {
+    if (!SameFile(QString::fromStdString(DocumentList[i]->FilePath), FileName)) continue;
+    const mvk::TModalResult Answer = mvk::AskYesNoCancel(
+        QStringLiteral("このファイルは既に開いています。\n") + FileName +
+        QStringLiteral("\n\nもう一つ別のタブに開きますか？\n"
+                       "［はい］もう一つ開く　［いいえ］開いているタブに切り替える"));
+    if (Answer == mvk::mrYes) return true;
+    if (Answer == mvk::mrNo) ShowDocument(static_cast<int>(i));
+    return false;
   }
   return true;
 }

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
@@ -17,11 +16,14 @@
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/Cp932.h"
 #include "platform/RegistryStore.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
 namespace {
 
 constexpr int kRecentLogLines = 50;
+// A longer line is no path; it is cut there.
+constexpr qint64 kMaxLogLineBytes = 4096;
 
 QString ValueName(bool Groups, int Index) {
   return Groups ? mvksettings::RecentGroupValueName(Index) : mvksettings::RecentFileValueName(Index);
@@ -54,16 +56,17 @@ QString MenuCaption(const QString& Path) {
   return QFileInfo(Path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-QStringList ReadLogLines(const QString& FileName) {
+// At most Limit lines: a log grown by hand or by another program is read
+// no further than the part that is kept.
+QStringList ReadLogLines(const QString& FileName, int Limit) {
   QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) return {};
-  const QByteArray Bytes = File.readAll();
-  QStringList Lines = mvk::Cp932ToQString(Bytes.toStdString()).split(QLatin1Char('\n'));
-  for (QString& Line : Lines) {
-    if (Line.endsWith(QLatin1Char('\r'))) Line.chop(1);
+  QStringList Lines;
+  if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) return Lines;
+  while (Lines.size() < Limit && !File.atEnd()) {
+    QByteArray Line = File.readLine(kMaxLogLineBytes);
+    while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
+    Lines << mvk::Cp932ToQString(Line.toStdString());
   }
-  // The line break after the last line ends it; it starts no line.
-  if (!Lines.isEmpty() && Lines.last().isEmpty()) Lines.removeLast();
   return Lines;
 }
 
@@ -183,14 +186,10 @@ QString TMainForm::RecentLogPath() const {
 // File000Mode says.
 void TMainForm::AddToRecentLog(const QString& Path) {
   const QString FileName = RecentLogPath();
-  QStringList Lines = ReadLogLines(FileName);
+  QStringList Lines = ReadLogLines(FileName, kRecentLogLines - 1);
   Lines.prepend(Path);
-  if (Lines.size() > kRecentLogLines) Lines.removeAt(kRecentLogLines);
   QDir().mkpath(QFileInfo(FileName).absolutePath());
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly)) return;
   const std::string Bytes = mvk::QStringToCp932(Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-  File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
   // The log is a convenience: a log that cannot be written is left as it was.
-  File.commit();
+  mvk::SaveFileContents(FileName, QByteArray::fromStdString(Bytes));
 }

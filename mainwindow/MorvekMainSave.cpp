@@ -6,11 +6,13 @@
 // exactly as it was.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QTabBar>
 
 #include "files/MvkJwcLosses.h"
+#include "mainwindow/MvkSaveLosses.h"
 #include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
@@ -92,7 +94,13 @@ bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
     Target = Files.first();
     return true;
   }
-  QStringList Files{CurrentValue.CurrentFileName};
+  // The browser saves native drawings: a drawing read from another format
+  // is offered under its name as a native file, never as the foreign file.
+  QString Offered = CurrentValue.CurrentFileName;
+  if (!Offered.isEmpty() && !CanOverwrite(Offered)) {
+    Offered = QFileInfo(Offered).completeBaseName() + QStringLiteral(".mvk");
+  }
+  QStringList Files{Offered};
   if (!BrowseFiles(9, Files, SaveDialogDir) || Files.isEmpty()) return false;
   Target = Files.first();
   return true;
@@ -102,11 +110,8 @@ bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
   const TSaveKind Kind = SaveKindOf(Path);
   TMvkWorkData& Doc = *CurrentValue.CurrentDoc;
   bool Whole = true;
-  if (Kind == TSaveKind::Jwc) {
-    const std::vector<TJwcLoss> Losses = ListJwcLosses(Doc);
-    Whole = Losses.empty();
-    if (!Whole && mvk::AskYesNo(JwcLossQuestion(Losses)) != mvk::mrYes) return false;
-  }
+  if (!ConfirmLosses(Path, Whole)) return false;
+  if (!ConfirmOverwriteChanged(Doc, Path)) return false;
   const QString Name = QFileInfo(Path).fileName();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   MenuP->ShowPrompt(false, QStringLiteral("保存中：") + Name, false);
@@ -139,7 +144,50 @@ bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
     AddRecentFile(Path, true);
   }
   TakeSavedName(Path);
+  StampFile(Doc, Path);
   return true;
+}
+
+bool TMainForm::ConfirmLosses(const QString& Path, bool& Whole) {
+  const TMvkWorkData& Doc = *CurrentValue.CurrentDoc;
+  const TSaveKind Kind = SaveKindOf(Path);
+  if (Kind == TSaveKind::Jwc) {
+    const std::vector<TJwcLoss> Losses = ListJwcLosses(Doc);
+    Whole = Losses.empty();
+    return Whole || mvk::AskYesNo(JwcLossQuestion(Losses)) == mvk::mrYes;
+  }
+  if (Kind != TSaveKind::Dxf && Kind != TSaveKind::Sxf) return true;
+  // An exchange file never holds the drawing's settings, so the drawing
+  // stays modified whatever it contains.
+  Whole = false;
+  if (Kind != TSaveKind::Dxf) return true;
+  const QStringList Losses = DxfLossLines(Doc);
+  return Losses.isEmpty() || mvk::AskYesNo(DxfLossQuestion(Losses)) == mvk::mrYes;
+}
+
+void TMainForm::StampFile(const TMvkWorkData& Doc, const QString& Path) {
+  const QFileInfo Info(Path);
+  if (!Info.isFile()) {
+    FileStamps.erase(&Doc);
+    return;
+  }
+  FileStamps[&Doc] = {Info.absoluteFilePath(), Info.size(), Info.lastModified().toMSecsSinceEpoch()};
+}
+
+bool TMainForm::ConfirmOverwriteChanged(const TMvkWorkData& Doc, const QString& Path) {
+  const auto Stamp = FileStamps.find(&Doc);
+  const QFileInfo Info(Path);
+  if (Stamp == FileStamps.end() || !Info.isFile() || Stamp->second.Path != Info.absoluteFilePath()) {
+    return true;
+  }
+  if (Stamp->second.Size == Info.size() &&
+      Stamp->second.Modified == Info.lastModified().toMSecsSinceEpoch()) {
+    return true;
+  }
+  return mvk::AskYesNo(Info.fileName() +
+                       QStringLiteral(" は、この図面が読み込まれた後にほかのプログラムまたはほかのタブで"
+                                      "変更されています。\n上書きすると、その変更は失われます。上書きしますか？")) ==
+         mvk::mrYes;
 }
 
 void TMainForm::TakeSavedName(const QString& Path) {

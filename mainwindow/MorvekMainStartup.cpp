@@ -16,6 +16,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkDxfFile.h"
 #include "files/MvkJwcFile.h"
+#include "files/MvkSxfFile.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
@@ -33,6 +34,15 @@ QColor ScreenColour(TColor C) {  // C is 0x00BBGGRR
   return QColor(static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF), static_cast<int>((C >> 16) & 0xFF));
 }
 
+// A stored size comes from a file anyone may edit, or from a larger screen:
+// the window never starts larger than the screen it is on, nor smaller
+// than a usable minimum.
+QSize BoundedWindowSize(QSize Stored, const QScreen* Screen) {
+  const QSize Minimum(320, 240);
+  const QSize Maximum = Screen ? Screen->availableGeometry().size() : QSize(4096, 4096);
+  return Stored.expandedTo(Minimum).boundedTo(Maximum.expandedTo(Minimum));
+}
+
 }  // namespace
 
 TStartupResult TMainForm::FormCreate(const TStartupOptions& Options) {
@@ -41,6 +51,7 @@ TStartupResult TMainForm::FormCreate(const TStartupOptions& Options) {
   // Drawings of these formats open from the command line and the menus.
   RegisterJwcDrawingFormat();
   RegisterDxfDrawingFormat();
+  RegisterSxfDrawingFormats();
 
   // The hint windows go when the program loses the focus; mouse moves
   // outside the layer panel finish a layer-panel click.
@@ -84,8 +95,11 @@ TStartupResult TMainForm::FormCreate(const TStartupOptions& Options) {
 bool TMainForm::ReadSettings() {
   const TSettingsStatus Status = Settings.Read(AppDirValue);
   if (Status) return true;
-  mvk::Ui().MessageBox(mvksettings::kRegistryMissingMessage, QString(), mvk::TMsgButtons::Yes,
-                       mvk::TMsgIcon::Error);
+  // The file is left as it is; the message names it and what is wrong, so
+  // that it can be mended or removed by hand.
+  QString Text = mvksettings::kRegistryMissingMessage;
+  if (!Status.Error.isEmpty()) Text += QLatin1Char('\n') + Status.Error;
+  mvk::Ui().MessageBox(Text, QString(), mvk::TMsgButtons::Yes, mvk::TMsgIcon::Error);
   return false;
 }
 
@@ -102,7 +116,7 @@ void TMainForm::ApplySettings() {
   LoadCursors();
   if (Settings.CrossCursor) CanvasP->SetToolCursor(CrosshairCursorMode);
   if (Settings.FormSizeSave && Settings.FormWidth && Settings.FormHeight) {
-    resize(*Settings.FormWidth, *Settings.FormHeight);
+    resize(BoundedWindowSize(QSize(*Settings.FormWidth, *Settings.FormHeight), screen()));
     if (const QScreen* S = screen()) move(S->availableGeometry().center() - rect().center());
   }
 }
@@ -141,6 +155,7 @@ void TMainForm::OpenCommandLine(const QStringList& Arguments) {
 // The application's mouse-move hook: after a click in the layer panel the
 // canvas is repainted once the mouse leaves towards the canvas.
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (PreviewKey(Watched, Event)) return true;
   if (Event->type() == QEvent::MouseMove && CommandValue.RubberMode == 2 && LyrPanel != nullptr) {
     const QPoint Global = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint();
     const QRect Layer(LyrPanel->mapToGlobal(QPoint(0, 0)), LyrPanel->size());

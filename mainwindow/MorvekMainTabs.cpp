@@ -166,6 +166,7 @@ void TMainForm::DiscardDocument(int Index) {
   if (Index < 0 || Index >= static_cast<int>(DocumentList.size())) return;
   std::unique_ptr<TMvkWorkData> Doc = std::move(DocumentList[static_cast<std::size_t>(Index)]);
   DocumentList.erase(DocumentList.begin() + Index);
+  FileStamps.erase(Doc.get());
   if (Doc.get() == CurrentValue.CurrentDoc) ReleaseCurrentDocument();
   const bool Was = SwitchingTabs;
   SwitchingTabs = true;

@@ -97,6 +97,7 @@ void TMainForm::ShowUndoneCounts(const int (&Counts)[10]) {
   }
   CanvasP->ScreenChanged();
   for (std::size_t Kind = 0; Kind < KindCounts.size(); ++Kind) KindCounts[Kind] += Counts[Kind];
+  ShowCounters();
 }
 
 void TMainForm::AppHint() {

@@ -16,6 +16,7 @@
 #include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkDxfFile.h"
+#include "files/MvkSxfFile.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/UtyDlg.h"
 #include "platform/Cp932.h"
@@ -110,7 +111,7 @@ bool ApplyForcedScale(TMainForm& F, const TUtyDlg& Dlg) {
   C.InvScale = 1.0L / Canvas.DrawScale;
   F.ScaleBox->setEditText(Dlg.Edit1->text());
   C.GroupScales[Canvas.CurGroup & 15] = static_cast<int32_t>(Canvas.DrawScale * 100);
-  // The guide grid is drawn at the scale.
+  if (C.Grid.Display != 0) F.RebuildGuideGrid();
   Canvas.Invalidate();
   return true;
 }
@@ -157,12 +158,8 @@ bool MarkModifiedOn(TMainForm& F, bool Changed) {
 
 bool TMainForm::RunUtilityDialog(int Mode) {
   if (Mode < 0 || Mode >= TUtyDlg::ModeCount) return false;
-  // These need the SXF layer and the drawing operations, which this build
-  // does not have: say so instead of asking for options that lead nowhere.
-  if (Mode == umSxfExport) {
-    mvk::ShowMessage(QStringLiteral("SXFファイルの保存は使用できません"));
-    return false;
-  }
+  // This needs the drawing operations, which this build does not have: say
+  // so instead of asking for options that lead nowhere.
   if (Mode == umShapeRegister) {
     mvk::ShowMessage(QStringLiteral("図形登録は使用できません"));
     return false;
@@ -182,6 +179,11 @@ bool TMainForm::RunUtilityDialog(int Mode) {
       SaveDocumentState();
       return WriteDxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()),
                           *CurrentValue.CurrentDoc, Dlg.CheckBox1->isChecked());
+    case umSxfExport:
+      if (!CurrentValue.CurrentDoc) return false;
+      SaveDocumentState();
+      return WriteSxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()),
+                          Dlg.CheckBox1->isChecked(), *CurrentValue.CurrentDoc, CanvasP->Colors);
     case umScreenCopy:
       CopyScreenToClipboard(*this, Dlg.ItemIndex() == 1);
       return true;

@@ -5,28 +5,50 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
 namespace {
 
 const QString kWorkGroupMark = QStringLiteral("Mvk_Work_Group");
 
+// Longer lines are no paths of a work group; they are cut there.
+constexpr qint64 kMaxLineBytes = 4096;
+
 bool WriteWorkGroupFile(const QString& FileName, const QStringList& Lines) {
-  QSaveFile File(FileName);
-  if (File.open(QIODevice::WriteOnly)) {
-    const std::string Bytes =
-        mvk::QStringToCp932(Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-    if (File.commit()) return true;
-  }
+  const std::string Bytes =
+      mvk::QStringToCp932(Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  QString Error;
+  if (mvk::SaveFileContents(FileName, QByteArray::fromStdString(Bytes), &Error)) return true;
   mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
-                 QStringLiteral("\nを保存できません。\n") + File.errorString());
+                 QStringLiteral("\nを保存できません。\n") + Error);
   return false;
+}
+
+QString ReadGroupLine(QFile& File) {
+  QByteArray Line = File.readLine(kMaxLineBytes);
+  while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
+  return mvk::Cp932ToQString(Line.toStdString());
+}
+
+// Every member that cannot be opened is named in one message rather than
+// one box each.
+void ReportSkippedMembers(const QStringList& Missing, const QStringList& NotFiles) {
+  QString Text;
+  if (!Missing.isEmpty()) {
+    Text += QStringLiteral("ワークグループ内の次のファイルは見つかりませんでした\n") +
+            Missing.join(QLatin1Char('\n'));
+  }
+  if (!NotFiles.isEmpty()) {
+    if (!Text.isEmpty()) Text += QStringLiteral("\n\n");
+    Text += QStringLiteral("ワークグループ内の次の項目は図面ファイルではないため開きませんでした\n") +
+            NotFiles.join(QLatin1Char('\n'));
+  }
+  if (!Text.isEmpty()) mvk::ShowMessage(Text);
 }
 
 }  // namespace
@@ -82,32 +104,36 @@ void TMainForm::ShowDocument(int Index) {
 }
 
 bool TMainForm::ReadWorkGroup(const QString& FileName, QString& Memo, bool TrimMemo, bool Remember) {
+  // A FIFO or a device would block or never end: only a regular file is read.
   QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) {
     mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
                    QStringLiteral("\nを開くことができません。"));
     return false;
   }
-  const auto ReadLine = [&File] {
-    QByteArray Line = File.readLine();
-    while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-    return mvk::Cp932ToQString(Line.toStdString());
-  };
-  // Any other text file is not a work group: it is passed over silently.
-  if (ReadLine() != kWorkGroupMark) return false;
-  const QString MemoLine = ReadLine();
+  if (ReadGroupLine(File) != kWorkGroupMark) {
+    mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
+                   QStringLiteral("\nはワークグループファイルではありません。"));
+    return false;
+  }
+  const QString MemoLine = ReadGroupLine(File);
   Memo = TrimMemo ? MemoLine.trimmed() : MemoLine;
+  QStringList Missing;
+  QStringList NotFiles;
   while (!File.atEnd()) {
-    const QString Path = ReadLine();
+    const QString Path = ReadGroupLine(File);
     if (Path.isEmpty()) continue;
-    if (QFileInfo::exists(Path)) {
-      OpenDrawing(Path, -1);
+    const QFileInfo Member(Path);
+    if (!Member.exists()) {
+      Missing << Path;
+    } else if (!Member.isFile()) {
+      NotFiles << Path;
     } else {
-      mvk::ShowMessage(QStringLiteral("ワークグループ内のファイル\n") + Path +
-                       QStringLiteral("は見つかりませんでした"));
+      OpenDrawing(Path, -1);
     }
   }
   File.close();
+  ReportSkippedMembers(Missing, NotFiles);
   if (Remember) AddRecentGroup(FileName);
   return true;
 }

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
 #include "files/MvkBinaryStream.h"
 #include "files/MvkLayerTable.h"
 #include "mainwindow/MvkEnvFileDefaults.h"
+#include "platform/SafeSaveFile.h"
 
 const QString EnvNewerVersionMessage = QStringLiteral(
     "このバージョンのファイルは読みこめません。　最新版にバージョンアップしてください。");
@@ -31,7 +31,8 @@ QString Quoted(const QString& FileName) {
   return QLatin1Char('"') + FileName + QLatin1Char('"');
 }
 
-TEnvReadResult Refused(TEnvReadStatus Status, int Version, const QString& FileName) {
+TEnvReadResult Refused(TEnvReadStatus Status, int Version, const QString& FileName,
+                       const QString& Why = QString()) {
   TEnvReadResult Result{Status, Version, QString()};
   switch (Status) {
     case TEnvReadStatus::CannotOpen:
@@ -42,6 +43,7 @@ TEnvReadResult Refused(TEnvReadStatus Status, int Version, const QString& FileNa
       break;
     case TEnvReadStatus::Damaged:
       Result.Message = QStringLiteral("環境ファイルが壊れているため読み込めません。\n") + Quoted(FileName);
+      if (!Why.isEmpty()) Result.Message += QLatin1Char('\n') + Why;
       break;
     case TEnvReadStatus::Ok:
     case TEnvReadStatus::NotEnvironmentFile:
@@ -83,20 +85,25 @@ TEnvReadResult ReadEnvironmentBytes(std::span<const uint8_t> Bytes, TMvkWorkData
       std::string_view(reinterpret_cast<const char*>(Bytes.data()), kMagicSize) != EnvironmentMagic) {
     return Refused(TEnvReadStatus::NotEnvironmentFile, 0, FileName);
   }
-  if (Bytes.size() < kMagicSize + kVersionSize) return Refused(TEnvReadStatus::Damaged, 0, FileName);
+  const QString NoVersion = QStringLiteral("バージョン番号が読み取れません。");
+  if (Bytes.size() < kMagicSize + kVersionSize) return Refused(TEnvReadStatus::Damaged, 0, FileName, NoVersion);
   const int Version = ParseVersion(Bytes.subspan(kMagicSize, kVersionSize));
-  if (Version < 0) return Refused(TEnvReadStatus::Damaged, 0, FileName);
+  if (Version < 0) return Refused(TEnvReadStatus::Damaged, 0, FileName, NoVersion);
   if (Version > EnvironmentVersion) return Refused(TEnvReadStatus::NewerVersion, Version, FileName);
   // The whole layout of the version, its trailing filler included, must be
   // there before anything is taken: a file cut anywhere is refused whole.
   if (Bytes.size() < EnvironmentFileSize(Version)) {
-    return Refused(TEnvReadStatus::Damaged, Version, FileName);
+    return Refused(TEnvReadStatus::Damaged, Version, FileName,
+                   QStringLiteral("ファイルが途中で切れています（%1 バイトのうち %2 バイト）。")
+                       .arg(EnvironmentFileSize(Version))
+                       .arg(Bytes.size()));
   }
 
   TMvkBinaryReader In(Bytes);
   In.Skip(kMagicSize + kVersionSize + kReservedSize);
   if (!ReadLayerTable(In, false, Target, Version)) {
-    return Refused(TEnvReadStatus::Damaged, Version, FileName);
+    return Refused(TEnvReadStatus::Damaged, Version, FileName,
+                   QStringLiteral("レイヤ設定の値が正しくありません。"));
   }
   if (Mode == TEnvReadMode::Dialog) ReadDialogSurveyBytes(Bytes, Version, Target);
   RepairEnvironmentSettings(Target);
@@ -143,16 +150,10 @@ std::vector<uint8_t> EnvironmentFileBytes(const TMvkWorkData& Source) {
   return Bytes;
 }
 
-bool WriteEnvironmentFile(const QString& FileName, const TMvkWorkData& Source) {
+bool WriteEnvironmentFile(const QString& FileName, const TMvkWorkData& Source, QString* Error) {
   const std::vector<uint8_t> Bytes = EnvironmentFileBytes(Source);
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly)) return false;
-  const auto Size = static_cast<qint64>(Bytes.size());
-  if (File.write(reinterpret_cast<const char*>(Bytes.data()), Size) != Size) {
-    File.cancelWriting();
-    return false;
-  }
-  return File.commit();
+  const QByteArray Data(reinterpret_cast<const char*>(Bytes.data()), static_cast<qsizetype>(Bytes.size()));
+  return mvk::SaveFileContents(FileName, Data, Error);
 }
 
 QString ResolveInitFile(const QString& InitFile, const QString& ProgramFolder) {

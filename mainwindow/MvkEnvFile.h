@@ -68,8 +68,8 @@ TEnvReadResult ReadEnvironmentTextKinds(const QString& FileName, std::array<TCha
 // SOURCE's environment settings as a version 1.60 file.
 std::vector<uint8_t> EnvironmentFileBytes(const TMvkWorkData& Source);
 // Creates or replaces FILENAME atomically; false when it cannot be written
-// (the old file, if any, stays).
-bool WriteEnvironmentFile(const QString& FileName, const TMvkWorkData& Source);
+// (the old file, if any, stays) and *Error, when given, says why.
+bool WriteEnvironmentFile(const QString& FileName, const TMvkWorkData& Source, QString* Error = nullptr);
 
 // The file InitFile names: an absolute path as it is; a relative one (the
 // default "標準環境.mvi" among them) in PROGRAMFOLDER, never in whatever the

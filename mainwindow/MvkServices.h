@@ -19,32 +19,19 @@
 #include <string>
 
 #include "core/MvkTypes.h"
+#include "platform/CanvasTypes.h"
+#include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
 #include "platform/UiServices.h"
 
-// The running command's state, owned by the main window; the mouse handlers,
-// the dispatcher and the operations read and write it.
-struct TCommandState {
-  int32_t CmdMode = 0;         // which rubber band the mouse draws; 0 idle
-  int32_t CmdStep = 0;
-  uint8_t RubberMode = 1;      // 1: no band on the screen
-  int32_t InterruptMode = -1;  // the category running as an interrupt, -1 none
-  int32_t CmdOption = 0;
-  TFPoint StartPoint;
-  TFPoint SecondPoint;
-  TFPoint CurrentPoint;
-  QPoint MousePixel;           // the last mouse position on the canvas
-  bool ViewChanged = false;    // set before a zoom; the dispatcher clears it
-  bool AutoSavePending = false;
-  uint8_t AngleInputState = 5;  // 5: normal input
-  int32_t MeasurePanelMode = 0;
-};
-
 // What a command step may touch.
+class TCommandHost;
 struct TCommandContext {
   TMenuPanel& MenuP;
   TCommandState& State;
   int32_t Selection;  // the command pad's category 0..29
+  // The window around the steps; null where a test needs none.
+  TCommandHost* Host = nullptr;
 };
 
 // One menu event (TItemClickEvent without the sender).
@@ -67,6 +54,14 @@ class TCommandDispatcher {
     if (Click.Index < 0) ShowTopMenu(Context);
   }
   virtual void MenuBtnsBtnClick(TCommandContext& Context) { ShowTopMenu(Context); }
+  // Shift+click (Button 0 left: point and line-like entities; otherwise
+  // texts too): the entity's colour, line type and layer become current.
+  virtual void PickAttributes(TCommandContext&, int /*Button*/) { NotAvailable(); }
+  // Ctrl+click: the property panel of the entity under the mouse.
+  virtual void ShowEntityProperties(TCommandContext&, bool /*Shapes*/) { NotAvailable(); }
+  // The right-drag strip: 0 throws the entity under the press into the
+  // erased list, 1 puts the last thrown one back.
+  virtual void TrashOrRestoreEntity(TCommandContext&, int /*Mode*/) { NotAvailable(); }
   // The remembered prompt values go back to their start values (a new
   // untitled drawing).
   virtual void ResetRememberedValues() {}
@@ -78,6 +73,7 @@ class TCommandDispatcher {
     Context.State.InterruptMode = -1;
     Context.MenuP.SetCommandMenu(Context.Selection);
   }
+  static void NotAvailable() { mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); }
 };
 
 // Rubber bands and overlays of the drawing operations.
@@ -85,11 +81,48 @@ class TOperationService {
  public:
   virtual ~TOperationService() = default;
   // The running command's rubber band at P (marker 2 after a paint, 14
-  // before a zoom, 15 on a mouse move). No command draws one yet.
-  virtual void DrawRubberBand(const TCommandState&, TFPoint /*P*/, uint8_t /*Marker*/) {}
+  // before a zoom, 15 on a mouse move); it moves State.CurrentPoint and
+  // State.RubberMode along. The stand-in draws none.
+  virtual void DrawRubberBand(TCommandState&, TFPoint /*P*/, uint8_t /*Marker*/) {}
   // The paint being built by the paint command and the collected points,
   // drawn last by the paint handler.
   virtual void DrawCommandOverlay(const TCommandState&) {}
+  // Ends the running command's band and temporary data by its mode (the
+  // category switch). The stand-in has no bands to end.
+  virtual void EndCommandMode(TCommandState&) {}
+  // The angle input sub-mode: every event of a category with the angle
+  // gate while State.AngleInputState is not 5. The stand-in has no sub-mode
+  // and gives the events back.
+  virtual void AngleInput(TCommandContext& Context, int32_t /*Index*/) { Context.State.AngleInputState = 5; }
+  // The line-drawing mode's erase and stretch (category 5's gate).
+  virtual void EraseLines(TCommandContext&, const TItemClick&) {}
+  // Index in the current document's list ListKind of the first entity
+  // within the pick tolerance of Pixel among the pickable groups and
+  // layers; -1 when none, then with ReportMiss a beep and
+  // "読み取り可能データ無し". Part receives a curve's segment.
+  virtual int PickInLayers(QPoint /*Pixel*/, int /*ListKind*/, bool ReportMiss, int& Part) {
+    Part = 0;
+    if (ReportMiss) ReportMissedPick(QStringLiteral("読み取り可能データ無し"));
+    return -1;
+  }
+  // A characteristic point of the drawing near Pixel into P (the snap
+  // marker is shown); false when none, then with ReportMiss a beep and
+  // "読取可能データ無し".
+  virtual bool SnapPoint(TFPoint& /*P*/, QPoint /*Pixel*/, bool ReportMiss) {
+    if (ReportMiss) ReportMissedPick(QStringLiteral("読取可能データ無し"));
+    return false;
+  }
+  // The data restriction panel ("データ限定") shown or closed.
+  virtual void ShowRestrictionPanel(bool /*Shown*/) {}
+  // The offset dialog ("指示点からのオフセット値") with X, Y pre-set; true on
+  // OK with the new values. The stand-in has no dialog and cancels.
+  virtual bool RunOffsetDialog(float& /*X*/, float& /*Y*/) { return false; }
+
+ protected:
+  static void ReportMissedPick(const QString& Text) {
+    mvk::Beep();
+    mvk::SetStatusText(1, Text);
+  }
 };
 
 // Survey and parcels.
@@ -112,6 +145,13 @@ class TPrintService {
   // batch of open drawings). The stand-in prints nothing and says so.
   virtual void PrintCurrent() { mvk::SetStatusText(1, QStringLiteral("印刷は使用できません")); }
   virtual void PrintBatch() { mvk::SetStatusText(1, QStringLiteral("印刷は使用できません")); }
+  // A step of the file category's print items (menu levels 2, 21, 22 and
+  // theirs); false when Click is none of them. The stand-in has none.
+  virtual bool ItemClick(TCommandContext& /*Context*/, const TItemClick& /*Click*/) { return false; }
+  // A category switch ends the print menus: the frame comes off the screen,
+  // the print-colour preview ends and groups changed by group printing come
+  // back. The stand-in has no print menus.
+  virtual void EndPrintMode() {}
 };
 
 // What the main window asks of the file browser (TBrows.SetMode): Mode -1
@@ -187,6 +227,10 @@ class TDialogLibrary {
                             std::array<std::string, 16>& /*Names*/, int /*Count*/) {
     return false;
   }
+  // The version box with Version (CP932).
+  virtual void AboutBoxExec(const std::string& /*Version*/) {}
+  // The brush-style chooser in Color; true on OK with Style the choice.
+  virtual bool BrushStyleDlgExec(TColor /*Color*/, uint8_t& /*Style*/) { return false; }
 };
 
 // The services a main window uses, each replaceable.

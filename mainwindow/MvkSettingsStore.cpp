@@ -6,7 +6,7 @@ TSettingsStatus OpenKey(mvk::TRegistry& reg, const QString& key, bool canCreate)
   if (!reg.StoreReadable()) return TSettingsStatus::Failure(reg.StoreError());
   // A leading backslash starts at the root whatever key is open now.
   if (!reg.OpenKey(QLatin1Char('\\') + key, canCreate)) {
-    return TSettingsStatus::Failure(QStringLiteral("%1: key %2 cannot be opened")
+    return TSettingsStatus::Failure(QStringLiteral("%1: キー %2 を開けません")
                                         .arg(reg.FileName(), key));
   }
   return {};
@@ -14,7 +14,9 @@ TSettingsStatus OpenKey(mvk::TRegistry& reg, const QString& key, bool canCreate)
 
 TSettingsStatus Save(mvk::TRegistry& reg, const QString& key) {
   if (reg.CloseKey()) return {};
-  return TSettingsStatus::Failure(QStringLiteral("%1: key %2 cannot be saved")
+  // The store's own reason (a full disk, no permission) says what to do.
+  if (!reg.SaveError().isEmpty()) return TSettingsStatus::Failure(reg.SaveError());
+  return TSettingsStatus::Failure(QStringLiteral("%1: キー %2 を保存できません")
                                       .arg(reg.FileName(), key));
 }
 

@@ -143,6 +143,36 @@ void TUtyDlg::SetMode(int Mode) {
   PlaceButtons(L.OkLeft, L.OkTop, L.CancelLeft, L.CancelTop);
   ShowControls(Mode);
   LayOutMode(Mode);
+  FitToFont(QSize(L.Width, L.Height));
+}
+
+// The design sizes suit the small font of the original program. A group of
+// options grows to its size hint and whatever lies below it moves down by
+// as much; a text wider than its place is widened; the dialog then grows
+// to hold every control with the design's margin.
+void TUtyDlg::FitToFont(QSize DesignSize) {
+  QList<QWidget*> Shown;
+  for (QWidget* W : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!W->isHidden()) Shown << W;
+  }
+  if (!DataRG->isHidden()) {
+    const QRect Old = DataRG->geometry();
+    const QSize Need = DataRG->sizeHint().expandedTo(Old.size());
+    const int Down = Need.height() - Old.height();
+    DataRG->resize(Need);
+    for (QWidget* W : Shown) {
+      if (W != DataRG && W->y() >= Old.bottom()) W->move(W->x(), W->y() + Down);
+    }
+  }
+  for (QWidget* W : Shown) {
+    if (qobject_cast<QLabel*>(W) || qobject_cast<QCheckBox*>(W)) {
+      W->resize(W->size().expandedTo(W->sizeHint()));
+    }
+  }
+  QRect Used;
+  for (QWidget* W : Shown) Used |= W->geometry();
+  const QSize Margin(kGroupLeft, kGroupTop + 4);
+  setFixedSize(DesignSize.expandedTo(QSize(Used.right() + 1, Used.bottom() + 1) + Margin));
 }
 
 void TUtyDlg::ShowControls(int Mode) {

@@ -95,6 +95,9 @@ class TUtyDlg : public QDialog {
   void ShowControls(int Mode);
   void PlaceButtons(int OkLeft, int OkTop, int CancelLeft, int CancelTop);
   void LayOutMode(int Mode);
+  // Makes room for texts the design sizes are too small for at this
+  // desktop's font: nothing shown is clipped or overlaps.
+  void FitToFont(QSize DesignSize);
   bool EditsHoldValues();
 };
 

@@ -2,9 +2,18 @@
 
 #include <memory>
 
+#include "browsers/MvkBrowserService.h"
 #include "commands/MvkCommandDispatcher.h"
+#include "dialoglib/Mvk32DialogLibrary.h"
 #include "mainwindow/MorvekMain.h"
+#include "operations/MainFormOperationHost.h"
+#include "operations/MvkOperations.h"
+#include "printing/MvkPrintService.h"
 
 void InstallProgramServices(TMainForm& Form) {
   Form.Services().Commands = std::make_unique<TMvkCommandDispatcher>(Form);
+  Form.Services().Operations = std::make_unique<TMvkOperations>(std::make_unique<TMainFormOperationHost>(Form));
+  Form.Services().Printing = std::make_unique<TMvkPrintService>(Form);
+  Form.Services().Browsers = std::make_unique<TMvkBrowserService>(Form);
+  Form.Services().DialogLibrary = std::make_unique<TMvk32DialogLibrary>();
 }

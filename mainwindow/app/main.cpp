@@ -14,6 +14,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MorvekMainCommandLine.h"
+#include "mainwindow/QtTranslations.h"
 #include "mainwindow/app/ProgramServices.h"
 #include "platform/ui/QtUiHandler.h"
 
@@ -54,8 +55,10 @@ void QuitAfterFirstPaint(TMainForm& Form) {
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
+  // No display name: Qt would add it to every window title after the
+  // program's own "MORVEK - <drawing>".
   QApplication::setApplicationName(QStringLiteral("MORVEK"));
-  QApplication::setApplicationDisplayName(QStringLiteral("MORVEK"));
+  InstallQtTranslations(App);
   const QStringList Arguments = QApplication::arguments().mid(1);
 
   const TCommandLine Line = ParseCommandLine(Arguments);

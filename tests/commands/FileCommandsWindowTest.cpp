@@ -95,3 +95,25 @@ TEST_F(FileCommandsWindow, NewDrawingThenEndAsksAndCancelKeepsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Levels 99, 100 and 1000 would make a menu's codes collide with the text
+// popup (999, 997), the angle input's end (1000, -1000): no category of the
+// program may show a menu there.
+TEST_F(FileCommandsWindow, NoMenuOfTheProgramUsesAReservedLevel) {
+  TMainForm& F = StartWithEngine();
+  auto* Engine = dynamic_cast<TMvkCommandDispatcher*>(F.Services().Commands.get());
+  ASSERT_NE(Engine, nullptr);
+  int Menus = 0;
+  for (const auto& Handler : Engine->AllHandlers()) {
+    for (const TCommandMenu& Menu : Handler->Menus()) {
+      ++Menus;
+      EXPECT_FALSE(IsReservedMenuLevel(Menu.Level)) << "level " << Menu.Level;
+    }
+  }
+  EXPECT_GT(Menus, 0);
+  for (const int Level : {99, 100, 1000}) EXPECT_TRUE(IsReservedMenuLevel(Level));
+}
+
+}  // namespace

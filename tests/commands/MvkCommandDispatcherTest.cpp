@@ -69,7 +69,7 @@ TEST_F(DispatcherTest, EventsGoToTheHandlerOfThePadsCategoryOrOfTheInterrupt) {
 TEST_F(DispatcherTest, EveryEventClearsTheMessagePanelFirst) {
   Ui.SetStatusText(1, "old");
   Click(28, 1);
-  Click(7, 71);
+  Click(0, 71);
   int Cleared = 0;
   for (const mvk::TUiCall& Call : Ui.Calls()) {
     if (Call.Kind == mvk::TUiCallKind::StatusText && Call.Panel == 1 && Call.Text.isEmpty()) ++Cleared;
@@ -85,6 +85,7 @@ TEST_F(DispatcherTest, CategoryWithoutHandlerGoesBackToItsTopMenuOnEscOnly) {
   EXPECT_EQ(State.CmdMode, 5);
 
   Click(7, -31);
+  EXPECT_EQ(Ui.StatusText(1), "このコマンドはまだ使用できません");
   EXPECT_EQ(MenuP.MenuLevel, 0);
   EXPECT_EQ(MenuP.Prompt(), "◆始点指示◆ 任意(L) / 読取(R)");
   EXPECT_EQ(State.CmdMode, 0);

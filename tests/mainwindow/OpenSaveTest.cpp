@@ -106,7 +106,7 @@ TEST_F(OpenDrawings, AFailedReadLeavesDocumentsTabsAndRecentListsAsTheyWere) {
   };
   const TCase Cases[] = {
       {Bad, 1},
-      {Truncated, 0},
+      {Truncated, 1},
       {Dir.filePath("missing.mvk"), 1},
       {Text, 0},
   };
@@ -398,14 +398,6 @@ TEST_F(SaveDrawings, ExportsGoThroughTheUtilityDialogAndRenameTheDocumentWhenWri
   ExpectDocumentNamed(F, Mvk);
   EXPECT_FALSE(F.Gauge->isVisible());
 
-  // An SXF export this build cannot write: said so, nothing renamed.
-  const QString Sfc = Dir.filePath("site.sfc");
-  ChooseInSaveDialog(Sfc);
-  Ui.AnswerMessage(mvk::mrOk);
-  EXPECT_FALSE(F.SaveDrawing(false, true));
-  EXPECT_FALSE(QFileInfo::exists(Sfc));
-  ExpectDocumentNamed(F, Mvk);
-
   // Written: the document and its tab take the DXF file's name.
   ChooseInSaveDialog(Dxf);
   Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg& D) {
@@ -414,10 +406,23 @@ TEST_F(SaveDrawings, ExportsGoThroughTheUtilityDialogAndRenameTheDocumentWhenWri
   });
   ASSERT_TRUE(F.SaveDrawing(false, true));
   EXPECT_GT(EntitiesInFile(Dxf), 0);
-  EXPECT_FALSE(F.Current().Modified);
+  // A DXF file does not hold the drawing's settings: closing still asks.
+  EXPECT_TRUE(F.Current().Modified);
   ExpectDocumentNamed(F, Dxf);
   EXPECT_EQ(F.windowTitle(), QStringLiteral("MORVEK - 出力 site.dxf"));
   EXPECT_EQ(RecentList().value(0), Dxf);
+
+  // SXF: the options of the SXF export, then a file that reads back.
+  const QString Sfc = Dir.filePath("site.sfc");
+  F.SaveDialogFilter = QStringLiteral("フィーチャコメント(*.sfc)|*.sfc|STEP/AP202(*.p21)|*.p21");
+  ChooseInSaveDialog(Sfc);
+  Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg& D) {
+    EXPECT_EQ(D.Mode(), 1);
+    D.SetItemIndex(0);
+  });
+  ASSERT_TRUE(F.SaveDrawing(false, true));
+  EXPECT_GT(EntitiesInFile(Sfc), 0);
+  ExpectDocumentNamed(F, Sfc);
 }
 
 TEST(FileDialogFilters, BecomeQtNameFilters) {

@@ -87,6 +87,7 @@ TEST_F(RecentFiles, OpeningTheSamePathTwiceKeepsOneEntryInItsPlace) {
   const QString Path = WriteDrawing("plan.mvk");
   SetRecentList({"/d/a.mvk", Path, "/d/b.mvk"});
   ASSERT_TRUE(F.OpenDrawing(Path, -1));
+  Ui.AnswerMessage(mvk::mrYes);  // a second copy of the open drawing
   ASSERT_TRUE(F.OpenDrawing(Path, -1));
   EXPECT_EQ(TabTexts(F), QStringList({"無題", "plan.mvk", "plan.mvk"}));
   EXPECT_EQ(RecentList(), QStringList({"/d/a.mvk", Path, "/d/b.mvk"}));
@@ -106,12 +107,14 @@ TEST_F(RecentFiles, OpeningIgnoresTheCaseOfAPathAndSavingDoesNot) {
   EXPECT_EQ(RecentList(), QStringList({Upper, "/d/a.mvk", Listed}));
 }
 
-TEST_F(RecentFiles, TheLogKeepsTheNewestFiftyLinesAsTheyCome) {
+// Every write trims the log to its fifty newest lines, however long it had
+// grown (by hand or by another program).
+TEST_F(RecentFiles, TheLogKeepsTheNewestFiftyLinesWhateverItsSize) {
   struct TCase {
     int Lines;     // in the log before
     int Expected;  // after one more drawing
   };
-  const TCase Cases[] = {{0, 1}, {3, 4}, {50, 50}, {60, 60}};
+  const TCase Cases[] = {{0, 1}, {3, 4}, {50, 50}, {60, 50}, {5000, 50}};
   const QString Log = Dir.filePath("logs/recent.log");
   QDir().mkpath(Dir.filePath("logs"));
   TMainForm& F = Started();
@@ -123,14 +126,13 @@ TEST_F(RecentFiles, TheLogKeepsTheNewestFiftyLinesAsTheyCome) {
     const QStringList Before = Numbered("/old/", C.Lines);
     QFile::remove(Log);
     if (C.Lines > 0) WriteLog(Log, Before);
+    if (F.Documents().size() > 1) Ui.AnswerMessage(mvk::mrYes);  // open again
     ASSERT_TRUE(F.OpenDrawing(Path, -1));
     const QStringList After = LogLines(Log);
     ASSERT_EQ(After.size(), C.Expected);
     EXPECT_EQ(After.first(), Path);
-    // The 51st line goes: the one that was 50th before.
-    QStringList Kept = Before;
-    if (Kept.size() >= 50) Kept.removeAt(49);
-    EXPECT_EQ(After.mid(1), Kept);
+    // Everything from the 51st line on goes.
+    EXPECT_EQ(After.mid(1), Before.mid(0, 49));
   }
 }
 
@@ -143,6 +145,7 @@ TEST_F(RecentFiles, TheLogIsWrittenOnlyWhenAskedForAndLiesInTheProgramFolder) {
 
   F.SettingsRecord().File000Save = true;
   F.SettingsRecord().File000Mode = true;  // short names: the path as it is
+  Ui.AnswerMessage(mvk::mrYes);
   ASSERT_TRUE(F.OpenDrawing(Path, -1));
   EXPECT_EQ(LogLines(Log), QStringList({Path}));
 }

@@ -3,14 +3,17 @@
 // fallback, and a first document created later.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MvkEnvFile.h"
+#include "platform/DesktopRegistration.h"
 #include "tests/mainwindow/EnvFileTestSupport.h"
 #include "tests/mainwindow/MainFormFixture.h"
 
@@ -78,10 +81,25 @@ TEST_F(Startup, FirstRunWritesTheDefaultsAndOpensOneUntitledDrawingOnTheFileCate
 }
 
 TEST_F(Startup, AnsweringYesRegistersTheJwcAssociation) {
+  // The desktop's files go to a folder of the test, and no XDG tool runs.
+  QTemporaryDir DataHome;
+  const QByteArray OldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome.path()));
+  QStringList ToolsRun;
+  const mvk::TDesktopToolRunner OldRunner = mvk::SetDesktopToolRunner(
+      [&ToolsRun](const QString& Tool, const QStringList&) { return ToolsRun << Tool, 0; });
   Ui.AnswerMessage(mvk::mrYes).AnswerMessage(mvk::mrOk);
-  ASSERT_TRUE(Start().Continue);
+  const bool Started = Start().Continue;
+  mvk::SetDesktopToolRunner(OldRunner);
+  OldDataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", OldDataHome);
+  ASSERT_TRUE(Started);
   ASSERT_EQ(Ui.Messages().size(), 2);
-  EXPECT_TRUE(Ui.Messages()[1].startsWith(QStringLiteral("MORVEKとjwcファイルが関連付けられました。")));
+  EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("このデスクトップ")));
+  EXPECT_TRUE(Ui.Messages()[1].startsWith(QStringLiteral("MORVEKとjwc・mvk・mvgファイルをこのデスクトップで関連付けました。")));
+  EXPECT_TRUE(Ui.Messages()[1].contains(DataHome.filePath(QStringLiteral("applications/morvek.desktop"))));
+  EXPECT_TRUE(QFile::exists(DataHome.filePath(QStringLiteral("mime/packages/morvek.xml"))));
+  EXPECT_EQ(ToolsRun, (QStringList{QStringLiteral("update-mime-database"), QStringLiteral("update-desktop-database"),
+                                   QStringLiteral("xdg-mime")}));
   mvk::TRegistry Classes(mvk::HKEY_CLASSES_ROOT);
   ASSERT_TRUE(Classes.OpenKey("\\.jwc", false));
   EXPECT_EQ(Classes.ReadString(""), std::optional<QString>("JWCfile"));
@@ -100,7 +118,10 @@ TEST_F(Startup, AnUnreadableSettingsStoreShowsTheRegistryErrorAndEndsWithExitCod
   EXPECT_FALSE(Result.Continue);
   EXPECT_EQ(Result.ExitCode, 1);
   ASSERT_EQ(Ui.Calls().size(), 1u);
-  EXPECT_EQ(Ui.Calls()[0].Text, kRegistryMissingMessage);
+  // The message names the file and the line that is wrong.
+  EXPECT_TRUE(Ui.Calls()[0].Text.startsWith(kRegistryMissingMessage));
+  EXPECT_TRUE(Ui.Calls()[0].Text.contains(QFileInfo(StoreFile).absoluteFilePath()));
+  EXPECT_TRUE(Ui.Calls()[0].Text.contains(QStringLiteral("1 行目")));
   EXPECT_EQ(Ui.Calls()[0].Buttons, mvk::TMsgButtons::Yes);
   EXPECT_EQ(Ui.Calls()[0].Icon, mvk::TMsgIcon::Error);
   // The damaged store is left for the user to repair.
@@ -166,7 +187,8 @@ TEST_F(Startup, ASettingsErrorAfterStartUpKeepsTheOpenDrawings) {
   Ui.AnswerMessage(mvk::mrYes);
 
   EXPECT_TRUE(F.CreateFirstDocument());
-  EXPECT_EQ(Ui.Messages(), QStringList({kRegistryMissingMessage}));
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  EXPECT_TRUE(Ui.Messages()[0].startsWith(kRegistryMissingMessage));
   ASSERT_EQ(F.Documents().size(), 2u);
   EXPECT_EQ(F.FilesTC->count(), 2);
   EXPECT_EQ(F.FilesTC->currentIndex(), 1);

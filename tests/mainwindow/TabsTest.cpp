@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -55,6 +56,11 @@ class Tabs : public MainFormTest {
     for (int i = 1; i < Count; ++i) {
       const QString Copy = Dir.filePath(QStringLiteral("drawing%1.mvk").arg(i));
       ASSERT_TRUE(QFile::exists(Copy) || QFile::copy(Fixture("mvk/every-kind-v260.mvk"), Copy));
+      const auto& Open = Form->Documents();
+      if (std::any_of(Open.begin(), Open.end(),
+                      [&Copy](const auto& Doc) { return QString::fromStdString(Doc->FilePath) == Copy; })) {
+        Ui.AnswerMessage(mvk::mrYes);  // a second copy of an open drawing
+      }
       ASSERT_TRUE(Form->OpenDrawing(Copy, -1)) << Copy.toStdString();
     }
   }

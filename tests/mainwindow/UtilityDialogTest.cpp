@@ -79,13 +79,47 @@ const std::vector<TLayoutCase>& LayoutCases() {
   return Cases;
 }
 
+void ExpectNothingClippedOrOverlapping(TUtyDlg& Dlg) {
+  QList<QWidget*> Shown;
+  for (QWidget* W : Dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!W->isHidden()) Shown << W;
+  }
+  for (QWidget* W : Shown) {
+    SCOPED_TRACE(W->objectName().toStdString());
+    EXPECT_TRUE(Dlg.rect().contains(W->geometry()));
+    if (qobject_cast<QLabel*>(W) || qobject_cast<QCheckBox*>(W)) {
+      EXPECT_GE(W->width(), W->sizeHint().width());
+    }
+  }
+  if (!Dlg.DataRG->isHidden()) {
+    // The modes with a group of options: the group, the check box and the
+    // buttons lie apart.
+    for (QWidget* W : Shown) {
+      for (QWidget* Other : Shown) {
+        if (Other != W) {
+          EXPECT_FALSE(W->geometry().intersects(Other->geometry()))
+              << W->objectName().toStdString() << " over " << Other->objectName().toStdString();
+        }
+      }
+    }
+    EXPECT_GE(Dlg.DataRG->height(), Dlg.DataRG->sizeHint().height());
+    EXPECT_GE(Dlg.DataRG->width(), Dlg.DataRG->sizeHint().width());
+  }
+}
+
 void ExpectLayout(TUtyDlg& Dlg, const TLayoutCase& C) {
   SCOPED_TRACE(testing::Message() << "mode " << C.Mode);
   EXPECT_EQ(Dlg.Mode(), C.Mode);
   EXPECT_EQ(Dlg.windowTitle(), QString::fromUtf8(C.Caption));
-  EXPECT_EQ(Dlg.size(), C.Size);
-  EXPECT_EQ(Dlg.OkBtn->pos(), C.Ok);
-  EXPECT_EQ(Dlg.CancelBtn->pos(), C.Cancel);
+  // The design's sizes and places, grown where this desktop's font needs
+  // more room; nothing shown is clipped or lies over another control.
+  EXPECT_GE(Dlg.width(), C.Size.width());
+  EXPECT_GE(Dlg.height(), C.Size.height());
+  EXPECT_EQ(Dlg.OkBtn->x(), C.Ok.x());
+  EXPECT_GE(Dlg.OkBtn->y(), C.Ok.y());
+  EXPECT_EQ(Dlg.CancelBtn->x(), C.Cancel.x());
+  EXPECT_EQ(Dlg.CancelBtn->y() - C.Cancel.y(), Dlg.OkBtn->y() - C.Ok.y());
+  ExpectNothingClippedOrOverlapping(Dlg);
   EXPECT_EQ(Dlg.OkBtn->text(), QStringLiteral("OK"));
   EXPECT_EQ(Dlg.CancelBtn->text(), QStringLiteral("キャンセル"));
   const QList<QWidget*> Controls = {Dlg.DataRG, Dlg.CheckBox1, Dlg.Edit1, Dlg.Edit2, Dlg.Label1,
@@ -521,12 +555,10 @@ TEST_F(UtilityDialogRun, PicturePropertiesMoveThePictureAndSetItsPrintFlag) {
   EXPECT_EQ(List(lkImages).Count(), 1);
 }
 
-TEST_F(UtilityDialogRun, SxfExportAndShapeRegistrationSayTheyAreNotAvailable) {
-  Ui.AnswerMessage(mrOk).AnswerMessage(mrOk);
-  EXPECT_FALSE(Form->RunUtilityDialog(1));
+TEST_F(UtilityDialogRun, ShapeRegistrationSaysItIsNotAvailable) {
+  Ui.AnswerMessage(mrOk);
   EXPECT_FALSE(Form->RunUtilityDialog(2));
-  EXPECT_EQ(Ui.Messages(),
-            QStringList({"SXFファイルの保存は使用できません", "図形登録は使用できません"}));
+  EXPECT_EQ(Ui.Messages(), QStringList({"図形登録は使用できません"}));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Work groups: saving the open drawings as a .mvg list, opening one again,
 // from the browser and from the recent work groups.
 
+#include <sys/stat.h>
+
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -98,14 +101,45 @@ TEST_F(WorkGroups, OpeningAWorkGroupOpensWhatItListsAndReportsWhatIsMissing) {
   EXPECT_EQ(Ask.Mode, 21);
   EXPECT_EQ(Ask.ViewType, 1);
   EXPECT_EQ(Ask.Folder, Dir.path() + "/");
-  EXPECT_EQ(Ui.Messages(), QStringList({"ワークグループ内のファイル\n" + Missing + "は見つかりませんでした"}));
+  EXPECT_EQ(Ui.Messages(), QStringList({"ワークグループ内の次のファイルは見つかりませんでした\n" + Missing}));
   EXPECT_EQ(TabTexts(F), QStringList({"無題", "a.mvk", "b.mvk"}));
   EXPECT_EQ(F.WorkGroupPath, Group);
   EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("二期工事"));
   EXPECT_EQ(RecentList(true), QStringList({Group}));
 }
 
-TEST_F(WorkGroups, AFileThatIsNotAWorkGroupIsIgnoredSilently) {
+// Paths that are no drawing files (a FIFO would block the read, a folder
+// or a device cannot be one) are skipped; every skipped member is named
+// in one message.
+TEST_F(WorkGroups, MembersThatCannotBeOpenedAreSkippedAndReportedTogether) {
+  TMainForm& F = StartedWithBrowser();
+  const QString A = WriteDrawing("a.mvk");
+  const QString Fifo = Dir.filePath("pipe.mvk");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+  QStringList Missing;
+  for (int i = 0; i < 12; ++i) Missing << Dir.filePath(QStringLiteral("gone%1.mvk").arg(i));
+  const QString Group = Dir.filePath("site.mvg");
+  WriteGroup(Group, QStringList{"Mvk_Work_Group", "memo", Fifo, A, "/dev/null"} + Missing);
+  Browser->Choose({Group});
+  Ui.AnswerMessage(mvk::mrOk);
+  F.N57Click();
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  for (const QString& Path : Missing + QStringList{Fifo, "/dev/null"}) {
+    EXPECT_TRUE(Ui.Messages()[0].contains(Path)) << Path.toStdString();
+  }
+  EXPECT_EQ(TabTexts(F), QStringList({"無題", "a.mvk"}));
+
+  // The group file itself as a FIFO is refused, not read.
+  const QString GroupFifo = Dir.filePath("pipe.mvg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(GroupFifo).constData(), 0600), 0);
+  Browser->Choose({GroupFifo});
+  Ui.ClearCalls();
+  Ui.AnswerMessage(mvk::mrOk);
+  F.N57Click();
+  EXPECT_EQ(Ui.Messages().size(), 1);
+}
+
+TEST_F(WorkGroups, AFileThatIsNotAWorkGroupSaysSoAndOpensNothing) {
   TMainForm& F = StartedWithBrowser();
   const QString A = WriteDrawing("a.mvk");
   struct TCase {
@@ -123,8 +157,12 @@ TEST_F(WorkGroups, AFileThatIsNotAWorkGroupIsIgnoredSilently) {
     WriteGroup(Group, C.Lines);
     F.WorkGroupMemo = QStringLiteral("kept");
     Browser->Choose({Group});
+    Ui.ClearCalls();
+    Ui.AnswerMessage(mvk::mrOk);
     F.N57Click();
-    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().join('\n').toStdString();
+    ASSERT_EQ(Ui.Messages().size(), 1);
+    EXPECT_TRUE(Ui.Messages()[0].contains(Group));
+    EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("ワークグループファイルではありません")));
     EXPECT_EQ(F.Documents().size(), 1u);
     EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("kept"));
     EXPECT_TRUE(RecentList(true).isEmpty());

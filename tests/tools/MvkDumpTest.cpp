@@ -21,28 +21,9 @@
 #include "platform/Cp932.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/SampleDrawings.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
-
-struct TRun {
-  int Exit = -1;
-  QByteArray Out;
-  QString Err;
-};
-
-TRun RunTool(const char* Program, const QStringList& Args) {
-  QProcess P;
-  P.start(QString::fromUtf8(Program), Args);
-  TRun R;
-  if (!P.waitForFinished(120000) || P.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << Program << " did not finish normally";
-    return R;
-  }
-  R.Exit = P.exitCode();
-  R.Out = P.readAllStandardOutput();
-  R.Err = QString::fromUtf8(P.readAllStandardError());
-  return R;
-}
 
 QByteArray Bytes(const QString& Path) {
   QFile F(Path);

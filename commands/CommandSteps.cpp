@@ -1,0 +1,30 @@
+#include "commands/CommandSteps.h"
+
+#include "core/MvkUndoLog.h"
+#include "mainwindow/CommandHost.h"
+
+namespace {
+
+uint64_t TopStepId(TCommandContext& Context) {
+  const TMvkUndoLog* Log = Context.Host != nullptr ? Context.Host->Canvas().UndoList : nullptr;
+  return Log != nullptr ? Log->TopStepId() : 0;
+}
+
+}  // namespace
+
+bool CommitCommandStep(TCommandContext& Context, const QString& Label) {
+  if (Context.Host == nullptr || !Context.Host->CommitUndo(Label)) return false;
+  Context.State.CmdStep = kJustCreatedStep;
+  Context.State.CommittedStepId = TopStepId(Context);
+  ++Context.State.CommandMadeCount;
+  return true;
+}
+
+bool TakeBackCommittedStep(TCommandContext& Context) {
+  const uint64_t Own = Context.State.CommittedStepId;
+  Context.State.CommittedStepId = 0;
+  if (Own == 0 || Context.Host == nullptr || TopStepId(Context) != Own) return false;
+  Context.Host->UndoStep(true);
+  if (Context.State.CommandMadeCount > 0) --Context.State.CommandMadeCount;
+  return true;
+}

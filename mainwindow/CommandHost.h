@@ -1,0 +1,81 @@
+#pragma once
+// What the command engine asks of the main window around its steps: the
+// canvas the current document is attached to, the drawing operations, the
+// undo step, the counters, the cursor, the snap popup and offset dialog,
+// and the window pieces that the category switch shows, hides or applies.
+// The window implements it (MainFormCommandHost); tests give the engine a
+// fake, so every step is tested without a window.
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+#include "core/MvkCanvasModel.h"
+
+class TOperationService;
+
+class TCommandHost {
+ public:
+  virtual ~TCommandHost() = default;
+
+  // ---- the canvas and the operations ----
+  virtual TMvkCanvasModel& Canvas() = 0;
+  virtual TOperationService& Operations() = 0;
+  // The current group's 1 / scale: typed real lengths become paper lengths.
+  virtual Extended InvScale() const = 0;
+
+  // ---- undo and counters ----
+  // Closes the undo step with Label; false when nothing was logged.
+  virtual bool CommitUndo(const QString& Label) = 0;
+  virtual void UndoStep(bool Deselect) = 0;
+  // Adds Delta to the counter of list kind Kind and refreshes the marks.
+  virtual void UpdateCounters(int Delta, int Kind) = 0;
+  // Line Line (0..2) of the counter panel's messages: the values a command
+  // holds fixed ("寸法 =", "角度 =", "軸角 ="); an empty text clears it.
+  virtual void SetCounterMessage(int /*Line*/, const QString& /*Text*/) {}
+
+  // ---- the pointer and the snap ----
+  // A mouse move at the current point, so that the band is drawn at once.
+  virtual void NudgeCursor() = 0;
+  // The small XOR circle of the snap at canvas pixel P.
+  virtual void DrawPointMarker(QPoint P) = 0;
+  // The snap popup (線上点, 中間点, ...) at canvas pixel P.
+  virtual void ShowSnapPopup(QPoint P) = 0;
+  // The offset switch's tag: 0 off, 1 one point, 2 resident.
+  virtual int OffsetSwitchTag() const = 0;
+  // One click on the offset switch (OFF -> ON -> 常駐 -> OFF).
+  virtual void ClickOffsetSwitch() = 0;
+
+  // ---- drawing values the point input reads ----
+  // The dimension settings' dimension-line and text distances (tenths of
+  // millimetres as the settings keep them).
+  virtual void DimensionDistances(int32_t& LineDistance, int32_t& TextDistance) const = 0;
+  // The leader's end (0 arrow, 1 dot) and angle step (0 none, 1 30 degrees).
+  virtual uint8_t LeaderType() const = 0;
+  virtual uint8_t LeaderAngleStep() const = 0;
+
+  // ---- the category switch ----
+  // Closes the auxiliary windows of commands (memo pad, tables, digitizer,
+  // property panel, ...) and the floating panels the switch hides.
+  virtual void CloseCommandWindows() = 0;
+  // The panels and the pen mode that belong to Category (line options in
+  // 3 and 5, the hatch panel in 9, dimension 27, measurement 29).
+  virtual void ShowCategoryPanels(int Category) = 0;
+  // Makes Layer the write layer of the current group as a click on the
+  // layer grid would, applying its preset colour and line type; returns the
+  // layer's preset command category, or -1 when it has none.
+  virtual int ApplyWriteLayer(int Layer) = 0;
+  // The command write layer of the current group for slot Slot (0 hatch,
+  // 1 shape, 2 text, 3 dimension), 0..15.
+  virtual int CommandWriteLayer(int Slot) const = 0;
+  // Selects Category on the command pad without raising its event.
+  virtual void SelectCategory(int Category) = 0;
+  // The tool cursor of Category (the drawn cross-hair in 0, 1 and 18).
+  virtual void SetCategoryCursor(int Category) = 0;
+  // The text kind chosen in the tool-button dialog (1..).
+  virtual int ToolTextKind() const = 0;
+  // The text popup items "任意位置文字" and "引出文字".
+  virtual void ShowTextPopupItems(bool Shown) = 0;
+  // Runs a backup that fell due while a command ran.
+  virtual void RunPendingAutoSave() = 0;
+};

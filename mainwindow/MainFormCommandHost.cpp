@@ -1,0 +1,74 @@
+#include "mainwindow/MainFormCommandHost.h"
+
+#include <QAction>
+
+#include "core/MvkList.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MorvekMain.h"
+
+TMvkCanvasModel& TMainFormCommandHost::Canvas() { return *Form.CanvasP; }
+TOperationService& TMainFormCommandHost::Operations() { return *Form.Services().Operations; }
+Extended TMainFormCommandHost::InvScale() const { return Form.Current().InvScale; }
+bool TMainFormCommandHost::CommitUndo(const QString& Label) { return Form.CommitUndo(Label); }
+void TMainFormCommandHost::UndoStep(bool Deselect) { Form.UndoStep(Deselect); }
+void TMainFormCommandHost::UpdateCounters(int Delta, int Kind) { Form.UpdateCounters(Delta, Kind); }
+void TMainFormCommandHost::SetCounterMessage(int Line, const QString& Text) {
+  if (Line >= 0 && Line < static_cast<int>(Form.CounterMessages.size())) {
+    Form.CounterMessages[static_cast<std::size_t>(Line)] = Text;
+  }
+}
+void TMainFormCommandHost::NudgeCursor() { Form.NudgeCursor(); }
+void TMainFormCommandHost::DrawPointMarker(QPoint P) { Form.DrawPointMarker(P); }
+void TMainFormCommandHost::ShowSnapPopup(QPoint P) { Form.ShowSnapPopup(P); }
+int TMainFormCommandHost::OffsetSwitchTag() const { return Form.OffsetSwitchTag(); }
+void TMainFormCommandHost::ClickOffsetSwitch() { Form.OffsetSwitchClick(); }
+
+void TMainFormCommandHost::DimensionDistances(int32_t& LineDistance, int32_t& TextDistance) const {
+  LineDistance = Form.SettingsRecord().SunpouLineDS0;
+  TextDistance = Form.SettingsRecord().SunpouLineLS0;
+}
+
+uint8_t TMainFormCommandHost::LeaderType() const { return Form.DrawingValues.LeaderType; }
+uint8_t TMainFormCommandHost::LeaderAngleStep() const { return Form.DrawingValues.LeaderAngleStep; }
+
+void TMainFormCommandHost::CloseCommandWindows() {
+  // The command's temporaries (outline points) go; the entities it picked
+  // belong to the drawing and are only forgotten.
+  const TMvkItems Dropped = Form.CollectedPoints->Reset();
+  Form.Services().Printing->EndPrintMode();
+  Form.CounterMessages = {};
+  Form.ShowCounterMessages();
+}
+
+void TMainFormCommandHost::ShowCategoryPanels(int Category) {
+  Form.Services().Operations->ShowRestrictionPanel(false);
+  Form.ShowCategoryPanels(Category);
+}
+
+int TMainFormCommandHost::ApplyWriteLayer(int Layer) { return Form.ApplyWriteLayer(Layer); }
+
+int TMainFormCommandHost::CommandWriteLayer(int Slot) const {
+  if (Slot < 0 || Slot > 3) return 0;
+  const int Group = Form.CanvasP->CurGroup & 15;
+  return Form.EnvTables.CommandWriteLayers[static_cast<std::size_t>(Group)][static_cast<std::size_t>(Slot)] & 15;
+}
+
+void TMainFormCommandHost::SelectCategory(int Category) { Form.MenuBtns->SelectQuietly(Category); }
+
+void TMainFormCommandHost::SetCategoryCursor(int Category) {
+  if (Form.SettingsRecord().CrossCursor) return;
+  const bool Crosshair = Category == 0 || Category == 1 || Category == 18;
+  Form.CanvasP->SetToolCursor(Crosshair ? CrosshairCursorMode : Form.CanvasP->CurColor);
+}
+
+int TMainFormCommandHost::ToolTextKind() const { return Form.ToolTextKind; }
+
+void TMainFormCommandHost::ShowTextPopupItems(bool Shown) {
+  if (Form.MvMojiItem != nullptr) Form.MvMojiItem->setVisible(Shown);
+  if (Form.HikiMojiItem != nullptr) Form.HikiMojiItem->setVisible(Shown);
+}
+
+void TMainFormCommandHost::RunPendingAutoSave() {
+  if (Form.SaveTimerTag == 0) Form.SaveTimerTimer();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The main window as the command engine sees it (TCommandHost).
+
+#include "mainwindow/CommandHost.h"
+
+class TMainForm;
+
+class TMainFormCommandHost : public TCommandHost {
+ public:
+  explicit TMainFormCommandHost(TMainForm& Form) : Form(Form) {}
+
+  TMvkCanvasModel& Canvas() override;
+  TOperationService& Operations() override;
+  Extended InvScale() const override;
+  bool CommitUndo(const QString& Label) override;
+  void UndoStep(bool Deselect) override;
+  void UpdateCounters(int Delta, int Kind) override;
+  void SetCounterMessage(int Line, const QString& Text) override;
+  void NudgeCursor() override;
+  void DrawPointMarker(QPoint P) override;
+  void ShowSnapPopup(QPoint P) override;
+  int OffsetSwitchTag() const override;
+  void ClickOffsetSwitch() override;
+  void DimensionDistances(int32_t& LineDistance, int32_t& TextDistance) const override;
+  uint8_t LeaderType() const override;
+  uint8_t LeaderAngleStep() const override;
+  void CloseCommandWindows() override;
+  void ShowCategoryPanels(int Category) override;
+  int ApplyWriteLayer(int Layer) override;
+  int CommandWriteLayer(int Slot) const override;
+  void SelectCategory(int Category) override;
+  void SetCategoryCursor(int Category) override;
+  int ToolTextKind() const override;
+  void ShowTextPopupItems(bool Shown) override;
+  void RunPendingAutoSave() override;
+
+ private:
+  TMainForm& Form;
+};

@@ -1,0 +1,118 @@
+#include "mainwindow/ShotCutDlg.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MvkSettingsKeys.h"
+#include "platform/Cp932.h"
+#include "platform/RegistryStore.h"
+#include "platform/UiServices.h"
+
+namespace {
+constexpr int kRows = 15;
+}  // namespace
+
+TShotCutDlg::TShotCutDlg(QWidget* Parent) : QDialog(Parent) {
+  setWindowTitle(QStringLiteral("ショートカットキーの設定"));
+  setFixedSize(144, 295);
+  Grid1 = NewGrid(8);
+  Grid2 = NewGrid(73);
+  auto* OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setGeometry(8, 264, 50, 25);
+  OKBtn->setDefault(true);
+  auto* CancelBtn = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+  CancelBtn->setGeometry(73, 264, 50, 25);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QTableWidget* TShotCutDlg::NewGrid(int Left) {
+  auto* Grid = new QTableWidget(kRows, 2, this);
+  Grid->setGeometry(Left, 8, 63, 258);
+  Grid->horizontalHeader()->hide();
+  Grid->verticalHeader()->hide();
+  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Grid->setColumnWidth(0, 42);
+  Grid->setColumnWidth(1, 16);
+  Grid->verticalHeader()->setDefaultSectionSize(16);
+  connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) { CellEdited(Item); });
+  connect(Grid, &QTableWidget::currentItemChanged, this, [this](QTableWidgetItem* Item) {
+    if (Item != nullptr) EditText = Item->text();
+  });
+  return Grid;
+}
+
+QTableWidgetItem* TShotCutDlg::KeyCell(int Button) const {
+  if (Button < 0 || Button >= TMvkMenuBtn::ButtonCount) return nullptr;
+  return (Button % 2 == 0 ? Grid1 : Grid2)->item(Button / 2, 1);
+}
+
+void TShotCutDlg::SetKeys(const QString& KeyChars) {
+  Filling = true;
+  for (int Button = 0; Button < TMvkMenuBtn::ButtonCount; ++Button) {
+    QTableWidget* Grid = Button % 2 == 0 ? Grid1 : Grid2;
+    auto* Caption = new QTableWidgetItem(TMvkMenuBtn::CategoryCaption(Button));
+    Caption->setFlags(Qt::ItemIsEnabled);
+    Grid->setItem(Button / 2, 0, Caption);
+    QString Key = Button < KeyChars.size() ? QString(KeyChars.at(Button)) : QString();
+    if (Key == QLatin1String(" ")) Key.clear();
+    Grid->setItem(Button / 2, 1, new QTableWidgetItem(Key));
+  }
+  Filling = false;
+}
+
+QString TShotCutDlg::Keys() const {
+  QString Result;
+  for (int Button = 0; Button < TMvkMenuBtn::ButtonCount; ++Button) {
+    const QTableWidgetItem* Cell = KeyCell(Button);
+    const QString Key = Cell != nullptr ? Cell->text() : QString();
+    Result += Key.isEmpty() ? QStringLiteral(" ") : Key.left(1);
+  }
+  return Result;
+}
+
+bool TShotCutDlg::SetKey(int Button, const QString& Value) {
+  QTableWidgetItem* Cell = KeyCell(Button);
+  if (Cell == nullptr) return false;
+  EditText = Cell->text();
+  Cell->setText(Value);
+  return Cell->text() == Value;
+}
+
+void TShotCutDlg::CellEdited(QTableWidgetItem* Item) {
+  if (Filling || Item->column() != 1) return;
+  const QString Value = Item->text();
+  if (Value.isEmpty()) return;
+  bool IsNumber = false;
+  Value.toInt(&IsNumber);
+  QString Refusal;
+  if (IsNumber) {
+    Refusal = QStringLiteral("数字は指定できません");
+  } else if (mvk::QStringToCp932(Value).size() > 1) {
+    Refusal = QStringLiteral("ショートカットは１文字です");
+  }
+  if (Refusal.isEmpty()) return;
+  mvk::Beep();
+  mvk::ShowMessage(Refusal);
+  Filling = true;
+  Item->setText(EditText);
+  Filling = false;
+}
+
+bool RunShotCutDialog(QString& Keys) {
+  TShotCutDlg Dialog;
+  Dialog.SetKeys(Keys);
+  if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return false;
+  Keys = Dialog.Keys();
+  return true;
+}
+
+void SaveShotCutKeys(const QString& Keys) {
+  mvk::TRegistry Reg(mvk::HKEY_LOCAL_MACHINE);
+  if (!Reg.OpenKey(QLatin1Char('\\') + mvksettings::kSettingsKey, false)) return;
+  Reg.WriteString(QStringLiteral("ShotCutKeys"), Keys);
+  Reg.CloseKey();
+}
