@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/Cp932.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -34,12 +34,9 @@ QStringList ReadLines(const QString& FileName) {
 }
 
 bool WriteLines(const QString& FileName, const QStringList& Lines) {
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly)) return false;
-  std::string Bytes;
-  for (const QString& L : Lines) Bytes += mvk::QStringToCp932(L) + "\r\n";
-  File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-  return File.commit();
+  QByteArray Bytes;
+  for (const QString& L : Lines) Bytes += QByteArray::fromStdString(mvk::QStringToCp932(L) + "\r\n");
+  return mvk::SaveFileContents(FileName, Bytes);
 }
 
 }  // namespace

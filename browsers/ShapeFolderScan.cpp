@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStorageInfo>
 
 #include "platform/Cp932.h"
+#include "platform/SafeSaveFile.h"
 
 namespace {
 
@@ -90,12 +90,9 @@ bool LoadShapeFolderCache(const QString& Dir, int Kind, QStringList& Found) {
 
 bool SaveShapeFolderCache(const QString& Dir, int Kind, const QStringList& Found) {
   QDir().mkpath(Dir);
-  QSaveFile File(ShapeFolderCacheName(Dir, Kind));
-  if (!File.open(QIODevice::WriteOnly)) return false;
-  std::string Bytes;
-  for (const QString& P : Found) Bytes += mvk::QStringToCp932(P) + "\r\n";
-  File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-  return File.commit();
+  QByteArray Bytes;
+  for (const QString& P : Found) Bytes += QByteArray::fromStdString(mvk::QStringToCp932(P) + "\r\n");
+  return mvk::SaveFileContents(ShapeFolderCacheName(Dir, Kind), Bytes);
 }
 
 QStringList SplitShapePath(const QString& Path) {

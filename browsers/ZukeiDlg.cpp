@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/Cp932.h"
 #include "platform/RegistryStore.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -428,11 +428,10 @@ void TZukeiDlg::GroupClick(int Row) {
   }
   if (GroupFolders[Row] == CurrentGroup) {
     // A click on the current group stores its listed name.
-    QSaveFile File(GroupPath() + QStringLiteral("Zu_name.dat"));
-    if (File.open(QIODevice::WriteOnly)) {
-      const std::string Bytes = mvk::QStringToCp932(GroupCBox->item(Row)->text());
-      File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-      File.commit();
+    const QByteArray Bytes = QByteArray::fromStdString(mvk::QStringToCp932(GroupCBox->item(Row)->text()));
+    QString Error;
+    if (!mvk::SaveFileContents(GroupPath() + QStringLiteral("Zu_name.dat"), Bytes, &Error)) {
+      mvk::ShowMessage(Error);
     }
     return;
   }
@@ -465,10 +464,10 @@ void TZukeiDlg::FolderBtnClick() {
 
 void TZukeiDlg::SaveOrder() {
   if (ShapeReadDir.isEmpty()) return;
-  QSaveFile File(ShapeReadDir + QStringLiteral("DispOder.dat"));
-  if (!File.open(QIODevice::WriteOnly)) return;
-  std::string Bytes;
-  for (const QString& N : Names) Bytes += mvk::QStringToCp932(N) + "\r\n";
-  File.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
-  if (!File.commit()) mvk::ShowError(QStringLiteral("表示順を保存できませんでした"));
+  QByteArray Bytes;
+  for (const QString& N : Names) Bytes += QByteArray::fromStdString(mvk::QStringToCp932(N) + "\r\n");
+  QString Error;
+  if (!mvk::SaveFileContents(ShapeReadDir + QStringLiteral("DispOder.dat"), Bytes, &Error)) {
+    mvk::ShowError(QStringLiteral("表示順を保存できませんでした") + QStringLiteral("\n") + Error);
+  }
 }

@@ -7,6 +7,7 @@
 #include "browsers/RegisteredFolders.h"
 #include "tests/browsers/BrowsersTestSupport.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -26,6 +27,22 @@ TEST(RegisteredFolders, FilesOfUnequalLengthArePairedAndRewrittenTogether) {
   QFile::remove(Dir.filePath(kRegisteredPathsFile));
   F.Load(Dir.path());
   EXPECT_EQ(F.Count(), 0) << "names without their paths";
+}
+
+TEST(RegisteredFolders, AFullDiskKeepsTheFilesAsTheyWere) {
+  TSmallDisk Disk(64);
+  if (!Disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk";
+  WriteBytes(Disk.Path(kRegisteredNamesFile), "one\r\n");
+  WriteBytes(Disk.Path(kRegisteredPathsFile), "/a\r\n");
+  TRegisteredFolders F;
+  F.Load(Disk.Path(QString()));
+  F.Names = QStringList(400, QStringLiteral("a long folder name to fill the disk"));
+  F.Paths = QStringList(400, QStringLiteral("/a/long/path/that/fills/the/disk"));
+  Disk.FillLeaving(1024);
+  EXPECT_FALSE(F.Save(Disk.Path(QString())));
+  F.Load(Disk.Path(QString()));
+  EXPECT_EQ(F.Names, QStringList({"one"}));
+  EXPECT_EQ(F.Paths, QStringList({"/a"}));
 }
 
 TEST(RegisteredFolders, OrganiseMovesRenamesAndDeletesNameAndPathTogether) {
