@@ -160,9 +160,9 @@ bool TMainForm::ConfirmLosses(const QString& Path, bool& Whole) {
   // An exchange file never holds the drawing's settings, so the drawing
   // stays modified whatever it contains.
   Whole = false;
-  if (Kind != TSaveKind::Dxf) return true;
-  const QStringList Losses = DxfLossLines(Doc);
-  return Losses.isEmpty() || mvk::AskYesNo(DxfLossQuestion(Losses)) == mvk::mrYes;
+  const TExchangeFormat Format = Kind == TSaveKind::Dxf ? TExchangeFormat::Dxf : TExchangeFormat::Sxf;
+  const QStringList Losses = ExchangeLossLines(Doc, Format);
+  return Losses.isEmpty() || mvk::AskYesNo(ExchangeLossQuestion(Format, Losses)) == mvk::mrYes;
 }
 
 void TMainForm::StampFile(const TMvkWorkData& Doc, const QString& Path) {

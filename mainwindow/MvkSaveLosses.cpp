@@ -3,18 +3,22 @@
 #include "core/MvkWorkData.h"
 #include "files/MvkJwcLosses.h"
 
-QStringList DxfLossLines(const TMvkWorkData& Doc) {
+QStringList ExchangeLossLines(const TMvkWorkData& Doc, TExchangeFormat Format) {
   QStringList Lines;
-  // The kinds the DXF writer leaves out or turns into parts are among those
-  // the Jw_cad save names; auxiliary points are never written to DXF.
+  // The kinds the exchange writers leave out or turn into parts are among
+  // those the Jw_cad save names; auxiliary points are never written. SXF
+  // keeps paints as fill areas and dimensions as its own dimension features.
+  const bool Dxf = Format == TExchangeFormat::Dxf;
   for (const TJwcLoss& Loss : ListJwcLosses(Doc)) {
     switch (Loss.Kind) {
       case TJwcLossKind::Paints:
+      case TJwcLossKind::Dimensions:
+        if (Dxf) Lines << JwcLossText(Loss);
+        break;
       case TJwcLossKind::Pictures:
       case TJwcLossKind::OleObjects:
       case TJwcLossKind::SurveyPoints:
       case TJwcLossKind::Parcels:
-      case TJwcLossKind::Dimensions:
         Lines << JwcLossText(Loss);
         break;
       case TJwcLossKind::AuxPointsOver:
@@ -29,7 +33,8 @@ QStringList DxfLossLines(const TMvkWorkData& Doc) {
   return Lines;
 }
 
-QString DxfLossQuestion(const QStringList& Lines) {
-  return QStringLiteral("DXF形式では次のデータを保存できません。\n") + Lines.join(QLatin1Char('\n')) +
+QString ExchangeLossQuestion(TExchangeFormat Format, const QStringList& Lines) {
+  const QString Name = Format == TExchangeFormat::Dxf ? QStringLiteral("DXF") : QStringLiteral("SXF");
+  return Name + QStringLiteral("形式では次のデータを保存できません。\n") + Lines.join(QLatin1Char('\n')) +
          QStringLiteral("\nこのまま保存しますか？");
 }

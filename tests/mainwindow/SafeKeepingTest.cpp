@@ -10,8 +10,10 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include "core/MvkDot.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/MvkSaveLosses.h"
 #include "mainwindow/UtyDlg.h"
 #include "tests/mainwindow/OpenSaveFixture.h"
 #include "tests/support/SmallDisk.h"
@@ -44,6 +46,22 @@ TEST_F(SafeKeeping, AMergeIsOneUndoStepAndMakesClosingAsk) {
   EXPECT_FALSE(F.FormClose());
   ASSERT_EQ(Ui.Messages().size(), 1);
   EXPECT_TRUE(Ui.Messages()[0].endsWith(kChangedQuestion));
+}
+
+// Each exchange format names only what it cannot hold: SXF keeps paints as
+// fill areas, DXF does not; neither keeps auxiliary points.
+TEST_F(SafeKeeping, ExchangeLossesFollowTheFormat) {
+  TMvkWorkData Doc("plan.mvk", "plan.mvk");
+  AddPaint(Doc);
+  Doc.Lists[lkAuxPoints]->InsertData(std::make_unique<TMvkDot>(TFPoint{5, 5}, 0, 1, stNormal, 0, 0));
+  const QString Aux = QStringLiteral("補助点（保存されません）：1個");
+  const QStringList Dxf = ExchangeLossLines(Doc, TExchangeFormat::Dxf);
+  ASSERT_EQ(Dxf.size(), 2);
+  EXPECT_TRUE(Dxf[0].startsWith(QStringLiteral("塗りつぶし")));
+  EXPECT_EQ(Dxf[1], Aux);
+  EXPECT_EQ(ExchangeLossLines(Doc, TExchangeFormat::Sxf), QStringList{Aux});
+  EXPECT_TRUE(ExchangeLossQuestion(TExchangeFormat::Sxf, {Aux})
+                  .startsWith(QStringLiteral("SXF形式では次のデータを保存できません。\n")));
 }
 
 TEST_F(SafeKeeping, SavingAsDxfListsTheLossesAndCancelWritesNothing) {
