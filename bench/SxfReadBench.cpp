@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,18 @@
 
 namespace {
 
+// The fixture beside this source. A relative __FILE__ is the compiler's
+// path from the build folder, which holds bench/ with this program: the
+// bench then runs from any folder.
 std::string Fixture(const char* Name) {
-  std::string Dir = __FILE__;
-  Dir = Dir.substr(0, Dir.rfind('/'));
-  QFile F(QString::fromStdString(Dir + "/../tests/fixtures/sxf/" + Name));
+  std::filesystem::path Source = __FILE__;
+  if (Source.is_relative()) {
+    std::error_code Error;
+    const auto Exe = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (!Error) Source = Exe.parent_path().parent_path() / Source;
+  }
+  const auto Path = Source.parent_path() / "../tests/fixtures/sxf" / Name;
+  QFile F(QString::fromStdString(Path.string()));
   if (!F.open(QIODevice::ReadOnly)) return {};
   const QByteArray B = F.readAll();
   return std::string(B.constData(), static_cast<std::size_t>(B.size()));

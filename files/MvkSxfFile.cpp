@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
-
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkSxfReader.h"
@@ -11,6 +9,7 @@
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
 #include "platform/Cp932.h"
+#include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -112,23 +111,17 @@ void RegisterSxfDrawingFormats() {
 
 bool WriteSxfFile(TMvkFileCtrl& Ctrl, const QString& FileName, int ColourMode, bool AuxLines,
                   const TMvkWorkData& Doc, const std::array<TColor, 11>& Colors) {
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly)) {
-    return FailSave(Ctrl, FileName, File.errorString(), seCannotCreate);
-  }
+  mvk::TSafeSaveFile File(FileName);
+  if (!File.Open()) return FailSave(Ctrl, FileName, File.ErrorString(), seCannotCreate);
   int32_t Dropped = 0;
   const QByteArray Bytes =
       SxfBytes(FileName, Doc, OptionsFor(Ctrl, ColourMode, AuxLines, Colors), Dropped);
-  if (File.write(Bytes) != Bytes.size()) {
-    const QString Reason = File.errorString();
-    File.cancelWriting();
-    return FailSave(Ctrl, FileName, Reason, seWriteFailed);
+  if (File.Device().write(Bytes) != Bytes.size()) {
+    return FailSave(Ctrl, FileName, File.WriteError(), seWriteFailed);
   }
-  if (!File.commit()) return FailSave(Ctrl, FileName, File.errorString(), seWriteFailed);
+  if (!File.Commit()) return FailSave(Ctrl, FileName, File.ErrorString(), seWriteFailed);
   if (Dropped > 0) {
-    mvk::ShowInformation(QStringLiteral("STEP/AP202 形式で書けない図形 %1 個を省きました。\n"
-                                        "（バルーン、スプライン、タイル）")
-                             .arg(Dropped));
+    mvk::ShowInformation(QStringLiteral("STEP/AP202 形式で書けない図形 %1 個を省きました。").arg(Dropped));
   }
   return true;
 }

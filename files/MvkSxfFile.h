@@ -27,7 +27,8 @@ void RegisterSxfDrawingFormats();
 
 // Writes Doc as an SXF file, the form chosen by the extension (".sfc"
 // feature comments, anything else STEP AP202; features the AP202 form
-// cannot hold yet are left out and counted in an information box).
+// cannot hold, such as the placement of a figure that is not there, are
+// left out and counted in an information box).
 // ColourMode 0 writes the
 // display colours Colors, 1 the print colours of Doc; AuxLines writes the
 // auxiliary lines (display colours only). The file is written beside the

@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes given to the SXF feature-comment reader, the
 // STEP AP202 reader and the SXF drawing reader; what they accept is
-// written back as a feature-comment file, which must read again without a
-// refused feature.
+// written back in the STEP AP202 form, which must read again without a
+// damaged feature, and the drawing made of it as a feature-comment file,
+// which must read again without a refused feature.
 // Nothing may crash, leak, hang, run into undefined behaviour or allocate
 // without bound. tests/fixtures/sxf makes the seed corpus.
 
@@ -50,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   sxf::TDrawing Drawing;
   auto Doc = NewDrawing();
   if (!Read({reinterpret_cast<const char*>(Data), Size}, Drawing, *Doc)) return 0;
+  {
+    sxf::TDrawing Step;
+    QString Error;
+    if (!sxf::ReadAp202File(sxf::WriteAp202File(Drawing, "f.p21", "now"), Step, Error) ||
+        Step.BadSheetFeatures + Step.BadOtherFeatures != 0) {
+      std::abort();
+    }
+  }
   TSxfWriteOptions Options;
   Options.AuxLines = true;
   const std::string Written =

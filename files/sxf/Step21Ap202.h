@@ -6,10 +6,12 @@
 // Mapped both ways: colours, line types, widths, text fonts, layers,
 // composite curves, composite figures and their placements, the sheet,
 // point markers, lines, polylines, circles, arcs, ellipses, elliptic arcs,
-// texts, linear, radius, diameter and angular dimensions, labels, hatching
-// and colour fills. Splines, balloons and tiles have no mapping yet: the
-// reader counts them in UnknownFeatures, the writer leaves them out and
-// says how many.
+// splines (B-spline curves, Step21Ap202Spline.h), texts, linear, radius,
+// diameter and angular dimensions, labels, balloons (a leader callout with
+// a circle), hatching, tiles (an externally defined pattern symbol repeated
+// in two directions) and colour fills, with the terminator symbols 1..11.
+// Occurrences of other kinds are counted in UnknownFeatures; one of a
+// mapped kind that is damaged in Bad*Features.
 
 #include <QString>
 #include <cstdint>
@@ -21,7 +23,8 @@
 namespace sxf {
 
 // Reads a whole file. False, with Error set to the reason (for the user),
-// when the data is no ISO 10303-21 file or is damaged.
+// when the data is no ISO 10303-21 file, is damaged, or refers to an
+// instance it does not hold.
 bool ReadAp202File(std::string_view Data, TDrawing& Out, QString& Error);
 
 // AP202's predefined point marker symbols for SXF marker codes 1..7
@@ -30,7 +33,9 @@ const char* PointMarkerName(int32_t Code);
 int32_t PointMarkerCode(std::string_view Name);
 
 // The file of Drawing. FileName (CP932) and TimeStamp go into the header;
-// Dropped receives the number of features left out.
+// Dropped receives the number of features left out: placements of figures
+// the drawing does not hold, point markers of no predefined symbol, fills
+// whose boundaries are not there, curves of fewer than two points.
 std::string WriteAp202File(const TDrawing& Drawing, std::string_view FileName,
                            std::string_view TimeStamp, int32_t* Dropped = nullptr);
 

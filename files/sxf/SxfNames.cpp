@@ -67,6 +67,11 @@ constexpr std::array<const char*, PredefinedLineTypeCount> LineTypes{
     "dashed triplicate-dotted",
     "double-dashed triplicate-dotted"};
 
+constexpr std::array<const char*, 11> Terminators{
+    "blanked arrow", "blanked box",  "blanked dot",     "dimension origin",
+    "filled box",    "filled arrow", "filled dot",      "integral symbol",
+    "open arrow",    "slash",        "unfilled arrow"};
+
 }  // namespace
 
 const char* FeatureTypeName(const TFeature& Feature) { return Names[Feature.index()].TypeName; }
@@ -93,6 +98,17 @@ const char* PredefinedLineTypeName(int32_t N) {
 int32_t PredefinedLineTypeNumber(std::string_view Name) {
   for (std::size_t i = 0; i < LineTypes.size(); ++i) {
     if (SameName(Name, LineTypes[i])) return static_cast<int32_t>(i + 1);
+  }
+  return 0;
+}
+
+const char* TerminatorName(int32_t Code) {
+  return Code >= 1 && Code <= static_cast<int32_t>(Terminators.size()) ? Terminators[Code - 1] : "";
+}
+
+int32_t TerminatorCode(std::string_view Name) {
+  for (std::size_t i = 0; i < Terminators.size(); ++i) {
+    if (SameName(Name, Terminators[i])) return static_cast<int32_t>(i + 1);
   }
   return 0;
 }

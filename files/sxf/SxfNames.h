@@ -26,6 +26,10 @@ std::optional<TFeature> NewFeatureByCommentName(std::string_view Name);
 const char* PredefinedColourName(int32_t Number);
 const char* PredefinedLineTypeName(int32_t Number);
 int32_t PredefinedLineTypeNumber(std::string_view Name);
+// The predefined terminator symbols of AP202 for SXF terminator codes 1..11
+// (blanked arrow ... unfilled arrow), and back (0 when the name is none).
+const char* TerminatorName(int32_t Code);
+int32_t TerminatorCode(std::string_view Name);
 inline constexpr int32_t PredefinedColourCount = 16;
 inline constexpr int32_t PredefinedLineTypeCount = 15;
 

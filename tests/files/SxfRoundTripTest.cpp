@@ -22,6 +22,7 @@
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
+#include "tests/support/SmallDisk.h"
 #include "files/sxf/SxfNames.h"
 #include "platform/Cp932.h"
 #include "tests/support/ScriptedUi.h"
@@ -323,6 +324,26 @@ TEST(SxfRoundTrip, FileComponentWritesAndReadsBothWays) {
   EXPECT_TRUE(Folder.isEmpty());
   ASSERT_EQ(Ui.Messages().size(), 1);
   EXPECT_TRUE(Ui.Messages()[0].startsWith(QStringLiteral("SXFファイルを読み込めませんでした。")));
+}
+
+// A full disk fails the save and leaves the earlier file whole.
+TEST(SxfRoundTrip, AFullDiskKeepsTheEarlierFile) {
+  TSmallDisk Disk(64);
+  if (!Disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk";
+  const QString Path = Disk.Path(QStringLiteral("plan.sfc"));
+  auto Doc = Drawing();
+  mvk::TScopedScriptedUi Ui;
+  TMvkFileCtrl Ctrl;
+  ASSERT_TRUE(WriteSxfFile(Ctrl, Path, 0, true, *Doc, Display().Colors));
+  QFile Old(Path);
+  ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+  const QByteArray Before = Old.readAll();
+  Old.close();
+  Disk.FillLeaving(256);
+  Ui.AnswerMessage(mvk::mrOk);
+  EXPECT_FALSE(WriteSxfFile(Ctrl, Path, 0, true, *Doc, Display().Colors));
+  ASSERT_TRUE(Old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Old.readAll(), Before);
 }
 
 }  // namespace

@@ -104,58 +104,7 @@ sxf::TDrawing Twin(const char* Name) {
   return D;
 }
 
-// One line per feature with its kind, numbers (to 1e-6 mm) and string.
-class TDumper {
- public:
-  std::vector<std::string> Lines;
-  std::string Line;
-  void Int(const int32_t& V) { Line += " " + std::to_string(V); }
-  void Real(const double& V) {
-    char B[64];
-    std::snprintf(B, sizeof B, " %.6f", V == 0 ? 0.0 : V);
-    Line += B;
-  }
-  void Str(const std::string& V) { Line += " '" + mvk::Cp932ToUtf8(V) + "'"; }
-  void Points(const std::vector<sxf::TPoint2>& P) {
-    for (const auto& Q : P) Real(Q.X), Real(Q.Y);
-  }
-  void Ids(const std::vector<int32_t>& I) {
-    for (int32_t V : I) Int(V);
-  }
-  void HatchSets(std::vector<sxf::THatchSet> S) {
-    // The sets of one hatching are drawn alike in any order.
-    std::sort(S.begin(), S.end(), [](const auto& A, const auto& B) { return A.X < B.X; });
-    for (const auto& H : S) {
-      Int(H.Colour), Int(H.LineType), Real(H.X), Real(H.Y), Real(H.Spacing), Real(H.Angle);
-    }
-  }
-  void Pitches(const std::vector<double>&) {}
-  void Features(const std::string& Where, const std::vector<sxf::TFeature>& List) {
-    for (const auto& F : List) {
-      Line = Where + " " + sxf::FeatureTypeName(F);
-      std::visit([&](auto R) {
-        // Widths are numbered differently by the two forms.
-        if constexpr (requires { R.Style.Width; }) R.Style.Width = 0;
-        // An extension line of flag 0 is not there, whatever its values.
-        if constexpr (requires { R.Ext1; }) {
-          for (sxf::TExtensionLine* E : {&R.Ext1, &R.Ext2}) {
-            if (E->Flag == 0) *E = {};
-          }
-        }
-        sxf::Visit(*this, R);
-      }, F);
-      Lines.push_back(Line);
-    }
-  }
-};
-
-std::vector<std::string> Dump(const sxf::TDrawing& D) {
-  TDumper Out;
-  for (const auto& C : D.Curves) Out.Features("curve " + std::to_string(C.Id), C.Features);
-  for (const auto& F : D.Figures) Out.Features("figure " + mvk::Cp932ToUtf8(F.Name), F.Features);
-  for (const auto& S : D.Sheets) Out.Features("sheet", S.Features);
-  return Out.Lines;
-}
+std::vector<std::string> Dump(const sxf::TDrawing& D) { return SxfFeatureDump(D); }
 
 TEST(SxfAp202, TwinFilesGiveTheSameFeatures) {
   const sxf::TDrawing S = Twin("D0LS004Z.SFC"), P = Twin("D0LS004Z.P21");

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MvkWorkData.h"
 #include "files/sxf/SxfModel.h"
@@ -24,3 +25,8 @@ sxf::TDrawing ParseSfc(const std::string& Text);
 // A feature-comment file of the given blocks ("#10 = line_feature(...)"
 // lines, one per block) with the standard header.
 std::string SfcFile(const std::vector<std::string>& Features);
+// One line per feature of every curve, figure and sheet: its kind, its
+// numbers (to 1e-6 mm) and strings. What the two file forms number or
+// order differently is left out: widths, the values of extension lines of
+// flag 0, the order of a hatching's sets.
+std::vector<std::string> SxfFeatureDump(const sxf::TDrawing& D);
