@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   poppler-utils xvfb xauth dbus
   qt6-translations-l10n xdg-utils desktop-file-utils
+  python3-ezdxf librecad
 )
 
 missing=()
