@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CmdLineMarks.h"
 #include "commands/CmdLineShapes.h"
 #include "commands/CmdLineTexts.h"
 #include "commands/CommandSteps.h"
@@ -73,6 +74,7 @@ void TCmdLine::ShowLevel0(TCommandContext& Context) {
 
 void TCmdLine::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
   Made.clear();
+  Edit.Forget();
   // The top menu shows the line kind the user left.
   Context.MenuP.SetItemCaption(7, LineKindCaption(LineContinuous));
 }
@@ -93,6 +95,10 @@ void TCmdLine::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   const TCommandState& S = Context.State;
   if ((S.InterruptMode != -1 ? S.InterruptMode : Context.Selection) != Category) {
     Shapes.ItemClick(Context, Click);
+    return;
+  }
+  if (TCmdLineEdit::Running(Context)) {
+    Edit.Event(Context, Click);
     return;
   }
   const int32_t Index = Click.Index;
@@ -119,6 +125,8 @@ void TCmdLine::PointClick(TCommandContext& Context, bool Read) {
   // A gesture or a snap popup mode that gives no point is not a blank click.
   const bool Plain =
       Context.Host->Canvas().ControlCursor < 10 && Context.MenuP.PopupMode() == TPopupMode::pmNon;
+  // In the line-drawing mode a left click on a line or circle edits it.
+  if (Plain && !Read && Context.MenuP.MessageMode() && S.CmdStep != 4 && Edit.Pick(Context)) return;
   if (!ReadPickedEntity(Context, Read, true, P)) {
     if (Plain && Context.MenuP.MessageMode() && S.CmdStep != 4) NoPointInLineMode(Context);
     return;
@@ -154,12 +162,15 @@ void TCmdLine::StartLine(TCommandContext& Context, TFPoint P) {
 void TCmdLine::EndLine(TCommandContext& Context, TFPoint P) {
   TCommandState& S = Context.State;
   TCommandHost& Host = *Context.Host;
+  EraseBand(Context);
   // A constrained end can fall on the start (a fixed direction across the
   // pointer): no line without length.
-  if (LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute) == S.StartPoint) return;
-  EraseBand(Context);
+  const TFPoint To = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute);
+  if (To == S.StartPoint) return;
+  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize);
   TMvkLine* Line = nullptr;
   const TFPoint End = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, &Line);
+  if (Line != nullptr) Line->Mark = static_cast<uint8_t>(Marks);
   const TFPoint MadeFrom = S.StartPoint;  // the band may have moved the start onto a reference
   const int32_t Mode = S.CmdMode;
   if (Line != nullptr && CommitCommandStep(Context, QStringLiteral("線引き"))) {
@@ -188,10 +199,7 @@ void TCmdLine::StartCircleInterrupt(TCommandContext& Context, TFPoint P) {
 }
 
 void TCmdLine::NoPointInLineMode(TCommandContext& Context) {
-  int Part = 0;
-  // On a line the parallel line would start; it is not built yet.
-  if (OperationsOf(Context).PickInLayers(Context.State.MousePixel, lkLines, false, Part) >= 0) return;
-  TCmdLineShapes::StartRectangle(Context);
+  if (!Edit.StartParallel(Context)) TCmdLineShapes::StartRectangle(Context);
 }
 
 bool TCmdLine::TakeBackSegment(TCommandContext& Context) {

@@ -13,10 +13,12 @@
 // while each is still the newest undo step.
 //
 // The handler also serves categories 7 and 21 while they run as its
-// rectangle and circle placements (TCmdLineShapes).
+// rectangle and circle placements (TCmdLineShapes); the line-drawing
+// mode's edits and parallel run in TCmdLineEdit.
 
 #include <vector>
 
+#include "commands/CmdLineEdit.h"
 #include "commands/CmdLineShapes.h"
 #include "commands/CommandHandler.h"
 #include "core/MvkTypes.h"
@@ -52,8 +54,8 @@ class TCmdLine : public TCommandHandler {
   void StartLine(TCommandContext& Context, TFPoint P);
   void EndLine(TCommandContext& Context, TFPoint P);
   void StartCircleInterrupt(TCommandContext& Context, TFPoint P);
-  // The line-drawing mode's click that read no point: on a blank place the
-  // rectangle placement.
+  // The line-drawing mode's click that read no point: on a line its
+  // parallel, on a blank place the rectangle placement.
   void NoPointInLineMode(TCommandContext& Context);
   void Escape(TCommandContext& Context);
   void TopItem(TCommandContext& Context, int Tag);
@@ -84,4 +86,5 @@ class TCmdLine : public TCommandHandler {
 
   std::vector<TMadeSegment> Made;
   TCmdLineShapes Shapes{[this](TCommandContext& Context) { ShowStartMenu(Context, false); }};
+  TCmdLineEdit Edit{[this](TCommandContext& Context) { ShowStartMenu(Context, false); }};
 };

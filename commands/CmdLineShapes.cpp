@@ -4,6 +4,7 @@
 
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
+#include "commands/ShapeCommandSupport.h"
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
@@ -110,19 +111,9 @@ void TCmdLineShapes::Place(TCommandContext& Context, bool Read) {
 }
 
 void TCmdLineShapes::ChangeBasePosition(TCommandContext& Context) {
-  TCommandState& S = Context.State;
-  const bool Rectangle = S.InterruptMode == RectangleCategory;
-  if (S.CmdStep != 7) {
-    EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
-    S.CmdStep = 7;
-  }
+  const bool Rectangle = Context.State.InterruptMode == RectangleCategory;
   int& Base = Rectangle ? ShapeToolState().RectangleBasePosition : ShapeToolState().CircleBasePosition;
-  if (S.InputOptionFlags & 0x01) {
-    Base = Base % 9 + 1;
-  } else {
-    Base = Base == 9 ? 0 : 9;
-  }
-  Context.MenuP.DrawBasePointMark(Base, !Rectangle);
+  shapecmd::CycleBasePosition(Context, Base, (Context.State.InputOptionFlags & 0x01) != 0, !Rectangle);
 }
 
 void TCmdLineShapes::ReturnToLine(TCommandContext& Context) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "commands/CmdLine.h"
+#include "commands/CmdLineMarks.h"
 #include "commands/CmdLineTexts.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -21,8 +22,6 @@ using namespace linecmd;
 namespace {
 
 constexpr Extended kDegree = PiExt / 180;
-// Half the inner angle of the arrows the line command makes.
-constexpr float kArrowSpread = static_cast<float>(15 * kDegree);
 
 template <class T>
 T* PickOf(TCommandContext& Context, int Kind, bool ReportMiss) {
@@ -261,7 +260,7 @@ void TCmdLine::MakeArrow(TCommandContext& Context) {
   TFPoint Tip;
   float Bearing = 0;
   NearerEnd(*Line, Canvas.ScreenToWorld(Context.State.MousePixel), true, Tip, Bearing);
-  if (Canvas.ArrowTool(Tip, dmCommit, Bearing, kArrowSpread, FreeArrowSize / 10.0f) == nullptr) return;
+  if (Canvas.ArrowTool(Tip, dmCommit, Bearing, LineArrowSpread(Context), FreeArrowSize / 10.0f) == nullptr) return;
   Canvas.ScreenChanged();
   if (CommitCommandStep(Context, QStringLiteral("矢印"))) Context.Host->UpdateCounters(1, lkDots);
 }

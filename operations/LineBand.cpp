@@ -69,6 +69,17 @@ void ConstrainDirection(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P) {
   }
 }
 
+// The most parallels one step makes: a tiny spacing far from the base
+// would otherwise fill the drawing.
+constexpr int kMaxParallels = 1000;
+
+// Angle brought into (-pi, pi].
+Extended FoldHalfTurn(Extended A) {
+  while (A > PiExt) A -= 2 * PiExt;
+  while (A <= -PiExt) A += 2 * PiExt;
+  return A;
+}
+
 void ShowLengthAndAngle(const TCommandState& S, TFPoint Q, Extended InvScale) {
   const Extended Length = InvScale != 0 ? FPointDistance(S.StartPoint, Q) / InvScale : 0;
   mvk::SetStatusText(1, QStringLiteral("長さ：") + QString::number(static_cast<double>(Length), 'f', 1) +
@@ -107,4 +118,50 @@ TFPoint LineRubberBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended InvSc
   Canvas.ScreenChanged();
   ShowLengthAndAngle(S, Q, InvScale);
   return Q;
+}
+
+int ParallelLines(TMvkCanvasModel& Canvas, TCommandState& S, Extended InvScale, TFPoint P, bool Single,
+                  TLineBandMode Mode, std::array<TFPoint, 2>& Result) {
+  const TFPoint A = S.SecondPoint;
+  const TFPoint B = S.SecondEndPoint;
+  Result = {A, B};
+  if (A == B) return 0;
+  const Extended Base = FPointAngle(A, B, 2);
+  S.CurrentAngle = FoldHalfTurn(Base - FPointAngle(A, P, 2));
+  // Right of the base's direction is the direction turned clockwise; the
+  // unit normal is taken from the base itself so that lines along the axes
+  // stay exactly on them.
+  const Extended Length = FPointDistance(A, B);
+  const Extended Sign = S.CurrentAngle > 0 ? -1 : 1;
+  const Extended NX = -Sign * (static_cast<Extended>(B.Y) - A.Y) / Length;
+  const Extended NY = Sign * (static_cast<Extended>(B.X) - A.X) / Length;
+  const Extended Spacing = S.ParallelDistance * InvScale;
+  const auto Shift = [&](TFPoint Q, Extended D) {
+    return TFPoint{static_cast<float>(Q.X + D * NX), static_cast<float>(Q.Y + D * NY)};
+  };
+  if (Single) {
+    const Extended D = S.InputOptionFlags & 0x01 ? Spacing : DistanceToLine(P, A, B);
+    Result = {Shift(A, D), Shift(B, D)};
+    if (Mode == lbCreate) {
+      Canvas.LineTool(Result[0], Result[1], 0, dmCommit);
+    } else if (Mode == lbPreview) {
+      Canvas.Canvas.Pen.Color = kBandColour;
+      Canvas.LineTool(Result[0], Result[1], 0, dmXorPreview);
+    }
+    Canvas.ScreenChanged();
+    return 1;
+  }
+  if (!(Spacing > 0)) return 0;
+  const Extended Reach = DistanceToLine(Canvas.ScreenToWorld(S.MousePixel), A, B);
+  const Extended Fits = std::floor(Reach / Spacing);
+  if (!(Fits >= 1)) return 0;
+  const int Count = Fits > kMaxParallels ? kMaxParallels : static_cast<int>(Fits);
+  for (int i = 0; i < Count; ++i) {
+    Result = {Shift(S.SecondPoint, Spacing), Shift(S.SecondEndPoint, Spacing)};
+    Canvas.LineTool(Result[0], Result[1], 0, dmCommit);
+    S.SecondPoint = Result[0];
+    S.SecondEndPoint = Result[1];
+  }
+  Canvas.ScreenChanged();
+  return Count;
 }

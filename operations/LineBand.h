@@ -3,6 +3,7 @@
 // the start point to the pointer (direction fixed or stepped, length fixed)
 // and the creation of the line.
 
+#include <array>
 #include <cstdint>
 
 #include "core/MvkCanvasModel.h"
@@ -35,3 +36,16 @@ enum TLineBandMode : uint8_t { lbPreview = 1, lbCompute = 2, lbCreate = 3 };
 // both show the length and angle in the status bar.
 TFPoint LineRubberBand(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P,
                        TLineBandMode Mode, TMvkLine** Made = nullptr);
+
+// The parallel of the base line State.SecondPoint-State.SecondEndPoint on
+// the side of P (command mode 12): at State.ParallelDistance real mm with
+// the fixed-distance bit (0x01), else through P's perpendicular distance.
+// Single: one parallel, previewed in XOR (lbPreview) or made (lbCreate).
+// Not single: as many parallels, State.ParallelDistance apart, as fit
+// between the base and the pointer (State.MousePixel), always made; the
+// base then becomes the last of them. Made lines are logged; the caller
+// closes the undo step. Result receives the last parallel's ends; the
+// number of parallels is returned. State.CurrentAngle receives the side
+// (positive: right of the base's direction).
+int ParallelLines(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P, bool Single,
+                  TLineBandMode Mode, std::array<TFPoint, 2>& Result);

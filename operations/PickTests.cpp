@@ -116,6 +116,9 @@ Extended TextHeightMm(const TMvkCanvasModel& Canvas, const TMvkText& Text) {
 }
 
 bool AngleOnArc(const TMvkArc& Arc, Extended Angle) {
+  // A full circle holds every direction; its end of one turn, kept as a
+  // single, may fold to just above its start.
+  if (!Arc.IsOpenArc()) return true;
   auto Fold = [](Extended A) {
     A = std::fmod(A, kTurn);
     return A < 0 ? A + kTurn : A;

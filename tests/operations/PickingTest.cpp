@@ -94,6 +94,11 @@ TEST_F(PickingTest, ArcsByTheirDrawnPartOnly) {
   Arc->EndAngle = kPi / 3;
   EXPECT_TRUE(AngleOnArc(*Arc, 0));
   EXPECT_FALSE(AngleOnArc(*Arc, kPi));
+  // A full circle, its end one turn as a single holds: every direction.
+  Arc->StartAngle = 0;
+  Arc->EndAngle = static_cast<float>(2 * kPi);
+  for (const float A : {0.0f, kPi / 2, -kPi / 2, kPi}) EXPECT_TRUE(AngleOnArc(*Arc, A)) << A;
+  EXPECT_TRUE(IsNearLineOrArc(*Arc, TFPoint{20, 30}, 1));
 }
 
 TEST_F(PickingTest, ArcsWithAnglesFromNowhereEndInsteadOfHanging) {
