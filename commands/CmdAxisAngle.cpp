@@ -1,0 +1,114 @@
+#include "commands/CmdAxisAngle.h"
+
+#include <QString>
+#include <cmath>
+
+#include "commands/CmdLineTexts.h"
+#include "commands/MvkCommandDispatcher.h"
+#include "commands/ShapeCommandSupport.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "operations/AngleInput.h"
+#include "operations/MvkOperations.h"
+#include "platform/UiServices.h"
+
+using namespace linecmd;
+
+namespace {
+
+// Degrees brought into (-180, 180].
+Extended HalfTurn(Extended Degrees) {
+  Extended D = std::fmod(Degrees, 360.0L);
+  if (D > 180) D -= 360;
+  if (D <= -180) D += 360;
+  return D;
+}
+
+}  // namespace
+
+void TCmdAxisAngle::ShowMenu(TCommandContext& Context, bool WithKind) {
+  const uint8_t Kind = shapecmd::ShapeInputKinds().Angle;
+  const Extended Angle = Context.Host->AxisAngle();
+  Context.MenuP.SetMenu({QStringLiteral("角度０(L)"), QStringLiteral("ﾏｳｽ角度(R)"),
+                         WithKind ? AngleKindCaption(Kind) : QString()},
+                        true, QStringLiteral("◆軸角設定◆　角度 ="),
+                        {WithKind ? DegreesToAngle(Angle, Kind) : Angle}, 1);
+}
+
+void TCmdAxisAngle::Apply(TCommandContext& Context, Extended Degrees) {
+  Context.Host->SetAxisAngle(Degrees);
+  Context.Host->SetCounterMessage(
+      2, Degrees != 0 ? QStringLiteral("軸角 =") + QString::asprintf("%9.4f", static_cast<double>(Degrees)) : QString());
+}
+
+void TCmdAxisAngle::Finish(TCommandContext& Context) {
+  Context.Host->HideGridPanel();
+  RestoreCommandState(Context.MenuP, Context.State);
+  // The command's band was taken off when the setting began.
+  Context.State.RubberMode = 1;
+}
+
+void TCmdAxisAngle::ItemClick(TCommandContext& Context, const TItemClick& Click) {
+  if (Context.Host == nullptr) return;
+  TCommandState& S = Context.State;
+  switch (Click.Index) {
+    case 1:
+      // The running band comes off now: the setting may turn the crosshair
+      // under it, and the command draws it anew when it comes back.
+      EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+      S.KeyPreview = false;
+      S.CmdMode = 0;
+      Context.MenuP.NoNegative = true;
+      Context.MenuP.AllowZero = true;
+      ShowMenu(Context, true);
+      Context.MenuP.FocusInput();
+      return;
+    case 10: {
+      const std::optional<Extended> Degrees = AngleToDegrees(Click.Value1, shapecmd::ShapeInputKinds().Angle);
+      if (!Degrees) {
+        mvk::Beep();
+        mvk::SetStatusText(1, QStringLiteral("不正な角度値です"));
+        return;
+      }
+      S.KeyPreview = true;
+      Apply(Context, *Degrees);
+      Finish(Context);
+      return;
+    }
+    case 11:
+      Apply(Context, 0);
+      Finish(Context);
+      return;
+    case 12:
+      S.CmdMode = 0;
+      S.AngleInputState = 3;
+      OperationsOf(Context).AngleInput(Context, 1);
+      return;
+    case 13: {
+      uint8_t& Kind = shapecmd::ShapeInputKinds().Angle;
+      Kind = static_cast<uint8_t>((Kind + 1) % 3);
+      ShowMenu(Context, true);
+      return;
+    }
+    case 1000:
+      Apply(Context, HalfTurn(Context.Host->AxisAngle() + AngleInputResult()));
+      S.StartPoint = S.AnglePoint;
+      Finish(Context);
+      return;
+    case -1000:
+      S.KeyPreview = false;
+      S.RubberMode = 1;
+      ShowMenu(Context, false);
+      return;
+    case -1:
+      RestoreCommandState(Context.MenuP, S);
+      S.RubberMode = 1;
+      return;
+    default:
+      return;
+  }
+}
+
+std::vector<TCommandMenu> TCmdAxisAngle::Menus() const {
+  return {{1, {"角度０(L)", "ﾏｳｽ角度(R)", "入力種別【度十進数】"}, true, "◆軸角設定◆　角度 =", {0}}};
+}

@@ -1,0 +1,187 @@
+// The rectangle command's settings: the fixed size (levels 3 and 34), the
+// fixed angle (4 from level 0, 14 from level 1) and the sides parallel to
+// a picked line (5 and 15).
+#include <QString>
+#include <cmath>
+
+#include "commands/CmdLineTexts.h"
+#include "commands/CmdRectangle.h"
+#include "commands/MvkCommandDispatcher.h"
+#include "commands/ShapeCommandSupport.h"
+#include "mainwindow/MenuPanel.h"
+#include "operations/AngleInput.h"
+#include "operations/LineBand.h"
+#include "operations/ShapeBand.h"
+#include "platform/UiServices.h"
+
+using namespace shapecmd;
+using namespace linecmd;
+
+namespace {
+
+constexpr int32_t kReferenceMode = 33;
+constexpr uint8_t kFixedSize = 0x01;
+constexpr uint8_t kFixedAngle = 0x02;
+constexpr uint8_t kAbsoluteAngle = 0x80;
+
+}  // namespace
+
+void TCmdRectangle::ShowSizeMenu(TCommandContext& Context) {
+  const TShapeInputKinds& Kinds = ShapeInputKinds();
+  const TFPoint Size = ShapeToolState().RectangleSize;
+  const QString Ken = Kinds.Length == 3
+                          ? QStringLiteral("1間=") + QString::number(static_cast<double>(Kinds.KenModule))
+                          : QString();
+  Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), QStringLiteral("前回寸法(R)"), LengthKindCaption(Kinds.Length), Ken},
+                        true, QStringLiteral("　　指定寸法(X ,Y) ="),
+                        {MmToLength(Size.X, Kinds.Length, Kinds.KenModule), MmToLength(Size.Y, Kinds.Length, Kinds.KenModule)},
+                        3);
+}
+
+void TCmdRectangle::ShowAngleMenu(TCommandContext& Context, int32_t Level, bool WithKind) {
+  const uint8_t Kind = WithKind ? ShapeInputKinds().Angle : 0;
+  Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)"), WithKind ? AngleKindCaption(Kind) : QString()},
+                        true, QStringLiteral("　　指定角度 ="), {DegreesToAngle(LineToolState().SpecifiedAngle, Kind)}, Level);
+}
+
+bool TCmdRectangle::SizeStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TShapeInputKinds& Kinds = ShapeInputKinds();
+  TShapeToolState& Shape = ShapeToolState();
+  switch (Click.Index) {
+    case 3: case 13:
+      if (Click.Index == 13) LeaveLevel1(Context);
+      BeginNumberInput(Context, true, false);
+      ShowSizeMenu(Context);
+      return true;
+    case 30: case 32:
+      if (Click.Index == 30) {
+        const Extended W = LengthToMm(Click.Value1, Kinds.Length, Kinds.KenModule);
+        const Extended H = LengthToMm(Click.Count >= 2 ? Click.Value2 : Click.Value1, Kinds.Length, Kinds.KenModule);
+        if (!IsPositive(W) || !IsPositive(H) || W > 1e9L || H > 1e9L) {
+          OutOfRange();
+          return true;
+        }
+        Shape.RectangleSize = TFPoint{static_cast<float>(W), static_cast<float>(H)};
+      }
+      S.InputOptionFlags |= kFixedSize;
+      if (Shape.RectangleBasePosition == 0) Shape.RectangleBasePosition = 9;
+      ShapePlacedInStep = false;
+      ReturnFromSetting(Context, 1);
+      return true;
+    case 31:
+      S.InputOptionFlags &= static_cast<uint8_t>(~kFixedSize);
+      S.CmdStep = 0;
+      ReturnFromSetting(Context, 0);
+      return true;
+    case 33:
+      Kinds.Length = static_cast<uint8_t>((Kinds.Length + 1) % 4);
+      ShowSizeMenu(Context);
+      return true;
+    case 34:
+      if (Kinds.Length != 3) return true;
+      Context.MenuP.SetMenu({}, true, QStringLiteral("1間のﾓｼﾞｭｰﾙ ="), {Kinds.KenModule}, 34);
+      return true;
+    case 340: case -34:
+      if (Click.Index == 340) {
+        if (!IsPositive(Click.Value1) || Click.Value1 > 1e6L) {
+          OutOfRange();
+          return true;
+        }
+        Kinds.KenModule = Click.Value1;
+      }
+      ShowSizeMenu(Context);
+      return true;
+    case -3:
+      S.CmdStep = 0;
+      ReturnFromSetting(Context, 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TCmdRectangle::AngleStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  const int From = Click.Index / 10 == 14 || Click.Index == 14 || Click.Index == -14 ? 1 : 0;
+  switch (Click.Index) {
+    case 4: case 14:
+      if (Click.Index == 14) LeaveLevel1(Context);
+      BeginNumberInput(Context, false, true);
+      ShowAngleMenu(Context, Click.Index, true);
+      return true;
+    case 40: case 140: {
+      const std::optional<Extended> Degrees = AngleToDegrees(Click.Value1, ShapeInputKinds().Angle);
+      if (!Degrees) {
+        mvk::Beep();
+        mvk::SetStatusText(1, QStringLiteral("不正な角度値です"));
+        return true;
+      }
+      S.InputOptionFlags = static_cast<uint8_t>((S.InputOptionFlags | kFixedAngle) & ~kAbsoluteAngle);
+      LineToolState().SpecifiedAngle = FoldDegrees(*Degrees);
+      ReturnFromSetting(Context, From);
+      return true;
+    }
+    case 41: case 141:
+      S.InputOptionFlags &= static_cast<uint8_t>(~(kFixedAngle | kAbsoluteAngle));
+      ReturnFromSetting(Context, From);
+      return true;
+    case 43: case 143: {
+      uint8_t& Kind = ShapeInputKinds().Angle;
+      Kind = static_cast<uint8_t>((Kind + 1) % 3);
+      ShowAngleMenu(Context, Click.Index / 10, true);
+      return true;
+    }
+    case -4: case -14:
+      ReturnFromSetting(Context, From);
+      return true;
+    case 42: case 142:
+      S.KeyPreview = true;
+      S.AngleInputState = 3;
+      OperationsOf(Context).AngleInput(Context, 1);
+      return true;
+    case 1000:
+      LineToolState().SpecifiedAngle = AngleInputResult();
+      S.InputOptionFlags |= kFixedAngle;
+      S.StartPoint = S.AnglePoint;
+      ReturnFromSetting(Context, S.CmdStep == 4 ? 1 : 0);
+      return true;
+    case -1000:
+      BeginNumberInput(Context, false, true);
+      ShowAngleMenu(Context, S.CmdStep == 4 ? 14 : 4, false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TCmdRectangle::ReferenceStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  const int From = Click.Index == 15 || Click.Index / 10 == 15 || Click.Index == -15 ? 1 : 0;
+  switch (Click.Index) {
+    case 5: case 15:
+      if (Click.Index == 15) LeaveLevel1(Context);
+      S.CmdMode = kReferenceMode;
+      Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("指定解除")}, true, QStringLiteral("◆基準線ﾏｳｽ指示◆"),
+                            NoInputValues, Click.Index);
+      return true;
+    case 51: case 151: {
+      const std::optional<Extended> Degrees = PickedLineDegrees(Context);
+      if (!Degrees) return true;
+      // Parallel to the line whatever the crosshair angle.
+      S.InputOptionFlags |= kFixedAngle | kAbsoluteAngle;
+      LineToolState().SpecifiedAngle = *Degrees;
+      ReturnFromSetting(Context, From);
+      return true;
+    }
+    case 53: case 153:
+      S.InputOptionFlags &= static_cast<uint8_t>(~(kFixedAngle | kAbsoluteAngle));
+      ReturnFromSetting(Context, From);
+      return true;
+    case -5: case -15:
+      ReturnFromSetting(Context, From);
+      return true;
+    default:
+      return false;
+  }
+}

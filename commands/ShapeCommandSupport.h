@@ -1,0 +1,52 @@
+#pragma once
+// What the shape commands (rectangle and polygon, circle and ellipse, arc)
+// share: the band taken off the screen, the refusals, the number fields,
+// the typed kinds of lengths and angles and the pick of a reference line.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "core/MvkTypes.h"
+#include "mainwindow/MvkServices.h"
+
+namespace shapecmd {
+
+// The input kinds the shape commands read typed lengths and angles in;
+// kept while the program runs.
+struct TShapeInputKinds {
+  uint8_t Length = 0;  // 0 mm, 1 m, 2 shaku, 3 ken
+  uint8_t Angle = 0;   // 0 decimal degrees, 1 slope %, 2 degrees.minutes-seconds
+  Extended KenModule = 1820;
+};
+TShapeInputKinds& ShapeInputKinds();
+
+// The running mode's band off the screen (when shown).
+void EraseBand(TCommandContext& Context);
+// The click gave the point already held: a beep and "同一点です".
+void SamePoint();
+// A figure without size is not made: a beep.
+void NoSize();
+// A typed number beyond what the command can take: a beep and the box
+// "許容範囲外の数値です".
+void OutOfRange();
+// A number field follows: the form's keys go to it, with the sign and zero
+// rules given.
+void BeginNumberInput(TCommandContext& Context, bool NoNegative, bool AllowZero);
+// A typed positive length or count: finite and above 0.
+bool IsPositive(Extended Value);
+// The polygon's side count from a typed number: fewer than 3 (checked
+// before the rounding) gives the error box, more than kMaxPolygonSides
+// OutOfRange; otherwise the count rounded half away from zero.
+std::optional<int> ReadPolygonSides(Extended Value);
+// The direction in degrees (first to second point) of the straight line
+// under the mouse; nothing when there is none.
+std::optional<Extended> PickedLineDegrees(TCommandContext& Context);
+// 基点変更: the first press takes the band off and enters the base-point
+// step; each press moves Base on: through the nine points of a fixed-size
+// figure, else between the centre (0) and the click point (9).
+void CycleBasePosition(TCommandContext& Context, int& Base, bool FixedSize, bool MarkOnCentre);
+// The counter panel's message line Line (0..2): Text, or cleared.
+void SetMessageLine(TCommandContext& Context, int Line, const QString& Text);
+
+}  // namespace shapecmd
