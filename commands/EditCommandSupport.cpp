@@ -1,0 +1,127 @@
+#include "commands/EditCommandSupport.h"
+
+#include "commands/CommandSteps.h"
+#include "commands/MvkCommandDispatcher.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkData.h"
+#include "core/MvkList.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "operations/CutLine.h"
+#include "operations/MvkOperations.h"
+#include "operations/Picking.h"
+#include "platform/UiServices.h"
+
+TOperationHost* OperationHostOf(TCommandContext& Context) {
+  auto* Real = dynamic_cast<TMvkOperations*>(&OperationsOf(Context));
+  return Real != nullptr ? &Real->Host() : nullptr;
+}
+
+TMvkList* DocListOf(TCommandContext& Context, int Kind) {
+  if (Context.Host == nullptr || Kind < 0 || Kind > lkObjects) return nullptr;
+  return Context.Host->Canvas().DocLists[static_cast<std::size_t>(Kind)];
+}
+
+namespace {
+
+TPicked Picked(TCommandContext& Context, int Kind, int Index, int Part) {
+  TPicked P;
+  TMvkList* List = DocListOf(Context, Kind);
+  if (List == nullptr || Index < 0) return P;
+  P.Data = List->Item(Index);
+  if (P.Data == nullptr) return P;
+  P.Kind = Kind;
+  P.Index = Index;
+  P.Part = Part;
+  return P;
+}
+
+}  // namespace
+
+TPicked PickAt(TCommandContext& Context, QPoint Pixel, int Kind) {
+  int Part = 0;
+  const int Index = OperationsOf(Context).PickInLayers(Pixel, Kind, false, Part);
+  return Picked(Context, Kind, Index, Part);
+}
+
+TPicked PickFirst(TCommandContext& Context, QPoint Pixel, std::initializer_list<int> Kinds) {
+  for (const int Kind : Kinds) {
+    if (TPicked P = PickAt(Context, Pixel, Kind)) return P;
+  }
+  return {};
+}
+
+TPicked PickNearest(TCommandContext& Context, QPoint Pixel, int Kind) {
+  TOperationHost* Host = OperationHostOf(Context);
+  if (Host == nullptr) return PickAt(Context, Pixel, Kind);
+  return Picked(Context, Kind, PickNearestLine(*Host, Pixel, Kind, false), 0);
+}
+
+void Refuse(const QString& Text) {
+  mvk::Beep();
+  mvk::SetStatusText(1, Text);
+}
+
+void ReportNothingRead() { Refuse(QStringLiteral("読取可能データ無し")); }
+
+void ShowHeld(TCommandContext& Context, TMvkData& Data, bool Held) {
+  Data.State = Held ? stSelected : stNormal;
+  DrawEntity(Context, Data, 0);
+}
+
+void DrawEntity(TCommandContext& Context, TMvkData& Data, int Mode) {
+  if (Context.Host == nullptr) return;
+  Context.Host->Canvas().DrawData(Data, Mode);
+  Context.Host->Canvas().ScreenChanged();
+}
+
+void ShowTopMenu(TCommandContext& Context, int Category, bool WithEsc) {
+  Context.MenuP.SetCommandMenu(Category);
+  if (WithEsc) Context.MenuP.ShowPrompt(true, QString(Context.MenuP.Prompt()), true);
+}
+
+bool EndInterruptAfterChange(TCommandContext& Context) {
+  if (Context.State.InterruptMode == -1) return false;
+  RestoreCommandState(Context.MenuP, Context.State);
+  return true;
+}
+
+bool CutEntityAtClick(TCommandContext& Context) {
+  if (Context.Host == nullptr) return false;
+  const TPicked P = PickFirst(Context, Context.State.MousePixel, {lkLines, lkCurves, lkArcs});
+  if (!P) {
+    ReportNothingRead();
+    return false;
+  }
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  const TFPoint Click = Canvas.ScreenToWorld(Context.State.MousePixel);
+  TFPoint Cut;
+  if (!CutLineAt(Canvas, Click, P.Part, *P.Data, P.Kind, Cut)) {
+    // A closed outline, or the click at or beyond an end.
+    mvk::Beep();
+    return false;
+  }
+  if (CommitCommandStep(Context, QStringLiteral("線切断"))) Context.Host->UpdateCounters(1, P.Kind);
+  const QPoint Pixel = Canvas.WorldToScreen(Cut);
+  Context.State.SnapMarkPixel = Pixel;
+  Context.Host->DrawPointMarker(Pixel);
+  return true;
+}
+
+void ForgetIfGone(TCommandContext& Context, TMvkData*& Data) {
+  if (Data == nullptr) return;
+  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    const TMvkList* List = DocListOf(Context, Kind);
+    if (List == nullptr) continue;
+    // An entity in a list always lies in the bucket its fields name.
+    const int Start = List->LayerStart(Data->LayerGroup, Data->Layer);
+    const int End = Start + List->LayerCount(Data->LayerGroup, Data->Layer);
+    for (int i = Start; i < End; ++i) {
+      if (List->Item(i) == Data) return;
+    }
+  }
+  TCommandState& S = Context.State;
+  if (S.PickedEntity2 == Data) S.PickedEntity2 = nullptr;
+  if (S.PickedEntity == Data) S.PickedEntity = nullptr;
+  Data = nullptr;
+}
