@@ -11,10 +11,15 @@ TMvkPrintService::TMvkPrintService(std::unique_ptr<TPrintHost> HostIn, std::func
 
 TMvkPrintService::~TMvkPrintService() = default;
 
-// The window repainted the canvas in print mode: the frames go on again,
-// at the window's working frame origin (a range change may have moved it
-// since the document last stored its own).
-void TMvkPrintService::DrawPrintFrame(TFPoint, uint8_t) {
+// Mode 2: the pointer moved to Origin while the range is being changed, and
+// the frames follow it. Otherwise the window repainted the canvas in print
+// mode: the frames go on again, at the window's working frame origin (a
+// range change may have moved it since the document last stored its own).
+void TMvkPrintService::DrawPrintFrame(TFPoint Origin, uint8_t Mode) {
+  if (Mode == kFollowPointer) {
+    CommandValue->FollowPointer(Origin);
+    return;
+  }
   CommandValue->RedrawFramesAfterPaint(Host->PrintFrameOrigin());
 }
 

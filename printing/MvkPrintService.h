@@ -20,6 +20,8 @@ class TMvkPrintService : public TPrintService {
   TMvkPrintService(std::unique_ptr<TPrintHost> Host, std::function<TCommandContext()> Context);
   ~TMvkPrintService() override;
 
+  // The window's mouse move in command mode 2 passes the pointer with this mode.
+  static constexpr uint8_t kFollowPointer = 2;
   void DrawPrintFrame(TFPoint Origin, uint8_t Mode) override;
   int GroupPrintDialog(bool WithThumbnails) override;
   void PrintCurrent() override;

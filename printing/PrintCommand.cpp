@@ -74,6 +74,7 @@ void TPrintCommand::ShowPrintMenu(TCommandContext& Context, int Level, bool Firs
                          QStringLiteral("部数【%1】").arg(Context.State.CmdOption + 1), QStringLiteral("ﾌﾟﾘﾝﾀｰ設定"),
                          QStringLiteral("回転【%1】").arg(Rotation), QStringLiteral("枠書込")},
                         true, Prompt, {static_cast<Extended>(Host.PrintScale())}, Level);
+  Following = false;
   Context.State.CmdMode = 1;
   Host.SetPrintPreviewWidths(true);
   PrintMode = true;
@@ -88,6 +89,7 @@ void TPrintCommand::EndByCategorySwitch() {
   if (!PrintMode && !GroupsSaved) return;
   if (PrintMode) DrawPrintFrame(Host.PrintFrameOrigin(), false);
   PrintMode = false;
+  Following = false;
   RestoreGroups();
   Host.SetPrintPreviewWidths(false);
 }
@@ -95,6 +97,7 @@ void TPrintCommand::EndByCategorySwitch() {
 void TPrintCommand::EndPrintMode(TCommandContext& Context) {
   DrawPrintFrame(Host.PrintFrameOrigin(), false);
   PrintMode = false;
+  Following = false;
   ShowTopMenu(Context);
   Host.SetPrintPreviewWidths(false);
 }
@@ -140,10 +143,7 @@ bool TPrintCommand::PrintMenuStep(TCommandContext& Context, const TItemClick& Cl
       EndPrintMode(Context);
       return true;
     case 212: case 222:
-      Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("基点変更")}, false,
-                            QStringLiteral("◆印刷範囲ﾏｳｽ指示◆ 任意(L) / 読取(R)"), {}, Index);
-      Context.MenuP.DrawBasePointMark(Host.PrintFrameAnchor(), false);
-      Context.State.CmdMode = 2;
+      StartRangeChange(Context, Index);
       return true;
     case 213: case 223:
       Host.EnvironmentSettings(kPrintSettingsPage);
@@ -191,6 +191,8 @@ bool TPrintCommand::SubMenuStep(TCommandContext& Context, int32_t Index) {
     case 2123: case 2223:
       Host.PrintFrameAnchor() = static_cast<uint8_t>(Host.PrintFrameAnchor() % 9 + 1);
       Context.MenuP.DrawBasePointMark(Host.PrintFrameAnchor(), false);
+      // The frame under the pointer takes the new base point at once.
+      if (Following) DrawPrintFrame(ShownOrigin(), true);
       return true;
     case 2171: case 2172: case 2271: case 2272: {
       const bool Paper = Index % 10 == 1;
@@ -246,8 +248,25 @@ void TPrintCommand::DrawPrintFrame(TFPoint Origin, bool Show) {
 void TPrintCommand::RedrawFramesAfterPaint(TFPoint Origin) {
   FramesShown = false;
   if (!PrintMode) return;
-  DrawPrintFrame(Origin, true);
+  DrawPrintFrame(Following && PointerAt ? *PointerAt : Origin, true);
 }
+
+void TPrintCommand::StartRangeChange(TCommandContext& Context, int32_t Index) {
+  Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("基点変更")}, false,
+                        QStringLiteral("◆印刷範囲ﾏｳｽ指示◆ 任意(L) / 読取(R)"), {}, Index);
+  Context.MenuP.DrawBasePointMark(Host.PrintFrameAnchor(), false);
+  Context.State.CmdMode = 2;
+  Following = true;
+  PointerAt.reset();
+}
+
+void TPrintCommand::FollowPointer(TFPoint P) {
+  if (!Following || !PrintMode) return;
+  PointerAt = P;
+  DrawPrintFrame(P, true);
+}
+
+TFPoint TPrintCommand::ShownOrigin() { return Following && PointerAt ? *PointerAt : Host.PrintFrameOrigin(); }
 
 // ---- printing ----
 

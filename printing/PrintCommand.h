@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "mainwindow/MvkServices.h"
 #include "printing/PrintFrames.h"
@@ -41,6 +42,11 @@ class TPrintCommand {
   // After a repaint the screen holds no frame: draws them afresh while the
   // print menus are shown.
   void RedrawFramesAfterPaint(TFPoint Origin);
+  // While the range is being changed (command mode 2) the frames follow the
+  // pointer: they are placed at P by the frame's base point and drawn there.
+  // Outside the range change nothing happens.
+  void FollowPointer(TFPoint P);
+  bool FollowingPointer() const { return Following; }
   bool InPrintMode() const { return PrintMode; }
   // The print menus are left for another category (no menu is shown).
   void EndByCategorySwitch();
@@ -67,6 +73,8 @@ class TPrintCommand {
   std::unique_ptr<QPrinter> Printer;
   bool FramesShown = false;
   bool PrintMode = false;  // the print menus (levels 21, 22 and theirs) are shown
+  bool Following = false;  // the range change: the frames follow the pointer
+  std::optional<TFPoint> PointerAt;  // where the pointer last placed them
   bool GroupsSaved = false;
   int SavedWriteGroup = 0;
 
@@ -88,4 +96,7 @@ class TPrintCommand {
   void RestoreGroups();
   void ApplyGroupSet(uint16_t Mask);
   void DrawFrames();
+  void StartRangeChange(TCommandContext& Context, int32_t Index);
+  // Where the frames stand now: at the pointer during the range change.
+  TFPoint ShownOrigin();
 };

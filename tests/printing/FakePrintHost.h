@@ -30,6 +30,7 @@ class TFakePrintHost : public TPrintHost {
   TFPoint Origin;
   uint8_t Anchor = 1;
   int FrameBoxes = 0;
+  TFPoint PaperTopLeft, PaperBottomRight;  // the paper frame as last placed
   bool Preview = false;
   std::vector<int> MadeCurrent;
   std::vector<std::array<bool, 16>> JobGroups;
@@ -61,7 +62,10 @@ class TFakePrintHost : public TPrintHost {
     return true;
   }
   void CommitRectangle(TFPoint, TFPoint, const QString&) override { ++Commits; }
-  void SetPrintFrames(TFPoint, TFPoint, TFPoint, TFPoint) override {}
+  void SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint, TFPoint) override {
+    PaperTopLeft = PaperTL;
+    PaperBottomRight = PaperBR;
+  }
   int32_t& PrintScale() override { return Scale; }
   TFPoint& PrintFrameOrigin() override { return Origin; }
   uint8_t& PrintFrameAnchor() override { return Anchor; }

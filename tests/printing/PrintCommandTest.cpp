@@ -112,6 +112,48 @@ TEST_F(PrintCommandTest, PrintMenuItemsSetScaleCopiesAndRotation) {
   EXPECT_FALSE(Host.Preview);
 }
 
+// The range change: the paper frame's base point (lower left at anchor 1,
+// upper right at 5) sits on the pointer wherever it moves, also after a
+// repaint, until a click places it; then moves no longer carry it.
+TEST_F(PrintCommandTest, RangeFrameFollowsThePointerUntilAClickPlacesIt) {
+  Host.AddDrawing("a.mvk");
+  Click(21);
+  const float Width = Host.PaperBottomRight.X - Host.PaperTopLeft.X;
+  const float Height = Host.PaperTopLeft.Y - Host.PaperBottomRight.Y;
+  ASSERT_GT(Width, 0);
+  Command.FollowPointer(TFPoint{500, 500});
+  EXPECT_FLOAT_EQ(Host.PaperTopLeft.X, 0) << "no following before the range change";
+
+  Click(212);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆印刷範囲ﾏｳｽ指示◆ 任意(L) / 読取(R)"));
+  EXPECT_TRUE(Command.FollowingPointer());
+  for (const TFPoint P : {TFPoint{100, 50}, TFPoint{-30, 250.5f}}) {
+    Command.FollowPointer(P);
+    EXPECT_FLOAT_EQ(Host.PaperTopLeft.X, P.X);
+    EXPECT_FLOAT_EQ(Host.PaperBottomRight.Y, P.Y);
+    EXPECT_EQ(Host.FrameBoxes % 4, 2) << "the old frames are erased before the new ones go on";
+  }
+  Command.RedrawFramesAfterPaint(Host.Origin);
+  EXPECT_FLOAT_EQ(Host.PaperTopLeft.X, -30) << "a repaint draws them at the pointer";
+  // 基点変更 to anchor 5 turns the frame about the pointer at once.
+  for (int i = 0; i < 4; ++i) Click(2123);
+  EXPECT_FLOAT_EQ(Host.PaperBottomRight.X, -30);
+  EXPECT_FLOAT_EQ(Host.PaperTopLeft.Y, 250.5f);
+  EXPECT_FLOAT_EQ(Host.PaperTopLeft.X, -30 - Width);
+  EXPECT_FLOAT_EQ(Host.PaperBottomRight.Y, 250.5f - Height);
+
+  Click(2121);  // the fake reads (12, 34)
+  EXPECT_FALSE(Command.FollowingPointer());
+  EXPECT_EQ(State.CmdMode, 1);
+  EXPECT_FLOAT_EQ(Host.PaperBottomRight.X, 12);
+  Command.FollowPointer(TFPoint{700, 700});
+  EXPECT_FLOAT_EQ(Host.PaperBottomRight.X, 12);
+  Command.RedrawFramesAfterPaint(Host.Origin);
+  EXPECT_FLOAT_EQ(Host.PaperTopLeft.Y, 34);
+  Command.EndByCategorySwitch();
+  EXPECT_EQ(Host.FrameBoxes % 4, 0);
+}
+
 TEST_F(PrintCommandTest, BatchPrintsTheMarkedTabsInTabOrder) {
   Host.AddDrawing("a.mvk");
   Host.AddDrawing("b.mvk");

@@ -88,4 +88,29 @@ TEST_F(PrintWindow, PrintMenuComesFromTheFileCategoryTopMenu) {
   EXPECT_EQ(F.Command().CmdMode, 0);
 }
 
+// The range change in the window: a mouse move over the canvas carries the
+// paper frame's base point to the pointer, and a click leaves it there.
+TEST_F(PrintWindow, RangeFrameFollowsTheMouseOverTheCanvas) {
+  TMainForm& F = Started();
+  Install(F);
+  F.Print1Click();
+  ASSERT_EQ(F.MenuP->MenuLevel, 21);
+  F.DrawingValues.PrintFrameSize = 1;  // the lower-left base point
+  Click(F, 212);
+  ASSERT_EQ(F.Command().CmdMode, 2);
+  for (const QPoint Pixel : {QPoint(120, 200), QPoint(300, 150)}) {
+    F.CanvasPMouseMove(0, Pixel.x(), Pixel.y());
+    const TFPoint P = F.CanvasP->ScreenToWorld(Pixel);
+    EXPECT_FLOAT_EQ(F.PaperFrame->Pos.X, P.X);
+    EXPECT_FLOAT_EQ(F.PaperFrame->EndPos.Y, P.Y);
+  }
+  Click(F, 2121);
+  EXPECT_EQ(F.Command().CmdMode, 1);
+  const TFPoint Placed = F.CanvasP->ScreenToWorld(QPoint(300, 150));
+  EXPECT_FLOAT_EQ(F.DrawingValues.PrintFrameOrigin.X, Placed.X);
+  F.CanvasPMouseMove(0, 10, 10);
+  EXPECT_FLOAT_EQ(F.PaperFrame->Pos.X, Placed.X) << "the placed frame stays";
+  Click(F, -21);
+}
+
 }  // namespace
