@@ -7,8 +7,6 @@
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
-#include "mainwindow/dialogs/GroupDlg.h"
-#include "platform/UiServices.h"
 
 namespace {
 
@@ -21,8 +19,6 @@ QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Text, 
   B->setToolTip(Hint);
   return B;
 }
-
-void NotAvailableYet() { mvk::SetStatusText(1, QStringLiteral("この設定はまだ使用できません")); }
 
 }  // namespace
 
@@ -63,18 +59,19 @@ TBtnsDlg::TBtnsDlg(TMainForm& Form, QWidget* Parent) : QFrame(Parent), Form(Form
   GroupButton->setGeometry(90, 92, 41, 22);
   setMaximumHeight(117);
 
-  connect(CharTypeCombo, &QComboBox::activated, this, [this](int Index) { SetCharType(Index + 1); });
-  connect(CharSetBtn, &QToolButton::clicked, this, [] { NotAvailableYet(); });
-  connect(SerVeyBtn, &QToolButton::clicked, this, [] { NotAvailableYet(); });
+  CharTypeCombo->installEventFilter(this);
+  connect(CharTypeCombo, &QComboBox::activated, this, [this](int Index) {
+    SetCharType(Index + 1);
+    this->Form.CharTypeComboChange();
+  });
+  connect(AreaMemorizeBtn, &QToolButton::clicked, this, [this] { this->Form.AreaMemorizeBtnClick(); });
+  connect(CharSetBtn, &QToolButton::clicked, this, [this] { this->Form.EnvironmentSettings(2); });
+  connect(SerVeyBtn, &QToolButton::clicked, this, [this] { this->Form.EnvironmentSettings(6); });
   connect(VLineBtn, &QToolButton::toggled, this, [this](bool Down) {
     this->Form.CanvasP->SetShowAuxiliary(Down ? 0 : 1);
     this->Form.CanvasP->Invalidate();
   });
-  connect(GroupButton, &QToolButton::clicked, this, [this] {
-    if (this->Form.GroupDialog == nullptr) return;
-    this->Form.GroupDialog->show();
-    this->Form.GroupDialog->raise();
-  });
+  GroupButton->installEventFilter(this);
 }
 
 void TBtnsDlg::SetCharType(int Kind) {
@@ -101,8 +98,13 @@ void TBtnsDlg::AreaMemorizeBtnMouseDown(Qt::MouseButton Button) {
 }
 
 bool TBtnsDlg::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::FocusIn && Watched == CharTypeCombo) Form.CharTypeComboEnter();
   if (Event->type() == QEvent::MouseButtonPress) {
     const auto Button = static_cast<QMouseEvent*>(Event)->button();
+    if (Watched == GroupButton) {
+      Form.GroupButtonMouseDown(Button);
+      return Button != Qt::LeftButton;
+    }
     if (Watched == PaintSwitch) {
       PaintSwitchClick();
       return true;

@@ -91,6 +91,11 @@ void TMainForm::ShowDimensionPanel(bool Show) {
     SunpouP = new TSunpouP(Defaults, this);
     // The pair chosen restarts the dimension command with it.
     SunpouP->OnPairButton = [this](int) { MenuBtnsBtnClick(); };
+    // The settings dialog's dimension page, and its choices back in the panel.
+    SunpouP->OnDetails = [this] {
+      EnvironmentSettings(4);
+      if (SunpouP != nullptr) SunpouP->LoadChoices();
+    };
   }
   PlaceAtCanvas(*SunpouP, *CanvasBackP);
   activateWindow();

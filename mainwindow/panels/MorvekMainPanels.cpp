@@ -47,7 +47,7 @@ void TMainForm::CreateSidePanels() {
   GridP->OnAxisAngleInput = [this] { JikukakuSTClick(); };
   GridP->OnSettings = [this] {
     GridP->hide();
-    if (OnEnvironmentSettings) OnEnvironmentSettings(1);
+    EnvironmentSettings(1);
   };
   CounterPanel->OnMouseMove = [this] { CounterPMouseMove(); };
   LineOptP = new TLineOptPanel(CanvasBackP);
@@ -195,6 +195,8 @@ void TMainForm::GridRB0Click(int Division) {
 
 void TMainForm::JikukakuSTClick() {
   TCommandState& S = CommandValue;
+  // One saved slot: another interrupt or the angle input would lose theirs.
+  if (S.InterruptMode != -1 || S.AngleInputState != 5) return;
   MenuP->SaveMenuState();
   S.InterruptMode = kAxisAngleCategory;
   S.SavedCmdMode = S.CmdMode;
@@ -224,6 +226,14 @@ void TMainForm::ShowPaintStyle() {
   const bool Dark = CanvasP->CurBrushStyle == 0 && (Color & 0xFFFFFF) <= 0x808080;
   ToolDialog->BrushPanel->setStyleSheet(QStringLiteral("QFrame#BrushPanel { background-color: %1; }").arg(BgrName(Color)));
   ToolDialog->PaintSwitch->setStyleSheet(Dark ? QStringLiteral("color: #ffffff;") : QStringLiteral("color: #000000;"));
+}
+
+void TMainForm::EnvironmentSettings(int Page) {
+  if (OnEnvironmentSettings) {
+    OnEnvironmentSettings(Page);
+  } else {
+    SetStatusPanel(1, QStringLiteral("この設定はまだ使用できません"));
+  }
 }
 
 void TMainForm::ShowPenState() {

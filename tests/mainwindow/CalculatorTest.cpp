@@ -59,7 +59,7 @@ TEST_F(CalculatorTest, KeySequences) {
       {"200 + 10 %", "220"},
       {"200 x 10 %", "20"},
       {"1234567890123", "123456789012"},
-      {"2 + 3 = 5 / 0 =", "5"},  // the result before stays
+      {"7 x 3 = 5 / 0 =", "21"},  // the result before stays, not the operand
       {"9 1/x", "0.111111111111111"},
       {"0 1/x", "0"},
       {"2 + 3 x 4 =", "20"},  // left to right, as a pocket calculator

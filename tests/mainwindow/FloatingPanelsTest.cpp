@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -177,6 +178,22 @@ TEST_F(FloatingPanelsTest, HidingFreesAndShowingStartsFresh) {
   EXPECT_NE(F.SunpouP, nullptr);
   F.ShowCategoryPanels(0);
   EXPECT_EQ(F.SunpouP, nullptr);
+}
+
+TEST_F(FloatingPanelsTest, DimensionDetailsOpenTheSettingsAndReloadTheChoices) {
+  TMainForm& F = Started();
+  F.ShowDimensionPanel(true);
+  ASSERT_NE(F.SunpouP, nullptr);
+  F.DrawingValues.DimensionSettings.Decimals = 1;
+  F.SunpouP->LoadChoices();
+  std::vector<int> Pages;
+  F.OnEnvironmentSettings = [&](int Page) {
+    Pages.push_back(Page);
+    F.DrawingValues.DimensionSettings.Decimals = 3;  // chosen in the dialog
+  };
+  F.SunpouP->SetBtn->click();
+  EXPECT_EQ(Pages, std::vector<int>{4});
+  EXPECT_EQ(F.SunpouP->SKeta->currentIndex(), 3);
 }
 
 TEST_F(FloatingPanelsTest, MeasuredValueBecomesATextStep) {

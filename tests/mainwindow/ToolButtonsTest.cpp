@@ -1,0 +1,162 @@
+// The window's handlers of the tool-button dialog: the text-kind box in the
+// text-placing command modes, area memorising and the group button.
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/panels/GridPanel.h"
+#include "mainwindow/panels/LayerPanel.h"
+#include "tests/mainwindow/MainFormFixture.h"
+
+namespace {
+
+class TMeasureRecorder : public TOperationService {
+ public:
+  void MeasureTextBlock(TCommandState& S) override { Calls.push_back({26, S.RubberMode}); }
+  void MeasureTable(TCommandState& S) override { Calls.push_back({27, S.RubberMode}); }
+  std::vector<std::pair<int, int>> Calls;  // mode, rubber mode at the call
+};
+
+class TPrintSetStub : public TPrintService {
+ public:
+  int GroupPrintDialog(bool WithThumbnails) override {
+    Thumbnails = WithThumbnails;
+    return Answer;
+  }
+  int Answer = -1;
+  bool Thumbnails = true;
+};
+
+void Press(QWidget* Widget, Qt::MouseButton Button) {
+  QMouseEvent Event(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Button, Button, Qt::NoModifier);
+  QCoreApplication::sendEvent(Widget, &Event);
+}
+
+using ToolButtonsTest = MainFormTest;
+
+TEST_F(ToolButtonsTest, TextKindBoxTellsTheCommandPlacingTexts) {
+  TMainForm& F = Started();
+  auto Recorder = std::make_unique<TMeasureRecorder>();
+  TMeasureRecorder& R = *Recorder;
+  F.Services().Operations = std::move(Recorder);
+  TCommandState& S = F.Command();
+  S.PendingText = "ABC";
+  struct Case {
+    int Mode;
+    int Kind;
+    std::vector<std::pair<int, int>> Measured;
+    uint8_t ColourFlag;
+  };
+  const Case Cases[] = {
+      {26, 3, {{26, 0}}, 0},  // measured first, then the band is redrawn
+      {27, 4, {{27, 1}}, 0},
+      {23, 5, {}, 1},
+      {0, 6, {}, 0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Mode);
+    R.Calls.clear();
+    S.CmdMode = C.Mode;
+    S.RubberMode = 0;
+    S.TextKindColourFlag = 0;
+    S.TextPlacementRecord = {7.0f, 7.0f};
+    F.ToolDialog->CharTypeCombo->setCurrentIndex(C.Kind - 1);
+    emit F.ToolDialog->CharTypeCombo->activated(C.Kind - 1);
+    EXPECT_EQ(R.Calls, C.Measured);
+    EXPECT_EQ(S.RubberMode, C.Mode == 26 || C.Mode == 27 ? 1 : 0);
+    EXPECT_EQ(S.TextKindColourFlag, C.ColourFlag);
+    EXPECT_EQ(S.TextPlacementRecord[1], C.Mode == 23 ? -1.0f : 7.0f);
+    EXPECT_EQ(F.ToolTextKind, C.Kind);
+  }
+  EXPECT_EQ(F.StatusPanelText(1), QStringLiteral("ABC【f･5】"));
+  EXPECT_EQ(S.CurrentTextKind, 6);
+}
+
+TEST_F(ToolButtonsTest, AreaMemorizeButtonFixesTheView) {
+  TMainForm& F = Started();
+  F.FitShown = true;
+  F.ToolDialog->AreaMemorizeBtn->click();
+  EXPECT_TRUE(F.CanvasP->FixView);
+  EXPECT_TRUE(F.FitShown);
+  F.ToolDialog->AreaMemorizeBtn->click();
+  EXPECT_FALSE(F.CanvasP->FixView);
+  EXPECT_FALSE(F.FitShown);
+  // A drawing that memorised its area brings the button down with it.
+  F.ToolDialog->AreaMemorizeBtn->click();
+  F.SaveDocumentState();
+  F.ToolDialog->AreaMemorizeBtn->setChecked(false);
+  F.LoadDocumentState(true);
+  EXPECT_TRUE(F.ToolDialog->AreaMemorizeBtn->isChecked());
+}
+
+TEST_F(ToolButtonsTest, GroupButtonRightClickShowsThePrintSetsGroups) {
+  TMainForm& F = Started();
+  auto Stub = std::make_unique<TPrintSetStub>();
+  TPrintSetStub& P = *Stub;
+  F.Services().Printing = std::move(Stub);
+  F.DrawingValues.PrintSetMasks[2] = 0b101000;  // groups 3 and 5
+  F.Current().GroupWriteLayers[3] = 7;
+  const T16Flags Before = F.GroupDialog->GroupGrid->DispFlags();
+  for (int Answer : {-1, 255}) {
+    P.Answer = Answer;
+    Press(F.ToolDialog->GroupButton, Qt::RightButton);
+    EXPECT_EQ(F.GroupDialog->GroupGrid->DispFlags(), Before);
+  }
+  EXPECT_FALSE(P.Thumbnails);
+  P.Answer = 2;
+  Press(F.ToolDialog->GroupButton, Qt::MiddleButton);
+  EXPECT_EQ(F.GroupDialog->CurrentGroupIndex(), 3);
+  EXPECT_EQ(F.GroupDialog->GroupGrid->DispFlags(), 0b101000);
+  EXPECT_EQ(F.GroupDialog->GroupGrid->SearchFlags(), 0b101000);
+  EXPECT_EQ(F.CanvasP->CurGroup, 3);
+  EXPECT_EQ(F.LayerPanel->LayerGrid->CurrentCell(), 7);
+  EXPECT_EQ(F.Current().GroupStates[3], 3);
+  EXPECT_EQ(F.Current().GroupStates[5], 2);
+  EXPECT_EQ(F.Current().GroupStates[0], 0);
+  EXPECT_EQ(F.ToolDialog->GroupButton->text(), QStringLiteral("3"));
+}
+
+TEST_F(ToolButtonsTest, GroupButtonBringsTheHiddenGroupDialogBackFloating) {
+  TMainForm& F = Started();
+  F.DockIntoSidePanel(F.GroupDlg, false);
+  F.GroupDlg->show();
+  ASSERT_TRUE(F.IsDocked(F.GroupDlg));
+  // Shown: the left button does nothing.
+  Press(F.ToolDialog->GroupButton, Qt::LeftButton);
+  EXPECT_TRUE(F.IsDocked(F.GroupDlg));
+  F.Current().GroupScales[F.GroupDialog->CurrentGroupIndex()] = 25000;
+  F.CanvasP->DrawScale = 1;
+  F.GroupDialog->hide();
+  Press(F.ToolDialog->GroupButton, Qt::LeftButton);
+  EXPECT_FALSE(F.GroupDialog->isHidden());
+  EXPECT_FALSE(F.IsDocked(F.GroupDlg));
+  EXPECT_TRUE(F.GroupDlg->isWindow());
+  EXPECT_EQ(F.CanvasP->DrawScale, 250.0L);
+  EXPECT_EQ(F.Current().InvScale, 1.0L / 250);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolButtonsTest, SettingsButtonsOpenTheirPages) {
+  TMainForm& F = Started();
+  F.ToolDialog->CharSetBtn->click();
+  EXPECT_EQ(F.StatusPanelText(1), QStringLiteral("この設定はまだ使用できません"));
+  std::vector<int> Pages;
+  F.OnEnvironmentSettings = [&Pages](int Page) { Pages.push_back(Page); };
+  F.ToolDialog->CharSetBtn->click();
+  F.ToolDialog->SerVeyBtn->click();
+  F.CounterPMouseMove();
+  F.GridP->OnSettings();
+  EXPECT_EQ(Pages, (std::vector<int>{2, 6, 1}));
+  EXPECT_TRUE(F.GridP->isHidden());
+}
+
+}  // namespace
