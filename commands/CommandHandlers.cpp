@@ -2,8 +2,19 @@
 
 #include <memory>
 
+#include "commands/CmdArc.h"
+#include "commands/CmdAxisAngle.h"
+#include "commands/CmdChamfer.h"
+#include "commands/CmdCircle.h"
+#include "commands/CmdCorner.h"
+#include "commands/CmdErase.h"
+#include "commands/CmdExtend.h"
 #include "commands/CmdFile.h"
 #include "commands/CmdLine.h"
+#include "commands/CmdOrthoLine.h"
+#include "commands/CmdRangeErase.h"
+#include "commands/CmdRectangle.h"
+#include "commands/CmdSurveyMainFormHost.h"
 #include "commands/MainFormFileHost.h"
 #include "commands/MvkCommandDispatcher.h"
 
@@ -12,4 +23,18 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
                         {TCmdFile::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdLine>(),
                         {TCmdLine::Category, TCmdLineShapes::RectangleCategory, TCmdLineShapes::CircleCategory});
+  // The line command's rectangle and circle placements stay its own.
+  TCommandHandler* LineShapes = Dispatcher.HandlerOf(TCmdLine::Category);
+  Dispatcher.AddHandler(std::make_unique<TCmdRectangle>(LineShapes), {TCmdRectangle::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdCircle>(LineShapes), {TCmdCircle::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdArc>(), {TCmdArc::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdOrthoLine>(), {TCmdOrthoLine::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdAxisAngle>(), {TCmdAxisAngle::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdErase>(), {TCmdErase::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdCorner>(), {TCmdCorner::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdChamfer>(), {TCmdChamfer::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdExtend>(), {TCmdExtend::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdRangeErase>(), {TCmdRangeErase::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdSurvey>(std::make_unique<TCmdSurveyMainFormHost>(Form)),
+                        {TCmdSurvey::Category});
 }

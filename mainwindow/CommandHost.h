@@ -13,6 +13,7 @@
 #include "core/MvkCanvasModel.h"
 
 class TOperationService;
+struct TLineOptions;
 
 class TCommandHost {
  public:
@@ -54,6 +55,16 @@ class TCommandHost {
   virtual uint8_t LeaderType() const = 0;
   virtual uint8_t LeaderAngleStep() const = 0;
 
+  // ---- the axis angle ----
+  // The axis angle in degrees.
+  virtual Extended AxisAngle() const { return 0; }
+  // Sets the axis angle and applies it: the display shows it, the check box
+  // is on exactly when it is not 0, the crosshair turns and the counter
+  // panel's line shows "軸角 =" (or is cleared).
+  virtual void SetAxisAngle(Extended /*Degrees*/) {}
+  // Hides the grid panel that holds the axis-angle display.
+  virtual void HideGridPanel() {}
+
   // ---- the category switch ----
   // Closes the auxiliary windows of commands (memo pad, tables, digitizer,
   // property panel, ...) and the floating panels the switch hides.
@@ -78,4 +89,12 @@ class TCommandHost {
   virtual void ShowTextPopupItems(bool Shown) = 0;
   // Runs a backup that fell due while a command ran.
   virtual void RunPendingAutoSave() = 0;
+  // The line options panel's choices that new lines of categories 3 and 5
+  // take (end marks, length text), or none; shown again after a one-time
+  // choice was used up.
+  virtual TLineOptions* LineOptions() { return nullptr; }
+  virtual void ShowLineOptions() {}
+  // The arrow angle of the drawing's dimension settings (degrees), which
+  // the arrows of the line commands take.
+  virtual Extended DimensionArrowAngle() const { return 15; }
 };

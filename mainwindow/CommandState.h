@@ -98,6 +98,11 @@ struct TCommandState {
   uint8_t CutCopyMode = 0;
   uint8_t CutEraseMode = 0;
   int32_t CurrentTextKind = 1;
+  // The text command's placement record; a text kind chosen while a text
+  // is placed sets its second value to -1.
+  std::array<float, 2> TextPlacementRecord{};
+  // 1: the text being placed takes the colour of its text kind.
+  uint8_t TextKindColourFlag = 0;
   std::string PendingText;  // the running text command's text, CP932
   Extended ParallelDistance = 910;  // the parallel commands' distance
   uint8_t LimiterPanelState = 0;    // 0 the restriction panel is used, 1 not

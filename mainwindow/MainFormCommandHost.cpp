@@ -1,11 +1,14 @@
 #include "mainwindow/MainFormCommandHost.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 
 #include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/panels/GridPanel.h"
 
 TMvkCanvasModel& TMainFormCommandHost::Canvas() { return *Form.CanvasP; }
 TOperationService& TMainFormCommandHost::Operations() { return *Form.Services().Operations; }
@@ -31,6 +34,17 @@ void TMainFormCommandHost::DimensionDistances(int32_t& LineDistance, int32_t& Te
 
 uint8_t TMainFormCommandHost::LeaderType() const { return Form.DrawingValues.LeaderType; }
 uint8_t TMainFormCommandHost::LeaderAngleStep() const { return Form.DrawingValues.LeaderAngleStep; }
+
+Extended TMainFormCommandHost::AxisAngle() const { return Form.DrawingValues.CommandValues.AxisAngle; }
+
+void TMainFormCommandHost::SetAxisAngle(Extended Degrees) {
+  Form.DrawingValues.CommandValues.AxisAngle = Degrees;
+  Form.GridP->JikukakuST->setText(QString::asprintf("%9.4f", static_cast<double>(Degrees)));
+  Form.GridP->JikuKakuCB->setChecked(Degrees != 0);
+  Form.JikuKakuCBClick(Degrees != 0);
+}
+
+void TMainFormCommandHost::HideGridPanel() { Form.GridP->hide(); }
 
 void TMainFormCommandHost::CloseCommandWindows() {
   // The command's temporaries (outline points) go; the entities it picked
@@ -63,6 +77,11 @@ void TMainFormCommandHost::SetCategoryCursor(int Category) {
 }
 
 int TMainFormCommandHost::ToolTextKind() const { return Form.ToolTextKind; }
+TLineOptions* TMainFormCommandHost::LineOptions() { return &Form.LineOptions; }
+void TMainFormCommandHost::ShowLineOptions() { Form.ShowLineOptions(); }
+Extended TMainFormCommandHost::DimensionArrowAngle() const {
+  return Form.DrawingValues.DimensionSettings.ArrowAngle;
+}
 
 void TMainFormCommandHost::ShowTextPopupItems(bool Shown) {
   if (Form.MvMojiItem != nullptr) Form.MvMojiItem->setVisible(Shown);

@@ -24,6 +24,9 @@ class TMainFormCommandHost : public TCommandHost {
   void DimensionDistances(int32_t& LineDistance, int32_t& TextDistance) const override;
   uint8_t LeaderType() const override;
   uint8_t LeaderAngleStep() const override;
+  Extended AxisAngle() const override;
+  void SetAxisAngle(Extended Degrees) override;
+  void HideGridPanel() override;
   void CloseCommandWindows() override;
   void ShowCategoryPanels(int Category) override;
   int ApplyWriteLayer(int Layer) override;
@@ -33,6 +36,9 @@ class TMainFormCommandHost : public TCommandHost {
   int ToolTextKind() const override;
   void ShowTextPopupItems(bool Shown) override;
   void RunPendingAutoSave() override;
+  TLineOptions* LineOptions() override;
+  void ShowLineOptions() override;
+  Extended DimensionArrowAngle() const override;
 
  private:
   TMainForm& Form;

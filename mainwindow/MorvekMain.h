@@ -68,6 +68,7 @@ class TCalcDlg;
 class THachP;
 class TGridPanel;
 class TSunpouP;
+class TPropertyP;
 class QAction;
 namespace mvk {
 class TQtUiHandler;
@@ -353,8 +354,10 @@ class TMainForm : public QMainWindow {
   void GridRB0Click(int Division);
   void JikukakuSTClick();
   void JikuKakuCBClick(bool Checked);
-  // The settings dialog on one of its pages (the grid page is 1); set by
-  // the settings runner.
+  // The settings dialog on one of its pages (1 grid, 2 text kinds, 6
+  // survey), through the hook the settings runner sets; without it the
+  // user is told that the settings cannot be changed yet.
+  void EnvironmentSettings(int Page);
   std::function<void(int Page)> OnEnvironmentSettings;
   // The canvas and the pen panel agree again (a document was made current).
   void ShowPenState();
@@ -382,6 +385,36 @@ class TMainForm : public QMainWindow {
   THachP* HachP = nullptr;
   TInfoP* InfoP = nullptr;
   TSunpouP* SunpouP = nullptr;
+
+  // ---- the tool-button dialog's switches (mainwindow/panels/MorvekMainToolButtons.cpp) ----
+  // The text-kind box took the focus: the next canvas move gives it back
+  // to the command input.
+  void CharTypeComboEnter();
+  // A text kind chosen in the box (or by F1..F10): the memo pad's block,
+  // a pasted table or the text being placed take the new kind.
+  void CharTypeComboChange();
+  // The canvas keeps the memorised area while the button is down.
+  void AreaMemorizeBtnClick();
+  // Right or middle: the groups of a print set chosen in the group print
+  // dialog; left: the hidden group dialog comes back, floating.
+  void GroupButtonMouseDown(Qt::MouseButton Button);
+
+  // ---- the property panel (mainwindow/panels/MorvekMainProperty.cpp) ----
+  // Ctrl+click: the panel on the entity under the mouse (Shapes: points,
+  // lines, polylines, arcs and paints; otherwise texts). The entity shown
+  // before is let go first, moved to the layer chosen for it.
+  void ShowEntityProperties(bool Shapes);
+  // "閉じる" (and the category switch): the layer chosen in the panel is
+  // applied, the entity is let go and the counter lines come back.
+  void ClosePropertyPanel();
+  // "ﾚｲﾔ切替": the entity's group and layer become the write group and layer.
+  void PPLayerChangeBtnClick();
+  void PPFontBtnClick();
+  bool PropertyPanelOpen() const;
+  // The entity the panel shows while it is still in its list of the
+  // current drawing; null otherwise.
+  TMvkData* PropertyEntity() const;
+  TPropertyP* PropertyP = nullptr;
   TMeasureState Measure;          // what the measuring commands measured
   uint8_t DimTextDirection = 0;   // 0 常に上向, 1 測定方向
   // Popup menus are chosen through this seam (a test or a script answers
@@ -549,6 +582,22 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TCommandHost> CommandHostValue;
   int OffsetSwitchState = 0;
   std::array<QString, 3> KeptCounterMessages;
+  // MorvekMainToolButtons.cpp
+  void ApplyPrintSetGroups();
+  // MorvekMainProperty.cpp
+  struct TPropertyPick {
+    TMvkData* Entity = nullptr;  // held, never owned; looked up before use
+    int ListKind = -1;
+  };
+  TPropertyPick PropertyPick;
+  std::array<QString, 2> PropertyCounterMessages;
+  TPropertyP& PropertyPanel();
+  int PropertyEntityIndex() const;
+  void PlacePropertyPanel();
+  void ReleasePropertyEntity();
+  void MovePropertyEntity(int Group, int Layer);
+  void ChangePropertyEntity(const std::function<void(TMvkData&)>& Change);
+  void RestorePropertyCounterLines();
   bool FocusReturn = false;
 
   // MorvekMainStartup.cpp

@@ -44,6 +44,7 @@ void TMainForm::MenuPItemClick(TMenuPanel*, int32_t Index, int32_t Count, Extend
 }
 
 void TMainForm::MenuBtnsBtnClick() {
+  if (PropertyPanelOpen()) ClosePropertyPanel();
   TCommandContext Context = CommandContext();
   ServicesValue.Commands->MenuBtnsBtnClick(Context);
   CommandValue.KeyPreview = true;

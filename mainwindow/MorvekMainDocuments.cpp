@@ -170,6 +170,7 @@ void TMainForm::LoadDocumentState(bool RestoreView) {
   LoadGroupAndLayerStates(Doc);
   LoadDrawingValues(Doc);
   CanvasP->SetFixView(Doc.AreaMemorize != 0);
+  if (ToolDialog != nullptr) ToolDialog->AreaMemorizeBtn->setChecked(CanvasP->FixView);
   if (!CanvasP->FixView) FitShown = false;
   C.Modified = Doc.Modified != 0;
 

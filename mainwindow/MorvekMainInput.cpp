@@ -102,6 +102,8 @@ void TMainForm::CanvasPMouseMove(TShiftState Shift, int X, int Y) {
     S.MousePixel = QPoint(X, Y);
     if (CanvasP->ControlCursor < 10) {
       ServicesValue.Operations->DrawRubberBand(S, CanvasP->ScreenToWorld(S.MousePixel), 15);
+      // Command mode 2: the print range frame follows the pointer.
+      if (S.CmdMode == 2) ServicesValue.Printing->DrawPrintFrame(CanvasP->ScreenToWorld(S.MousePixel), 2);
     }
     return;
   }
@@ -193,7 +195,7 @@ void TMainForm::CanvasPMouseUp(TMouseButton Button, TShiftState Shift, int X, in
   if (Shift & ssShift) {
     ServicesValue.Commands->PickAttributes(Context, B);
   } else if (Shift & ssCtrl) {
-    ServicesValue.Commands->ShowEntityProperties(Context, B == 0);
+    ShowEntityProperties(B == 0);
   } else {
     ReleaseByTag(B);
   }

@@ -20,7 +20,6 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
-#include "platform/Cp932.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
 
 namespace {
@@ -160,11 +159,10 @@ void TMainForm::ScrollBarStep(QScrollBar* Bar, int Steps) {
 void TMainForm::SelectTextKind(int Kind) {
   ToolTextKind = Kind;
   CommandValue.CurrentTextKind = Kind;
-  if (ToolDialog != nullptr) ToolDialog->SetCharType(Kind);
-  // A text being placed shows its kind beside the text.
-  if (CommandValue.CmdMode == 23) {
-    SetStatusPanel(1, mvk::Cp932ToQString(CommandValue.PendingText) + QStringLiteral("【f･%1】").arg(Kind));
-  }
+  if (ToolDialog == nullptr) return;
+  ToolDialog->SetCharType(Kind);
+  CharTypeComboChange();
+  NudgeCursor();
 }
 
 void TMainForm::FormMouseWheel(int WheelDelta, QPoint GlobalPos) {

@@ -164,6 +164,8 @@ void TMainForm::VisitDocument(int Index, bool WithView) {
 
 void TMainForm::DiscardDocument(int Index) {
   if (Index < 0 || Index >= static_cast<int>(DocumentList.size())) return;
+  // The property panel may show an entity of the drawing that goes.
+  if (PropertyPanelOpen()) ClosePropertyPanel();
   std::unique_ptr<TMvkWorkData> Doc = std::move(DocumentList[static_cast<std::size_t>(Index)]);
   DocumentList.erase(DocumentList.begin() + Index);
   FileStamps.erase(Doc.get());

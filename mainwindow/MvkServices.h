@@ -57,8 +57,6 @@ class TCommandDispatcher {
   // Shift+click (Button 0 left: point and line-like entities; otherwise
   // texts too): the entity's colour, line type and layer become current.
   virtual void PickAttributes(TCommandContext&, int /*Button*/) { NotAvailable(); }
-  // Ctrl+click: the property panel of the entity under the mouse.
-  virtual void ShowEntityProperties(TCommandContext&, bool /*Shapes*/) { NotAvailable(); }
   // The right-drag strip: 0 throws the entity under the press into the
   // erased list, 1 puts the last thrown one back.
   virtual void TrashOrRestoreEntity(TCommandContext&, int /*Mode*/) { NotAvailable(); }
@@ -117,6 +115,13 @@ class TOperationService {
   // The offset dialog ("指示点からのオフセット値") with X, Y pre-set; true on
   // OK with the new values. The stand-in has no dialog and cancels.
   virtual bool RunOffsetDialog(float& /*X*/, float& /*Y*/) { return false; }
+  // Another text kind was chosen while the memo pad's lines are being
+  // placed (command mode 26): the block is measured again from the base
+  // point at State.CurrentPoint in the new kind. The stand-in has no memo pad.
+  virtual void MeasureTextBlock(TCommandState&) {}
+  // The same while a table is being pasted (command mode 27); the old frame
+  // is already off the screen. The stand-in has no table paste.
+  virtual void MeasureTable(TCommandState&) {}
 
  protected:
   static void ReportMissedPick(const QString& Text) {
@@ -131,6 +136,12 @@ class TSurveyService {
   virtual ~TSurveyService() = default;
   virtual void RepositionSurveyPoints() {}
   virtual void StartSurveyMeasure() {}
+  // Mode 0: the survey point table of the current drawing. Mode 1: the
+  // radial traverse sheet for the station and back-sight points numbered
+  // Station and BackSight. The stand-in has neither and says so.
+  virtual void SurveyListDialog(int /*Mode*/, int /*Station*/, int /*BackSight*/) {
+    mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
+  }
 };
 
 // Printing: the print frame on the canvas and the print-by-group dialog.

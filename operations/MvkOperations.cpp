@@ -1,9 +1,11 @@
 #include "operations/MvkOperations.h"
 
 #include "core/MvkData.h"
+#include "operations/AngleInput.h"
 #include "operations/ChainLine.h"
 #include "operations/LineBand.h"
 #include "operations/Picking.h"
+#include "operations/RangeBand.h"
 #include "operations/ShapeBand.h"
 #include "operations/Snapping.h"
 
@@ -15,13 +17,24 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
     case 7: case 8: LineRubberBand(Canvas, S, Inv, P, lbPreview); return true;
     case 10: RectangleBand(Canvas, S, Inv, P, lbPreview, Size); return true;
     case 17: CircleBand(Canvas, S, Inv, P, lbPreview); return true;
+    case 11: PolygonBand(Canvas, S, Inv, P, lbPreview); return true;
+    case 18: EllipseBand(Canvas, S, Inv, P, lbPreview); return true;
+    case 19: ArcBand(Canvas, S, Inv, P, lbPreview); return true;
+    case 32: AngleRubberBand(Canvas, S); return true;
     case 14: ChainLine(Canvas, S, Inv, P, lbPreview); return true;
+    case 35: RangeWindowBand(Canvas, S, P); return true;
+    case 12: {
+      std::array<TFPoint, 2> Parallel;
+      ParallelLines(Canvas, S, Inv, P, true, lbPreview, Parallel);
+      return true;
+    }
     default: return false;
   }
 }
 
 bool HasBand(int32_t CmdMode) {
-  return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 14 || CmdMode == 17;
+  return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 11 || CmdMode == 12 || CmdMode == 14 ||
+         CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 35;
 }
 
 void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv) {
@@ -45,6 +58,10 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t /*Marke
   if (S.CmdMode == 10 || S.CmdMode == 17) S.CmdStep = 4;
 }
 
+void TMvkOperations::AngleInput(TCommandContext& Context, int32_t Index) {
+  AngleInputStep(*this, HostValue->Canvas(), Context, Index);
+}
+
 void TMvkOperations::EraseBand(TCommandState& S) { EraseCommandBand(HostValue->Canvas(), S, HostValue->InvScale()); }
 
 void TMvkOperations::Deselect(TMvkData*& Data) {
@@ -63,9 +80,19 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
       Deselect(S.PickedEntity2);
       break;
     case 10:
+    case 11:
+    case 12:
     case 14:
     case 17:
+    case 18:
+    case 19:
+    case 32:
+    case 35:
       EraseBand(S);
+      break;
+    case 36:
+      // A range selection the erase command did not use.
+      HostValue->Canvas().ClearSelection();
       break;
     case 28:
       Deselect(S.PickedEntity2);

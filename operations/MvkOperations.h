@@ -3,8 +3,10 @@
 // (TOperationService): the rubber-band dispatcher by command mode, the end
 // of a mode at the category switch, the picks and the snap.
 //
-// Bands drawn: modes 7 and 8 (the constrained line), 10 (rectangle), 14
-// (chain line) and 17 (circle). A mode without a band here draws nothing.
+// Bands drawn: modes 7 and 8 (the constrained line), 10 (rectangle), 11
+// (regular polygon), 12 (parallel line), 14 (chain line), 17 (circle), 18
+// (ellipse), 19 (arc) and 32 (the angle input sub-mode). A mode without a band
+// here draws nothing.
 
 #include <memory>
 
@@ -17,6 +19,7 @@ class TMvkOperations : public TOperationService {
 
   void DrawRubberBand(TCommandState& State, TFPoint P, uint8_t Marker) override;
   void EndCommandMode(TCommandState& State) override;
+  void AngleInput(TCommandContext& Context, int32_t Index) override;
   int PickInLayers(QPoint Pixel, int ListKind, bool ReportMiss, int& Part) override;
   bool SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) override;
 

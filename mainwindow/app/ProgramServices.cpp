@@ -9,11 +9,13 @@
 #include "operations/MainFormOperationHost.h"
 #include "operations/MvkOperations.h"
 #include "printing/MvkPrintService.h"
+#include "survey/MvkSurveyService.h"
 
 void InstallProgramServices(TMainForm& Form) {
   Form.Services().Commands = std::make_unique<TMvkCommandDispatcher>(Form);
   Form.Services().Operations = std::make_unique<TMvkOperations>(std::make_unique<TMainFormOperationHost>(Form));
   Form.Services().Printing = std::make_unique<TMvkPrintService>(Form);
+  Form.Services().Survey = std::make_unique<TMvkSurveyService>(Form);
   Form.Services().Browsers = std::make_unique<TMvkBrowserService>(Form);
   Form.Services().DialogLibrary = std::make_unique<TMvk32DialogLibrary>();
 }

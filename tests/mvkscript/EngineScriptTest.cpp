@@ -32,11 +32,14 @@ class TRecordingEngine : public TCommandDispatcher {
   void MenuPItemClick(TCommandContext& Context, const TItemClick& Click) override {
     Log.push_back({Click.Index, Click.Count, static_cast<double>(Click.Value1),
                    static_cast<double>(Click.Value2), Canvas.ControlCursor});
-    Real->MenuPItemClick(Context, Click);
+    if (Forward) Real->MenuPItemClick(Context, Click);
   }
   void MenuBtnsBtnClick(TCommandContext& Context) override { Real->MenuBtnsBtnClick(Context); }
 
   std::vector<TDispatched> Log;
+  // Off where only the routing counts and the category's command would
+  // answer a right click with its own popup.
+  bool Forward = true;
 
  private:
   std::unique_ptr<TCommandDispatcher> Real;
@@ -72,11 +75,12 @@ class EngineScript : public ::testing::Test {
 };
 
 TEST_F(EngineScript, ItemsDigitsClicksAndEscReachTheDispatcherWithTheirIndex) {
-  Run("category 7\n"
-      "item 3\n"         // 寸法 at level 0
-      "category 7\n"
+  // 点操作 is not built: its top menu stays whatever arrives.
+  Run("category 12\n"
+      "item 3\n"         // 距離 at level 0
+      "category 12\n"
       "key 1\n"          // tags 1 and 2 hidden: digit 1 presses tag 3
-      "category 7\n"
+      "category 12\n"
       "click 100 100\n"
       "rclick 100 100\n"
       "expect-status このコマンドはまだ使用できません\n");
@@ -109,6 +113,7 @@ TEST_F(EngineScript, EnterGivesTheTypedNumbersAndZeroIsRefusedUnlessAllowed) {
 
 TEST_F(EngineScript, RightDragsBecomeGesturesBeyondFortyPixelsSidewaysAndThirtyFiveUpOrDown) {
   // At 4 pixels per millimetre: 10 mm is 40 pixels, 10.25 mm is 41.
+  Recorded->Forward = false;
   Run("category 7\n"
       "rdrag 100 100 110 100\n"
       "rdrag 100 100 110.25 100\n"
