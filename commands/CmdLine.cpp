@@ -253,6 +253,7 @@ void TCmdLine::TopItem(TCommandContext& Context, int Tag) {
       MenuP.NoNegative = true;
       MenuP.AllowZero = false;
       ShowLengthMenu(Context);
+      OfferCalculator(Context, 1);
       return;
     case 4:
       S.KeyPreview = false;
@@ -261,6 +262,7 @@ void TCmdLine::TopItem(TCommandContext& Context, int Tag) {
       MenuP.NoNegative = false;
       MenuP.AllowZero = true;
       ShowAngleMenu(Context);
+      OfferCalculator(Context, 1);
       return;
     case 5: case 6:
       if (S.CmdStep == 4) EraseBand(Context);

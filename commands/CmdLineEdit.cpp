@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
@@ -113,6 +114,7 @@ bool TCmdLineEdit::StartParallel(TCommandContext& Context) {
   Context.MenuP.SetMenu({}, true, QStringLiteral("◆線作図モード◆　複線位置指示 １本線(L) / 終端指示(R)　線間隔＝"),
                         {S.ParallelDistance}, 2);
   Context.MenuP.ShowModeMessage(false);
+  OfferCalculator(Context, 1);
   return true;
 }
 

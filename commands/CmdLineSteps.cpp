@@ -152,6 +152,7 @@ bool TCmdLine::AngleStep(TCommandContext& Context, const TItemClick& Click) {
       S.RubberMode = 1;
       Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)")}, true,
                             QStringLiteral("　　指定角度 ="), {LineToolState().SpecifiedAngle}, 4);
+      OfferCalculator(Context, 1);
       return true;
     default:
       return false;

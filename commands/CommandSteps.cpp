@@ -28,3 +28,7 @@ bool TakeBackCommittedStep(TCommandContext& Context) {
   if (Context.State.CommandMadeCount > 0) --Context.State.CommandMadeCount;
   return true;
 }
+
+void OfferCalculator(TCommandContext& Context, int Numbers) {
+  if (Context.Host != nullptr) Context.Host->ShowCalculatorInput(Numbers);
+}

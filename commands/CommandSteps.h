@@ -18,3 +18,6 @@ bool CommitCommandStep(TCommandContext& Context, const QString& Label);
 // still the newest one; false (nothing undone) otherwise. The remembered
 // step is forgotten either way.
 bool TakeBackCommittedStep(TCommandContext& Context);
+// A number field is shown: the calculator is offered for one or two
+// numbers (where the user's setting asks for it).
+void OfferCalculator(TCommandContext& Context, int Numbers);

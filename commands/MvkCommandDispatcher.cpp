@@ -37,8 +37,8 @@ void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItem
   mvk::SetStatusText(1, QString());
   const int32_t Category = State.InterruptMode != -1 ? State.InterruptMode : Context.Selection;
   if (Category < 0 || Category >= CategoryCount) return;
-  // The line-drawing mode's edits (category 5 while LineModeState is set)
-  // run in the line command's own handler, ahead of its other steps.
+  // The number field is answered: a calculator offered for it goes.
+  if (Context.Host != nullptr && Context.MenuP.IsEditVisible()) Context.Host->ShowCalculatorInput(0);
   if (CommandCategory(Category).AngleGate && State.AngleInputState != 5) {
     OperationsOf(Context).AngleInput(Context, Click.Index);
     return;

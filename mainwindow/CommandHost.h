@@ -38,6 +38,9 @@ class TCommandHost {
   // ---- the pointer and the snap ----
   // A mouse move at the current point, so that the band is drawn at once.
   virtual void NudgeCursor() = 0;
+  // Offers the calculator for a number field: 1 one number, 2 two numbers;
+  // 0 takes away one that was offered.
+  virtual void ShowCalculatorInput(int /*Mode*/) {}
   // The small XOR circle of the snap at canvas pixel P.
   virtual void DrawPointMarker(QPoint P) = 0;
   // The snap popup (線上点, 中間点, ...) at canvas pixel P.

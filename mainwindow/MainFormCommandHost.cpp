@@ -22,6 +22,7 @@ void TMainFormCommandHost::SetCounterMessage(int Line, const QString& Text) {
   }
 }
 void TMainFormCommandHost::NudgeCursor() { Form.NudgeCursor(); }
+void TMainFormCommandHost::ShowCalculatorInput(int Mode) { Form.ShowCalculatorInput(Mode, false); }
 void TMainFormCommandHost::DrawPointMarker(QPoint P) { Form.DrawPointMarker(P); }
 void TMainFormCommandHost::ShowSnapPopup(QPoint P) { Form.ShowSnapPopup(P); }
 int TMainFormCommandHost::OffsetSwitchTag() const { return Form.OffsetSwitchTag(); }

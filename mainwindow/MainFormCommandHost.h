@@ -17,6 +17,7 @@ class TMainFormCommandHost : public TCommandHost {
   void UpdateCounters(int Delta, int Kind) override;
   void SetCounterMessage(int Line, const QString& Text) override;
   void NudgeCursor() override;
+  void ShowCalculatorInput(int Mode) override;
   void DrawPointMarker(QPoint P) override;
   void ShowSnapPopup(QPoint P) override;
   int OffsetSwitchTag() const override;

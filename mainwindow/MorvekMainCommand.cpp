@@ -174,7 +174,6 @@ void TMainForm::ToggleRestrictionPanel(bool Toggle, bool ForceClose) {
 }
 
 void TMainForm::ShowCalculatorInput(int Mode, bool Flag) {
-  if (Mode != 0 && Settings.CalcUses == 0) return;
   if (OnCalculatorInput) OnCalculatorInput(Mode, Flag);
 }
 

@@ -383,6 +383,11 @@ void TCalcDlg::UpdateGoButton() {
   GoBtn->setText(QStringLiteral("寸法ﾍ"));
 }
 
+void TCalcDlg::ShowEnterButton() {
+  GoBtn->setEnabled(true);
+  GoBtn->setText(QStringLiteral("<┘"));
+}
+
 void TCalcDlg::ResetDigitButtons() {
   for (int d = 1; d <= 9; ++d) DigitButtons[static_cast<std::size_t>(d)]->setText(QString::number(d));
   DirectionMode = false;

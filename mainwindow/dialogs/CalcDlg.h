@@ -35,6 +35,8 @@ class TCalcDlg : public QDialog {
   void Compute(bool UseResult);
   void ShowResult();
   void SetCalcMode(bool Pairs, bool Directions);
+  // Offered for a number field: the go button enters the value ("<┘").
+  void ShowEnterButton();
   void UpdateGoButton();
   void ResetDigitButtons();
 

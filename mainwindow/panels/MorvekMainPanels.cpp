@@ -137,17 +137,26 @@ void TMainForm::CalcBtn1MouseDown() {
 void TMainForm::CalcDlgClose() { CalcDlg = nullptr; }
 
 void TMainForm::ShowCalculatorAsInput(int Mode, bool Flag) {
+  const bool Shown = CalcDlg != nullptr && CalcDlg->isVisible();
   if (Mode == 0) {
-    if (CalcDlg != nullptr) CalcDlg->hide();
+    // Only a calculator opened for the number field goes with it.
+    if (Shown && CalcDlg->HideAfterSend) CalcDlg->hide();
     return;
   }
+  // One the user opened is switched over in place; otherwise the setting
+  // decides whether number fields bring the calculator at all.
+  const bool OpenedByUser = Shown && !CalcDlg->HideAfterSend;
+  if (!OpenedByUser && Settings.CalcUses == 0) return;
   TCalcDlg& Calc = Calculator();
   Calc.ResetDigitButtons();
-  Calc.setProperty("Tag", std::clamp(Settings.CalcUses - 1, 0, 2));
+  if (!OpenedByUser) Calc.setProperty("Tag", std::clamp(Settings.CalcUses - 1, 0, 2));
   Calc.SetCalcMode(Mode == 2, Flag);
+  Calc.ShowEnterButton();
+  if (OpenedByUser) return;
   Calc.HideAfterSend = true;
-  Calc.UpdateGoButton();
+  Calc.move(mapToGlobal(QPoint(0, 40)));
   Calc.show();
+  activateWindow();
 }
 
 // ---- line options ----

@@ -210,6 +210,20 @@ TEST_F(CmdLineTest, FinishingAContinuousLineLetsEscTakeBackItsLastSegment) {
   Send(7);
 }
 
+// The length and angle fields offer the calculator; answering a field
+// takes back what was offered before the step runs.
+TEST_F(CmdLineTest, NumberFieldsOfferTheCalculatorAndTheAnswerWithdrawsIt) {
+  Send(3);
+  EXPECT_EQ(H.Calculators, (std::vector<int>{1}));
+  Enter(25);
+  EXPECT_EQ(H.Calculators, (std::vector<int>{1, 0}));
+  Send(4);
+  EXPECT_EQ(H.Calculators.back(), 1);
+  ClickAt(10, 10);  // a click is no answer to the field: nothing withdrawn yet
+  Enter(30);
+  EXPECT_EQ(H.Calculators.back(), 0);
+}
+
 TEST_F(CmdLineTest, TypedAnglesAreFoldedAndCheckedAndTypedLengthsConverted) {
   const std::pair<Extended, Extended> Angles[] = {{200, -160}, {-190, 170}, {45, 45}};
   for (const auto& [Typed, Kept] : Angles) {

@@ -95,6 +95,7 @@ class TFakeCommandHost : public TCommandHost {
   }
   void UpdateCounters(int Delta, int Kind) override { Counters[Kind] += Delta; }
   void NudgeCursor() override { ++Nudges; }
+  void ShowCalculatorInput(int Mode) override { Calculators.push_back(Mode); }
   void DrawPointMarker(QPoint P) override { Markers.push_back(P); }
   void ShowSnapPopup(QPoint P) override { Popups.push_back(P); }
   int OffsetSwitchTag() const override { return OffsetTag; }
@@ -124,6 +125,7 @@ class TFakeCommandHost : public TCommandHost {
   int Undos = 0;
   std::map<int, int> Counters;
   int Nudges = 0;
+  std::vector<int> Calculators;  // every offer (1, 2) and withdrawal (0)
   std::vector<QPoint> Markers;
   std::vector<QPoint> Popups;
   int WindowsClosed = 0;

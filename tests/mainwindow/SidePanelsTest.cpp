@@ -3,6 +3,7 @@
 // property panel's move of an entity into another group.
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/UtyDlg.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/CalcDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/BtnsPanel.h"
 #include "mainwindow/panels/CounterPanel.h"
@@ -255,6 +257,33 @@ TEST_F(SidePanelsTest, GridPanelDividesThePitchAndFollowsTheAxisAngle) {
   // A move over the canvas puts the counters back.
   F.CanvasPMouseMove(0, 10, 10);
   EXPECT_TRUE(F.GridP->isHidden());
+}
+
+// The calculator as the number pad of a field: offered only where the
+// setting asks for it, taken away with the field, while one the user opened
+// stays and only switches to entering the value.
+TEST_F(SidePanelsTest, CalculatorIsOfferedForNumberFieldsAsTheSettingSays) {
+  TMainForm& F = Started();
+  F.SettingsRecord().CalcUses = 0;
+  F.ShowCalculatorInput(1, false);
+  EXPECT_EQ(F.CalcDlg, nullptr);
+
+  F.SettingsRecord().CalcUses = 3;
+  F.ShowCalculatorInput(2, false);
+  ASSERT_NE(F.CalcDlg, nullptr);
+  EXPECT_TRUE(F.CalcDlg->isVisible());
+  EXPECT_TRUE(F.CalcDlg->HideAfterSend);
+  EXPECT_EQ(F.CalcDlg->GoBtn->text(), QStringLiteral("<┘"));
+  EXPECT_TRUE(F.CalcDlg->GoBtn->isEnabled());
+  F.ShowCalculatorInput(0, false);
+  EXPECT_FALSE(F.CalcDlg->isVisible());
+
+  F.CalcBtn1MouseDown();  // the user's own calculator
+  F.SettingsRecord().CalcUses = 0;
+  F.ShowCalculatorInput(1, false);
+  EXPECT_EQ(F.CalcDlg->GoBtn->text(), QStringLiteral("<┘"));
+  F.ShowCalculatorInput(0, false);
+  EXPECT_TRUE(F.CalcDlg->isVisible());
 }
 
 }  // namespace
