@@ -8,6 +8,7 @@ namespace {
 
 constexpr float MinLineLength = 0.001f;
 constexpr std::size_t LineRecordBytes = 22;
+constexpr std::size_t PolylineHeadBytes = 18;
 constexpr uint8_t ArrowMarker = 10;
 // Text records from this version on keep the style bits and the anchor.
 constexpr int StyleVersion = 150;
@@ -47,16 +48,19 @@ TFPoint TMvzRecordReader::ReadPoint() {
 std::unique_ptr<TMvkDot> TMvzRecordReader::Point() {
   const TFPoint P = ReadPoint();
   const uint8_t Colour = In.U8();
-  In.Skip(1);  // sub-kind: a shape's entities are all shapes
+  const uint8_t SubKind = In.U8();
   const uint8_t Marker = In.U8();
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
-  if (Marker != ArrowMarker) return std::make_unique<TMvkDot>(P, 0, Colour, 0, Layer, Group);
+  if (Marker != ArrowMarker) {
+    return WithSubKind(std::make_unique<TMvkDot>(P, 0, Colour, 0, Layer, Group), SubKind);
+  }
   const float Length = In.F32();
   const float Spread = In.F32();
   const float Direction = In.F32();
   In.Skip(16);  // the head points follow from the three values
-  return std::make_unique<TMvkArrow>(P, Direction, Spread, Length, Colour, 0, Layer, Group);
+  return WithSubKind<TMvkDot>(
+      std::make_unique<TMvkArrow>(P, Direction, Spread, Length, Colour, 0, Layer, Group), SubKind);
 }
 
 std::unique_ptr<TMvkLine> TMvzRecordReader::Line() {
@@ -64,11 +68,13 @@ std::unique_ptr<TMvkLine> TMvzRecordReader::Line() {
   const TFPoint P2 = ReadPoint();
   const uint8_t Colour = In.U8();
   const uint8_t LineType = In.U8();
-  In.Skip(2);
+  const uint8_t SubKind = In.U8();
+  In.Skip(1);
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
   if (!(std::fabs(P1.X - P2.X) + std::fabs(P1.Y - P2.Y) > MinLineLength)) return nullptr;
-  return std::make_unique<TMvkLine>(P1, 0, P2, LineType, Colour, 0, Layer, Group);
+  return WithSubKind(std::make_unique<TMvkLine>(P1, 0, P2, LineType, Colour, 0, Layer, Group),
+                     SubKind);
 }
 
 std::unique_ptr<TMvkCurve> TMvzRecordReader::Polyline() {
@@ -76,12 +82,14 @@ std::unique_ptr<TMvkCurve> TMvzRecordReader::Polyline() {
   const uint8_t Colour = In.U8();
   const uint8_t LineType = In.U8();
   const uint16_t Segments = In.U16();
-  In.Skip(2);
+  const uint8_t SubKind = In.U8();
+  In.Skip(1);
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
   In.Skip(2);
   if (!In.Fits(Segments, LineRecordBytes)) return nullptr;
-  auto Curve = std::make_unique<TMvkCurve>(P, 0, LineType, Colour, 0, Layer, Group);
+  auto Curve =
+      WithSubKind(std::make_unique<TMvkCurve>(P, 0, LineType, Colour, 0, Layer, Group), SubKind);
   Curve->SetCapacity(Segments);
   for (int i = 0; i < Segments; ++i) Curve->Add(Line());
   return Curve;
@@ -97,11 +105,13 @@ std::unique_ptr<TMvkArc> TMvzRecordReader::Arc() {
   const uint8_t Colour = In.U8();
   const uint8_t LineType = In.U8();
   const uint8_t Reversed = In.U8();
-  In.Skip(2);
+  const uint8_t SubKind = In.U8();
+  In.Skip(1);
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
-  auto A = std::make_unique<TMvkArc>(C, 0, Tilt, End, Start, Flatness, Radius, LineType, Colour, 0,
-                                     Layer, Group);
+  auto A = WithSubKind(std::make_unique<TMvkArc>(C, 0, Tilt, End, Start, Flatness, Radius, LineType,
+                                                 Colour, 0, Layer, Group),
+                       SubKind);
   A->Reversed = Reversed;
   return A;
 }
@@ -113,11 +123,15 @@ std::unique_ptr<TMvkPaint> TMvzRecordReader::Paint() {
   const uint8_t Brush = In.U8();
   In.Skip(1);
   const uint16_t Items = In.U16();
-  In.Skip(2);
+  const uint8_t SubKind = In.U8();
+  In.Skip(1);
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
   In.Skip(9);
-  auto P = std::make_unique<TMvkPaint>(P1, 0, P2, Brush, Fill, 0, Layer, Group);
+  // The smallest item is a tag and a polyline head without segments.
+  if (!In.Fits(Items, 1 + PolylineHeadBytes)) return nullptr;
+  auto P =
+      WithSubKind(std::make_unique<TMvkPaint>(P1, 0, P2, Brush, Fill, 0, Layer, Group), SubKind);
   for (int i = 0; i < Items && !In.Failed(); ++i) {
     switch (In.U8()) {
       case tagLine:
@@ -155,7 +169,8 @@ std::unique_ptr<TMvkText> TMvzRecordReader::Text() {
   const std::string Font = In.NameField(FontNameSize);
   uint8_t Style[4] = {};
   for (uint8_t& B : Style) B = In.U8();
-  In.Skip(2);  // byte 66 ends the old style bytes; then the sub-kind and a reserved byte
+  const uint8_t SubKind = In.U8();  // after the old style bytes, which end at byte 66
+  In.Skip(1);
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
   const std::string S = In.Chars(Length);
@@ -164,7 +179,17 @@ std::unique_ptr<TMvkText> TMvzRecordReader::Text() {
     Refuse(JwcMsgBadTextKind);
     return nullptr;
   }
-  auto T = std::make_unique<TMvkText>(P1, 0, Kind, S, Angle, P2, 0, Layer, Group);
+  std::unique_ptr<TMvkText> T;
+  if (SubKinds && SubKind == skElevationLabel) {
+    auto H = std::make_unique<TMvkHeight>(P1, Kind, S, Angle, P2, 0, Layer, Group);
+    H->InsertPos = P2;
+    const bool OwnLook = Kind == 0;
+    H->FitToString(OwnLook ? Width : CharSets[Kind].Width,
+                   OwnLook ? Spacing : CharSets[Kind].Spacing);
+    T = std::move(H);
+  } else {
+    T = std::make_unique<TMvkText>(P1, 0, Kind, S, Angle, P2, 0, Layer, Group);
+  }
   if (Version >= TextColourVersion) {
     T->SetAttr(1, Colour);
   } else if (Kind != 0) {
@@ -188,18 +213,20 @@ std::unique_ptr<TMvkText> TMvzRecordReader::Text() {
     T->FillBack = Style[1] > 9 ? 1 : 0;
   }
   T->SetFontStyle(Flags);
-  return T;
+  return WithSubKind(std::move(T), SubKind);
 }
 
 std::unique_ptr<TMvkSize> TMvzRecordReader::Dimension() {
   const TFPoint P1 = ReadPoint();
   const TFPoint P2 = ReadPoint();
-  In.Skip(2);
+  const uint8_t SubKind = In.U8();
+  In.Skip(1);
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
   const uint8_t Kind = In.U8();
   const uint8_t Option = In.U8();
-  auto S = std::make_unique<TMvkSize>(P1, 0, Option, Kind, P2, 7, 0, Layer, Group);
+  auto S = WithSubKind(std::make_unique<TMvkSize>(P1, 0, Option, Kind, P2, 7, 0, Layer, Group),
+                       SubKind);
   for (int Part = 0; Part < 7 && !In.Failed(); ++Part) {
     switch (In.U8()) {
       case tagExt1: S->ExtLine1 = Line(); break;

@@ -28,6 +28,10 @@ class TMvzRecordReader {
   // when the data ran out.
   const char* Refusal() const { return Why; }
   bool Failed() const { return In.Failed(); }
+  // Keep each record's stored sub-kind (and make elevation labels of texts
+  // of sub-kind 4), as the copy data file needs; a preview makes every
+  // entity a shape and leaves them 0.
+  void KeepSubKinds(bool Keep) { SubKinds = Keep; }
 
   // A dot, or an arrow when the record is marked 10.
   std::unique_ptr<TMvkDot> Point();
@@ -47,7 +51,13 @@ class TMvzRecordReader {
   int Version;
   const TPreviewCharSets& CharSets;
   const char* Why = nullptr;
+  bool SubKinds = false;
 
   void Refuse(const char* Message);
   TFPoint ReadPoint();
+  template <class T>
+  std::unique_ptr<T> WithSubKind(std::unique_ptr<T> Data, uint8_t SubKind) const {
+    if (SubKinds && Data) Data->SetSubKind(SubKind);
+    return Data;
+  }
 };

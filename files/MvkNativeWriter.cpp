@@ -20,6 +20,7 @@
 #include "files/MvkBinaryStream.h"
 #include "files/MvkLayerTable.h"
 #include "files/MvkNativeFormat.h"
+#include "files/MvkNativeRecordWriter.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -35,45 +36,6 @@ const T* As(const TMvkData* E) {
   if (!E) return nullptr;
   if (typeid(*E) == typeid(T)) return static_cast<const T*>(E);
   return dynamic_cast<const T*>(E);
-}
-
-// What a part of a paint boundary or a dimension line is written as.
-enum class TPart { Line, Polyline, Arc, Other };
-
-TPart PartKind(const TMvkData* E) {
-  if (!E) return TPart::Other;
-  const std::type_info& Type = typeid(*E);
-  if (Type == typeid(TMvkLine)) return TPart::Line;
-  if (Type == typeid(TMvkCurve)) return TPart::Polyline;
-  if (Type == typeid(TMvkArc)) return TPart::Arc;
-  if (dynamic_cast<const TMvkCurve*>(E)) return TPart::Polyline;
-  if (dynamic_cast<const TMvkLine*>(E)) return TPart::Line;
-  if (dynamic_cast<const TMvkArc*>(E)) return TPart::Arc;
-  return TPart::Other;
-}
-
-std::size_t Pieces(const TMvkCurve& C) {
-  const std::size_t N = C.Segments.size();
-  return N == 0 ? 1 : (N + MaxStoredItems - 1) / MaxStoredItems;
-}
-
-// Boundary items a paint's parts take in the file, long polylines split.
-std::size_t BoundaryItems(const TMvkPaint& P) {
-  std::size_t N = 0;
-  for (const auto& Part : P.Boundary) {
-    switch (PartKind(Part.get())) {
-      case TPart::Polyline: N += Pieces(static_cast<const TMvkCurve&>(*Part)); break;
-      case TPart::Line:
-      case TPart::Arc: ++N; break;
-      case TPart::Other: break;
-    }
-  }
-  return N;
-}
-
-int16_t Clamp16(int32_t V) {
-  return static_cast<int16_t>(std::clamp<int32_t>(V, std::numeric_limits<int16_t>::min(),
-                                                  std::numeric_limits<int16_t>::max()));
 }
 
 std::string Cut(const std::string& S, std::size_t Max) {
@@ -92,7 +54,7 @@ int32_t CountOf(const TMvkList& List) {
 class TNativeWriter {
  public:
   TNativeWriter(TMvkBinaryWriter& Out, const TMvkWorkData& Doc, const TNativeWriteOptions& Options)
-      : Out(Out), Doc(Doc), Options(Options) {}
+      : Out(Out), Records(Out), Doc(Doc), Options(Options) {}
 
   // Whether Doc fits the format; Error says why not.
   bool Check();
@@ -101,6 +63,7 @@ class TNativeWriter {
 
  private:
   TMvkBinaryWriter& Out;
+  TNativeRecordWriter Records;
   const TMvkWorkData& Doc;
   const TNativeWriteOptions& Options;
 
@@ -120,16 +83,7 @@ class TNativeWriter {
   void WriteHeader();
   void WriteTail();
   void WriteCounts();
-  void WritePoint(const TMvkDot& D, bool Aux);
-  void WriteLine(const TMvkLine& L);
-  void WritePolyline(const TMvkCurve& C);
-  void WritePolylinePiece(const TMvkCurve& C, std::size_t From, std::size_t To);
-  void WriteArc(const TMvkArc& A);
-  void WritePaint(const TMvkPaint& P);
   void WritePicture(const TMvkImage& I);
-  void WriteText(const TMvkText& T);
-  void WriteLabel(const TMvkText* T, TFPoint At, const std::string& Default);
-  void WriteDimension(const TMvkSize& S);
   void WriteSurveyPoint(const TMvkServey& S, std::size_t Number);
   void WriteParcel(const TMvkKakuti& K);
   void WriteOleObject(const TMvkObj& O);
@@ -153,8 +107,8 @@ bool TNativeWriter::StoredPath(const TMvkImage& Image, std::string& Path) const 
 bool TNativeWriter::Check() {
   bool Ok = true;
   ForEach<TMvkPaint>(lkPaints, [&](const TMvkPaint& P) {
-    if (Ok && BoundaryItems(P) > MaxStoredItems) {
-      Error = NativePaintTooLargeMessage() + QString::number(BoundaryItems(P));
+    if (Ok && TNativeRecordWriter::BoundaryItems(P) > MaxStoredItems) {
+      Error = NativePaintTooLargeMessage() + QString::number(TNativeRecordWriter::BoundaryItems(P));
       Ok = false;
     }
   });
@@ -196,8 +150,9 @@ void TNativeWriter::WriteTail() {
 
 void TNativeWriter::WriteCounts() {
   int32_t Curves = 0;
-  ForEach<TMvkCurve>(lkCurves,
-                     [&](const TMvkCurve& C) { Curves += static_cast<int32_t>(Pieces(C)); });
+  ForEach<TMvkCurve>(lkCurves, [&](const TMvkCurve& C) {
+    Curves += static_cast<int32_t>(TNativeRecordWriter::PolylineRecords(C));
+  });
   int32_t Survey = 0;
   for (std::size_t i = 1; i < Doc.SurveyPoints.size(); ++i) Survey += Doc.SurveyPoints[i] ? 1 : 0;
   int32_t Parcels = 0;
@@ -221,120 +176,6 @@ void TNativeWriter::WriteCounts() {
 
 // ---------------------------------------------------------------- records
 
-void TNativeWriter::WritePoint(const TMvkDot& D, bool Aux) {
-  const bool Plain = Aux || typeid(D) == typeid(TMvkDot);
-  const auto* Arrow = Plain ? nullptr : dynamic_cast<const TMvkArrow*>(&D);
-  Out.F32(D.GetCoord(1));
-  Out.F32(D.GetCoord(2));
-  Out.U8(D.Color);
-  Out.U8(Aux ? Zero : D.SubKind);
-  Out.U8(Arrow ? ArrowMarker : Zero);
-  Out.U8(D.LayerGroup);
-  Out.U8(D.Layer);
-  if (!Arrow) return;
-  Out.F32(Arrow->HeadLength);
-  Out.F32(Arrow->HeadSpread);
-  Out.F32(Arrow->Direction);
-  for (int Side : {1, 2}) {
-    TFPoint H;
-    Arrow->GetHeadPoint(Side, H);
-    Out.F32(H.X);
-    Out.F32(H.Y);
-  }
-}
-
-void TNativeWriter::WriteLine(const TMvkLine& L) {
-  Out.F32(L.GetCoord(1));
-  Out.F32(L.GetCoord(2));
-  Out.F32(L.GetEndCoord(1));
-  Out.F32(L.GetEndCoord(2));
-  Out.U8(L.Color);
-  Out.U8(L.LineType);
-  Out.U8(L.SubKind);
-  Out.U8(Zero);
-  Out.U8(L.LayerGroup);
-  Out.U8(L.Layer);
-}
-
-void TNativeWriter::WritePolyline(const TMvkCurve& C) {
-  const std::size_t N = C.Segments.size();
-  for (std::size_t From = 0; From == 0 || From < N; From += MaxStoredItems) {
-    WritePolylinePiece(C, From, std::min(N, From + MaxStoredItems));
-  }
-}
-
-// One polyline record for segments From..To-1. A continuation starts where
-// its first segment starts, so the pieces draw as the whole did.
-void TNativeWriter::WritePolylinePiece(const TMvkCurve& C, std::size_t From, std::size_t To) {
-  const TMvkData& Start = From == 0 ? static_cast<const TMvkData&>(C) : *C.Segments[From];
-  Out.F32(Start.GetCoord(1));
-  Out.F32(Start.GetCoord(2));
-  Out.U8(C.Color);
-  Out.U8(C.LineType);  // as the polyline holds it: every line type survives
-  Out.U16(static_cast<uint16_t>(To - From));
-  Out.U8(C.SubKind);
-  Out.U8(Zero);
-  Out.U8(C.LayerGroup);
-  Out.U8(C.Layer);
-  Out.Fill(2);
-  for (std::size_t i = From; i < To; ++i) WriteLine(*C.Segments[i]);
-}
-
-void TNativeWriter::WriteArc(const TMvkArc& A) {
-  Out.F32(A.GetCoord(1));
-  Out.F32(A.GetCoord(2));
-  Out.F32(A.GetRadius());
-  Out.F32(A.Flatness);
-  Out.F32(A.StartAngle);
-  Out.F32(A.EndAngle);
-  Out.F32(A.Tilt);
-  Out.U8(A.Color);
-  Out.U8(A.LineType);
-  Out.U8(A.Reversed);
-  Out.U8(A.SubKind);
-  Out.U8(Zero);
-  Out.U8(A.LayerGroup);
-  Out.U8(A.Layer);
-}
-
-void TNativeWriter::WritePaint(const TMvkPaint& P) {
-  Out.F32(P.GetCoord(1));
-  Out.F32(P.GetCoord(2));
-  Out.F32(P.GetEndCoord(1));
-  Out.F32(P.GetEndCoord(2));
-  Out.U32(P.FillColor);
-  Out.U8(P.BrushStyle);
-  Out.U8(Zero);
-  Out.U16(static_cast<uint16_t>(BoundaryItems(P)));
-  Out.U8(P.SubKind);
-  Out.U8(Zero);
-  Out.U8(P.LayerGroup);
-  Out.U8(P.Layer);
-  Out.Fill(9);
-  for (const auto& Part : P.Boundary) {
-    switch (PartKind(Part.get())) {
-      case TPart::Polyline: {
-        const auto& C = static_cast<const TMvkCurve&>(*Part);
-        const std::size_t N = C.Segments.size();
-        for (std::size_t From = 0; From == 0 || From < N; From += MaxStoredItems) {
-          Out.U8(BoundaryPolylineTag);
-          WritePolylinePiece(C, From, std::min(N, From + MaxStoredItems));
-        }
-        break;
-      }
-      case TPart::Line:
-        Out.U8(BoundaryLineTag);
-        WriteLine(static_cast<const TMvkLine&>(*Part));
-        break;
-      case TPart::Arc:
-        Out.U8(BoundaryArcTag);
-        WriteArc(static_cast<const TMvkArc&>(*Part));
-        break;
-      case TPart::Other: break;  // nothing the format can hold
-    }
-  }
-}
-
 void TNativeWriter::WritePicture(const TMvkImage& I) {
   std::string Path;
   StoredPath(I, Path);  // checked before writing began
@@ -355,87 +196,6 @@ void TNativeWriter::WritePicture(const TMvkImage& I) {
   Out.U8(Zero);
 }
 
-void TNativeWriter::WriteText(const TMvkText& T) {
-  const std::string Text = Cut(T.Text, MaxStoredTextBytes);
-  const auto* Height =
-      typeid(T) == typeid(TMvkText) ? nullptr : dynamic_cast<const TMvkHeight*>(&T);
-  const bool Elevation = Height && T.SubKind == skElevationLabel;
-  Out.F32(T.GetCoord(1));
-  Out.F32(T.GetCoord(2));
-  Out.F32(Elevation ? Height->InsertPos.X * T.ScaleFactor : T.GetEndCoord(1));
-  Out.F32(Elevation ? Height->InsertPos.Y * T.ScaleFactor : T.GetEndCoord(2));
-  Out.F32(T.Angle);
-  Out.U8(static_cast<uint8_t>(Text.size()));
-  Out.U8(T.GetTextKind());
-  Out.U8(T.IsVertical() ? 1 : 0);
-  Out.U8(T.Color);
-  Out.I16(Clamp16(T.CharHeight));
-  Out.I16(Clamp16(T.CharWidth));
-  Out.I16(Clamp16(T.CharSpacing));
-  Out.NameField(T.FontName, 33, 32);
-  Out.U8(static_cast<uint8_t>((T.FontStyle & 0x0F) << 4));
-  Out.U8(static_cast<uint8_t>(T.Anchor % 10 + (T.FillBack ? 10 : 0)));
-  Out.Fill(2);
-  Out.U8(T.SubKind);
-  Out.U8(Zero);
-  Out.U8(T.LayerGroup);
-  Out.U8(T.Layer);
-  Out.Raw(Text);
-  Out.U8(Zero);
-}
-
-// A label the format needs but the entity lacks is written as a text of
-// its own at the entity's point, so that every reader stays aligned.
-void TNativeWriter::WriteLabel(const TMvkText* T, TFPoint At, const std::string& Default) {
-  if (T) {
-    WriteText(*T);
-    return;
-  }
-  const TMvkText Stand(At, 0, 0, Default, 0.0f, At, stNormal, 0, 0);
-  WriteText(Stand);
-}
-
-void TNativeWriter::WriteDimension(const TMvkSize& S) {
-  Out.F32(S.GetCoord(1));
-  Out.F32(S.GetCoord(2));
-  Out.F32(S.GetEndCoord(1));
-  Out.F32(S.GetEndCoord(2));
-  Out.U8(S.SubKind);
-  Out.U8(Zero);
-  Out.U8(S.LayerGroup);
-  Out.U8(S.Layer);
-  Out.U8(S.DimKind);
-  Out.U8(S.DimOption);
-  auto Line = [this](uint8_t Tag, const TMvkLine* L) {
-    if (!L) return;
-    Out.U8(Tag);
-    WriteLine(*L);
-  };
-  auto DimPart = [this](uint8_t LineTag, uint8_t ArcTag, const TMvkData* D) {
-    const TPart Kind = PartKind(D);
-    if (Kind == TPart::Line) {
-      Out.U8(LineTag);
-      WriteLine(static_cast<const TMvkLine&>(*D));
-    } else if (Kind == TPart::Arc) {
-      Out.U8(ArcTag);
-      WriteArc(static_cast<const TMvkArc&>(*D));
-    }
-  };
-  auto Mark = [this](uint8_t Tag, const TMvkDot* D) {
-    if (!D) return;
-    Out.U8(Tag);
-    WritePoint(*D, false);
-  };
-  Line(DimExtLine1Tag, S.ExtLine1.get());
-  Line(DimExtLine2Tag, S.ExtLine2.get());
-  DimPart(DimLine1Tag, DimArc1Tag, S.DimLine1.get());
-  DimPart(DimLine2Tag, DimArc2Tag, S.DimLine2.get());
-  Mark(DimMark1Tag, S.Mark1.get());
-  Mark(DimMark2Tag, S.Mark2.get());
-  // The label ends the part list: it is written even when the dimension has none.
-  Out.U8(DimLabelTag);
-  WriteLabel(S.Label.get(), S.GetPos(), std::string());
-}
 
 void TNativeWriter::WriteSurveyPoint(const TMvkServey& S, std::size_t Number) {
   const std::string Name = Cut(S.Name, MaxStoredTextBytes);
@@ -456,7 +216,7 @@ void TNativeWriter::WriteSurveyPoint(const TMvkServey& S, std::size_t Number) {
   Out.U8(Zero);
   // The first label carries the number the point is read back under.
   for (std::size_t i = 0; i < TMvkServey::LabelCount; ++i) {
-    WriteLabel(S.Labels[i].get(), S.GetPos(), i == 0 ? std::to_string(Number) : std::string());
+    Records.Label(S.Labels[i].get(), S.GetPos(), i == 0 ? std::to_string(Number) : std::string());
   }
 }
 
@@ -468,7 +228,7 @@ void TNativeWriter::WriteParcel(const TMvkKakuti& K) {
   for (int32_t N : K.Points) Out.I32(N);
   for (const TMvkText* L :
        {K.NameLabel.get(), K.CategoryLabel.get(), K.OwnerLabel.get(), K.AreaLabel.get()}) {
-    WriteLabel(L, TFPoint{}, std::string());
+    Records.Label(L, TFPoint{}, std::string());
   }
 }
 
@@ -508,27 +268,27 @@ void TNativeWriter::Write() {
   WriteTail();
   WriteCounts();
   Progress(1);
-  ForEach<TMvkDot>(lkAuxPoints, [this](const TMvkDot& D) { WritePoint(D, true); });
+  ForEach<TMvkDot>(lkAuxPoints, [this](const TMvkDot& D) { Records.Point(D, true); });
   Progress(2);
-  ForEach<TMvkDot>(lkDots, [this](const TMvkDot& D) { WritePoint(D, false); });
+  ForEach<TMvkDot>(lkDots, [this](const TMvkDot& D) { Records.Point(D, false); });
   Progress(3);
-  ForEach<TMvkLine>(lkLines, [this](const TMvkLine& L) { WriteLine(L); });
+  ForEach<TMvkLine>(lkLines, [this](const TMvkLine& L) { Records.Line(L); });
   Progress(4);
-  ForEach<TMvkCurve>(lkCurves, [this](const TMvkCurve& C) { WritePolyline(C); });
+  ForEach<TMvkCurve>(lkCurves, [this](const TMvkCurve& C) { Records.Polyline(C); });
   Progress(5);
-  ForEach<TMvkArc>(lkArcs, [this](const TMvkArc& A) { WriteArc(A); });
+  ForEach<TMvkArc>(lkArcs, [this](const TMvkArc& A) { Records.Arc(A); });
   Progress(6);
   // Last to first: the reader puts each paint at the start of its bucket.
   const TMvkList& Paints = List(lkPaints);
   for (int i = Paints.Count() - 1; i >= 0; --i) {
-    if (const auto* P = As<TMvkPaint>(Paints.Item(i))) WritePaint(*P);
+    if (const auto* P = As<TMvkPaint>(Paints.Item(i))) Records.Paint(*P);
   }
   Progress(7);
   ForEach<TMvkImage>(lkImages, [this](const TMvkImage& I) { WritePicture(I); });
   Progress(8);
-  ForEach<TMvkText>(lkTexts, [this](const TMvkText& T) { WriteText(T); });
+  ForEach<TMvkText>(lkTexts, [this](const TMvkText& T) { Records.Text(T); });
   Progress(9);
-  ForEach<TMvkSize>(lkSizes, [this](const TMvkSize& S) { WriteDimension(S); });
+  ForEach<TMvkSize>(lkSizes, [this](const TMvkSize& S) { Records.Dimension(S); });
   Progress(10);
   for (std::size_t i = 1; i < Doc.SurveyPoints.size(); ++i) {
     if (Doc.SurveyPoints[i]) WriteSurveyPoint(*Doc.SurveyPoints[i], i);
