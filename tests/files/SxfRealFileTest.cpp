@@ -64,6 +64,15 @@ TEST(SxfRealFile, DrawingHasItsEntitiesScalesAndPaper) {
   EXPECT_EQ(Doc->GroupScales[1], 1000);
   EXPECT_EQ(Doc->GroupScales[2], 2000);
   EXPECT_EQ(Doc->GroupScales[3], 100);
+  // The Japanese texts of the table come through as they stand.
+  std::map<std::string, int> Texts;
+  const TMvkList& List = *Doc->Lists[lkTexts];
+  for (int i = 0; i < List.Count(); ++i) {
+    ++Texts[mvk::Cp932ToUtf8(static_cast<const TMvkText*>(List.Item(i))->Text)];
+  }
+  EXPECT_EQ(Texts["規格寸法"], 7);
+  EXPECT_EQ(Texts["名     称"], 6);
+  EXPECT_EQ(Texts["単位"], 6);
 }
 
 }  // namespace

@@ -452,6 +452,15 @@ TEST_F(FileDialogs, TheDxfOpenDialogOpensTheChosenFile) {
   Ui.AnswerModal(mvk::mrCancel);
   F.OpenDxfSxfDialog(2);
   EXPECT_EQ(F.Documents().size(), 2u);
+
+  // SXF: the real drawing of another program opens in a tab of its own.
+  const QString Sfc = Dir.filePath("D0LS004Z.SFC");
+  ASSERT_TRUE(QFile::copy(Fixture("sxf/D0LS004Z.SFC"), Sfc));
+  Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [&](QFileDialog& D) { D.selectFile(Sfc); });
+  F.OpenDxfSxfDialog(2);
+  ASSERT_EQ(F.Documents().size(), 3u);
+  EXPECT_EQ(F.FilesTC->tabText(2), QStringLiteral("D0LS004Z.SFC"));
+  EXPECT_EQ(F.Current().CurrentDoc->Lists[lkLines]->Count(), 746);
 }
 
 TEST_F(FileDialogs, TheStandInBrowserOpensSeveralFiles) {

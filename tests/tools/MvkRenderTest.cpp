@@ -60,6 +60,28 @@ TEST(MvkRender, DrawsTheEntitiesOfADrawingWithoutLayerStates) {
   EXPECT_GT(WithLine, Empty + 100);
 }
 
+// The real SXF drawing, in either of its forms, is drawn on its sheet; the
+// two forms give the same picture.
+TEST(MvkRender, DrawsTheRealSxfDrawingAlikeFromBothForms) {
+  QTemporaryDir Dir;
+  QImage Images[2];
+  const char* Forms[2] = {"D0LS004Z.SFC", "D0LS004Z.P21"};
+  for (int i = 0; i < 2; ++i) {
+    const QString Out = Dir.filePath(QString::number(i) + ".png");
+    QString Err;
+    ASSERT_EQ(RunRender({TOOLS_TEST_DIR "/../fixtures/sxf/" + QString::fromLatin1(Forms[i]), Out, "841", "594"}, &Err), 0)
+        << Err.toStdString();
+    Images[i] = QImage(Out);
+    ASSERT_FALSE(Images[i].isNull());
+  }
+  EXPECT_GT(DrawnPixels(Images[0]), 20000);
+  int Differing = 0;
+  for (int y = 0; y < Images[0].height(); ++y) {
+    for (int x = 0; x < Images[0].width(); ++x) Differing += Images[0].pixel(x, y) != Images[1].pixel(x, y);
+  }
+  EXPECT_LT(Differing, DrawnPixels(Images[0]) / 20);
+}
+
 TEST(MvkRender, RefusesBadFilesAndCommandLines) {
   QTemporaryDir Dir;
   const QString Out = Dir.filePath("x.png");
