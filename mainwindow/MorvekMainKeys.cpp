@@ -57,7 +57,12 @@ bool TMainForm::PreviewKey(QObject* Watched, QEvent* Event) {
     if (!Key->isAutoRepeat()) FormKeyUp(Key->key());
     return false;
   }
-  if (!CommandValue.KeyPreview || IsTextInput(QApplication::focusWidget())) return false;
+  // With no control focused (a canvas press takes the focus away) the keys
+  // are the form's own; key preview only decides whether the form sees them
+  // before a focused control does.
+  QWidget* Focus = QApplication::focusWidget();
+  const bool FormsOwn = Focus == nullptr || Focus == this;
+  if (!FormsOwn && (!CommandValue.KeyPreview || IsTextInput(Focus))) return false;
   if (FormKeyDown(Key->key(), Key->modifiers())) return true;
   if (Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   if (Key->key() == Qt::Key_Escape) return FormKeyPress(QStringLiteral("\x1b"));

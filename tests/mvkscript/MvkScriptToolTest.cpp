@@ -142,7 +142,12 @@ TEST_F(MvkScriptTool, RefusesWhatItCannotRun) {
 
   const TRun Missing = Run(QString(), {QStringLiteral("--open"), Env.Path(QStringLiteral("none.mvk"))});
   EXPECT_EQ(Missing.ExitCode, 1);
-  EXPECT_EQ(Run(QString(), {QStringLiteral("--zoom"), QStringLiteral("0")}).ExitCode, 2);
+  // A wrong command line prints the usage with the lines a script may hold.
+  const TRun Usage = Run(QString(), {QStringLiteral("--zoom"), QStringLiteral("0")});
+  EXPECT_EQ(Usage.ExitCode, 2);
+  EXPECT_TRUE(Usage.Err.contains(QStringLiteral("usage: mvkscript [--open FILE] [--zoom N] SCRIPT\n")) &&
+              Usage.Err.contains(QStringLiteral("\n  choose N ")) && Usage.Err.contains(QStringLiteral("\n  answer A ")))
+      << Usage.Err.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reading script lines: every kind of line with its arguments, and the
 // malformed lines that must stop a script with a reason.
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "platform/UiServices.h"
@@ -44,6 +45,10 @@ TEST(ScriptLine, ReadsEveryKindOfLine) {
 
   EXPECT_EQ(Parsed("answer yes").Number, mvk::mrYes);
   EXPECT_EQ(Parsed("answer cancel").Number, mvk::mrCancel);
+
+  const TScriptStep Choose = Parsed("choose 4  # 任意位置文字");
+  EXPECT_EQ(Choose.Kind, TScriptStep::Choose);
+  EXPECT_EQ(Choose.Number, 4);
 
   const TScriptStep Count = Parsed("expect-count survey 12");
   EXPECT_EQ(Count.Kind, TScriptStep::ExpectCount);
@@ -119,6 +124,10 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"key Hyper", "key: unknown key: Hyper"},
       {"key F13", "key: unknown key: F13"},
       {"answer maybe", "answer: expected yes, no, cancel or ok"},
+      {"choose", "choose: expected one whole number from 0 to 99"},
+      {"choose -1", "choose: expected one whole number from 0 to 99"},
+      {"choose 1 2", "choose: expected one whole number"},
+      {"choose first", "choose: expected one whole number"},
       {"expect-count walls 1", "expect-count: expected a list"},
       {"expect-count lines", "expect-count: expected a list"},
       {"shift+item 3", "unknown step: shift+item"},
@@ -128,6 +137,22 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
     QString Error;
     EXPECT_FALSE(ParseScriptLine(QString::fromUtf8(C.Line), Error).has_value()) << C.Line;
     EXPECT_TRUE(Error.startsWith(QString::fromUtf8(C.Reason))) << C.Line << ": " << Error.toStdString();
+  }
+}
+
+// The usage text lists every kind of line a script may hold.
+TEST(ScriptLine, TheHelpListsEveryKindOfLine) {
+  const QString Help = QString::fromUtf8(ScriptLineHelp());
+  for (const char* Word : {"category N", "rcategory N", "move X Y", "click X Y", "drag X1 Y1 X2 Y2", "key NAME",
+                           "type TEXT", "item N", "answer A", "choose N", "save FILE", "expect-status TEXT",
+                           "expect-prompt TEXT", "expect-undo TEXT", "expect-count LIST N"}) {
+    EXPECT_TRUE(Help.contains(QLatin1String("\n  ") + QLatin1String(Word) + QLatin1Char(' ')) ||
+                Help.startsWith(QLatin1String("  ") + QLatin1String(Word) + QLatin1Char(' ')))
+        << Word;
+    QString Error;
+    EXPECT_TRUE(ParseScriptLine(QString::fromLatin1(Word).split(QLatin1Char(' ')).front(), Error).has_value() ||
+                !Error.startsWith(QLatin1String("unknown step")))
+        << Word << ": " << Error.toStdString();
   }
 }
 

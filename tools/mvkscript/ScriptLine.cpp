@@ -10,6 +10,9 @@
 
 namespace {
 
+// More items than any popup menu of the window holds.
+constexpr int kMaxPopupItem = 99;
+
 struct TNamedKey {
   const char* Name;
   Qt::Key Key;
@@ -157,7 +160,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 18> kLineKinds{{
+constexpr std::array<TLineKind, 19> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -171,6 +174,7 @@ constexpr std::array<TLineKind, 18> kLineKinds{{
     {"type", TScriptStep::Type},
     {"item", TScriptStep::Item},
     {"answer", TScriptStep::Answer},
+    {"choose", TScriptStep::Choose},
     {"save", TScriptStep::Save},
     {"expect-status", TScriptStep::ExpectStatus},
     {"expect-prompt", TScriptStep::ExpectPrompt},
@@ -196,6 +200,7 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
       return false;
     case TScriptStep::Item: return ReadInt(W, 0, 9, Step.Number, Error);
     case TScriptStep::Answer: return ReadAnswer(W, Step.Number, Error);
+    case TScriptStep::Choose: return ReadInt(W, 0, kMaxPopupItem, Step.Number, Error);
     case TScriptStep::ExpectCount: return ReadCount(W, Step, Error);
     case TScriptStep::Save:
       Step.Text = TextArgument(Rest);
@@ -207,6 +212,38 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
 }
 
 }  // namespace
+
+const char* ScriptLineHelp() {
+  return
+    "  category N          press command pad button N (0..29)\n"
+    "  rcategory N         right-click command pad button N (the line\n"
+    "                      category's line-drawing mode)\n"
+    "  move X Y            the mouse to the point on the canvas\n"
+    "  click X Y           left press and release there (rclick: right,\n"
+    "                      mclick: middle, dclick: a left double click);\n"
+    "                      shift+ and ctrl+ before the word hold those keys\n"
+    "  drag X1 Y1 X2 Y2    left press at the first point, moves, release at\n"
+    "                      the second (rdrag: with the right button)\n"
+    "  key NAME            Escape, Return, Enter, Space, Tab, Backspace,\n"
+    "                      Delete, Home, End, PageUp, PageDown, Up, Down,\n"
+    "                      Left, Right, F1..F12, a digit or a letter (a capital\n"
+    "                      is typed with Shift), after shift+ and/or ctrl+\n"
+    "  type TEXT           into the menu panel's number field or text combo,\n"
+    "                      replacing what it holds, then Return\n"
+    "  item N              click the menu panel item with tag N (0 the [ESC]\n"
+    "                      item); it must be shown\n"
+    "  answer A            yes, no, cancel or ok: the answer to the next box;\n"
+    "                      cancel also dismisses the next popup menu, as Esc\n"
+    "  choose N            picks item N of the next popup menu (0 the first\n"
+    "                      of its shown, enabled items), as a click on it\n"
+    "  save FILE           save under FILE through the save dialog\n"
+    "  expect-status TEXT  the status bar's message panel shows TEXT\n"
+    "  expect-prompt TEXT  the menu panel's prompt is TEXT\n"
+    "  expect-undo TEXT    the undo hint of the last closed step is TEXT\n"
+    "  expect-count LIST N the list mvkdump names LIST (aux, dots, lines,\n"
+    "                      curves, arcs, paints, images, texts, sizes,\n"
+    "                      objects, survey, parcels) holds N entries\n";
+}
 
 bool ParseKeyName(const QString& Name, TScriptStep& Step) {
   QString Rest = Name;

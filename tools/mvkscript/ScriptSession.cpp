@@ -159,6 +159,7 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::Type: return RunType(Step.Text, Error);
     case TScriptStep::Item: return RunItem(Step.Number, Error);
     case TScriptStep::Answer: Ui.QueueAnswer(Step.Number, Line); return true;
+    case TScriptStep::Choose: Ui.QueueChoice(Step.Number, Line); return true;
     case TScriptStep::Save: return RunSave(Step.Text, Error);
     case TScriptStep::ExpectStatus:
     case TScriptStep::ExpectPrompt:

@@ -1,8 +1,12 @@
 #include "tools/mvkscript/ScriptUi.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace mvk {
 
@@ -35,6 +39,8 @@ QString AnswerName(int Result) {
 
 void TScriptUi::QueueAnswer(int Result, int Line) { Answers.push_back({Result, Line}); }
 
+void TScriptUi::QueueChoice(int Item, int Line) { Answers.push_back({mrNone, Line, Item}); }
+
 bool TScriptUi::TakeAnswer(TQueued& Answer) {
   if (Answers.empty()) return false;
   Answer = Answers.front();
@@ -56,6 +62,13 @@ void TScriptUi::Unexpected(const QString& What) {
 
 QStringList TScriptUi::Problems() const { return ProblemList; }
 
+bool TScriptUi::IsChoiceForBox(const TQueued& Answer, const QString& Box, const QString& Taken) {
+  if (Answer.Choice < 0) return false;
+  Problem(Answer.Line, QStringLiteral("choose %1 is no answer to the ").arg(Answer.Choice) + Box +
+                           QStringLiteral("; answered ") + Taken);
+  return true;
+}
+
 void TScriptUi::ReportUnusedAnswers() {
   for (const TQueued& A : Answers) Problem(A.Line, QStringLiteral("answer never asked for"));
   Answers.clear();
@@ -71,6 +84,7 @@ TModalResult TScriptUi::MessageBox(const QString& Text, const QString& Caption, 
     Unexpected(Box + QStringLiteral(" answered ") + AnswerName(Default));
     return Default;
   }
+  if (IsChoiceForBox(Answer, Box, AnswerName(Default))) return Default;
   if (!ButtonsAllow(Buttons, static_cast<TModalResult>(Answer.Result))) {
     Problem(Answer.Line, QStringLiteral("answer ") + AnswerName(Answer.Result) +
                              QStringLiteral(" is no button of the ") + Box + QStringLiteral("; answered ") +
@@ -87,6 +101,7 @@ bool TScriptUi::InputBox(const QString& Caption, const QString& Prompt, QString&
     Unexpected(Box + QStringLiteral(" answered OK"));
     return true;
   }
+  if (IsChoiceForBox(Answer, Box, AnswerName(mrOk))) return true;
   if (Answer.Result != mrOk && Answer.Result != mrCancel) {
     Problem(Answer.Line, QStringLiteral("answer ") + AnswerName(Answer.Result) +
                              QStringLiteral(" is no button of the ") + Box + QStringLiteral("; answered OK"));
@@ -108,13 +123,58 @@ int TScriptUi::ShowModal(QObject* Dialog) {
     Name += QStringLiteral(" [") + Widget->windowTitle() + QStringLiteral("]");
   }
   TQueued Answer{mrCancel, 0};
-  if (!TakeAnswer(Answer)) Unexpected(QStringLiteral("dialog ") + Name + QStringLiteral(" cancelled"));
+  if (!TakeAnswer(Answer)) {
+    Unexpected(QStringLiteral("dialog ") + Name + QStringLiteral(" cancelled"));
+  } else if (IsChoiceForBox(Answer, QStringLiteral("dialog ") + Name, AnswerName(mrCancel))) {
+    Answer.Result = mrCancel;
+  }
   if (auto* Modal = qobject_cast<QDialog*>(Dialog)) Modal->setResult(Answer.Result);
   return Answer.Result;
 }
 
+namespace {
+
+// The popup's items a user can pick: shown and enabled, separators apart.
+QList<QAction*> PickableItems(const QMenu& Menu) {
+  QList<QAction*> Items;
+  for (QAction* Item : Menu.actions()) {
+    if (Item->isVisible() && Item->isEnabled() && !Item->isSeparator()) Items << Item;
+  }
+  return Items;
+}
+
+}  // namespace
+
+void TScriptUi::AnswerPopup(QMenu& Menu) {
+  TQueued Answer{};
+  TakeAnswer(Answer);
+  QWindow* Window = Menu.windowHandle();
+  const QList<QAction*> Items = PickableItems(Menu);
+  if (Answer.Choice >= 0 && Answer.Choice < Items.size()) {
+    // A click on the item, as a user picks it.
+    const QPoint At = Menu.actionGeometry(Items[Answer.Choice]).center();
+    QTest::mouseMove(Window, At);
+    QTest::mousePress(Window, Qt::LeftButton, Qt::NoModifier, At);
+    QTest::mouseRelease(Window, Qt::LeftButton, Qt::NoModifier, At);
+    return;
+  }
+  if (Answer.Choice >= 0) {
+    Problem(Answer.Line, QStringLiteral("choose %1: the popup menu shows %2 items; closed")
+                             .arg(Answer.Choice)
+                             .arg(Items.size()));
+  } else if (Answer.Result != mrCancel) {
+    Problem(Answer.Line, QStringLiteral("answer ") + AnswerName(Answer.Result) +
+                             QStringLiteral(" is no answer to a popup menu; closed"));
+  }
+  QTest::sendKeyEvent(QTest::Click, Window, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+}
+
 bool TScriptUi::CloseStrayModal() {
   QWidget* Stray = QApplication::activePopupWidget();
+  if (auto* Menu = qobject_cast<QMenu*>(Stray); Menu != nullptr && !Answers.empty()) {
+    AnswerPopup(*Menu);
+    return true;
+  }
   if (Stray == nullptr) Stray = QApplication::activeModalWidget();
   if (Stray == nullptr) return false;
   Unexpected(QStringLiteral("window ") + QString::fromLatin1(Stray->metaObject()->className()) +

@@ -1,17 +1,22 @@
 #pragma once
 // The user-interface handler of mvkscript. A script answers boxes ahead with
-// `answer` lines, which queue here; the next message box, question, input
-// box or modal dialog takes the first queued answer. Nothing ever waits for
-// a person: a box with no answer queued is answered with its default button
-// (the first: OK, Yes, Retry or Abort), an input box with its offered text,
-// a modal dialog is cancelled, and each such box is recorded as unexpected
-// together with the script line that was running. Status texts go on to
-// the window's status bar through the program's own handler.
+// `answer` lines and popup menus with `choose` lines, which queue here; the
+// next message box, question, input box, modal dialog or popup menu takes the
+// first queued answer (a popup takes `choose N` or `answer cancel`, which
+// dismisses it as Esc does; a box takes any other answer). Nothing ever waits
+// for a person: a box with no answer queued is answered with its default
+// button (the first: OK, Yes, Retry or Abort), an input box with its offered
+// text, a modal dialog is cancelled, a popup menu closed, and each such window
+// is recorded as unexpected together with the script line that was running.
+// Status texts go on to the window's status bar through the program's own
+// handler.
 
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+
+class QMenu;
 
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiHandler.h"
@@ -31,10 +36,13 @@ class TScriptUi final : public TUiHandler {
   void SetLine(int Line) { LineValue = Line; }
   // The answer of an `answer` line (mrYes, mrNo, mrCancel or mrOk) on LINE.
   void QueueAnswer(int Result, int Line);
+  // The popup item of a `choose` line on LINE.
+  void QueueChoice(int Item, int Line);
   // Answers the next modal dialog with FILL before any queued answer.
   void AnswerNextDialog(TDialogAnswer Fill) { NextDialog = std::move(Fill); }
-  // Closes a modal window or popup that was opened without going through
-  // this handler; true when there was one.
+  // Answers an open popup menu with the queued answer, or closes a modal
+  // window or popup that was opened without going through this handler;
+  // true when there was one.
   bool CloseStrayModal();
 
   // Boxes answered without a queued answer, answers of the wrong kind and,
@@ -55,9 +63,14 @@ class TScriptUi final : public TUiHandler {
   struct TQueued {
     int Result;
     int Line;
+    int Choice = -1;  // the popup item of a `choose` line
   };
   // Takes the next queued answer; false when none is queued.
   bool TakeAnswer(TQueued& Answer);
+  // The answer of a popup menu: a click on the chosen item, or Esc.
+  void AnswerPopup(QMenu& Menu);
+  // What a box takes instead of a `choose` answer, which only a popup takes.
+  bool IsChoiceForBox(const TQueued& Answer, const QString& Box, const QString& Taken);
   // A box answered without the script asking for it.
   void Unexpected(const QString& What);
   void Problem(int Line, const QString& What);

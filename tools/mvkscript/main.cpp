@@ -2,9 +2,9 @@
 // Starts the real main window offscreen as Morvek starts it (settings from
 // MORVEK_REGISTRY, which must be set), opens FILE, shows the whole sheet at
 // N whole pixels per millimetre (4 when not given) and runs SCRIPT, one step
-// a line, as user input (tools/mvkscript/ScriptLine.h lists the lines). At
-// the end it prints the drawing as mvkdump does, then the status text, the
-// menu prompt and the undo hint. Exit code 0 when every line ran and every
+// a line, as user input (ScriptLineHelp() lists the lines; the usage prints
+// them). At the end it prints the drawing as mvkdump does, then the status
+// text, the menu prompt and the undo hint. Exit code 0 when every line ran and every
 // expectation held, 1 otherwise (each failure as FILE:LINE: what on standard
 // error), 2 for a wrong command line.
 
@@ -28,7 +28,10 @@ void PrintError(const QString& Text) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: mvkscript [--open FILE] [--zoom N] SCRIPT\n");
+  std::fprintf(stderr,
+               "usage: mvkscript [--open FILE] [--zoom N] SCRIPT\n"
+               "SCRIPT holds one step a line (X Y: a point in paper millimetres; \"#\" starts a comment):\n%s",
+               ScriptLineHelp());
   return 2;
 }
 
