@@ -64,6 +64,8 @@ void TCmdChamfer::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   const int32_t I = Click.Index;
   if (I >= 1 && I <= 3) {
     ShowLevel(Context, I);
+    // Only the choice from the top menu offers the calculator.
+    OfferCalculator(Context, I == 1 ? 2 : 1);
     return;
   }
   for (int Kind = 0; Kind < 3; ++Kind) {

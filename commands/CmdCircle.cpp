@@ -60,6 +60,7 @@ void TCmdCircle::ShowRadiusMenu(TCommandContext& Context, int32_t Level) {
   BeginNumberInput(Context, true, false);
   Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)")}, true, QStringLiteral("半径 ="), {ShapeToolState().CircleRadius},
                         Level);
+  OfferCalculator(Context, 1);
 }
 
 bool TCmdCircle::CircleStep(TCommandContext& Context, const TItemClick& Click) {

@@ -29,6 +29,7 @@ const char* const kRatioPrompt = "◆楕円比率指定（短軸半径／長軸�
 void TCmdCircle::ShowRatioMenu(TCommandContext& Context, int32_t Level) {
   BeginNumberInput(Context, true, false);
   Context.MenuP.SetMenu({}, true, QString::fromUtf8(kRatioPrompt), {ShapeToolState().EllipseRatio}, Level);
+  OfferCalculator(Context, 1);
 }
 
 void TCmdCircle::ShowEllipseCentre(TCommandContext& Context) {
@@ -55,6 +56,7 @@ void TCmdCircle::ShowTiltMenu(TCommandContext& Context, bool AfterMouseAngle) {
     Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("角度解除")}, true,
                           QStringLiteral("◆楕円の傾斜角指定◆　平行線指示(L)　ﾏｳｽ角度(R)　角度 ="), Tilt, 414);
   }
+  OfferCalculator(Context, 1);
 }
 
 bool TCmdCircle::TakeRatio(TCommandContext& /*Context*/, Extended Value) {
@@ -94,6 +96,7 @@ bool TCmdCircle::EllipseStep(TCommandContext& Context, const TItemClick& Click) 
       if (Click.Index == 413) {
         BeginNumberInput(Context, true, false);
         Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)")}, true, QStringLiteral("長軸半径 ="), {Shape.CircleRadius}, 413);
+        OfferCalculator(Context, 1);
       } else if (Click.Index == 414) {
         ShowTiltMenu(Context, false);
       } else {

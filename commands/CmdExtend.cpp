@@ -222,6 +222,7 @@ void TCmdExtend::ShowLengthMenu(TCommandContext& Context) {
   Context.MenuP.AllowZero = false;
   Context.MenuP.SetMenu({ExtendLengthMode == 0 ? QStringLiteral("【伸縮寸法】") : QStringLiteral("【全長寸法】")}, true,
                         QStringLiteral("　　指定寸法 ="), {ExtendLength}, 2);
+  OfferCalculator(Context, 1);
 }
 
 void TCmdExtend::MoveEnd(TCommandContext& Context, TFPoint P) {

@@ -85,7 +85,7 @@ void TCmdLine::ResetRememberedValues() {
   LengthInputKind = 0;
   AngleInputKind = 0;
   KenModule = 1820;
-  FreeArrowSize = 30;
+  FreeArrowSize() = kDefaultFreeArrowSize;
   Made.clear();
   LineToolState() = TLineToolState{};
 }
@@ -109,7 +109,7 @@ void TCmdLine::ItemClick(TCommandContext& Context, const TItemClick& Click) {
     default: break;
   }
   if (LengthStep(Context, Click) || AngleStep(Context, Click) || ReferenceStep(Context, Index) ||
-      ArrowStep(Context, Click)) {
+      Arrows.ItemClick(Context, Click)) {
     return;
   }
   if (Index >= -7 && Index <= -3) {
@@ -167,7 +167,7 @@ void TCmdLine::EndLine(TCommandContext& Context, TFPoint P) {
   // pointer): no line without length.
   const TFPoint To = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute);
   if (To == S.StartPoint) return;
-  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize);
+  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize());
   TMvkLine* Line = nullptr;
   const TFPoint End = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, &Line);
   if (Line != nullptr) Line->Mark = static_cast<uint8_t>(Marks);
@@ -284,10 +284,7 @@ void TCmdLine::TopItem(TCommandContext& Context, int Tag) {
         S.CmdMode = 0;
         ShowStartMenu(Context, true);
       } else {
-        MenuP.NoNegative = false;
-        MenuP.AllowZero = false;
-        S.CmdStep = 0;
-        ShowArrowMenu(Context, 8);
+        Arrows.Begin(Context);
       }
       return;
     case 9:
@@ -317,10 +314,9 @@ std::vector<TCommandMenu> TCmdLine::Menus() const {
       {4, {"任意角度(L)", "ﾏｳｽ角度(R)", "入力種別【度十進数】"}, true, "　　指定角度 =", {0}},
       {5, {"", "", "指定解除"}, true, "◆基準線ﾏｳｽ指示◆　平行線(L) / 同一線上の線(R)", NoInputValues},
       {6, {"", "", "指定解除"}, true, "◆基準線ﾏｳｽ指示◆", NoInputValues},
-      {8, {"", "", "線に合せる"}, true, "◆矢印◆　作成線指示(L) / 前メニュー(R)　矢印サイズ＝", {3}},
-      {83, {}, true, "◆矢印調整◆　矢印指示(L) / 前メニュー(R)　矢印サイズ＝", {3}},
-      {831, {}, true, "◆矢印調整◆ 基準線マウス指示", NoInputValues},
   };
   All.insert(All.end(), Own.begin(), Own.end());
+  const std::vector<TCommandMenu> Arrow = Arrows.Menus();
+  All.insert(All.end(), Arrow.begin(), Arrow.end());
   return All;
 }

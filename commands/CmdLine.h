@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "commands/ArrowSteps.h"
 #include "commands/CmdLineEdit.h"
 #include "commands/CmdLineShapes.h"
 #include "commands/CommandHandler.h"
@@ -40,7 +41,6 @@ class TCmdLine : public TCommandHandler {
   uint8_t LengthInputKind = 0;  // 0 mm, 1 m, 2 shaku, 3 ken
   uint8_t AngleInputKind = 0;   // 0 degrees, 1 slope %, 2 degrees.minutes-seconds
   Extended KenModule = 1820;
-  int32_t FreeArrowSize = 30;   // tenths of a millimetre
 
  private:
   // A segment this command made: the undo step that holds it and its start.
@@ -64,10 +64,6 @@ class TCmdLine : public TCommandHandler {
   bool LengthStep(TCommandContext& Context, const TItemClick& Click);
   bool AngleStep(TCommandContext& Context, const TItemClick& Click);
   bool ReferenceStep(TCommandContext& Context, int32_t Index);
-  // Levels 8, 83 and 831.
-  bool ArrowStep(TCommandContext& Context, const TItemClick& Click);
-  void MakeArrow(TCommandContext& Context);
-  void AdjustArrow(TCommandContext& Context);
 
   // Menus.
   void ShowStartMenu(TCommandContext& Context, bool WithEsc);
@@ -77,7 +73,6 @@ class TCmdLine : public TCommandHandler {
   void ShowLevel0(TCommandContext& Context);
   void ShowLengthMenu(TCommandContext& Context);
   void ShowAngleMenu(TCommandContext& Context);
-  void ShowArrowMenu(TCommandContext& Context, int32_t Level);
 
   // The counter panel's lines for the fixed length and angle.
   static void ShowFixedValues(TCommandContext& Context);
@@ -87,4 +82,6 @@ class TCmdLine : public TCommandHandler {
   std::vector<TMadeSegment> Made;
   TCmdLineShapes Shapes{[this](TCommandContext& Context) { ShowStartMenu(Context, false); }};
   TCmdLineEdit Edit{[this](TCommandContext& Context) { ShowStartMenu(Context, false); }};
+  // Levels 8, 83 and 831.
+  TArrowSteps Arrows{8, [this](TCommandContext& Context) { ShowStartMenu(Context, false); }};
 };

@@ -1,17 +1,15 @@
 // The line command's sub-menus: the fixed length (levels 3 and 34), the
-// fixed angle (4), the reference line (5 and 6) and the arrows (8, 83, 831).
+// fixed angle (4) and the reference line (5 and 6).
 #include <QString>
 #include <cmath>
 
+#include "commands/ArrowSteps.h"
 #include "commands/CmdLine.h"
-#include "commands/CmdLineMarks.h"
 #include "commands/CmdLineTexts.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
-#include "core/MvkDot.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
-#include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/LineBand.h"
@@ -22,27 +20,6 @@ using namespace linecmd;
 namespace {
 
 constexpr Extended kDegree = PiExt / 180;
-
-template <class T>
-T* PickOf(TCommandContext& Context, int Kind, bool ReportMiss) {
-  int Part = 0;
-  const int Index = OperationsOf(Context).PickInLayers(Context.State.MousePixel, Kind, ReportMiss, Part);
-  TMvkList* List = Context.Host->Canvas().DocLists[static_cast<std::size_t>(Kind)];
-  if (Index < 0 || List == nullptr || Index >= List->Count()) return nullptr;
-  return dynamic_cast<T*>(List->Item(Index));
-}
-
-// The end of Line nearer to P (TieToSecond: the second on a tie) and the
-// bearing from it toward the other end.
-void NearerEnd(const TMvkLine& Line, TFPoint P, bool TieToSecond, TFPoint& Tip, float& Bearing) {
-  const TFPoint A = Line.GetPos();
-  const TFPoint B = Line.GetEndPos();
-  const Extended DA = FPointDistance(P, A);
-  const Extended DB = FPointDistance(P, B);
-  const bool Second = DB < DA || (DB == DA && TieToSecond);
-  Tip = Second ? B : A;
-  Bearing = static_cast<float>(FPointAngle(Tip, Second ? A : B, 1));
-}
 
 }  // namespace
 
@@ -58,16 +35,6 @@ void TCmdLine::ShowAngleMenu(TCommandContext& Context) {
   const Extended Shown = DegreesToAngle(LineToolState().SpecifiedAngle, AngleInputKind);
   Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)"), AngleKindCaption(AngleInputKind)}, true,
                         QStringLiteral("　　指定角度 ="), {Shown}, 4);
-}
-
-void TCmdLine::ShowArrowMenu(TCommandContext& Context, int32_t Level) {
-  const std::vector<Extended> Size{FreeArrowSize / 10.0L};
-  if (Level == 8) {
-    Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("線に合せる")}, true,
-                          QStringLiteral("◆矢印◆　作成線指示(L) / 前メニュー(R)　矢印サイズ＝"), Size, 8);
-  } else {
-    Context.MenuP.SetMenu({}, true, QStringLiteral("◆矢印調整◆　矢印指示(L) / 前メニュー(R)　矢印サイズ＝"), Size, 83);
-  }
 }
 
 bool TCmdLine::LengthStep(TCommandContext& Context, const TItemClick& Click) {
@@ -173,7 +140,7 @@ bool TCmdLine::ReferenceStep(TCommandContext& Context, int32_t Index) {
     return true;
   }
   if (Index != 51 && Index != 52 && Index != 61 && Index != 62) return false;
-  TMvkLine* Line = PickOf<TMvkLine>(Context, lkLines, true);
+  auto* Line = dynamic_cast<TMvkLine*>(PickUnderPointer(Context, lkLines, true));
   if (Line == nullptr) return true;
   const TFPoint A = Line->GetPos();
   const TFPoint B = Line->GetEndPos();
@@ -197,93 +164,4 @@ bool TCmdLine::ReferenceStep(TCommandContext& Context, int32_t Index) {
   ShowLevel0(Context);
   ShowFixedValues(Context);
   return true;
-}
-
-bool TCmdLine::ArrowStep(TCommandContext& Context, const TItemClick& Click) {
-  TCommandState& S = Context.State;
-  switch (Click.Index) {
-    case 80: case 830:
-      if (std::isfinite(static_cast<double>(Click.Value1)) && Click.Value1 != 0 && std::fabs(Click.Value1) < 1e6) {
-        FreeArrowSize = static_cast<int32_t>(std::lround(static_cast<double>(Click.Value1) * 10));
-      }
-      Context.MenuP.SetEditText(QString::asprintf("%6.3f", FreeArrowSize / 10.0));
-      return true;
-    case 81:
-      MakeArrow(Context);
-      return true;
-    case 82: case -8:
-      if (Click.Index == -8 && S.CmdStep == kJustCreatedStep && TakeBackCommittedStep(Context)) {
-        S.CmdStep = 0;
-        return true;
-      }
-      S.CmdStep = 0;
-      S.CmdMode = 0;
-      ShowStartMenu(Context, false);
-      return true;
-    case 83:
-      S.CmdStep = 0;
-      ShowArrowMenu(Context, 83);
-      return true;
-    case 831: {
-      auto* Arrow = PickOf<TMvkArrow>(Context, lkDots, true);
-      if (Arrow == nullptr) return true;
-      S.PickedEntity2 = Arrow;
-      Arrow->State = 1;
-      Context.Host->Canvas().DrawData(*Arrow, 0);
-      S.CmdMode = 28;
-      Context.MenuP.SetMenu({}, true, QStringLiteral("◆矢印調整◆ 基準線マウス指示"), NoInputValues, 831);
-      return true;
-    }
-    case 832: case -83:
-      ShowArrowMenu(Context, 8);
-      return true;
-    case 8311:
-      AdjustArrow(Context);
-      return true;
-    case -831:
-      if (S.PickedEntity2 != nullptr) {
-        S.PickedEntity2->State = 0;
-        Context.Host->Canvas().DrawData(*S.PickedEntity2, 0);
-        S.PickedEntity2 = nullptr;
-      }
-      S.CmdMode = 0;
-      ShowArrowMenu(Context, 83);
-      return true;
-    default:
-      return false;
-  }
-}
-
-void TCmdLine::MakeArrow(TCommandContext& Context) {
-  TMvkLine* Line = PickOf<TMvkLine>(Context, lkLines, true);
-  if (Line == nullptr) return;
-  TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  TFPoint Tip;
-  float Bearing = 0;
-  NearerEnd(*Line, Canvas.ScreenToWorld(Context.State.MousePixel), true, Tip, Bearing);
-  if (Canvas.ArrowTool(Tip, dmCommit, Bearing, LineArrowSpread(Context), FreeArrowSize / 10.0f) == nullptr) return;
-  Canvas.ScreenChanged();
-  if (CommitCommandStep(Context, QStringLiteral("矢印"))) Context.Host->UpdateCounters(1, lkDots);
-}
-
-void TCmdLine::AdjustArrow(TCommandContext& Context) {
-  TCommandState& S = Context.State;
-  auto* Arrow = dynamic_cast<TMvkArrow*>(S.PickedEntity2);
-  TMvkLine* Line = PickOf<TMvkLine>(Context, lkLines, false);
-  if (Arrow == nullptr || Line == nullptr) return;
-  TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  TFPoint Tip;
-  float Bearing = 0;
-  NearerEnd(*Line, Canvas.ScreenToWorld(S.MousePixel), false, Tip, Bearing);
-  Canvas.LogChange(Arrow, ckModified, lkDots);
-  Canvas.DrawData(*Arrow, dmErase);
-  Arrow->SetDirection(Bearing, FreeArrowSize / 10.0f);
-  Arrow->SetPos(Tip);
-  Arrow->State = 0;
-  Canvas.DrawData(*Arrow, 0);
-  Canvas.ScreenChanged();
-  Context.Host->CommitUndo(QStringLiteral("矢印調整"));
-  S.PickedEntity2 = nullptr;
-  S.CmdMode = 0;
-  ShowArrowMenu(Context, 83);
 }

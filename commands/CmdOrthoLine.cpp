@@ -13,7 +13,6 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/LineBand.h"
-#include "platform/UiServices.h"
 
 using namespace shapecmd;
 using namespace linecmd;
@@ -26,8 +25,6 @@ constexpr uint8_t kFixedLength = 0x01;
 constexpr uint8_t kConstrained = 0x02;
 constexpr uint8_t kSliding = 0x20;
 constexpr Extended kDegree = PiExt / 180;
-// The arrows of the line options, in tenths of a millimetre.
-constexpr int32_t kArrowSize = 30;
 
 }  // namespace
 
@@ -40,7 +37,7 @@ void TCmdOrthoLine::CategoryChosen(TCommandContext& /*Context*/, bool /*Again*/)
 
 void TCmdOrthoLine::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
-  if (LineStep(Context, Click) || LengthStep(Context, Click)) return;
+  if (LineStep(Context, Click) || LengthStep(Context, Click) || Arrows.ItemClick(Context, Click)) return;
   ChainStep(Context, Click);
 }
 
@@ -95,6 +92,7 @@ bool TCmdOrthoLine::LineStep(TCommandContext& Context, const TItemClick& Click) 
       S.CmdMode = kTypingMode;
       BeginNumberInput(Context, true, false);
       ShowLengthMenu(Context);
+      OfferCalculator(Context, 1);
       return true;
     case 4:
       NextStepAngle(Context, 4);
@@ -105,8 +103,7 @@ bool TCmdOrthoLine::LineStep(TCommandContext& Context, const TItemClick& Click) 
       ShowChainStart(Context);
       return true;
     case 6:
-      // The arrows of the line command are not part of this command yet.
-      mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
+      Arrows.Begin(Context);
       return true;
     default:
       return false;
@@ -142,7 +139,7 @@ void TCmdOrthoLine::LineClick(TCommandContext& Context, bool Read) {
   EraseBand(Context);
   // The line options' end marks and length text go with the line.
   const TFPoint To = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute);
-  const int Marks = MakeLineMarks(Context, S.StartPoint, To, kArrowSize);
+  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize());
   TMvkLine* Line = nullptr;
   LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, &Line);
   if (Line != nullptr) Line->Mark = static_cast<uint8_t>(Marks);
@@ -232,11 +229,14 @@ void TCmdOrthoLine::NextStepAngle(TCommandContext& Context, int Tag) {
 }
 
 std::vector<TCommandMenu> TCmdOrthoLine::Menus() const {
-  return {
+  std::vector<TCommandMenu> All = Arrows.Menus();
+  const std::vector<TCommandMenu> Own{
       {3, {"任意寸法(L)", "前回寸法(R)", "入力種別【mm】"}, true, "　　指定寸法 =", {0}},
       {34, {}, true, "1間のﾓｼﾞｭｰﾙ =", {1820}},
       {5, {}, true, "◆連線　始点指示◆ 任意(L) / 読取(R)", NoInputValues},
       {51, {"", "", "【円面取無】", "基準点【マウス】", "１ｽﾃｯﾌﾟの角度【90度】", "終了"}, true,
        "◆連線　次点指示◆ 任意(L) / 読取(R)　円面R=", {0}},
   };
+  All.insert(All.end(), Own.begin(), Own.end());
+  return All;
 }

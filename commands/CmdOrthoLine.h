@@ -6,7 +6,8 @@
 // multiple of the step, optionally rounded at each bend.
 //
 // Menu levels: 0 the start and end menus, 3 the length (34 the ken
-// module), 5 the chain's start, 51 its next points.
+// module), 5 the chain's start, 51 its next points, 6 the arrows (63 and
+// 631 the arrow adjustment).
 //
 // Esc takes back only segments this command made, newest first, each with
 // its corner arc, and only while each is still the newest undo step.
@@ -14,6 +15,7 @@
 #include <QString>
 #include <vector>
 
+#include "commands/ArrowSteps.h"
 #include "commands/CommandHandler.h"
 #include "core/MvkTypes.h"
 
@@ -59,4 +61,5 @@ class TCmdOrthoLine : public TCommandHandler {
   static QString StepCaption(const TCommandState& State);
 
   std::vector<TMadeSegment> Made;
+  TArrowSteps Arrows{6, [this](TCommandContext& Context) { ShowTopMenu(Context); }};
 };

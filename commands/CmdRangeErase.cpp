@@ -109,7 +109,10 @@ void TCmdRangeErase::ItemClick(TCommandContext& Context, const TItemClick& Click
       if (CutMode(Context)) return;
       S.CmdMode = kPaintEraseMode;
       S.CmdStep = 0;
+      Context.Host->SetPenCursor();
       ShowPaintMenu(Context, false);
+      // Paints are drawn from now on, so that there is something to click.
+      Context.Host->ShowPaints();
       Context.Host->Canvas().Invalidate();
       return;
     case 71: ErasePaint(Context); return;
@@ -125,6 +128,7 @@ void TCmdRangeErase::ItemClick(TCommandContext& Context, const TItemClick& Click
     case 11: case 12: RangeEnd(Context, Click.Index == 12); return;
     case -1:
       EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+      Context.Host->SetCategoryCursor(Category);
       ShowTop(Context);
       return;
     case 111: case 112: Toggle(Context, Click.Index == 112); return;
@@ -142,6 +146,7 @@ void TCmdRangeErase::ItemClick(TCommandContext& Context, const TItemClick& Click
       Context.Host->Canvas().ApplyToSelected(S.StartPoint, 6, Counts, 0);
       ShowRestriction(Context, false);
       if (S.CmdStep == kWriteLayerStep) {
+        Context.Host->SetCategoryCursor(Category);
         ShowTop(Context);
       } else {
         S.RubberMode = 1;
@@ -194,6 +199,7 @@ void TCmdRangeErase::RangeEnd(TCommandContext& Context, bool Right) {
     if (!ReadPickedEntity(Context, Right, false, P)) return;
     S.RangeEnd = P;
     Canvas.SelWindow = {S.RangeStart, S.RangeEnd};
+    Context.Host->SetPenCursor();
     SelectForCut(Canvas, S.RangeStart, S.RangeEnd, Canvas.CrossAngle, {true, true, true}, S.RangeKind,
                  SearchableOf(Context));
     S.CmdMode = kRangeSelectedMode;
@@ -230,7 +236,12 @@ void TCmdRangeErase::Toggle(TCommandContext& Context, bool Texts) {
                     : PickFirst(Context, Context.State.MousePixel,
                                 {lkDots, lkLines, lkCurves, lkArcs, lkPaints, lkImages, lkSizes});
   if (!P) {
-    ReportNothingRead();
+    // A right click on no text offers the steps of the menu instead.
+    if (Texts) {
+      Context.Host->ShowStepMenu(Context.State.MousePixel);
+    } else {
+      ReportNothingRead();
+    }
     return;
   }
   ShowHeld(Context, *P.Data, P.Data->State != stSelected);

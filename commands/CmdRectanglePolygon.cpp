@@ -43,6 +43,7 @@ void ShowSidesMenu(TCommandContext& Context, int32_t Level) {
   BeginNumberInput(Context, true, false);
   Context.MenuP.SetMenu({}, true, QStringLiteral("◆正多角形　角数指定◆　角数 ="),
                         {static_cast<Extended>(ShapeToolState().PolygonSides)}, Level);
+  OfferCalculator(Context, 1);
 }
 
 }  // namespace
@@ -91,6 +92,7 @@ void TCmdRectangle::ShowPolygonSizeMenu(TCommandContext& Context) {
   BeginNumberInput(Context, true, false);
   Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), SizeKindCaption(ShapeToolState().PolygonSizeKind)}, true,
                         QStringLiteral("　　指定寸法 ="), {ShapeToolState().PolygonSize}, 603);
+  OfferCalculator(Context, 1);
 }
 
 void TCmdRectangle::PolygonSides(TCommandContext& Context, Extended Value) {
@@ -196,6 +198,7 @@ bool TCmdRectangle::PolygonSettingStep(TCommandContext& Context, const TItemClic
       BeginNumberInput(Context, false, true);
       Context.MenuP.SetMenu({QStringLiteral("角度０(L)")}, true, QStringLiteral("　　指定角度 ="),
                             {LineToolState().SpecifiedAngle}, 604);
+      OfferCalculator(Context, 1);
       return true;
     case 6040:
       if (!std::isfinite(static_cast<double>(Click.Value1))) return true;

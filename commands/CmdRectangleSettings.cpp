@@ -6,6 +6,7 @@
 
 #include "commands/CmdLineTexts.h"
 #include "commands/CmdRectangle.h"
+#include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/ShapeCommandSupport.h"
 #include "mainwindow/MenuPanel.h"
@@ -53,6 +54,7 @@ bool TCmdRectangle::SizeStep(TCommandContext& Context, const TItemClick& Click) 
       if (Click.Index == 13) LeaveLevel1(Context);
       BeginNumberInput(Context, true, false);
       ShowSizeMenu(Context);
+      OfferCalculator(Context, 2);
       return true;
     case 30: case 32:
       if (Click.Index == 30) {
@@ -109,6 +111,7 @@ bool TCmdRectangle::AngleStep(TCommandContext& Context, const TItemClick& Click)
       if (Click.Index == 14) LeaveLevel1(Context);
       BeginNumberInput(Context, false, true);
       ShowAngleMenu(Context, Click.Index, true);
+      OfferCalculator(Context, 1);
       return true;
     case 40: case 140: {
       const std::optional<Extended> Degrees = AngleToDegrees(Click.Value1, ShapeInputKinds().Angle);
@@ -149,6 +152,7 @@ bool TCmdRectangle::AngleStep(TCommandContext& Context, const TItemClick& Click)
     case -1000:
       BeginNumberInput(Context, false, true);
       ShowAngleMenu(Context, S.CmdStep == 4 ? 14 : 4, false);
+      OfferCalculator(Context, 1);
       return true;
     default:
       return false;

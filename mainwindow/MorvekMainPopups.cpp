@@ -36,7 +36,10 @@ QAction* TMainForm::ChoosePopup(QMenu& Menu, QPoint GlobalPos) {
 void TMainForm::RunPopup(QMenu& Menu, QPoint GlobalPos) {
   // The menu takes the rest of the drag: its release is no click.
   CommandValue.MouseDownFlag = false;
-  if (QAction* Item = ChoosePopup(Menu, GlobalPos)) Item->trigger();
+  // A click in the shown menu has triggered its item already; a chooser
+  // only names one.
+  QAction* Item = ChoosePopup(Menu, GlobalPos);
+  if (Item != nullptr && PopupChooser) Item->trigger();
 }
 
 void TMainForm::CreatePopupMenus() {
@@ -111,6 +114,11 @@ void TMainForm::UpdateStepMenu() {
 }
 
 void TMainForm::ShowSnapPopup(QPoint CanvasPixel) { RunPopup(*PopupMenu1, CanvasP->mapToGlobal(CanvasPixel)); }
+
+void TMainForm::ShowStepMenu(QPoint CanvasPixel) {
+  UpdateStepMenu();
+  RunPopup(*PopMenuU, CanvasP->mapToGlobal(CanvasPixel) + QPoint(0, -88));
+}
 
 // A command of the left-drag menu: a plain category switch while the
 // running command has a pending step, otherwise an interrupt of it.

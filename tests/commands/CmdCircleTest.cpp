@@ -124,4 +124,14 @@ TEST_F(CmdCircleTest, TheLineCommandsCirclePlacementReturnsToTheLineCommand) {
   EXPECT_EQ(Prompt(), QStringLiteral("◆始点指示◆ 任意(L) / 読取(R)"));
 }
 
+TEST_F(CmdCircleTest, TheRadiusAndRatioFieldsOfferTheCalculator) {
+  for (const int Tag : {3, 4}) {
+    Choose(TCmdCircle::Category);
+    H.Calculators.clear();
+    Item(Tag);
+    EXPECT_EQ(MenuP.MenuLevel, Tag);
+    EXPECT_EQ(H.Calculators, (std::vector<int>{1})) << Tag;
+  }
+}
+
 }  // namespace

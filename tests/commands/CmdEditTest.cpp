@@ -259,4 +259,31 @@ TEST_F(CmdEditTest, ADimensionsExtensionLineIsExtendedAsALineAndLoggedWithItsDim
   EXPECT_EQ(Dim->ExtLine1->GetEndPos(), (TFPoint{0, 10}));
 }
 
+TEST_F(CmdEditTest, NumberFieldsOfferTheCalculatorWhenTheyAreShown) {
+  // Chamfer: two numbers for the side lengths, one for the face and the
+  // radius; a typed value shows the level again without a new offer.
+  struct TCase {
+    int Item;
+    int Numbers;
+  };
+  for (const TCase C : {TCase{1, 2}, TCase{2, 1}, TCase{3, 1}}) {
+    Choose(TCmdChamfer::Category);
+    Host.Calculators.clear();
+    Send(C.Item);
+    EXPECT_EQ(Host.Calculators, (std::vector<int>{C.Numbers})) << C.Item;
+    Enter(4);
+    EXPECT_EQ(Host.Calculators, (std::vector<int>{C.Numbers, 0})) << C.Item;
+  }
+  // Extend: the length level, and again when its mode item shows it anew.
+  Choose(TCmdExtend::Category);
+  Host.PutLine({0, 0}, {20, 0});
+  ClickLine(18, 0, 0);
+  Host.Calculators.clear();
+  Send(13);
+  EXPECT_EQ(Host.Calculators, (std::vector<int>{1}));
+  Send(21);
+  EXPECT_EQ(Host.Calculators, (std::vector<int>{1, 0, 1}));
+  EXPECT_TRUE(MenuP.NoNegative);
+}
+
 }  // namespace

@@ -251,6 +251,9 @@ TEST_F(CmdRangeEraseTest, PaintsAreErasedOneByOneAndEscTakesTheLastBack) {
   Send(7);
   EXPECT_EQ(MenuP.MenuLevel, 7);
   EXPECT_FALSE(MenuP.IsEscVisible());
+  // The pen's cursor, and paints shown so that they can be clicked.
+  EXPECT_EQ(Host.Cursors.back(), TFakeCommandHost::kPenCursor);
+  EXPECT_TRUE(Host.PaintsShown);
   ClickAt(50, 50);
   EXPECT_EQ(Ui.BeepCount(), 1);
   ClickAt(20, 20);
@@ -263,6 +266,38 @@ TEST_F(CmdRangeEraseTest, PaintsAreErasedOneByOneAndEscTakesTheLastBack) {
   Send(-7);
   EXPECT_EQ(MenuP.MenuLevel, 0);
   EXPECT_EQ(Host.Undos, 1);
+}
+
+TEST_F(CmdRangeEraseTest, AMissedTextPickOpensTheStepMenuAndAMissedShapePickBeeps) {
+  ClickAt(5, 5);
+  ClickAt(30, 20);
+  ASSERT_EQ(MenuP.MenuLevel, 11);
+  ClickAt(12, 12, 1);
+  EXPECT_EQ(Ui.BeepCount(), 1);
+  EXPECT_EQ(Ui.StatusText(1), QStringLiteral("読取可能データ無し"));
+  EXPECT_TRUE(Host.StepMenus.empty());
+  ClickAt(12, 12, 2);
+  EXPECT_EQ(Ui.BeepCount(), 1);
+  EXPECT_EQ(Host.StepMenus, (std::vector<QPoint>{Host.Model.WorldToScreen(TFPoint{12, 12})}));
+  EXPECT_EQ(MenuP.MenuLevel, 11);
+}
+
+TEST_F(CmdRangeEraseTest, TheCursorIsThePensWhileACutWindowIsShownAndTheCrossHairAfterEsc) {
+  Choose(TCmdRangeErase::Category);  // again while idle: the cut-erase mode
+  ASSERT_EQ(State.CutEraseMode, 1);
+  Host.Cursors.clear();
+  ClickAt(5, 5);
+  ClickAt(30, 20);
+  ASSERT_EQ(MenuP.MenuLevel, 113);
+  EXPECT_EQ(Host.Cursors, (std::vector<int>{TFakeCommandHost::kPenCursor}));
+  // Esc while the window is drawn brings the cross-hair back.
+  Choose(TCmdRangeErase::Category);  // while a command runs: the normal mode
+  ASSERT_EQ(State.CutEraseMode, 0);
+  ClickAt(5, 5);
+  Host.Cursors.clear();
+  Send(-1);
+  EXPECT_EQ(Host.Cursors, (std::vector<int>{TCmdRangeErase::Category}));
+  EXPECT_EQ(MenuP.MenuLevel, 0);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class CmdLineTest : public EngineTest {
   CmdLineTest() {
     Context.Host = &H;
     LineToolState() = TLineToolState{};
+    FreeArrowSize() = kDefaultFreeArrowSize;
     auto Handler = std::make_unique<TCmdLine>();
     Line = Handler.get();
     Dispatcher.AddHandler(std::move(Handler), {TCmdLine::Category, TCmdLineShapes::RectangleCategory,

@@ -159,4 +159,25 @@ TEST_F(CmdRectangleTest, TheLineCommandsRectanglePlacementReturnsToTheLineComman
   EXPECT_EQ(Prompt(), QStringLiteral("◆始点指示◆ 任意(L) / 読取(R)"));
 }
 
+TEST_F(CmdRectangleTest, EveryNumberFieldOffersTheCalculator) {
+  // Item codes from the top menu, then from the polygon's centre menu.
+  struct TCase {
+    int Index;
+    int Level;
+    int Numbers;  // two for the rectangle's width and height
+  };
+  const TCase Cases[] = {{3, 3, 2}, {4, 4, 1}, {6, 6, 1}, {603, 603, 1}, {604, 604, 1}};
+  for (const TCase& C : Cases) {
+    Choose(TCmdRectangle::Category);
+    if (C.Index > 100) {
+      Item(6);
+      Enter(5);
+    }
+    H.Calculators.clear();
+    Send(C.Index);
+    EXPECT_EQ(MenuP.MenuLevel, C.Level);
+    EXPECT_EQ(H.Calculators, (std::vector<int>{C.Numbers})) << C.Index;
+  }
+}
+
 }  // namespace

@@ -116,6 +116,9 @@ class TFakeCommandHost : public TCommandHost {
   int ToolTextKind() const override { return 3; }
   void ShowTextPopupItems(bool Shown) override { TextItems = Shown; }
   void RunPendingAutoSave() override { ++AutoSaves; }
+  void SetPenCursor() override { Cursors.push_back(kPenCursor); }
+  void ShowPaints() override { PaintsShown = true; }
+  void ShowStepMenu(QPoint P) override { StepMenus.push_back(P); }
 
   TMvkCanvasModel Model;
   TScriptedOperations Ops;
@@ -134,7 +137,10 @@ class TFakeCommandHost : public TCommandHost {
   std::map<int, int> LayerCommands;  // layer -> preset command
   std::array<int, 4> WriteLayers{0, 1, 2, 3};
   std::vector<int> Selected;
+  static constexpr int kPenCursor = -1;  // SetPenCursor, among the categories' cursors
   std::vector<int> Cursors;
+  bool PaintsShown = false;
+  std::vector<QPoint> StepMenus;
   bool TextItems = false;
   int AutoSaves = 0;
 };
