@@ -51,6 +51,39 @@ TEST(MvkDxfTools, ADrawingWrittenAsDxfComesBackInItsPlace) {
   EXPECT_EQ(Got, Want) << "A2 at 1/100: the same paper, scale, points and arcs";
 }
 
+// A text and its first point, to 0.01 mm, from each "texts[" line.
+QList<QByteArray> TextLines(const QByteArray& Dump) {
+  QList<QByteArray> Out;
+  for (const QByteArray& L : Dump.split('\n')) {
+    if (!L.startsWith("texts[")) continue;
+    const qsizetype Open = L.indexOf(" (") + 2, Comma = L.indexOf(',', Open), Close = L.indexOf(')', Comma);
+    const double X = L.mid(Open, Comma - Open).toDouble(), Y = L.mid(Comma + 1, Close - Comma - 1).toDouble();
+    const qsizetype Text = L.indexOf(" text=\"");
+    Out << L.mid(Text, L.indexOf("\" ", Text + 7) - Text + 1) + " at " + QByteArray::number(X, 'f', 2) + "," +
+               QByteArray::number(Y, 'f', 2);
+  }
+  std::sort(Out.begin(), Out.end());
+  return Out;
+}
+
+// Every entity kind on A3 at 1/100, through DXF and back: the same paper,
+// scale, places and texts (dimensions come back as lines and texts).
+TEST(MvkDxfTools, AnA3DrawingOfEveryKindComesBackWithItsTexts) {
+  QTemporaryDir Dir;
+  ASSERT_EQ(RunTool(MVKSAMPLES_PATH, {Dir.path()}).Exit, 0);
+  const QString Mvk = Dir.filePath("all-a3.mvk"), Dxf = Dir.filePath("all-a3.dxf");
+  ASSERT_EQ(RunTool(MVKDUMP_PATH, {"--quiet", Mvk, "--write", Dxf}).Exit, 0);
+  const TRun Original = RunTool(MVKDUMP_PATH, {Mvk});
+  const TRun Back = RunTool(MVKDUMP_PATH, {Dxf});
+  ASSERT_EQ(Back.Exit, 0);
+  const QList<QByteArray> Place = PlaceLines(Original.Out);
+  ASSERT_TRUE(Place.contains("paper 3"));
+  EXPECT_EQ(PlaceLines(Back.Out), Place);
+  const QList<QByteArray> Texts = TextLines(Original.Out), BackTexts = TextLines(Back.Out);
+  ASSERT_GE(Texts.size(), 3);
+  for (const QByteArray& T : Texts) EXPECT_TRUE(BackTexts.contains(T)) << T.toStdString();
+}
+
 TEST(MvkDxfTools, ADxfDrawingWrittenNativeShowsItsGroupsAndLayers) {
   QTemporaryDir Dir;
   const QString Dxf = Dir.filePath("plain.dxf");

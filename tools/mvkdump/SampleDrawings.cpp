@@ -173,6 +173,15 @@ void Objects(TMvkWorkData& D) {
   Put(D, lkObjects, std::move(O));
 }
 
+void Everything(TMvkWorkData& D) {
+  Settings(D);
+  for (const TBuilder& B : {TBuilder(Points), TBuilder(Lines), TBuilder(Curves), TBuilder(Arcs), TBuilder(Paints),
+                            TBuilder(Pictures), TBuilder(Texts), TBuilder(Sizes), TBuilder(Survey),
+                            TBuilder(Objects)}) {
+    B(D);
+  }
+}
+
 const std::vector<std::pair<std::string, TBuilder>>& Builders() {
   static const std::vector<std::pair<std::string, TBuilder>> List = {
       {"empty", [](TMvkWorkData&) {}},
@@ -186,14 +195,12 @@ const std::vector<std::pair<std::string, TBuilder>>& Builders() {
       {"sizes", Sizes},
       {"survey", Survey},
       {"objects", Objects},
-      {"all",
+      {"all", Everything},
+      // The same on the sheet most exchanged drawings use.
+      {"all-a3",
        [](TMvkWorkData& D) {
-         Settings(D);
-         for (const TBuilder& B : {TBuilder(Points), TBuilder(Lines), TBuilder(Curves), TBuilder(Arcs),
-                                   TBuilder(Paints), TBuilder(Pictures), TBuilder(Texts),
-                                   TBuilder(Sizes), TBuilder(Survey), TBuilder(Objects)}) {
-           B(D);
-         }
+         Everything(D);
+         D.PaperSizeIndex = 3;
        }},
   };
   return List;

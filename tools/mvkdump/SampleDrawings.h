@@ -12,7 +12,8 @@ class TMvkWorkData;
 
 // Named drawings: "empty", one per entity family ("points", "lines",
 // "curves", "arcs", "paints", "pictures", "texts", "sizes", "survey",
-// "objects") and "all" with every family and settings of its own.
+// "objects"), "all" with every family and settings of its own (A2 at
+// 1/100) and "all-a3", the same on A3.
 std::vector<std::pair<std::string, std::unique_ptr<TMvkWorkData>>> SampleDrawings();
 // One of them by name; null for an unknown name.
 std::unique_ptr<TMvkWorkData> SampleDrawing(const std::string& Name);
