@@ -11,6 +11,7 @@
 #include "commands/CmdExtend.h"
 #include "commands/CmdFile.h"
 #include "commands/CmdLine.h"
+#include "commands/CmdMove.h"
 #include "commands/CmdOrthoLine.h"
 #include "commands/CmdRangeErase.h"
 #include "commands/CmdRectangle.h"
@@ -35,6 +36,7 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
   Dispatcher.AddHandler(std::make_unique<TCmdChamfer>(), {TCmdChamfer::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdExtend>(), {TCmdExtend::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdRangeErase>(), {TCmdRangeErase::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdMove>(), {TCmdMove::MoveCategory, TCmdMove::CopyCategory});
   Dispatcher.AddHandler(std::make_unique<TCmdSurvey>(std::make_unique<TCmdSurveyMainFormHost>(Form)),
                         {TCmdSurvey::Category});
 }

@@ -35,6 +35,14 @@ class TCommandHost {
   // holds fixed ("寸法 =", "角度 =", "軸角 ="); an empty text clears it.
   virtual void SetCounterMessage(int /*Line*/, const QString& /*Text*/) {}
 
+  // ---- documents ----
+  // The current document as an identity only (the copy command notes in
+  // which drawing its range was taken); null where there are none.
+  virtual const void* CurrentDocument() const { return nullptr; }
+  // A copy went into another drawing: the source drawing's selection
+  // becomes its remembered range and the source is forgotten.
+  virtual void KeepCopySourceRange() {}
+
   // ---- the pointer and the snap ----
   // A mouse move at the current point, so that the band is drawn at once.
   virtual void NudgeCursor() = 0;
@@ -100,4 +108,14 @@ class TCommandHost {
   // The arrow angle of the drawing's dimension settings (degrees), which
   // the arrows of the line commands take.
   virtual Extended DimensionArrowAngle() const { return 15; }
+
+  // ---- the erase command's window pieces ----
+  // The pen colour's cursor on the canvas (the cross-hair stays when the
+  // user's settings ask for it).
+  virtual void SetPenCursor() {}
+  // The tool window's paint switch reads "On": paints are drawn from now on.
+  virtual void ShowPaints() {}
+  // The step popup, filled from the menu panel's items, opened above
+  // canvas pixel P.
+  virtual void ShowStepMenu(QPoint /*P*/) {}
 };

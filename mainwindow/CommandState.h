@@ -71,6 +71,7 @@ struct TCommandState {
   // Range gestures of the move and copy commands.
   TFPoint RangeStart;
   TFPoint RangeEnd;
+  TFPoint MoveOrigin;  // the base point of the floating copy
   uint8_t RangeKind = rkNone;
   bool RangeConfirmed = false;
   QString RangePrompt;

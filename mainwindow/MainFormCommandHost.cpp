@@ -8,6 +8,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/panels/GridPanel.h"
 
 TMvkCanvasModel& TMainFormCommandHost::Canvas() { return *Form.CanvasP; }
@@ -35,6 +36,10 @@ void TMainFormCommandHost::DimensionDistances(int32_t& LineDistance, int32_t& Te
 
 uint8_t TMainFormCommandHost::LeaderType() const { return Form.DrawingValues.LeaderType; }
 uint8_t TMainFormCommandHost::LeaderAngleStep() const { return Form.DrawingValues.LeaderAngleStep; }
+
+const void* TMainFormCommandHost::CurrentDocument() const { return Form.Current().CurrentDoc; }
+
+void TMainFormCommandHost::KeepCopySourceRange() { Form.KeepCopySourceRange(); }
 
 Extended TMainFormCommandHost::AxisAngle() const { return Form.DrawingValues.CommandValues.AxisAngle; }
 
@@ -92,3 +97,16 @@ void TMainFormCommandHost::ShowTextPopupItems(bool Shown) {
 void TMainFormCommandHost::RunPendingAutoSave() {
   if (Form.SaveTimerTag == 0) Form.SaveTimerTimer();
 }
+
+void TMainFormCommandHost::SetPenCursor() {
+  if (!Form.SettingsRecord().CrossCursor) Form.CanvasP->SetToolCursor(Form.CanvasP->CurColor);
+}
+
+void TMainFormCommandHost::ShowPaints() {
+  Form.PaintSwitchOn = true;
+  if (Form.ToolDialog != nullptr && Form.ToolDialog->PaintSwitch != nullptr) {
+    Form.ToolDialog->PaintSwitch->setText(QStringLiteral("On"));
+  }
+}
+
+void TMainFormCommandHost::ShowStepMenu(QPoint P) { Form.ShowStepMenu(P); }

@@ -25,6 +25,8 @@ class TMainFormCommandHost : public TCommandHost {
   void DimensionDistances(int32_t& LineDistance, int32_t& TextDistance) const override;
   uint8_t LeaderType() const override;
   uint8_t LeaderAngleStep() const override;
+  const void* CurrentDocument() const override;
+  void KeepCopySourceRange() override;
   Extended AxisAngle() const override;
   void SetAxisAngle(Extended Degrees) override;
   void HideGridPanel() override;
@@ -40,6 +42,9 @@ class TMainFormCommandHost : public TCommandHost {
   TLineOptions* LineOptions() override;
   void ShowLineOptions() override;
   Extended DimensionArrowAngle() const override;
+  void SetPenCursor() override;
+  void ShowPaints() override;
+  void ShowStepMenu(QPoint P) override;
 
  private:
   TMainForm& Form;

@@ -429,6 +429,9 @@ class TMainForm : public QMainWindow {
   QAction* HikiMojiItem = nullptr;
   void UpdateStepMenu();
   void ShowSnapPopup(QPoint CanvasPixel);
+  // The step popup filled from the menu and opened 88 pixels above the
+  // canvas pixel.
+  void ShowStepMenu(QPoint CanvasPixel);
   // Distance preset N (0..5): fed to a running parallel band with a fixed
   // distance as a typed number, otherwise kept as the parallel distance.
   void SelectDistancePreset(int N);

@@ -1,15 +1,50 @@
 #include "operations/MvkOperations.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include "core/MvkData.h"
 #include "operations/AngleInput.h"
 #include "operations/ChainLine.h"
+#include "operations/DataLimiterDlg.h"
+#include "operations/FloatingCopy.h"
 #include "operations/LineBand.h"
+#include "operations/OffsetDlg.h"
 #include "operations/Picking.h"
 #include "operations/RangeBand.h"
 #include "operations/ShapeBand.h"
 #include "operations/Snapping.h"
+#include "platform/UiServices.h"
 
 TMvkOperations::TMvkOperations(std::unique_ptr<TOperationHost> Host) : HostValue(std::move(Host)) {}
+
+TMvkOperations::~TMvkOperations() = default;
+
+void TMvkOperations::ShowRestrictionPanel(bool Shown) {
+  if (!Shown) {
+    if (!Panel) return;
+    Panel->hide();
+    Panel.reset();
+    // The window that was active before the panel gets the keys back.
+    if (PanelOwner != nullptr) PanelOwner->activateWindow();
+    PanelOwner = nullptr;
+    return;
+  }
+  if (Panel) return;
+  PanelOwner = QApplication::activeWindow();
+  Panel = std::make_unique<TDataLimterDlg>(HostValue->Canvas());
+  Panel->show();
+}
+
+bool TMvkOperations::RunOffsetDialog(float& X, float& Y) {
+  if (!OffsetDialog) OffsetDialog = std::make_unique<TOffsetDlg>();
+  OffsetDialog->OffsetX = X;
+  OffsetDialog->OffsetY = Y;
+  if (mvk::Ui().ShowModal(OffsetDialog.get()) != mvk::mrOk) return false;
+  X = OffsetDialog->OffsetX;
+  Y = OffsetDialog->OffsetY;
+  return true;
+}
 
 bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint P) {
   TFPoint Size;
@@ -23,6 +58,7 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
     case 32: AngleRubberBand(Canvas, S); return true;
     case 14: ChainLine(Canvas, S, Inv, P, lbPreview); return true;
     case 35: RangeWindowBand(Canvas, S, P); return true;
+    case 34: FloatingCopyBand(Canvas, S, P); return true;
     case 12: {
       std::array<TFPoint, 2> Parallel;
       ParallelLines(Canvas, S, Inv, P, true, lbPreview, Parallel);
@@ -34,7 +70,7 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
 
 bool HasBand(int32_t CmdMode) {
   return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 11 || CmdMode == 12 || CmdMode == 14 ||
-         CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 35;
+         CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 34 || CmdMode == 35;
 }
 
 void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv) {
@@ -90,9 +126,16 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case 35:
       EraseBand(S);
       break;
+    case 34:
+      // The floating copy comes off the screen; the selection it was
+      // taken from stays as the previous range.
+      EraseBand(S);
+      HostValue->Canvas().RememberSelection(false);
+      break;
     case 36:
-      // A range selection the erase command did not use.
-      HostValue->Canvas().ClearSelection();
+    case 55:
+      // A range selection no step used any more: kept as the previous range.
+      HostValue->Canvas().RememberSelection(false);
       break;
     case 28:
       Deselect(S.PickedEntity2);

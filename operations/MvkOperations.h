@@ -5,23 +5,36 @@
 //
 // Bands drawn: modes 7 and 8 (the constrained line), 10 (rectangle), 11
 // (regular polygon), 12 (parallel line), 14 (chain line), 17 (circle), 18
-// (ellipse), 19 (arc) and 32 (the angle input sub-mode). A mode without a band
+// (ellipse), 19 (arc), 32 (the angle input sub-mode), 34 (the floating copy)
+// and 35 (the range window). A mode without a band
 // here draws nothing.
 
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 #include "mainwindow/MvkServices.h"
 #include "operations/OperationHost.h"
 
+class TDataLimterDlg;
+class TOffsetDlg;
+
 class TMvkOperations : public TOperationService {
  public:
   explicit TMvkOperations(std::unique_ptr<TOperationHost> Host);
+  ~TMvkOperations() override;
 
   void DrawRubberBand(TCommandState& State, TFPoint P, uint8_t Marker) override;
   void EndCommandMode(TCommandState& State) override;
   void AngleInput(TCommandContext& Context, int32_t Index) override;
   int PickInLayers(QPoint Pixel, int ListKind, bool ReportMiss, int& Part) override;
   bool SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) override;
+  // The offset dialog, made on first use and kept for later ones.
+  bool RunOffsetDialog(float& X, float& Y) override;
+  // The restriction panel, made when shown and freed when hidden, so each
+  // showing starts from no restriction.
+  void ShowRestrictionPanel(bool Shown) override;
+  TDataLimterDlg* RestrictionPanel() const { return Panel.get(); }
 
   TOperationHost& Host() { return *HostValue; }
 
@@ -33,6 +46,9 @@ class TMvkOperations : public TOperationService {
   void Deselect(TMvkData*& Data);
 
   std::unique_ptr<TOperationHost> HostValue;
+  std::unique_ptr<TOffsetDlg> OffsetDialog;
+  std::unique_ptr<TDataLimterDlg> Panel;
+  QPointer<QWidget> PanelOwner;
 };
 
 // Whether CmdMode draws the constrained line band.

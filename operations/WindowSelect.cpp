@@ -62,14 +62,14 @@ uint8_t RelationTo(const TMvkData& Data, const TWindow& W) {
 }
 
 void SetAndDraw(TMvkCanvasModel& Canvas, TMvkData& Data, uint8_t State) {
-  if (State == stPartlyInside) Canvas.DrawData(Data, 4);
+  if (State == stPartlyInside || State == stDragStart || State == stDragEnd) Canvas.DrawData(Data, 4);
   Data.State = State;
   Canvas.DrawData(Data, 0);
 }
 
 template <class Visit>
-void VisitWindow(TMvkCanvasModel& Canvas, const std::vector<int>& Kinds, const TLayerFilter& Searchable,
-                 Visit&& Visitor) {
+void VisitBuckets(TMvkCanvasModel& Canvas, const std::vector<int>& Kinds, const TLayerFilter& Searchable,
+                  Visit&& Visitor) {
   for (int Group = 0; Group < 16; ++Group) {
     for (int Layer = 0; Layer < 16; ++Layer) {
       if (Searchable && !Searchable(Group, Layer)) continue;
@@ -80,11 +80,32 @@ void VisitWindow(TMvkCanvasModel& Canvas, const std::vector<int>& Kinds, const T
         const int End = Start + List->LayerCount(Group, Layer);
         for (int i = Start; i < End; ++i) {
           TMvkData* Data = List->Item(i);
-          if (Data != nullptr && Data->State != stDeleted) Visitor(*Data, Kind);
+          if (Data != nullptr) Visitor(*Data, Kind);
         }
       }
     }
   }
+}
+
+// Every entity of the buckets that is not deleted.
+template <class Visit>
+void VisitWindow(TMvkCanvasModel& Canvas, const std::vector<int>& Kinds, const TLayerFilter& Searchable,
+                 Visit&& Visitor) {
+  VisitBuckets(Canvas, Kinds, Searchable, [&](TMvkData& Data, int Kind) {
+    if (Data.State != stDeleted) Visitor(Data, Kind);
+  });
+}
+
+void SelectInRect(TMvkCanvasModel& Canvas, int Kind, TFPoint P1, TFPoint P2, int Mode, const TLayerFilter& Searchable) {
+  VisitWindow(Canvas, {Kind}, Searchable, [&](TMvkData& Data, int) {
+    if (Data.InRect(P1, P2, 0, TFPoint{})) SetAndDraw(Canvas, Data, Mode == 2 ? stNormal : stSelected);
+  });
+  Canvas.ScreenChanged();
+}
+
+bool IsSelectionState(uint8_t State) {
+  return State == stSelected || State == stFiltered || State == stRemembered || State == stDragStart ||
+         State == stDragEnd || State == stPartlyInside;
 }
 
 }  // namespace
@@ -121,4 +142,51 @@ void SelectWriteLayer(TMvkCanvasModel& Canvas, bool Shapes, bool Texts) {
       Canvas, Kinds, [&](int G, int L) { return G == Group && L == Layer; },
       [&](TMvkData& Data, int) { SetAndDraw(Canvas, Data, stSelected); });
   Canvas.ScreenChanged();
+}
+
+void SelectLinesInWindow(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2) {
+  const std::array<TFPoint, 5> Window = WindowPolygon(P1, P2, 0);
+  const int Group = Canvas.CurGroup, Layer = Canvas.CurLayer;
+  VisitWindow(
+      Canvas, {lkLines}, [&](int G, int L) { return G == Group && L == Layer; },
+      [&](TMvkData& Data, int) {
+        if (RelationTo(Data, Window) == prInside) SetAndDraw(Canvas, Data, stSelected);
+      });
+  Canvas.ScreenChanged();
+}
+
+void SelectForStretch(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2, Extended Angle, const TWindowLists& Lists,
+                      int Mode, const TLayerFilter& Searchable) {
+  const std::array<TFPoint, 5> Window = WindowPolygon(P1, P2, Angle);
+  VisitWindow(Canvas, KindsOf(Lists, false), Searchable, [&](TMvkData& Data, int Kind) {
+    if (RelationTo(Data, Window) == prInside) {
+      SetAndDraw(Canvas, Data, Mode == 2 ? stNormal : stSelected);
+      return;
+    }
+    const auto* Line = Kind == lkLines ? dynamic_cast<const TMvkLine*>(&Data) : nullptr;
+    if (Line == nullptr) return;
+    if (InsideWindow(Window, Line->GetPos())) {
+      SetAndDraw(Canvas, Data, stDragStart);
+    } else if (InsideWindow(Window, Line->GetEndPos())) {
+      SetAndDraw(Canvas, Data, stDragEnd);
+    }
+  });
+  Canvas.ScreenChanged();
+}
+
+void SelectPolylinesInWindow(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2, int Mode,
+                             const TLayerFilter& Searchable) {
+  SelectInRect(Canvas, lkCurves, P1, P2, Mode, Searchable);
+}
+
+void SelectDimensionsInWindow(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2, int Mode,
+                              const TLayerFilter& Searchable) {
+  SelectInRect(Canvas, lkSizes, P1, P2, Mode, Searchable);
+}
+
+void DeselectHiddenLayers(TMvkCanvasModel& Canvas, const TLayerFilter& Hidden) {
+  const std::vector<int> Kinds{lkDots, lkLines, lkCurves, lkArcs, lkPaints, lkImages, lkTexts, lkSizes};
+  VisitBuckets(Canvas, Kinds, Hidden, [](TMvkData& Data, int) {
+    if (IsSelectionState(Data.State)) Data.State = stNormal;
+  });
 }

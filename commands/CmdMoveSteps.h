@@ -1,0 +1,27 @@
+#pragma once
+// The modes, steps and flags the parts of the move and copy command share.
+
+#include <cstdint>
+
+namespace movecmd {
+
+inline constexpr int32_t kFloatingMode = 34;
+inline constexpr int32_t kRangeBandMode = 35;
+inline constexpr int32_t kSelectedMode = 36;
+inline constexpr int32_t kMovedMode = 55;
+
+inline constexpr int32_t kTextsOnlyStep = 3;
+inline constexpr int32_t kPlacingStep = 4;
+inline constexpr int32_t kPlacedStep = 5;
+inline constexpr int32_t kTurnedStep = 6;
+inline constexpr int32_t kOffsetStep = 7;
+inline constexpr int32_t kScaledStep = 11;
+inline constexpr int32_t kNoWindowStep = 12;
+inline constexpr int32_t kMirroredStep = 13;
+inline constexpr int32_t kLayerMovedStep = 20;
+inline constexpr int32_t kPasteStep = 21;
+
+inline constexpr uint8_t kScaledFlag = 0x01;
+inline constexpr uint8_t kTurnedFlag = 0x02;
+
+}  // namespace movecmd

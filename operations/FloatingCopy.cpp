@@ -1,0 +1,35 @@
+#include "operations/FloatingCopy.h"
+
+#include <cmath>
+
+#include "core/MvkList.h"
+
+TFPoint ConstrainByOption(TFPoint P, TFPoint Origin, int Option, Extended CrossAngle) {
+  if (Option != 1 && Option != 2) return P;
+  if (CrossAngle == 0) {
+    return Option == 1 ? TFPoint{P.X, Origin.Y} : TFPoint{Origin.X, P.Y};
+  }
+  // The foot of P on the axis through Origin.
+  const Extended A = Option == 1 ? CrossAngle : CrossAngle + 1.57079632679489661923L;
+  const Extended UX = std::cos(A), UY = std::sin(A);
+  const Extended T = (P.X - Origin.X) * UX + (P.Y - Origin.Y) * UY;
+  return TFPoint{static_cast<float>(Origin.X + T * UX), static_cast<float>(Origin.Y + T * UY)};
+}
+
+void FloatingCopyBand(TMvkCanvasModel& Canvas, const TCommandState& State, TFPoint P) {
+  Canvas.DragSelection(ConstrainByOption(P, State.MoveOrigin, State.CmdOption, Canvas.CrossAngle), false);
+  Canvas.ScreenChanged();
+}
+
+void FillFloatingCopy(TMvkCanvasModel& Canvas, TFPoint Origin) {
+  int Counts[10];
+  Canvas.ApplyToSelected(Origin, TMvkCanvasModel::opCopy, Counts, 0);
+}
+
+void TurnFloatingCopy(TMvkCanvasModel& Canvas, Extended Radians) {
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    TMvkList* List = Canvas.CopyLists[Kind].get();
+    if (List == nullptr) continue;
+    for (int Group = 0; Group < TMvkList::BucketCount; ++Group) List->RotateLayer(Group, Radians);
+  }
+}

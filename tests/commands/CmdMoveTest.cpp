@@ -1,0 +1,152 @@
+// The move and copy commands (categories 0 and 1) on the engine with a fake
+// window: the steps a script cannot reach or see.
+#include <cmath>
+
+#include "commands/CmdMove.h"
+#include "core/MvkLine.h"
+#include "tests/commands/EngineFixture.h"
+
+namespace {
+
+// Two drawings: which one is current is all the command asks of them.
+class TTwoDrawingHost : public TFakeCommandHost {
+ public:
+  const void* CurrentDocument() const override { return Current; }
+  void KeepCopySourceRange() override { ++SourcesKept; }
+  int First = 0, Second = 0;
+  const void* Current = &First;
+  int SourcesKept = 0;
+};
+
+class CmdMoveTest : public EngineTest {
+ protected:
+  CmdMoveTest() {
+    Context.Host = &Docs;
+    Dispatcher.AddHandler(std::make_unique<TCmdMove>(), {TCmdMove::MoveCategory, TCmdMove::CopyCategory});
+  }
+
+  void ClickAt(float X, float Y, int Button = 1) {
+    State.MousePixel = Docs.Model.WorldToScreen(TFPoint{X, Y});
+    Send(MenuP.MenuLevel * 10 + Button);
+  }
+  void Enter(Extended X, Extended Y = 0) {
+    TItemClick Click;
+    Click.Index = MenuP.MenuLevel * 10;
+    Click.Value1 = X;
+    Click.Value2 = Y;
+    Dispatcher.MenuPItemClick(Context, Click);
+  }
+  // The line (10,10)-(20,10) selected by a window confirmed with the right
+  // button, the origin prompt shown.
+  TMvkLine* SelectLine(int Category) {
+    TMvkLine* Line = Docs.PutLine({10, 10}, {20, 10});
+    Choose(Category);
+    ClickAt(5, 5);
+    ClickAt(25, 15, 2);
+    EXPECT_EQ(MenuP.MenuLevel, 113);
+    EXPECT_EQ(Line->State, stSelected);
+    return Line;
+  }
+  TTwoDrawingHost Docs;
+  const TMvkLine& CopyOf() const { return *static_cast<TMvkLine*>(Docs.Model.CopyLists[lkLines]->Item(0)); }
+};
+
+TEST_F(CmdMoveTest, AZeroScaleFactorIsRefusedAndEscUndoesAScale) {
+  SelectLine(TCmdMove::MoveCategory);
+  Send(1134);
+  ClickAt(10, 10);
+  ASSERT_EQ(MenuP.MenuLevel, 11341);
+  for (const auto& Factors : {std::pair<Extended, Extended>{0, 2}, {2, 0}}) {
+    Enter(Factors.first, Factors.second);
+    EXPECT_EQ(MenuP.MenuLevel, 11341);
+    EXPECT_EQ(CopyOf().GetEndPos(), (TFPoint{10, 0}));
+  }
+  EXPECT_GE(Ui.BeepCount(), 2);
+  Enter(4, 2);
+  EXPECT_EQ(MenuP.MenuLevel, 1131);
+  EXPECT_EQ(CopyOf().GetEndPos(), (TFPoint{40, 0}));
+  // Esc before placing takes the scale off the copy again.
+  Send(-1131);
+  EXPECT_EQ(MenuP.MenuLevel, 11341);
+  EXPECT_NEAR(CopyOf().GetEndPos().X, 10, 1e-5);
+}
+
+TEST_F(CmdMoveTest, TypedOffsetIsScaledToPaperAndTurnedByTheAxisAngle) {
+  Docs.Inv = 0.01;  // 1:100
+  Docs.Model.CrossAngle = 1.5707963267948966;
+  TMvkLine* Line = SelectLine(TCmdMove::MoveCategory);
+  Send(1133);
+  Enter(1000, 0);
+  EXPECT_NEAR(Line->GetPos().X, 10, 1e-4);
+  EXPECT_NEAR(Line->GetPos().Y, 20, 1e-4);
+  EXPECT_EQ(Docs.Labels.back(), QStringLiteral("数値位置移動"));
+}
+
+struct TDirectionCase {
+  int Presses;  // of the direction item
+  TFPoint Placed;
+};
+
+class CmdMoveDirectionTest : public CmdMoveTest, public testing::WithParamInterface<TDirectionCase> {};
+
+TEST_P(CmdMoveDirectionTest, TheCopyStaysOnTheAxisThroughTheOrigin) {
+  TMvkLine* Line = SelectLine(TCmdMove::CopyCategory);
+  ClickAt(10, 10);
+  for (int i = 0; i < GetParam().Presses; ++i) Send(11313);
+  ClickAt(40, 30);
+  ASSERT_EQ(Docs.Doc(lkLines).Count(), 2);
+  const auto& Copy = *static_cast<TMvkLine*>(Docs.Doc(lkLines).Item(Docs.Doc(lkLines).Item(0) == Line ? 1 : 0));
+  EXPECT_EQ(Copy.GetPos(), GetParam().Placed);
+  EXPECT_EQ(Copy.State, stNormal);
+  EXPECT_EQ(Line->State, stSelected);
+  EXPECT_EQ(Docs.Labels.back(), QStringLiteral("複写"));
+  EXPECT_EQ(Docs.Counters[lkLines], 1);
+}
+
+// Free, X axis, Y axis, and free again after the third press.
+INSTANTIATE_TEST_SUITE_P(Options, CmdMoveDirectionTest,
+                         testing::Values(TDirectionCase{0, {40, 30}}, TDirectionCase{1, {40, 10}},
+                                         TDirectionCase{2, {10, 30}}, TDirectionCase{3, {40, 30}}));
+
+TEST_F(CmdMoveTest, EscAfterATypedCopyTakesItBackAndTheCounters) {
+  SelectLine(TCmdMove::CopyCategory);
+  Send(1133);
+  Enter(5, 0);
+  EXPECT_EQ(Docs.Doc(lkLines).Count(), 2);
+  EXPECT_EQ(Docs.Counters[lkLines], 1);
+  Send(-1131);
+  EXPECT_EQ(Docs.Doc(lkLines).Count(), 1);
+  EXPECT_EQ(Docs.Counters[lkLines], 0);
+  EXPECT_EQ(MenuP.MenuLevel, 113);
+}
+
+TEST_F(CmdMoveTest, ACopyPlacedInAnotherDrawingLeavesTheSourceItsRange) {
+  SelectLine(TCmdMove::CopyCategory);
+  ClickAt(10, 10);
+  EXPECT_EQ(State.CopySourceDoc, &Docs.First);
+  Docs.Current = &Docs.Second;
+  ClickAt(40, 30);
+  EXPECT_EQ(Docs.Labels.back(), QStringLiteral("複写"));
+  EXPECT_EQ(Docs.SourcesKept, 1);
+  EXPECT_EQ(State.CmdMode, 0);
+  // Neither "同図形別処理" nor "連続": the range lies in the other drawing.
+  std::vector<QString> Items;
+  MenuP.GetItemCaptions(Items);
+  ASSERT_FALSE(Items.empty());
+  EXPECT_TRUE(Items[0].endsWith(QStringLiteral("他図形処理")));
+  for (const QString& Item : Items) {
+    EXPECT_FALSE(Item.contains(QStringLiteral("同図形別処理")) || Item.contains(QStringLiteral("連続")));
+  }
+}
+
+TEST_F(CmdMoveTest, EscWhilePlacingInAnotherDrawingEndsAtTheTopMenu) {
+  SelectLine(TCmdMove::CopyCategory);
+  ClickAt(10, 10);
+  Docs.Current = &Docs.Second;
+  Send(-1131);
+  EXPECT_EQ(Docs.SourcesKept, 1);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdMode, 0);
+}
+
+}  // namespace
