@@ -35,3 +35,5 @@ std::vector<const TMvkLine*> TMainFormOperationHost::PaperFrameLines() const {
 
 void TMainFormOperationHost::DrawPointMarker(QPoint P) { Form.DrawPointMarker(P); }
 Extended TMainFormOperationHost::InvScale() const { return Form.Current().InvScale; }
+
+QPoint TMainFormOperationHost::CanvasCorner() const { return Form.CanvasBackP->mapToGlobal(QPoint(0, 0)); }

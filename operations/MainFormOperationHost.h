@@ -19,6 +19,7 @@ class TMainFormOperationHost : public TOperationHost {
   std::vector<const TMvkLine*> PaperFrameLines() const override;
   void DrawPointMarker(QPoint P) override;
   Extended InvScale() const override;
+  QPoint CanvasCorner() const override;
 
  private:
   TMainForm& Form;

@@ -33,6 +33,7 @@ void TMvkOperations::ShowRestrictionPanel(bool Shown) {
   if (Panel) return;
   PanelOwner = QApplication::activeWindow();
   Panel = std::make_unique<TDataLimterDlg>(HostValue->Canvas());
+  Panel->move(HostValue->CanvasCorner());
   Panel->show();
 }
 

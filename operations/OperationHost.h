@@ -33,4 +33,7 @@ class TOperationHost {
   virtual void DrawPointMarker(QPoint P) = 0;
   // The current group's 1 / scale.
   virtual Extended InvScale() const = 0;
+  // The canvas panel's top-left corner on the screen, where the floating
+  // panels of the operations open.
+  virtual QPoint CanvasCorner() const { return {}; }
 };

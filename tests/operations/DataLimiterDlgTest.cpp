@@ -78,6 +78,8 @@ TEST_F(DataLimiterDlgTest, ClearingPenOneDropsItsLinesButNotItsTexts) {
 TEST_F(DataLimiterDlgTest, AHiddenPanelIsFreedSoTheNextStartsUnrestricted) {
   Ops.ShowRestrictionPanel(true);
   ASSERT_NE(Ops.RestrictionPanel(), nullptr);
+  // It opens at the canvas panel's top-left corner.
+  EXPECT_EQ(Ops.RestrictionPanel()->pos(), Host.Corner);
   Ops.RestrictionPanel()->LayerRGClick(1);
   Ops.ShowRestrictionPanel(false);
   EXPECT_EQ(Ops.RestrictionPanel(), nullptr);
