@@ -32,13 +32,18 @@ void NearerEnd(const TMvkLine& Line, TFPoint P, bool TieToSecond, TFPoint& Tip, 
   Bearing = static_cast<float>(FPointAngle(Tip, Second ? A : B, 1));
 }
 
-float ArrowSize() { return static_cast<float>(FreeArrowSize() / 10.0); }
+float ArrowSize(TCommandContext& Context) { return static_cast<float>(FreeArrowSize(Context) / 10.0); }
 
 }  // namespace
 
 int32_t& FreeArrowSize() {
   static int32_t Size = kDefaultFreeArrowSize;
   return Size;
+}
+
+int32_t& FreeArrowSize(TCommandContext& Context) {
+  int32_t* Setting = Context.Host != nullptr ? Context.Host->ArrowSizeSetting() : nullptr;
+  return Setting != nullptr ? *Setting : FreeArrowSize();
 }
 
 TMvkData* PickUnderPointer(TCommandContext& Context, int Kind, bool ReportMiss) {
@@ -60,7 +65,7 @@ void TArrowSteps::Begin(TCommandContext& Context) {
 }
 
 void TArrowSteps::ShowMenu(TCommandContext& Context, bool Adjust) {
-  const std::vector<Extended> Size{FreeArrowSize() / 10.0L};
+  const std::vector<Extended> Size{FreeArrowSize(Context) / 10.0L};
   if (Adjust) {
     Context.MenuP.SetMenu({}, true, QString::fromUtf8(kAdjustPrompt), Size, AdjustLevel);
   } else {
@@ -75,9 +80,9 @@ bool TArrowSteps::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Index == Level * 10 || Index == AdjustLevel * 10) {
     // A size the arrow tool can draw; anything else keeps the old size.
     if (std::isfinite(static_cast<double>(Click.Value1)) && Click.Value1 != 0 && std::fabs(Click.Value1) < 1e6) {
-      FreeArrowSize() = static_cast<int32_t>(std::lround(static_cast<double>(Click.Value1) * 10));
+      FreeArrowSize(Context) = static_cast<int32_t>(std::lround(static_cast<double>(Click.Value1) * 10));
     }
-    Context.MenuP.SetEditText(QString::asprintf("%6.3f", FreeArrowSize() / 10.0));
+    Context.MenuP.SetEditText(QString::asprintf("%6.3f", FreeArrowSize(Context) / 10.0));
   } else if (Index == Level * 10 + 1) {
     MakeArrow(Context);
   } else if (Index == Level * 10 + 2 || Index == -Level) {
@@ -115,7 +120,7 @@ void TArrowSteps::MakeArrow(TCommandContext& Context) {
   TFPoint Tip;
   float Bearing = 0;
   NearerEnd(*Line, Canvas.ScreenToWorld(Context.State.MousePixel), true, Tip, Bearing);
-  if (Canvas.ArrowTool(Tip, dmCommit, Bearing, LineArrowSpread(Context), ArrowSize()) == nullptr) return;
+  if (Canvas.ArrowTool(Tip, dmCommit, Bearing, LineArrowSpread(Context), ArrowSize(Context)) == nullptr) return;
   Canvas.ScreenChanged();
   if (CommitCommandStep(Context, QStringLiteral("矢印"))) Context.Host->UpdateCounters(1, lkDots);
 }
@@ -142,7 +147,7 @@ void TArrowSteps::AdjustArrow(TCommandContext& Context) {
   NearerEnd(*Line, Canvas.ScreenToWorld(S.MousePixel), false, Tip, Bearing);
   Canvas.LogChange(Arrow, ckModified, lkDots);
   Canvas.DrawData(*Arrow, dmErase);
-  Arrow->SetDirection(Bearing, ArrowSize());
+  Arrow->SetDirection(Bearing, ArrowSize(Context));
   Arrow->SetPos(Tip);
   Arrow->State = 0;
   Canvas.DrawData(*Arrow, 0);

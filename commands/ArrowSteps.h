@@ -12,10 +12,13 @@
 #include "commands/CommandMenu.h"
 #include "mainwindow/MvkServices.h"
 
-// The arrow size of both commands, in tenths of a millimetre; kept while
-// the program runs.
+// The arrow size of both commands, in tenths of a millimetre: the user's
+// setting (read at start-up, written at shut-down) where the host keeps
+// one, else a value kept while the program runs.
+int32_t& FreeArrowSize(TCommandContext& Context);
+// The value used without a host setting (tests' hosts).
 int32_t& FreeArrowSize();
-inline constexpr int32_t kDefaultFreeArrowSize = 30;
+inline constexpr int32_t kDefaultFreeArrowSize = 20;
 
 class TArrowSteps {
  public:

@@ -85,7 +85,6 @@ void TCmdLine::ResetRememberedValues() {
   LengthInputKind = 0;
   AngleInputKind = 0;
   KenModule = 1820;
-  FreeArrowSize() = kDefaultFreeArrowSize;
   Made.clear();
   LineToolState() = TLineToolState{};
 }
@@ -167,7 +166,7 @@ void TCmdLine::EndLine(TCommandContext& Context, TFPoint P) {
   // pointer): no line without length.
   const TFPoint To = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute);
   if (To == S.StartPoint) return;
-  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize());
+  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize(Context));
   TMvkLine* Line = nullptr;
   const TFPoint End = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, &Line);
   if (Line != nullptr) Line->Mark = static_cast<uint8_t>(Marks);

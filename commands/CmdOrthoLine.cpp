@@ -139,7 +139,7 @@ void TCmdOrthoLine::LineClick(TCommandContext& Context, bool Read) {
   EraseBand(Context);
   // The line options' end marks and length text go with the line.
   const TFPoint To = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute);
-  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize());
+  const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize(Context));
   TMvkLine* Line = nullptr;
   LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, &Line);
   if (Line != nullptr) Line->Mark = static_cast<uint8_t>(Marks);

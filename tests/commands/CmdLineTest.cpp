@@ -317,6 +317,22 @@ TEST_F(CmdLineTest, ReferenceLineByTheRightButtonMovesTheFixedStartOntoIt) {
   EXPECT_FALSE(State.InputOptionFlags & 0x06);
 }
 
+// The arrow size is the user's setting: arrows take it, and a typed size
+// goes back into it for the next start.
+TEST_F(CmdLineTest, ArrowsTakeAndChangeTheUsersArrowSizeSetting) {
+  H.ArrowSetting = 25;
+  H.PutLine({0, 0}, {40, 0});
+  H.Ops.Picks[lkLines] = 0;
+  Send(8);
+  EXPECT_EQ(MenuP.Values().at(0), 2.5L);
+  ClickAt(38, 1);
+  ASSERT_EQ(H.Doc(lkDots).Count(), 1);
+  EXPECT_FLOAT_EQ(static_cast<TMvkArrow*>(H.Doc(lkDots).Item(0))->HeadLength, 2.5f);
+  Send(8);
+  Enter(4);
+  EXPECT_EQ(*H.ArrowSetting, 40);
+}
+
 TEST_F(CmdLineTest, ArrowAtTheNearerEndPointsAlongTheLineAndEscTakesItBack) {
   H.PutLine({0, 0}, {40, 0});
   H.Ops.Picks[lkLines] = 0;
@@ -328,7 +344,7 @@ TEST_F(CmdLineTest, ArrowAtTheNearerEndPointsAlongTheLineAndEscTakesItBack) {
   ASSERT_NE(Arrow, nullptr);
   EXPECT_EQ(Arrow->GetPos(), (TFPoint{40, 0}));
   EXPECT_NEAR(Arrow->Direction, static_cast<double>(3 * kPi / 2), 1e-5);  // bearing toward (0, 0)
-  EXPECT_FLOAT_EQ(Arrow->HeadLength, 3.0f);
+  EXPECT_FLOAT_EQ(Arrow->HeadLength, 2.0f);  // the default setting, 20 tenths
   EXPECT_NEAR(Arrow->HeadSpread, static_cast<double>(kPi / 12), 1e-6);
   EXPECT_EQ(H.Labels.back(), QStringLiteral("矢印"));
   EXPECT_EQ(State.CmdStep, 5);
