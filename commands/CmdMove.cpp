@@ -73,8 +73,11 @@ bool TCmdMove::RangeStep(TCommandContext& Context, const TItemClick& Click) {
     case 5:
       if (!CutMode(Context)) PreviousRange(Context);
       return true;
-    case 6: case 7: case 8:
+    case 6: case 8:
       if (!CutMode(Context)) NotBuilt();
+      return true;
+    case 7:
+      if (Copying(Context) && !CutMode(Context)) Paste(Context);
       return true;
     case 11: case 12: RangeEnd(Context, Click.Index == 12); return true;
     case -1:

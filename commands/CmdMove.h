@@ -16,7 +16,8 @@
 //
 // Split: CmdMove.cpp (the range steps), CmdMoveOrigin.cpp (the origin and
 // its operations), CmdMovePlace.cpp (placing and its Esc), CmdMoveMenus.cpp
-// (the recurring menus).
+// (the recurring menus), CmdMoveCopyFile.cpp (the copy data file: paste
+// and copy to it).
 
 #include <array>
 
@@ -67,6 +68,12 @@ class TCmdMove : public TCommandHandler {
   void CountCopies(TCommandContext& Context, const int (&Counts)[10], const QString& Label);
   // Turns the floating copy to Degrees from where it was at the origin.
   void TurnTo(TCommandContext& Context, Extended Degrees);
+
+  // ---- the copy data file (CmdMoveCopyFile.cpp) ----
+  // "貼付け": the copy data file becomes the floating copy, placed once.
+  void Paste(TCommandContext& Context);
+  // "ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ": the floating copy is written to the copy data file.
+  void CopyToFile(TCommandContext& Context);
 
   // ---- menus (CmdMoveMenus.cpp) ----
   void ShowTop(TCommandContext& Context);

@@ -14,7 +14,6 @@
 #include "mainwindow/MenuPanel.h"
 #include "operations/FloatingCopy.h"
 #include "operations/MvkOperations.h"
-#include "platform/UiServices.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ bool TCmdMove::PlaceStep(TCommandContext& Context, const TItemClick& Click) {
       if (S.CmdStep == kPlacedStep || S.CmdStep == kOffsetStep || S.CmdStep == kMirroredStep) {
         if (Copying(Context)) SelectCopied(Context);
       } else if (!Done && Copying(Context)) {
-        mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
+        CopyToFile(Context);
       }
       return true;
     case 113140: SetPlacementAngle(Context, Click.Value1, true); return true;

@@ -42,10 +42,16 @@ class TCommandHost {
   // A copy went into another drawing: the source drawing's selection
   // becomes its remembered range and the source is forgotten.
   virtual void KeepCopySourceRange() {}
+  // The program's writable data folder (the copy data file lives there);
+  // empty where there is none.
+  virtual QString DataFolder() const { return QString(); }
 
   // ---- the pointer and the snap ----
   // A mouse move at the current point, so that the band is drawn at once.
   virtual void NudgeCursor() = 0;
+  // The user's arrow size setting (tenths of a millimetre) the arrow
+  // commands read and change; null where the host keeps none.
+  virtual int32_t* ArrowSizeSetting() { return nullptr; }
   // Offers the calculator for a number field: 1 one number, 2 two numbers;
   // 0 takes away one that was offered.
   virtual void ShowCalculatorInput(int /*Mode*/) {}

@@ -23,6 +23,7 @@ void TMainFormCommandHost::SetCounterMessage(int Line, const QString& Text) {
   }
 }
 void TMainFormCommandHost::NudgeCursor() { Form.NudgeCursor(); }
+int32_t* TMainFormCommandHost::ArrowSizeSetting() { return &Form.SettingsRecord().FreeArrowSize; }
 void TMainFormCommandHost::ShowCalculatorInput(int Mode) { Form.ShowCalculatorInput(Mode, false); }
 void TMainFormCommandHost::DrawPointMarker(QPoint P) { Form.DrawPointMarker(P); }
 void TMainFormCommandHost::ShowSnapPopup(QPoint P) { Form.ShowSnapPopup(P); }
@@ -40,6 +41,8 @@ uint8_t TMainFormCommandHost::LeaderAngleStep() const { return Form.DrawingValue
 const void* TMainFormCommandHost::CurrentDocument() const { return Form.Current().CurrentDoc; }
 
 void TMainFormCommandHost::KeepCopySourceRange() { Form.KeepCopySourceRange(); }
+
+QString TMainFormCommandHost::DataFolder() const { return Form.DataDir(); }
 
 Extended TMainFormCommandHost::AxisAngle() const { return Form.DrawingValues.CommandValues.AxisAngle; }
 

@@ -17,6 +17,7 @@ class TMainFormCommandHost : public TCommandHost {
   void UpdateCounters(int Delta, int Kind) override;
   void SetCounterMessage(int Line, const QString& Text) override;
   void NudgeCursor() override;
+  int32_t* ArrowSizeSetting() override;
   void ShowCalculatorInput(int Mode) override;
   void DrawPointMarker(QPoint P) override;
   void ShowSnapPopup(QPoint P) override;
@@ -27,6 +28,7 @@ class TMainFormCommandHost : public TCommandHost {
   uint8_t LeaderAngleStep() const override;
   const void* CurrentDocument() const override;
   void KeepCopySourceRange() override;
+  QString DataFolder() const override;
   Extended AxisAngle() const override;
   void SetAxisAngle(Extended Degrees) override;
   void HideGridPanel() override;

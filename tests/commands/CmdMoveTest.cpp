@@ -1,9 +1,16 @@
 // The move and copy commands (categories 0 and 1) on the engine with a fake
 // window: the steps a script cannot reach or see.
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "commands/CmdMove.h"
 #include "core/MvkLine.h"
+#include "core/MvkPaint.h"
+#include "files/MvkCopyFile.h"
 #include "tests/commands/EngineFixture.h"
 
 namespace {
@@ -13,9 +20,11 @@ class TTwoDrawingHost : public TFakeCommandHost {
  public:
   const void* CurrentDocument() const override { return Current; }
   void KeepCopySourceRange() override { ++SourcesKept; }
+  QString DataFolder() const override { return Folder; }
   int First = 0, Second = 0;
   const void* Current = &First;
   int SourcesKept = 0;
+  QString Folder;
 };
 
 class CmdMoveTest : public EngineTest {
@@ -147,6 +156,108 @@ TEST_F(CmdMoveTest, EscWhilePlacingInAnotherDrawingEndsAtTheTopMenu) {
   EXPECT_EQ(Docs.SourcesKept, 1);
   EXPECT_EQ(MenuP.MenuLevel, 0);
   EXPECT_EQ(State.CmdMode, 0);
+}
+
+// The lines of the drawing as (start, end, state), in any order.
+std::vector<std::tuple<float, float, float, float, int>> LinesOf(TMvkList& Lines) {
+  std::vector<std::tuple<float, float, float, float, int>> Out;
+  for (int i = 0; i < Lines.Count(); ++i) {
+    const auto* L = static_cast<const TMvkLine*>(Lines.Item(i));
+    Out.emplace_back(L->GetPos().X, L->GetPos().Y, L->GetEndPos().X, L->GetEndPos().Y, L->State);
+  }
+  std::sort(Out.begin(), Out.end());
+  return Out;
+}
+
+TEST_F(CmdMoveTest, CopiedToTheCopyFileAndPastedOnceAtTheClick) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  Docs.Folder = Dir.path();
+  Docs.PutLine({12, 12}, {18, 14});
+  TMvkLine* Line = SelectLine(TCmdMove::CopyCategory);
+  ClickAt(10, 10);
+  ASSERT_EQ(MenuP.MenuLevel, 1131);
+  Send(11316);  // "ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"
+  EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("MvkTemp.ctp"))));
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(Line->State, stRemembered);
+  EXPECT_EQ(Docs.Doc(lkLines).Count(), 2);
+  EXPECT_TRUE(Docs.Labels.empty()) << "writing the file changes nothing in the drawing";
+
+  Docs.Model.ClearCopyLists(lkDots);
+  Send(7);  // "貼付け"
+  EXPECT_EQ(MenuP.MenuLevel, 1131);
+  EXPECT_EQ(State.CmdStep, 21);
+  EXPECT_EQ(Docs.Model.CopyLists[lkLines]->Count(), 2);
+  EXPECT_EQ(Docs.Cursors.back(), TFakeCommandHost::kPenCursor);
+  EXPECT_FALSE(Docs.PaintsShown);
+  ClickAt(50, 40);
+  using TRow = std::tuple<float, float, float, float, int>;
+  const std::vector<TRow> Expected{TRow{10, 10, 20, 10, stRemembered}, TRow{12, 12, 18, 14, stRemembered},
+                                   TRow{50, 40, 60, 40, stNormal}, TRow{52, 42, 58, 44, stNormal}};
+  EXPECT_EQ(LinesOf(Docs.Doc(lkLines)), Expected);
+  EXPECT_EQ(Docs.Labels.back(), QStringLiteral("複写"));
+  EXPECT_EQ(Docs.Counters[lkLines], 2);
+  // A paste places once: back at the top menu.
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdStep, 0);
+  ClickAt(70, 40);
+  EXPECT_EQ(Docs.Doc(lkLines).Count(), 4);
+}
+
+TEST_F(CmdMoveTest, ACopyFileThatCannotBeWrittenOrReadKeepsTheStep) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  // The data folder lies under a file: nothing can be written there.
+  QFile Blocker(Dir.filePath(QStringLiteral("blocker")));
+  ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+  Blocker.close();
+  Docs.Folder = Dir.filePath(QStringLiteral("blocker/data"));
+  SelectLine(TCmdMove::CopyCategory);
+  ClickAt(10, 10);
+  Ui.AnswerMessage(mvk::mrOk);
+  Send(11316);
+  EXPECT_EQ(Ui.Messages().size(), 1);
+  // The floating copy stays in hand and can still be placed.
+  EXPECT_EQ(MenuP.MenuLevel, 1131);
+  EXPECT_EQ(State.CmdStep, 4);
+  ClickAt(40, 10);
+  EXPECT_EQ(Docs.Doc(lkLines).Count(), 2);
+  Send(11314);  // "他図形処理"
+  ASSERT_EQ(MenuP.MenuLevel, 0);
+
+  // No copy file yet: a beep and the message, and the top menu stays.
+  Docs.Folder = Dir.path();
+  Ui.ClearCalls();
+  Ui.AnswerMessage(mvk::mrOk);
+  Send(7);
+  EXPECT_EQ(Ui.BeepCount(), 1);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("データがありません")});
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdStep, 0);
+  EXPECT_EQ(Docs.Model.CopyLists[lkLines]->Count(), 0);
+}
+
+TEST_F(CmdMoveTest, APastedPaintIsShownAndEscPlacesNothing) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  Docs.Folder = Dir.path();
+  TCopyLists Lists = NewCopyLists();
+  auto Paint = std::make_unique<TMvkPaint>(TFPoint{0, 0}, 0, TFPoint{5, 5}, 0, 0x00ff00, stSelected, 0, 0);
+  Paint->AppendBoundary(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{5, 5}, 1, 1, 0, 0, 0));
+  Lists[lkPaints]->InsertData(std::move(Paint));
+  QString Error;
+  ASSERT_TRUE(WriteCopyFile(Dir.filePath(QStringLiteral("MvkTemp.ctp")), Lists, true, 1.0f, Error));
+  Choose(TCmdMove::CopyCategory);
+  Send(7);
+  EXPECT_TRUE(Docs.PaintsShown);
+  ASSERT_EQ(MenuP.MenuLevel, 1131);
+  Send(-1131);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdStep, 0);
+  EXPECT_EQ(Docs.Doc(lkPaints).Count(), 0);
+  EXPECT_TRUE(Docs.Labels.empty());
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ class TFakeCommandHost : public TCommandHost {
   void UpdateCounters(int Delta, int Kind) override { Counters[Kind] += Delta; }
   void NudgeCursor() override { ++Nudges; }
   void ShowCalculatorInput(int Mode) override { Calculators.push_back(Mode); }
+  int32_t* ArrowSizeSetting() override { return ArrowSetting ? &*ArrowSetting : nullptr; }
   void DrawPointMarker(QPoint P) override { Markers.push_back(P); }
   void ShowSnapPopup(QPoint P) override { Popups.push_back(P); }
   int OffsetSwitchTag() const override { return OffsetTag; }
@@ -128,6 +129,7 @@ class TFakeCommandHost : public TCommandHost {
   int Undos = 0;
   std::map<int, int> Counters;
   int Nudges = 0;
+  std::optional<int32_t> ArrowSetting;  // the user's arrow size, when the host keeps one
   std::vector<int> Calculators;  // every offer (1, 2) and withdrawal (0)
   std::vector<QPoint> Markers;
   std::vector<QPoint> Popups;
