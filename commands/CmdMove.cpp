@@ -43,7 +43,7 @@ void TCmdMove::ResetRememberedValues() {
 
 void TCmdMove::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
-  if (RangeStep(Context, Click) || OriginStep(Context, Click)) return;
+  if (RangeStep(Context, Click) || PolygonStep(Context, Click) || OriginStep(Context, Click)) return;
   PlaceStep(Context, Click);
 }
 
@@ -65,6 +65,7 @@ bool TCmdMove::RangeStep(TCommandContext& Context, const TItemClick& Click) {
       return true;
     case 4:
       if (CutMode(Context)) return true;
+      Context.Host->SetPenCursor();
       Context.MenuP.SetMenu({QStringLiteral("線類(L)"), QStringLiteral("全部(R)"), QStringLiteral("文字")}, true,
                             QStringLiteral("◆書込レイヤのデータ選択◆"), NoInputValues, 4);
       return true;
@@ -73,7 +74,7 @@ bool TCmdMove::RangeStep(TCommandContext& Context, const TItemClick& Click) {
     case 5:
       if (!CutMode(Context)) PreviousRange(Context);
       return true;
-    case 6: case 8:
+    case 8:
       if (!CutMode(Context)) NotBuilt();
       return true;
     case 7:
@@ -83,6 +84,7 @@ bool TCmdMove::RangeStep(TCommandContext& Context, const TItemClick& Click) {
     case -1:
       EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
       ShowTop(Context);
+      RestoreCursor(Context);
       return true;
     case 111: case 112: Toggle(Context, Click.Index == 112); return true;
     case 113:
@@ -131,13 +133,14 @@ void TCmdMove::RangeEnd(TCommandContext& Context, bool Right) {
   TFPoint End;
   if (Cut && !ReadPickedEntity(Context, Right, false, End)) return;
   EraseCommandBand(Canvas, S, Context.Host->InvScale());
+  Context.Host->SetPenCursor();
   if (Cut) {
     S.RangeEnd = End;
   } else {
-    // A click without a drag gives no window; the band comes back with the
-    // next move.
+    // A click without a drag gives no window: a polygon range starts there.
     if (std::abs(S.MousePixel.x() - S.SnapMarkPixel.x()) < 3 &&
         std::abs(S.MousePixel.y() - S.SnapMarkPixel.y()) < 3) {
+      StartPolygon(Context);
       return;
     }
     S.RangeEnd = Canvas.ScreenToWorld(S.MousePixel);
@@ -179,6 +182,7 @@ void TCmdMove::WriteLayer(TCommandContext& Context, int Tag) {
 }
 
 void TCmdMove::PreviousRange(TCommandContext& Context) {
+  Context.Host->SetPenCursor();
   Context.Host->Canvas().ReselectRemembered();
   Context.Host->Canvas().ScreenChanged();
   SelectionTaken(Context);
@@ -199,6 +203,7 @@ void TCmdMove::EscapeSelection(TCommandContext& Context) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   S.RangeConfirmed = false;
+  RestoreCursor(Context);
   ShowRestriction(Context, false);
   int Counts[10];
   Canvas.ApplyToSelected(S.StartPoint, TMvkCanvasModel::opRememberRange, Counts, 0);
@@ -212,3 +217,5 @@ void TCmdMove::EscapeSelection(TCommandContext& Context) {
   S.CmdStep = S.SavedCmdStep;
   ShowRangeEndMenu(Context);
 }
+
+void TCmdMove::RestoreCursor(TCommandContext& Context) { Context.Host->SetCategoryCursor(Context.Selection); }

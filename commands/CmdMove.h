@@ -8,20 +8,22 @@
 // places copies again and again ("連続"); the cut copy's window clips the
 // lines crossing its border.
 //
-// Menu levels: 0 the range start, 1 the range end, 4 the write layer, 11
-// adding and removing, 113 the origin, 1131 placing (and done), 1133 the
-// typed offset, 1134 / 11341 the scale origin and factors, 1135 the mirror
-// line, 1136 / 11361 / 113611 the rotation origin, angle and direction
-// point, 11314 the rotation angle of the placement.
+// Menu levels: 0 the range start, 1 the range end, 4 the write layer, 6 /
+// 61 the polygon range's first and further corners, 11 adding and
+// removing, 113 the origin, 1131 placing (and done), 1133 the typed
+// offset, 1134 / 11341 the scale origin and factors, 1135 the mirror line,
+// 1136 / 11361 / 113611 the rotation origin, angle and direction point,
+// 11314 the rotation angle of the placement.
 //
-// Split: CmdMove.cpp (the range steps), CmdMoveOrigin.cpp (the origin and
-// its operations), CmdMovePlace.cpp (placing and its Esc), CmdMoveMenus.cpp
-// (the recurring menus), CmdMoveCopyFile.cpp (the copy data file: paste
-// and copy to it).
+// Split: CmdMove.cpp (the range steps), CmdMovePolygon.cpp (the polygon
+// range), CmdMoveOrigin.cpp (the origin and its operations),
+// CmdMovePlace.cpp (placing and its Esc), CmdMoveMenus.cpp (the recurring
+// menus), CmdMoveCopyFile.cpp (the copy data file: paste and copy to it).
 
 #include <array>
 
 #include "commands/CommandHandler.h"
+#include "core/MvkList.h"
 #include "core/MvkTypes.h"
 
 class TCmdMove : public TCommandHandler {
@@ -43,6 +45,21 @@ class TCmdMove : public TCommandHandler {
   void Toggle(TCommandContext& Context, bool Texts);
   void EscapeSelection(TCommandContext& Context);
   void SelectionTaken(TCommandContext& Context);
+  // The category's own cursor again (the drawn cross-hair).
+  void RestoreCursor(TCommandContext& Context);
+
+  // ---- the polygon range (CmdMovePolygon.cpp) ----
+  bool PolygonStep(TCommandContext& Context, const TItemClick& Click);
+  // Level 6 (the first corner) or 61 (further corners; Items: the three
+  // ways to select, once a side is drawn).
+  void ShowPolygonMenu(TCommandContext& Context, int32_t Level, bool Items);
+  void StartPolygon(TCommandContext& Context);
+  void AddPolygonCorner(TCommandContext& Context);
+  void TakeBackCorner(TCommandContext& Context);
+  // Kind 1 lines and texts, 2 lines, 3 texts inside the closed outline.
+  void SelectInOutline(TCommandContext& Context, int Kind);
+  // The host's outline list, or this command's own where the host has none.
+  TMvkList& OutlineOf(TCommandContext& Context);
 
   // ---- origin (CmdMoveOrigin.cpp) ----
   bool OriginStep(TCommandContext& Context, const TItemClick& Click);
@@ -105,4 +122,5 @@ class TCmdMove : public TCommandHandler {
   // Level 11361 reached from the rotation origin (a click gives the
   // direction) rather than by stepping back (a click turns back to 0).
   bool RotationFromOrigin = true;
+  TMvkList OwnOutline{11};
 };

@@ -207,6 +207,7 @@ void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
   if (Copying(Context)) {
     Canvas.CommitCopies(S.StartPoint, 8, Counts, KeepLayer, KeepGroup);
     CountCopies(Context, Counts, QStringLiteral("回転複写"));
+    Context.Host->RefreshLayerGrid();
     S.SecondPoint = TFPoint{};
     S.CmdMode = kSelectedMode;
     ShowDoneMenu(Context, false, false);
@@ -217,6 +218,7 @@ void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
     S.CmdMode = kMovedMode;
     ShowDoneMenu(Context, false, true);
   }
+  Context.Host->RefreshGroupMarks();
   Canvas.ScreenChanged();
   S.CmdStep = kPlacedStep;
 }
@@ -237,6 +239,8 @@ void TCmdMove::LayerMove(TCommandContext& Context) {
   TCommandState& S = Context.State;
   Context.Host->Canvas().MoveSelectedToCurrentLayer();
   Context.Host->CommitUndo(QStringLiteral("レイヤ移動"));
+  Context.Host->RefreshGroupMarks();
+  Context.Host->RefreshLayerGrid();
   Context.Host->Canvas().ScreenChanged();
   S.CmdStep = kLayerMovedStep;
   ShowDoneMenu(Context, false, true);

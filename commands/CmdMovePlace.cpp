@@ -154,6 +154,11 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
     S.CmdStep = kPlacedStep;
     ShowDoneMenu(Context, false, true);
   }
+  // Into their own groups and layers the entities bring no new data marks.
+  if (S.CopyLayerMode != 1) {
+    Context.Host->RefreshLayerGrid();
+    Context.Host->RefreshGroupMarks();
+  }
   Canvas.ScreenChanged();
 }
 
@@ -167,6 +172,7 @@ void TCmdMove::PlaceAgain(TCommandContext& Context) {
   int Counts[10];
   Canvas.CommitCopies(S.StartPoint, 8, Counts, S.CopyLayerMode != 0, S.CopyLayerMode == 1);
   CountCopies(Context, Counts, QStringLiteral("連続複写"));
+  Context.Host->RefreshLayerGrid();
   Canvas.ScreenChanged();
 }
 
@@ -187,6 +193,7 @@ void TCmdMove::OtherShape(TCommandContext& Context) {
   S.CurrentAngle = 0;
   Context.Host->Canvas().RememberSelection(!Copying(Context) && S.CmdStep == kPlacedStep);
   Context.Host->Canvas().ScreenChanged();
+  RestoreCursor(Context);
   ShowTop(Context);
 }
 

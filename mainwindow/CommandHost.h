@@ -12,6 +12,7 @@
 
 #include "core/MvkCanvasModel.h"
 
+class TMvkList;
 class TOperationService;
 struct TLineOptions;
 
@@ -124,4 +125,11 @@ class TCommandHost {
   // The step popup, filled from the menu panel's items, opened above
   // canvas pixel P.
   virtual void ShowStepMenu(QPoint /*P*/) {}
+  // The group panel after a command changed which groups and layers hold
+  // data: its group marks, and the layer grid of the current group.
+  virtual void RefreshGroupMarks() {}
+  virtual void RefreshLayerGrid() {}
+  // The outline a command collects point by point (temporary lines drawn in
+  // XOR, which the repaint draws again in the outline modes), or none.
+  virtual TMvkList* CollectedPoints() { return nullptr; }
 };

@@ -9,6 +9,7 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/GridPanel.h"
 
 TMvkCanvasModel& TMainFormCommandHost::Canvas() { return *Form.CanvasP; }
@@ -113,3 +114,13 @@ void TMainFormCommandHost::ShowPaints() {
 }
 
 void TMainFormCommandHost::ShowStepMenu(QPoint P) { Form.ShowStepMenu(P); }
+
+void TMainFormCommandHost::RefreshGroupMarks() {
+  if (Form.GroupDialog != nullptr) Form.GroupDialog->RefreshGroupMarks();
+}
+
+void TMainFormCommandHost::RefreshLayerGrid() {
+  if (Form.GroupDialog != nullptr) Form.GroupDialog->RefreshLayerGrid();
+}
+
+TMvkList* TMainFormCommandHost::CollectedPoints() { return Form.CollectedPoints.get(); }

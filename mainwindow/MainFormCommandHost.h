@@ -45,6 +45,9 @@ class TMainFormCommandHost : public TCommandHost {
   void ShowLineOptions() override;
   Extended DimensionArrowAngle() const override;
   void SetPenCursor() override;
+  void RefreshGroupMarks() override;
+  void RefreshLayerGrid() override;
+  TMvkList* CollectedPoints() override;
   void ShowPaints() override;
   void ShowStepMenu(QPoint P) override;
 

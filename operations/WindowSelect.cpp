@@ -119,6 +119,14 @@ void SelectInWindow(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2, Extended An
   Canvas.ScreenChanged();
 }
 
+void SelectInRegion(TMvkCanvasModel& Canvas, const mvk::TRegion& Region, int Height, Extended Zoom, TFPoint Offset,
+                    const TWindowLists& Lists, int Mode, const TLayerFilter& Searchable) {
+  VisitWindow(Canvas, KindsOf(Lists, true), Searchable, [&](TMvkData& Data, int) {
+    if (Data.InRegion(Region, Height, Zoom, Offset)) SetAndDraw(Canvas, Data, Mode == 2 ? stNormal : stSelected);
+  });
+  Canvas.ScreenChanged();
+}
+
 void SelectForCut(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2, Extended Angle, const TWindowLists& Lists, int Mode,
                   const TLayerFilter& Searchable) {
   const std::array<TFPoint, 5> Window = WindowPolygon(P1, P2, Angle);

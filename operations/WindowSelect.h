@@ -13,6 +13,10 @@
 #include "core/MvkCanvasModel.h"
 #include "core/MvkTypes.h"
 
+namespace mvk {
+class TRegion;
+}
+
 
 // The window polygon with corners P1 and P2 and sides turned by Angle:
 // upper-left, lower-left, lower-right, upper-right for an upright window,
@@ -30,6 +34,11 @@ using TLayerFilter = std::function<bool(int Group, int Layer)>;
 // entities partly inside are left as they are.
 void SelectInWindow(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2, Extended Angle, const TWindowLists& Lists,
                     int Mode, const TLayerFilter& Searchable);
+// As SelectInWindow for a polygon the user clicked: Region holds its pixels
+// as TMvkData::InRegion maps points with Height, Zoom and Offset; entities
+// wholly inside are selected (Mode 2: deselected).
+void SelectInRegion(TMvkCanvasModel& Canvas, const mvk::TRegion& Region, int Height, Extended Zoom, TFPoint Offset,
+                    const TWindowLists& Lists, int Mode, const TLayerFilter& Searchable);
 // As SelectInWindow without dimensions; lines, polylines and arcs crossing
 // the border get state 8 (Mode 2: state 0).
 void SelectForCut(TMvkCanvasModel& Canvas, TFPoint P1, TFPoint P2, Extended Angle, const TWindowLists& Lists,

@@ -10,6 +10,7 @@
 #include "commands/CmdMove.h"
 #include "core/MvkLine.h"
 #include "core/MvkPaint.h"
+#include "core/MvkText.h"
 #include "files/MvkCopyFile.h"
 #include "tests/commands/EngineFixture.h"
 
@@ -258,6 +259,172 @@ TEST_F(CmdMoveTest, APastedPaintIsShownAndEscPlacesNothing) {
   EXPECT_EQ(State.CmdStep, 0);
   EXPECT_EQ(Docs.Doc(lkPaints).Count(), 0);
   EXPECT_TRUE(Docs.Labels.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CmdMoveTest, PickingSetsThePenCursorAndLeavingTheRangeRestoresTheCrossHair) {
+  Docs.PutLine({10, 10}, {20, 10});
+  Choose(TCmdMove::MoveCategory);
+  const int Own = TCmdMove::MoveCategory, Pen = TFakeCommandHost::kPenCursor;
+  Docs.Cursors.clear();
+  ClickAt(5, 5);
+  Send(-1);  // Esc at the range end
+  ClickAt(5, 5);
+  ClickAt(25, 15);  // left: on to adding and removing
+  ASSERT_EQ(MenuP.MenuLevel, 11);
+  Send(-11);  // back to the range end
+  Send(-1);
+  Send(4);  // "書込ﾚｲﾔ"
+  Send(41);
+  ASSERT_EQ(MenuP.MenuLevel, 11);
+  Send(-11);
+  Send(5);  // "前範囲"
+  Send(113);
+  ClickAt(10, 10);
+  ClickAt(30, 10);
+  Send(11314);  // "他図形処理"
+  EXPECT_EQ(Docs.Cursors, (std::vector<int>{Own, Pen, Own, Own, Pen, Own, Pen, Own}));
+}
+
+struct TRefreshCase {
+  const char* Name;
+  int Category;
+  std::vector<int> Steps;  // menu events after the origin prompt; 0 = a click at (30, 10)
+  int Marks;
+  int Grid;
+};
+
+class CmdMoveRefreshTest : public CmdMoveTest, public testing::WithParamInterface<TRefreshCase> {};
+
+TEST_P(CmdMoveRefreshTest, TheGroupPanelFollowsWhereEntitiesLand) {
+  SelectLine(GetParam().Category);
+  for (const int Step : GetParam().Steps) {
+    if (Step == 0) {
+      ClickAt(30, 10);
+    } else if (Step == 113610) {
+      Enter(90);
+    } else {
+      Send(Step);
+    }
+  }
+  EXPECT_EQ(Docs.GroupMarkRefreshes, GetParam().Marks);
+  EXPECT_EQ(Docs.LayerGridRefreshes, GetParam().Grid);
+}
+
+// The move keeps each entity's own layer (nothing to refresh) unless the
+// layer option is changed; the copy writes into the write layer.
+INSTANTIATE_TEST_SUITE_P(
+    Placements, CmdMoveRefreshTest,
+    testing::Values(TRefreshCase{"MoveOwnLayer", TCmdMove::MoveCategory, {0, 0}, 0, 0},
+                    TRefreshCase{"MoveWriteLayer", TCmdMove::MoveCategory, {0, 11315, 11315, 0}, 1, 1},
+                    TRefreshCase{"CopyWriteLayer", TCmdMove::CopyCategory, {0, 0}, 1, 1},
+                    TRefreshCase{"CopyAgain", TCmdMove::CopyCategory, {0, 0, 11315}, 1, 2},
+                    TRefreshCase{"LayerMove", TCmdMove::MoveCategory, {1137}, 1, 1},
+                    TRefreshCase{"RotateMove", TCmdMove::MoveCategory, {1136, 0, 113610}, 1, 0},
+                    TRefreshCase{"RotateCopy", TCmdMove::CopyCategory, {1136, 0, 113610}, 1, 1},
+                    TRefreshCase{"TypedOffset", TCmdMove::MoveCategory, {1133}, 0, 0}),
+    [](const testing::TestParamInfo<TRefreshCase>& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
+
+namespace {
+
+// An L-shaped outline: the line in the notch lies inside its bounding box
+// but outside the polygon.
+TEST_F(CmdMoveTest, APolygonRangeSelectsWhatTheClickedOutlineHolds) {
+  TMvkLine* InFoot = Docs.PutLine({5, 5}, {15, 5});
+  TMvkLine* InArm = Docs.PutLine({5, 30}, {10, 40});
+  TMvkLine* InNotch = Docs.PutLine({30, 30}, {40, 40});
+  Choose(TCmdMove::MoveCategory);
+  Docs.Cursors.clear();
+  Send(6);  // "多角形範囲"
+  ASSERT_EQ(MenuP.MenuLevel, 6);
+  EXPECT_EQ(Docs.Cursors, std::vector<int>{TFakeCommandHost::kPenCursor});
+  ClickAt(0, 0);
+  ASSERT_EQ(MenuP.MenuLevel, 61);
+  EXPECT_EQ(State.CmdMode, 46);
+  std::vector<QString> Items;
+  MenuP.GetItemCaptions(Items);
+  EXPECT_TRUE(std::all_of(Items.begin(), Items.end(), [](const QString& I) { return I.isEmpty(); }));
+  for (const TFPoint P : {TFPoint{50, 0}, TFPoint{50, 20}, TFPoint{20, 20}, TFPoint{20, 50}, TFPoint{0, 50}}) {
+    ClickAt(P.X, P.Y);
+  }
+  ClickAt(90, 90);  // a corner too many, taken back by Esc
+  ASSERT_EQ(Docs.Collected.Count(), 6);
+  Send(-61);
+  EXPECT_EQ(Docs.Collected.Count(), 5);
+  EXPECT_EQ(State.StartPoint, (TFPoint{0, 50}));
+  EXPECT_EQ(MenuP.MenuLevel, 61);
+  MenuP.GetItemCaptions(Items);
+  EXPECT_TRUE(std::any_of(Items.begin(), Items.end(),
+                          [](const QString& I) { return I.endsWith(QStringLiteral("範囲決定(線類)")); }));
+  const auto* Newest = static_cast<const TMvkLine*>(Docs.Collected.Item(0));
+  EXPECT_EQ(Newest->GetEndPos(), (TFPoint{0, 50}));
+  EXPECT_EQ(Newest->LineType, 2);
+  EXPECT_EQ(Newest->Color, 9);
+
+  Send(614);  // "範囲決定(線類)"
+  EXPECT_EQ(InFoot->State, stSelected);
+  EXPECT_EQ(InArm->State, stSelected);
+  EXPECT_EQ(InNotch->State, stNormal);
+  EXPECT_EQ(Docs.Collected.Count(), 0) << "the outline is freed";
+  EXPECT_EQ(MenuP.MenuLevel, 11);
+  EXPECT_EQ(State.CmdStep, 12);
+  // The selection moves like any other.
+  Send(113);
+  ClickAt(0, 0);
+  ClickAt(100, 0);
+  using TRow = std::tuple<float, float, float, float, int>;
+  const std::vector<TRow> Expected{TRow{30, 30, 40, 40, stNormal}, TRow{105, 5, 115, 5, stSelected},
+                                   TRow{105, 30, 110, 40, stSelected}};
+  EXPECT_EQ(LinesOf(Docs.Doc(lkLines)), Expected);
+}
+
+struct TOutlineKindCase {
+  int Item;
+  bool Line;
+  bool Text;
+};
+
+class CmdMoveOutlineKindTest : public CmdMoveTest, public testing::WithParamInterface<TOutlineKindCase> {};
+
+TEST_P(CmdMoveOutlineKindTest, TheItemChoosesLinesTextsOrBoth) {
+  TMvkLine* Line = Docs.PutLine({5, 5}, {15, 5});
+  auto Owned = std::make_unique<TMvkText>(TFPoint{5, 10}, 0, 1, "ab", 0.0f, TFPoint{15, 14}, 0, 0, 0);
+  TMvkText* Text = Owned.get();
+  Docs.Doc(lkTexts).InsertInLayer(0, 0, std::move(Owned));
+  Choose(TCmdMove::CopyCategory);
+  Send(6);
+  ClickAt(0, 0);
+  for (const TFPoint P : {TFPoint{40, 0}, TFPoint{40, 40}, TFPoint{0, 40}}) ClickAt(P.X, P.Y);
+  Send(GetParam().Item);
+  EXPECT_EQ(Line->State == stSelected, GetParam().Line);
+  EXPECT_EQ(Text->State == stSelected, GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, CmdMoveOutlineKindTest,
+                         testing::Values(TOutlineKindCase{613, true, true}, TOutlineKindCase{614, true, false},
+                                         TOutlineKindCase{615, false, true}));
+
+TEST_F(CmdMoveTest, AClickWithoutADragStartsAPolygonAndEscStepsBackOut) {
+  Choose(TCmdMove::MoveCategory);
+  ClickAt(10, 10);
+  ClickAt(10, 10);  // the range end at the same pixel
+  EXPECT_EQ(MenuP.MenuLevel, 61);
+  EXPECT_EQ(State.CmdMode, 46);
+  EXPECT_EQ(State.StartPoint, State.SecondPoint);
+  Send(613);  // no side yet: nothing to select
+  EXPECT_EQ(MenuP.MenuLevel, 61);
+  Send(-61);
+  EXPECT_EQ(MenuP.MenuLevel, 6);
+  EXPECT_EQ(State.CmdMode, 0);
+  Docs.Cursors.clear();
+  Send(-6);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(Docs.Cursors, std::vector<int>{TCmdMove::MoveCategory});
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ class TFakeCommandHost : public TCommandHost {
   void SetPenCursor() override { Cursors.push_back(kPenCursor); }
   void ShowPaints() override { PaintsShown = true; }
   void ShowStepMenu(QPoint P) override { StepMenus.push_back(P); }
+  void RefreshGroupMarks() override { ++GroupMarkRefreshes; }
+  void RefreshLayerGrid() override { ++LayerGridRefreshes; }
+  TMvkList* CollectedPoints() override { return &Collected; }
 
   TMvkCanvasModel Model;
   TScriptedOperations Ops;
@@ -143,6 +146,9 @@ class TFakeCommandHost : public TCommandHost {
   std::vector<int> Cursors;
   bool PaintsShown = false;
   std::vector<QPoint> StepMenus;
+  int GroupMarkRefreshes = 0;
+  int LayerGridRefreshes = 0;
+  TMvkList Collected{11};
   bool TextItems = false;
   int AutoSaves = 0;
 };
