@@ -47,6 +47,20 @@ bool TMvkOperations::RunOffsetDialog(float& X, float& Y) {
   return true;
 }
 
+namespace {
+
+// The dotted band of an outline being clicked (mode 46): the line band in
+// the dotted line type, whatever the pen's type is.
+void DottedLineBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint P) {
+  constexpr uint8_t kDotted = 2;
+  const uint8_t Kept = Canvas.CurLineType;
+  Canvas.CurLineType = kDotted;
+  LineRubberBand(Canvas, S, Inv, P, lbPreview);
+  Canvas.CurLineType = Kept;
+}
+
+}  // namespace
+
 bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint P) {
   TFPoint Size;
   switch (S.CmdMode) {
@@ -60,6 +74,7 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
     case 14: ChainLine(Canvas, S, Inv, P, lbPreview); return true;
     case 35: RangeWindowBand(Canvas, S, P); return true;
     case 34: FloatingCopyBand(Canvas, S, P); return true;
+    case 46: DottedLineBand(Canvas, S, Inv, P); return true;
     case 12: {
       std::array<TFPoint, 2> Parallel;
       ParallelLines(Canvas, S, Inv, P, true, lbPreview, Parallel);
@@ -71,7 +86,8 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
 
 bool HasBand(int32_t CmdMode) {
   return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 11 || CmdMode == 12 || CmdMode == 14 ||
-         CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 34 || CmdMode == 35;
+         CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 34 || CmdMode == 35 ||
+         CmdMode == 46;
 }
 
 void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv) {
@@ -125,6 +141,7 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case 19:
     case 32:
     case 35:
+    case 46:
       EraseBand(S);
       break;
     case 34:

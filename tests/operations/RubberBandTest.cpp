@@ -35,6 +35,32 @@ TEST_F(RubberBandTest, BandMovesWithoutLeavingAStaleImageAndEndsClean) {
   EXPECT_EQ(Host.Model.Screen, Blank);
 }
 
+// An outline being clicked shows its next side as a dotted band, which
+// ends clean and leaves the pen's line type as it was.
+TEST_F(RubberBandTest, OutlineBandIsDottedAndEndsClean) {
+  const QImage Blank = Host.Model.Screen.copy();
+  S.CmdMode = 46;
+  Host.Model.CurLineType = 1;
+  Ops.DrawRubberBand(S, TFPoint{40, 10}, 15);
+  const QImage Dotted = Host.Model.Screen.copy();
+  EXPECT_NE(Dotted, Blank);
+  EXPECT_EQ(Host.Model.CurLineType, 1);
+  Ops.EndCommandMode(S);
+  EXPECT_EQ(Host.Model.Screen, Blank);
+  // The same band in the solid type covers more pixels.
+  S.CmdMode = 8;
+  Ops.DrawRubberBand(S, TFPoint{40, 10}, 15);
+  const auto Lit = [&Blank](const QImage& Image) {
+    int N = 0;
+    for (int y = 0; y < Image.height(); ++y) {
+      for (int x = 0; x < Image.width(); ++x) N += Image.pixel(x, y) != Blank.pixel(x, y);
+    }
+    return N;
+  };
+  EXPECT_LT(Lit(Dotted), Lit(Host.Model.Screen));
+  Ops.EndCommandMode(S);
+}
+
 TEST_F(RubberBandTest, NoBandWhileAGestureCursorShowsOrInAModeWithoutOne) {
   const QImage Blank = Host.Model.Screen.copy();
   Host.Model.ControlCursor = 10;
