@@ -144,18 +144,7 @@ void TCmdCircle::CircleClick(TCommandContext& Context, bool Read) {
   EraseBand(Context);
   CircleBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate);
   if (CommitCommandStep(Context, QStringLiteral("円作成"))) Host.UpdateCounters(1, lkArcs);
-  S.RubberMode = 1;
-  if (Fixed) {
-    S.StartPoint = P;
-    S.CmdStep = kJustCreatedStep;
-    ShapePlacedInStep = true;
-    return;
-  }
-  S.CurrentPoint = P;
-  S.CmdMode = 0;
-  S.CmdStep = 0;
-  Context.MenuP.DrawBasePointMark(10, false);
-  ShowTopMenu(Context, true);
+  if (FinishPlacement(Context, P, Fixed, ShapePlacedInStep)) ShowTopMenu(Context, true);
 }
 
 void TCmdCircle::CircleEscape(TCommandContext& Context) {

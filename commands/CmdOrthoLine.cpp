@@ -184,23 +184,8 @@ bool TCmdOrthoLine::LengthStep(TCommandContext& Context, const TItemClick& Click
     case 31:
       S.InputOptionFlags &= static_cast<uint8_t>(~kFixedLength);
       break;
-    case 33:
-      Kinds.Length = static_cast<uint8_t>((Kinds.Length + 1) % 4);
-      ShowLengthMenu(Context);
-      return true;
-    case 34:
-      if (Kinds.Length == 3) Context.MenuP.SetMenu({}, true, QStringLiteral("1間のﾓｼﾞｭｰﾙ ="), {Kinds.KenModule}, 34);
-      return true;
-    case 340: case -34:
-      if (Click.Index == 340) {
-        if (!IsPositive(Click.Value1) || Click.Value1 > 1e6L) {
-          OutOfRange();
-          return true;
-        }
-        Kinds.KenModule = Click.Value1;
-      }
-      ShowLengthMenu(Context);
-      return true;
+    case 33: case 34: case 340: case -34:
+      return LengthKindStep(Context, Click, [&] { ShowLengthMenu(Context); });
     case -3:
       break;
     default:

@@ -133,18 +133,7 @@ void TCmdRectangle::RectangleClick(TCommandContext& Context, bool Read) {
   EraseBand(Context);
   RectangleBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, Size);
   if (CommitCommandStep(Context, QStringLiteral("□作成"))) Host.UpdateCounters(4, lkLines);
-  S.RubberMode = 1;
-  if (Fixed) {
-    S.StartPoint = P;
-    S.CmdStep = kJustCreatedStep;
-    ShapePlacedInStep = true;
-    return;
-  }
-  S.CurrentPoint = P;
-  S.CmdMode = 0;
-  S.CmdStep = 0;
-  Context.MenuP.DrawBasePointMark(10, false);
-  ShowLevel0(Context, true);
+  if (FinishPlacement(Context, P, Fixed, ShapePlacedInStep)) ShowLevel0(Context, true);
 }
 
 void TCmdRectangle::RectangleEscape(TCommandContext& Context) {

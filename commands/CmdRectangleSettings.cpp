@@ -76,24 +76,8 @@ bool TCmdRectangle::SizeStep(TCommandContext& Context, const TItemClick& Click) 
       S.CmdStep = 0;
       ReturnFromSetting(Context, 0);
       return true;
-    case 33:
-      Kinds.Length = static_cast<uint8_t>((Kinds.Length + 1) % 4);
-      ShowSizeMenu(Context);
-      return true;
-    case 34:
-      if (Kinds.Length != 3) return true;
-      Context.MenuP.SetMenu({}, true, QStringLiteral("1間のﾓｼﾞｭｰﾙ ="), {Kinds.KenModule}, 34);
-      return true;
-    case 340: case -34:
-      if (Click.Index == 340) {
-        if (!IsPositive(Click.Value1) || Click.Value1 > 1e6L) {
-          OutOfRange();
-          return true;
-        }
-        Kinds.KenModule = Click.Value1;
-      }
-      ShowSizeMenu(Context);
-      return true;
+    case 33: case 34: case 340: case -34:
+      return LengthKindStep(Context, Click, [&] { ShowSizeMenu(Context); });
     case -3:
       S.CmdStep = 0;
       ReturnFromSetting(Context, 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
@@ -84,6 +85,48 @@ void CycleBasePosition(TCommandContext& Context, int& Base, bool FixedSize, bool
     Base = Base == 9 ? 0 : 9;
   }
   Context.MenuP.DrawBasePointMark(Base, MarkOnCentre);
+}
+
+bool FinishPlacement(TCommandContext& Context, TFPoint P, bool FixedSize, bool& PlacedInStep) {
+  TCommandState& S = Context.State;
+  S.RubberMode = 1;
+  if (FixedSize) {
+    S.StartPoint = P;
+    S.CmdStep = kJustCreatedStep;
+    PlacedInStep = true;
+    return false;
+  }
+  S.CurrentPoint = P;
+  S.CmdMode = 0;
+  S.CmdStep = 0;
+  Context.MenuP.DrawBasePointMark(10, false);
+  return true;
+}
+
+bool LengthKindStep(TCommandContext& Context, const TItemClick& Click, const std::function<void()>& ShowField) {
+  TShapeInputKinds& Kinds = ShapeInputKinds();
+  switch (Click.Index) {
+    case 33:
+      Kinds.Length = static_cast<uint8_t>((Kinds.Length + 1) % 4);
+      ShowField();
+      return true;
+    case 34:
+      if (Kinds.Length == 3) Context.MenuP.SetMenu({}, true, QStringLiteral("1間のﾓｼﾞｭｰﾙ ="), {Kinds.KenModule}, 34);
+      return true;
+    case 340:
+      if (!IsPositive(Click.Value1) || Click.Value1 > 1e6L) {
+        OutOfRange();
+        return true;
+      }
+      Kinds.KenModule = Click.Value1;
+      ShowField();
+      return true;
+    case -34:
+      ShowField();
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace shapecmd

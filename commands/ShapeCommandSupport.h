@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/MvkTypes.h"
@@ -46,6 +47,14 @@ std::optional<Extended> PickedLineDegrees(TCommandContext& Context);
 // step; each press moves Base on: through the nine points of a fixed-size
 // figure, else between the centre (0) and the click point (9).
 void CycleBasePosition(TCommandContext& Context, int& Base, bool FixedSize, bool MarkOnCentre);
+// The length-kind items of a length field: 33 the next kind, 34 the ken
+// module's field (in kind 3 only), 340 / -34 its answer. ShowField shows
+// the length field again. False for any other item.
+bool LengthKindStep(TCommandContext& Context, const TItemClick& Click, const std::function<void()>& ShowField);
+// After a rectangle or circle is made at P: a fixed-size figure stays on
+// its placement step (Esc takes it back; PlacedInStep is set); a free one
+// ends the placement. True when the caller shows its top menu next.
+bool FinishPlacement(TCommandContext& Context, TFPoint P, bool FixedSize, bool& PlacedInStep);
 // The counter panel's message line Line (0..2): Text, or cleared.
 void SetMessageLine(TCommandContext& Context, int Line, const QString& Text);
 
