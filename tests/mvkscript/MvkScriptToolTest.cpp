@@ -122,6 +122,35 @@ TEST_F(MvkScriptTool, OpensAFileAndSavesItThroughTheSaveDialog) {
   EXPECT_EQ(EntityLines(R.Out), EntityLines(Original));
 }
 
+// With several drawings the report dumps each under its tab, the current one
+// first; a tab that is not there stops the script at its line.
+TEST_F(MvkScriptTool, TabsSwitchDrawingsAndAMissingTabFailsWithItsLine) {
+  const TRun R = Run(QStringLiteral("tab new\n"
+                                    "category 5\n"
+                                    "click 10 10\n"
+                                    "click 20 10\n"
+                                    "tab 1\n"
+                                    "expect-count lines 0\n"
+                                    "tab 3\n"
+                                    "expect-count lines 0\n"));
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains(QStringLiteral("script.mvks:7: there is no tab 3 (2 open)"))) << R.Err.toStdString();
+  EXPECT_FALSE(R.Err.contains(QStringLiteral("lies between pixels"))) << R.Err.toStdString();
+  const qsizetype Other = R.Out.indexOf(QStringLiteral("\ntab 2 of 2\nfile "));
+  ASSERT_GT(Other, 0) << R.Out.toStdString();
+  EXPECT_TRUE(R.Out.startsWith(QStringLiteral("tab 1 of 2 (current)\nfile "))) << R.Out.left(100).toStdString();
+  EXPECT_TRUE(R.Out.left(Other).contains(QStringLiteral("\nlist lines 0\n")));
+  EXPECT_TRUE(R.Out.mid(Other).contains(
+      QStringLiteral("\nlist lines 1\nlines[0] line g=0 l=0 c=1 lt=1 st=0 sk=0 (10,10)-(20,10)\n")))
+      << R.Out.mid(Other).toStdString();
+  EXPECT_TRUE(R.Out.endsWith(QStringLiteral("\nundo: データ無\n"))) << R.Out.right(100).toStdString();
+
+  const TRun BadLine = Run(QStringLiteral("item 1\n\ntab 0\n"));
+  EXPECT_EQ(BadLine.ExitCode, 1);
+  EXPECT_TRUE(BadLine.Err.contains(QStringLiteral("script.mvks:3: tab: expected new or a tab number")))
+      << BadLine.Err.toStdString();
+}
+
 TEST_F(MvkScriptTool, TheFirstStartQuestionIsAnsweredWithItsDefault) {
   QFile::remove(Env.Path(QStringLiteral("registry.ini")));
   const TRun R = Run(QStringLiteral("item 1\n"));

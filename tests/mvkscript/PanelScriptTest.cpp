@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/MvkList.h"
+#include "core/canvas/MvkCanvas.h"
 #include "mainwindow/panels/CounterPanel.h"
+#include "mainwindow/panels/GridPanel.h"
 #include "mainwindow/panels/PropertyPanel.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
@@ -68,6 +70,21 @@ TEST_F(PanelScript, CtrlClickOnADrawnLineOpensItsProperties) {
   EXPECT_EQ(Lines.Item(0)->LayerGroup, 4);
   EXPECT_EQ(Lines.Item(0)->State, 0);
   Run("expect-undo 取消【属性変更】\n");
+}
+
+// The axis-angle display is reached through the grid panel the counter
+// panel shows under the mouse, each time anew, as the setting hides it.
+TEST_F(PanelScript, TheAxisAngleDisplayTakesATypedAngle) {
+  TMainForm& F = Session.Form();
+  Run("axis-angle\n"
+      "expect-prompt ◆軸角設定◆　角度 =\n"
+      "type 30\n");
+  EXPECT_NEAR(F.CanvasP->CrossAngle, 3.14159265358979 / 6, 1e-9);
+  EXPECT_TRUE(F.GridP->isHidden());
+  EXPECT_EQ(F.CounterPanel->Label(8)->text(), QStringLiteral("軸角 =  30.0000"));
+  Run("axis-angle\n"
+      "item 1\n");
+  EXPECT_EQ(F.CanvasP->CrossAngle, 0.0);
 }
 
 }  // namespace

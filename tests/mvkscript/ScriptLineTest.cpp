@@ -58,6 +58,15 @@ TEST(ScriptLine, ReadsEveryKindOfLine) {
   const TScriptStep Save = Parsed("save out dir/plan.mvk");
   EXPECT_EQ(Save.Kind, TScriptStep::Save);
   EXPECT_EQ(Save.Text, QStringLiteral("out dir/plan.mvk"));
+
+  const TScriptStep NewTab = Parsed("tab new  # 新規図面");
+  EXPECT_EQ(NewTab.Kind, TScriptStep::Tab);
+  EXPECT_EQ(NewTab.Number, 0);
+  const TScriptStep Tab = Parsed("tab 3");
+  EXPECT_EQ(Tab.Kind, TScriptStep::Tab);
+  EXPECT_EQ(Tab.Number, 3);
+
+  EXPECT_EQ(Parsed("axis-angle # 30").Kind, TScriptStep::AxisAngle);
 }
 
 TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
@@ -132,6 +141,12 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"expect-count lines", "expect-count: expected a list"},
       {"shift+item 3", "unknown step: shift+item"},
       {"save", "save: expected a file name"},
+      {"tab 0", "tab: expected new or a tab number from 1 to 99"},
+      {"tab", "tab: expected new or a tab number"},
+      {"tab old", "tab: expected new or a tab number"},
+      {"tab 1 2", "tab: expected new or a tab number"},
+      {"axis-angle 30", "axis-angle: expected nothing after it"},
+      {"shift+tab 1", "unknown step: shift+tab"},
   };
   for (const auto& C : Cases) {
     QString Error;
@@ -145,7 +160,8 @@ TEST(ScriptLine, TheHelpListsEveryKindOfLine) {
   const QString Help = QString::fromUtf8(ScriptLineHelp());
   for (const char* Word : {"category N", "rcategory N", "move X Y", "click X Y", "drag X1 Y1 X2 Y2", "key NAME",
                            "type TEXT", "item N", "answer A", "choose N", "save FILE", "expect-status TEXT",
-                           "expect-prompt TEXT", "expect-undo TEXT", "expect-count LIST N"}) {
+                           "expect-prompt TEXT", "expect-undo TEXT", "expect-count LIST N", "tab new", "tab N",
+                           "axis-angle"}) {
     EXPECT_TRUE(Help.contains(QLatin1String("\n  ") + QLatin1String(Word) + QLatin1Char(' ')) ||
                 Help.startsWith(QLatin1String("  ") + QLatin1String(Word) + QLatin1Char(' ')))
         << Word;

@@ -12,6 +12,8 @@ namespace {
 
 // More items than any popup menu of the window holds.
 constexpr int kMaxPopupItem = 99;
+// More drawings than a script opens.
+constexpr int kMaxTab = 99;
 
 struct TNamedKey {
   const char* Name;
@@ -155,12 +157,23 @@ bool ReadCount(const QStringList& W, TScriptStep& Step, QString& Error) {
   return ReadInt(W.mid(1), 0, 1 << 30, Step.Number, Error);
 }
 
+// "new", or a tab number from 1 (0 stands for "new").
+bool ReadTab(const QStringList& W, int& Out, QString& Error) {
+  if (W.size() == 1 && W[0] == QLatin1String("new")) {
+    Out = 0;
+    return true;
+  }
+  if (ReadInt(W, 1, kMaxTab, Out, Error)) return true;
+  Error = QStringLiteral("expected new or a tab number from 1 to %1").arg(kMaxTab);
+  return false;
+}
+
 struct TLineKind {
   const char* Word;
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 19> kLineKinds{{
+constexpr std::array<TLineKind, 21> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -180,6 +193,8 @@ constexpr std::array<TLineKind, 19> kLineKinds{{
     {"expect-prompt", TScriptStep::ExpectPrompt},
     {"expect-undo", TScriptStep::ExpectUndo},
     {"expect-count", TScriptStep::ExpectCount},
+    {"tab", TScriptStep::Tab},
+    {"axis-angle", TScriptStep::AxisAngle},
 }};
 
 bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
@@ -202,6 +217,11 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
     case TScriptStep::Answer: return ReadAnswer(W, Step.Number, Error);
     case TScriptStep::Choose: return ReadInt(W, 0, kMaxPopupItem, Step.Number, Error);
     case TScriptStep::ExpectCount: return ReadCount(W, Step, Error);
+    case TScriptStep::Tab: return ReadTab(W, Step.Number, Error);
+    case TScriptStep::AxisAngle:
+      if (W.isEmpty()) return true;
+      Error = QStringLiteral("expected nothing after it");
+      return false;
     case TScriptStep::Save:
       Step.Text = TextArgument(Rest);
       if (!Step.Text.isEmpty()) return true;
@@ -237,6 +257,14 @@ const char* ScriptLineHelp() {
     "  choose N            picks item N of the next popup menu (0 the first\n"
     "                      of its shown, enabled items), as a click on it\n"
     "  save FILE           save under FILE through the save dialog\n"
+    "  tab new             a new drawing in a new tab, as the file category's\n"
+    "                      \"新規図面\" opens it (the file category stays\n"
+    "                      chosen), shown whole at the zoom as the first is\n"
+    "  tab N               click the N-th tab (from 1) of the drawing tabs;\n"
+    "                      after a tab line the report shows every drawing\n"
+    "  axis-angle          the mouse over the counter panel, then a click on\n"
+    "                      the axis-angle display of the grid panel it shows\n"
+    "                      (then `type` the angle)\n"
     "  expect-status TEXT  the status bar's message panel shows TEXT\n"
     "  expect-prompt TEXT  the menu panel's prompt is TEXT\n"
     "  expect-undo TEXT    the undo hint of the last closed step is TEXT\n"

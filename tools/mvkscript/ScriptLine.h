@@ -37,11 +37,14 @@ struct TScriptStep {
     ExpectPrompt,
     ExpectUndo,
     ExpectCount,
+    Tab,        // Number: 0 a new drawing, else the tab from 1
+    AxisAngle,  // a click on the axis-angle display
   };
   TKind Kind = None;
   // World points in paper millimetres: X1 Y1 and, for drags, X2 Y2.
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-  // Category, item tag, expected count, popup item, or the answer (TModalResult).
+  // Category, item tag, expected count, popup item, tab, or the answer
+  // (TModalResult).
   int Number = 0;
   QString Text;    // typed text, expected text, list name, file name
   // Keys: the key, the text it types and the modifiers held.

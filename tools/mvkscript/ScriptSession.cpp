@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -16,12 +17,17 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/app/ProgramServices.h"
+#include "mainwindow/panels/CounterPanel.h"
+#include "mainwindow/panels/GridPanel.h"
 #include "tools/mvkdump/MvkDump.h"
 
 namespace {
 
 // How often a step is looked at for a modal window that nothing answers.
 constexpr int kStrayModalCheckMs = 100;
+// The file category and its top menu's "新規図面".
+constexpr int kFileCategory = 28;
+constexpr int kNewDrawingItem = 3;
 
 QString Quoted(const QString& Text) { return QLatin1Char('"') + Text + QLatin1Char('"'); }
 
@@ -38,6 +44,16 @@ Qt::MouseButton ButtonOf(TScriptStep::TKind Kind) {
     case TScriptStep::MClick: return Qt::MiddleButton;
     default: return Qt::LeftButton;
   }
+}
+
+// A pixel of WIDGET that none of its children covers, with the one left of
+// it, from the middle of its bottom rows up; (-1, -1) when there is none.
+QPoint OwnPixel(const QWidget& Widget) {
+  const int X = Widget.width() / 2;
+  for (int Y = Widget.height() - 2; Y > 0; --Y) {
+    if (Widget.childAt(X, Y) == nullptr && Widget.childAt(X - 1, Y) == nullptr) return {X, Y};
+  }
+  return {-1, -1};
 }
 
 }  // namespace
@@ -161,6 +177,10 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::Answer: Ui.QueueAnswer(Step.Number, Line); return true;
     case TScriptStep::Choose: Ui.QueueChoice(Step.Number, Line); return true;
     case TScriptStep::Save: return RunSave(Step.Text, Error);
+    case TScriptStep::Tab:
+      AllDrawings = true;
+      return Step.Number == 0 ? RunNewDrawing(Error) : RunTab(Step.Number, Error);
+    case TScriptStep::AxisAngle: return RunAxisAngle(Error);
     case TScriptStep::ExpectStatus:
     case TScriptStep::ExpectPrompt:
     case TScriptStep::ExpectUndo:
@@ -273,6 +293,62 @@ bool TScriptSession::RunSave(const QString& FileName, QString& Error) {
   return Asked && Saved;
 }
 
+// The file category's "新規図面", then the whole sheet as at the start, so
+// that points of the new drawing are exact pixels too.
+bool TScriptSession::RunNewDrawing(QString& Error) {
+  const int Before = FormValue->FilesTC->count();
+  if (!RunCategory(kFileCategory, Qt::LeftButton, Error) || !RunItem(kNewDrawingItem, Error)) return false;
+  if (FormValue->FilesTC->count() != Before + 1) {
+    Error = QStringLiteral("no new drawing was opened");
+    return false;
+  }
+  return ShowWholeSheet(Error);
+}
+
+// A left click on the tab, which makes its drawing current with the view it
+// had.
+bool TScriptSession::RunTab(int Tab, QString& Error) {
+  const QTabBar& Bar = *FormValue->FilesTC;
+  if (Tab > Bar.count()) {
+    Error = QStringLiteral("there is no tab %1 (%2 open)").arg(Tab).arg(Bar.count());
+    return false;
+  }
+  const QPoint At = Bar.tabRect(Tab - 1).center();
+  if (!Input->CanReach(Bar, At, Error)) return false;
+  Input->Click(Bar, At, Qt::LeftButton, Qt::NoModifier);
+  if (Bar.currentIndex() == Tab - 1) return true;
+  Error = QStringLiteral("tab %1 did not become current").arg(Tab);
+  return false;
+}
+
+// The grid panel shows while the mouse moves over the counter panel, and
+// covers it; a click on its axis-angle display starts the setting.
+bool TScriptSession::RunAxisAngle(QString& Error) {
+  const TGridPanel& Grid = *FormValue->GridP;
+  if (Grid.isHidden()) {
+    // The panel's own pixels: its labels do not follow the mouse.
+    const TCounterPanel& Counter = *FormValue->CounterPanel;
+    const QPoint Free = OwnPixel(Counter);
+    if (!Input->CanReach(Counter, Free, Error)) return false;
+    // Two moves: one of them moves the pointer even when it rests there.
+    Input->Move(Counter, Free - QPoint(1, 0));
+    Input->Move(Counter, Free);
+  }
+  const QLabel& Display = *Grid.JikukakuST;
+  if (Grid.isHidden()) {
+    Error = QStringLiteral("the grid panel did not show");
+    return false;
+  }
+  if (!Display.isEnabled()) {
+    Error = QStringLiteral("the axis-angle display is disabled");
+    return false;
+  }
+  const QPoint At = Display.rect().center();
+  if (!Input->CanReach(Display, At, Error)) return false;
+  Input->Click(Display, At, Qt::LeftButton, Qt::NoModifier);
+  return true;
+}
+
 int TScriptSession::ListCount(const QString& List) const {
   const QString Dump = QString::fromStdString(DumpDocument(*FormValue->Current().CurrentDoc));
   const QString Head = QStringLiteral("list ") + List + QLatin1Char(' ');
@@ -300,7 +376,21 @@ bool TScriptSession::Expect(const TScriptStep& Step, QString& Error) const {
 QString TScriptSession::Report() {
   TMainForm& F = *FormValue;
   F.SaveDocumentState();
-  QString Text = QString::fromStdString(DumpDocument(*F.Current().CurrentDoc));
+  const TMvkWorkData* Current = F.Current().CurrentDoc;
+  QString Text = QString::fromStdString(DumpDocument(*Current));
+  const auto& Documents = F.Documents();
+  const int Count = static_cast<int>(Documents.size());
+  if (AllDrawings && Count > 1) {
+    const auto Head = [Count](int Index) { return QStringLiteral("tab %1 of %2").arg(Index + 1).arg(Count); };
+    for (int i = 0; i < Count; ++i) {
+      const TMvkWorkData& Doc = *Documents[static_cast<std::size_t>(i)];
+      if (&Doc == Current) {
+        Text.prepend(Head(i) + QStringLiteral(" (current)\n"));
+      } else {
+        Text += Head(i) + QLatin1Char('\n') + QString::fromStdString(DumpDocument(Doc));
+      }
+    }
+  }
   Text += QStringLiteral("status: ") + F.StatusPanelText(1) + QLatin1Char('\n');
   Text += QStringLiteral("prompt: ") + F.MenuP->Prompt() + QLatin1Char('\n');
   Text += QStringLiteral("undo: ") + F.UndoHint() + QLatin1Char('\n');

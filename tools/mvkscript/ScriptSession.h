@@ -39,8 +39,11 @@ class TScriptSession {
   // delivered or its expectation did not hold.
   bool RunStep(const TScriptStep& Step, int Line, QString& Error);
 
-  // The drawing as mvkdump prints it (with the window's state of it, as a
-  // save would store it), then "status: ", "prompt: " and "undo: " lines.
+  // The current drawing as mvkdump prints it (with the window's state of
+  // it, as a save would store it), then "status: ", "prompt: " and "undo: "
+  // lines. Once a `tab` line has run, every open drawing is dumped, each
+  // headed "tab N of M", the current one first and marked "(current)", the
+  // others in tab order.
   QString Report();
   // "NAME:LINE: what went wrong", in order.
   const QStringList& Failures() const { return FailureList; }
@@ -58,6 +61,9 @@ class TScriptSession {
   bool RunItem(int Tag, QString& Error);
   bool RunType(const QString& Text, QString& Error);
   bool RunSave(const QString& FileName, QString& Error);
+  bool RunNewDrawing(QString& Error);
+  bool RunTab(int Tab, QString& Error);
+  bool RunAxisAngle(QString& Error);
   bool Expect(const TScriptStep& Step, QString& Error) const;
   int ListCount(const QString& List) const;
 
@@ -68,4 +74,5 @@ class TScriptSession {
   std::unique_ptr<TMainForm> FormValue;
   std::unique_ptr<TScriptInput> Input;
   QStringList FailureList;
+  bool AllDrawings = false;  // a `tab` line ran
 };

@@ -3,7 +3,8 @@
 // MORVEK_REGISTRY, which must be set), opens FILE, shows the whole sheet at
 // N whole pixels per millimetre (4 when not given) and runs SCRIPT, one step
 // a line, as user input (ScriptLineHelp() lists the lines; the usage prints
-// them). At the end it prints the drawing as mvkdump does, then the status
+// them). At the end it prints the current drawing as mvkdump does (after a
+// `tab` line every open drawing, the current one first), then the status
 // text, the menu prompt and the undo hint. Exit code 0 when every line ran and every
 // expectation held, 1 otherwise (each failure as FILE:LINE: what on standard
 // error), 2 for a wrong command line.
