@@ -19,7 +19,6 @@
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
 #include "operations/WindowSelect.h"
-#include "platform/UiServices.h"
 
 namespace {
 
@@ -31,8 +30,6 @@ TLayerFilter PickableOf(TCommandContext& Context) {
   return [Host](int G, int L) { return Host->LayerPickable(G, L); };
 }
 
-void NotBuilt() { mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); }
-
 }  // namespace
 
 void TCmdMove::ResetRememberedValues() {
@@ -43,7 +40,10 @@ void TCmdMove::ResetRememberedValues() {
 
 void TCmdMove::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
-  if (RangeStep(Context, Click) || PolygonStep(Context, Click) || OriginStep(Context, Click)) return;
+  if (RangeStep(Context, Click) || PolygonStep(Context, Click) || BitmapStep(Context, Click) ||
+      OriginStep(Context, Click)) {
+    return;
+  }
   PlaceStep(Context, Click);
 }
 
@@ -73,9 +73,6 @@ bool TCmdMove::RangeStep(TCommandContext& Context, const TItemClick& Click) {
     case -4: ShowTop(Context); return true;
     case 5:
       if (!CutMode(Context)) PreviousRange(Context);
-      return true;
-    case 8:
-      if (!CutMode(Context)) NotBuilt();
       return true;
     case 7:
       if (Copying(Context) && !CutMode(Context)) Paste(Context);

@@ -13,12 +13,14 @@
 // removing, 113 the origin, 1131 placing (and done), 1133 the typed
 // offset, 1134 / 11341 the scale origin and factors, 1135 the mirror line,
 // 1136 / 11361 / 113611 the rotation origin, angle and direction point,
-// 11314 the rotation angle of the placement.
+// 11314 the rotation angle of the placement; 8 / 81 the corners of the
+// screen rectangle copied to the clipboard as a bitmap.
 //
 // Split: CmdMove.cpp (the range steps), CmdMovePolygon.cpp (the polygon
 // range), CmdMoveOrigin.cpp (the origin and its operations),
 // CmdMovePlace.cpp (placing and its Esc), CmdMoveMenus.cpp (the recurring
-// menus), CmdMoveCopyFile.cpp (the copy data file: paste and copy to it).
+// menus), CmdMoveCopyFile.cpp (the copy data file: paste and copy to it),
+// CmdMoveBitmap.cpp (the screen rectangle to the clipboard).
 
 #include <array>
 
@@ -91,6 +93,13 @@ class TCmdMove : public TCommandHandler {
   void Paste(TCommandContext& Context);
   // "ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ": the floating copy is written to the copy data file.
   void CopyToFile(TCommandContext& Context);
+
+  // ---- the screen rectangle to the clipboard (CmdMoveBitmap.cpp) ----
+  bool BitmapStep(TCommandContext& Context, const TItemClick& Click);
+  void BitmapFirstCorner(TCommandContext& Context);
+  void CopyBitmap(TCommandContext& Context);
+  // Back to the first corner's prompt, the band taken off.
+  void BackToBitmapStart(TCommandContext& Context);
 
   // ---- menus (CmdMoveMenus.cpp) ----
   void ShowTop(TCommandContext& Context);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "commands/CmdMove.h"
+#include "commands/CmdMoveSteps.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -10,6 +11,8 @@
 #include "mainwindow/MenuPanel.h"
 
 namespace {
+
+using namespace movecmd;
 
 const char* const kReadSuffix = "指示◆ 任意(L) / 読取(R)";
 const char* const kCutStart = "◆切取複写（線類・文字）◆　範囲始点ﾏｳｽ指示　";
@@ -51,6 +54,8 @@ std::vector<TCommandMenu> TCmdMove::Menus() const {
       {11361, {}, true, "マウス点指示　任意(L) / 読取(R) | 回転角度 =", {45}},
       {113611, {}, true, "◆回転位置マウス指示◆任意(L) / 読取(R)", NoInputValues},
       {11314, {"０度 (L)", "ﾏｳｽ角(R)"}, true, "回転角度 =", {45}},
+      {kBitmapStartLevel, {}, true, "◆クリップボードにビットマップで複写◆　範囲始点ﾏｳｽ指示", NoInputValues},
+      {kBitmapEndLevel, {}, true, "◆クリップボードにビットマップで複写◆　範囲終点ﾏｳｽ指示", NoInputValues},
   };
 }
 

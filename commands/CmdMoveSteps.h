@@ -21,6 +21,10 @@ inline constexpr int32_t kMirroredStep = 13;
 inline constexpr int32_t kLayerMovedStep = 20;
 inline constexpr int32_t kPasteStep = 21;
 
+// The menu levels of the screen rectangle's first and second corner.
+inline constexpr int32_t kBitmapStartLevel = 8;
+inline constexpr int32_t kBitmapEndLevel = 81;
+
 inline constexpr uint8_t kScaledFlag = 0x01;
 inline constexpr uint8_t kTurnedFlag = 0x02;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/MvkCanvasModel.h"
+#include "core/MvkWorkData.h"
 
 class TMvkList;
 class TOperationService;
@@ -46,6 +47,12 @@ class TCommandHost {
   // The program's writable data folder (the copy data file lives there);
   // empty where there is none.
   virtual QString DataFolder() const { return QString(); }
+
+  // ---- the utility dialog ----
+  // Asks the utility dialog's question Mode and carries out the answer; true
+  // when the user confirmed. Mode 3 copies the screen rectangle from
+  // State.BitmapCopyCorner to the mouse pixel to the clipboard as a bitmap.
+  virtual bool RunUtilityDialog(int /*Mode*/) { return false; }
 
   // ---- the pointer and the snap ----
   // A mouse move at the current point, so that the band is drawn at once.
@@ -115,6 +122,9 @@ class TCommandHost {
   // The arrow angle of the drawing's dimension settings (degrees), which
   // the arrows of the line commands take.
   virtual Extended DimensionArrowAngle() const { return 15; }
+  // The drawing's dimension settings, which the dimensions the commands
+  // build follow.
+  virtual TDimensionSettings DimensionSettings() const { return {}; }
 
   // ---- the erase command's window pieces ----
   // The pen colour's cursor on the canvas (the cross-hair stays when the

@@ -33,6 +33,13 @@ struct TCommandState {
   TFPoint CurrentPoint;
   TFPoint AnglePoint;
   TFPoint DimPoint1;
+  TFPoint DimPoint2;
+  // The angle dimension being placed: point B (later the start of the
+  // second extension line) and the directions of rays A and B from the
+  // vertex, radians in (-pi, pi].
+  TFPoint AngleDimPointB;
+  Extended AngleDimStartAngle = 0;
+  Extended AngleDimEndAngle = 0;
   QPoint MousePixel;           // the last mouse position on the canvas
   QPoint MouseDownPixel;       // where the last press on the canvas was
   bool MouseDownFlag = false;  // a press on the canvas not yet released there
@@ -72,6 +79,10 @@ struct TCommandState {
   TFPoint RangeStart;
   TFPoint RangeEnd;
   TFPoint MoveOrigin;  // the base point of the floating copy
+  // The first corner (canvas pixels) of the screen rectangle that the copy
+  // command puts on the clipboard as a bitmap; the click that ends the
+  // rectangle is the mouse pixel when the copy is made.
+  QPoint BitmapCopyCorner;
   uint8_t RangeKind = rkNone;
   bool RangeConfirmed = false;
   QString RangePrompt;

@@ -45,6 +45,8 @@ void TMainFormCommandHost::KeepCopySourceRange() { Form.KeepCopySourceRange(); }
 
 QString TMainFormCommandHost::DataFolder() const { return Form.DataDir(); }
 
+bool TMainFormCommandHost::RunUtilityDialog(int Mode) { return Form.RunUtilityDialog(Mode); }
+
 Extended TMainFormCommandHost::AxisAngle() const { return Form.DrawingValues.CommandValues.AxisAngle; }
 
 void TMainFormCommandHost::SetAxisAngle(Extended Degrees) {
@@ -91,6 +93,10 @@ TLineOptions* TMainFormCommandHost::LineOptions() { return &Form.LineOptions; }
 void TMainFormCommandHost::ShowLineOptions() { Form.ShowLineOptions(); }
 Extended TMainFormCommandHost::DimensionArrowAngle() const {
   return Form.DrawingValues.DimensionSettings.ArrowAngle;
+}
+
+TDimensionSettings TMainFormCommandHost::DimensionSettings() const {
+  return Form.DrawingValues.DimensionSettings;
 }
 
 void TMainFormCommandHost::ShowTextPopupItems(bool Shown) {

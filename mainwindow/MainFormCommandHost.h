@@ -29,6 +29,7 @@ class TMainFormCommandHost : public TCommandHost {
   const void* CurrentDocument() const override;
   void KeepCopySourceRange() override;
   QString DataFolder() const override;
+  bool RunUtilityDialog(int Mode) override;
   Extended AxisAngle() const override;
   void SetAxisAngle(Extended Degrees) override;
   void HideGridPanel() override;
@@ -44,6 +45,7 @@ class TMainFormCommandHost : public TCommandHost {
   TLineOptions* LineOptions() override;
   void ShowLineOptions() override;
   Extended DimensionArrowAngle() const override;
+  TDimensionSettings DimensionSettings() const override;
   void SetPenCursor() override;
   void RefreshGroupMarks() override;
   void RefreshLayerGrid() override;

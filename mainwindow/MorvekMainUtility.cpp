@@ -84,14 +84,17 @@ QRect CopyRectangle(QPoint Corner, QPoint Mouse) {
   return QRect(TopLeft, QSize(BottomRight.x() - TopLeft.x(), BottomRight.y() - TopLeft.y()));
 }
 
+// The command mode whose range band shows the rectangle being copied.
+constexpr int32_t kRangeBandMode = 35;
+
 void CopyScreenToClipboard(TMainForm& F, bool Inverted) {
   TCommandState& S = F.Command();
   TMvkCanvas& Canvas = *F.CanvasP;
-  // The band must not be part of the picture, nor a repaint still owed.
-  S.RubberMode = 1;
-  F.Services().Operations->DrawRubberBand(S, Canvas.ScreenToWorld(S.MousePixel), 14);
+  // The band (XOR) must not be part of the picture, nor a repaint still
+  // owed: ending the band's mode takes it off the screen.
+  if (S.CmdMode == kRangeBandMode) F.Services().Operations->EndCommandMode(S);
   Canvas.PaintNow();
-  const QRect Rect = CopyRectangle(Canvas.WorldToScreen(S.StartPoint), S.MousePixel);
+  const QRect Rect = CopyRectangle(S.BitmapCopyCorner, S.MousePixel);
   if (Rect.isEmpty()) return;
   QImage Bitmap = Canvas.Screen.copy(Rect);
   if (Inverted) Bitmap.invertPixels();

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,10 @@ class TOperationService {
   }
   // The data restriction panel ("データ限定") shown or closed.
   virtual void ShowRestrictionPanel(bool /*Shown*/) {}
+  // The selection of the entities in the buckets Hidden names (groups or
+  // layers the user made unpickable) is dropped; deleted entities stay
+  // deleted and nothing is drawn. The stand-in has no lists to change.
+  virtual void DeselectHiddenLayers(const std::function<bool(int Group, int Layer)>& /*Hidden*/) {}
   // The offset dialog ("指示点からのオフセット値") with X, Y pre-set; true on
   // OK with the new values. The stand-in has no dialog and cancels.
   virtual bool RunOffsetDialog(float& /*X*/, float& /*Y*/) { return false; }

@@ -14,6 +14,7 @@
 #include "operations/RangeBand.h"
 #include "operations/ShapeBand.h"
 #include "operations/Snapping.h"
+#include "operations/WindowSelect.h"
 #include "platform/UiServices.h"
 
 TMvkOperations::TMvkOperations(std::unique_ptr<TOperationHost> Host) : HostValue(std::move(Host)) {}
@@ -113,6 +114,10 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t /*Marke
 
 void TMvkOperations::AngleInput(TCommandContext& Context, int32_t Index) {
   AngleInputStep(*this, HostValue->Canvas(), Context, Index);
+}
+
+void TMvkOperations::DeselectHiddenLayers(const std::function<bool(int Group, int Layer)>& Hidden) {
+  ::DeselectHiddenLayers(HostValue->Canvas(), Hidden);
 }
 
 void TMvkOperations::EraseBand(TCommandState& S) { EraseCommandBand(HostValue->Canvas(), S, HostValue->InvScale()); }

@@ -34,6 +34,7 @@ class TMvkOperations : public TOperationService {
   // The restriction panel, made when shown and freed when hidden, so each
   // showing starts from no restriction.
   void ShowRestrictionPanel(bool Shown) override;
+  void DeselectHiddenLayers(const std::function<bool(int Group, int Layer)>& Hidden) override;
   TDataLimterDlg* RestrictionPanel() const { return Panel.get(); }
 
   TOperationHost& Host() { return *HostValue; }

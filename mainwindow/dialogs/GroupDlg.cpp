@@ -22,6 +22,18 @@ constexpr std::array<int, 4> kShapeLists{lkLines, lkCurves, lkArcs, lkDots};
 constexpr std::array<int, 2> kTextLists{lkTexts, lkSizes};
 constexpr std::array<int, 3> kPaintLists{lkPaints, lkImages, lkObjects};
 
+// The move command's floating copy is being placed (34) or its moved
+// entities wait for a further placement (55): the selection is what the
+// placement takes out of the drawing, so it must stay whole.
+bool PlacingAMove(int32_t CmdMode) { return CmdMode == 34 || CmdMode == 55; }
+
+// Entities on groups the user can no longer pick leave the selection.
+void DeselectUnpickableGroups(TMainForm& Form) {
+  if (PlacingAMove(Form.Command().CmdMode)) return;
+  const TCurrentDocValues& C = Form.Current();
+  Form.Services().Operations->DeselectHiddenLayers([&C](int Group, int) { return !C.GroupPickable(Group); });
+}
+
 }  // namespace
 
 TGroupDlg::TGroupDlg(TMainForm& Form, QWidget* Parent) : QFrame(Parent), Form(Form) {
@@ -213,6 +225,7 @@ void TGroupDlg::GroupGridWriteIndexChange(TMvkGrid*, TEventMaker EventMaker) {
 
 void TGroupDlg::GroupGridMouseUp() {
   StoreGroupStates();
+  DeselectUnpickableGroups(Form);
   Form.Command().RubberMode = 3;
   Form.CanvasP->Invalidate();
 }

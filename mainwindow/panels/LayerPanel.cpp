@@ -21,12 +21,23 @@ constexpr int kAllAreaWidth = 17;
 constexpr int kPatternButtonWidth = 14;
 constexpr int kHeightsCommandMode = 51;
 constexpr int kOutlineCommandMode = 52;
+// A command holds a selection and waits for its next step.
+constexpr int kSelectionCommandMode = 36;
 constexpr uint8_t kNotSet = 99;
 
 // A pattern's code of a cell: 0 hidden, 1 shown, 2 pickable, 3 also the write cell.
 uint8_t PatternCode(bool Shown, bool Pickable, bool Write) {
   if (Pickable) return Write ? 3 : 2;
   return Shown ? 1 : 0;
+}
+
+// While a command waits with a selection, entities on the layers of Group
+// that the user can no longer pick leave it.
+void DeselectUnpickableLayers(TMainForm& Form, int Group) {
+  if (Form.Command().CmdMode != kSelectionCommandMode) return;
+  const auto& Searchable = Form.Current().LayerSearchable;
+  Form.Services().Operations->DeselectHiddenLayers(
+      [&Searchable, Group](int G, int L) { return G == Group && Searchable[G & 15][L & 15] == 0; });
 }
 
 }  // namespace
@@ -137,15 +148,18 @@ void TLayerPanel::LyrPanelMouseDown(Qt::MouseButton Button) {
   LayerGrid->CycleDisplayMode(Button == Qt::LeftButton ? 9 : 2);
   StoreStates();
   Form.Command().RubberMode = 2;
+  DeselectUnpickableLayers(Form, CurrentGroup());
 }
 
 void TLayerPanel::LayerGridMouseUp() {
   StoreStates();
   Form.Command().RubberMode = 2;
+  DeselectUnpickableLayers(Form, CurrentGroup());
 }
 
 void TLayerPanel::LayerGridChange() {
   StoreStates();
+  DeselectUnpickableLayers(Form, CurrentGroup());
   Form.CanvasP->Invalidate();
 }
 

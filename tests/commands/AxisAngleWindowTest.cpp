@@ -11,20 +11,12 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/panels/GridPanel.h"
-#include "tests/mainwindow/MainFormFixture.h"
+#include "tests/commands/EngineWindowFixture.h"
 
 namespace {
 
-class AxisAngleWindow : public MainFormTest {
+class AxisAngleWindow : public EngineWindowTest {
  protected:
-  TMainForm& StartWithEngine() {
-    MarkFileTypeAsked();
-    Form = std::make_unique<TMainForm>();
-    Form->FileCtrl().OnPictureMissing = nullptr;
-    Form->Services().Commands = std::make_unique<TMvkCommandDispatcher>(*Form);
-    EXPECT_TRUE(Form->FormCreate(TStartupOptions{{}, ProgramDir, DataDir}).Continue);
-    return *Form;
-  }
   void Send(int32_t Index, Extended Value = 0) { Form->MenuPItemClick(Form->MenuP, Index, 1, Value, Value, {}); }
 };
 

@@ -17,7 +17,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
-#include "tests/mainwindow/MainFormFixture.h"
+#include "tests/commands/EngineWindowFixture.h"
 
 namespace {
 
@@ -41,18 +41,14 @@ class TRecordingSurveyService : public TSurveyService {
   std::vector<TDialogCall> Calls;
 };
 
-class CmdSurveyWindow : public MainFormTest {
+class CmdSurveyWindow : public EngineWindowTest {
  protected:
   TMainForm& StartWithEngine() {
-    MarkFileTypeAsked();
-    Form = std::make_unique<TMainForm>();
-    Form->FileCtrl().OnPictureMissing = nullptr;
-    Form->Services().Commands = std::make_unique<TMvkCommandDispatcher>(*Form);
-    auto Service = std::make_unique<TRecordingSurveyService>(*Form);
-    Survey = Service.get();
-    Form->Services().Survey = std::move(Service);
-    EXPECT_TRUE(Form->FormCreate(TStartupOptions{{}, ProgramDir, DataDir}).Continue);
-    return *Form;
+    return EngineWindowTest::StartWithEngine([this](TMainForm& F) {
+      auto Service = std::make_unique<TRecordingSurveyService>(F);
+      Survey = Service.get();
+      F.Services().Survey = std::move(Service);
+    });
   }
   void ChooseCategory(int Category) {
     Form->MenuBtns->SetSelection(Category);

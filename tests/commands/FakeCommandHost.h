@@ -81,7 +81,7 @@ class TFakeCommandHost : public TCommandHost {
   }
 
   TMvkCanvasModel& Canvas() override { return Model; }
-  TOperationService& Operations() override { return Ops; }
+  TOperationService& Operations() override { return RealOps != nullptr ? *RealOps : Ops; }
   Extended InvScale() const override { return Inv; }
   bool CommitUndo(const QString& Label) override {
     if (!Model.CloseUndoStep(mvk::QStringToCp932(Label))) return false;
@@ -123,9 +123,17 @@ class TFakeCommandHost : public TCommandHost {
   void RefreshGroupMarks() override { ++GroupMarkRefreshes; }
   void RefreshLayerGrid() override { ++LayerGridRefreshes; }
   TMvkList* CollectedPoints() override { return &Collected; }
+  TDimensionSettings DimensionSettings() const override { return Dimensions; }
+  bool RunUtilityDialog(int Mode) override {
+    UtilityDialogs.push_back(Mode);
+    return UtilityDialogAnswer;
+  }
 
   TMvkCanvasModel Model;
   TScriptedOperations Ops;
+  // The real operations over this host's canvas, where a test wants them.
+  TOperationService* RealOps = nullptr;
+  TDimensionSettings Dimensions;
   Extended Inv = 1;
   int OffsetTag = 0;
   std::vector<QString> Labels;
@@ -150,5 +158,7 @@ class TFakeCommandHost : public TCommandHost {
   int LayerGridRefreshes = 0;
   TMvkList Collected{11};
   bool TextItems = false;
+  std::vector<int> UtilityDialogs;  // the modes asked, in order
+  bool UtilityDialogAnswer = true;  // OK
   int AutoSaves = 0;
 };

@@ -12,23 +12,14 @@
 #include "commands/MvkCommandDispatcher.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
-#include "tests/mainwindow/MainFormFixture.h"
+#include "tests/commands/EngineWindowFixture.h"
 
 namespace {
 
 const QString kModified = QStringLiteral("は変更されています。保存しますか？");
 
-class FileCommandsWindow : public MainFormTest {
+class FileCommandsWindow : public EngineWindowTest {
  protected:
-  // Start-up runs the category switch, so the engine goes in before it.
-  TMainForm& StartWithEngine() {
-    MarkFileTypeAsked();
-    Form = std::make_unique<TMainForm>();
-    Form->FileCtrl().OnPictureMissing = nullptr;
-    Form->Services().Commands = std::make_unique<TMvkCommandDispatcher>(*Form);
-    EXPECT_TRUE(Form->FormCreate(TStartupOptions{{}, ProgramDir, DataDir}).Continue);
-    return *Form;
-  }
   // The n-th shown item, as digit key n presses it.
   void Choose(int Item) { Form->MenuP->ClickItem(Item); }
   QString Caption(int Tag) const { return Form->MenuP->ItemLabels(Tag)->text().mid(1); }

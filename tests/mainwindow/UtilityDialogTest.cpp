@@ -504,8 +504,7 @@ TEST_F(UtilityDialogRun, ScreenCopyTakesTheDraggedRectangleInEitherDirection) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.Corner.x() << "," << Case.Corner.y() << " item " << Case.Item);
     QGuiApplication::clipboard()->clear();
-    Form->Command().StartPoint = Canvas.ScreenToWorld(Case.Corner);
-    ASSERT_EQ(Canvas.WorldToScreen(Form->Command().StartPoint), Case.Corner);
+    Form->Command().BitmapCopyCorner = Case.Corner;
     Form->Command().MousePixel = Case.Mouse;
     Ui.AnswerModalAs<TUtyDlg>(mrOk, [&](TUtyDlg& Dlg) {
       EXPECT_EQ(Dlg.Mode(), 3);
