@@ -7,6 +7,7 @@
 #include "commands/CmdChamfer.h"
 #include "commands/CmdCircle.h"
 #include "commands/CmdCorner.h"
+#include "commands/CmdDimension.h"
 #include "commands/CmdErase.h"
 #include "commands/CmdExtend.h"
 #include "commands/CmdFile.h"
@@ -36,6 +37,7 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
   Dispatcher.AddHandler(std::make_unique<TCmdChamfer>(), {TCmdChamfer::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdExtend>(), {TCmdExtend::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdRangeErase>(), {TCmdRangeErase::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdDimension>(), {TCmdDimension::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdMove>(), {TCmdMove::MoveCategory, TCmdMove::CopyCategory});
   Dispatcher.AddHandler(std::make_unique<TCmdSurvey>(std::make_unique<TCmdSurveyMainFormHost>(Form)),
                         {TCmdSurvey::Category});

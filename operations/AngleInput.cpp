@@ -5,13 +5,24 @@
 #include <cmath>
 
 #include "core/MvkGeometry.h"
+#include "core/MvkList.h"
+#include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/AngleDimension.h"
 #include "operations/LineBand.h"
 #include "operations/MvkOperations.h"
+#include "platform/UiServices.h"
 
 namespace {
 
 constexpr int32_t kAngleBandMode = 32;
+constexpr int32_t kDimensionMadeMode = 38;
+constexpr int32_t kMeasureCategory = 29;
+// CmdStep in the angle dimension use: rays awaited, leader start awaited,
+// arc position awaited.
+constexpr int32_t kDimRays = 8;
+constexpr int32_t kDimLeaderStart = 9;
+constexpr int32_t kDimArcPosition = 10;
 constexpr Extended kToDegrees = 180 / PiExt;
 
 void ShowLevel(TMenuPanel& MenuP, int32_t Level, const char* Prompt, bool WithTwoRays = false) {
@@ -51,8 +62,33 @@ void Finish(TCommandContext& Context, int32_t Index) {
   if (MenuP.OnItemClick) MenuP.OnItemClick(&MenuP, Index, 0, Value, Value, std::string());
 }
 
+// The sub-mode hands back to its host without an index.
+void HandBack(TCommandContext& Context) {
+  Running() = false;
+  Context.State.AngleInputState = 5;
+}
+
+// Esc in the measurement command leaves for its angle menu.
+bool HandBackToMeasurement(TCommandContext& Context) {
+  if (Context.Selection != kMeasureCategory) return false;
+  HandBack(Context);
+  ShowMeasureAngleMenu(Context.MenuP);
+  return true;
+}
+
+TAngleDimensionValues DimensionValuesOf(TCommandContext& Context) {
+  TAngleDimensionValues V;
+  if (Context.Host == nullptr) return V;
+  V.Settings = Context.Host->DimensionSettings();
+  V.InvScale = Context.Host->InvScale();
+  return V;
+}
+
 // Direction of P from V in (-pi, pi].
 Extended Direction(TFPoint V, TFPoint P) { return FPointAngle(V, P, 3); }
+
+// The turn from ray V->A to ray V->B in degrees, [-180, 180].
+Extended TurnBetween(TFPoint V, TFPoint A, TFPoint B) { return SignedTurnDegrees(Direction(V, A), Direction(V, B)); }
 
 }  // namespace
 
@@ -61,26 +97,121 @@ Extended& AngleInputResult() {
   return Result;
 }
 
+namespace {
+
+// The arc of the band about V of radius R, counter-clockwise from the
+// direction From to the direction To.
+void BandArc(TMvkCanvasModel& Canvas, TFPoint V, Extended R, Extended From, Extended To) {
+  if (!(R > 0)) return;
+  Canvas.Canvas.Pen.Color = kBandColour;
+  Canvas.ArcAnglesTool(V, dmXorPreview, To, From, 1.0f, static_cast<float>(R));
+}
+
+void BandLeg(TMvkCanvasModel& Canvas, TFPoint A, TFPoint B) {
+  Canvas.Canvas.Pen.Color = kBandColour;
+  Canvas.LineTool(A, B, 0, dmXorPreview);
+}
+
+// The dimension use: the arc through the pointer from ray A (or the
+// leader start on it) towards ray B, and in the last step the extension
+// lines out to it.
+void DimensionBand(TMvkCanvasModel& Canvas, const TCommandState& S) {
+  const TFPoint V = S.StartPoint;
+  const TFPoint Ref = S.SecondEndPoint;
+  const TFPoint Q = S.CurrentPoint;
+  if (Ref == V) return;
+  if (S.CmdStep == kDimRays) {
+    if (Q != V) BandArc(Canvas, V, FPointDistance(V, Ref), Direction(V, Ref), Direction(V, Q));
+    return;
+  }
+  const Extended B = FPointDistance(V, Q);
+  BandArc(Canvas, V, B, Direction(V, Ref), S.AngleDimEndAngle);
+  if (S.CmdStep != kDimArcPosition) return;
+  const TFPoint OnA{static_cast<float>(V.X + B * std::cos(S.AngleDimStartAngle)),
+                    static_cast<float>(V.Y + B * std::sin(S.AngleDimStartAngle))};
+  const TFPoint OnB{static_cast<float>(V.X + B * std::cos(S.AngleDimEndAngle)),
+                    static_cast<float>(V.Y + B * std::sin(S.AngleDimEndAngle))};
+  BandLeg(Canvas, Ref, OnA);
+  BandLeg(Canvas, S.AngleDimPointB, OnB);
+}
+
+}  // namespace
+
 void AngleRubberBand(TMvkCanvasModel& Canvas, const TCommandState& S) {
+  if (S.CmdStep == kDimRays || S.CmdStep == kDimLeaderStart || S.CmdStep == kDimArcPosition) {
+    DimensionBand(Canvas, S);
+    Canvas.ScreenChanged();
+    return;
+  }
   const TFPoint V = S.StartPoint;
   const TFPoint A = S.SecondEndPoint;
   const TFPoint Q = S.CurrentPoint;
-  Canvas.Canvas.Pen.Color = kBandColour;
-  Canvas.LineTool(A, V, 0, dmXorPreview);
-  Canvas.Canvas.Pen.Color = kBandColour;
-  Canvas.LineTool(V, Q, 0, dmXorPreview);
+  BandLeg(Canvas, A, V);
+  BandLeg(Canvas, V, Q);
   const Extended R = std::min(FPointDistance(V, A), FPointDistance(V, Q));
   if (R > 0 && Q != V && A != V) {
     const Extended ToQ = Direction(V, Q);
     const Extended ToA = Direction(V, A);
-    Canvas.Canvas.Pen.Color = kBandColour;
     if (ToQ < 0) {
-      Canvas.ArcAnglesTool(V, dmXorPreview, ToA, ToQ, 1.0f, static_cast<float>(R));
+      BandArc(Canvas, V, R, ToQ, ToA);
     } else {
-      Canvas.ArcAnglesTool(V, dmXorPreview, ToQ, ToA, 1.0f, static_cast<float>(R));
+      BandArc(Canvas, V, R, ToA, ToQ);
     }
   }
   Canvas.ScreenChanged();
+}
+
+namespace {
+
+// The arc position was given: the dimension is made, one undo step, and
+// the next dimension starts at its vertex.
+void MakeDimension(TCommandContext& Context, TMvkCanvasModel& Canvas, TFPoint P) {
+  TCommandState& S = Context.State;
+  if (MakeAngleDimension(Canvas, S, DimensionValuesOf(Context), P, true, dkAngle) == nullptr) {
+    // The arc through the vertex itself has no size: the step stays.
+    mvk::Beep();
+    S.RubberMode = 1;
+    return;
+  }
+  if (Context.Host != nullptr) {
+    Context.Host->CommitUndo(QStringLiteral("角度寸法作成"));
+    Context.Host->UpdateCounters(1, lkSizes);
+  }
+  S.CmdStep = kDimRays;
+  ShowLevel(Context.MenuP, 13, "◆挟角測定◆原点指示　 任意(L) / 読取(R)");
+  S.CmdMode = kDimensionMadeMode;
+}
+
+void EscAtVertex(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep == kDimRays && S.CmdMode == kDimensionMadeMode) {
+    // The dimension just made goes back; the next Esc leaves.
+    if (Context.Host != nullptr) Context.Host->UndoStep(true);
+    S.CmdMode = 0;
+    return;
+  }
+  if (S.CmdStep == kDimRays) {
+    S.CmdStep = 0;
+    HandBack(Context);
+    ShowDimensionAngleMenu(Context.MenuP, false);
+    return;
+  }
+  if (HandBackToMeasurement(Context)) return;
+  ShowLevel(Context.MenuP, 1, "◆ﾏｳｽ角　原点◆ﾏｳｽ指示", true);
+}
+
+}  // namespace
+
+void ShowDimensionAngleMenu(TMenuPanel& MenuP, bool FromTopMenu) {
+  MenuP.SetMenu({}, true,
+                FromTopMenu ? QStringLiteral("◆角度寸法◆ ２線間(L) / 原点+２点指示(R)")
+                            : QStringLiteral("◆角度寸法◆ ２線間(L)  /  原点+２点指示(R)"),
+                {0, 0, 0}, 4);
+}
+
+void ShowMeasureAngleMenu(TMenuPanel& MenuP) {
+  MenuP.SetMenu({QString(), QString(), QStringLiteral("角種別【数学系】"), QStringLiteral("挟角測定")}, true,
+                QStringLiteral("◆角度測定◆原点指示　 任意(L) / 読取(R)"), {0, 0, 0}, 3);
 }
 
 void AngleInputStep(TOperationService& Ops, TMvkCanvasModel& Canvas, TCommandContext& Context, int32_t Index) {
@@ -126,20 +257,44 @@ void AngleInputStep(TOperationService& Ops, TMvkCanvasModel& Canvas, TCommandCon
     case 13111: case 13112: {
       EraseBand(Canvas, S);
       if (!ReadPoint(Ops, Canvas, S, Index, P)) return;
-      Extended D = (Direction(S.StartPoint, P) - Direction(S.StartPoint, S.SecondEndPoint)) * kToDegrees;
-      if (D > 180) D -= 360;
-      if (D < -180) D += 360;
-      AngleInputResult() = D;
-      Finish(Context, 1000);
+      S.AngleDimPointB = P;
+      if (S.CmdStep != kDimRays) {
+        AngleInputResult() = TurnBetween(S.StartPoint, S.SecondEndPoint, P);
+        Finish(Context, 1000);
+        return;
+      }
+      AngleInputResult() = SetAngleDimensionRays(S, S.SecondEndPoint, P);
+      S.CmdStep = kDimLeaderStart;
+      S.RubberMode = 1;
+      ShowLevel(MenuP, 2, "◆角度寸法◆　引出線開始位置マウス指示");
       return;
     }
+    case 21: case 22:
+      if (S.CmdStep != kDimLeaderStart || !ReadPoint(Ops, Canvas, S, Index, P)) return;
+      // The band changes its shape with the step: the old one comes off
+      // first, and the next move draws the new one.
+      EraseBand(Canvas, S);
+      SetAngleDimensionLeaderStart(S, P);
+      S.CmdStep = kDimArcPosition;
+      ShowLevel(MenuP, 21, "◆角度寸法◆　引出線書込み位置マウス指示");
+      return;
+    case 211: case 212:
+      if (S.CmdStep != kDimArcPosition) return;
+      EraseBand(Canvas, S);
+      if (!ReadPoint(Ops, Canvas, S, Index, P)) return;
+      MakeDimension(Context, Canvas, P);
+      return;
     case -1:
       Finish(Context, -1000);
       return;
-    case -11: case -13:
+    case -11:
       EraseBand(Canvas, S);
       S.CmdMode = 0;
+      if (HandBackToMeasurement(Context)) return;
       ShowLevel(MenuP, 1, "◆ﾏｳｽ角　原点◆ﾏｳｽ指示", true);
+      return;
+    case -13:
+      EscAtVertex(Context);
       return;
     case -131:
       ShowLevel(MenuP, 13, "◆ﾏｳｽ角　挟角原点◆ﾏｳｽ指示");

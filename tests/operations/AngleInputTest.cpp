@@ -105,4 +105,42 @@ TEST_F(AngleInputTest, TheBandFollowsTheMouseAndLeavesNothingBehind) {
   EXPECT_EQ(MenuP.MenuLevel, 131);
 }
 
+TEST_F(AngleInputTest, EscInTheMeasurementCommandHandsBackToItsAngleMenu) {
+  Context.Selection = 29;
+  Step(1);
+  ClickAt(20, 20);
+  Step(-11);
+  EXPECT_EQ(S.AngleInputState, 5);
+  EXPECT_EQ(S.CmdMode, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆角度測定◆原点指示　 任意(L) / 読取(R)"));
+  // Esc at the vertex itself, before any point.
+  S.AngleInputState = 3;
+  Step(13);
+  Step(-13);
+  EXPECT_EQ(S.AngleInputState, 5);
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  EXPECT_TRUE(Raised.empty());
+}
+
+TEST_F(AngleInputTest, TheDimensionBandLeavesNothingBehindInEachStep) {
+  const QImage Blank = Host.Model.Screen.copy();
+  S.CmdStep = 8;
+  Step(13);
+  ClickAt(20, 20);
+  ClickAt(30, 20);
+  MoveTo(14, 28);  // step 8: the arc from A towards the pointer
+  EXPECT_NE(Host.Model.Screen, Blank);
+  ClickAt(20, 30);
+  EXPECT_EQ(MenuP.MenuLevel, 2);
+  MoveTo(25, 26);  // step 9: the arc through the pointer up to ray B
+  EXPECT_NE(Host.Model.Screen, Blank);
+  ClickAt(25, 20);
+  MoveTo(32, 24);  // step 10: with both extension lines
+  MoveTo(31, 25);
+  EXPECT_NE(Host.Model.Screen, Blank);
+  Ops.EndCommandMode(S);
+  EXPECT_EQ(Host.Model.Screen, Blank);
+}
+
 }  // namespace

@@ -1,0 +1,45 @@
+#include "operations/DimensionValue.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "core/MvkNumbers.h"
+
+namespace {
+
+// Thousands separators in the whole part of a fixed-point text.
+std::string Grouped(const std::string& Fixed) {
+  const std::size_t Sign = !Fixed.empty() && Fixed[0] == '-' ? 1 : 0;
+  const std::size_t Point = std::min(Fixed.find('.'), Fixed.size());
+  std::string Whole = Fixed.substr(Sign, Point - Sign);
+  for (std::size_t i = Whole.size(); i > 3; i -= 3) Whole.insert(i - 3, ",");
+  return Fixed.substr(0, Sign) + Whole + Fixed.substr(Point);
+}
+
+// Zeros after the decimal point go, and the point with them when nothing
+// is left behind it; a text without a point keeps its zeros.
+void StripTrailingZeros(std::string& S) {
+  if (S.find('.') == std::string::npos) return;
+  while (!S.empty() && S.back() == '0') S.pop_back();
+  if (!S.empty() && S.back() == '.') S.pop_back();
+}
+
+}  // namespace
+
+std::string FormatDimensionLength(Extended PaperLength, Extended InvScale, const TDimensionSettings& Settings) {
+  const bool Metres = Settings.Unit == 1;
+  const int Digits = std::clamp<int>(Settings.Decimals, 0, 3);
+  const Extended Real = InvScale != 0 ? PaperLength / InvScale : PaperLength;
+  const Extended Value = RoundToDigits(Digits, Settings.Rounding, Real / (Metres ? 1000 : 1));
+  std::string Text = QString::number(static_cast<double>(Value), 'f', Digits).toStdString();
+  if (Settings.ThousandsComma == 1) Text = Grouped(Text);
+  if (Settings.TrailingZeros == 0) StripTrailingZeros(Text);
+  const std::string Unit = Settings.UnitShown == 1 ? (Metres ? "m" : "mm") : "";
+  if (Settings.FullWidthDigits != 1) return Text + Unit;
+  // The full-width form of a unit letter is its own letter, not the
+  // angle routine's "°" for any character it does not know.
+  ToFullWidthAngle(Text);
+  for (std::size_t i = 0; i < Unit.size(); ++i) Text += "\x82\x8D";  // ｍ
+  return Text;
+}
