@@ -87,7 +87,8 @@ QRect CopyRectangle(QPoint Corner, QPoint Mouse) {
 // The command mode whose range band shows the rectangle being copied.
 constexpr int32_t kRangeBandMode = 35;
 
-void CopyScreenToClipboard(TMainForm& F, bool Inverted) {
+// False (after a beep) when the rectangle holds no pixel: nothing was copied.
+bool CopyScreenToClipboard(TMainForm& F, bool Inverted) {
   TCommandState& S = F.Command();
   TMvkCanvas& Canvas = *F.CanvasP;
   // The band (XOR) must not be part of the picture, nor a repaint still
@@ -95,10 +96,14 @@ void CopyScreenToClipboard(TMainForm& F, bool Inverted) {
   if (S.CmdMode == kRangeBandMode) F.Services().Operations->EndCommandMode(S);
   Canvas.PaintNow();
   const QRect Rect = CopyRectangle(S.BitmapCopyCorner, S.MousePixel);
-  if (Rect.isEmpty()) return;
+  if (Rect.isEmpty()) {
+    mvk::Beep();
+    return false;
+  }
   QImage Bitmap = Canvas.Screen.copy(Rect);
   if (Inverted) Bitmap.invertPixels();
   QGuiApplication::clipboard()->setImage(Bitmap);
+  return true;
 }
 
 bool ApplyForcedScale(TMainForm& F, const TUtyDlg& Dlg) {
@@ -188,8 +193,7 @@ bool TMainForm::RunUtilityDialog(int Mode) {
       return WriteSxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()),
                           Dlg.CheckBox1->isChecked(), *CurrentValue.CurrentDoc, CanvasP->Colors);
     case umScreenCopy:
-      CopyScreenToClipboard(*this, Dlg.ItemIndex() == 1);
-      return true;
+      return CopyScreenToClipboard(*this, Dlg.ItemIndex() == 1);
     // The picture, the group's scale and the survey origin are stored with
     // the drawing: a change to them is a change to be saved.
     case umPictureProperties:

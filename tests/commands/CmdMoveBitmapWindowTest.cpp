@@ -73,4 +73,21 @@ TEST_F(CmdMoveBitmapWindow, TheClipboardTakesTheSpannedRectangleWithoutItsBand) 
   }
 }
 
+TEST_F(CmdMoveBitmapWindow, ARectangleWithoutAreaCopiesNothingAndAsksForItAgain) {
+  TMainForm& F = StartWithEngine();
+  F.MenuBtns->SetSelection(1);
+  F.CanvasP->PaintNow();
+  QGuiApplication::clipboard()->clear();
+  Send(8);
+  MoveTo({40, 40});
+  Send(81);
+  MoveTo({40, 60});  // no width
+  Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg&) {});
+  Send(811);
+  EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+  EXPECT_EQ(Ui.BeepCount(), 1);
+  EXPECT_EQ(F.MenuP->MenuLevel, 8);
+  EXPECT_EQ(F.Command().CmdMode, 0);
+}
+
 }  // namespace
