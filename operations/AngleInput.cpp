@@ -52,20 +52,19 @@ bool& Running() {
   return Value;
 }
 
-void Finish(TCommandContext& Context, int32_t Index) {
+// The sub-mode hands back to its host without an index.
+void HandBack(TCommandContext& Context) {
   Running() = false;
   Context.State.AngleInputState = 5;
+}
+
+void Finish(TCommandContext& Context, int32_t Index) {
+  HandBack(Context);
   Context.State.CmdMode = 0;
   TMenuPanel& MenuP = Context.MenuP;
   // The angle also travels as the event's numbers, as a typed one would.
   const Extended Value = Index == 1000 ? AngleInputResult() : 0;
   if (MenuP.OnItemClick) MenuP.OnItemClick(&MenuP, Index, 0, Value, Value, std::string());
-}
-
-// The sub-mode hands back to its host without an index.
-void HandBack(TCommandContext& Context) {
-  Running() = false;
-  Context.State.AngleInputState = 5;
 }
 
 // Esc in the measurement command leaves for its angle menu.
