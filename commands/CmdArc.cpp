@@ -47,6 +47,37 @@ void TCmdArc::ShowEndPoint(TCommandContext& Context) {
                         QStringLiteral("◆円弧の終点ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 311);
 }
 
+void TCmdArc::ShowLevel(TCommandContext& Context, int32_t Level) const {
+  ShowCommandMenu(Context.MenuP, Menus(), Level);
+}
+
+// The last point's band: through three points (the third point awaited) or
+// about a centre (the end awaited).
+void TCmdArc::StartBand(TCommandContext& Context, bool ThreePoints) {
+  ShapeToolState().ArcThreePoints = ThreePoints;
+  Context.State.CmdMode = kArcMode;
+  Context.State.RubberMode = 1;
+  if (ThreePoints) {
+    ShowThirdPoint(Context);
+  } else {
+    ShowEndPoint(Context);
+  }
+}
+
+// Esc after an arc takes it back and asks for its last point again; with
+// no arc of its own to take back, the category's top menu shows.
+void TCmdArc::EscAfterArc(TCommandContext& Context, bool ThreePoints) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep == kJustCreatedStep && TakeBackCommittedStep(Context)) {
+    S.CmdStep = 0;
+    StartBand(Context, ThreePoints);
+    Context.Host->NudgeCursor();
+    return;
+  }
+  S.CmdStep = S.CmdMode = 0;
+  Context.MenuP.SetCommandMenu(Category);
+}
+
 bool TCmdArc::MakeArc(TCommandContext& Context, TFPoint P) {
   TCommandState& S = Context.State;
   TCommandHost& Host = *Context.Host;
@@ -71,7 +102,7 @@ bool TCmdArc::ThreePointStep(TCommandContext& Context, const TItemClick& Click) 
       if (!GetInputPoint(Context, Click.Index == 2, true, P)) return true;
       S.SecondPoint = P;
       S.CmdStep = 0;
-      Context.MenuP.SetMenu({}, true, QStringLiteral("◆円弧の終点ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 1);
+      ShowLevel(Context, 1);
       return true;
     case 11: case 12:
       if (!GetInputPoint(Context, Click.Index == 12, true, P)) return true;
@@ -80,10 +111,7 @@ bool TCmdArc::ThreePointStep(TCommandContext& Context, const TItemClick& Click) 
         return true;
       }
       S.SecondEndPoint = P;
-      ShapeToolState().ArcThreePoints = true;
-      S.CmdMode = kArcMode;
-      S.RubberMode = 1;
-      ShowThirdPoint(Context);
+      StartBand(Context, true);
       return true;
     case 111: case 112:
       if (!GetInputPoint(Context, Click.Index == 112, true, P)) return true;
@@ -107,24 +135,13 @@ bool TCmdArc::ThreePointStep(TCommandContext& Context, const TItemClick& Click) 
     case -11:
       EraseBand(Context);
       S.CmdMode = 0;
-      Context.MenuP.SetMenu({}, true, QStringLiteral("◆円弧の終点ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 1);
+      ShowLevel(Context, 1);
       return true;
     case -1:
       ShowLevel0(Context, false);
       return true;
     case 0:
-      // Esc after an arc takes it back and asks for its third point again.
-      if (S.CmdStep == kJustCreatedStep && TakeBackCommittedStep(Context)) {
-        ShapeToolState().ArcThreePoints = true;
-        S.CmdStep = 0;
-        S.CmdMode = kArcMode;
-        S.RubberMode = 1;
-        ShowThirdPoint(Context);
-        Context.Host->NudgeCursor();
-      } else {
-        S.CmdStep = S.CmdMode = 0;
-        Context.MenuP.SetCommandMenu(Category);
-      }
+      EscAfterArc(Context, true);
       return true;
     default:
       return false;
@@ -137,13 +154,13 @@ bool TCmdArc::CentreStep(TCommandContext& Context, const TItemClick& Click) {
   switch (Click.Index) {
     case 3:
       S.CmdStep = 0;
-      Context.MenuP.SetMenu({}, true, QStringLiteral("◆円中心ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 3);
+      ShowLevel(Context, 3);
       return true;
     case 31: case 32:
       if (!GetInputPoint(Context, Click.Index == 32, true, P)) return true;
       S.StartPoint = P;
       S.CmdStep = 0;
-      Context.MenuP.SetMenu({}, true, QStringLiteral("◆円弧の開始方向点ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 31);
+      ShowLevel(Context, 31);
       return true;
     case 311: case 312:
       if (!GetInputPoint(Context, Click.Index == 312, true, P)) return true;
@@ -152,16 +169,13 @@ bool TCmdArc::CentreStep(TCommandContext& Context, const TItemClick& Click) {
         return true;
       }
       S.SecondPoint = P;
-      ShapeToolState().ArcThreePoints = false;
-      S.CmdMode = kArcMode;
-      S.RubberMode = 1;
-      ShowEndPoint(Context);
+      StartBand(Context, false);
       return true;
     case 3111: case 3112:
       if (!GetInputPoint(Context, Click.Index == 3112, true, P)) return true;
       S.SecondEndPoint = P;
       if (MakeArc(Context, P)) {
-        Context.MenuP.SetMenu({}, true, QStringLiteral("◆円中心ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 3);
+        ShowLevel(Context, 3);
       }
       return true;
     case 3113:
@@ -186,30 +200,18 @@ bool TCmdArc::CentreStep(TCommandContext& Context, const TItemClick& Click) {
         SetMessageLine(Context, 0, QString());
       }
       S.KeyPreview = true;
-      S.CmdMode = kArcMode;
-      S.RubberMode = 1;
-      ShowEndPoint(Context);
+      StartBand(Context, false);
       return true;
     case -311:
       EraseBand(Context);
       S.CmdMode = 0;
-      Context.MenuP.SetMenu({}, true, QStringLiteral("◆円弧の開始方向点ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 31);
+      ShowLevel(Context, 31);
       return true;
     case -31:
-      Context.MenuP.SetMenu({}, true, QStringLiteral("◆円中心ﾏｳｽ指示◆ 任意(L) / 読取(R)"), NoInputValues, 3);
+      ShowLevel(Context, 3);
       return true;
     case -3:
-      if (S.CmdStep == kJustCreatedStep && TakeBackCommittedStep(Context)) {
-        ShapeToolState().ArcThreePoints = false;
-        S.CmdStep = 0;
-        S.CmdMode = kArcMode;
-        S.RubberMode = 1;
-        ShowEndPoint(Context);
-        Context.Host->NudgeCursor();
-      } else {
-        S.CmdStep = S.CmdMode = 0;
-        Context.MenuP.SetCommandMenu(Category);
-      }
+      EscAfterArc(Context, false);
       return true;
     default:
       return false;

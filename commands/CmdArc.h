@@ -28,6 +28,9 @@ class TCmdArc : public TCommandHandler {
   bool CentreStep(TCommandContext& Context, const TItemClick& Click);
   // The arc for the clicked point made; false (a beep) when it has no size.
   bool MakeArc(TCommandContext& Context, TFPoint P);
+  void ShowLevel(TCommandContext& Context, int32_t Level) const;
+  void StartBand(TCommandContext& Context, bool ThreePoints);
+  void EscAfterArc(TCommandContext& Context, bool ThreePoints);
   void ShowLevel0(TCommandContext& Context, bool WithEsc);
   void ShowThirdPoint(TCommandContext& Context);
   void ShowEndPoint(TCommandContext& Context);

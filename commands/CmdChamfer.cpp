@@ -170,8 +170,6 @@ void TCmdChamfer::FirstLevelEsc(TCommandContext& Context, int Kind) {
 }
 
 void TCmdChamfer::LetGo(TCommandContext& Context) {
-  if (First != nullptr) ShowHeld(Context, *First, false);
+  LetGoHeld(Context, First);
   First = nullptr;
-  Context.State.PickedEntity2 = nullptr;
-  Context.State.CmdMode = 0;
 }

@@ -125,10 +125,8 @@ void TCmdCorner::SecondPick(TCommandContext& Context) {
 }
 
 void TCmdCorner::LetGo(TCommandContext& Context) {
-  if (First != nullptr) ShowHeld(Context, *First, false);
+  LetGoHeld(Context, First);
   First = nullptr;
-  Context.State.PickedEntity2 = nullptr;
-  Context.State.CmdMode = 0;
   ShowTopMenu(Context, Category, false);
 }
 
@@ -166,14 +164,8 @@ void TCmdCorner::EndMove(TCommandContext& Context, bool Read) {
   auto* Line = dynamic_cast<TMvkLine*>(First);
   if (Line == nullptr) return;
   TFPoint Q;
-  if (!ReadPickedEntity(Context, Read, false, Q)) return;
-  if (Q == S.StartPoint) {
-    Refuse(QStringLiteral("同一点です"));
-    return;
-  }
-  S.SecondEndPoint = Q;
+  if (!ReadEndMoveTarget(Context, Read, Q)) return;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  EraseCommandBand(Canvas, S, Context.Host->InvScale());
   Canvas.DrawData(*Line, 4);
   Canvas.LogChange(Line, ckModified, lkLines);
   if (S.CmdOption == 1) {

@@ -311,18 +311,10 @@ void TCmdExtend::TypedLength(TCommandContext& Context, const TItemClick& Click) 
 }
 
 void TCmdExtend::EndMove(TCommandContext& Context, bool Read) {
-  TCommandState& S = Context.State;
   TMvkLine* Line = AsLine(Held);
   if (Line == nullptr) return;
   TFPoint Q;
-  if (!ReadPickedEntity(Context, Read, false, Q)) return;
-  if (Q == S.StartPoint) {
-    Refuse(QStringLiteral("同一点です"));
-    return;
-  }
-  S.SecondEndPoint = Q;
-  TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  EraseCommandBand(Canvas, S, Context.Host->InvScale());
+  if (!ReadEndMoveTarget(Context, Read, Q)) return;
   LogHeldLine(Context);
   MoveEnd(Context, Q);
   Changed(Context, QStringLiteral("線の端点移動"), -1);

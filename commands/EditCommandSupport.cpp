@@ -7,6 +7,7 @@
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "commands/PointInput.h"
 #include "operations/CutLine.h"
 #include "operations/MvkOperations.h"
 #include "operations/Picking.h"
@@ -83,6 +84,24 @@ void ShowTopMenu(TCommandContext& Context, int Category, bool WithEsc) {
 bool EndInterruptAfterChange(TCommandContext& Context) {
   if (Context.State.InterruptMode == -1) return false;
   RestoreCommandState(Context.MenuP, Context.State);
+  return true;
+}
+
+void LetGoHeld(TCommandContext& Context, TMvkData* Data) {
+  if (Data != nullptr) ShowHeld(Context, *Data, false);
+  Context.State.PickedEntity2 = nullptr;
+  Context.State.CmdMode = 0;
+}
+
+bool ReadEndMoveTarget(TCommandContext& Context, bool Read, TFPoint& Q) {
+  TCommandState& S = Context.State;
+  if (!ReadPickedEntity(Context, Read, false, Q)) return false;
+  if (Q == S.StartPoint) {
+    Refuse(QStringLiteral("同一点です"));
+    return false;
+  }
+  S.SecondEndPoint = Q;
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
   return true;
 }
 

@@ -43,6 +43,14 @@ void ReportNothingRead();
 
 // Shows Data held (state 1) or let go (state 0) and draws it.
 void ShowHeld(TCommandContext& Context, TMvkData& Data, bool Held);
+// The held entity Data (null: none) is let go: shown normal again, the
+// picked entity forgotten, no band mode left. The caller forgets Data.
+void LetGoHeld(TCommandContext& Context, TMvkData* Data);
+// The point an end is moved to (the free point or, with Read, one read
+// from the drawing): the band comes off and SecondEndPoint takes it. False
+// when none was given, or (after a beep and "同一点です") when it is the
+// end's own point StartPoint.
+bool ReadEndMoveTarget(TCommandContext& Context, bool Read, TFPoint& Q);
 // Draws Data in Mode (0 normal, 4 erased).
 void DrawEntity(TCommandContext& Context, TMvkData& Data, int Mode);
 

@@ -14,16 +14,6 @@ constexpr Extended FineStep = Degree * 0.0008L;  // fine ray walk
 constexpr Extended TestStep = Degree * 5.0L;     // containment and selection samples
 constexpr Extended TouchStep = Degree * 10.0L;   // touch-mode window test
 
-// Brings an angle into [0, 2pi) as a single. Rounding a value just below 2pi
-// to single can give 2pi itself, which is taken as 0.
-float FoldAngle(Extended A) {
-  A = std::fmod(A, TwoPi);
-  if (A < 0) A += TwoPi;
-  float f = static_cast<float>(A);
-  if (static_cast<Extended>(f) >= TwoPi || f < 0.0f) f = 0.0f;
-  return f;
-}
-
 // Samples the outline from parameter From to To in steps of Step, the last
 // step shortened to land exactly on To, and hands each sample after the first
 // to Visit(point, parameter). Returns false as soon as Visit does.

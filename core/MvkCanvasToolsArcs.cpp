@@ -14,15 +14,6 @@ namespace {
 // arc is trusted with.
 constexpr Extended PlatformArcLimit = 16384;
 
-// An angle in [0, 2pi) as a single, so that arcs keep the range every
-// transformation keeps.
-float FoldAngle(Extended A) {
-  Extended F = std::fmod(A, TwoPi);
-  if (F < 0) F += TwoPi;
-  const float Single = static_cast<float>(F);
-  return Single >= static_cast<float>(TwoPi) ? 0.0f : Single;
-}
-
 }  // namespace
 
 void TMvkCanvasTools::SetScratchArc(TFPoint Centre, Extended Tilt, Extended End, Extended Start,

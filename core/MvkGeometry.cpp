@@ -193,6 +193,14 @@ Extended VertexAngle(TFPoint P1, TFPoint P2, TFPoint P3, uint8_t Mode) {
   return a;
 }
 
+float FoldAngle(Extended A) {
+  if (!std::isfinite(A)) return 0.0f;
+  A = std::fmod(A, TwoPi);
+  if (A < 0) A += TwoPi;
+  const auto F = static_cast<float>(A);
+  return static_cast<Extended>(F) >= TwoPi || F < 0.0f ? 0.0f : F;
+}
+
 void PolarPoint(TFPoint& P, Extended R, Extended A) { P = StoreF(R * std::sin(A), R * std::cos(A)); }
 
 void PolarOffset(TFPoint P, TFPoint& Q, Extended R, Extended A) {

@@ -29,6 +29,11 @@ Extended DPointAngle(TDPoint P, TDPoint Q, uint8_t Mode);
 // other modes: vertex P2, clockwise turn from P2->P1 to P2->P3 in [0, 2pi).
 Extended VertexAngle(TFPoint P1, TFPoint P2, TFPoint P3, uint8_t Mode);
 
+// An angle (radians) brought into [0, 2pi) as a single, as arcs keep
+// theirs. Rounding a value just below 2pi to single can give 2pi itself,
+// which is taken as 0; so is an angle that is not finite.
+float FoldAngle(Extended A);
+
 // Polar constructions.
 void PolarPoint(TFPoint& P, Extended R, Extended A);
 void PolarOffset(TFPoint P, TFPoint& Q, Extended R, Extended A);

@@ -191,12 +191,6 @@ Extended Fold(Extended A) {
   return A < 0 ? A + TwoPi : A;
 }
 
-float FoldF(Extended A) {
-  float F = static_cast<float>(Fold(A));
-  if (static_cast<Extended>(F) >= TwoPi || F < 0.0f) F = 0.0f;
-  return F;
-}
-
 // Maps world points into the frame where the outline is the unit circle and
 // a point's polar angle is its outline parameter. The map is affine, so
 // straight edges stay straight and inside stays inside.
@@ -288,8 +282,8 @@ std::vector<std::unique_ptr<TMvkData>> ClipArc(const TMvkArc& S, const TWindow& 
   for (const TRun& Run : InsideRuns(S, Frame, W)) {
     float StartAngle = S.StartAngle, EndAngle = S.EndAngle;  // the whole outline
     if (Run.From > AngleEps || Run.To < Sweep - AngleEps) {
-      StartAngle = FoldF(S.StartAngle + Run.From);
-      EndAngle = FoldF(S.StartAngle + Run.To);
+      StartAngle = FoldAngle(S.StartAngle + Run.From);
+      EndAngle = FoldAngle(S.StartAngle + Run.To);
     }
     Pieces.push_back(std::make_unique<TMvkArc>(Plus(S.GetPos(), Offset), 0, S.Tilt, EndAngle,
                                                StartAngle, S.Flatness, S.GetRadius(), S.LineType,

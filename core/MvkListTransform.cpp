@@ -19,14 +19,6 @@
 
 namespace {
 
-float FoldF(Extended A) {
-  A = std::fmod(A, TwoPi);
-  if (A < 0) A += TwoPi;
-  float F = static_cast<float>(A);
-  if (static_cast<Extended>(F) >= TwoPi || F < 0.0f) F = 0.0f;
-  return F;
-}
-
 // What happens to the geometry on its way: nothing (a plain copy), or a
 // scale about the origin followed by a counter-clockwise turn.
 struct TGeometryMap {
@@ -57,7 +49,7 @@ void MapEntity(const TMvkData& S, TMvkData& T, const TGeometryMap& M);
 // Source and target may be one entity: every value is read before any is written.
 
 void MapArrow(const TMvkArrow& S, TMvkArrow& T, const TGeometryMap& M) {
-  const float Direction = M.Plain ? S.Direction : FoldF(S.Direction - M.Angle);
+  const float Direction = M.Plain ? S.Direction : FoldAngle(S.Direction - M.Angle);
   const float Length = M.Plain ? S.HeadLength : static_cast<float>(S.HeadLength * M.SX);
   const TFPoint P = M.Point(S.GetPos());
   T.SetDirection(Direction, Length);
@@ -87,11 +79,11 @@ void MapArc(const TMvkArc& S, TMvkArc& T, const TGeometryMap& M) {
     Radius = static_cast<float>(Radius * M.SX);
     if (S.Flatness == 1.0f) {
       const Extended Turn = static_cast<Extended>(S.Tilt) + M.Angle;
-      Start = FoldF(S.StartAngle + Turn);
-      End = FoldF(S.EndAngle + Turn);
+      Start = FoldAngle(S.StartAngle + Turn);
+      End = FoldAngle(S.EndAngle + Turn);
       Tilt = 0.0f;
     } else {
-      Tilt = FoldF(S.Tilt + M.Angle);
+      Tilt = FoldAngle(S.Tilt + M.Angle);
     }
   }
   T.SetPos(Centre);
@@ -106,7 +98,7 @@ void MapText(const TMvkText& S, TMvkText& T, const TGeometryMap& M) {
   S.GetEndPos(P2);
   const TFPoint P1 = M.Point(S.GetPos());
   P2 = M.Point(P2);
-  const float Angle = M.Plain ? S.Angle : FoldF(S.Angle + M.Angle);
+  const float Angle = M.Plain ? S.Angle : FoldAngle(S.Angle + M.Angle);
   T.SetPos(P1);
   T.SetEndPos(P2);
   T.SetAngle(Angle);

@@ -12,6 +12,7 @@
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkSize.h"
@@ -53,14 +54,6 @@ std::string_view LineTypeName(uint8_t LineType) {
       "CONTINUOUS", "CONTINUOUS", "DASHED1", "DASHED2", "DASHED2",
       "CENTER",     "CENTER",     "PHANTOM", "PHANTOM", "DOT"};
   return LineType < Names.size() ? Names[LineType] : Names[0];
-}
-
-// An angle in [0, 2pi): readers take an end angle of 360 or more as none.
-float FoldTwoPi(Extended A) {
-  Extended R = std::fmod(A, TwoPi);
-  if (R < 0) R += TwoPi;
-  const float F = static_cast<float>(R);
-  return F >= static_cast<float>(TwoPi) ? 0.0f : F;
 }
 
 std::string LayerName(int Group, int Layer) {
@@ -422,8 +415,8 @@ void TDxfWriter::Arc(const TMvkArc& A) {
   Length(40, A.Radius * A.ScaleFactor);
   if (Open) {
     // A circle's angles are taken from its tilt, which is normally 0.
-    Degrees(50, FoldTwoPi(A.StartAngle + A.Tilt));
-    Degrees(51, FoldTwoPi(A.EndAngle + A.Tilt));
+    Degrees(50, FoldAngle(A.StartAngle + A.Tilt));
+    Degrees(51, FoldAngle(A.EndAngle + A.Tilt));
   }
 }
 

@@ -20,14 +20,6 @@ constexpr std::array<TColor, 16> Predefined{
 
 }  // namespace
 
-float FoldAngle(double A) {
-  double R = std::fmod(A, 2 * SxfPi);
-  if (!std::isfinite(R)) return 0.0f;
-  if (R < 0) R += 2 * SxfPi;
-  const auto F = static_cast<float>(R);
-  return F >= static_cast<float>(2 * SxfPi) ? 0.0f : F;
-}
-
 TSxfReadState::TSxfReadState(const sxf::TDrawing& D, TMvkWorkData& W) : Drawing(D), Doc(W) {
   std::copy(Predefined.begin(), Predefined.end(), Colours.begin());
   for (const sxf::TUserColour& U : D.Tables.UserColours) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MvkGeometry.h"
 #include "core/MvkTypes.h"
 #include "files/sxf/SxfModel.h"
 #include "platform/CanvasTypes.h"
@@ -70,7 +71,5 @@ class TSxfReadState {
   int32_t AuxLineType = 0;  // the SXF number of this program's auxiliary line type, 0 none
 };
 
-// Angles folded into [0, 2pi).
-float FoldAngle(double Radians);
 inline constexpr double SxfPi = 3.14159265358979323846;
 inline constexpr double SxfDegToRad = SxfPi / 180;

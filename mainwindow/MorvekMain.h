@@ -598,6 +598,8 @@ class TMainForm : public QMainWindow {
   int PropertyEntityIndex() const;
   void PlacePropertyPanel();
   void ReleasePropertyEntity();
+  // The panel goes; the entity it showed (null: none) is drawn normal again.
+  void HidePropertyPanel(TMvkData* Shown);
   void MovePropertyEntity(int Group, int Layer);
   void ChangePropertyEntity(const std::function<void(TMvkData&)>& Change);
   void RestorePropertyCounterLines();

@@ -26,15 +26,11 @@ constexpr int kBottomCentre = 2;
 constexpr Extended kTurn = 2 * PiExt;
 constexpr Extended kQuarter = PiExt / 2;
 
+// The point R from V in the direction A (radians, counter-clockwise from +X).
 TFPoint Polar(TFPoint V, Extended R, Extended A) {
-  return TFPoint{static_cast<float>(V.X + R * std::cos(A)), static_cast<float>(V.Y + R * std::sin(A))};
-}
-
-// An angle folded into [0, 2pi), as the arcs keep theirs.
-float Folded(Extended A) {
-  A = std::fmod(A, kTurn);
-  if (A < 0) A += kTurn;
-  return static_cast<float>(A);
+  TFPoint P;
+  BearingOffset(V, P, R, A);
+  return P;
 }
 
 struct TPartMaker {
@@ -58,7 +54,7 @@ struct TPartMaker {
     if (D.EndMark == 0) {
       return std::make_unique<TMvkDot>(At, 0, kDimensionColour, stNormal, Canvas.CurLayer, Canvas.CurGroup);
     }
-    return std::make_unique<TMvkArrow>(At, Folded(Bearing), static_cast<float>(D.ArrowAngle * PiExt / 180),
+    return std::make_unique<TMvkArrow>(At, FoldAngle(Bearing), static_cast<float>(D.ArrowAngle * PiExt / 180),
                                        D.ArrowLength, kDimensionColour, stNormal, Canvas.CurLayer,
                                        Canvas.CurGroup);
   }
@@ -103,7 +99,7 @@ TMvkSize* MakeAngleDimension(TMvkCanvasModel& Canvas, TCommandState& S, const TA
   const TPartMaker Make{Canvas, Values};
   auto Dim = std::make_unique<TMvkSize>(V, 0, 0, Kind, S.DimPoint2, kDimensionColour, stNormal, Canvas.CurLayer,
                                         Canvas.CurGroup);
-  auto Arc = std::make_unique<TMvkArc>(V, 0, 0.0f, Folded(S.AngleDimEndAngle), Folded(S.AngleDimStartAngle), 1.0f,
+  auto Arc = std::make_unique<TMvkArc>(V, 0, 0.0f, FoldAngle(S.AngleDimEndAngle), FoldAngle(S.AngleDimStartAngle), 1.0f,
                                        static_cast<float>(Radius), kSolid, kDimensionColour, stNormal,
                                        Canvas.CurLayer, Canvas.CurGroup);
   TFPoint E1, E2;

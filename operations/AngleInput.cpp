@@ -126,10 +126,9 @@ void DimensionBand(TMvkCanvasModel& Canvas, const TCommandState& S) {
   const Extended B = FPointDistance(V, Q);
   BandArc(Canvas, V, B, Direction(V, Ref), S.AngleDimEndAngle);
   if (S.CmdStep != kDimArcPosition) return;
-  const TFPoint OnA{static_cast<float>(V.X + B * std::cos(S.AngleDimStartAngle)),
-                    static_cast<float>(V.Y + B * std::sin(S.AngleDimStartAngle))};
-  const TFPoint OnB{static_cast<float>(V.X + B * std::cos(S.AngleDimEndAngle)),
-                    static_cast<float>(V.Y + B * std::sin(S.AngleDimEndAngle))};
+  TFPoint OnA, OnB;
+  BearingOffset(V, OnA, B, S.AngleDimStartAngle);
+  BearingOffset(V, OnB, B, S.AngleDimEndAngle);
   BandLeg(Canvas, Ref, OnA);
   BandLeg(Canvas, S.AngleDimPointB, OnB);
 }

@@ -1,5 +1,6 @@
 #include "operations/DimensionValue.h"
 
+#include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -7,15 +8,6 @@
 #include "core/MvkNumbers.h"
 
 namespace {
-
-// Thousands separators in the whole part of a fixed-point text.
-std::string Grouped(const std::string& Fixed) {
-  const std::size_t Sign = !Fixed.empty() && Fixed[0] == '-' ? 1 : 0;
-  const std::size_t Point = std::min(Fixed.find('.'), Fixed.size());
-  std::string Whole = Fixed.substr(Sign, Point - Sign);
-  for (std::size_t i = Whole.size(); i > 3; i -= 3) Whole.insert(i - 3, ",");
-  return Fixed.substr(0, Sign) + Whole + Fixed.substr(Point);
-}
 
 // Zeros after the decimal point go, and the point with them when nothing
 // is left behind it; a text without a point keeps its zeros.
@@ -32,8 +24,10 @@ std::string FormatDimensionLength(Extended PaperLength, Extended InvScale, const
   const int Digits = std::clamp<int>(Settings.Decimals, 0, 3);
   const Extended Real = InvScale != 0 ? PaperLength / InvScale : PaperLength;
   const Extended Value = RoundToDigits(Digits, Settings.Rounding, Real / (Metres ? 1000 : 1));
-  std::string Text = QString::number(static_cast<double>(Value), 'f', Digits).toStdString();
-  if (Settings.ThousandsComma == 1) Text = Grouped(Text);
+  // The English locale writes the thousands separator as ",".
+  QLocale Format(QLocale::English);
+  if (Settings.ThousandsComma != 1) Format.setNumberOptions(QLocale::OmitGroupSeparator);
+  std::string Text = Format.toString(static_cast<double>(Value), 'f', Digits).toStdString();
   if (Settings.TrailingZeros == 0) StripTrailingZeros(Text);
   const std::string Unit = Settings.UnitShown == 1 ? (Metres ? "m" : "mm") : "";
   if (Settings.FullWidthDigits != 1) return Text + Unit;

@@ -152,10 +152,14 @@ void TMainForm::RestorePropertyCounterLines() {
 void TMainForm::ClosePropertyPanel() {
   if (PropertyP == nullptr) return;
   TMvkData* E = PropertyEntity();
-  if (E != nullptr) {
-    if (PropertyP->Changed != 0) MovePropertyEntity(E->LayerGroup, PropertyP->ChosenLayer());
-    E->State = 0;
-    CanvasP->DrawData(*E, 0);
+  if (E != nullptr && PropertyP->Changed != 0) MovePropertyEntity(E->LayerGroup, PropertyP->ChosenLayer());
+  HidePropertyPanel(E);
+}
+
+void TMainForm::HidePropertyPanel(TMvkData* Shown) {
+  if (Shown != nullptr) {
+    Shown->State = 0;
+    CanvasP->DrawData(*Shown, 0);
     CanvasP->Invalidate();
   }
   PropertyPick = {};
@@ -168,19 +172,14 @@ void TMainForm::ClosePropertyPanel() {
 // A layer chosen in the panel is not applied by this button.
 void TMainForm::PPLayerChangeBtnClick() {
   if (PropertyP == nullptr) return;
-  if (TMvkData* E = PropertyEntity()) {
+  TMvkData* E = PropertyEntity();
+  if (E != nullptr) {
     GroupDialog->GroupGrid->SetWriteingIndex(E->LayerGroup);
     CurrentValue.InvScale = 1.0L / CanvasP->DrawScale;
     CanvasP->CurGroup = E->LayerGroup;
     LayerPanel->LayerGrid->SetWriteingIndex(E->Layer);
-    E->State = 0;
-    CanvasP->DrawData(*E, 0);
-    CanvasP->Invalidate();
   }
-  PropertyPick = {};
-  PropertyP->Data = nullptr;
-  RestorePropertyCounterLines();
-  PropertyP->hide();
+  HidePropertyPanel(E);
 }
 
 // The one-point font dialog is not there yet; the text keeps its style.
