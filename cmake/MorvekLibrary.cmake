@@ -1,12 +1,16 @@
 # One static library per source folder. Sources are collected by glob so that
 # adding a file to a folder needs no edit here; CONFIGURE_DEPENDS re-runs the
-# glob when files come or go.
+# glob when files come or go. EXCLUDE names files (relative to DIR) that
+# another library of the folder builds.
 function(morvek_folder_library name)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "LINKS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp" "${ARG_DIR}/*.h")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${ARG_DIR}/${excluded}")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
@@ -21,8 +25,24 @@ function(morvek_test_program name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE mvk_testsupport ${ARG_LINKS} GTest::gtest GTest::gmock)
+  morvek_test_code(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVEK_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
     TIMEOUT 600)
+endfunction()
+
+# Test code: each file keeps its own helpers under short names (Line, Box,
+# Sample), so test files are compiled one by one, not in unity batches, over
+# one precompiled header of GoogleTest, Qt and the standard library. They are
+# compiled without optimisation: the code under test runs in the libraries,
+# and optimising the test bodies' assertion macros under the sanitizers costs
+# more build time than all the libraries together.
+function(morvek_test_code target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  target_compile_options(${target} PRIVATE -O0)
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <QApplication> <QImage> <QString> <QWidget>
+    <algorithm> <cmath> <functional> <memory> <string> <vector>)
 endfunction()

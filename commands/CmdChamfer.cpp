@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "core/MvkCanvasModel.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kPickedMode = 28;
 
 const char* const kPrompts[3][2] = {
     {"◆辺長指定面取　第１対象線指示◆　辺寸法＝　", "◆辺長指定面取　第２対象線指示◆　辺寸法＝　"},

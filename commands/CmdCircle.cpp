@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
 #include "commands/ShapeCommandSupport.h"
@@ -14,9 +15,7 @@ using namespace shapecmd;
 
 namespace {
 
-constexpr int32_t kCircleMode = 17;
 constexpr uint8_t kLineCirclePlacement = 6;
-constexpr uint8_t kFixedRadius = 0x01;
 
 }  // namespace
 

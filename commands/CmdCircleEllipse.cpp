@@ -4,6 +4,7 @@
 
 #include "commands/CmdCircle.h"
 #include "commands/CmdLineTexts.h"
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
@@ -20,7 +21,6 @@ using namespace shapecmd;
 namespace {
 
 constexpr int32_t kEllipseMode = 18;
-constexpr uint8_t kFixedRadius = 0x01;
 constexpr uint8_t kFixedTilt = 0x02;
 const char* const kRatioPrompt = "◆楕円比率指定（短軸半径／長軸半径）◆　比率 =";
 

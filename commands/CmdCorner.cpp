@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "core/MvkCanvasModel.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr int32_t kPickedMode = 28;
-constexpr int32_t kEndBandMode = 8;
-constexpr int kEndMoveGesture = 17;
 const char* const kEndMovePrompt = "◆端点移動◆ 移動位置ﾏｳｽ指示◆ 任意(L) / 読取(R)";
 const char* const kSecondPrompt = "◆コーナー連結◆ 第２対象線指示";
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kPickedMode = 28;
-constexpr int32_t kAngleBandMode = 32;
 constexpr int32_t kLeaderStartStep = 9;
 constexpr int32_t kDimensionUseStep = 8;
 const char* const kFirstLinePrompt = "◆角度寸法 ２線間◆ 第１線マウス指示";

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cmath>
 
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/PointInput.h"
@@ -23,16 +24,12 @@
 
 namespace {
 
-constexpr int32_t kPickedMode = 28;
-constexpr int32_t kEndBandMode = 8;
 constexpr int32_t kTwoLineMode = 53;
 const char* const kPositionPrompt = "◆伸縮位置指示◆ 任意(L) / 読取(R)";
 // The right-drag gestures: 15 the batch mode, 17 the end move, 18 the
 // point move.
 constexpr int kBatchGesture = 15;
-constexpr int kEndMoveGesture = 17;
 constexpr int kPointMoveGesture = 18;
-constexpr uint8_t kGestureBatch = 37;
 
 bool IsMoveGesture(TCommandContext& Context) {
   const int Cursor = Context.Host->Canvas().ControlCursor;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/CmdExtend.h"
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "core/MvkCanvasModel.h"
@@ -22,11 +23,9 @@
 
 namespace {
 
-constexpr int32_t kPickedMode = 28;
 constexpr int32_t kFenceMode = 8;
 constexpr int32_t kFenceStep = 18;
 constexpr uint8_t kAuxLineType = 9;
-constexpr uint8_t kGestureBatch = 37;
 
 // Lines the fence may touch: searchable layers, auxiliary lines only while
 // they are shown.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "commands/CmdLine.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -26,7 +27,6 @@ constexpr uint8_t kEditingLine = 1;
 constexpr uint8_t kEditingCircle = 2;
 constexpr int32_t kParallelMode = 12;
 constexpr int32_t kHeldMode = 28;
-constexpr int32_t kLineCategory = 5;
 
 const char* const kEditPrompt =
     "◆線作図モード　線編集◆　部分線消：(L/R)　┃　線消：空白位置(R)　┃　＜：他線(L)　┃　├─：他線(R)";
@@ -366,7 +366,7 @@ void TCmdLineEdit::End(TCommandContext& Context) {
   if (ShowLineMenu) {
     ShowLineMenu(Context);
   } else {
-    Context.MenuP.SetCommandMenu(kLineCategory);
+    Context.MenuP.SetCommandMenu(TCmdLine::Category);
   }
   Context.MenuP.ShowModeMessage(true);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "commands/CmdLine.h"
+#include "commands/CommandModes.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
 #include "commands/ShapeCommandSupport.h"
@@ -14,11 +16,8 @@
 
 namespace {
 
-constexpr int32_t kRectangleMode = 10;
-constexpr int32_t kCircleMode = 17;
 constexpr uint8_t kRectanglePlacement = 5;
 constexpr uint8_t kCirclePlacement = 6;
-constexpr int32_t kLineCategory = 5;
 
 const TCommandMenu kRectangleMenu{1, {"", "", "寸法", "角度", "平行", "基点変更"}, true, "◆□位置指示◆ 任意(L) / 読取(R)",
                                   NoInputValues};
@@ -130,7 +129,7 @@ void TCmdLineShapes::ReturnToLine(TCommandContext& Context) {
   if (ShowLineMenu) {
     ShowLineMenu(Context);
   } else {
-    Context.MenuP.SetCommandMenu(kLineCategory);
+    Context.MenuP.SetCommandMenu(TCmdLine::Category);
   }
   Context.MenuP.ShowModeMessage(true);
 }

@@ -19,7 +19,6 @@ using namespace linecmd;
 
 namespace {
 
-constexpr Extended kDegree = PiExt / 180;
 
 }  // namespace
 
@@ -144,7 +143,7 @@ bool TCmdLine::ReferenceStep(TCommandContext& Context, int32_t Index) {
   if (Line == nullptr) return true;
   const TFPoint A = Line->GetPos();
   const TFPoint B = Line->GetEndPos();
-  const Extended Degrees = FPointAngle(A, B, 3) / kDegree;
+  const Extended Degrees = FPointAngle(A, B, 3) / RadiansPerDegree;
   S.InputOptionFlags |= 0x02 | 0x80;
   if (Index / 10 == 5) {
     LineToolState().SpecifiedAngle = Degrees;
@@ -152,7 +151,7 @@ bool TCmdLine::ReferenceStep(TCommandContext& Context, int32_t Index) {
       S.InputOptionFlags |= 0x04;
       S.SecondEndPoint = A;
       if (S.CmdStep == 4) {
-        const Extended Angle = Degrees * kDegree;
+        const Extended Angle = Degrees * RadiansPerDegree;
         TFPoint Far{static_cast<float>(A.X + 1000 * std::cos(Angle)), static_cast<float>(A.Y + 1000 * std::sin(Angle))};
         PerpendicularFoot(S.StartPoint, A, Far, S.StartPoint);
       }

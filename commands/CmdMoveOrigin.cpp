@@ -20,7 +20,6 @@ namespace {
 
 using namespace movecmd;
 
-constexpr Extended kDegree = 3.14159265358979323846L / 180;
 
 QString Fixed(Extended V, int Decimals) { return QString::number(static_cast<double>(V), 'f', Decimals); }
 
@@ -248,6 +247,6 @@ void TCmdMove::LayerMove(TCommandContext& Context) {
 
 void TCmdMove::TurnTo(TCommandContext& Context, Extended Degrees) {
   TCommandState& S = Context.State;
-  TurnFloatingCopy(Context.Host->Canvas(), (Degrees - S.CurrentAngle) * kDegree);
+  TurnFloatingCopy(Context.Host->Canvas(), (Degrees - S.CurrentAngle) * RadiansPerDegree);
   S.CurrentAngle = Degrees;
 }

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "commands/CommandModes.h"
+
 namespace movecmd {
 
 inline constexpr int32_t kFloatingMode = 34;
-inline constexpr int32_t kRangeBandMode = 35;
+using ::kRangeBandMode;
 inline constexpr int32_t kSelectedMode = 36;
 inline constexpr int32_t kMovedMode = 55;
 

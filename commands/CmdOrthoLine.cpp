@@ -5,6 +5,7 @@
 
 #include "commands/CmdLineMarks.h"
 #include "commands/CmdLineTexts.h"
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
 #include "commands/ShapeCommandSupport.h"
@@ -19,17 +20,14 @@ using namespace linecmd;
 
 namespace {
 
-constexpr int32_t kSteppedMode = 7;
 constexpr int32_t kTypingMode = 48;
 constexpr uint8_t kFixedLength = 0x01;
-constexpr uint8_t kConstrained = 0x02;
 constexpr uint8_t kSliding = 0x20;
-constexpr Extended kDegree = PiExt / 180;
 
 }  // namespace
 
 QString TCmdOrthoLine::StepCaption(const TCommandState& State) {
-  const long Degrees = std::lround(static_cast<double>(State.StepAngle / kDegree));
+  const long Degrees = std::lround(static_cast<double>(State.StepAngle / RadiansPerDegree));
   return QStringLiteral("１ｽﾃｯﾌﾟの角度【%1度】").arg(Degrees);
 }
 
@@ -206,10 +204,10 @@ bool TCmdOrthoLine::LengthStep(TCommandContext& Context, const TItemClick& Click
 void TCmdOrthoLine::NextStepAngle(TCommandContext& Context, int Tag) {
   TCommandState& S = Context.State;
   EraseBand(Context);
-  long Degrees = std::lround(static_cast<double>(S.StepAngle / kDegree)) + 15;
+  long Degrees = std::lround(static_cast<double>(S.StepAngle / RadiansPerDegree)) + 15;
   if (Degrees > 90) Degrees = 0;
   if (Degrees == 75) Degrees = 90;
-  S.StepAngle = Degrees * kDegree;
+  S.StepAngle = Degrees * RadiansPerDegree;
   Context.MenuP.SetItemCaption(Tag, StepCaption(S));
 }
 

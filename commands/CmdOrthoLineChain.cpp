@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "commands/CmdOrthoLine.h"
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
 #include "commands/ShapeCommandSupport.h"
@@ -18,9 +19,7 @@ using namespace shapecmd;
 
 namespace {
 
-constexpr int32_t kSteppedMode = 7;
 constexpr int32_t kChainMode = 14;
-constexpr uint8_t kConstrained = 0x02;
 
 QString CornerCaption(uint8_t Kind) {
   static const char* const kCaptions[] = {"【円面取無】", "【実寸円面】", "【図寸円面】"};

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kRangeBandMode = 35;
 constexpr int32_t kRangeSelectedMode = 36;
 constexpr int32_t kWriteLayerStep = 12;
 constexpr int32_t kPaintEraseMode = 3;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
 #include "commands/ShapeCommandSupport.h"
@@ -16,10 +17,7 @@ using namespace shapecmd;
 
 namespace {
 
-constexpr int32_t kRectangleMode = 10;
 constexpr uint8_t kLineRectanglePlacement = 5;
-constexpr uint8_t kFixedSize = 0x01;
-constexpr uint8_t kFixedAngle = 0x02;
 
 }  // namespace
 

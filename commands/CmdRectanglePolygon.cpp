@@ -6,6 +6,7 @@
 
 #include "commands/CmdLineTexts.h"
 #include "commands/CmdRectangle.h"
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
 #include "commands/ShapeCommandSupport.h"
@@ -20,9 +21,6 @@ using namespace shapecmd;
 namespace {
 
 constexpr int32_t kPolygonMode = 11;
-constexpr int32_t kReferenceMode = 33;
-constexpr uint8_t kFixedSize = 0x01;
-constexpr uint8_t kFixedAngle = 0x02;
 
 QString SizeCaption(int Kind) {
   static const char* const kCaptions[] = {"寸法【任意】", "寸法【中心→頂点】", "寸法【中心→辺】", "寸法【１辺長】"};

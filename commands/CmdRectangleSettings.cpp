@@ -6,6 +6,7 @@
 
 #include "commands/CmdLineTexts.h"
 #include "commands/CmdRectangle.h"
+#include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/ShapeCommandSupport.h"
@@ -20,9 +21,6 @@ using namespace linecmd;
 
 namespace {
 
-constexpr int32_t kReferenceMode = 33;
-constexpr uint8_t kFixedSize = 0x01;
-constexpr uint8_t kFixedAngle = 0x02;
 constexpr uint8_t kAbsoluteAngle = 0x80;
 
 }  // namespace

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr Extended kDegree = PiExt / 180;
 constexpr int32_t kMeasuringBand = 31;
 constexpr int32_t kLineCutMode = 28;
 
@@ -72,7 +71,7 @@ TFPoint AtAngle(TFPoint Centre, Extended R, Extended A) {
 TFPoint Beyond(TFPoint A, TFPoint B, Extended D) { return AtAngle(A, D, FPointAngle(B, A, 2)); }
 
 void ProjectOnAngle(TFPoint Base, TFPoint& P, Extended Degrees) {
-  PerpendicularFoot(P, Base, AtAngle(Base, 1000, Degrees * kDegree), P);
+  PerpendicularFoot(P, Base, AtAngle(Base, 1000, Degrees * RadiansPerDegree), P);
 }
 
 // A point on the line or circle under Pixel.
@@ -125,7 +124,7 @@ bool ReadSquareOrCircle(TRead& R, int Cursor) {
       S.InputOptionFlags |= 0x20;
       S.SecondPoint = Line->GetPos();
       S.SecondEndPoint = Line->GetEndPos();
-      S.PerpendicularAngle = Line->GetAngle() / kDegree + 90;
+      S.PerpendicularAngle = Line->GetAngle() / RadiansPerDegree + 90;
     } else {
       PerpendicularFoot(S.StartPoint, Line->GetPos(), Line->GetEndPos(), R.P);
     }
@@ -179,8 +178,8 @@ bool ReadDirection(TRead& R) {
   TCommandState& S = R.State();
   TMvkLine* Line = R.PickLine(S.MouseDownPixel, true);
   if (Line == nullptr) return false;
-  const Extended Degrees = Line->GetAngle() / kDegree;
-  const Extended Cross = R.Canvas().CrossAngle / kDegree;
+  const Extended Degrees = Line->GetAngle() / RadiansPerDegree;
+  const Extended Cross = R.Canvas().CrossAngle / RadiansPerDegree;
   Extended Shown = 0;
   switch (R.Context.Selection) {
     case 5:

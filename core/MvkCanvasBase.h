@@ -49,6 +49,10 @@
 #include "core/MvkList.h"
 #include "core/MvkServey.h"
 #include "core/MvkText.h"
+
+// Chords per full turn of an arc drawn on the screen: the curve renderers and
+// the line-type rasterizers share it so that both strokes of an arc meet.
+inline constexpr int ArcChordsPerTurn = 199;
 #include "core/MvkTypes.h"
 #include "core/MvkUndoLog.h"
 #include "core/MvkViewState.h"

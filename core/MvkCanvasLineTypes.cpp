@@ -29,8 +29,7 @@
 namespace {
 
 constexpr int CurveRunPoints = 500;
-// Chords per turn of the largest arcs; smaller ones take fewer (ArcStepsFor).
-constexpr int ArcSteps = 199;
+// Chords per turn of the smallest arcs; larger ones take more (ArcStepsFor).
 constexpr int MinArcSteps = 8;
 // How far a chord may stray from the curve, in pixels.
 constexpr double ArcChordError = 0.25;
@@ -127,12 +126,12 @@ class TPointRun {
 
 // Chords per turn for an outline reaching Reach pixels from its centre: a
 // chord over a parameter span D strays at most Reach D^2 / 8 from the curve,
-// kept within ArcChordError. Never more than ArcSteps, so the largest
+// kept within ArcChordError. Never more than ArcChordsPerTurn, so the largest
 // outlines keep the points they always had.
 int ArcStepsFor(double Reach) {
-  if (!(Reach < 1e6)) return ArcSteps;  // also NaN
+  if (!(Reach < 1e6)) return ArcChordsPerTurn;  // also NaN
   const double N = std::ceil(std::numbers::pi * std::sqrt(Reach / (2 * ArcChordError)));
-  return std::clamp(static_cast<int>(N), MinArcSteps, ArcSteps);
+  return std::clamp(static_cast<int>(N), MinArcSteps, ArcChordsPerTurn);
 }
 
 // Whether V rounds to the same single as every value within Bound of it,
@@ -680,7 +679,7 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
   // Point i lies at Start + i Step; the last one exactly at End.
   const int Steps = std::max(1, static_cast<int>(std::ceil((End - Start) / Step - 1e-9L)));
   const QRect Control(0, 0, Width() + 1, Height() + 1);
-  TPointRun<ArcSteps + 1> Run;
+  TPointRun<ArcChordsPerTurn + 1> Run;
   auto Flush = [&] {
     if (Run.View().size() >= 2) {
       if (Sparse) {

@@ -73,7 +73,6 @@ QPoint Rounded(TXPoint P) { return QPoint(RoundHalfAway(P.X), RoundHalfAway(P.Y)
 // half a pixel and the arc is drawn by refinement instead.
 constexpr Extended LargeArcPixels = 4000;
 constexpr Extended MaxChordError = 0.5L;
-constexpr int ArcSteps = 199;
 constexpr int MaxRefineDepth = 48;
 
 // Whether world point P (plus Drag) surely maps to pixel coordinates that
@@ -257,11 +256,11 @@ void TMvkCanvasRender::DrawArcSafely(TMvkArc& Arc) {
       DrawPatternPolyline(Run, Type);
     }
   });
-  const Extended Step = (End - Start) / ArcSteps;
+  const Extended Step = (End - Start) / ArcChordsPerTurn;
   Extended PreviousT = Start;
   TXPoint Previous = Pixels.At(Start);
-  for (int i = 1; i <= ArcSteps; ++i) {
-    const Extended T = i == ArcSteps ? End : Start + i * Step;
+  for (int i = 1; i <= ArcChordsPerTurn; ++i) {
+    const Extended T = i == ArcChordsPerTurn ? End : Start + i * Step;
     const TXPoint P = Pixels.At(T);
     Refine(Pixels, PreviousT, Previous, T, P, ViewBox, Out, 0);
     PreviousT = T;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int ArcSteps = 199;
 // Points gathered at most for one paint before it is simplified; a boundary
 // beyond this (thousands of full circles) is left undrawn.
 constexpr int GatherLimit = 2000000;
@@ -21,7 +20,7 @@ bool WalkArcOutline(const TMvkArc& Arc, F&& Visit) {
   const Extended Start = Arc.StartAngle;
   Extended End = Arc.EndAngle;
   if (End <= Start) End += TwoPi;
-  const Extended Step = TwoPi / ArcSteps;
+  const Extended Step = TwoPi / ArcChordsPerTurn;
   const int Steps = std::max(1, static_cast<int>(std::ceil((End - Start) / Step - 1e-9L)));
   for (int i = 0; i <= Steps; ++i) {
     const int k = Arc.Reversed != 0 ? Steps - i : i;

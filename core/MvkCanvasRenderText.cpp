@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/MvkCanvasRender.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkTextLayout.h"
 
 namespace {
@@ -31,7 +32,6 @@ TFPoint Across(Extended Angle, Extended Length) {
                  static_cast<float>(std::sin(A) * Length)};
 }
 
-TFPoint Plus(TFPoint P, TFPoint U) { return TFPoint{P.X + U.X, P.Y + U.Y}; }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void TMvkCanvasRender::DrawTextBox(const TMvkText& Text, const TCharSet& Kind, b
   TFPoint P2;
   Text.GetEndPos(P2);
   const TFPoint U = Across(Text.Angle, Kind.Height / 10.0L);
-  const std::array<TFPoint, 5> World{P2, P1, Plus(P1, U), Plus(P2, U), P2};
+  const std::array<TFPoint, 5> World{P2, P1, FPointPlus(P1, U), FPointPlus(P2, U), P2};
   std::array<QPoint, 5> Pixels;
   for (std::size_t i = 0; i < World.size(); ++i) {
     if (!WorldToScreenChecked(World[i], Pixels[i])) return;

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool StrictlyInside(TFPoint P, TFPoint C1, TFPoint C2) {
-  return std::min(C1.X, C2.X) < P.X && P.X < std::max(C1.X, C2.X) && std::min(C1.Y, C2.Y) < P.Y &&
-         P.Y < std::max(C1.Y, C2.Y);
-}
-
 bool Touches(TFPoint P, TFPoint LowerLeft, TFPoint UpperRight) {
   return LowerLeft.X <= P.X && P.X <= UpperRight.X && LowerLeft.Y <= P.Y && P.Y <= UpperRight.Y;
 }
@@ -28,7 +23,7 @@ TMvkDot::TMvkDot(TFPoint P, int16_t Tag, uint8_t Colour, uint8_t State, uint8_t 
 
 bool TMvkDot::InRect(TFPoint C1, TFPoint C2, uint8_t Mode, TFPoint Offset) const {
   const TFPoint P{GetCoord(1) + Offset.X, GetCoord(2) + Offset.Y};
-  return Mode == 0 ? StrictlyInside(P, C1, C2) : Touches(P, C1, C2);
+  return Mode == 0 ? StrictlyInsideRect(P, C1, C2) : Touches(P, C1, C2);
 }
 
 uint8_t TMvkDot::PolygonRelation(std::span<const TFPoint> Points) const {

@@ -311,6 +311,15 @@ bool TriangleHeight(Extended& H, Extended Base, Extended Side2, Extended Side3) 
   return Side3 * Side3 < Base * Base + Side2 * Side2;
 }
 
+Extended LineSide(TFPoint A, TFPoint B, TFPoint P) {
+  return (Extended(B.X) - A.X) * (Extended(P.Y) - A.Y) - (Extended(B.Y) - A.Y) * (Extended(P.X) - A.X);
+}
+
+bool StrictlyInsideRect(TFPoint P, TFPoint C1, TFPoint C2) {
+  return std::min(C1.X, C2.X) < P.X && P.X < std::max(C1.X, C2.X) && std::min(C1.Y, C2.Y) < P.Y &&
+         P.Y < std::max(C1.Y, C2.Y);
+}
+
 Extended DistanceToLine(TFPoint P, TFPoint A, TFPoint B) {
   Extended toA;
   Extended toB;

@@ -9,6 +9,7 @@
 //   bearing     - clockwise from +Y, in [0, 2pi)
 //   down-angle  - counter-clockwise from -Y, in [0, 2pi)
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "core/MvkTypes.h"
 
 TFPoint MakeFPoint(float X, float Y);
+inline TFPoint FPointPlus(TFPoint P, TFPoint D) { return TFPoint{P.X + D.X, P.Y + D.Y}; }
+inline bool IsFinitePoint(TFPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
 TDPoint MakeDPoint(double X, double Y);
 
 Extended FPointDistance(TFPoint P, TFPoint Q);
@@ -51,6 +54,12 @@ void SortCorners(TFPoint P, TFPoint Q, float& X1, float& Y1, float& X2, float& Y
 void TriangleSides(Extended& S1, Extended& S2, Extended& S3, TFPoint P1, TFPoint P2, TFPoint P3);
 bool TriangleHeight(Extended& H, Extended Base, Extended Side2, Extended Side3);
 Extended DistanceToLine(TFPoint P, TFPoint A, TFPoint B);
+// Which side of the line A→B point P lies: > 0 left, < 0 right, 0 on it.
+// Exact for drawing coordinates (the products of singles fit in extended
+// precision), so a point drawn on the line is found on it.
+Extended LineSide(TFPoint A, TFPoint B, TFPoint P);
+// P inside the rectangle of corners C1 and C2 (either order), not on its edge.
+bool StrictlyInsideRect(TFPoint P, TFPoint C1, TFPoint C2);
 void PerpendicularFoot(TFPoint P, TFPoint A, TFPoint B, TFPoint& Foot);
 uint8_t Circumcircle(TFPoint P1, TFPoint P2, TFPoint P3, Extended& Radius, TFPoint& Centre);
 

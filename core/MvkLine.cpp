@@ -7,11 +7,6 @@
 
 namespace {
 
-bool StrictlyInside(TFPoint P, TFPoint C1, TFPoint C2) {
-  return std::min(C1.X, C2.X) < P.X && P.X < std::max(C1.X, C2.X) && std::min(C1.Y, C2.Y) < P.Y &&
-         P.Y < std::max(C1.Y, C2.Y);
-}
-
 bool Crosses(TFPoint A1, TFPoint A2, TFPoint B1, TFPoint B2) {
   TFPoint X;
   return LineIntersection(X, A1, A2, B1, B2) == 0;
@@ -25,7 +20,7 @@ bool BothBeyondOneSide(TFPoint P, TFPoint Q, TFPoint LowerLeft, TFPoint UpperRig
 
 bool TouchesRect(TFPoint P, TFPoint Q, TFPoint C1, TFPoint C2) {
   if (BothBeyondOneSide(P, Q, C1, C2)) return false;
-  if (StrictlyInside(P, C1, C2) || StrictlyInside(Q, C1, C2)) return true;
+  if (StrictlyInsideRect(P, C1, C2) || StrictlyInsideRect(Q, C1, C2)) return true;
   // Neither end inside: a segment through the rectangle must cross one of
   // its diagonals.
   const TFPoint Low{std::min(C1.X, C2.X), std::min(C1.Y, C2.Y)};
@@ -101,7 +96,7 @@ bool TMvkLine::InRect(TFPoint C1, TFPoint C2, uint8_t Mode, TFPoint Offset) cons
   const TFPoint P{GetCoord(1) + Offset.X, GetCoord(2) + Offset.Y};
   const TFPoint E = GetEndPos();
   const TFPoint Q{E.X + Offset.X, E.Y + Offset.Y};
-  if (Mode == 0) return StrictlyInside(P, C1, C2) && StrictlyInside(Q, C1, C2);
+  if (Mode == 0) return StrictlyInsideRect(P, C1, C2) && StrictlyInsideRect(Q, C1, C2);
   return TouchesRect(P, Q, C1, C2);
 }
 

@@ -26,7 +26,6 @@ struct TXY {
   Extended Y;
 };
 
-TFPoint Plus(TFPoint P, TFPoint D) { return TFPoint{P.X + D.X, P.Y + D.Y}; }
 
 Extended Cross(TXY O, TXY A, TXY B) {
   return (A.X - O.X) * (B.Y - O.Y) - (A.Y - O.Y) * (B.X - O.X);
@@ -117,11 +116,11 @@ class TPieceBuilder {
   bool IsOpen() const { return Piece != nullptr; }
   void Open(TFPoint Start, uint8_t LineType, uint8_t Colour) {
     Piece =
-        std::make_unique<TMvkCurve>(Plus(Start, Offset), 0, LineType, Colour, State, Layer, Group);
+        std::make_unique<TMvkCurve>(FPointPlus(Start, Offset), 0, LineType, Colour, State, Layer, Group);
   }
   void OpenAsSource(TFPoint Start) { Open(Start, Source.LineType, Source.Color); }
   void Add(TFPoint A, TFPoint B, const TMvkLine& Like) {
-    Piece->Add(std::make_unique<TMvkLine>(Plus(A, Offset), 0, Plus(B, Offset), Like.LineType,
+    Piece->Add(std::make_unique<TMvkLine>(FPointPlus(A, Offset), 0, FPointPlus(B, Offset), Like.LineType,
                                           Like.Color, State, Layer, Group));
   }
   std::unique_ptr<TMvkCurve> Close() { return std::move(Piece); }
@@ -285,7 +284,7 @@ std::vector<std::unique_ptr<TMvkData>> ClipArc(const TMvkArc& S, const TWindow& 
       StartAngle = FoldAngle(S.StartAngle + Run.From);
       EndAngle = FoldAngle(S.StartAngle + Run.To);
     }
-    Pieces.push_back(std::make_unique<TMvkArc>(Plus(S.GetPos(), Offset), 0, S.Tilt, EndAngle,
+    Pieces.push_back(std::make_unique<TMvkArc>(FPointPlus(S.GetPos(), Offset), 0, S.Tilt, EndAngle,
                                                StartAngle, S.Flatness, S.GetRadius(), S.LineType,
                                                S.Color, State, Layer, Group));
   }
@@ -311,7 +310,7 @@ int TMvkList::ClipCopy(int Group, int Layer, bool KeepOwnLayer, uint8_t State, T
     if (const auto* Line = dynamic_cast<const TMvkLine*>(&Source)) {
       TFPoint P1 = Line->GetPos(), P2 = Line->GetEndPos();
       ClipLineEnds(W, P1, P2);
-      Pieces.push_back(std::make_unique<TMvkLine>(Plus(P1, Offset), 0, Plus(P2, Offset),
+      Pieces.push_back(std::make_unique<TMvkLine>(FPointPlus(P1, Offset), 0, FPointPlus(P2, Offset),
                                                   Line->LineType, Line->Color, State, L, G));
     }
   } else if (ListKind == lkCurves) {

@@ -7,6 +7,7 @@
 
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkDot.h"
 #include "core/MvkImage.h"
 #include "core/MvkLine.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-TFPoint Plus(TFPoint P, TFPoint D) { return TFPoint{P.X + D.X, P.Y + D.Y}; }
 
 // Where, how and in which state a copy is made.
 struct TCopyTarget {
@@ -30,7 +30,7 @@ struct TCopyTarget {
 };
 
 std::unique_ptr<TMvkDot> CopyPoint(const TMvkDot& S, const TCopyTarget& T) {
-  const TFPoint P = Plus(S.GetPos(), T.Offset);
+  const TFPoint P = FPointPlus(S.GetPos(), T.Offset);
   if (const auto* A = dynamic_cast<const TMvkArrow*>(&S)) {
     return std::make_unique<TMvkArrow>(P, A->Direction, A->HeadSpread, A->HeadLength, A->Color,
                                        T.State, T.Layer, T.Group);
@@ -43,13 +43,13 @@ std::unique_ptr<TMvkDot> CopyPoint(const TMvkDot& S, const TCopyTarget& T) {
 std::unique_ptr<TMvkLine> CopyLine(const TMvkLine& S, const TCopyTarget& T, bool HonourDrag) {
   TFPoint P1 = S.GetPos();
   TFPoint P2 = S.GetEndPos();
-  if (!HonourDrag || S.State != stDragEnd) P1 = Plus(P1, T.Offset);
-  if (!HonourDrag || S.State != stDragStart) P2 = Plus(P2, T.Offset);
+  if (!HonourDrag || S.State != stDragEnd) P1 = FPointPlus(P1, T.Offset);
+  if (!HonourDrag || S.State != stDragStart) P2 = FPointPlus(P2, T.Offset);
   return std::make_unique<TMvkLine>(P1, 0, P2, S.LineType, S.Color, T.State, T.Layer, T.Group);
 }
 
 std::unique_ptr<TMvkCurve> CopyCurve(const TMvkCurve& S, const TCopyTarget& T) {
-  auto C = std::make_unique<TMvkCurve>(Plus(S.GetPos(), T.Offset), 0, S.LineType, S.Color, T.State,
+  auto C = std::make_unique<TMvkCurve>(FPointPlus(S.GetPos(), T.Offset), 0, S.LineType, S.Color, T.State,
                                        T.Layer, T.Group);
   C->SetCapacity(S.Count());
   for (const auto& Segment : S.Segments) C->Add(CopyLine(*Segment, T, false));
@@ -57,7 +57,7 @@ std::unique_ptr<TMvkCurve> CopyCurve(const TMvkCurve& S, const TCopyTarget& T) {
 }
 
 std::unique_ptr<TMvkArc> CopyArc(const TMvkArc& S, const TCopyTarget& T, bool KeepReversed) {
-  auto A = std::make_unique<TMvkArc>(Plus(S.GetPos(), T.Offset), 0, S.Tilt, S.EndAngle,
+  auto A = std::make_unique<TMvkArc>(FPointPlus(S.GetPos(), T.Offset), 0, S.Tilt, S.EndAngle,
                                      S.StartAngle, S.Flatness, S.GetRadius(), S.LineType, S.Color,
                                      T.State, T.Layer, T.Group);
   if (KeepReversed) A->Reversed = S.Reversed;
@@ -78,14 +78,14 @@ void CopyTextLook(const TMvkText& S, TMvkText& C) {
 
 // An elevation label stays one, its insertion point moved with it.
 std::unique_ptr<TMvkText> CopyText(const TMvkText& S, const TCopyTarget& T) {
-  const TFPoint P1 = Plus(S.GetPos(), T.Offset);
+  const TFPoint P1 = FPointPlus(S.GetPos(), T.Offset);
   TFPoint P2;
   S.GetEndPos(P2);
-  P2 = Plus(P2, T.Offset);
+  P2 = FPointPlus(P2, T.Offset);
   std::unique_ptr<TMvkText> C;
   if (const auto* H = dynamic_cast<const TMvkHeight*>(&S)) {
     const TFPoint Insert{H->InsertPos.X * H->ScaleFactor, H->InsertPos.Y * H->ScaleFactor};
-    auto Label = std::make_unique<TMvkHeight>(Plus(Insert, T.Offset), S.GetTextKind(), S.Text,
+    auto Label = std::make_unique<TMvkHeight>(FPointPlus(Insert, T.Offset), S.GetTextKind(), S.Text,
                                               S.Angle, P2, T.State, T.Layer, T.Group);
     Label->SetPos(P1);
     C = std::move(Label);
@@ -106,7 +106,7 @@ std::unique_ptr<TMvkData> CopyBoundaryPart(const TMvkData& S, const TCopyTarget&
 }
 
 std::unique_ptr<TMvkPaint> CopyPaint(const TMvkPaint& S, const TCopyTarget& T) {
-  auto P = std::make_unique<TMvkPaint>(Plus(S.GetPos(), T.Offset), 0, Plus(S.GetEndPos(), T.Offset),
+  auto P = std::make_unique<TMvkPaint>(FPointPlus(S.GetPos(), T.Offset), 0, FPointPlus(S.GetEndPos(), T.Offset),
                                        S.BrushStyle, S.FillColor, T.State, T.Layer, T.Group);
   for (const auto& Part : S.Boundary) P->AppendBoundary(CopyBoundaryPart(*Part, T));
   return P;
@@ -133,8 +133,8 @@ std::unique_ptr<Slot> CopyInto(const std::unique_ptr<Slot>& Part, const TCopyTar
 
 std::unique_ptr<TMvkSize> CopySize(const TMvkSize& S, const TCopyTarget& T) {
   auto D =
-      std::make_unique<TMvkSize>(Plus(S.GetPos(), T.Offset), 0, S.DimOption, S.DimKind,
-                                 Plus(S.GetEndPos(), T.Offset), S.Color, T.State, T.Layer, T.Group);
+      std::make_unique<TMvkSize>(FPointPlus(S.GetPos(), T.Offset), 0, S.DimOption, S.DimKind,
+                                 FPointPlus(S.GetEndPos(), T.Offset), S.Color, T.State, T.Layer, T.Group);
   D->ExtLine1 = CopyInto(S.ExtLine1, T);
   D->ExtLine2 = CopyInto(S.ExtLine2, T);
   D->DimLine1 = CopyInto(S.DimLine1, T);
@@ -155,7 +155,7 @@ std::unique_ptr<TMvkData> CopyImage(const TMvkData& S, const TCopyTarget& T) {
   if (Copy == nullptr) return nullptr;
   TFPoint End;
   Picture->GetEndPos(End);
-  Copy->SetCorners(Plus(Picture->GetPos(), T.Offset), Plus(End, T.Offset));
+  Copy->SetCorners(FPointPlus(Picture->GetPos(), T.Offset), FPointPlus(End, T.Offset));
   Copy->SetState(T.State);
   Copy->Layer = T.Layer;
   Copy->LayerGroup = T.Group;

@@ -6,20 +6,13 @@
 
 #include "core/MvkConstructions.h"
 #include "core/MvkCurve.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkServey.h"
 
 namespace {
 
-// The orientation of P against the edge A->B: positive left of it, negative
-// right, 0 on its line. For drawing coordinates the differences and
-// products of singles are exact in extended precision, so is the sign.
-Extended Side(TFPoint A, TFPoint B, TFPoint P) {
-  return (Extended(B.X) - A.X) * (Extended(P.Y) - A.Y) -
-         (Extended(B.Y) - A.Y) * (Extended(P.X) - A.X);
-}
-
 bool OnEdge(TFPoint A, TFPoint B, TFPoint P) {
-  if (Side(A, B, P) != 0) return false;
+  if (LineSide(A, B, P) != 0) return false;
   return std::fmin(A.X, B.X) <= P.X && P.X <= std::fmax(A.X, B.X) && std::fmin(A.Y, B.Y) <= P.Y &&
          P.Y <= std::fmax(A.Y, B.Y);
 }
@@ -39,7 +32,7 @@ class EvenOddCounter {
     if ((A.Y > P_.Y) == (B.Y > P_.Y)) return;  // no crossing, or a level edge
     // The crossing lies left of P exactly when P lies on the outer side of
     // the edge as it runs: right of an upward edge, left of a downward one.
-    const Extended side = Side(A, B, P_);
+    const Extended side = LineSide(A, B, P_);
     if ((side < 0) == (B.Y > A.Y)) Inside_ = !Inside_;
   }
 

@@ -74,14 +74,6 @@ std::unique_ptr<TMvkArc> MakeCircle(TFPoint Centre, Extended Radius, uint8_t Gro
 
 bool Crossing(uint8_t Code) { return Code <= 3; }
 
-// The side of the line A->B on which P lies: positive left, negative right,
-// 0 on it. Exact for drawing coordinates, so a point drawn on the line is
-// found on it.
-Extended Side(TFPoint A, TFPoint B, TFPoint P) {
-  return (Extended(B.X) - A.X) * (Extended(P.Y) - A.Y) -
-         (Extended(B.Y) - A.Y) * (Extended(P.X) - A.X);
-}
-
 bool HasLength(const TMvkLine& Line) { return !(Line.GetPos() == Line.GetEndPos()); }
 
 // The unit vector from A to B, in extended precision; false when A == B.
@@ -143,8 +135,8 @@ std::unique_ptr<TMvkArc> CircleThrough2PointsTangent(TFPoint P1, TFPoint P2, con
   // Points on opposite sides admit no touching circle; points both on the
   // line only one of no size. Decided here exactly, so that the rounding of
   // the midpoint below cannot turn either into a huge circle.
-  const Extended side1 = Side(S, F, P1);
-  const Extended side2 = Side(S, F, P2);
+  const Extended side1 = LineSide(S, F, P1);
+  const Extended side2 = LineSide(S, F, P2);
   if ((side1 < 0 && side2 > 0) || (side1 > 0 && side2 < 0)) return nullptr;
   if (side1 == 0 && side2 == 0) return nullptr;
   TFPoint M = P2;

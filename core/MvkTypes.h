@@ -49,6 +49,7 @@ inline constexpr Extended TwoPi = 6.283185307179586476925286766559L;
 inline constexpr Extended HalfPi = 1.5707963267948966192313216916398L;
 inline constexpr Extended QuarterPi = 0.78539816339744830961566084581988L;
 inline constexpr Extended PiExt = 3.1415926535897932384626433832795L;
+inline constexpr Extended RadiansPerDegree = PiExt / 180;
 // Half an arc-second: the tolerance for equal directions and the threshold
 // below which a snapped value counts as zero.
 inline constexpr Extended AngleTolerance = PiExt / 1296000.0L;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/MvkArc.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
@@ -28,7 +29,6 @@ constexpr int32_t VxSplineFrame = 16;
 
 // A point the drawing can hold: coordinates beyond the range of a single
 // (or not numbers at all) would poison every computation that meets them.
-bool Finite(TFPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
 
 double FoldTwoPi(double A) {
   double R = std::fmod(A, TwoPiD);
@@ -182,7 +182,7 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R) {
     return;
   }
   const TFPoint P = Map.Map(X, Y);
-  if (!Finite(P)) return;
+  if (!IsFinitePoint(P)) return;
   State.Add(lkDots, std::make_unique<TMvkDot>(P, 0, Colour, stNormal, LayerOf(C), 0));
 }
 
@@ -210,7 +210,7 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R) {
   }
   const TFPoint P1 = Map.Map(X1, Y1), P2 = Map.Map(X2, Y2);
   const uint8_t Colour = C.Colour(State);
-  if (!Finite(P1) || !Finite(P2)) return;
+  if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return;
   State.Add(lkLines,
             std::make_unique<TMvkLine>(P1, 0, P2, C.LineType(), Colour, stNormal, LayerOf(C), 0));
 }
@@ -295,7 +295,7 @@ void TDxfEntityBuilder::MakeCurve(const TDxfAffine& M, const std::vector<TDxfVer
   std::vector<TFPoint> Mapped;
   Mapped.reserve(N);
   for (const TDxfVertex& V : Vertices) Mapped.push_back(M.Map(V.X, V.Y));
-  if (!std::all_of(Mapped.begin(), Mapped.end(), Finite)) return;
+  if (!std::all_of(Mapped.begin(), Mapped.end(), IsFinitePoint)) return;
   // Straight runs become polylines; a segment with a bulge becomes the arc
   // it stands for.
   std::vector<TFPoint> Run{Mapped.front()};
@@ -412,7 +412,7 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
   }
   const TFPoint Centre = M.Map(X, Y);
   const float Size = static_cast<float>(Radius * Ax.SX);
-  if (!Finite(Centre) || !std::isfinite(Size)) return;
+  if (!IsFinitePoint(Centre) || !std::isfinite(Size)) return;
   State.Add(lkArcs, std::make_unique<TMvkArc>(Centre, 0, static_cast<float>(FoldTwoPi(Tilt)),
                                               static_cast<float>(E), static_cast<float>(S),
                                               static_cast<float>(Flatness), Size, LineType,
@@ -421,7 +421,7 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
 
 void TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical,
                                  const std::string& S, uint8_t Layer, uint8_t Anchor) {
-  if (!Finite(P)) return;
+  if (!IsFinitePoint(P)) return;
   auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
                                       stNormal, Layer, 0);
   T->SetVertical(Vertical);

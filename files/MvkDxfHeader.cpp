@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::size_t ProgressStep = 64 * 1024;  // bytes between two gauge reports
+constexpr std::size_t ReadProgressBytes = 64 * 1024;  // bytes between two gauge reports
 
 // Paper long sides in mm: A0, A1, A2, A3, A4, 2A, 3A, 4A, 5A.
 constexpr int PaperLongSides[] = {1189, 841, 594, 420, 297, 1682, 2378, 3364, 4756};
@@ -54,7 +54,7 @@ long double DxfScaleForWidth(long double Width, long double PaperLong) {
 bool DxfNextPair(TDxfTokenizer& In, TDxfReadState& State, TDxfPair& Pair) {
   if (!In.Next(Pair)) return false;
   const std::size_t At = In.Position();
-  if (State.Ctx.OnGaugeProgress && !State.GaugeDone && At - State.ReportedBytes >= ProgressStep) {
+  if (State.Ctx.OnGaugeProgress && !State.GaugeDone && At - State.ReportedBytes >= ReadProgressBytes) {
     State.ReportedBytes = At;
     State.Ctx.OnGaugeProgress(static_cast<int32_t>(std::min<std::size_t>(At, INT32_MAX)));
   }

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr long double RadToDeg = 180.0L / PiExt;
-constexpr int32_t ProgressStep = 1024;
+constexpr int32_t WriteProgressStep = 1024;
 constexpr uint8_t AuxLineType = 9;
 // An ellipse is written as a polyline whose chords stray at most this far
 // (paper mm) from it.
@@ -288,7 +288,7 @@ void TDxfWriter::Layers() {
 
 void TDxfWriter::Count() {
   ++Handled;
-  if (Options.OnGaugeProgress && Handled - Reported >= ProgressStep) {
+  if (Options.OnGaugeProgress && Handled - Reported >= WriteProgressStep) {
     Reported = Handled;
     Options.OnGaugeProgress(Handled);
   }

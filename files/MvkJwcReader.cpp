@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr int ProgressStep = 500;  // line records between two progress reports
+constexpr int JwcProgressStep = 500;  // line records between two progress reports
 
-bool Finite(TFPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
 
 // Where the read entities go: the groups of the mode, the preview filter
 // and the scale of file units.
@@ -159,7 +158,7 @@ void ReadAuxPoints(const TJwcHead& H, TJwcPlacer& Place, TMvkWorkData& Doc) {
   TMvkList& List = *Doc.Lists[lkAuxPoints];
   for (std::size_t i = 0; i < H.AuxPoints.size(); ++i) {
     const TFPoint P = Place.Scaled(H.AuxPoints[i]);
-    if (!Finite(P)) continue;
+    if (!IsFinitePoint(P)) continue;
     uint8_t Group = 0, Layer = 0;
     Place.PlaceAux(H.AuxGroupLayer[i], Group, Layer);
     List.AppendInLayer(Group, Layer, std::make_unique<TMvkDot>(P, 0, 9, 0, Layer, Group));
@@ -181,7 +180,7 @@ void ReadLines(const TJwcDrawingData& File, TJwcPlacer& Place, TMvkWorkData& Doc
       });
   for (std::size_t i = 0; i < File.Lines.size(); ++i) {
     const TJwcLineRecord& R = File.Lines[i];
-    if ((i + 1) % ProgressStep == 0) {
+    if ((i + 1) % JwcProgressStep == 0) {
       Report(static_cast<int32_t>(File.HeadEnd + (i + 1) * JwcLineSize), Ctx.OnGaugeProgress);
     }
     if (!Place.Kept(R.GroupLayer)) continue;
@@ -220,7 +219,7 @@ void ReadTexts(const TJwcDrawingData& File, TJwcPlacer& Place, TMvkWorkData& Doc
     if (!Place.Kept(R.GroupLayer)) continue;
     const TFPoint P1 = Place.Scaled(R.P1);
     const TFPoint P2 = Place.Scaled(R.P2);
-    if (!Finite(P1) || !Finite(P2)) {
+    if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) {
       ++Ctx.DamagedTexts;
       continue;
     }
@@ -243,7 +242,7 @@ void ReadPoints(const TJwcDrawingData& File, TJwcPlacer& Place, TMvkWorkData& Do
   for (const TJwcPointRecord& R : File.Points) {
     if (!Place.Kept(R.GroupLayer)) continue;
     const TFPoint P = Place.Scaled(R.P);
-    if (R.Color == 0 || !Finite(P)) {
+    if (R.Color == 0 || !IsFinitePoint(P)) {
       ++Ctx.DamagedPoints;
       continue;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
 #include "files/MvkJwcFormat.h"
 #include "files/MvkJwcText.h"
@@ -148,7 +149,6 @@ bool LocateJwcStrings(std::vector<TJwcTextRecord>& Texts, std::span<const uint8_
 
 namespace {
 
-bool Finite(TFPoint P) { return std::isfinite(P.X) && std::isfinite(P.Y); }
 
 TFPoint Times(TFPoint P, Extended K) {
   return {static_cast<float>(P.X * K), static_cast<float>(P.Y * K)};
@@ -160,7 +160,7 @@ std::unique_ptr<TMvkLine> MakeJwcLine(const TJwcLineRecord& R, Extended K, uint8
                                       uint8_t Group) {
   const TFPoint P1 = Times(R.P1, K);
   const TFPoint P2 = Times(R.P2, K);
-  if (!Finite(P1) || !Finite(P2)) return nullptr;
+  if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return nullptr;
   return std::make_unique<TMvkLine>(P1, 0, P2, JwcLineTypeOf(R.LineType), R.Color, 0, Layer, Group);
 }
 
@@ -169,7 +169,7 @@ std::unique_ptr<TMvkArc> MakeJwcArc(const TJwcArcRecord& R, Extended K, bool Fol
   const TFPoint C = Times(R.Centre, K);
   const auto Radius = static_cast<float>(R.Radius * K);
   const auto Flatness = static_cast<float>(R.Flatness / 10000.0);
-  if (!Finite(C) || !std::isfinite(Radius) || Radius < 0.0f || Flatness <= 0.0f) return nullptr;
+  if (!IsFinitePoint(C) || !std::isfinite(Radius) || Radius < 0.0f || Flatness <= 0.0f) return nullptr;
   float Start = JwcAngleToRadians(R.StartAngle);
   float End = JwcAngleToRadians(R.EndAngle);
   float Tilt = JwcAngleToRadians(R.Tilt);

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "files/MvkJwcFormat.h"
+#include "files/MvkNativeFormat.h"
 
 namespace {
 
-constexpr float MinLineLength = 0.001f;
 constexpr std::size_t LineRecordBytes = 22;
 constexpr std::size_t PolylineHeadBytes = 18;
-constexpr uint8_t ArrowMarker = 10;
 // Text records from this version on keep the style bits and the anchor.
 constexpr int StyleVersion = 150;
 // Text records from this version on keep their colour.

@@ -62,6 +62,8 @@ inline constexpr std::size_t SurveyBlockMinimum = 329;
 
 // The point record's marker byte that an arrow record follows.
 inline constexpr uint8_t ArrowMarker = 10;
+// The byte written for a field the program does not use.
+inline constexpr uint8_t ZeroByte = 0;
 
 // Tags of paint boundary items.
 inline constexpr uint8_t BoundaryLineTag = 2;

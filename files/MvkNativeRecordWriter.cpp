@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t Zero = 0;
-
 // What a part of a paint boundary or a dimension line is written as.
 enum class TPart { Line, Polyline, Arc, Other };
 
@@ -36,10 +34,6 @@ TPart PartKind(const TMvkData* E) {
 int16_t Clamp16(int32_t V) {
   return static_cast<int16_t>(std::clamp<int32_t>(V, std::numeric_limits<int16_t>::min(),
                                                   std::numeric_limits<int16_t>::max()));
-}
-
-std::string Cut(const std::string& S, std::size_t Max) {
-  return S.size() > Max ? mvk::Cp932Truncate(S, Max) : S;
 }
 
 }  // namespace
@@ -68,8 +62,8 @@ void TNativeRecordWriter::Point(const TMvkDot& D, bool Aux) {
   Out.F32(D.GetCoord(1));
   Out.F32(D.GetCoord(2));
   Out.U8(D.Color);
-  Out.U8(Aux ? Zero : D.SubKind);
-  Out.U8(Arrow ? ArrowMarker : Zero);
+  Out.U8(Aux ? ZeroByte : D.SubKind);
+  Out.U8(Arrow ? ArrowMarker : ZeroByte);
   Out.U8(D.LayerGroup);
   Out.U8(D.Layer);
   if (!Arrow) return;
@@ -92,7 +86,7 @@ void TNativeRecordWriter::Line(const TMvkLine& L) {
   Out.U8(L.Color);
   Out.U8(L.LineType);
   Out.U8(L.SubKind);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.U8(L.LayerGroup);
   Out.U8(L.Layer);
 }
@@ -114,7 +108,7 @@ void TNativeRecordWriter::PolylinePiece(const TMvkCurve& C, std::size_t From, st
   Out.U8(C.LineType);  // as the polyline holds it: every line type survives
   Out.U16(static_cast<uint16_t>(To - From));
   Out.U8(C.SubKind);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.U8(C.LayerGroup);
   Out.U8(C.Layer);
   Out.Fill(2);
@@ -133,7 +127,7 @@ void TNativeRecordWriter::Arc(const TMvkArc& A) {
   Out.U8(A.LineType);
   Out.U8(A.Reversed);
   Out.U8(A.SubKind);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.U8(A.LayerGroup);
   Out.U8(A.Layer);
 }
@@ -145,10 +139,10 @@ void TNativeRecordWriter::Paint(const TMvkPaint& P) {
   Out.F32(P.GetEndCoord(2));
   Out.U32(P.FillColor);
   Out.U8(P.BrushStyle);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.U16(static_cast<uint16_t>(BoundaryItems(P)));
   Out.U8(P.SubKind);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.U8(P.LayerGroup);
   Out.U8(P.Layer);
   Out.Fill(9);
@@ -177,7 +171,7 @@ void TNativeRecordWriter::Paint(const TMvkPaint& P) {
 }
 
 void TNativeRecordWriter::Text(const TMvkText& T) {
-  const std::string Text = Cut(T.Text, MaxStoredTextBytes);
+  const std::string Text = mvk::Cp932Truncate(T.Text, MaxStoredTextBytes);
   const auto* Height =
       typeid(T) == typeid(TMvkText) ? nullptr : dynamic_cast<const TMvkHeight*>(&T);
   const bool Elevation = Height && T.SubKind == skElevationLabel;
@@ -198,11 +192,11 @@ void TNativeRecordWriter::Text(const TMvkText& T) {
   Out.U8(static_cast<uint8_t>(T.Anchor % 10 + (T.FillBack ? 10 : 0)));
   Out.Fill(2);
   Out.U8(T.SubKind);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.U8(T.LayerGroup);
   Out.U8(T.Layer);
   Out.Raw(Text);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
 }
 
 // A label the format needs but the entity lacks is written as a text of
@@ -222,7 +216,7 @@ void TNativeRecordWriter::Dimension(const TMvkSize& S) {
   Out.F32(S.GetEndCoord(1));
   Out.F32(S.GetEndCoord(2));
   Out.U8(S.SubKind);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.U8(S.LayerGroup);
   Out.U8(S.Layer);
   Out.U8(S.DimKind);

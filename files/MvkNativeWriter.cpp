@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr uint8_t Zero = 0;
-
 // The entity as class T, or null. Nearly every entity is exactly of the
 // class its list holds, which a type comparison settles without the cost of
 // a dynamic_cast; subclasses (arrows, elevation labels, building lines)
@@ -36,10 +34,6 @@ const T* As(const TMvkData* E) {
   if (!E) return nullptr;
   if (typeid(*E) == typeid(T)) return static_cast<const T*>(E);
   return dynamic_cast<const T*>(E);
-}
-
-std::string Cut(const std::string& S, std::size_t Max) {
-  return S.size() > Max ? mvk::Cp932Truncate(S, Max) : S;
 }
 
 template <class T>
@@ -132,7 +126,7 @@ void TNativeWriter::WriteHeader() {
   Out.U8(Doc.CurColorNo);
   Out.U8(Doc.CurLineType);
   Out.U8(Doc.CharTypeIndex);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   Out.NameField(Doc.DrawingMemo, 64, 64);
   Out.F32(Doc.PrintFrameOrigin.X);
   Out.F32(Doc.PrintFrameOrigin.Y);
@@ -184,8 +178,8 @@ void TNativeWriter::WritePicture(const TMvkImage& I) {
   Out.F32(I.GetEndCoord(1));
   Out.F32(I.GetEndCoord(2));
   Out.U8(I.PictureFlag ? '1' : '0');
-  Out.U8(Zero);
-  Out.U8(Zero);  // the old rotation code: the angle below is the rotation
+  Out.U8(ZeroByte);
+  Out.U8(ZeroByte);  // the old rotation code: the angle below is the rotation
   Out.U8(I.LayerGroup);
   Out.U8(I.Layer);
   Out.U8(static_cast<uint8_t>(Path.size()));
@@ -193,18 +187,18 @@ void TNativeWriter::WritePicture(const TMvkImage& I) {
   Out.F32(I.Rotation);
   Out.Fill(4);
   Out.Raw(Path);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
 }
 
 
 void TNativeWriter::WriteSurveyPoint(const TMvkServey& S, std::size_t Number) {
-  const std::string Name = Cut(S.Name, MaxStoredTextBytes);
+  const std::string Name = mvk::Cp932Truncate(S.Name, MaxStoredTextBytes);
   const TMvkText* Third = S.Labels[2].get();
   Out.F32(S.GetCoord(1));
   Out.F32(S.GetCoord(2));
   Out.F64(S.SurveyX);
   Out.F64(S.SurveyY);
-  Out.U8(Third ? Third->LineType : Zero);
+  Out.U8(Third ? Third->LineType : ZeroByte);
   Out.U8(S.Symbol);
   Out.U8(S.SymbolSize);
   Out.U8(S.PointKind);
@@ -213,7 +207,7 @@ void TNativeWriter::WriteSurveyPoint(const TMvkServey& S, std::size_t Number) {
   Out.F32(S.Elevation);
   Out.Fill(9);
   Out.Raw(Name);
-  Out.U8(Zero);
+  Out.U8(ZeroByte);
   // The first label carries the number the point is read back under.
   for (std::size_t i = 0; i < TMvkServey::LabelCount; ++i) {
     Records.Label(S.Labels[i].get(), S.GetPos(), i == 0 ? std::to_string(Number) : std::string());
@@ -251,7 +245,7 @@ void TNativeWriter::WriteLayerStates() {
   Out.U8(Count);
   for (const auto& P : Doc.LayerPatterns) {
     if (P.Caption.empty()) continue;
-    const std::string Caption = Cut(P.Caption, MaxStoredTextBytes);
+    const std::string Caption = mvk::Cp932Truncate(P.Caption, MaxStoredTextBytes);
     Out.U8(static_cast<uint8_t>(Caption.size()));
     Out.Raw(Caption);
     for (uint8_t S : P.GroupStates) Out.U8(S);

@@ -23,7 +23,6 @@ constexpr uint8_t kDimensionColour = 7;
 constexpr uint8_t kSolid = 1;
 constexpr int kDimensionTextKind = 11;
 constexpr int kBottomCentre = 2;
-constexpr Extended kTurn = 2 * PiExt;
 constexpr Extended kQuarter = PiExt / 2;
 
 // The point R from V in the direction A (radians, counter-clockwise from +X).
@@ -119,7 +118,7 @@ TMvkSize* MakeAngleDimension(TMvkCanvasModel& Canvas, TCommandState& S, const TA
   if (!WithExtensionLines) Degrees = (S.AngleDimEndAngle - S.AngleDimStartAngle) * 180 / PiExt;
   if (Degrees < 0) Degrees += 360;
   const Extended Sweep = Degrees * PiExt / 180;
-  if (S.AngleDimStartAngle > 0 && S.AngleDimEndAngle < 0) S.AngleDimEndAngle += kTurn;
+  if (S.AngleDimStartAngle > 0 && S.AngleDimEndAngle < 0) S.AngleDimEndAngle += TwoPi;
   const Extended Middle = S.AngleDimStartAngle + Sweep / 2;
 
   std::array<TFPoint, 2> Box;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr Extended kDegree = PiExt / 180;
 
 TFPoint AtAngle(TFPoint From, Extended R, Extended Angle) {
   return TFPoint{static_cast<float>(From.X + R * std::cos(Angle)), static_cast<float>(From.Y + R * std::sin(Angle))};
@@ -35,13 +34,13 @@ Extended SnapToStep(Extended Angle, Extended Step, Extended Base) {
 // The start point slides on the reference line SecondPoint-SecondEndPoint.
 void SlideOnReference(TCommandState& S, TFPoint P) {
   PerpendicularFoot(P, S.SecondPoint, S.SecondEndPoint, S.StartPoint);
-  S.CurrentAngle = S.PerpendicularAngle * kDegree;
+  S.CurrentAngle = S.PerpendicularAngle * RadiansPerDegree;
 }
 
 void ConstrainDirection(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P) {
   const uint8_t F = S.InputOptionFlags;
   const Extended Axis = Canvas.CrossAngle;
-  const Extended Specified = LineToolState().SpecifiedAngle * kDegree;
+  const Extended Specified = LineToolState().SpecifiedAngle * RadiansPerDegree;
   if (F & 0x02) {
     if (F & 0x20) {
       SlideOnReference(S, P);
@@ -84,7 +83,7 @@ void ShowLengthAndAngle(const TCommandState& S, TFPoint Q, Extended InvScale) {
   const Extended Length = InvScale != 0 ? FPointDistance(S.StartPoint, Q) / InvScale : 0;
   mvk::SetStatusText(1, QStringLiteral("長さ：") + QString::number(static_cast<double>(Length), 'f', 1) +
                             QStringLiteral(" 角度：") +
-                            QString::number(static_cast<double>(S.CurrentAngle / kDegree), 'f', 1));
+                            QString::number(static_cast<double>(S.CurrentAngle / RadiansPerDegree), 'f', 1));
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr Extended kPickPixels = 8;
-constexpr Extended kTurn = 2 * PiExt;
 
 }  // namespace
 
@@ -71,11 +70,11 @@ bool PointTest(const TMvkData& Data, TFPoint P, Extended T) {
 std::vector<TFPoint> ArcOutline(const TMvkArc& Arc, Extended StepDegrees) {
   const Extended Start = Arc.StartAngle;
   Extended End = Arc.EndAngle;
-  if (End <= Start) End += kTurn;
+  if (End <= Start) End += TwoPi;
   std::vector<TFPoint> Points;
   // Angles read from a file may be anything: an outline never runs more
   // than one turn, and one without a finite span has no points.
-  const Extended Span = std::min(End - Start, kTurn);
+  const Extended Span = std::min(End - Start, TwoPi);
   const Extended Step = StepDegrees * PiExt / 180;
   if (!std::isfinite(static_cast<double>(Span)) || !(Step > 0)) return Points;
   const int Steps = static_cast<int>(std::ceil(Span / Step));
@@ -102,8 +101,8 @@ bool TextTest(const TMvkText& Text, TFPoint P, Extended HeightMm) {
   TFPoint B;
   Text.GetEndPos(B);
   Extended Turn = FPointAngle(A, P, 2) - FPointAngle(A, B, 2);
-  while (Turn > PiExt) Turn -= kTurn;
-  while (Turn <= -PiExt) Turn += kTurn;
+  while (Turn > PiExt) Turn -= TwoPi;
+  while (Turn <= -PiExt) Turn += TwoPi;
   if (Turn <= 0) return false;
   Extended H = 0;
   return FootInside(P, A, B, H) && H < HeightMm;
@@ -120,17 +119,17 @@ bool AngleOnArc(const TMvkArc& Arc, Extended Angle) {
   // single, may fold to just above its start.
   if (!Arc.IsOpenArc()) return true;
   auto Fold = [](Extended A) {
-    A = std::fmod(A, kTurn);
-    return A < 0 ? A + kTurn : A;
+    A = std::fmod(A, TwoPi);
+    return A < 0 ? A + TwoPi : A;
   };
   const Extended Start = Fold(Arc.StartAngle);
   const Extended End = Fold(Arc.EndAngle);
   const Extended A = Fold(Angle);
   if (Start < End) return A > Start && A < End;
   // The arc wraps through 0 (a full circle when the two are equal).
-  const Extended D = kTurn - Start;
+  const Extended D = TwoPi - Start;
   Extended Shifted = A + D;
-  if (Shifted > kTurn) Shifted -= kTurn;
+  if (Shifted > TwoPi) Shifted -= TwoPi;
   return Shifted < D + End || Start == End;
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr Extended kDegree = PiExt / 180;
 // Sizes below this (paper mm) are no size: single-precision points hold
 // nothing finer, and a fixed direction across the pointer leaves a rest.
 constexpr Extended kNoSize = 1e-6L;
@@ -30,7 +29,7 @@ void BaseOffset(int Position, Extended W, Extended H, Extended& X, Extended& Y) 
 
 Extended SideAngle(const TMvkCanvasModel& Canvas, const TCommandState& S) {
   if (!(S.InputOptionFlags & 0x02)) return Canvas.CrossAngle;
-  const Extended A = LineToolState().SpecifiedAngle * kDegree;
+  const Extended A = LineToolState().SpecifiedAngle * RadiansPerDegree;
   return S.InputOptionFlags & 0x80 ? A : A + Canvas.CrossAngle;
 }
 
@@ -157,7 +156,7 @@ bool PolygonBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended InvScale, T
   if (Kind == 0 ? P == S.StartPoint : !(Size > 0)) return false;
   if (Mode == lbCompute) return true;
   const bool FixedAngle = S.InputOptionFlags & 0x02;
-  const Extended Angle = FixedAngle ? LineToolState().SpecifiedAngle * kDegree : 0;
+  const Extended Angle = FixedAngle ? LineToolState().SpecifiedAngle * RadiansPerDegree : 0;
   UseBandPen(Canvas, Mode);
   const bool Drawn = Canvas.PolygonTool(S.StartPoint, P, ToolMode(Mode), static_cast<float>(Size), Angle, FixedAngle,
                                         Kind, S.CmdOption, Shape.PolygonSides);
@@ -170,7 +169,7 @@ bool EllipseBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended InvScale, T
   const TFPoint C = S.StartPoint;
   Extended DX = Extended(P.X) - C.X, DY = Extended(P.Y) - C.Y;
   if (S.InputOptionFlags & 0x02) {
-    const Extended T = Shape.EllipseTilt * kDegree;
+    const Extended T = Shape.EllipseTilt * RadiansPerDegree;
     const Extended Along = DX * std::cos(T) + DY * std::sin(T);
     DX = Along * std::cos(T);
     DY = Along * std::sin(T);

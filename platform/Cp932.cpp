@@ -74,6 +74,7 @@ std::size_t Cp932BoundaryAtOrBefore(const std::string& bytes, std::size_t maxByt
 }
 
 std::string Cp932Truncate(const std::string& bytes, std::size_t maxBytes) {
+  if (bytes.size() <= maxBytes) return bytes;
   return bytes.substr(0, Cp932BoundaryAtOrBefore(bytes, maxBytes));
 }
 

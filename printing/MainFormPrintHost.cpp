@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kFileCategory = 28;
-
 TPrintColorTable ColorTableOf(const PrintSetting& S) {
   TPrintColorTable T;
   for (std::size_t i = 0; i < S.LineW.size(); ++i) T.Widths[i] = S.LineW[i];
@@ -110,7 +108,7 @@ void TMainFormPrintHost::SetGauge(int Position, int Maximum) {
   Form.Gauge->repaint();
 }
 
-void TMainFormPrintHost::SelectFileCategory() { Form.MenuBtns->SetSelection(kFileCategory); }
+void TMainFormPrintHost::SelectFileCategory() { Form.MenuBtns->SetSelection(TMvkMenuBtn::FileCategory); }
 
 void TMainFormPrintHost::EnvironmentSettings(int) {
   mvk::SetStatusText(1, QStringLiteral("印刷設定の画面はまだ使用できません"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/MvkWorkData.h"
+#include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kFileCategory = 28;
 constexpr int kPrintSettingsPage = 5;
 
 const QString kFirstPrompt = QStringLiteral("◆印刷◆ 印刷開始(L) / 範囲変更(R)　　倍率(%)=");
@@ -81,7 +81,7 @@ void TPrintCommand::ShowPrintMenu(TCommandContext& Context, int Level, bool Firs
 }
 
 void TPrintCommand::ShowTopMenu(TCommandContext& Context) {
-  Context.MenuP.SetCommandMenu(kFileCategory);
+  Context.MenuP.SetCommandMenu(TMvkMenuBtn::FileCategory);
   Context.State.CmdMode = 0;
 }
 

@@ -7,9 +7,9 @@
 
 namespace sxf {
 
-namespace {
-
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+
+namespace {
 
 std::size_t SkipBlanks(std::string_view T, std::size_t i) {
   while (i < T.size() && IsBlank(T[i])) ++i;

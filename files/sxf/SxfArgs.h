@@ -29,6 +29,9 @@ bool SplitArgs(std::string_view Text, std::vector<TArg>& Args, std::size_t& Used
 // when Value is no such list.
 bool SplitList(std::string_view Value, std::vector<std::string_view>& Items);
 
+// Space, tab and line ends: what may stand between a feature's parts.
+bool IsBlank(char C);
+
 // A whole number or a finite real; false for anything else.
 bool ParseInt(std::string_view Text, int32_t& Value);
 bool ParseReal(std::string_view Text, double& Value);

@@ -128,7 +128,6 @@ std::string Lower(std::string_view S) {
   return Out;
 }
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 // Builds the drawing from the features in file order.
 class TBuilder {
