@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "tests/mvkscript/ScriptTestEnv.h"
@@ -59,7 +60,7 @@ class MvkScriptTool : public ::testing::Test {
   TScriptTestEnv Env;
 };
 
-TEST_F(MvkScriptTool, ItemPressesWalkTheFileMenusAndTheReportEndsWithStatusPromptAndUndo) {
+TEST_F(MvkScriptTool, ItemPressesWalkTheFileMenusAndTheReportEndsWithStatusPromptUndoAndCounters) {
   const TRun R = Run(QStringLiteral("# the file category is selected at start-up\n"
                                     "item 1\n"
                                     "expect-prompt ◆ファイル◆\n"
@@ -70,7 +71,8 @@ TEST_F(MvkScriptTool, ItemPressesWalkTheFileMenusAndTheReportEndsWithStatusPromp
   EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
   EXPECT_TRUE(R.Out.startsWith(QLatin1String("file "))) << R.Out.left(200).toStdString();
   EXPECT_TRUE(R.Out.contains(QLatin1String("\nlist lines 0\n")));
-  EXPECT_TRUE(R.Out.endsWith(QStringLiteral("\nstatus: \nprompt: ◆ファイル保存◆\nundo: データ無\n")))
+  EXPECT_TRUE(R.Out.endsWith(QStringLiteral(
+      "\nstatus: \nprompt: ◆ファイル保存◆\nundo: データ無\ncounters: 線,点数 0 円数 0 文字数 0\n")))
       << R.Out.right(200).toStdString();
 }
 
@@ -82,7 +84,7 @@ TEST_F(MvkScriptTool, AFailedExpectationStopsTheScriptAndNamesItsLine) {
   EXPECT_TRUE(R.Err.contains(QStringLiteral("script.mvks:2: expected prompt \"◆ファイル保存◆\", seen \"◆ファイル◆\"")))
       << R.Err.toStdString();
   // Line 3 did not run, and the drawing was still printed.
-  EXPECT_TRUE(R.Out.endsWith(QStringLiteral("prompt: ◆ファイル◆\nundo: データ無\n"))) << R.Out.right(100).toStdString();
+  EXPECT_TRUE(R.Out.contains(QStringLiteral("prompt: ◆ファイル◆\nundo: データ無\n"))) << R.Out.right(100).toStdString();
 }
 
 TEST_F(MvkScriptTool, AWrongStatusFailsWithItsLineNumber) {
@@ -143,12 +145,70 @@ TEST_F(MvkScriptTool, TabsSwitchDrawingsAndAMissingTabFailsWithItsLine) {
   EXPECT_TRUE(R.Out.mid(Other).contains(
       QStringLiteral("\nlist lines 1\nlines[0] line g=0 l=0 c=1 lt=1 st=0 sk=0 (10,10)-(20,10)\n")))
       << R.Out.mid(Other).toStdString();
-  EXPECT_TRUE(R.Out.endsWith(QStringLiteral("\nundo: データ無\n"))) << R.Out.right(100).toStdString();
+  EXPECT_TRUE(R.Out.contains(QStringLiteral("\nundo: データ無\n"))) << R.Out.right(100).toStdString();
 
   const TRun BadLine = Run(QStringLiteral("item 1\n\ntab 0\n"));
   EXPECT_EQ(BadLine.ExitCode, 1);
   EXPECT_TRUE(BadLine.Err.contains(QStringLiteral("script.mvks:3: tab: expected new or a tab number")))
       << BadLine.Err.toStdString();
+}
+
+// "終了" closes every drawing and the window: the report says what is left
+// and the tool exits as the program does. A Cancel in the question keeps
+// the program with its drawing; a line after the end has nothing to drive.
+TEST_F(MvkScriptTool, EndingTheProgramReportsWhatIsLeft) {
+  const QString Draw = QStringLiteral("category 5\nclick 10 10\nclick 50 10\ncategory 28\n");
+  const TRun Ended = Run(Draw + QStringLiteral("answer no\nitem 7\n"));
+  EXPECT_EQ(Ended.ExitCode, 0) << Ended.Err.toStdString();
+  EXPECT_EQ(Ended.Out, QStringLiteral("window closed\nno drawing open\n"));
+
+  const TRun Kept = Run(Draw + QStringLiteral("answer cancel\nitem 7\nexpect-count lines 1\n"));
+  EXPECT_EQ(Kept.ExitCode, 0) << Kept.Err.toStdString();
+  EXPECT_TRUE(Kept.Out.startsWith(QLatin1String("file "))) << Kept.Out.left(100).toStdString();
+  EXPECT_TRUE(Kept.Out.contains(QStringLiteral("\nlist lines 1\n"))) << Kept.Out.toStdString();
+  EXPECT_TRUE(Kept.Out.endsWith(QStringLiteral("\ncounters: 線,点数 1 円数 0 文字数 0\n"))) << Kept.Out.toStdString();
+
+  // Nothing was drawn, so nothing is asked.
+  const TRun After = Run(QStringLiteral("item 7\nitem 1\n"));
+  EXPECT_EQ(After.ExitCode, 1);
+  EXPECT_TRUE(After.Err.contains(QStringLiteral("script.mvks:2: the program has ended"))) << After.Err.toStdString();
+  EXPECT_EQ(After.Out, QStringLiteral("window closed\nno drawing open\n"));
+}
+
+// Every kind of file the program opens from its menus. A drawing shows
+// what the file component reads from it, less the picture whose file is
+// nowhere (the program asks for it, the tool cancels, the picture is left
+// out). A DXF or SXF file is imported into a new drawing that starts from
+// the window's settings, whose text kinds give the texts their colour: every
+// entity arrives where the file puts it, whatever colour it is given.
+TEST_F(MvkScriptTool, OpensEveryKindOfFileTheProgramOpens) {
+  static const QRegularExpression kColour(QStringLiteral(" c=\\d+"));
+  const auto Shown = [](const QString& Out, bool Imported) {
+    QStringList Lines;
+    for (QString L : EntityLines(Out)) {
+      if (L.startsWith(QLatin1String("list images")) || L.startsWith(QLatin1String("images["))) continue;
+      if (Imported) L.remove(kColour);
+      Lines << L;
+    }
+    return Lines.join(QLatin1Char('\n')).toStdString();
+  };
+  for (const char* Name : {"mvk/every-kind-v260.mvk", "jwc/win.jwc", "dxf/ASCII_R12.dxf", "dxf/small_r13.dxf",
+                           "sxf/D0LS004Z.SFC", "sxf/D0LS004Z.P21"}) {
+    const bool Imported = QByteArray(Name).startsWith("dxf/") || QByteArray(Name).startsWith("sxf/");
+    const QString Read = Dump(Fixture(Name));
+    ASSERT_GT(EntityLines(Read).size(), 1) << Name;
+    const TRun R = Run(QString(), {QStringLiteral("--open"), Fixture(Name)});
+    EXPECT_EQ(R.ExitCode, 0) << Name << ": " << R.Err.toStdString();
+    EXPECT_EQ(Shown(R.Out, Imported), Shown(Read, Imported)) << Name;
+  }
+  // A file the import cannot read leaves no drawing behind.
+  QFile Broken(Env.Path(QStringLiteral("broken.dxf")));
+  ASSERT_TRUE(Broken.open(QIODevice::WriteOnly));
+  Broken.write("not a drawing\n");
+  Broken.close();
+  const TRun R = Run(QString(), {QStringLiteral("--open"), Broken.fileName()});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains(QStringLiteral("broken.dxf was not opened"))) << R.Err.toStdString();
 }
 
 TEST_F(MvkScriptTool, TheFirstStartQuestionIsAnsweredWithItsDefault) {

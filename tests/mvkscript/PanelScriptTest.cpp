@@ -13,6 +13,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/panels/GridPanel.h"
+#include "mainwindow/panels/InfoPanel.h"
 #include "mainwindow/panels/PropertyPanel.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
@@ -30,8 +31,11 @@ class PanelScript : public ::testing::Test {
     EXPECT_TRUE(Session.Run(QString::fromUtf8(Script), QStringLiteral("script")))
         << Session.Failures().join(QLatin1Char('\n')).toStdString();
   }
-  // The shown value of "線,点数" (0), "円数" (1) or "文字数" (2).
-  QString Shown(int Value) { return Session.Form().CounterPanel->Label(3 + Value)->text(); }
+  // The failure of a script that must fail.
+  QString Failure(const char* Script) {
+    EXPECT_FALSE(Session.Run(QString::fromUtf8(Script), QStringLiteral("script")));
+    return Session.Failures().isEmpty() ? QString() : Session.Failures().last();
+  }
 
   TScriptTestEnv Env;
   TScriptSession Session{4, QStringLiteral(MORVEK_PROGRAM_FOLDER)};
@@ -43,13 +47,42 @@ TEST_F(PanelScript, LinesDrawnAndTakenBackAreCounted) {
       "click 50 10\n"
       "click 50 40\n"
       "click 80 40\n"
-      "expect-count lines 2\n");
-  EXPECT_EQ(Shown(0), QStringLiteral("2"));
-  EXPECT_EQ(Shown(1), QStringLiteral("0"));
-  EXPECT_EQ(Shown(2), QStringLiteral("0"));
-  Run("key Escape\n"
-      "expect-count lines 1\n");
-  EXPECT_EQ(Shown(0), QStringLiteral("1"));
+      "expect-count lines 2\n"
+      "expect-counter 線,点数 2\n"
+      "expect-counter 円数 0\n"
+      "expect-counter 文字数 0\n"
+      "key Escape\n"
+      "expect-count lines 1\n"
+      "expect-counter 線,点数 1\n");
+  EXPECT_TRUE(Session.Report().endsWith(QStringLiteral("\ncounters: 線,点数 1 円数 0 文字数 0\n")));
+}
+
+// A counter is named by its caption; a wrong figure or a caption the panel
+// does not show stops the script.
+TEST_F(PanelScript, ACounterIsReadUnderItsCaption) {
+  EXPECT_EQ(Failure("expect-counter 円数 1\n"), QStringLiteral("script:1: expected 円数 1, seen 0"));
+  EXPECT_EQ(Failure("\nexpect-counter 線 0\n"),
+            QStringLiteral("script:2: the counter panel has no counter 線 (it has 線,点数, 円数, 文字数)"));
+}
+
+// The measuring commands write into the measurement panel; the script reads
+// each caption with the value beside it, and the report adds them while
+// the panel shows.
+TEST_F(PanelScript, TheMeasurementPanelIsReadCaptionByCaption) {
+  TMainForm& F = Session.Form();
+  EXPECT_FALSE(Session.Report().contains(QLatin1String("\nmeasure: ")));
+  Run("category 29\n"
+      "expect-measure 累計距離： 測定距離： 角度:\n");
+  F.Measure.MeasureTotal = 1234.5L * F.Current().InvScale;
+  F.Measure.MeasureResult.Value1 = 50 * F.Current().InvScale;
+  F.Measure.MeasureResult.Value2 = 30;
+  F.InfoP->TaniChange();
+  Run("expect-measure 累計距離：1,235 測定距離：50 角度:30.0000\n");
+  EXPECT_TRUE(Session.Report().endsWith(QStringLiteral("\nmeasure: 累計距離：1,235 測定距離：50 角度:30.0000\n")))
+      << Session.Report().right(200).toStdString();
+  EXPECT_EQ(Failure("expect-measure 累計距離：1,234 測定距離：50 角度:30.0000\n"),
+            QStringLiteral("script:1: expected measure \"累計距離：1,234 測定距離：50 角度:30.0000\", seen "
+                           "\"累計距離：1,235 測定距離：50 角度:30.0000\""));
 }
 
 TEST_F(PanelScript, CtrlClickOnADrawnLineOpensItsProperties) {

@@ -67,6 +67,34 @@ TEST(ScriptLine, ReadsEveryKindOfLine) {
   EXPECT_EQ(Tab.Number, 3);
 
   EXPECT_EQ(Parsed("axis-angle # 30").Kind, TScriptStep::AxisAngle);
+
+  const TScriptStep Counter = Parsed("expect-counter 線,点数 3  # two and one");
+  EXPECT_EQ(Counter.Kind, TScriptStep::ExpectCounter);
+  EXPECT_EQ(Counter.Text, QStringLiteral("線,点数"));
+  EXPECT_EQ(Counter.Number, 3);
+
+  const TScriptStep Cell = Parsed("dialog-cell 2 4 12.345");
+  EXPECT_EQ(Cell.Kind, TScriptStep::DialogCell);
+  EXPECT_EQ(Cell.Number, 2);
+  EXPECT_EQ(Cell.Column, 4);
+  EXPECT_EQ(Cell.Text, QStringLiteral("12.345"));
+
+  const TScriptStep Field = Parsed("dialog-field \"器械高 (m)\" 1.5");
+  EXPECT_EQ(Field.Kind, TScriptStep::DialogField);
+  EXPECT_EQ(Field.Name, QStringLiteral("器械高 (m)"));
+  EXPECT_EQ(Field.Text, QStringLiteral("1.5"));
+  const TScriptStep Named = Parsed("dialog-field DirectionEdit");
+  EXPECT_EQ(Named.Name, QStringLiteral("DirectionEdit"));
+  EXPECT_EQ(Named.Text, QString());
+
+  const TScriptStep Shown = Parsed("dialog-expect-cell 1 4 5.125");
+  EXPECT_EQ(Shown.Kind, TScriptStep::DialogExpectCell);
+  EXPECT_EQ(Shown.Column, 4);
+  EXPECT_EQ(Shown.Text, QStringLiteral("5.125"));
+
+  const TScriptStep Button = Parsed("dialog-button 保存終了");
+  EXPECT_EQ(Button.Kind, TScriptStep::DialogButton);
+  EXPECT_EQ(Button.Text, QStringLiteral("保存終了"));
 }
 
 TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
@@ -81,6 +109,12 @@ TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
       {"expect-undo \" 取消【線引き】 # \"", TScriptStep::ExpectUndo, " 取消【線引き】 # "},
       {"type 5, 5 # kept", TScriptStep::Type, "5, 5 # kept"},
       {"type 東京都", TScriptStep::Type, "東京都"},
+      {"expect-measure 累計距離：1,000 測定距離：1,000 角度:0.0000", TScriptStep::ExpectMeasure,
+       "累計距離：1,000 測定距離：1,000 角度:0.0000"},
+      {"dialog-cell 1 2 \" A # 1 \"", TScriptStep::DialogCell, " A # 1 "},
+      {"dialog-cell 1 2 \"\"", TScriptStep::DialogCell, ""},
+      {"dialog-field 名称 \"\"", TScriptStep::DialogField, ""},
+      {"dialog-button \"OK \"", TScriptStep::DialogButton, "OK "},
   };
   for (const auto& C : Cases) {
     const TScriptStep Step = Parsed(C.Line);
@@ -147,6 +181,14 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"tab 1 2", "tab: expected new or a tab number"},
       {"axis-angle 30", "axis-angle: expected nothing after it"},
       {"shift+tab 1", "unknown step: shift+tab"},
+      {"expect-counter 線,点数", "expect-counter: expected a counter"},
+      {"expect-counter 円数 many", "expect-counter: expected one whole number"},
+      {"dialog-cell 1 x 5", "dialog-cell: expected a row, a column and a text"},
+      {"dialog-cell -1 0 5", "dialog-cell: expected a row, a column and a text"},
+      {"dialog-cell 1", "dialog-cell: expected a row, a column and a text"},
+      {"dialog-field", "dialog-field: expected a field name and a text"},
+      {"dialog-field \"名称 5", "dialog-field: expected a field name and a text"},
+      {"dialog-button", "dialog-button: expected what the button reads"},
   };
   for (const auto& C : Cases) {
     QString Error;
@@ -161,7 +203,9 @@ TEST(ScriptLine, TheHelpListsEveryKindOfLine) {
   for (const char* Word : {"category N", "rcategory N", "move X Y", "click X Y", "drag X1 Y1 X2 Y2", "key NAME",
                            "type TEXT", "item N", "answer A", "choose N", "save FILE", "expect-status TEXT",
                            "expect-prompt TEXT", "expect-undo TEXT", "expect-count LIST N", "tab new", "tab N",
-                           "axis-angle"}) {
+                           "axis-angle", "expect-counter KIND N", "expect-measure TEXT", "dialog-cell ROW COL TEXT",
+                           "dialog-field NAME TEXT", "dialog-button TEXT",
+                           "dialog-expect-cell ROW COL TEXT"}) {
     EXPECT_TRUE(Help.contains(QLatin1String("\n  ") + QLatin1String(Word) + QLatin1Char(' ')) ||
                 Help.startsWith(QLatin1String("  ") + QLatin1String(Word) + QLatin1Char(' ')))
         << Word;

@@ -100,8 +100,14 @@ void TScriptInput::Key(Qt::Key Code, const QString& Text, Qt::KeyboardModifiers 
 void TScriptInput::Type(const QString& Text) {
   QString Composed;
   QWidget& Top = TopValue;
+  // As an input method gives it: the text composed, then committed to
+  // whatever has the focus by then (an item view opens its cell's editor
+  // on the composition).
   const auto Commit = [&Composed, &Top] {
     if (Composed.isEmpty()) return;
+    QInputMethodEvent Composing(Composed, {});
+    if (QObject* Focus = WindowOf(Top)->focusObject()) QCoreApplication::sendEvent(Focus, &Composing);
+    Idle();
     QInputMethodEvent Event;
     Event.setCommitString(Composed);
     if (QObject* Focus = WindowOf(Top)->focusObject()) QCoreApplication::sendEvent(Focus, &Event);

@@ -31,7 +31,8 @@ class TScriptInput {
             Qt::KeyboardModifiers Modifiers);
   void Key(Qt::Key Code, const QString& Text, Qt::KeyboardModifiers Modifiers);
   // Types TEXT into the focus widget: ASCII as key presses, anything else as
-  // an input method's committed text (as Japanese arrives from the IME).
+  // an input method's composition, then committed (as Japanese arrives from
+  // the IME).
   void Type(const QString& Text);
 
   // Runs the event loop until nothing is left to do, deferred deletes

@@ -157,6 +157,64 @@ bool ReadCount(const QStringList& W, TScriptStep& Step, QString& Error) {
   return ReadInt(W.mid(1), 0, 1 << 30, Step.Number, Error);
 }
 
+// The counter's caption as the counter panel shows it and its figure; the
+// session knows the captions.
+bool ReadCounter(const QStringList& W, TScriptStep& Step, QString& Error) {
+  if (W.size() != 2) {
+    Error = QStringLiteral("expected a counter (線,点数, 円数 or 文字数) and its figure");
+    return false;
+  }
+  Step.Text = W[0];
+  return ReadInt(W.mid(1), 0, 1 << 30, Step.Number, Error);
+}
+
+// The first word of REST (or its first text between double quotes) into
+// WORD, what follows it into AFTER; false when REST is blank.
+bool SplitWord(const QString& Rest, QString& Word, QString& After) {
+  const QString T = Rest.trimmed();
+  if (T.isEmpty()) return false;
+  qsizetype End = -1;
+  if (T.startsWith(u'"')) {
+    End = T.indexOf(u'"', 1);
+    if (End < 0) return false;
+    Word = T.mid(1, End - 1);
+    ++End;
+  } else {
+    static const QRegularExpression kBlankAfterWord(QStringLiteral("\\s"));
+    End = T.indexOf(kBlankAfterWord);
+    if (End < 0) End = T.size();
+    Word = T.left(End);
+  }
+  After = T.mid(End);
+  return true;
+}
+
+// ROW COL TEXT: the row and column from 0, headings counted.
+bool ReadDialogCell(const QString& Rest, TScriptStep& Step, QString& Error) {
+  QString Row, Col, Text;
+  bool RowOk = false, ColOk = false;
+  if (SplitWord(Rest, Row, Text) && SplitWord(Text, Col, Text)) {
+    Step.Number = Row.toInt(&RowOk);
+    Step.Column = Col.toInt(&ColOk);
+  }
+  if (!RowOk || !ColOk || Step.Number < 0 || Step.Column < 0) {
+    Error = QStringLiteral("expected a row, a column and a text");
+    return false;
+  }
+  Step.Text = TextArgument(Text);
+  return true;
+}
+
+bool ReadDialogField(const QString& Rest, TScriptStep& Step, QString& Error) {
+  QString Text;
+  if (!SplitWord(Rest, Step.Name, Text) || Step.Name.isEmpty()) {
+    Error = QStringLiteral("expected a field name and a text");
+    return false;
+  }
+  Step.Text = TextArgument(Text);
+  return true;
+}
+
 // "new", or a tab number from 1 (0 stands for "new").
 bool ReadTab(const QStringList& W, int& Out, QString& Error) {
   if (W.size() == 1 && W[0] == QLatin1String("new")) {
@@ -173,7 +231,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 21> kLineKinds{{
+constexpr std::array<TLineKind, 27> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -193,6 +251,12 @@ constexpr std::array<TLineKind, 21> kLineKinds{{
     {"expect-prompt", TScriptStep::ExpectPrompt},
     {"expect-undo", TScriptStep::ExpectUndo},
     {"expect-count", TScriptStep::ExpectCount},
+    {"expect-counter", TScriptStep::ExpectCounter},
+    {"expect-measure", TScriptStep::ExpectMeasure},
+    {"dialog-cell", TScriptStep::DialogCell},
+    {"dialog-field", TScriptStep::DialogField},
+    {"dialog-button", TScriptStep::DialogButton},
+    {"dialog-expect-cell", TScriptStep::DialogExpectCell},
     {"tab", TScriptStep::Tab},
     {"axis-angle", TScriptStep::AxisAngle},
 }};
@@ -217,6 +281,15 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
     case TScriptStep::Answer: return ReadAnswer(W, Step.Number, Error);
     case TScriptStep::Choose: return ReadInt(W, 0, kMaxPopupItem, Step.Number, Error);
     case TScriptStep::ExpectCount: return ReadCount(W, Step, Error);
+    case TScriptStep::ExpectCounter: return ReadCounter(W, Step, Error);
+    case TScriptStep::DialogCell:
+    case TScriptStep::DialogExpectCell: return ReadDialogCell(Rest, Step, Error);
+    case TScriptStep::DialogField: return ReadDialogField(Rest, Step, Error);
+    case TScriptStep::DialogButton:
+      Step.Text = TextArgument(Rest);
+      if (!Step.Text.isEmpty()) return true;
+      Error = QStringLiteral("expected what the button reads");
+      return false;
     case TScriptStep::Tab: return ReadTab(W, Step.Number, Error);
     case TScriptStep::AxisAngle:
       if (W.isEmpty()) return true;
@@ -270,7 +343,32 @@ const char* ScriptLineHelp() {
     "  expect-undo TEXT    the undo hint of the last closed step is TEXT\n"
     "  expect-count LIST N the list mvkdump names LIST (aux, dots, lines,\n"
     "                      curves, arcs, paints, images, texts, sizes,\n"
-    "                      objects, survey, parcels) holds N entries\n";
+    "                      objects, survey, parcels) holds N entries\n"
+    "  expect-counter KIND N the counter panel's figure under the caption\n"
+    "                      KIND (線,点数, 円数 or 文字数) reads N\n"
+    "  expect-measure TEXT the measurement panel shows TEXT: each caption\n"
+    "                      with its value, one blank between them\n"
+    "                      (\"累計距離：12.5 測定距離：12.5 角度:0.0000\")\n"
+    "  dialog-cell ROW COL TEXT  for the next dialog: a click on the cell\n"
+    "                      of its table (from 0, a heading row or column\n"
+    "                      counted), TEXT typed as keys, then Return; \"\"\n"
+    "                      empties the cell (F2, ctrl+a, Delete, Return)\n"
+    "  dialog-field NAME TEXT  for the next dialog: a click on the field\n"
+    "                      named NAME (its object name, or the label it\n"
+    "                      stands beside), ctrl+a and TEXT typed as keys;\n"
+    "                      a list without an edit opens, TEXT picks the\n"
+    "                      item and Return takes it\n"
+    "  dialog-button TEXT  for the next dialog: a click on its button,\n"
+    "                      check box or menu-bar item reading TEXT\n"
+    "  dialog-expect-cell ROW COL TEXT  for the next dialog: the cell shows\n"
+    "                      TEXT by then\n"
+    "                      The dialog-… lines queue with `answer` lines, ahead\n"
+    "                      of the line that opens the dialog: the next dialog\n"
+    "                      is shown and takes the dialog lines that stand\n"
+    "                      first in the queue, in order; a box it shows\n"
+    "                      meanwhile takes the next answer. Still open after\n"
+    "                      them, it ends with the next answer: cancel closes\n"
+    "                      it as Esc does, ok gives its OK result\n";
 }
 
 bool ParseKeyName(const QString& Name, TScriptStep& Step) {

@@ -7,9 +7,10 @@
 // The kinds of line are listed in ScriptLineHelp() (ScriptLine.cpp), which
 // `mvkscript` prints with its usage.
 //
-// The TEXT of `type` and `expect-…` runs to the end of the line (trimmed);
-// written between double quotes it is taken as it stands, blanks and "#"
-// included, so that "" expects an empty text.
+// The TEXT of `type`, `expect-…` and `dialog-…` runs to the end of the line
+// (trimmed); written between double quotes it is taken as it stands, blanks
+// and "#" included, so that "" expects an empty text. The NAME of a dialog
+// field is one word, or a text between double quotes.
 
 #include <QString>
 #include <Qt>
@@ -39,14 +40,22 @@ struct TScriptStep {
     ExpectCount,
     Tab,        // Number: 0 a new drawing, else the tab from 1
     AxisAngle,  // a click on the axis-angle display
+    ExpectCounter,  // Text: the counter's caption, Number: its figure
+    ExpectMeasure,
+    DialogCell,    // Number: the row, Column: the column, Text: typed
+    DialogField,   // Name: the field, Text: typed
+    DialogButton,  // Text: what the button or menu item reads
+    DialogExpectCell,  // as DialogCell, Text: expected
   };
   TKind Kind = None;
   // World points in paper millimetres: X1 Y1 and, for drags, X2 Y2.
   float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-  // Category, item tag, expected count, popup item, tab, or the answer
-  // (TModalResult).
+  // Category, item tag, expected count or figure, popup item, tab, or the
+  // answer (TModalResult).
   int Number = 0;
-  QString Text;    // typed text, expected text, list name, file name
+  int Column = 0;  // the column of a dialog cell
+  QString Text;    // typed text, expected text, list name, counter, file name
+  QString Name;    // the dialog field
   // Keys: the key, the text it types and the modifiers held.
   Qt::Key KeyCode = Qt::Key_unknown;
   QString KeyText;

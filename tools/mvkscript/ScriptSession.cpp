@@ -1,5 +1,6 @@
 #include "tools/mvkscript/ScriptSession.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include "mainwindow/app/ProgramServices.h"
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/panels/GridPanel.h"
+#include "mainwindow/panels/InfoPanel.h"
 #include "tools/mvkdump/MvkDump.h"
 
 namespace {
@@ -28,6 +30,33 @@ constexpr int kStrayModalCheckMs = 100;
 // The file category and its top menu's "新規図面".
 constexpr int kFileCategory = 28;
 constexpr int kNewDrawingItem = 3;
+// The counter panel's first labels are its captions, the next its figures.
+constexpr int kCounterCaptions = 3;
+// The file category's "ファイル(L)", which opens the file menu.
+constexpr int kFileMenuItem = 1;
+
+// The files Morvek opens from its file menu rather than from its command
+// line, and the items that open them: the file menu's item, then the item
+// of the menu that one shows (0: none).
+struct TMenuOpened {
+  const char* Suffix;
+  int Item;
+  int SubItem;
+};
+constexpr TMenuOpened kMenuOpened[] = {
+    {"dxf", 7, 2},  // DXF → 開く(R)
+    {"sfc", 8, 2},  // SXF → 開く(R)
+    {"p21", 8, 2},
+    {"$vk", 2, 0},  // 開く(R): the browser lists backups too
+};
+
+const TMenuOpened* MenuOpenedRoute(const QString& File) {
+  const QString Suffix = QFileInfo(File).suffix();
+  for (const TMenuOpened& Route : kMenuOpened) {
+    if (Suffix.compare(QLatin1String(Route.Suffix), Qt::CaseInsensitive) == 0) return &Route;
+  }
+  return nullptr;
+}
 
 QString Quoted(const QString& Text) { return QLatin1Char('"') + Text + QLatin1Char('"'); }
 
@@ -76,8 +105,10 @@ bool TScriptSession::Start(const QString& OpenFile, QString& Error) {
   InstallProgramServices(F);
   TStartupOptions Options;
   const QString Opened = OpenFile.isEmpty() ? QString() : QFileInfo(OpenFile).absoluteFilePath();
-  // The drawing comes from the command line, as when Morvek opens a file.
-  if (!Opened.isEmpty()) Options.Arguments << Opened;
+  const TMenuOpened* Route = Opened.isEmpty() ? nullptr : MenuOpenedRoute(Opened);
+  // A drawing or work group comes from the command line, as when Morvek
+  // opens a file; the others through the file menu, once the window shows.
+  if (!Opened.isEmpty() && Route == nullptr) Options.Arguments << Opened;
   Options.ProgramFolder = ProgramFolder;
   Options.DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(Options.DataFolder);
@@ -97,11 +128,49 @@ bool TScriptSession::Start(const QString& OpenFile, QString& Error) {
   static_cast<void>(QTest::qWaitForWindowActive(&F, 1000));
   Input = std::make_unique<TScriptInput>(F);
   TScriptInput::Idle();
-  if (!Opened.isEmpty() && QFileInfo(F.Current().CurrentFilePath).absoluteFilePath() != Opened) {
+  if (Route != nullptr) {
+    if (!OpenFromMenu(Opened, Route->Item, Route->SubItem, Error)) return false;
+  } else if (!Opened.isEmpty() && QFileInfo(F.Current().CurrentFilePath).absoluteFilePath() != Opened) {
     Error = QStringLiteral("%1 was not opened").arg(OpenFile);
     return false;
   }
   return ShowWholeSheet(Error);
+}
+
+// The file category's file menu, ITEM and SUBITEM of the menu that shows,
+// and the open dialog that asks for the file, answered with PATH: a new
+// drawing in a new tab, read as the program reads such a file.
+bool TScriptSession::OpenFromMenu(const QString& Path, int Item, int SubItem, QString& Error) {
+  TMainForm& F = *FormValue;
+  const std::size_t Before = F.Documents().size();
+  QString Shown;
+  Ui.AnswerNextDialog([&Shown, Path](QObject* Dialog) {
+    Shown = QString::fromLatin1(Dialog->metaObject()->className());
+    auto* Files = qobject_cast<QFileDialog*>(Dialog);
+    if (Files == nullptr) return int{mvk::mrCancel};
+    Files->selectFile(Path);
+    return int{mvk::mrOk};
+  });
+  bool Pressed = RunCategory(kFileCategory, Qt::LeftButton, Error) && RunItem(kFileMenuItem, Error);
+  // The file menu pops up the recent drawings beside it; a user closes
+  // that list before choosing the next item, or the click only closes it.
+  if (QWidget* Recent = QApplication::activePopupWidget(); Pressed && Recent != nullptr) {
+    TScriptInput(*Recent).Key(Qt::Key_Escape, QString(), Qt::NoModifier);
+  }
+  Pressed = Pressed && RunItem(Item, Error) && (SubItem == 0 || RunItem(SubItem, Error));
+  Ui.AnswerNextDialog(nullptr);
+  TScriptInput::Idle();
+  if (!Pressed) return false;
+  if (Shown != QLatin1String("QFileDialog")) {
+    Error = Shown.isEmpty() ? QStringLiteral("the open dialog was not shown")
+                            : QStringLiteral("%1 was shown instead of the open dialog").arg(Shown);
+    return false;
+  }
+  if (F.Documents().size() != Before + 1) {
+    Error = QStringLiteral("%1 was not opened").arg(Path);
+    return false;
+  }
+  return true;
 }
 
 // Sizes the window so that the canvas holds the sheet and the margin at
@@ -159,7 +228,13 @@ bool TScriptSession::Run(const QString& Script, const QString& Name) {
   return FailureList.isEmpty();
 }
 
+bool TScriptSession::ProgramEnded() const { return FormValue->isHidden(); }
+
 bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) {
+  if (Step.Kind != TScriptStep::None && ProgramEnded()) {
+    Error = QStringLiteral("the program has ended");
+    return false;
+  }
   switch (Step.Kind) {
     case TScriptStep::None: return true;
     case TScriptStep::Category: return RunCategory(Step.Number, Qt::LeftButton, Error);
@@ -185,6 +260,12 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::ExpectPrompt:
     case TScriptStep::ExpectUndo:
     case TScriptStep::ExpectCount: return Expect(Step, Error);
+    case TScriptStep::ExpectCounter: return ExpectCounter(Step, Error);
+    case TScriptStep::ExpectMeasure: return !Mismatch("measure", Step.Text, MeasureShown(), Error);
+    case TScriptStep::DialogCell:
+    case TScriptStep::DialogField:
+    case TScriptStep::DialogButton:
+    case TScriptStep::DialogExpectCell: Ui.QueueDialogStep(Step, Line); return true;
   }
   return true;
 }
@@ -350,7 +431,9 @@ bool TScriptSession::RunAxisAngle(QString& Error) {
 }
 
 int TScriptSession::ListCount(const QString& List) const {
-  const QString Dump = QString::fromStdString(DumpDocument(*FormValue->Current().CurrentDoc));
+  const TMvkWorkData* Doc = FormValue->Current().CurrentDoc;
+  if (Doc == nullptr) return -1;
+  const QString Dump = QString::fromStdString(DumpDocument(*Doc));
   const QString Head = QStringLiteral("list ") + List + QLatin1Char(' ');
   for (const QString& Line : Dump.split(QLatin1Char('\n'))) {
     if (Line.startsWith(Head)) return Line.mid(Head.size()).toInt();
@@ -373,10 +456,50 @@ bool TScriptSession::Expect(const TScriptStep& Step, QString& Error) const {
   }
 }
 
-QString TScriptSession::Report() {
+// The counter panel's captions stand over their figures: caption I
+// (0..2) over figure kCounterCaptions + I.
+bool TScriptSession::ExpectCounter(const TScriptStep& Step, QString& Error) const {
+  const TCounterPanel& Panel = *FormValue->CounterPanel;
+  QStringList Captions;
+  for (int i = 0; i < kCounterCaptions; ++i) {
+    Captions << Panel.Label(i)->text();
+    if (Captions.back() != Step.Text) continue;
+    const QString Seen = Panel.Label(kCounterCaptions + i)->text();
+    if (Seen == QString::number(Step.Number)) return true;
+    Error = QStringLiteral("expected %1 %2, seen %3").arg(Step.Text).arg(Step.Number).arg(Seen);
+    return false;
+  }
+  Error = QStringLiteral("the counter panel has no counter %1 (it has %2)")
+              .arg(Step.Text, Captions.join(QStringLiteral(", ")));
+  return false;
+}
+
+// Each caption of the measurement panel with its value; empty while the
+// panel is not shown.
+QString TScriptSession::MeasureShown() const {
+  const TInfoP* Panel = FormValue->InfoP;
+  if (Panel == nullptr || !Panel->isVisible()) return QString();
+  const std::pair<const QLabel*, const QLabel*> Shown[] = {
+      {Panel->RuikeiLabel, Panel->Ruikei}, {Panel->KyoriLabel, Panel->ChokuKyori}, {Panel->KakudoLabel, Panel->Kakudo}};
+  QStringList Parts;
+  for (const auto& [Caption, Value] : Shown) Parts << Caption->text().trimmed() + Value->text().trimmed();
+  return Parts.join(QLatin1Char(' '));
+}
+
+QString TScriptSession::CountersLine() const {
+  const TCounterPanel& Panel = *FormValue->CounterPanel;
+  QStringList Figures;
+  for (int i = 0; i < kCounterCaptions; ++i) {
+    Figures << Panel.Label(i)->text() + QLatin1Char(' ') + Panel.Label(kCounterCaptions + i)->text();
+  }
+  return QStringLiteral("counters: ") + Figures.join(QLatin1Char(' ')) + QLatin1Char('\n');
+}
+
+QString TScriptSession::DrawingsReport() {
   TMainForm& F = *FormValue;
-  F.SaveDocumentState();
   const TMvkWorkData* Current = F.Current().CurrentDoc;
+  if (Current == nullptr) return QStringLiteral("no drawing open\n");
+  F.SaveDocumentState();
   QString Text = QString::fromStdString(DumpDocument(*Current));
   const auto& Documents = F.Documents();
   const int Count = static_cast<int>(Documents.size());
@@ -391,8 +514,19 @@ QString TScriptSession::Report() {
       }
     }
   }
+  return Text;
+}
+
+QString TScriptSession::Report() {
+  TMainForm& F = *FormValue;
+  // The panels of a closed window show nobody anything.
+  if (ProgramEnded()) return QStringLiteral("window closed\n") + DrawingsReport();
+  QString Text = DrawingsReport();
   Text += QStringLiteral("status: ") + F.StatusPanelText(1) + QLatin1Char('\n');
   Text += QStringLiteral("prompt: ") + F.MenuP->Prompt() + QLatin1Char('\n');
   Text += QStringLiteral("undo: ") + F.UndoHint() + QLatin1Char('\n');
+  Text += CountersLine();
+  // Only the measuring category shows the panel.
+  if (const QString Measure = MeasureShown(); !Measure.isEmpty()) Text += QStringLiteral("measure: ") + Measure + QLatin1Char('\n');
   return Text;
 }

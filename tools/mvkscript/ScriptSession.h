@@ -28,8 +28,11 @@ class TScriptSession {
   TScriptSession(const TScriptSession&) = delete;
   TScriptSession& operator=(const TScriptSession&) = delete;
 
-  // Starts the window, opening OPENFILE when it is not empty; false with
-  // ERROR when the window did not start or the file was not opened.
+  // Starts the window, opening OPENFILE when it is not empty: a drawing
+  // (.mvk, .jwc) or work group (.mvg) from the command line, a DXF or SXF
+  // file (.dxf; .sfc, .p21) through its open item of the file menu, a
+  // backup (.$vk) through the file menu's "開く(R)"; false with ERROR when
+  // the window did not start or the file was not opened.
   bool Start(const QString& OpenFile, QString& Error);
   // Runs the script's lines until one fails; NAME prefixes the line numbers
   // of the failures, which go to Failures(). False when a line failed or a
@@ -40,11 +43,17 @@ class TScriptSession {
   bool RunStep(const TScriptStep& Step, int Line, QString& Error);
 
   // The current drawing as mvkdump prints it (with the window's state of
-  // it, as a save would store it), then "status: ", "prompt: " and "undo: "
-  // lines. Once a `tab` line has run, every open drawing is dumped, each
+  // it, as a save would store it), then "status: ", "prompt: ", "undo: "
+  // and "counters: " lines (the counter panel's captions, each with its
+  // figure), and while the measurement panel shows a "measure: " line as
+  // `expect-measure` reads it. Once a `tab` line has run, every open drawing is dumped, each
   // headed "tab N of M", the current one first and marked "(current)", the
-  // others in tab order.
+  // others in tab order. After the script ended the program the window is
+  // gone: "window closed" and what was left open, "no drawing open" when
+  // every drawing was closed.
   QString Report();
+  // The window was closed (the file category's "終了"), as the program ends.
+  bool ProgramEnded() const;
   // "NAME:LINE: what went wrong", in order.
   const QStringList& Failures() const { return FailureList; }
   // Boxes answered while the window started.
@@ -55,6 +64,7 @@ class TScriptSession {
 
  private:
   bool ShowWholeSheet(QString& Error);
+  bool OpenFromMenu(const QString& Path, int Item, int SubItem, QString& Error);
   bool CanvasPoint(float X, float Y, QPoint& Pixel, QString& Error) const;
   bool RunMouse(const TScriptStep& Step, QString& Error);
   bool RunCategory(int Button, Qt::MouseButton Mouse, QString& Error);
@@ -66,6 +76,10 @@ class TScriptSession {
   bool RunAxisAngle(QString& Error);
   bool Expect(const TScriptStep& Step, QString& Error) const;
   int ListCount(const QString& List) const;
+  bool ExpectCounter(const TScriptStep& Step, QString& Error) const;
+  QString CountersLine() const;
+  QString MeasureShown() const;
+  QString DrawingsReport();
 
   int Zoom;
   QString ProgramFolder;

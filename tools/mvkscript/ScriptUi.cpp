@@ -1,10 +1,13 @@
 #include "tools/mvkscript/ScriptUi.h"
 
+#include "tools/mvkscript/ScriptDialog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -41,8 +44,10 @@ void TScriptUi::QueueAnswer(int Result, int Line) { Answers.push_back({Result, L
 
 void TScriptUi::QueueChoice(int Item, int Line) { Answers.push_back({mrNone, Line, Item}); }
 
+void TScriptUi::QueueDialogStep(const TScriptStep& Step, int Line) { Answers.push_back({mrNone, Line, -1, Step}); }
+
 bool TScriptUi::TakeAnswer(TQueued& Answer) {
-  if (Answers.empty()) return false;
+  if (Answers.empty() || DialogStepsFirst()) return false;
   Answer = Answers.front();
   Answers.pop_front();
   return true;
@@ -70,7 +75,9 @@ bool TScriptUi::IsChoiceForBox(const TQueued& Answer, const QString& Box, const 
 }
 
 void TScriptUi::ReportUnusedAnswers() {
-  for (const TQueued& A : Answers) Problem(A.Line, QStringLiteral("answer never asked for"));
+  for (const TQueued& A : Answers) {
+    Problem(A.Line, A.DialogStep ? QStringLiteral("no dialog was shown for it") : QStringLiteral("answer never asked for"));
+  }
   Answers.clear();
 }
 
@@ -110,6 +117,19 @@ bool TScriptUi::InputBox(const QString& Caption, const QString& Prompt, QString&
   return Answer.Result == mrOk;
 }
 
+namespace {
+
+// The dialog's class and title, as a problem names it.
+QString DialogName(const QObject* Dialog) {
+  QString Name = Dialog ? QString::fromLatin1(Dialog->metaObject()->className()) : QStringLiteral("dialog");
+  if (auto* Widget = qobject_cast<const QWidget*>(Dialog); Widget && !Widget->windowTitle().isEmpty()) {
+    Name += QStringLiteral(" [") + Widget->windowTitle() + QStringLiteral("]");
+  }
+  return Name;
+}
+
+}  // namespace
+
 int TScriptUi::ShowModal(QObject* Dialog) {
   if (NextDialog) {
     const TDialogAnswer Fill = std::move(NextDialog);
@@ -118,10 +138,8 @@ int TScriptUi::ShowModal(QObject* Dialog) {
     if (auto* Modal = qobject_cast<QDialog*>(Dialog)) Modal->setResult(Result);
     return Result;
   }
-  QString Name = Dialog ? QString::fromLatin1(Dialog->metaObject()->className()) : QStringLiteral("dialog");
-  if (auto* Widget = qobject_cast<QWidget*>(Dialog); Widget && !Widget->windowTitle().isEmpty()) {
-    Name += QStringLiteral(" [") + Widget->windowTitle() + QStringLiteral("]");
-  }
+  if (DialogStepsFirst()) return RunFilledDialog(Dialog);
+  const QString Name = DialogName(Dialog);
   TQueued Answer{mrCancel, 0};
   if (!TakeAnswer(Answer)) {
     Unexpected(QStringLiteral("dialog ") + Name + QStringLiteral(" cancelled"));
@@ -133,6 +151,90 @@ int TScriptUi::ShowModal(QObject* Dialog) {
 }
 
 namespace {
+
+bool RunDialogStep(TScriptDialog& Fill, const TScriptStep& Step, QString& Error) {
+  switch (Step.Kind) {
+    case TScriptStep::DialogCell: return Fill.Cell(Step.Number, Step.Column, Step.Text, Error);
+    case TScriptStep::DialogField: return Fill.Field(Step.Name, Step.Text, Error);
+    case TScriptStep::DialogExpectCell: return Fill.ExpectCell(Step.Number, Step.Column, Step.Text, Error);
+    default: return Fill.Button(Step.Text, Error);
+  }
+}
+
+}  // namespace
+
+int TScriptUi::RunFilledDialog(QObject* Dialog) {
+  const std::vector<TQueued> Steps = TakeDialogSteps();
+  auto* Modal = qobject_cast<QDialog*>(Dialog);
+  if (Modal == nullptr) {
+    for (const TQueued& Step : Steps) Problem(Step.Line, DialogName(Dialog) + QStringLiteral(" cannot be filled"));
+    return mrCancel;
+  }
+  // Marked before it shows, so that the look-out for stray windows leaves it.
+  QDialog* Outer = FilledDialog;
+  FilledDialog = Modal;
+  QTimer::singleShot(0, Modal, [this, Modal, Steps] { FillDialog(*Modal, Steps); });
+  const int Result = Modal->exec();
+  FilledDialog = Outer;
+  // reject() and the window's close button both end with 0.
+  return Result == QDialog::Rejected ? mrCancel : Result;
+}
+
+std::vector<TScriptUi::TQueued> TScriptUi::TakeDialogSteps() {
+  std::vector<TQueued> Steps;
+  while (DialogStepsFirst()) {
+    Steps.push_back(Answers.front());
+    Answers.pop_front();
+  }
+  return Steps;
+}
+
+void TScriptUi::FillDialog(QDialog& Dialog, const std::vector<TQueued>& Steps) {
+  QDialog* Outer = FilledDialog;
+  FilledDialog = &Dialog;
+  static_cast<void>(QTest::qWaitForWindowExposed(&Dialog));
+  TScriptDialog Fill(Dialog);
+  for (const TQueued& Step : Steps) {
+    QString Error;
+    if (!Dialog.isVisible()) {
+      Error = QStringLiteral("the dialog had closed");
+    } else if (RunDialogStep(Fill, *Step.DialogStep, Error)) {
+      continue;
+    }
+    Problem(Step.Line, Error);
+    break;
+  }
+  if (Dialog.isVisible()) EndFilledDialog(Dialog);
+  FilledDialog = Outer;
+}
+
+void TScriptUi::EndFilledDialog(QDialog& Dialog) {
+  TQueued Answer{mrCancel, 0};
+  if (!TakeAnswer(Answer)) {
+    Unexpected(QStringLiteral("dialog ") + DialogName(&Dialog) + QStringLiteral(" cancelled"));
+  } else if (IsChoiceForBox(Answer, QStringLiteral("dialog ") + DialogName(&Dialog), AnswerName(mrCancel))) {
+    Answer.Result = mrCancel;
+  }
+  if (Answer.Result == mrCancel) {
+    Dialog.reject();
+  } else {
+    Dialog.done(Answer.Result);
+  }
+  if (!Dialog.isVisible()) return;
+  // The dialog declined to close: it must not wait for a person.
+  Problem(Answer.Line != 0 ? Answer.Line : LineValue, DialogName(&Dialog) + QStringLiteral(" stayed open; closed"));
+  Dialog.QDialog::done(QDialog::Rejected);
+}
+
+namespace {
+
+// WIDGET is OWNER or lies in it, in a window of its own or not.
+bool OwnedBy(const QWidget* Widget, const QWidget* Owner) {
+  for (; Widget != nullptr; Widget = Widget->parentWidget()) {
+    if (Widget == Owner) return true;
+  }
+  return false;
+}
 
 // The popup's items a user can pick: shown and enabled, separators apart.
 QList<QAction*> PickableItems(const QMenu& Menu) {
@@ -171,12 +273,20 @@ void TScriptUi::AnswerPopup(QMenu& Menu) {
 
 bool TScriptUi::CloseStrayModal() {
   QWidget* Stray = QApplication::activePopupWidget();
-  if (auto* Menu = qobject_cast<QMenu*>(Stray); Menu != nullptr && !Answers.empty()) {
+  // The dialog being filled, and the lists it opens, are its lines' to close.
+  if (FilledDialog != nullptr && OwnedBy(Stray, FilledDialog)) return false;
+  if (auto* Menu = qobject_cast<QMenu*>(Stray); Menu != nullptr && !Answers.empty() && !DialogStepsFirst()) {
     AnswerPopup(*Menu);
     return true;
   }
   if (Stray == nullptr) Stray = QApplication::activeModalWidget();
-  if (Stray == nullptr) return false;
+  if (Stray == nullptr || (FilledDialog != nullptr && OwnedBy(Stray, FilledDialog))) return false;
+  // A dialog shown without this handler (the dialog library runs its own)
+  // is filled all the same.
+  if (auto* Modal = qobject_cast<QDialog*>(Stray); Modal != nullptr && DialogStepsFirst()) {
+    FillDialog(*Modal, TakeDialogSteps());
+    return true;
+  }
   Unexpected(QStringLiteral("window ") + QString::fromLatin1(Stray->metaObject()->className()) +
              QStringLiteral(" closed"));
   if (auto* Modal = qobject_cast<QDialog*>(Stray)) {

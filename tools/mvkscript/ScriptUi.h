@@ -3,7 +3,10 @@
 // `answer` lines and popup menus with `choose` lines, which queue here; the
 // next message box, question, input box, modal dialog or popup menu takes the
 // first queued answer (a popup takes `choose N` or `answer cancel`, which
-// dismisses it as Esc does; a box takes any other answer). Nothing ever waits
+// dismisses it as Esc does; a box takes any other answer). The `dialog-…`
+// lines queue here too: a modal dialog that finds them first in the queue
+// is shown for real and takes them, in order, as user input (TScriptDialog);
+// still open after them, it takes the next answer. Nothing ever waits
 // for a person: a box with no answer queued is answered with its default
 // button (the first: OK, Yes, Retry or Abort), an input box with its offered
 // text, a modal dialog is cancelled, a popup menu closed, and each such window
@@ -15,11 +18,15 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <vector>
 
+class QDialog;
 class QMenu;
 
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiHandler.h"
+#include "tools/mvkscript/ScriptLine.h"
 
 namespace mvk {
 
@@ -38,11 +45,14 @@ class TScriptUi final : public TUiHandler {
   void QueueAnswer(int Result, int Line);
   // The popup item of a `choose` line on LINE.
   void QueueChoice(int Item, int Line);
+  // A `dialog-…` line on LINE.
+  void QueueDialogStep(const TScriptStep& Step, int Line);
   // Answers the next modal dialog with FILL before any queued answer.
   void AnswerNextDialog(TDialogAnswer Fill) { NextDialog = std::move(Fill); }
-  // Answers an open popup menu with the queued answer, or closes a modal
-  // window or popup that was opened without going through this handler;
-  // true when there was one.
+  // Answers an open popup menu with the queued answer, fills a modal dialog
+  // that was opened without going through this handler when dialog lines
+  // are queued first, or closes such a modal window or popup; true when
+  // there was one.
   bool CloseStrayModal();
 
   // Boxes answered without a queued answer, answers of the wrong kind and,
@@ -64,9 +74,18 @@ class TScriptUi final : public TUiHandler {
     int Result;
     int Line;
     int Choice = -1;  // the popup item of a `choose` line
+    std::optional<TScriptStep> DialogStep{};
   };
-  // Takes the next queued answer; false when none is queued.
+  // Takes the next queued answer; false when none is queued or a dialog
+  // line comes first.
   bool TakeAnswer(TQueued& Answer);
+  bool DialogStepsFirst() const { return !Answers.empty() && Answers.front().DialogStep.has_value(); }
+  std::vector<TQueued> TakeDialogSteps();
+  // Shows DIALOG and fills it with the dialog lines queued first.
+  int RunFilledDialog(QObject* Dialog);
+  // Runs STEPS in the shown DIALOG, then ends it if it is still open.
+  void FillDialog(QDialog& Dialog, const std::vector<TQueued>& Steps);
+  void EndFilledDialog(QDialog& Dialog);
   // The answer of a popup menu: a click on the chosen item, or Esc.
   void AnswerPopup(QMenu& Menu);
   // What a box takes instead of a `choose` answer, which only a popup takes.
@@ -78,6 +97,7 @@ class TScriptUi final : public TUiHandler {
   TQtUiHandler StatusValue;
   std::deque<TQueued> Answers;
   TDialogAnswer NextDialog;
+  QDialog* FilledDialog = nullptr;  // shown while its dialog lines run
   QStringList ProblemList;
   QStringList Notes;
   int LineValue = 0;

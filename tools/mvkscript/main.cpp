@@ -1,13 +1,16 @@
 // mvkscript [--open FILE] [--zoom N] SCRIPT
 // Starts the real main window offscreen as Morvek starts it (settings from
-// MORVEK_REGISTRY, which must be set), opens FILE, shows the whole sheet at
-// N whole pixels per millimetre (4 when not given) and runs SCRIPT, one step
-// a line, as user input (ScriptLineHelp() lists the lines; the usage prints
-// them). At the end it prints the current drawing as mvkdump does (after a
-// `tab` line every open drawing, the current one first), then the status
-// text, the menu prompt and the undo hint. Exit code 0 when every line ran and every
-// expectation held, 1 otherwise (each failure as FILE:LINE: what on standard
-// error), 2 for a wrong command line.
+// MORVEK_REGISTRY, which must be set), opens FILE as the program opens it
+// (a drawing or work group from the command line; DXF, SXF and backups
+// through the file menu), shows the whole sheet at N whole pixels per
+// millimetre (4 when not given) and runs SCRIPT, one step a line, as user
+// input (ScriptLineHelp() lists the lines; the usage prints them). At the
+// end it prints the current drawing as mvkdump does (after a `tab` line
+// every open drawing, the current one first), then the status text, the
+// menu prompt, the undo hint and the counters; after a script that ended
+// the program, "window closed" and what was left open. Exit code 0 when
+// every line ran and every expectation held, 1 otherwise (each failure as
+// FILE:LINE: what on standard error), 2 for a wrong command line.
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +34,8 @@ void PrintError(const QString& Text) {
 int Usage() {
   std::fprintf(stderr,
                "usage: mvkscript [--open FILE] [--zoom N] SCRIPT\n"
+               "FILE: a drawing (.mvk, .jwc) or work group (.mvg), opened as from the command line;\n"
+               "a DXF (.dxf) or SXF (.sfc, .p21) file or a backup (.$vk), opened through the file menu\n"
                "SCRIPT holds one step a line (X Y: a point in paper millimetres; \"#\" starts a comment):\n%s",
                ScriptLineHelp());
   return 2;

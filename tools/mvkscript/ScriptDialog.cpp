@@ -1,0 +1,213 @@
+#include "tools/mvkscript/ScriptDialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTextEdit>
+#include <limits>
+
+namespace {
+
+// What a label, button or menu item reads: without its mnemonic marks,
+// blanks around it and a closing colon.
+QString ReadableText(QString Text) {
+  Text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+  Text.remove(u'&');
+  Text.replace(u'\x01', u'&');
+  Text = Text.trimmed();
+  if (Text.endsWith(u':') || Text.endsWith(u'：')) Text.chop(1);
+  return Text.trimmed();
+}
+
+// A widget that takes typed text as a field of its own (the line edits of
+// lists and spin boxes belong to those).
+bool TakesText(const QWidget& W) {
+  if (qobject_cast<const QComboBox*>(&W) || qobject_cast<const QAbstractSpinBox*>(&W) ||
+      qobject_cast<const QTextEdit*>(&W) || qobject_cast<const QPlainTextEdit*>(&W)) {
+    return true;
+  }
+  if (!qobject_cast<const QLineEdit*>(&W)) return false;
+  const QWidget* Owner = W.parentWidget();
+  return !qobject_cast<const QComboBox*>(Owner) && !qobject_cast<const QAbstractSpinBox*>(Owner);
+}
+
+QRect RectIn(const QWidget& Top, const QWidget& W) { return {W.mapTo(&Top, QPoint(0, 0)), W.size()}; }
+
+// The table a user types into: the first one shown.
+QTableView* FirstShownTable(const QDialog& Dialog) {
+  for (QTableView* View : Dialog.findChildren<QTableView*>()) {
+    if (View->isVisible()) return View;
+  }
+  return nullptr;
+}
+
+QString WidgetName(const QWidget& W) {
+  return W.objectName().isEmpty() ? QString::fromLatin1(W.metaObject()->className()) : W.objectName();
+}
+
+}  // namespace
+
+TScriptDialog::TScriptDialog(QDialog& Dialog) : DialogValue(Dialog), Input(Dialog) {}
+
+bool TScriptDialog::FindCell(int Row, int Col, QTableView*& View, QModelIndex& Index, QString& Error) const {
+  View = FirstShownTable(DialogValue);
+  if (View == nullptr || View->model() == nullptr) {
+    Error = QStringLiteral("the dialog shows no table");
+    return false;
+  }
+  const int ModelRow = Row - (View->horizontalHeader()->isVisible() ? 1 : 0);
+  const int ModelCol = Col - (View->verticalHeader()->isVisible() ? 1 : 0);
+  Index = View->model()->index(ModelRow, ModelCol);
+  if (!Index.isValid() || View->isRowHidden(ModelRow) || View->isColumnHidden(ModelCol)) {
+    Error = QStringLiteral("the table shows no cell %1 %2").arg(Row).arg(Col);
+    return false;
+  }
+  return true;
+}
+
+bool TScriptDialog::ExpectCell(int Row, int Col, const QString& Text, QString& Error) const {
+  QTableView* View = nullptr;
+  QModelIndex Index;
+  if (!FindCell(Row, Col, View, Index, Error)) return false;
+  const QString Shown = Index.data(Qt::DisplayRole).toString();
+  if (Shown == Text) return true;
+  Error = QStringLiteral("expected cell %1 %2 \"%3\", seen \"%4\"").arg(Row).arg(Col).arg(Text, Shown);
+  return false;
+}
+
+bool TScriptDialog::Cell(int Row, int Col, const QString& Text, QString& Error) {
+  QTableView* View = nullptr;
+  QModelIndex Index;
+  if (!FindCell(Row, Col, View, Index, Error)) return false;
+  const QString Where = QStringLiteral("cell %1 %2").arg(Row).arg(Col);
+  // As a user scrolls to it.
+  View->scrollTo(Index);
+  TScriptInput::Idle();
+  QWidget& Cells = *View->viewport();
+  const QPoint At = View->visualRect(Index).center();
+  if (!Input.CanReach(Cells, At, Error)) return false;
+  Input.Click(Cells, At, Qt::LeftButton, Qt::NoModifier);
+  if (View->currentIndex() != Index) {
+    Error = QStringLiteral("the %1 did not become current").arg(Where);
+    return false;
+  }
+  if (Text.isEmpty()) {
+    Input.Key(Qt::Key_F2, QString(), Qt::NoModifier);
+    Input.Key(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+    Input.Key(Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+  } else {
+    Input.Type(Text);
+  }
+  const QWidget* Focus = QApplication::focusWidget();
+  if (Focus == nullptr || !Cells.isAncestorOf(Focus)) {
+    Error = QStringLiteral("the %1 took no typing").arg(Where);
+    return false;
+  }
+  Input.Key(Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+  return true;
+}
+
+bool TScriptDialog::Field(const QString& FieldName, const QString& Text, QString& Error) {
+  QWidget* Target = FindField(FieldName);
+  if (Target == nullptr) {
+    Error = QStringLiteral("the dialog has no field %1").arg(FieldName);
+    return false;
+  }
+  if (!TakesText(*Target) || !Target->isEnabled()) {
+    Error = QStringLiteral("%1 (%2) takes no text").arg(FieldName, WidgetName(*Target));
+    return false;
+  }
+  const QPoint At = Target->rect().center();
+  if (!Input.CanReach(*Target, At, Error)) return false;
+  Input.Click(*Target, At, Qt::LeftButton, Qt::NoModifier);
+  if (auto* List = qobject_cast<QComboBox*>(Target); List != nullptr && !List->isEditable()) {
+    // The click opened the list: typing finds the item, Return takes it.
+    QWidget* Shown = QApplication::activePopupWidget();
+    if (Shown == nullptr) {
+      Error = QStringLiteral("the list %1 did not open").arg(FieldName);
+      return false;
+    }
+    TScriptInput Keys(*Shown);
+    Keys.Type(Text);
+    Keys.Key(Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+    if (List->currentText() == Text) return true;
+    Error = QStringLiteral("the list %1 has no item %2 (it shows %3)").arg(FieldName, Text, List->currentText());
+    return false;
+  }
+  Input.Key(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
+  if (Text.isEmpty()) {
+    Input.Key(Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+  } else {
+    Input.Type(Text);
+  }
+  return true;
+}
+
+bool TScriptDialog::Button(const QString& Text, QString& Error) {
+  for (QAbstractButton* B : DialogValue.findChildren<QAbstractButton*>()) {
+    if (!B->isVisible() || !B->isEnabled() || ReadableText(B->text()) != Text) continue;
+    const QPoint At = B->rect().center();
+    if (!Input.CanReach(*B, At, Error)) return false;
+    Input.Click(*B, At, Qt::LeftButton, Qt::NoModifier);
+    return true;
+  }
+  for (QMenuBar* Bar : DialogValue.findChildren<QMenuBar*>()) {
+    for (QAction* Item : Bar->actions()) {
+      if (!Item->isVisible() || !Item->isEnabled() || ReadableText(Item->text()) != Text) continue;
+      const QPoint At = Bar->actionGeometry(Item).center();
+      if (!Input.CanReach(*Bar, At, Error)) return false;
+      Input.Click(*Bar, At, Qt::LeftButton, Qt::NoModifier);
+      return true;
+    }
+  }
+  Error = QStringLiteral("the dialog has no button %1").arg(Text);
+  return false;
+}
+
+QWidget* TScriptDialog::FindField(const QString& FieldName) const {
+  for (QWidget* W : DialogValue.findChildren<QWidget*>(FieldName)) {
+    if (W->isVisible()) return W;
+  }
+  const QString Wanted = ReadableText(FieldName);
+  for (QLabel* Label : DialogValue.findChildren<QLabel*>()) {
+    if (!Label->isVisible() || ReadableText(Label->text()) != Wanted) continue;
+    if (Label->buddy() != nullptr) return Label->buddy();
+    if (QWidget* Beside = FieldBeside(*Label)) return Beside;
+  }
+  return nullptr;
+}
+
+// The field right of the label on its row, else the one below it: the
+// nearest that takes text.
+QWidget* TScriptDialog::FieldBeside(const QWidget& Label) const {
+  const QRect L = RectIn(DialogValue, Label);
+  QWidget* Best = nullptr;
+  int BestDistance = std::numeric_limits<int>::max();
+  const auto Consider = [&Best, &BestDistance](QWidget* W, int Distance) {
+    if (Distance >= 0 && Distance < BestDistance) {
+      Best = W;
+      BestDistance = Distance;
+    }
+  };
+  for (QWidget* W : DialogValue.findChildren<QWidget*>()) {
+    if (!W->isVisible() || !TakesText(*W)) continue;
+    const QRect R = RectIn(DialogValue, *W);
+    if (R.top() <= L.center().y() && L.center().y() <= R.bottom()) Consider(W, R.left() - L.center().x());
+  }
+  if (Best != nullptr) return Best;
+  for (QWidget* W : DialogValue.findChildren<QWidget*>()) {
+    if (!W->isVisible() || !TakesText(*W)) continue;
+    const QRect R = RectIn(DialogValue, *W);
+    if (R.left() <= L.right() && L.left() <= R.right()) Consider(W, R.top() - L.center().y());
+  }
+  return Best;
+}
