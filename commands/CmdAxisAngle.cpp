@@ -3,16 +3,13 @@
 #include <QString>
 #include <cmath>
 
-#include "commands/CmdLineTexts.h"
+#include "commands/CommandInputKinds.h"
 #include "commands/MvkCommandDispatcher.h"
-#include "commands/ShapeCommandSupport.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/AngleInput.h"
 #include "operations/MvkOperations.h"
 #include "platform/UiServices.h"
-
-using namespace linecmd;
 
 namespace {
 
@@ -27,12 +24,9 @@ Extended HalfTurn(Extended Degrees) {
 }  // namespace
 
 void TCmdAxisAngle::ShowMenu(TCommandContext& Context, bool WithKind) {
-  const uint8_t Kind = shapecmd::ShapeInputKinds().Angle;
   const Extended Angle = Context.Host->AxisAngle();
-  Context.MenuP.SetMenu({QStringLiteral("角度０(L)"), QStringLiteral("ﾏｳｽ角度(R)"),
-                         WithKind ? AngleKindCaption(Kind) : QString()},
-                        true, QStringLiteral("◆軸角設定◆　角度 ="),
-                        {WithKind ? DegreesToAngle(Angle, Kind) : Angle}, 1);
+  Context.MenuP.SetMenu({QStringLiteral("角度０(L)"), QStringLiteral("ﾏｳｽ角度(R)"), WithKind ? AngleKindItem() : QString()},
+                        true, QStringLiteral("◆軸角設定◆　角度 ="), {WithKind ? DegreesToTypedAngle(Angle) : Angle}, 1);
 }
 
 void TCmdAxisAngle::Apply(TCommandContext& Context, Extended Degrees) {
@@ -64,7 +58,7 @@ void TCmdAxisAngle::ItemClick(TCommandContext& Context, const TItemClick& Click)
       Context.MenuP.FocusInput();
       return;
     case 10: {
-      const std::optional<Extended> Degrees = AngleToDegrees(Click.Value1, shapecmd::ShapeInputKinds().Angle);
+      const std::optional<Extended> Degrees = TypedAngleToDegrees(Click.Value1);
       if (!Degrees) {
         mvk::Beep();
         mvk::SetStatusText(1, QStringLiteral("不正な角度値です"));
@@ -84,12 +78,10 @@ void TCmdAxisAngle::ItemClick(TCommandContext& Context, const TItemClick& Click)
       S.AngleInputState = 3;
       OperationsOf(Context).AngleInput(Context, 1);
       return;
-    case 13: {
-      uint8_t& Kind = shapecmd::ShapeInputKinds().Angle;
-      Kind = static_cast<uint8_t>((Kind + 1) % 3);
+    case 13:
+      NextAngleInputKind();
       ShowMenu(Context, true);
       return;
-    }
     case 1000:
       Apply(Context, HalfTurn(Context.Host->AxisAngle() + AngleInputResult()));
       S.StartPoint = S.AnglePoint;

@@ -82,9 +82,6 @@ void TCmdLine::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
 void TCmdLine::ResetRememberedValues() {
   LineContinuous = 0;
   LineStepToggle = 0;
-  LengthInputKind = 0;
-  AngleInputKind = 0;
-  KenModule = 1820;
   Made.clear();
   LineToolState() = TLineToolState{};
 }

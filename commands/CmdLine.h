@@ -38,9 +38,8 @@ class TCmdLine : public TCommandHandler {
   // Remembered across lines and categories.
   uint8_t LineContinuous = 0;   // 0 【一本線】, 1 【連続線】
   uint8_t LineStepToggle = 0;   // 0 " ┼ ", 1 " ／ " (angle steps)
-  uint8_t LengthInputKind = 0;  // 0 mm, 1 m, 2 shaku, 3 ken
-  uint8_t AngleInputKind = 0;   // 0 degrees, 1 slope %, 2 degrees.minutes-seconds
-  Extended KenModule = 1820;
+  // The input kinds of typed lengths and angles are the engine's
+  // (CommandInputKinds), not this command's.
 
  private:
   // A segment this command made: the undo step that holds it and its start.

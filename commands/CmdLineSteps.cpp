@@ -6,8 +6,10 @@
 #include "commands/ArrowSteps.h"
 #include "commands/CmdLine.h"
 #include "commands/CmdLineTexts.h"
+#include "commands/CommandInputKinds.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
+#include "commands/ShapeCommandSupport.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "mainwindow/CommandHost.h"
@@ -23,17 +25,13 @@ namespace {
 }  // namespace
 
 void TCmdLine::ShowLengthMenu(TCommandContext& Context) {
-  const Extended Shown = MmToLength(LineToolState().SpecifiedLength, LengthInputKind, KenModule);
-  const QString Ken = LengthInputKind == 3 ? QStringLiteral("1間=") + QString::number(static_cast<double>(KenModule))
-                                           : QString();
-  Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), QStringLiteral("前回寸法(R)"), LengthKindCaption(LengthInputKind), Ken},
-                        true, QStringLiteral("　　指定寸法 ="), {Shown}, 3);
+  Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), QStringLiteral("前回寸法(R)"), LengthKindItem(), KenModuleItem()},
+                        true, QStringLiteral("　　指定寸法 ="), {MmToTypedLength(LineToolState().SpecifiedLength)}, 3);
 }
 
 void TCmdLine::ShowAngleMenu(TCommandContext& Context) {
-  const Extended Shown = DegreesToAngle(LineToolState().SpecifiedAngle, AngleInputKind);
-  Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)"), AngleKindCaption(AngleInputKind)}, true,
-                        QStringLiteral("　　指定角度 ="), {Shown}, 4);
+  Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)"), AngleKindItem()}, true,
+                        QStringLiteral("　　指定角度 ="), {DegreesToTypedAngle(LineToolState().SpecifiedAngle)}, 4);
 }
 
 bool TCmdLine::LengthStep(TCommandContext& Context, const TItemClick& Click) {
@@ -41,7 +39,7 @@ bool TCmdLine::LengthStep(TCommandContext& Context, const TItemClick& Click) {
   switch (Click.Index) {
     case 30: case 32:
       if (Click.Index == 30) {
-        const Extended Mm = LengthToMm(Click.Value1, LengthInputKind, KenModule);
+        const Extended Mm = TypedLengthToMm(Click.Value1);
         if (!std::isfinite(static_cast<double>(Mm)) || Mm <= 0) {
           mvk::Beep();
           return true;
@@ -54,23 +52,8 @@ bool TCmdLine::LengthStep(TCommandContext& Context, const TItemClick& Click) {
     case 31:
       S.InputOptionFlags &= static_cast<uint8_t>(~0x01);
       break;
-    case 33:
-      LengthInputKind = static_cast<uint8_t>((LengthInputKind + 1) % 4);
-      ShowLengthMenu(Context);
-      return true;
-    case 34:
-      Context.MenuP.SetMenu({}, true, QStringLiteral("1間のﾓｼﾞｭｰﾙ ="), {KenModule}, 34);
-      return true;
-    case 340: case -34:
-      if (Click.Index == 340) {
-        if (!std::isfinite(static_cast<double>(Click.Value1)) || Click.Value1 <= 0) {
-          mvk::Beep();
-          return true;
-        }
-        KenModule = Click.Value1;
-      }
-      ShowLengthMenu(Context);
-      return true;
+    case 33: case 34: case 340: case -34:
+      return shapecmd::LengthKindStep(Context, Click, [&] { ShowLengthMenu(Context); });
     default:
       return false;
   }
@@ -85,7 +68,7 @@ bool TCmdLine::AngleStep(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
   switch (Click.Index) {
     case 40: {
-      const std::optional<Extended> Degrees = AngleToDegrees(Click.Value1, AngleInputKind);
+      const std::optional<Extended> Degrees = TypedAngleToDegrees(Click.Value1);
       if (!Degrees) {
         mvk::Beep();
         mvk::SetStatusText(1, QStringLiteral("不正な角度値です"));
@@ -105,8 +88,8 @@ bool TCmdLine::AngleStep(TCommandContext& Context, const TItemClick& Click) {
       OperationsOf(Context).AngleInput(Context, 1);
       return true;
     case 43:
-      AngleInputKind = static_cast<uint8_t>((AngleInputKind + 1) % 3);
-      Context.MenuP.SetItemCaption(3, AngleKindCaption(AngleInputKind));
+      NextAngleInputKind();
+      Context.MenuP.SetItemCaption(3, AngleKindItem());
       return true;
     case 1000:
       LineToolState().SpecifiedAngle = Click.Value1;

@@ -83,7 +83,8 @@ class TCmdMove : public TCommandHandler {
   void OtherShape(TCommandContext& Context);
   void SetPlacementAngle(TCommandContext& Context, Extended Degrees, bool Set);
   void EscapePlace(TCommandContext& Context);
-  // Copies placed: counted, remembered for a take-back, the step closed.
+  // Copies placed: counted and the step closed as the command's own (Esc
+  // takes back only that step; the window's undo counts the copies off).
   void CountCopies(TCommandContext& Context, const int (&Counts)[10], const QString& Label);
   // Turns the floating copy to Degrees from where it was at the origin.
   void TurnTo(TCommandContext& Context, Extended Degrees);
@@ -126,8 +127,6 @@ class TCmdMove : public TCommandHandler {
   std::array<Extended, 2> OffsetInput{0, 0};
   std::array<Extended, 2> ScaleInput{1, 1};
   Extended RotationInput = 45;
-  // Entities added per list kind by the last copy.
-  int LastCopyCounts[10] = {};
   // Level 11361 reached from the rotation origin (a click gives the
   // direction) rather than by stepping back (a click turns back to 0).
   bool RotationFromOrigin = true;

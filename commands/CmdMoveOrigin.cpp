@@ -5,6 +5,7 @@
 
 #include "commands/CmdMove.h"
 #include "commands/CmdMoveSteps.h"
+#include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
@@ -121,7 +122,7 @@ void TCmdMove::TypedOffset(TCommandContext& Context, Extended X, Extended Y) {
     CountCopies(Context, Counts, QStringLiteral("数値位置複写"));
   } else {
     Canvas.ApplyToSelected(P, TMvkCanvasModel::opMove, Counts, 0);
-    Context.Host->CommitUndo(QStringLiteral("数値位置移動"));
+    CloseCommandStep(Context, QStringLiteral("数値位置移動"));
   }
   Canvas.ScreenChanged();
   OffsetInput = {X, Y};
@@ -174,7 +175,7 @@ void TCmdMove::Mirror(TCommandContext& Context) {
     CountCopies(Context, Counts, QStringLiteral("反転複写"));
   } else {
     if (!Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opMirror, Counts, 0, Line)) return;
-    Context.Host->CommitUndo(QStringLiteral("反転移動"));
+    CloseCommandStep(Context, QStringLiteral("反転移動"));
   }
   Canvas.ScreenChanged();
   ShowDoneMenu(Context, true, false);
@@ -213,7 +214,7 @@ void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
   } else {
     Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
     Canvas.CommitCopies(S.StartPoint, 1, Counts, KeepLayer, KeepGroup);
-    Context.Host->CommitUndo(QStringLiteral("回転移動"));
+    CloseCommandStep(Context, QStringLiteral("回転移動"));
     S.CmdMode = kMovedMode;
     ShowDoneMenu(Context, false, true);
   }
@@ -237,7 +238,7 @@ void TCmdMove::RotationDirection(TCommandContext& Context, bool Right) {
 void TCmdMove::LayerMove(TCommandContext& Context) {
   TCommandState& S = Context.State;
   Context.Host->Canvas().MoveSelectedToCurrentLayer();
-  Context.Host->CommitUndo(QStringLiteral("レイヤ移動"));
+  CloseCommandStep(Context, QStringLiteral("レイヤ移動"));
   Context.Host->RefreshGroupMarks();
   Context.Host->RefreshLayerGrid();
   Context.Host->Canvas().ScreenChanged();

@@ -6,6 +6,7 @@
 
 #include "commands/CmdMove.h"
 #include "commands/CmdMoveSteps.h"
+#include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
@@ -149,7 +150,7 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
     // its state, so they stay selected, and the step moves them again.
     Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
     Canvas.CommitCopies(S.StartPoint, 1, Counts, KeepLayer, KeepGroup);
-    Context.Host->CommitUndo(QStringLiteral("移動"));
+    CloseCommandStep(Context, QStringLiteral("移動"));
     S.CmdMode = kMovedMode;
     S.CmdStep = kPlacedStep;
     ShowDoneMenu(Context, false, true);
@@ -216,10 +217,9 @@ void TCmdMove::SetPlacementAngle(TCommandContext& Context, Extended Degrees, boo
 
 void TCmdMove::CountCopies(TCommandContext& Context, const int (&Counts)[10], const QString& Label) {
   for (int Kind = 0; Kind < 10; ++Kind) {
-    LastCopyCounts[Kind] = Counts[Kind];
     if (Counts[Kind] != 0) Context.Host->UpdateCounters(Counts[Kind], Kind);
   }
-  Context.Host->CommitUndo(Label);
+  CloseCommandStep(Context, Label);
 }
 
 void TCmdMove::EscapePlace(TCommandContext& Context) {
@@ -241,11 +241,9 @@ void TCmdMove::EscapePlace(TCommandContext& Context) {
       }
       return;
     case kOffsetStep:
-      Context.Host->UndoStep(Copying(Context));
+      // The undo gives the counters their copies back.
+      TakeBackCommittedStep(Context, Copying(Context));
       if (Copying(Context)) {
-        for (int Kind = 0; Kind < 10; ++Kind) {
-          if (LastCopyCounts[Kind] != 0) Context.Host->UpdateCounters(-LastCopyCounts[Kind], Kind);
-        }
         ShowOriginPrompt(Context);
       } else {
         ShowNumberMenu(Context, 1133, Name(Context) + QStringLiteral("位置(X ,Y) ="), {OffsetInput[0], OffsetInput[1]});
@@ -253,7 +251,7 @@ void TCmdMove::EscapePlace(TCommandContext& Context) {
       return;
     case kMirroredStep:
     case kLayerMovedStep:
-      Context.Host->UndoStep(Copying(Context));
+      TakeBackCommittedStep(Context, Copying(Context));
       if (!Copying(Context)) S.CmdStep = 0;
       ShowOriginPrompt(Context);
       return;
@@ -265,7 +263,7 @@ void TCmdMove::EscapePlace(TCommandContext& Context) {
       ShowNumberMenu(Context, 11341, QStringLiteral("図形倍率(X ,Y) ="), {ScaleInput[0], ScaleInput[1]});
       return;
     case kPlacedStep:
-      Context.Host->UndoStep(Copying(Context));
+      TakeBackCommittedStep(Context, Copying(Context));
       Canvas.Invalidate();
       ShowPositionPrompt(Context, kFloatingMode, kPlacingStep);
       S.RubberMode = 1;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "commands/CmdLineMarks.h"
-#include "commands/CmdLineTexts.h"
+#include "commands/CommandInputKinds.h"
 #include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
@@ -16,7 +16,6 @@
 #include "operations/LineBand.h"
 
 using namespace shapecmd;
-using namespace linecmd;
 
 namespace {
 
@@ -67,13 +66,8 @@ void TCmdOrthoLine::ShowTopMenu(TCommandContext& Context) {
 }
 
 void TCmdOrthoLine::ShowLengthMenu(TCommandContext& Context) {
-  const TShapeInputKinds& Kinds = ShapeInputKinds();
-  const QString Ken = Kinds.Length == 3
-                          ? QStringLiteral("1間=") + QString::number(static_cast<double>(Kinds.KenModule))
-                          : QString();
-  Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), QStringLiteral("前回寸法(R)"), LengthKindCaption(Kinds.Length), Ken},
-                        true, QStringLiteral("　　指定寸法 ="),
-                        {MmToLength(LineToolState().SpecifiedLength, Kinds.Length, Kinds.KenModule)}, 3);
+  Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), QStringLiteral("前回寸法(R)"), LengthKindItem(), KenModuleItem()},
+                        true, QStringLiteral("　　指定寸法 ="), {MmToTypedLength(LineToolState().SpecifiedLength)}, 3);
 }
 
 bool TCmdOrthoLine::LineStep(TCommandContext& Context, const TItemClick& Click) {
@@ -166,11 +160,10 @@ void TCmdOrthoLine::LineEscape(TCommandContext& Context) {
 
 bool TCmdOrthoLine::LengthStep(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
-  TShapeInputKinds& Kinds = ShapeInputKinds();
   switch (Click.Index) {
     case 30: case 32:
       if (Click.Index == 30) {
-        const Extended Mm = LengthToMm(Click.Value1, Kinds.Length, Kinds.KenModule);
+        const Extended Mm = TypedLengthToMm(Click.Value1);
         if (!IsPositive(Mm) || Mm > 1e9L) {
           OutOfRange();
           return true;

@@ -33,7 +33,6 @@ void TCmdRectangle::ResetRememberedValues() {
   Shape.PolygonSides = 5;
   Shape.PolygonSize = 1000;
   Shape.PolygonSizeKind = 0;
-  ShapeInputKinds() = TShapeInputKinds{};
   ShapePlacedInStep = false;
   SidesWithBand = false;
 }

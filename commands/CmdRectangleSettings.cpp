@@ -6,6 +6,7 @@
 
 #include "commands/CmdLineTexts.h"
 #include "commands/CmdRectangle.h"
+#include "commands/CommandInputKinds.h"
 #include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -26,26 +27,19 @@ constexpr uint8_t kAbsoluteAngle = 0x80;
 }  // namespace
 
 void TCmdRectangle::ShowSizeMenu(TCommandContext& Context) {
-  const TShapeInputKinds& Kinds = ShapeInputKinds();
   const TFPoint Size = ShapeToolState().RectangleSize;
-  const QString Ken = Kinds.Length == 3
-                          ? QStringLiteral("1間=") + QString::number(static_cast<double>(Kinds.KenModule))
-                          : QString();
-  Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), QStringLiteral("前回寸法(R)"), LengthKindCaption(Kinds.Length), Ken},
-                        true, QStringLiteral("　　指定寸法(X ,Y) ="),
-                        {MmToLength(Size.X, Kinds.Length, Kinds.KenModule), MmToLength(Size.Y, Kinds.Length, Kinds.KenModule)},
-                        3);
+  Context.MenuP.SetMenu({QStringLiteral("任意寸法(L)"), QStringLiteral("前回寸法(R)"), LengthKindItem(), KenModuleItem()},
+                        true, QStringLiteral("　　指定寸法(X ,Y) ="), {MmToTypedLength(Size.X), MmToTypedLength(Size.Y)}, 3);
 }
 
 void TCmdRectangle::ShowAngleMenu(TCommandContext& Context, int32_t Level, bool WithKind) {
-  const uint8_t Kind = WithKind ? ShapeInputKinds().Angle : 0;
-  Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)"), WithKind ? AngleKindCaption(Kind) : QString()},
-                        true, QStringLiteral("　　指定角度 ="), {DegreesToAngle(LineToolState().SpecifiedAngle, Kind)}, Level);
+  // Without its kind item too the value is shown in the kind it is read in.
+  Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)"), WithKind ? AngleKindItem() : QString()},
+                        true, QStringLiteral("　　指定角度 ="), {DegreesToTypedAngle(LineToolState().SpecifiedAngle)}, Level);
 }
 
 bool TCmdRectangle::SizeStep(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
-  TShapeInputKinds& Kinds = ShapeInputKinds();
   TShapeToolState& Shape = ShapeToolState();
   switch (Click.Index) {
     case 3: case 13:
@@ -56,8 +50,8 @@ bool TCmdRectangle::SizeStep(TCommandContext& Context, const TItemClick& Click) 
       return true;
     case 30: case 32:
       if (Click.Index == 30) {
-        const Extended W = LengthToMm(Click.Value1, Kinds.Length, Kinds.KenModule);
-        const Extended H = LengthToMm(Click.Count >= 2 ? Click.Value2 : Click.Value1, Kinds.Length, Kinds.KenModule);
+        const Extended W = TypedLengthToMm(Click.Value1);
+        const Extended H = TypedLengthToMm(Click.Count >= 2 ? Click.Value2 : Click.Value1);
         if (!IsPositive(W) || !IsPositive(H) || W > 1e9L || H > 1e9L) {
           OutOfRange();
           return true;
@@ -96,7 +90,7 @@ bool TCmdRectangle::AngleStep(TCommandContext& Context, const TItemClick& Click)
       OfferCalculator(Context, 1);
       return true;
     case 40: case 140: {
-      const std::optional<Extended> Degrees = AngleToDegrees(Click.Value1, ShapeInputKinds().Angle);
+      const std::optional<Extended> Degrees = TypedAngleToDegrees(Click.Value1);
       if (!Degrees) {
         mvk::Beep();
         mvk::SetStatusText(1, QStringLiteral("不正な角度値です"));
@@ -111,12 +105,10 @@ bool TCmdRectangle::AngleStep(TCommandContext& Context, const TItemClick& Click)
       S.InputOptionFlags &= static_cast<uint8_t>(~(kFixedAngle | kAbsoluteAngle));
       ReturnFromSetting(Context, From);
       return true;
-    case 43: case 143: {
-      uint8_t& Kind = ShapeInputKinds().Angle;
-      Kind = static_cast<uint8_t>((Kind + 1) % 3);
+    case 43: case 143:
+      NextAngleInputKind();
       ShowAngleMenu(Context, Click.Index / 10, true);
       return true;
-    }
     case -4: case -14:
       ReturnFromSetting(Context, From);
       return true;

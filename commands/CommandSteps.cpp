@@ -12,19 +12,25 @@ uint64_t TopStepId(TCommandContext& Context) {
 
 }  // namespace
 
-bool CommitCommandStep(TCommandContext& Context, const QString& Label) {
+bool CloseCommandStep(TCommandContext& Context, const QString& Label) {
+  Context.State.CommittedStepId = 0;
   if (Context.Host == nullptr || !Context.Host->CommitUndo(Label)) return false;
-  Context.State.CmdStep = kJustCreatedStep;
   Context.State.CommittedStepId = TopStepId(Context);
   ++Context.State.CommandMadeCount;
   return true;
 }
 
-bool TakeBackCommittedStep(TCommandContext& Context) {
+bool CommitCommandStep(TCommandContext& Context, const QString& Label) {
+  if (!CloseCommandStep(Context, Label)) return false;
+  Context.State.CmdStep = kJustCreatedStep;
+  return true;
+}
+
+bool TakeBackCommittedStep(TCommandContext& Context, bool Deselect) {
   const uint64_t Own = Context.State.CommittedStepId;
   Context.State.CommittedStepId = 0;
   if (Own == 0 || Context.Host == nullptr || TopStepId(Context) != Own) return false;
-  Context.Host->UndoStep(true);
+  Context.Host->UndoStep(Deselect);
   if (Context.State.CommandMadeCount > 0) --Context.State.CommandMadeCount;
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CommandInputKinds.h"
 #include "mainwindow/CommandHost.h"
 #include "platform/UiServices.h"
 
@@ -52,5 +53,6 @@ void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItem
 }
 
 void TMvkCommandDispatcher::ResetRememberedValues() {
+  CommandInputKinds() = TCommandInputKinds{};
   for (const auto& Handler : Handlers) Handler->ResetRememberedValues();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "commands/CommandInputKinds.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkGeometry.h"
@@ -14,11 +15,6 @@
 #include "platform/UiServices.h"
 
 namespace shapecmd {
-
-TShapeInputKinds& ShapeInputKinds() {
-  static TShapeInputKinds Kinds;
-  return Kinds;
-}
 
 void EraseBand(TCommandContext& Context) {
   if (Context.Host != nullptr) EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
@@ -104,14 +100,16 @@ bool FinishPlacement(TCommandContext& Context, TFPoint P, bool FixedSize, bool& 
 }
 
 bool LengthKindStep(TCommandContext& Context, const TItemClick& Click, const std::function<void()>& ShowField) {
-  TShapeInputKinds& Kinds = ShapeInputKinds();
+  TCommandInputKinds& Kinds = CommandInputKinds();
   switch (Click.Index) {
     case 33:
-      Kinds.Length = static_cast<uint8_t>((Kinds.Length + 1) % 4);
+      NextLengthInputKind();
       ShowField();
       return true;
     case 34:
-      if (Kinds.Length == 3) Context.MenuP.SetMenu({}, true, QStringLiteral("1間のﾓｼﾞｭｰﾙ ="), {Kinds.KenModule}, 34);
+      if (Kinds.LengthInputKind == 3) {
+        Context.MenuP.SetMenu({}, true, QStringLiteral("1間のﾓｼﾞｭｰﾙ ="), {Kinds.KenModule}, 34);
+      }
       return true;
     case 340:
       if (!IsPositive(Click.Value1) || Click.Value1 > 1e6L) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the shape commands (rectangle and polygon, circle and ellipse, arc)
 // share: the band taken off the screen, the refusals, the number fields,
-// the typed kinds of lengths and angles and the pick of a reference line.
+// the items of the typed length kinds and the pick of a reference line.
 
 #include <QString>
 #include <cstdint>
@@ -12,15 +12,6 @@
 #include "mainwindow/MvkServices.h"
 
 namespace shapecmd {
-
-// The input kinds the shape commands read typed lengths and angles in;
-// kept while the program runs.
-struct TShapeInputKinds {
-  uint8_t Length = 0;  // 0 mm, 1 m, 2 shaku, 3 ken
-  uint8_t Angle = 0;   // 0 decimal degrees, 1 slope %, 2 degrees.minutes-seconds
-  Extended KenModule = 1820;
-};
-TShapeInputKinds& ShapeInputKinds();
 
 // The running mode's band off the screen (when shown).
 void EraseBand(TCommandContext& Context);
@@ -47,9 +38,11 @@ std::optional<Extended> PickedLineDegrees(TCommandContext& Context);
 // step; each press moves Base on: through the nine points of a fixed-size
 // figure, else between the centre (0) and the click point (9).
 void CycleBasePosition(TCommandContext& Context, int& Base, bool FixedSize, bool MarkOnCentre);
-// The length-kind items of a length field: 33 the next kind, 34 the ken
-// module's field (in kind 3 only), 340 / -34 its answer. ShowField shows
-// the length field again. False for any other item.
+// The length-kind items of a length field (level 3, the line commands' and
+// the rectangle's): 33 the next kind, 34 the ken module's field (in the ken
+// kind only), 340 / -34 its answer. The kinds are the engine's
+// (CommandInputKinds). ShowField shows the length field again. False for
+// any other item.
 bool LengthKindStep(TCommandContext& Context, const TItemClick& Click, const std::function<void()>& ShowField);
 // After a rectangle or circle is made at P: a fixed-size figure stays on
 // its placement step (Esc takes it back; PlacedInStep is set); a free one

@@ -36,10 +36,8 @@ class CmdLineTest : public EngineTest {
     Context.Host = &H;
     LineToolState() = TLineToolState{};
     FreeArrowSize() = kDefaultFreeArrowSize;
-    auto Handler = std::make_unique<TCmdLine>();
-    Line = Handler.get();
-    Dispatcher.AddHandler(std::move(Handler), {TCmdLine::Category, TCmdLineShapes::RectangleCategory,
-                                               TCmdLineShapes::CircleCategory});
+    Dispatcher.AddHandler(std::make_unique<TCmdLine>(), {TCmdLine::Category, TCmdLineShapes::RectangleCategory,
+                                                         TCmdLineShapes::CircleCategory});
     ShapeToolState() = TShapeToolState{};
     Choose(TCmdLine::Category);
   }
@@ -65,7 +63,6 @@ class CmdLineTest : public EngineTest {
   QString Prompt() const { return MenuP.Prompt(); }
 
   TCounterHost H;
-  TCmdLine* Line = nullptr;
 };
 
 const QString kStartPrompt = QStringLiteral("◆始点指示◆ 任意(L) / 読取(R)");
@@ -267,7 +264,7 @@ TEST_F(CmdLineTest, TypedAnglesAreFoldedAndCheckedAndTypedLengthsConverted) {
   EXPECT_EQ(MenuP.MenuLevel, 34);
   Enter(910);
   EXPECT_EQ(MenuP.MenuLevel, 3);
-  EXPECT_EQ(Line->KenModule, 910);
+  EXPECT_EQ(Caption(4), QStringLiteral("1間=910"));
   Send(31);
   EXPECT_FALSE(State.InputOptionFlags & 0x01);
 }

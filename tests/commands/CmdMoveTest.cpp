@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -56,6 +58,24 @@ class CmdMoveTest : public EngineTest {
     EXPECT_EQ(MenuP.MenuLevel, 113);
     EXPECT_EQ(Line->State, stSelected);
     return Line;
+  }
+  // Menu events after the origin prompt: 0 a click at (30, 10), 1 a click
+  // at (40, 30), 11330 the offset (5, 0) typed, 113610 the angle 90 typed,
+  // others as sent.
+  void Run(const std::vector<int>& Steps) {
+    for (const int Step : Steps) {
+      if (Step == 0) {
+        ClickAt(30, 10);
+      } else if (Step == 1) {
+        ClickAt(40, 30);
+      } else if (Step == 11330) {
+        Enter(5, 0);
+      } else if (Step == 113610) {
+        Enter(90);
+      } else {
+        Send(Step);
+      }
+    }
   }
   TTwoDrawingHost Docs;
   const TMvkLine& CopyOf() const { return *static_cast<TMvkLine*>(Docs.Model.CopyLists[lkLines]->Item(0)); }
@@ -118,17 +138,86 @@ INSTANTIATE_TEST_SUITE_P(Options, CmdMoveDirectionTest,
                          testing::Values(TDirectionCase{0, {40, 30}}, TDirectionCase{1, {40, 10}},
                                          TDirectionCase{2, {10, 30}}, TDirectionCase{3, {40, 30}}));
 
-TEST_F(CmdMoveTest, EscAfterATypedCopyTakesItBackAndTheCounters) {
+struct TTakeBackCase {
+  const char* Name;
+  std::vector<int> Steps;  // as CmdMoveTest::Run
+  int Copies;              // made by the steps; Esc takes back the last
+  int32_t LevelAfter;      // where Esc leads
+};
+
+void PrintTo(const TTakeBackCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
+class CmdCopyTakeBackTest : public CmdMoveTest, public testing::WithParamInterface<TTakeBackCase> {};
+
+// The window's undo counts the copy off: the counter ends where it was
+// before the last copy, not one copy lower.
+TEST_P(CmdCopyTakeBackTest, EscTakesTheLastCopyBackAndCountsItOffOnce) {
+  const TTakeBackCase& Case = GetParam();
   SelectLine(TCmdMove::CopyCategory);
-  Send(1133);
-  Enter(5, 0);
-  EXPECT_EQ(Docs.Doc(lkLines).Count(), 2);
-  EXPECT_EQ(Docs.Counters[lkLines], 1);
+  Run(Case.Steps);
+  ASSERT_EQ(Docs.Counters[lkLines], Case.Copies);
   Send(-1131);
-  EXPECT_EQ(Docs.Doc(lkLines).Count(), 1);
-  EXPECT_EQ(Docs.Counters[lkLines], 0);
-  EXPECT_EQ(MenuP.MenuLevel, 113);
+  EXPECT_EQ(Docs.Undos, 1);
+  EXPECT_EQ(Docs.Doc(lkLines).Count(), Case.Copies);
+  EXPECT_EQ(Docs.Counters[lkLines], Case.Copies - 1);
+  EXPECT_EQ(MenuP.MenuLevel, Case.LevelAfter);
 }
+
+// Another part of the window closed a step after the copy: Esc leaves it,
+// and the copy, alone.
+TEST_P(CmdCopyTakeBackTest, EscNeverTakesBackAStepThatIsNotTheCommands) {
+  const TTakeBackCase& Case = GetParam();
+  SelectLine(TCmdMove::CopyCategory);
+  Run(Case.Steps);
+  Docs.UserStep(QStringLiteral("線引き"));
+  const int Lines = Docs.Doc(lkLines).Count();
+  Send(-1131);
+  EXPECT_EQ(Docs.Undos, 0);
+  EXPECT_EQ(Docs.Doc(lkLines).Count(), Lines);
+  EXPECT_EQ(Docs.Counters[lkLines], Case.Copies);
+  EXPECT_EQ(MenuP.MenuLevel, Case.LevelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, CmdCopyTakeBackTest,
+    testing::Values(TTakeBackCase{"TypedOffset", {1133, 11330}, 1, 113}, TTakeBackCase{"Placed", {0, 1}, 1, 1131},
+                    TTakeBackCase{"PlacedAgain", {0, 1, 11315}, 2, 1131},
+                    TTakeBackCase{"Rotated", {1136, 0, 113610}, 1, 1131}),
+    [](const testing::TestParamInfo<TTakeBackCase>& Info) { return std::string(Info.param.Name); });
+
+struct TMoveBackCase {
+  const char* Name;
+  std::vector<int> Steps;  // as CmdMoveTest::Run
+  TFPoint Moved;           // the line's first point after the move
+  bool Foreign;            // another part of the window closed a step after the move
+};
+
+void PrintTo(const TMoveBackCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
+class CmdMoveBackTest : public CmdMoveTest, public testing::WithParamInterface<TMoveBackCase> {};
+
+// Esc gives the line its place back only while the move is the newest step.
+TEST_P(CmdMoveBackTest, EscTakesBackOnlyTheMovesOwnStep) {
+  const TMoveBackCase& Case = GetParam();
+  SelectLine(TCmdMove::MoveCategory);
+  Run(Case.Steps);
+  ASSERT_EQ(Docs.Doc(lkLines).Count(), 1);
+  EXPECT_EQ(static_cast<TMvkLine*>(Docs.Doc(lkLines).Item(0))->GetPos(), Case.Moved);
+  if (Case.Foreign) Docs.UserStep(QStringLiteral("線引き"));
+  Send(-1131);
+  EXPECT_EQ(Docs.Undos, Case.Foreign ? 0 : 1);
+  // The user's line is put first in the bucket.
+  const auto* Line = static_cast<TMvkLine*>(Docs.Doc(lkLines).Item(Case.Foreign ? 1 : 0));
+  EXPECT_EQ(Line->GetPos(), Case.Foreign ? Case.Moved : (TFPoint{10, 10}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CmdMoveBackTest,
+    testing::Values(TMoveBackCase{"TypedOffset", {1133, 11330}, {15, 10}, false},
+                    TMoveBackCase{"TypedOffsetUnderAnotherStep", {1133, 11330}, {15, 10}, true},
+                    TMoveBackCase{"Placed", {0, 1}, {20, 30}, false},
+                    TMoveBackCase{"PlacedUnderAnotherStep", {0, 1}, {20, 30}, true}),
+    [](const testing::TestParamInfo<TMoveBackCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CmdMoveTest, ACopyPlacedInAnotherDrawingLeavesTheSourceItsRange) {
   SelectLine(TCmdMove::CopyCategory);
@@ -261,10 +350,6 @@ TEST_F(CmdMoveTest, APastedPaintIsShownAndEscPlacesNothing) {
   EXPECT_TRUE(Docs.Labels.empty());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CmdMoveTest, PickingSetsThePenCursorAndLeavingTheRangeRestoresTheCrossHair) {
   Docs.PutLine({10, 10}, {20, 10});
   Choose(TCmdMove::MoveCategory);
@@ -292,7 +377,7 @@ TEST_F(CmdMoveTest, PickingSetsThePenCursorAndLeavingTheRangeRestoresTheCrossHai
 struct TRefreshCase {
   const char* Name;
   int Category;
-  std::vector<int> Steps;  // menu events after the origin prompt; 0 = a click at (30, 10)
+  std::vector<int> Steps;  // as CmdMoveTest::Run
   int Marks;
   int Grid;
 };
@@ -301,15 +386,7 @@ class CmdMoveRefreshTest : public CmdMoveTest, public testing::WithParamInterfac
 
 TEST_P(CmdMoveRefreshTest, TheGroupPanelFollowsWhereEntitiesLand) {
   SelectLine(GetParam().Category);
-  for (const int Step : GetParam().Steps) {
-    if (Step == 0) {
-      ClickAt(30, 10);
-    } else if (Step == 113610) {
-      Enter(90);
-    } else {
-      Send(Step);
-    }
-  }
+  Run(GetParam().Steps);
   EXPECT_EQ(Docs.GroupMarkRefreshes, GetParam().Marks);
   EXPECT_EQ(Docs.LayerGridRefreshes, GetParam().Grid);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/CommandInputKinds.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/commands/FakeCommandHost.h"
@@ -21,7 +22,13 @@ class TProbeHandler : public TCommandHandler {
 
 class EngineTest : public CommandContextTest {
  protected:
-  EngineTest() { Context.Host = &Host; }
+  // The input kinds are the engine's for the program's run: each test
+  // starts from the kinds a new drawing has and leaves them so.
+  EngineTest() {
+    Context.Host = &Host;
+    CommandInputKinds() = TCommandInputKinds{};
+  }
+  ~EngineTest() override { CommandInputKinds() = TCommandInputKinds{}; }
 
   TProbeHandler& Probe(int Category) {
     auto Handler = std::make_unique<TProbeHandler>();

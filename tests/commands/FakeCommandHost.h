@@ -88,10 +88,16 @@ class TFakeCommandHost : public TCommandHost {
     Labels.push_back(Label);
     return true;
   }
-  void UndoStep(bool) override {
+  // As the window's: the entities the step gives back or takes out are
+  // counted on the counters, and the command must not count them again.
+  void UndoStep(bool Deselect) override {
     int Counts[10] = {};
     std::string Caption;
-    if (Model.Undo(Counts, Caption, true)) ++Undos;
+    if (!Model.Undo(Counts, Caption, Deselect)) return;
+    ++Undos;
+    for (int Kind = 0; Kind < 10; ++Kind) {
+      if (Counts[Kind] != 0) Counters[Kind] += Counts[Kind];
+    }
   }
   void UpdateCounters(int Delta, int Kind) override { Counters[Kind] += Delta; }
   void NudgeCursor() override { ++Nudges; }

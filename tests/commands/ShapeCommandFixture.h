@@ -43,7 +43,6 @@ class ShapeCommandTest : public EngineTest {
   static void ResetShapes() {
     ShapeToolState() = TShapeToolState{};
     LineToolState() = TLineToolState{};
-    shapecmd::ShapeInputKinds() = shapecmd::TShapeInputKinds{};
   }
 
   void ClickAt(float X, float Y, int Button = 1) {
