@@ -53,6 +53,12 @@ bool TCmdFile::TopMenuStep(TCommandContext& Context, int32_t Index) {
     case 3:
       Host->NewDrawing();
       return true;
+    case 5:
+      Host->ShowVersionBox(VersionText);
+      return true;
+    case 6:
+      Host->ShowHelpTopics();
+      return true;
     case 7:
       Host->CloseMainWindow();
       return true;

@@ -1,11 +1,11 @@
 #pragma once
 // Category 28 ("入出力"), the file part: saving, opening, closing and
 // merging drawings, the recent-file list, DXF and SXF export and import, a
-// second program instance, a new untitled drawing and the end of the
-// program. Menu levels: 0 the top menu, 1 the file menu, 11 save, 13 close,
-// 17 DXF, 18 SXF. The print items (top item 2 and menu levels 2, 21, 22 and
-// theirs) go to the printing service. The digitizer, version and help items
-// are not handled here yet: they do nothing and the top menu stays.
+// second program instance, a new untitled drawing, the version box, the help
+// and the end of the program. Menu levels: 0 the top menu, 1 the file menu,
+// 11 save, 13 close, 17 DXF, 18 SXF. The print items (top item 2 and menu
+// levels 2, 21, 22 and theirs) go to the printing service. The digitizer item
+// is not handled here yet: it does nothing and the top menu stays.
 
 #include <memory>
 
@@ -15,6 +15,8 @@
 class TCmdFile : public TCommandHandler {
  public:
   static constexpr int Category = 28;
+  // What the version box shows.
+  static constexpr const char* VersionText = "2.70";
 
   explicit TCmdFile(std::unique_ptr<TFileCommandHost> Host);
 

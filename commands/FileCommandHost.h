@@ -5,6 +5,7 @@
 // against a recording host without a window.
 
 #include <QString>
+#include <string>
 
 #include "mainwindow/MvkServices.h"
 
@@ -46,6 +47,11 @@ class TFileCommandHost {
   virtual void NewDrawing() = 0;
   // The program's shut-down with its save questions.
   virtual void CloseMainWindow() = 0;
+  // The dialog library's version box showing Version (CP932).
+  virtual void ShowVersionBox(const std::string& Version) = 0;
+  // The help's table of contents; where no help is installed the user is
+  // told so.
+  virtual void ShowHelpTopics() = 0;
   // A step of the print items (printing's own menus); false when Click is
   // none of them.
   virtual bool PrintStep(TCommandContext& /*Context*/, const TItemClick& /*Click*/) { return false; }

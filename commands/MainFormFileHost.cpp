@@ -1,16 +1,24 @@
 #include "commands/MainFormFileHost.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPoint>
+#include <QUrl>
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
+#include "platform/UiServices.h"
 
 namespace {
 
 // Under the file menu's first items, in the window's client coordinates.
 const QPoint kRecentPopupPoint(134, 20);
+// The help's table of contents, beside the menu panel's pages in the
+// program folder.
+const QString kHelpTopicsPage = QStringLiteral("help/index.html");
 
 bool HasVisibleItem(const QMenu& Menu) {
   for (const QAction* Item : Menu.actions()) {
@@ -73,6 +81,19 @@ void TMainFormFileHost::NewDrawing() {
 // The close event runs the window's shut-down, whose questions may keep it
 // open.
 void TMainFormFileHost::CloseMainWindow() { Form.close(); }
+
+void TMainFormFileHost::ShowVersionBox(const std::string& Version) {
+  Form.Services().DialogLibrary->AboutBoxExec(Version);
+}
+
+// The program is delivered without help pages: the user asked for the help
+// and is told in a box that it is not there, not left to wonder why
+// nothing opened.
+void TMainFormFileHost::ShowHelpTopics() {
+  const QString Page = QDir(Form.AppDir()).filePath(kHelpTopicsPage);
+  if (QFileInfo::exists(Page) && QDesktopServices::openUrl(QUrl::fromLocalFile(Page))) return;
+  mvk::ShowInformation(QStringLiteral("MORVEKのヘルプはインストールされていません。"), QStringLiteral("MORVEKﾍﾙﾌﾟ"));
+}
 
 bool TMainFormFileHost::PrintStep(TCommandContext& Context, const TItemClick& Click) {
   return Form.Services().Printing->ItemClick(Context, Click);

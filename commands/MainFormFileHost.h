@@ -23,6 +23,8 @@ class TMainFormFileHost : public TFileCommandHost {
   void OpenDxfSxfDialog(int Kind) override;
   void NewDrawing() override;
   void CloseMainWindow() override;
+  void ShowVersionBox(const std::string& Version) override;
+  void ShowHelpTopics() override;
   bool PrintStep(TCommandContext& Context, const TItemClick& Click) override;
 
  private:

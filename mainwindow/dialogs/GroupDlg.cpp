@@ -21,6 +21,8 @@ namespace {
 constexpr std::array<int, 4> kShapeLists{lkLines, lkCurves, lkArcs, lkDots};
 constexpr std::array<int, 2> kTextLists{lkTexts, lkSizes};
 constexpr std::array<int, 3> kPaintLists{lkPaints, lkImages, lkObjects};
+// The side panel stacks its docked clients by their maximum heights.
+constexpr int kDockedMaxHeight = 140;
 
 // The move command's floating copy is being placed (34) or its moved
 // entities wait for a further placement (55): the selection is what the
@@ -271,18 +273,26 @@ void TGroupDlg::ShowLayerThumbnails(int Mode, int How) {
   mvk::Ui().ShowModal(&Thumbnails);
 }
 
-TGridOrdering TGroupDlg::OrderingForWidth(int Width) {
-  if (Width > 312) return go16x1;
-  return Width > 152 ? go8x2 : go4x4;
+TGridOrdering TGroupDlg::NextFloatOrdering(TGridOrdering From, int Width) {
+  constexpr int kWideFrom = 313;
+  constexpr int kMiddleFrom = 153;
+  switch (From) {
+    case go16x1: return Width >= kWideFrom ? go16x1 : go8x2;
+    case go8x2:
+      if (Width >= kWideFrom) return go16x1;
+      return Width >= kMiddleFrom ? go8x2 : go4x4;
+    default: return Width >= kMiddleFrom ? go8x2 : go4x4;
+  }
 }
 
 // Docked into the window's side panel or floating, the dialog takes the
-// layout of its place; a floating one snaps to the ordering its width asks for.
+// layout of its place; a floating one snaps one layout towards the width
+// the user dragged it to.
 void TGroupDlg::resizeEvent(QResizeEvent* Event) {
   QFrame::resizeEvent(Event);
   if (Laying) return;
   if (isWindow()) {
-    FloatOrdering = OrderingForWidth(width());
+    FloatOrdering = NextFloatOrdering(GroupGrid->GridOrdering(), width());
     ApplyDockLayout(false);
   } else {
     ApplyDockLayout(true);
@@ -300,6 +310,7 @@ void TGroupDlg::ApplyDockLayout(bool Docked) {
 }
 
 void TGroupDlg::LayDocked() {
+  setMaximumHeight(kDockedMaxHeight);
   GroupNameEdit->setGeometry(12, 2, 84, 20);
   Label2->setGeometry(98, 2, 30, 20);
   GroupGrid->SetGridOrdering(go4x4);
@@ -312,6 +323,10 @@ void TGroupDlg::LayFloating() {
     QRect Grid;
   } kLayouts[] = {{{431, 45}, {104, 1, 320, 25}}, {{193, 96}, {2, 26, 184, 50}}, {{112, 147}, {2, 24, 100, 100}}};
   const auto& L = kLayouts[FloatOrdering == go16x1 ? 0 : FloatOrdering == go8x2 ? 1 : 2];
+  // Floating, the dialog takes its layout's size: the docked height limit
+  // would cut the tall layout short.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   GroupNameEdit->setGeometry(2, 2, 80, 20);
   Label2->setGeometry(86, 2, 24, 20);
   GroupGrid->SetGridOrdering(FloatOrdering);

@@ -45,9 +45,10 @@ class TGroupDlg : public QFrame {
   void LoadGroupStates(int WriteGroup = -1);
   void ShowLayerThumbnails(int Mode, int How);
   void ApplyDockLayout(bool Docked);
-  // The floating ordering a width asks for: wide 16 x 1, middle 8 x 2,
-  // narrow 4 x 4.
-  static TGridOrdering OrderingForWidth(int Width);
+  // The floating ordering a resize to Width gives from the ordering From:
+  // one step at a time through wide 16 x 1, middle 8 x 2 and narrow 4 x 4,
+  // so that the middle layout is never passed over.
+  static TGridOrdering NextFloatOrdering(TGridOrdering From, int Width);
 
   // ---- handlers ----
   void GroupGridWriteIndexChange(TMvkGrid* Sender, TEventMaker EventMaker);

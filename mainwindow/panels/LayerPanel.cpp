@@ -12,6 +12,7 @@
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/panels/BtnsPanel.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
@@ -146,15 +147,18 @@ bool TLayerPanel::eventFilter(QObject* Watched, QEvent* Event) {
 // others show them all.
 void TLayerPanel::LyrPanelMouseDown(Qt::MouseButton Button) {
   LayerGrid->CycleDisplayMode(Button == Qt::LeftButton ? 9 : 2);
-  StoreStates();
-  Form.Command().RubberMode = 2;
-  DeselectUnpickableLayers(Form, CurrentGroup());
+  LayerStatesChanged();
 }
 
-void TLayerPanel::LayerGridMouseUp() {
+void TLayerPanel::LayerGridMouseUp() { LayerStatesChanged(); }
+
+// The canvas shows the new states at once rather than when the pointer
+// next crosses it: a user who hides a layer looks for it to go.
+void TLayerPanel::LayerStatesChanged() {
   StoreStates();
   Form.Command().RubberMode = 2;
   DeselectUnpickableLayers(Form, CurrentGroup());
+  Form.CanvasP->Invalidate();
 }
 
 void TLayerPanel::LayerGridChange() {
@@ -191,17 +195,14 @@ void TLayerPanel::LayerGridWriteIndexChange(TMvkGrid*, TEventMaker EventMaker) {
 }
 
 // The layer's default colour, line type and (WithCommand) command from the
-// environment tables; a value out of range counts as not set.
+// environment tables. The pen goes through the pen panel, so that its
+// buttons show the pen the canvas draws with; the panel's setters refuse a
+// value that is not set (99) or out of range.
 void TLayerPanel::ApplyLayerPresets(int Layer, bool WithCommand) {
   const auto G = static_cast<std::size_t>(CurrentGroup());
   const auto L = static_cast<std::size_t>(Layer & 15);
-  const uint8_t Colour = Form.EnvTables.LayerColors[G][L];
-  if (Colour >= 1 && Colour <= 6) {
-    Form.CanvasP->CurColor = Colour;
-    Form.CanvasP->SetToolCursor(Colour);
-  }
-  const uint8_t LineType = Form.EnvTables.LayerLineTypes[G][L];
-  if (LineType >= 1 && LineType <= 9) Form.CanvasP->SetCurLineType(LineType);
+  Form.PenPanel->SetColorNo(Form.EnvTables.LayerColors[G][L]);
+  Form.PenPanel->SelectLType(Form.EnvTables.LayerLineTypes[G][L]);
   const uint8_t Command = Form.EnvTables.LayerCommands[G][L];
   if (WithCommand && Command < TMvkMenuBtn::ButtonCount && Command != kNotSet) {
     Form.MenuBtns->SetSelection(Command);

@@ -68,6 +68,8 @@ class TLayerPanel : public QFrame {
  private:
   void CreatePopupMenu();
   void StoreStates();
+  // After a click or drag changed which layers are shown or pickable.
+  void LayerStatesChanged();
   void ApplyLayerPresets(int Layer, bool WithCommand);
   int CurrentGroup() const;
   TMainForm& Form;

@@ -139,22 +139,25 @@ void TMvkGrid::ResetLayerFlags(bool ShowAll) {
   update();
 }
 
+// States 1 and 2 set the other cells only: the current cell keeps what the
+// user gave it.
 void TMvkGrid::CycleDisplayMode(int Mode) {
   if (Mode != 9) DisplayCycleValue = Mode;
   DisplayCycleValue = (DisplayCycleValue + 1) % 3;
   const T16Flags Current = CellBit(CurrentCellValue);
+  const T16Flags Others = static_cast<T16Flags>(~Current);
   switch (DisplayCycleValue) {
     case 0:
       Flags[kDispFlags] = kAllCells;
       Flags[kSearchFlags] = kAllCells;
       break;
     case 1:
-      Flags[kDispFlags] = Current;
-      Flags[kSearchFlags] = Current;
+      Flags[kDispFlags] &= Current;
+      Flags[kSearchFlags] &= Current;
       break;
     default:
-      Flags[kDispFlags] = kAllCells;
-      Flags[kSearchFlags] = Current;
+      Flags[kDispFlags] |= Others;
+      Flags[kSearchFlags] &= Current;
       break;
   }
   update();

@@ -75,8 +75,9 @@ class TMvkGrid : public QWidget {
   void SetLayerFlag(int Square, int Kind);
   void ClearLayerFlag(int Square, int Kind);
   void ResetLayerFlags(bool ShowAll);
-  // 9 steps to the next state; 0 all shown and pickable, 1 only the current
-  // cell shown, 2 the others shown but not pickable.
+  // 9 steps to the next state; 0 all shown and pickable, 1 the other cells
+  // hidden, 2 the other cells shown but not pickable. The current cell
+  // keeps its own state in 1 and 2.
   void CycleDisplayMode(int Mode);
   // The cell under a point of the control, the point clamped into it.
   int CellAt(QPoint P) const;

@@ -35,6 +35,10 @@ class TRecordingFileHost : public TFileCommandHost {
   void OpenDxfSxfDialog(int Kind) override { Calls << QStringLiteral("OpenDxfSxfDialog(%1)").arg(Kind); }
   void NewDrawing() override { Calls << QStringLiteral("NewDrawing"); }
   void CloseMainWindow() override { Calls << QStringLiteral("CloseMainWindow"); }
+  void ShowVersionBox(const std::string& Version) override {
+    Calls << QStringLiteral("ShowVersionBox(%1)").arg(QString::fromStdString(Version));
+  }
+  void ShowHelpTopics() override { Calls << QStringLiteral("ShowHelpTopics"); }
 
  private:
   QStringList& Calls;
@@ -112,6 +116,8 @@ TEST_F(CmdFileTest, EachItemRunsItsOperationAndEndsOnItsMenu) {
   const std::vector<TStepCase> Cases = {
     {0, 1, kFileMenuCalls, 1, false},
     {0, 3, {"NewDrawing"}, 0, false},
+    {0, 5, {"ShowVersionBox(2.70)"}, 0, false},
+    {0, 6, {"ShowHelpTopics"}, 0, false},
     {0, 7, {"CloseMainWindow"}, 0, false},
     {1, 11, {}, 11, false},
     {1, 12, {"OpenFilesDialog(-1)"}, 0, true},
@@ -146,11 +152,11 @@ TEST_F(CmdFileTest, EachItemRunsItsOperationAndEndsOnItsMenu) {
   }
 }
 
-// Printing, the digitizer, the version box and help are not here yet, and
-// Esc at the save, close and SXF menus is no step: the shown menu stays.
+// Printing and the digitizer are not here yet, and Esc at the save, close
+// and SXF menus is no step: the shown menu stays.
 TEST_F(CmdFileTest, CodesWithoutAStepLeaveTheMenuAndTheWindowAlone) {
   const std::vector<std::pair<int32_t, int32_t>> Cases = {
-    {0, 0}, {0, 2}, {0, 4}, {0, 5}, {0, 6}, {0, 8}, {0, 21}, {0, 41}, {0, -2},
+    {0, 0}, {0, 2}, {0, 4}, {0, 8}, {0, 21}, {0, 41}, {0, -2},
     {1, 10}, {1, 19}, {1, -1}, {11, -11}, {11, 110}, {11, 115}, {13, -13}, {13, 133},
     {17, 173}, {18, -18}, {18, 183},
   };

@@ -2,9 +2,13 @@
 // service over them, and the dialogs' own rules (row labels, brush styles,
 // the folder check, the colour table, the string grid's line selection).
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "dialoglib/BrushStyleDlg.h"
@@ -42,6 +46,70 @@ TEST(Mvk32Service, NamesComeBackOnlyWhenEdited) {
   EXPECT_EQ(mvk::Cp932ToQString(Names[0]), QStringLiteral("新しい名前"));
   EXPECT_EQ(Names[15], "last");
   EXPECT_EQ(Names[5], Before[5]);
+}
+
+// The caption and version text of the modal box that Open shows, read while
+// it is open; the box is then closed with OK. Empty when no box opened.
+struct TSeenBox {
+  QString Caption;
+  QString Version;
+};
+
+TSeenBox BoxShownBy(const std::function<void()>& Open) {
+  TSeenBox Seen;
+  QTimer Probe;
+  Probe.setSingleShot(true);
+  QObject::connect(&Probe, &QTimer::timeout, [&Seen] {
+    auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (Box == nullptr) return;
+    Seen.Caption = Box->windowTitle();
+    if (const auto* Label = Box->findChild<QLabel*>(QStringLiteral("VersionLabel"))) Seen.Version = Label->text();
+    Box->accept();
+  });
+  Probe.start(0);
+  Open();
+  return Seen;
+}
+
+TEST(Mvk32Service, TheVersionBoxShowsTheCallersText) {
+  TMvk32DialogLibrary Library;
+  const std::pair<std::string, QString> Cases[] = {
+      {"2.70", QStringLiteral("2.70")},
+      {mvk::QStringToCp932(QStringLiteral("2.70 試用版")), QStringLiteral("2.70 試用版")},
+  };
+  for (const auto& [Version, Shown] : Cases) {
+    const TSeenBox Seen = BoxShownBy([&Library, &Version] { Library.AboutBoxExec(Version); });
+    EXPECT_EQ(Seen.Caption, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")) << Version;
+    EXPECT_EQ(Seen.Version, Shown) << Version;
+  }
+  // No slot at all: the box still opens, with no version.
+  const TSeenBox Bare = BoxShownBy([] { AboutBoxExec(nullptr); });
+  EXPECT_EQ(Bare.Caption, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  EXPECT_TRUE(Bare.Version.isEmpty());
+}
+
+// The paint category's pattern item hands the window's current style in and
+// takes the chosen one back only on OK.
+TEST(Mvk32Service, TheBrushStyleComesBackOnlyOnOk) {
+  TMvk32DialogLibrary Library;
+  struct TCase {
+    const char* Script;
+    uint8_t Before;
+    bool Ok;
+    uint8_t After;
+  };
+  const TCase Cases[] = {
+      {"choose 4; ok", 0, true, 2},      // the horizontal sample
+      {"ok", 1, true, 0},                // clear is offered as solid
+      {"choose 1; cancel", 6, false, 6},
+      {"choose 3; key Escape", 2, false, 2},
+  };
+  for (const TCase& C : Cases) {
+    ScriptedRun Run(C.Script);
+    uint8_t Style = C.Before;
+    EXPECT_EQ(Library.BrushStyleDlgExec(0x0000FF, Style), C.Ok) << C.Script;
+    EXPECT_EQ(Style, C.After) << C.Script;
+  }
 }
 
 TEST(Mvk32Service, AShortNameArrayIsReadAndWrittenOnlyThatFar) {

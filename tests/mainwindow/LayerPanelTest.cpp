@@ -16,6 +16,7 @@
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/dialogs/Z16Dlg.h"
+#include "mainwindow/panels/BtnsPanel.h"
 #include "mainwindow/panels/LayerPanel.h"
 #include "platform/Cp932.h"
 #include "tests/mainwindow/GridMouse.h"
@@ -92,14 +93,19 @@ TEST_F(LayerPanelTest, ARightClickMakesTheWriteLayerAndAppliesItsPresetsOnlyForT
   Form->EnvTables.LayerLineTypes[G][10] = 95;
   C().LayerNameTable[G][9] = mvk::QStringToCp932(QStringLiteral("壁"));
   Groups->RefreshLayerGrid();
-  Form->CanvasP->CurColor = 1;
-  Form->CanvasP->SetCurLineType(1);
+  Form->PenPanel->SetColorNo(1);
+  Form->PenPanel->SelectLType(1);
   ClickLayer(9, Qt::RightButton);
   EXPECT_EQ(C().GroupWriteLayers[G], 9);
   EXPECT_EQ(Form->CanvasP->CurLayer, 9);
   EXPECT_EQ(Form->LayerNameEdit->text(), QStringLiteral("壁"));
+  // The tool-button dialog's pen panel shows the pen the canvas draws with.
   EXPECT_EQ(Form->CanvasP->CurColor, 4);
   EXPECT_EQ(Form->CanvasP->CurLineType, 3);
+  EXPECT_EQ(Form->PenPanel->ColorNo(), 4);
+  EXPECT_EQ(Form->PenPanel->LType(), 3);
+  EXPECT_TRUE(Form->PenPanel->ColorButton(4)->isChecked());
+  EXPECT_TRUE(Form->PenPanel->LineTypeButton(3)->isChecked());
   EXPECT_EQ(Form->MenuBtns->Selection(), 7);
 
   ClickLayer(10, Qt::RightButton);
@@ -108,10 +114,11 @@ TEST_F(LayerPanelTest, ARightClickMakesTheWriteLayerAndAppliesItsPresetsOnlyForT
 
   // The command engine's write layer: the program's change, the command
   // handed back and not run.
-  Form->CanvasP->CurColor = 1;
+  Form->PenPanel->SetColorNo(1);
   EXPECT_EQ(Form->ApplyWriteLayer(9), 7);
   EXPECT_EQ(Grid->CurrentCell(), 9);
   EXPECT_EQ(Form->CanvasP->CurColor, 4);
+  EXPECT_EQ(Form->PenPanel->ColorNo(), 4);
   EXPECT_EQ(Form->MenuBtns->Selection(), 7);
   EXPECT_EQ(Form->ApplyWriteLayer(16), -1);
 }
