@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 #include "core/MvkWorkData.h"
 #include "files/MvkFileFormats.h"
 #include "files/MvkFileMerge.h"
 #include "platform/Cp932.h"
 #include "platform/SafeSaveFile.h"
+#include "platform/SafeSaveFileErrors.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -202,12 +204,14 @@ bool TMvkFileCtrl::FitsTarget(const TDrawingFormat& Format, TDrawingWriteJob& Jo
     return FailWrite(seRefused, Job.FileName, Job.ErrorText);
   }
   if (!CheckFreeDiskSpace(Job.FileName, Needed)) {
-    return FailWrite(seNoSpace, Job.FileName, QStringLiteral("not enough free space"));
+    return FailWrite(seNoSpace, Job.FileName, mvk::SystemErrorText(ENOSPC));
   }
   return true;
 }
 
-bool TMvkFileCtrl::FailWrite(int32_t Code, const QString& FileName, const QString& Reason) {
+bool TMvkFileCtrl::FailWrite(int32_t Code, const QString& FileName, const QString& Given) {
+  // A writer that stopped without saying why still leaves the user a reason.
+  const QString Reason = Given.isEmpty() ? mvk::FileDeviceErrorText(QFileDevice::WriteError) : Given;
   ErrorText = FileName + QStringLiteral(": ") + Reason;
   // The refusal and the free-space check have said so already.
   if (Code == seCannotCreate || Code == seWriteFailed) {

@@ -2,9 +2,18 @@
 
 #include "mainwindow/FileDialogBrowser.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QListView>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 
 #include "platform/UiServices.h"
 
@@ -44,7 +53,60 @@ TBrowseMode ModeOf(int Mode) {
   }
 }
 
+// How the file dialogs show a modification time: "2024/05/01 09:05".
+QString FileDialogDateText(const QDateTime& Time) {
+  return Time.isValid() ? Time.toString(QStringLiteral("yyyy/MM/dd HH:mm")) : QString();
+}
+
+// The columns of the dialog's detail view (QFileSystemModel's).
+enum : int { kFileDialogNameColumn = 0, kFileDialogSizeColumn = 1, kFileDialogDateColumn = 3 };
+
+// Qt writes the sizes and dates of the detail view in the system's locale,
+// which is English where the user has not set Japanese ("13 Dec 2026",
+// "0 bytes"); these are written the way the program writes them. Sorting
+// still goes to the file system model, by the numbers and times.
+class TFileDialogJapaneseColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& Index, int Role) const override {
+    const auto* Files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (Role != Qt::DisplayRole || Files == nullptr) return QIdentityProxyModel::data(Index, Role);
+    const QModelIndex Source = mapToSource(Index);
+    if (Index.column() == kFileDialogSizeColumn) return FileDialogSizeText(*Files, Source);
+    if (Index.column() == kFileDialogDateColumn) return FileDialogDateText(Files->lastModified(Source));
+    return QIdentityProxyModel::data(Index, Role);
+  }
+
+ private:
+  static QString FileDialogSizeText(const QFileSystemModel& Files, const QModelIndex& Source) {
+    if (Files.isDir(Source)) return QString();
+    return QLocale(QLocale::Japanese, QLocale::Japan)
+        .formattedDataSize(Files.size(Source), 1, QLocale::DataSizeTraditionalFormat);
+  }
+};
+
 }  // namespace
+
+void ShowFileDialogInJapanese(QFileDialog& Dialog) {
+  Dialog.setProxyModel(new TFileDialogJapaneseColumns(&Dialog));
+  // Qt sizes the columns for English dates and kinds; the size, kind and
+  // date columns take what their texts need, the name column the rest.
+  if (auto* View = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* Header = View->header();
+    for (int Column = kFileDialogSizeColumn; Column <= kFileDialogDateColumn; ++Column) {
+      Header->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
+    }
+    Header->setSectionResizeMode(kFileDialogNameColumn, QHeaderView::Stretch);
+  }
+  // The places on the left ("コンピュータ", the home folder) are cut at
+  // Qt's width for the English names.
+  if (auto* Places = Dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+    const int Needed = static_cast<QAbstractItemView*>(Places)->sizeHintForColumn(0) + 2 * Places->frameWidth() +
+                       Places->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Places);
+    Places->setMinimumWidth(std::max(Places->minimumWidth(), Needed));
+  }
+}
 
 QStringList QtNameFilters(const QString& Filter) {
   const QStringList Parts = Filter.split(QLatin1Char('|'));
@@ -66,6 +128,7 @@ QStringList RunFileDialog(const TFileDialogRequest& Request) {
   QFileDialog Dialog;
   // The platform's own dialog cannot be shown through the modal hook.
   Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ShowFileDialogInJapanese(Dialog);
   Dialog.setWindowTitle(Request.Caption);
   const QStringList Filters = QtNameFilters(Request.Filter);
   if (!Filters.isEmpty()) Dialog.setNameFilters(Filters);

@@ -14,8 +14,15 @@
 
 #include "mainwindow/MvkServices.h"
 
+class QFileDialog;
+
 // "Description|*.a;*.b|..." as Qt name filters ("Description (*.a *.b)").
 QStringList QtNameFilters(const QString& Filter);
+
+// A non-native QFileDialog's detail view with Japanese sizes and dates,
+// each column wide enough for its texts. The words of the dialog come
+// from Qt's translations (InstallQtTranslations).
+void ShowFileDialogInJapanese(QFileDialog& Dialog);
 
 struct TFileDialogRequest {
   QString Caption;           // empty: Qt's own title

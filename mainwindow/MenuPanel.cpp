@@ -1,7 +1,9 @@
 // Construction, menus and layout of the menu panel. The bar is laid out by
 // hand in pixels, as the commands' captions were designed for it: prompt,
-// field, "[ESC]", the items and the help label from left to right, wrapping
-// once onto a second row when the items do not fit.
+// field, base-point indicator, "[ESC]", the items and the help label from
+// left to right, wrapping once onto a second row when the items do not fit.
+// Every change of what the bar shows lays the row out again from the field
+// on, so that no control is left where an earlier menu put it.
 #include "mainwindow/MenuPanel.h"
 
 #include <QComboBox>
@@ -9,6 +11,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +29,13 @@ const std::array<QString, 11> kItemHeads = {
 
 // Item captions keep their circled digit (one character) in front.
 constexpr int kHeadLength = 1;
+
+// The room the base-point indicator takes right of the field: its frame
+// (2 pixels left of the field's edge to 16 right of it) and a gap.
+constexpr int kMenuPanelMarkRoom = 24;
+
+// Qt's line edit keeps this many pixels free left and right of its text.
+constexpr int kLineEditTextMargin = 2;
 
 QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
@@ -192,19 +203,38 @@ void TMenuPanel::ShowField(const std::vector<Extended>& Values) {
     return;
   }
   EditWidget->move(PromptRight(), -1);
+  QString text;
+  int designed = 0;
   if (InputKindValue == 1) {
     ValuesValue[1] = Values[1];
-    EditWidget->resize(Scaled(104), EditWidget->height());
-    EditWidget->setText(FormatNumber("%7.3f", Values[0]) + QStringLiteral(",") +
-                        FormatNumber("%7.3f", Values[1]));
+    text = FormatNumber("%7.3f", Values[0]) + QStringLiteral(",") + FormatNumber("%7.3f", Values[1]);
+    designed = Scaled(104);
   } else {
-    EditWidget->resize(Scaled(64), EditWidget->height());
-    EditWidget->setText(FormatNumber("%7.4f", Values[0]));
+    text = FormatNumber("%7.4f", Values[0]);
+    designed = Scaled(64);
   }
+  EditWidget->setText(text);
+  EditWidget->resize(FieldWidthFor(text, designed), EditWidget->height());
   EditWidget->selectAll();
   EditWidget->show();
   ComboWidget->hide();
   NextLeftValue = RightEdge(EditWidget);
+}
+
+// The designed widths hold the usual values; larger ones (a chamfer's two
+// lengths of four digits) widen the field so that the defaults show whole
+// instead of scrolled.
+int TMenuPanel::FieldWidthFor(const QString& Text, int Minimum) const {
+  QStyleOptionFrame option;
+  option.initFrom(EditWidget);
+  option.rect = QRect(0, 0, Minimum, EditWidget->height());
+  option.lineWidth = EditWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, EditWidget);
+  const QRect contents = EditWidget->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &option, EditWidget)
+                             .marginsRemoved(EditWidget->textMargins());
+  const int frame = Minimum - contents.width() + 2 * kLineEditTextMargin;
+  const int cursor = EditWidget->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, EditWidget);
+  return std::max(Minimum, EditWidget->fontMetrics().horizontalAdvance(Text) + cursor + 1 + frame);
 }
 
 // An empty text with no history entry chosen, so that Down offers the newest.
@@ -219,11 +249,6 @@ void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
   ItemCountValue = static_cast<int32_t>(std::min<std::size_t>(Items.size(), 9));
   VisibleCountValue = 0;
   FirstVisibleTagValue = 0;
-  QLabel* esc = ItemLabelList[0];
-  esc->move(NextLeftValue, esc->y());
-  ItemStart = NextLeftValue + esc->width() + 16;
-  int x = ItemStart;
-  int row = 0;
   for (int t = 1; t <= 9; ++t) {
     QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
     if (t > ItemCountValue) {
@@ -240,25 +265,65 @@ void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
     if (FirstVisibleTagValue == 0) FirstVisibleTagValue = t;
     label->setText(kItemHeads[static_cast<std::size_t>(VisibleCountValue)] + text);
     label->adjustSize();
-    // Never a third row: a second overflow starts the second row again.
-    if (width() < label->width() + x) {
-      x = ItemStart;
-      row = 1;
-    }
-    label->setGeometry(x, row * RowHeightValue, label->width(), RowHeightValue);
-    x += label->width() + 8;
     label->show();
   }
-  PlaceHelpLabel(x, row);
+  PlaceRow();
+}
+
+// The [ESC] item right of the field (and of the indicator), the shown items
+// from ItemStart on and the help label after them. The items keep the
+// [ESC] item's room even while it is hidden, so that they do not move when
+// a step shows it. What does not fit goes once onto a second row under the
+// first item, or under the field when only that way it fits (a long prompt
+// with the text combo). There is never a third row: what overflows the
+// second row runs on past the edge rather than over another item.
+void TMenuPanel::PlaceRow() {
+  QLabel* esc = ItemLabelList[0];
+  const int escLeft = NextLeftValue + (MarkPosition >= 0 ? kMenuPanelMarkRoom : 0);
+  esc->move(escLeft, esc->y());
+  ItemStart = escLeft + esc->width() + 16;
+  int wrap = ItemStart;
+  int x = 0;
+  int row = 0;
+  const int underField = PromptRight() + 4;
+  if (!FlowItems(wrap, false, x, row) && FlowItems(underField, false, x, row)) wrap = underField;
+  FlowItems(wrap, true, x, row);
+  if (row == 0 && width() < HelpLabelWidget->width() + x + 4) {
+    x = wrap;
+    row = 1;
+  }
+  HelpLabelWidget->move(x + 4, row * RowHeightValue);
   SetBarHeight(row == 1 ? 2 * RowHeightValue : RowHeightValue);
 }
 
-void TMenuPanel::PlaceHelpLabel(int X, int& Row) {
-  if (width() < HelpLabelWidget->width() + X + 4) {
-    X = ItemStart;
-    Row = 1;
+// Flows the shown items from ItemStart, wrapping once to Wrap on the second
+// row; X and Row end where the help label may go. False when an item or the
+// help label runs past the edge. Only with Apply are the items moved.
+bool TMenuPanel::FlowItems(int Wrap, bool Apply, int& X, int& Row) {
+  X = IsEscVisible() ? ItemStart : ItemLabelList[0]->x();
+  Row = 0;
+  bool fits = true;
+  const auto place = [&](int Width) {
+    if (Row == 0 && width() < Width + X) {
+      X = Wrap;
+      Row = 1;
+    }
+    if (width() < Width + X) fits = false;
+  };
+  for (int t = 1; t <= ItemCountValue; ++t) {
+    QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
+    if (label->isHidden()) continue;
+    if (Row == 0) X = std::max(X, ItemStart);
+    place(label->width());
+    if (Apply) label->setGeometry(X, Row * RowHeightValue, label->width(), RowHeightValue);
+    X += label->width() + 8;
   }
-  HelpLabelWidget->move(X + 4, Row * RowHeightValue);
+  const int itemsEnd = X;
+  const int itemsRow = Row;
+  place(HelpLabelWidget->width() + 4);
+  X = itemsEnd;
+  Row = itemsRow;
+  return fits;
 }
 
 void TMenuPanel::ResetItemColors() {
@@ -288,7 +353,10 @@ void TMenuPanel::ShowItemsOnly(const std::vector<QString>& Items) {
 
 void TMenuPanel::ShowPrompt(bool ShowEsc, const QString& Prompt, bool KeepItems) {
   ItemLabelList[0]->setHidden(!ShowEsc);
-  if (Prompt.isEmpty()) return;
+  if (Prompt.isEmpty()) {
+    PlaceRow();  // the help label makes room for the [ESC] item or takes it back
+    return;
+  }
   PromptValue = Prompt;
   PromptLabelWidget->setText(QStringLiteral(" ") + Prompt + QStringLiteral(" "));
   PromptLabelWidget->adjustSize();
@@ -302,9 +370,16 @@ void TMenuPanel::ShowPrompt(bool ShowEsc, const QString& Prompt, bool KeepItems)
   }
   if (!KeepItems) {
     for (int t = 1; t <= 9; ++t) ItemLabelList[static_cast<std::size_t>(t)]->hide();
+  }
+  // The new prompt may be longer or shorter than the old one: the combo, if
+  // shown, and everything after it follow its edge.
+  if (IsComboVisible()) {
+    ComboWidget->move(PromptRight(), -1);
+    NextLeftValue = RightEdge(ComboWidget);
+  } else {
     NextLeftValue = PromptRight();
   }
-  HelpLabelWidget->move(NextLeftValue + 4, HelpLabelWidget->y());
+  PlaceRow();
 }
 
 void TMenuPanel::SetItemCaption(int Index, const QString& Caption) {
@@ -312,21 +387,7 @@ void TMenuPanel::SetItemCaption(int Index, const QString& Caption) {
   QLabel* item = ItemLabelList[static_cast<std::size_t>(Index)];
   item->setText(item->text().left(kHeadLength) + Caption);
   item->adjustSize();
-  item->resize(item->width(), RowHeightValue);
-  int x = RightEdge(item) + 8;
-  int row = item->y() >= RowHeightValue ? 1 : 0;
-  for (int t = Index + 1; t <= ItemCountValue; ++t) {
-    QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
-    if (label->isHidden()) continue;
-    if (width() < label->width() + x) {
-      x = ItemStart;
-      row = 1;
-    }
-    label->move(x, row * RowHeightValue);
-    x += label->width() + 8;
-  }
-  PlaceHelpLabel(x, row);
-  SetBarHeight(row == 1 ? 2 * RowHeightValue : RowHeightValue);
+  PlaceRow();
 }
 
 int TMenuPanel::GetItemCaptions(std::vector<QString>& Items) const {
@@ -415,9 +476,11 @@ void TMenuPanel::ShowModeMessage(bool On) {
 // --- Base-point indicator ----------------------------------------------------------------
 
 void TMenuPanel::DrawBasePointMark(int Position, bool Filled) {
-  HelpLabelWidget->move(NextLeftValue + 28, HelpLabelWidget->y());
   MarkPosition = Position >= 0 && Position <= 9 ? Position : -1;
   MarkFilled = Filled;
+  // The indicator takes its own room before the [ESC] item, which would
+  // otherwise cover it.
+  PlaceRow();
   update();
 }
 

@@ -192,8 +192,10 @@ class TMenuPanel : public QFrame {
   // Layout (MenuPanel.cpp).
   void ShowField(const std::vector<Extended>& Values);
   void EmptyCombo();
+  int FieldWidthFor(const QString& Text, int Minimum) const;
   void LayoutItems(const std::vector<QString>& Items);
-  void PlaceHelpLabel(int X, int& Row);
+  void PlaceRow();
+  bool FlowItems(int Wrap, bool Apply, int& X, int& Row);
   void ResetItemColors();
 
   // Input (MenuPanelInput.cpp).

@@ -141,6 +141,7 @@ void TMainForm::LoadCursors() {
 
 void TMainForm::OpenCommandLine(const QStringList& Arguments) {
   const TCommandLine Line = ParseCommandLine(Arguments);
+  const TMvkWorkData* StartDocument = CurrentValue.CurrentDoc;
   if (Line.Kind == TCommandLine::Drawing) {
     OpenDrawing(Line.Path, -1);
   } else if (Line.Kind == TCommandLine::WorkGroup) {
@@ -148,6 +149,14 @@ void TMainForm::OpenCommandLine(const QStringList& Arguments) {
     LoadWorkGroup(Line.Path, WorkGroupMemo);
   } else {
     return;
+  }
+  // The untitled drawing made at start-up only stands in until a drawing
+  // is there: what the command line opened takes its place instead of
+  // leaving an empty tab beside it. Nothing can have changed it yet; when
+  // nothing opened it stays.
+  if (DocumentList.size() > 1 && DocumentList.front().get() == StartDocument &&
+      CurrentValue.CurrentDoc != StartDocument && StartDocument->Modified == 0) {
+    DiscardDocument(0);
   }
   MenuP->SetCommandMenu(TMvkMenuBtn::FileCategory);
 }

@@ -4,15 +4,57 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstring>
+
+namespace {
+
+struct TQtTextAddition {
+  const char* Context;
+  const char* Source;
+  const char* Japanese;
+};
+
+// Texts of Qt 6 that its Japanese translation does not hold.
+constexpr TQtTextAddition kQtTextAdditions[] = {
+    {"QAbstractFileIconProvider", "Folder", "フォルダ"},
+    {"QAbstractFileIconProvider", "File Folder", "フォルダ"},
+    {"QAbstractFileIconProvider", "Drive", "ドライブ"},
+    {"QAbstractFileIconProvider", "File", "ファイル"},
+    {"QAbstractFileIconProvider", "Shortcut", "ショートカット"},
+    {"QAbstractFileIconProvider", "Alias", "ショートカット"},
+    {"QAbstractFileIconProvider", "Unknown", "不明"},
+};
+
+// Asked before Qt's own translation (the translator installed last is asked
+// first); an empty answer lets Qt's translation answer.
+class TQtTextAdditions : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* Context, const char* Source, const char*, int) const override {
+    if (Context == nullptr || Source == nullptr) return QString();
+    for (const TQtTextAddition& A : kQtTextAdditions) {
+      if (std::strcmp(A.Context, Context) == 0 && std::strcmp(A.Source, Source) == 0) {
+        return QString::fromUtf8(A.Japanese);
+      }
+    }
+    return QString();
+  }
+  bool isEmpty() const override { return false; }
+};
+
+}  // namespace
 
 bool InstallQtTranslations(QCoreApplication& App) {
   const QLocale Japanese(QLocale::Japanese, QLocale::Japan);
   QLocale::setDefault(Japanese);
   auto* Translator = new QTranslator(&App);
-  if (!Translator->load(Japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  const bool Loaded = Translator->load(Japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  if (Loaded) {
+    QCoreApplication::installTranslator(Translator);
+  } else {
     delete Translator;
-    return false;
   }
-  return QCoreApplication::installTranslator(Translator);
+  QCoreApplication::installTranslator(new TQtTextAdditions(&App));
+  return Loaded;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Qt's own texts (the buttons and labels of the standard file dialogs and
 // message boxes) in Japanese, whatever the user's locale: the program
-// speaks Japanese throughout. Debian ships them in qt6-translations-l10n.
+// speaks Japanese throughout. Debian ships them in qt6-translations-l10n;
+// the few texts that Qt's Japanese translation lacks (the kinds of the
+// file dialogs' entries: "Folder", "Drive", ...) are given here.
 
 class QCoreApplication;
 
-// Installs Qt's Japanese translations into App; false when they are not
-// installed (Qt then shows its English texts).
+// Installs Qt's Japanese translations and the program's own additions into
+// App and makes Japanese the default locale; false when Qt's translations
+// are not installed (Qt then shows its English texts, except the additions).
 bool InstallQtTranslations(QCoreApplication& App);

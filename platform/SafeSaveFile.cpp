@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 namespace mvk {
 
@@ -25,9 +25,10 @@ class TWriteGuard {
 namespace {
 
 // The reason of the last failed call: errno when the call left one, else
-// the device's own text. Read before anything else can change either.
+// the kind of the device's error (its own text is English). Read before
+// anything else can change either.
 QString ReasonOf(int Errno, const QFileDevice& File) {
-  return Errno != 0 ? SystemErrorText(Errno) : File.errorString();
+  return Errno != 0 ? SystemErrorText(Errno) : FileDeviceErrorText(File.error());
 }
 
 // A file device whose writes either take every byte or fail. Qt's file
@@ -56,7 +57,6 @@ class TCheckedFile : public TBase, public TWriteGuard {
   }
 };
 
-using TCheckedSaveFile = TCheckedFile<QSaveFile>;
 using TCheckedPlainFile = TCheckedFile<QFile>;
 
 // stat of an existing target; false when there is none.
@@ -65,23 +65,36 @@ bool StatTarget(const QString& FileName, struct stat& Info) {
   return ::stat(Native.constData(), &Info) == 0;
 }
 
-}  // namespace
-
-QString SystemErrorText(int Errno) {
-  switch (Errno) {
-    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
-    case EDQUOT: return QStringLiteral("ディスクの使用量の上限を超えました。");
-    case EACCES:
-    case EPERM: return QStringLiteral("書き込む権限がありません。");
-    case EROFS: return QStringLiteral("読み取り専用の場所には書き込めません。");
-    case ENOENT: return QStringLiteral("フォルダが見つかりません。");
-    case ENOTDIR: return QStringLiteral("フォルダの名前が正しくありません。");
-    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります。");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます。");
-    case EIO: return QStringLiteral("ディスクの読み書きに失敗しました。");
-    default: return QString::fromLocal8Bit(std::strerror(Errno));
-  }
+// Where the bytes go: through symbolic links to the file they name, so that
+// replacing the file keeps a link a link. A loop of links is left as it is
+// and fails when written.
+QString FollowLinks(const QString& FileName) {
+  QFileInfo Info(FileName);
+  for (int Depth = 0; Depth < 128 && Info.isSymLink(); ++Depth) Info.setFile(Info.symLinkTarget());
+  return Info.isSymLink() ? FileName : Info.absoluteFilePath();
 }
+
+// A name for the temporary file beside Final, short whatever Final's length:
+// the usual "name.XXXXXX" does not fit beside a name near the system's
+// limit, and such a file could be written once but never replaced.
+QString TemporaryNameBeside(const QString& Final) {
+  const quint64 Tag = QRandomGenerator::global()->generate64();
+  return QFileInfo(Final).absolutePath() + QStringLiteral("/~mvk") + QString::number(Tag, 36) +
+         QStringLiteral(".tmp");
+}
+
+// Whether the last part of FileName is longer than its folder's file system
+// allows. A folder that cannot be asked (missing, not a folder) is left to
+// the open, which says what is wrong with it.
+bool NameTooLongFor(const QString& FileName) {
+  const QFileInfo Info(FileName);
+  const QByteArray Folder = QFile::encodeName(Info.absolutePath());
+  errno = 0;
+  const long Limit = ::pathconf(Folder.constData(), _PC_NAME_MAX);
+  return Limit > 0 && QFile::encodeName(Info.fileName()).size() > Limit;
+}
+
+}  // namespace
 
 TSafeSaveFile::TSafeSaveFile(const QString& FileName) : Target(FileName) {}
 
@@ -96,26 +109,50 @@ bool TSafeSaveFile::Open() {
     if (!S_ISCHR(Info.st_mode)) return Fail(QStringLiteral("通常のファイルではないため書き込めません。"));
     Direct = true;
   }
-  if (Direct) {
-    auto Plain = std::make_unique<TCheckedPlainFile>(Target);
-    Guard = Plain.get();
-    File = std::move(Plain);
-  } else {
-    auto Save = std::make_unique<TCheckedSaveFile>(Target);
-    Guard = Save.get();
-    File = std::move(Save);
-  }
+  return Direct ? OpenDirect() : OpenTemporary();
+}
+
+bool TSafeSaveFile::OpenDirect() {
+  auto Plain = std::make_unique<TCheckedPlainFile>(Target);
   errno = 0;
-  const QIODevice::OpenMode Mode =
-      Direct ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly;
-  if (!File->open(Mode)) {
-    int Errno = errno;
-    // QSaveFile refuses a read-only target itself, without an errno.
-    const QFileInfo Info(Target);
-    if (Errno == 0 && Info.exists() && !Info.isWritable()) Errno = EACCES;
-    return Fail(ReasonOf(Errno, *File));
+  if (!Plain->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const int Errno = errno;
+    return Fail(ReasonOf(Errno, *Plain));
   }
+  Guard = Plain.get();
+  File = std::move(Plain);
   return true;
+}
+
+bool TSafeSaveFile::OpenTemporary() {
+  Final = FollowLinks(Target);
+  const QFileInfo Existing(Final);
+  // A file the user made read-only is not replaced, although its folder
+  // would allow it.
+  if (Existing.exists() && !Existing.isWritable()) return Fail(SystemErrorText(EACCES));
+  // The temporary name is short, so a name the folder cannot hold would
+  // only be refused by the rename, after the whole drawing was written.
+  if (NameTooLongFor(Final)) return Fail(SystemErrorText(ENAMETOOLONG));
+  // Another save may have drawn the same name: draw again.
+  for (int Try = 0; Try < 8; ++Try) {
+    auto Temp = std::make_unique<TCheckedPlainFile>(TemporaryNameBeside(Final));
+    errno = 0;
+    // Until it has the old file's permissions nobody else may read it; a
+    // new file gets the user's usual ones.
+    const bool Opened =
+        Existing.exists()
+            ? Temp->open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            : Temp->open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    const int Errno = errno;
+    if (!Opened && Errno == EEXIST) continue;
+    if (!Opened) return Fail(ReasonOf(Errno, *Temp));
+    if (Existing.exists()) Temp->setPermissions(Existing.permissions());
+    Temporary = Temp->fileName();
+    Guard = Temp.get();
+    File = std::move(Temp);
+    return true;
+  }
+  return Fail(SystemErrorText(EEXIST));
 }
 
 QIODevice& TSafeSaveFile::Device() { return *File; }
@@ -135,24 +172,29 @@ bool TSafeSaveFile::Commit() {
   if (::fsync(File->handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
     return Fail(SystemErrorText(errno));
   }
-  if (Direct) {
-    File->close();
-    Done = true;
-    return true;
-  }
-  errno = 0;
-  if (!static_cast<QSaveFile&>(*File).commit()) return Fail(ReasonOf(errno, *File));
+  File->close();
+  if (!Direct && !ReplaceTarget()) return false;
   Done = true;
+  return true;
+}
+
+// The complete temporary file takes the target's name in one step: a
+// reader sees the old file or the new one, never a part.
+bool TSafeSaveFile::ReplaceTarget() {
+  const QByteArray From = QFile::encodeName(Temporary);
+  const QByteArray To = QFile::encodeName(Final);
+  if (::rename(From.constData(), To.constData()) != 0) return Fail(SystemErrorText(errno));
+  Temporary.clear();
   return true;
 }
 
 QString TSafeSaveFile::WriteError() const { return Guard ? Guard->FirstErrorText() : QString(); }
 
 void TSafeSaveFile::Cancel() {
-  if (!File) return;
-  if (!Direct && File->isOpen()) static_cast<QSaveFile&>(*File).cancelWriting();
   Guard = nullptr;
-  File.reset();  // an uncommitted QSaveFile removes its temporary file
+  File.reset();
+  if (!Temporary.isEmpty()) QFile::remove(Temporary);
+  Temporary.clear();
   Done = true;
 }
 

@@ -1,21 +1,27 @@
 #pragma once
 // Every file the program writes goes through TSafeSaveFile: the bytes go to a
 // temporary file beside the target, which replaces the target only when
-// every byte is on the disk. QSaveFile alone is not enough: it keeps a small
-// file in its buffer until commit(), and on a full disk commit() still
-// renames the short or empty temporary file over the old file and returns
-// true; a large write may also stop short without an error. Here every write
-// is checked to its last byte, the buffer is flushed and synced and its
-// error read before the rename, and a failure keeps the old file and reports
-// the system's own reason.
+// every byte is on the disk. QSaveFile is not used: it keeps a small file in
+// its buffer until commit(), and on a full disk commit() still renames the
+// short or empty temporary file over the old file and returns true; a large
+// write may also stop short without an error; and its temporary name, the
+// target's with six characters added, does not fit beside a name near the
+// system's limit, so such a file could be saved once but never again. Here
+// every write is checked to its last byte, the file is flushed and synced
+// and its error read before the rename, and a failure keeps the old file and
+// reports the system's reason in Japanese (SafeSaveFileErrors.h).
 //
-// A target that exists and is not a regular file is refused, except a
-// character device (/dev/null and the like), which cannot be replaced and is
-// written directly with the same checks.
+// The bytes go to the file a symbolic link names, and the new file takes
+// the old one's permissions. A read-only target is refused. A target that
+// exists and is not a regular file is refused, except a character device
+// (/dev/null and the like), which cannot be replaced and is written
+// directly with the same checks.
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
+
+#include "platform/SafeSaveFileErrors.h"
 
 class QIODevice;
 class QFileDevice;
@@ -50,9 +56,14 @@ class TSafeSaveFile {
   QString WriteError() const;
 
  private:
+  bool OpenDirect();
+  bool OpenTemporary();
+  bool ReplaceTarget();
   bool Fail(const QString& Reason);
 
   QString Target;
+  QString Final;      // Target with its symbolic links followed
+  QString Temporary;  // the file written until it replaces Final
   QString Error;
   std::unique_ptr<QFileDevice> File;
   TWriteGuard* Guard = nullptr;  // File's record of failed writes
@@ -63,9 +74,5 @@ class TSafeSaveFile {
 // Writes Data as the whole contents of FileName through TSafeSaveFile.
 // False with *Error (when given) set to the reason.
 bool SaveFileContents(const QString& FileName, const QByteArray& Data, QString* Error = nullptr);
-
-// The system's reason for an errno value, in Japanese where the program
-// knows one (a full disk, no permission, ...), else the system's own text.
-QString SystemErrorText(int Errno);
 
 }  // namespace mvk

@@ -63,21 +63,20 @@ class StartupOpens : public MainFormTest {
   }
 };
 
-TEST_F(StartupOpens, ADrawingPathWithBlanksOpensInItsOwnTab) {
+TEST_F(StartupOpens, ADrawingPathWithBlanksOpensAsTheOnlyTab) {
   const QString Path = DrawingWithBlanks();
   TMainForm& F = Started({Path});
-  ASSERT_EQ(F.Documents().size(), 2u) << Ui.Transcript().join('\n').toStdString();
-  EXPECT_EQ(F.FilesTC->count(), 2);
-  EXPECT_EQ(F.FilesTC->tabText(1), QStringLiteral("first plan.mvk"));
-  EXPECT_EQ(F.FilesTC->currentIndex(), 1);
+  // The drawing takes the place of the untitled one made at start-up.
+  ASSERT_EQ(F.Documents().size(), 1u) << Ui.Transcript().join('\n').toStdString();
+  EXPECT_EQ(F.FilesTC->count(), 1);
+  EXPECT_EQ(F.FilesTC->tabText(0), QStringLiteral("first plan.mvk"));
+  EXPECT_EQ(F.FilesTC->currentIndex(), 0);
   EXPECT_EQ(F.windowTitle(), QStringLiteral("MORVEK - first plan.mvk"));
-  EXPECT_EQ(F.Current().CurrentDoc, F.Documents()[1].get());
+  EXPECT_EQ(F.Current().CurrentDoc, F.Documents()[0].get());
   EXPECT_EQ(F.Current().CurrentFilePath, Path);
   EXPECT_GT(EntityCount(*F.Current().CurrentDoc), 0);
   EXPECT_FALSE(F.Current().Modified);
-  // The untitled drawing stays in the first tab, and the menu is the file
-  // category's.
-  EXPECT_EQ(F.FilesTC->tabText(0), QStringLiteral("無題"));
+  // The menu is the file category's.
   EXPECT_EQ(F.MenuBtns->Selection(), TMvkMenuBtn::FileCategory);
   EXPECT_EQ(F.MenuP->MenuLevel, 0);
   EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().join('\n').toStdString();
@@ -92,7 +91,7 @@ TEST_F(StartupOpens, APathSplitByTheShellIsJoinedAgain) {
   ASSERT_TRUE(QDir().mkpath(Dir.filePath("a b")));
   ASSERT_TRUE(QFile::copy(Path, Single));
   TMainForm& F = Started(Single.split(' '));
-  ASSERT_EQ(F.Documents().size(), 2u);
+  ASSERT_EQ(F.Documents().size(), 1u);
   EXPECT_EQ(F.Current().CurrentFilePath, Single);
 }
 
@@ -135,8 +134,8 @@ TEST_F(StartupOpens, AWorkGroupOpensItsDrawingsAndReportsTheMissingOnes) {
   TMainForm& F = Started({Group});
   EXPECT_EQ(Ui.Messages(), QStringList({QStringLiteral("ワークグループ内の次のファイルは見つかりませんでした\n") +
                                         Missing}));
-  ASSERT_EQ(F.Documents().size(), 2u);
-  EXPECT_EQ(F.FilesTC->tabText(1), QStringLiteral("first plan.mvk"));
+  ASSERT_EQ(F.Documents().size(), 1u);
+  EXPECT_EQ(F.FilesTC->tabText(0), QStringLiteral("first plan.mvk"));
   EXPECT_EQ(F.WorkGroupPath, Group);
   EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("現場メモ"));
 }

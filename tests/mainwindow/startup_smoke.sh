@@ -62,7 +62,8 @@ line=$(grep '^MORVEK painted:' "$work/stdout")
 fail() { echo "$1"; cat "$work/stderr"; exit 1; }
 [ -n "$line" ] || fail "the program did not paint"
 case $line in *'caption="MORVEK - smoke plan.jwc"'*) ;; *) fail "wrong caption";; esac
-case $line in *' tabs=2 '*) ;; *) fail "the drawing did not open in its own tab";; esac
+# The drawing takes the place of the untitled one made at start-up.
+case $line in *' tabs=1 '*) ;; *) fail "the drawing did not open as the only tab";; esac
 entities=$(sed -n 's/.* entities=\([0-9]*\).*/\1/p' <<<"$line")
 pixels=$(sed -n 's/.* pixels=\([0-9]*\).*/\1/p' <<<"$line")
 [ "${entities:-0}" -gt 0 ] || fail "the opened drawing is empty"
