@@ -48,26 +48,49 @@ QString SaveTargetName(int Mode, int TypePosition, const QString& Name) {
   return Name + QLatin1Char('.') + Known.first();
 }
 
-void TBrows::OKSBClick() {
-  QString Folder = ShellComboBox1->PathText();
-  if (!QFileInfo(Folder).isDir()) {
-    mvk::ShowMessage(QStringLiteral("ここは架空のフォルダです"));
-    return;
-  }
+// The file the name box names: a typed absolute path as it stands, a name
+// (or a path below the shown folder) in the shown folder. Empty, after
+// saying why, when it cannot name a file there.
+QString TBrows::TypedTarget() {
   const QString Name = FNameED->text();
+  const bool Absolute = QDir::isAbsolutePath(Name);
+  QString Folder = ShellComboBox1->PathText();
+  if (!Absolute && !QFileInfo(Folder).isDir()) {
+    mvk::ShowMessage(QStringLiteral("ここは架空のフォルダです"));
+    return QString();
+  }
   if (Name.isEmpty()) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("ファイル名が入っていません"));
-    return;
+    return QString();
   }
   if (!Folder.endsWith(QLatin1Char('/'))) Folder += QLatin1Char('/');
+  const QString Target = Absolute ? Name : Folder + Name;
+  const QString TargetFolder = QFileInfo(Target).absolutePath();
+  if (!QFileInfo(TargetFolder).isDir()) {
+    mvk::Beep();
+    mvk::ShowError(TargetFolder + QStringLiteral("\r指定フォルダが見つかりません"));
+    return QString();
+  }
+  return Target;
+}
+
+void TBrows::OKSBClick() {
+  const QString Target = TypedTarget();
+  if (Target.isEmpty()) return;
+  // A folder typed into the name box is where the user wants to look.
+  if (QFileInfo(Target).isDir()) {
+    JumpToFolder(Target);
+    FNameED->clear();
+    return;
+  }
   if (SaveMode()) {
-    const QString Target = Folder + SaveTargetName(BrowseMode, FileTypeCB->currentIndex(), Name);
-    FileNames = QStringList{Target};
-    if (QFileInfo::exists(Target)) {
+    const QString Saved = SaveTargetName(BrowseMode, FileTypeCB->currentIndex(), Target);
+    FileNames = QStringList{Saved};
+    if (QFileInfo::exists(Saved)) {
       mvk::Beep();
       const mvk::TModalResult Answer =
-          mvk::Ui().MessageBox(Target + QStringLiteral(" ファイルは既に存在します。上書きしますか？"), QString(),
+          mvk::Ui().MessageBox(Saved + QStringLiteral(" ファイルは既に存在します。上書きしますか？"), QString(),
                                mvk::TMsgButtons::YesNo, mvk::TMsgIcon::Information);
       if (Answer != mvk::mrYes) return;
     }
@@ -75,11 +98,17 @@ void TBrows::OKSBClick() {
     return;
   }
   const QStringList Selected = FileListView->SelectedPaths();
-  if (Selected.size() < 2 || ViewMode != 1) {
-    FileNames = QStringList{Folder + Name};
-  } else {
+  if (Selected.size() >= 2 && ViewMode == 1) {
     FileNames = Selected;
+    done(mvk::mrOk);
+    return;
   }
+  if (!QFileInfo(Target).isFile()) {
+    mvk::Beep();
+    mvk::ShowError(Target + QStringLiteral("\r指定ファイルが見つかりません"));
+    return;
+  }
+  FileNames = QStringList{Target};
   done(mvk::mrOk);
 }
 

@@ -140,8 +140,8 @@ QWidget* TBrows::BuildToolArea() {
   OKSB = ToolButton(QStringLiteral("読込"), QString());
   connect(OKSB, &QToolButton::clicked, this, [this] { OKSBClick(); });
   Top->addWidget(OKSB);
+  // A name or a whole path may be typed in every mode, not only chosen.
   FNameED = new QLineEdit;
-  FNameED->setReadOnly(true);
   connect(FNameED, &QLineEdit::returnPressed, this, [this] { OKSBClick(); });
   Top->addWidget(FNameED, 1);
   FileTypeCB = new QComboBox;
@@ -288,7 +288,6 @@ void TBrows::SetMode(int Mode, int NewViewMode, const QString& Folder, const QSt
   FileTypeCB->setEnabled(Look.TypeEnabled);
   for (int i = 0; i < 4; ++i) ViewButtons[static_cast<std::size_t>(i)]->setEnabled(i < Look.ViewButtons);
   PrevP->setVisible(Look.Preview);
-  FNameED->setReadOnly(!Look.Editable);
   MemoED->setReadOnly(!Look.Editable);
   if (Look.Editable) {
     MemoED->setText(Memo);

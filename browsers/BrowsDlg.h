@@ -144,6 +144,7 @@ class TBrows : public QDialog {
   void SetThumbCaptionBar(int Slot, bool Selected);
   void RebuildFolderMenu();
   void JumpToFolder(const QString& Path);
+  QString TypedTarget();
   bool SaveMode() const { return BrowseMode == bmSaveAs || BrowseMode == bmSaveWorkGroup; }
 
   std::array<std::unique_ptr<TMvkWorkData>, SlotCount + 1> SlotDocs;

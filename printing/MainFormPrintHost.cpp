@@ -45,6 +45,8 @@ TPrintJob TMainFormPrintHost::CurrentJob() {
   return Job;
 }
 
+int TMainFormPrintHost::PaperLength() { return Form.CanvasP->PaperLength; }
+
 void TMainFormPrintHost::DrawFrameBox(TFPoint TopLeft, TFPoint BottomRight) {
   TMvkLine Box(TopLeft, 0, BottomRight, 1, 1, stNormal, 0, 0);
   Form.CanvasP->DrawLineBox(Box, pmNotXor);

@@ -10,6 +10,7 @@ class TMainFormPrintHost : public TPrintHost {
   explicit TMainFormPrintHost(TMainForm& Form) : Form(Form) {}
 
   TPrintJob CurrentJob() override;
+  int PaperLength() override;
   void DrawFrameBox(TFPoint TopLeft, TFPoint BottomRight) override;
   void SetPrintPreviewWidths(bool On) override;
   void ResetView() override;

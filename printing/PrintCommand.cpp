@@ -1,6 +1,7 @@
 #include "printing/PrintCommand.h"
 
 #include <QCursor>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -8,10 +9,10 @@
 #include <vector>
 
 #include "core/MvkWorkData.h"
-#include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "mainwindow/CommandPad.h"
 #include "printing/BatchPrint.h"
 #include "printing/GroupPrintConfirmDlg.h"
 #include "printing/GrpPrintDlg.h"
@@ -157,6 +158,7 @@ bool TPrintCommand::PrintMenuStep(TCommandContext& Context, const TItemClick& Cl
     case 216: case 226:
       Rotation = Rotation == 180 ? 0 : Rotation + 90;
       Context.MenuP.SetItemCaption(6, QStringLiteral("回転【%1】").arg(Rotation));
+      FollowDrawingSheet();
       DrawPrintFrame(Host.PrintFrameOrigin(), true);
       return true;
     case 217: case 227:
@@ -213,6 +215,7 @@ bool TPrintCommand::SubMenuStep(TCommandContext& Context, int32_t Index) {
 }
 
 void TPrintCommand::StartNormalPrint(TCommandContext& Context) {
+  Sheet.Reset();
   if (!SetupPrinter()) return;
   ShowPrintMenu(Context, 21, true);
 }
@@ -221,12 +224,23 @@ void TPrintCommand::StartNormalPrint(TCommandContext& Context) {
 
 bool TPrintCommand::SetupPrinter() {
   if (!Printer) Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (!RunSetupDialog || !RunSetupDialog(*Printer)) return false;
+  const QPageLayout Kept = Printer->pageLayout();
+  // The dialog opens on the drawing's sheet, which the user may change.
+  Sheet.Apply(*Printer, Host.PaperLength(), Rotation);
+  if (!RunSetupDialog || !RunSetupDialog(*Printer)) {
+    Printer->setPageLayout(Kept);
+    return false;
+  }
+  Sheet.Answered(*Printer);
   Host.ResetView();
   Metrics = MetricsOf(*Printer);
   DrawPrintFrame(Host.PrintFrameOrigin(), false);
   DrawPrintFrame(Host.PrintFrameOrigin(), true);
   return true;
+}
+
+void TPrintCommand::FollowDrawingSheet() {
+  if (Printer && Sheet.Apply(*Printer, Host.PaperLength(), Rotation)) Metrics = MetricsOf(*Printer);
 }
 
 void TPrintCommand::DrawFrames() {
@@ -319,6 +333,7 @@ void TPrintCommand::ContinueBatch(TCommandContext& Context) {
   }
   DrawPrintFrame(Host.PrintFrameOrigin(), false);
   Host.MakeCurrent(Next);
+  FollowDrawingSheet();
   DrawPrintFrame(Host.PrintFrameOrigin(), true);
   if (AskEachPrint) {
     ShowPrintMenu(Context, 21, true);
@@ -363,6 +378,7 @@ void TPrintCommand::N54Click(TCommandContext& Context) {
   Host.SelectFileCategory();
   BatchRemaining = static_cast<int>(Docs.size()) - 1;
   AskEachPrint = false;
+  Sheet.Reset();
   if (SetupPrinter()) ShowPrintMenu(Context, 21, true);
 }
 
@@ -427,6 +443,7 @@ void TPrintCommand::StartGroupPrint(TCommandContext& Context) {
   }
   SaveGroups();
   ApplyGroupSet(static_cast<uint16_t>(Sets.Masks[0]));
+  Sheet.Reset();
   if (!SetupPrinter()) {
     RestoreGroups();
     ShowTopMenu(Context);

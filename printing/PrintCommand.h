@@ -17,6 +17,7 @@
 #include "printing/PrintFrames.h"
 #include "printing/PrintHost.h"
 #include "printing/PrintTarget.h"
+#include "printing/PrinterSheet.h"
 
 class QPrinter;
 
@@ -32,9 +33,10 @@ class TPrintCommand {
   void Print1Click(TCommandContext& Context);
   void N54Click(TCommandContext& Context);
 
-  // The printer set-up: the set-up dialog, then the printer is measured
-  // and the frames placed at the drawing's frame origin. False when the
-  // dialog was cancelled (nothing changes).
+  // The printer set-up: the set-up dialog (opening on the drawing's sheet
+  // unless the user chose another in this print command), then the printer
+  // is measured and the frames placed at the drawing's frame origin. False
+  // when the dialog was cancelled (nothing changes).
   bool SetupPrinter();
   // Erases the frames drawn before; with Show recomputes them at Origin and
   // draws them.
@@ -71,6 +73,7 @@ class TPrintCommand {
  private:
   TPrintHost& Host;
   std::unique_ptr<QPrinter> Printer;
+  TPrinterSheet Sheet;
   bool FramesShown = false;
   bool PrintMode = false;  // the print menus (levels 21, 22 and theirs) are shown
   bool Following = false;  // the range change: the frames follow the pointer
@@ -96,6 +99,9 @@ class TPrintCommand {
   void RestoreGroups();
   void ApplyGroupSet(uint16_t Mask);
   void DrawFrames();
+  // The rotation or the drawing changed: the sheet follows them unless the
+  // user chose one, and the printer is measured again.
+  void FollowDrawingSheet();
   void StartRangeChange(TCommandContext& Context, int32_t Index);
   // Where the frames stand now: at the pointer during the range change.
   TFPoint ShownOrigin();

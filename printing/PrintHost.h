@@ -24,6 +24,8 @@ class TPrintHost {
   // active print setting, the shown groups and layers, the paint switch,
   // the text kinds and survey display of the canvas, the window's caption.
   virtual TPrintJob CurrentJob() = 0;
+  // The long side (mm) of the current drawing's paper.
+  virtual int PaperLength() = 0;
 
   // ---- the canvas ----
   // The rectangle between the two corners in not-XOR (drawn twice it is gone).

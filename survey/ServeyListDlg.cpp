@@ -174,6 +174,9 @@ void TServeyListDlg::SetHideBlankRows(bool Hide) {
 
 void TServeyListDlg::SaveAndClose() {
   if (Mode() == TTableMode::Traverse && !ShowingResults()) return;
+  // The menu takes no focus from the grid: a value still in its editor
+  // would otherwise be left out.
+  if (!ShowingResults() && !Grid1->FinishEditing()) return;
   if (!FieldBookSaved) {
     const mvk::TModalResult Answer =
         mvk::Ui().MessageBox(QStringLiteral("トラバース入力データが保存されていません\r保存しますか"), QString(),

@@ -177,6 +177,7 @@ void TServeyListDlg::ToggleResults() {
     Grid2->hide();
     Grid1->show();
   } else {
+    if (!Grid1->FinishEditing()) return;
     ApplyTraverseOptions();
     TTraverseOptions Options;
     Options.Direction = mvk::QStringToCp932(DirectionEdit->text());

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 #include "platform/Cp932.h"
 #include "survey/SurveyMarks.h"
@@ -18,10 +19,15 @@ namespace survey {
 
 namespace {
 
-// Draws the survey mark of column 5 over the cell's text.
-class TMarkDelegate : public QStyledItemDelegate {
+// Draws the survey mark of column 5 over the cell's text, and confirms an
+// edited cell on Enter at once: the typed text reaches the table before the
+// view checks the cell and moves on, and no later commit arrives for an
+// editor that has already gone.
+class TSurveyCellDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TSurveyCellDelegate(QObject* Parent, std::function<void()> EnterPressed)
+      : QStyledItemDelegate(Parent), OnEnter(std::move(EnterPressed)) {}
+
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     QStyledItemDelegate::paint(Painter, Option, Index);
     if (Index.column() != ColMark) return;
@@ -35,12 +41,33 @@ class TMarkDelegate : public QStyledItemDelegate {
     DrawServeyMark(*Painter, Option.rect, *Mark);
     Painter->restore();
   }
+
+ protected:
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    auto* Editor = qobject_cast<QWidget*>(Object);
+    if (Editor && Event->type() == QEvent::KeyPress) {
+      const int Key = static_cast<QKeyEvent*>(Event)->key();
+      if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        emit commitData(Editor);
+        emit closeEditor(Editor, QAbstractItemDelegate::NoHint);
+        OnEnter();
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(Object, Event);
+  }
+
+ private:
+  std::function<void()> OnEnter;
 };
 
 }  // namespace
 
 TSurveyGridView::TSurveyGridView(QWidget* Parent) : QTableView(Parent) {
-  setItemDelegate(new TMarkDelegate(this));
+  // A value refused for want of a name sends the cursor to the name, not on.
+  setItemDelegate(new TSurveyCellDelegate(this, [this] {
+    if (!NamePending) EnterMove();
+  }));
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
@@ -141,7 +168,9 @@ void TSurveyGridView::SetSurveyModel(TSurveyGridModel* NewModel) {
   setModel(Model);
   connect(Model, &TSurveyGridModel::NameNeeded, this, [this](int ViewRow) {
     // The cursor goes to the name once the editor has closed.
+    NamePending = true;
     QTimer::singleShot(0, this, [this, ViewRow] {
+      NamePending = false;
       Guard = true;
       setCurrentIndex(Model->index(ViewRow, ColName));
       Guard = false;
@@ -196,16 +225,41 @@ bool TSurveyGridView::CheckCell(const QModelIndex& Cell, bool Required) {
 
 bool TSurveyGridView::CheckCurrentCell(bool Required) { return CheckCell(currentIndex(), Required); }
 
+void TSurveyGridView::CommitEditor(const QModelIndex& Cell) {
+  QWidget* Editor = Cell.isValid() ? indexWidget(Cell) : nullptr;
+  if (!Editor) return;
+  commitData(Editor);
+  closeEditor(Editor, QAbstractItemDelegate::NoHint);
+}
+
+void TSurveyGridView::EditAgainIfFilled(const QModelIndex& Cell) {
+  // A refused value is put back into its editor; a missing one is not.
+  if (Cell.isValid() && !Table()->Cell(Cell.column(), Cell.row() + 1).empty()) edit(Cell);
+}
+
+bool TSurveyGridView::FinishEditing() {
+  if (!Table()) return true;
+  const QModelIndex Cell = currentIndex();
+  CommitEditor(Cell);
+  if (CheckCell(Cell, false)) return true;
+  EditAgainIfFilled(Cell);
+  return false;
+}
+
 void TSurveyGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {
   if (Guard || !Table()) {
     QTableView::currentChanged(Current, Previous);
     return;
   }
+  // The cell is checked with what was typed into it, not with what it held
+  // before its editor opened.
+  if (Previous != Current) CommitEditor(Previous);
   if (Previous.isValid() && Previous != Current && !CheckCell(Previous, false)) {
     Guard = true;
     QTimer::singleShot(0, this, [this, Previous] {
       setCurrentIndex(Previous);
       Guard = false;
+      EditAgainIfFilled(Previous);
     });
     return;
   }
@@ -225,16 +279,15 @@ void TSurveyGridView::currentChanged(const QModelIndex& Current, const QModelInd
 
 void TSurveyGridView::EnterMove() {
   TSurveyTable* T = Table();
-  if (!T || !CheckCurrentCell(true)) return;
+  if (!T) return;
+  if (!CheckCurrentCell(true)) {
+    EditAgainIfFilled(currentIndex());
+    return;
+  }
   const int Rows = T->RowCount();
   const TCellPos Next = T->NextCellOnEnter(CurrentCell(), MoveDown);
   if (T->RowCount() != Rows) Model->Refresh();
   GoTo(Next);
-}
-
-void TSurveyGridView::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
-  QTableView::closeEditor(Editor, Hint);
-  if (Hint == QAbstractItemDelegate::SubmitModelCache) EnterMove();
 }
 
 void TSurveyGridView::keyPressEvent(QKeyEvent* Event) {

@@ -1,8 +1,8 @@
 #pragma once
 // The grid of the survey point table: a table view over TSurveyGridModel
-// that checks a cell before the cursor leaves it, moves on Enter as the
-// table decides, marks rows by clicks and drags in the number column, and
-// draws the survey marks.
+// that checks a cell (with what was typed into it) before the cursor
+// leaves it, moves on Enter as the table decides, marks rows by clicks and
+// drags in the number column, and draws the survey marks.
 
 #include <QTableView>
 #include <QTimer>
@@ -32,6 +32,10 @@ class TSurveyGridView : public QTableView {
   void Reload();
   // Checks the current cell as leaving it would; false keeps it.
   bool CheckCurrentCell(bool Required);
+  // Takes what is typed in an open editor into the table and checks the
+  // cell, as leaving it would; false (the editor open again) when the
+  // value is refused.
+  bool FinishEditing();
 
   // The choice list of the mark button in COL (marks, kinds, signs,
   // digits); empty for the other columns.
@@ -48,7 +52,6 @@ class TSurveyGridView : public QTableView {
  protected:
   void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
   void keyPressEvent(QKeyEvent* Event) override;
-  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
@@ -59,6 +62,9 @@ class TSurveyGridView : public QTableView {
 
  private:
   bool CheckCell(const QModelIndex& Cell, bool Required);
+  // The open editor of Cell, if any, writes its text and closes.
+  void CommitEditor(const QModelIndex& Cell);
+  void EditAgainIfFilled(const QModelIndex& Cell);
   void EnterMove();
   void ApplyBlankRows();
   void DragStep();
@@ -69,6 +75,7 @@ class TSurveyGridView : public QTableView {
 
   TSurveyGridModel* Model = nullptr;
   bool Guard = false;
+  bool NamePending = false;  // the cursor is on its way to the row's name
   bool Dragging = false;
   bool DragDown = true;
   int LastRow = 0;

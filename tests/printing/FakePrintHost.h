@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ class TFakePrintHost : public TPrintHost {
     for (int g = 0; g < 16; ++g) Job.GroupShown[g] = States[g] >= 1;
     JobGroups.push_back(Job.GroupShown);
     return Job;
+  }
+  int PaperLength() override {
+    return static_cast<int>(std::lround(DocumentSheet(*Docs[static_cast<std::size_t>(Current)]).width()));
   }
   void DrawFrameBox(TFPoint, TFPoint) override { ++FrameBoxes; }
   void SetPrintPreviewWidths(bool On) override { Preview = On; }

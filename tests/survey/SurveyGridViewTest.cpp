@@ -1,12 +1,16 @@
 // The table's grid: checks when the cursor leaves a cell, Enter moves,
-// the mark button's choice lists and the row marks by clicks.
+// the mark button's choice lists and the row marks by clicks; values typed
+// into the real grid with keys and clicks.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
+#include "survey/ServeyListDlg.h"
 #include "survey/SurveyGridView.h"
 #include "tests/survey/SurveyTestSupport.h"
 
@@ -70,4 +74,162 @@ TEST(SurveyGridView, TheMarkButtonWritesTheChoiceIntoTheSelectedBlock) {
   F.View.ApplyChoice(1);
   EXPECT_EQ(F.Table.Cell(ColSign, 3), U("木杭"));
   EXPECT_EQ(F.View.ChoiceItems(ColDigits).size(), 4);
+}
+
+// ---- typing into the real grid ------------------------------------------
+
+namespace {
+
+// Catches Qt's warnings while a test types, so that a commit from an editor
+// the view no longer has is a failure rather than a line in the log.
+class TQtWarnings {
+ public:
+  TQtWarnings() {
+    Caught().clear();
+    Previous = qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext&, const QString& Text) {
+      if (Type != QtDebugMsg && Type != QtInfoMsg) Caught() << Text;
+    });
+  }
+  ~TQtWarnings() { qInstallMessageHandler(Previous); }
+  static QStringList& Caught() {
+    static QStringList List;
+    return List;
+  }
+
+ private:
+  QtMessageHandler Previous;
+};
+
+enum class TLeave { Enter, Tab, ClickBelow };
+
+// A grid with a named first row whose keyboard input goes where a user's
+// would: to the grid, and to a cell's editor once typing has opened it.
+struct TTypingFixture : TGridFixture {
+  TTypingFixture() {
+    PutPoint(Table, 1, "A", 10.5, 20.25);
+    Table.SetCell(ColX, 1, "     12.103");
+    View.Reload();
+    View.activateWindow();
+    View.setFocus();
+  }
+  // The open editor of the current cell, else the grid.
+  QWidget* Focused() {
+    QWidget* Editor = View.indexWidget(View.currentIndex());
+    return Editor ? Editor : &View;
+  }
+  void Type(const QString& Text) {
+    for (const QChar C : Text) QTest::keyClick(Focused(), C.toLatin1());
+  }
+  void Press(Qt::Key Key) { QTest::keyClick(Focused(), Key); }
+  void ClickCell(int Col, int Row) {
+    QTest::mouseClick(View.viewport(), Qt::LeftButton, Qt::NoModifier, View.visualRect(Cell(Col, Row)).center());
+  }
+  void Leave(TLeave How) {
+    if (How == TLeave::Enter) Press(Qt::Key_Return);
+    if (How == TLeave::Tab) Press(Qt::Key_Tab);
+    if (How == TLeave::ClickBelow) ClickCell(ColName, 2);
+    QApplication::processEvents();
+  }
+  // An editor is open on the current cell.
+  bool Editing() const { return View.indexWidget(View.currentIndex()) != nullptr; }
+};
+
+}  // namespace
+
+// Each way of leaving a typed cell keeps the typed value (in the column's
+// format), whether the cell was empty or held another value, and the cursor
+// goes where that way leads.
+TEST(SurveyGridTyping, EveryConfirmedCellKeepsWhatWasTyped) {
+  struct TCase {
+    int Col;
+    const char* Typed;
+    TLeave How;
+    const char* Kept;
+    TCellPos Then;
+  } Cases[] = {
+      {ColHeight, "5.5", TLeave::Enter, "   5.500", {ColMark, 1}},
+      {ColHeight, "5.5", TLeave::Tab, "   5.500", {ColMark, 1}},
+      {ColHeight, "5.5", TLeave::ClickBelow, "   5.500", {ColName, 2}},
+      {ColX, "12.345", TLeave::Enter, "     12.345", {ColY, 1}},
+      {ColX, "12.345", TLeave::Tab, "     12.345", {ColY, 1}},
+      {ColX, "12.345", TLeave::ClickBelow, "     12.345", {ColName, 2}},
+      {ColY, "-7", TLeave::Enter, "     -7.000", {ColHeight, 1}},
+      {ColMemo, "abc", TLeave::Enter, "abc", {ColDigits, 1}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "column " << C.Col << " typed " << C.Typed << " left by "
+                                    << static_cast<int>(C.How));
+    mvk::TScopedScriptedUi Ui;
+    TQtWarnings Warnings;
+    TTypingFixture F;
+    F.View.GoTo({C.Col, 1});
+    F.Type(QString::fromLatin1(C.Typed));
+    ASSERT_TRUE(F.Editing()) << "typing opens the cell's editor";
+    F.Leave(C.How);
+    EXPECT_EQ(F.Table.Cell(C.Col, 1), C.Kept);
+    EXPECT_EQ(F.View.CurrentCell().Col, C.Then.Col);
+    EXPECT_EQ(F.View.CurrentCell().Row, C.Then.Row);
+    EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(TQtWarnings::Caught().isEmpty()) << TQtWarnings::Caught().join(QLatin1Char('|')).toStdString();
+  }
+}
+
+// Enter after a value the column refuses says why, keeps the cursor in the
+// cell and opens its editor again on the refused text.
+TEST(SurveyGridTyping, ARefusedValueKeepsTheCursorWithItsEditorOpen) {
+  mvk::TScopedScriptedUi Ui;
+  TQtWarnings Warnings;
+  TTypingFixture F;
+  F.View.GoTo({ColX, 1});
+  F.Type(QStringLiteral("1x"));
+  Ui.AnswerMessage(mvk::mrOk);
+  F.Leave(TLeave::Enter);
+  EXPECT_EQ(Ui.Messages(), QStringList({"入力値が不正です"}));
+  EXPECT_EQ(F.View.CurrentCell().Col, ColX);
+  ASSERT_TRUE(F.Editing());
+  auto* Editor = qobject_cast<QLineEdit*>(F.Focused());
+  ASSERT_NE(Editor, nullptr);
+  EXPECT_EQ(Editor->text(), QStringLiteral("1x"));
+  // Putting the refused text right in its editor.
+  F.Press(Qt::Key_End);
+  F.Press(Qt::Key_Backspace);
+  F.Leave(TLeave::Enter);
+  EXPECT_EQ(F.Table.Cell(ColX, 1), "      1.000");
+  EXPECT_EQ(F.View.CurrentCell().Col, ColY);
+  EXPECT_TRUE(TQtWarnings::Caught().isEmpty()) << TQtWarnings::Caught().join(QLatin1Char('|')).toStdString();
+}
+
+// A value typed into a row without a name is refused once, and the cursor
+// goes to the name (no second message about a missing value).
+TEST(SurveyGridTyping, AValueWithoutANameSendsTheCursorToTheName) {
+  mvk::TScopedScriptedUi Ui;
+  TTypingFixture F;
+  F.View.GoTo({ColX, 3});
+  F.Type(QStringLiteral("4"));
+  Ui.AnswerMessage(mvk::mrOk);
+  F.Leave(TLeave::Enter);
+  EXPECT_EQ(Ui.Messages(), QStringList({"先に測点名を入れておいてください。"}));
+  EXPECT_EQ(F.Table.Cell(ColX, 3), "");
+  EXPECT_EQ(F.View.CurrentCell().Col, ColName);
+  EXPECT_EQ(F.View.CurrentCell().Row, 3);
+}
+
+// "保存終了" chosen while a value is still in its editor keeps the value:
+// the menu takes no focus from the grid, so nothing else would commit it.
+TEST(SurveyGridTyping, SavingWithAnOpenEditorKeepsItsValue) {
+  mvk::TScopedScriptedUi Ui;
+  TServeyListDlg Dialog(TTableMode::List);
+  PutPoint(Dialog.Table(), 1, "A", 1, 2);
+  Dialog.Grid()->Reload();
+  Dialog.show();
+  Dialog.activateWindow();
+  Dialog.Grid()->setFocus();
+  Dialog.Grid()->GoTo({ColHeight, 1});
+  QTest::keyClicks(Dialog.Grid(), QStringLiteral("8"));
+  QWidget* Editor = Dialog.Grid()->indexWidget(Dialog.Grid()->currentIndex());
+  ASSERT_NE(Editor, nullptr);
+  QTest::keyClicks(Editor, QStringLiteral(".25"));
+  Dialog.SaveAndClose();
+  EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Dialog.Table().Cell(ColHeight, 1), "   8.250");
 }

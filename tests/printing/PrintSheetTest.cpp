@@ -1,0 +1,175 @@
+// The sheet a print goes onto: printed from the real window through the
+// real print dialog into a PDF file, the page takes the drawing's paper and
+// the print rotation unless the user chose another paper in the dialog.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "core/MvkLine.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MenuPanel.h"
+#include "printing/MvkPrintService.h"
+#include "printing/PrinterSheet.h"
+#include "tests/mainwindow/MainFormFixture.h"
+
+namespace {
+
+QString RunPoppler(const QString& Program, const QStringList& Args) {
+  QProcess P;
+  P.start(Program, Args);
+  P.waitForFinished(120000);
+  return QString::fromUtf8(P.readAllStandardOutput() + P.readAllStandardError());
+}
+
+// The first page's size in points, from pdfinfo ("1191 x 842").
+QString PdfPageSize(const QString& Pdf) {
+  const QRegularExpressionMatch M = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                                        .match(RunPoppler(QStringLiteral("pdfinfo"), {Pdf}));
+  if (!M.hasMatch()) return QString();
+  return QStringLiteral("%1 x %2").arg(qRound(M.captured(1).toDouble())).arg(qRound(M.captured(2).toDouble()));
+}
+
+QImage RasterisedPage(const QString& Pdf) {
+  const QString Base = Pdf + QStringLiteral(".page");
+  RunPoppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("25"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), Pdf, Base});
+  return QImage(Base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+int InkIn(const QImage& Page, const QRect& R) {
+  int N = 0;
+  for (int y = std::max(0, R.top()); y <= std::min(Page.height() - 1, R.bottom()); ++y)
+    for (int x = std::max(0, R.left()); x <= std::min(Page.width() - 1, R.right()); ++x) N += qGray(Page.pixel(x, y)) < 200;
+  return N;
+}
+
+class PrintSheet : public MainFormTest {
+ protected:
+  // The drawing on Paper: a rectangle 5 mm inside its sheet, and the frame
+  // placed by its lower-left corner on the sheet's.
+  TMainForm& DrawingOn(TPaperSize Paper) {
+    TMainForm& F = Started();
+    F.Services().Printing = std::make_unique<TMvkPrintService>(F);
+    F.PaperSizeBox->setCurrentIndex(Paper);
+    F.PaperSizeBoxChange();
+    const float Long = static_cast<float>(F.CanvasP->PaperLength);
+    const float Short = Long / 1.41421356f;
+    const int Group = F.Current().WriteGroup();
+    F.Current().LayerVisible[Group].fill(1);
+    F.DrawingValues.PrintSetting.LineW.fill(4);
+    const TFPoint C[4] = {{5, 5}, {Long - 5, 5}, {Long - 5, Short - 5}, {5, Short - 5}};
+    for (int i = 0; i < 4; ++i) {
+      F.CanvasP->DocLists[lkLines]->InsertData(
+          std::make_unique<TMvkLine>(C[i], 0, C[(i + 1) % 4], 1, 1, stNormal, 0, static_cast<uint8_t>(Group)));
+    }
+    F.DrawingValues.PrintFrameOrigin = TFPoint{0, 0};
+    F.DrawingValues.PrintFrameSize = 1;
+    F.PrintScale = 100;
+    return F;
+  }
+  // The print dialog answered with OK as a user would: shown, the PDF
+  // file's name typed, and when UserPaper is given, its paper and
+  // orientation chosen in the dialog's properties.
+  void AnswerPrintDialog(const QString& Pdf, std::optional<QPageLayout> UserPaper = std::nullopt) {
+    Ui.AnswerModalAs<QPrintDialog>(mvk::mrOk, [Pdf, UserPaper](QPrintDialog& D) {
+      D.show();
+      auto* Name = D.findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_NE(Name, nullptr);
+      Name->setText(Pdf);
+      if (UserPaper) {
+        QTimer::singleShot(0, [UserPaper] {
+          auto* Properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+          ASSERT_NE(Properties, nullptr);
+          auto* Size = Properties->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+          ASSERT_NE(Size, nullptr);
+          Size->setCurrentIndex(Size->findText(UserPaper->pageSize().name()));
+          const bool Upright = UserPaper->orientation() == QPageLayout::Portrait;
+          Properties->findChild<QRadioButton*>(Upright ? QStringLiteral("portrait") : QStringLiteral("landscape"))->click();
+          Properties->accept();
+        });
+        D.findChild<QPushButton*>(QStringLiteral("properties"))->click();
+      }
+      D.accept();
+    });
+  }
+  void Click(TMainForm& F, int32_t Index) {
+    TCommandContext C = F.CommandContext();
+    TItemClick Item;
+    Item.Index = Index;
+    EXPECT_TRUE(F.Services().Printing->ItemClick(C, Item)) << Index;
+  }
+};
+
+TEST(PrinterSheet, TheDrawingsSheetStandsUprightOnlyAtRotation90) {
+  const struct {
+    int Long, Rotation;
+    QPageSize::PageSizeId Id;
+    QPageLayout::Orientation Orientation;
+  } Cases[] = {
+      {420, 0, QPageSize::A3, QPageLayout::Landscape},
+      {420, 90, QPageSize::A3, QPageLayout::Portrait},
+      {420, 180, QPageSize::A3, QPageLayout::Landscape},
+      {297, 0, QPageSize::A4, QPageLayout::Landscape},
+      {1189, 0, QPageSize::A0, QPageLayout::Landscape},
+  };
+  for (const auto& C : Cases) {
+    const QPageLayout L = DrawingSheetLayout(C.Long, C.Rotation);
+    EXPECT_EQ(L.pageSize().id(), C.Id) << C.Long;
+    EXPECT_EQ(L.orientation(), C.Orientation) << C.Long << " " << C.Rotation;
+  }
+}
+
+// The whole sheet on one page of the drawing's size: each side of the
+// rectangle near its own edge of the page, nothing in the middle.
+TEST_F(PrintSheet, APrintThroughTheDialogTakesTheDrawingsSheetAndRotation) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "poppler not installed";
+  const struct {
+    TPaperSize Paper;
+    int RotationSteps;  // presses of 回転 in the print menu
+    const char* Points;
+    std::optional<QPageLayout> UserPaper;
+  } Cases[] = {
+      {A3, 0, "1191 x 842", std::nullopt},
+      {A3, 1, "842 x 1191", std::nullopt},
+      {A3, 2, "1191 x 842", std::nullopt},
+      {A4, 0, "842 x 595", std::nullopt},
+      {A3, 0, "595 x 842", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())},
+  };
+  int Run = 0;
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "case " << Run);
+    Form.reset();
+    TMainForm& F = DrawingOn(C.Paper);
+    const QString Pdf = Dir.filePath(QStringLiteral("sheet%1.pdf").arg(Run++));
+    AnswerPrintDialog(Pdf, C.UserPaper);
+    F.Print1Click();
+    ASSERT_EQ(F.MenuP->MenuLevel, 21);
+    for (int i = 0; i < C.RotationSteps; ++i) Click(F, 216);
+    Click(F, 211);
+    EXPECT_EQ(PdfPageSize(Pdf), QString::fromLatin1(C.Points));
+    if (C.UserPaper) continue;  // the user's smaller sheet holds part of the drawing
+    const QImage Page = RasterisedPage(Pdf);
+    ASSERT_FALSE(Page.isNull());
+    const int W = Page.width(), H = Page.height();
+    const int Edge = std::max(W, H) / 40;  // about 10 mm
+    EXPECT_GT(InkIn(Page, QRect(0, H / 4, Edge, H / 2)), 0) << "left";
+    EXPECT_GT(InkIn(Page, QRect(W - Edge, H / 4, Edge, H / 2)), 0) << "right";
+    EXPECT_GT(InkIn(Page, QRect(W / 4, 0, W / 2, Edge)), 0) << "top";
+    EXPECT_GT(InkIn(Page, QRect(W / 4, H - Edge, W / 2, Edge)), 0) << "bottom";
+    EXPECT_EQ(InkIn(Page, QRect(2 * Edge, 2 * Edge, W - 4 * Edge, H - 4 * Edge)), 0) << "middle";
+  }
+}
+
+}  // namespace
