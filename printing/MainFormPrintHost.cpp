@@ -81,11 +81,14 @@ bool TMainFormPrintHost::MousePoint(bool Snap, TFPoint& P) {
   return true;
 }
 
-void TMainFormPrintHost::CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) {
+bool TMainFormPrintHost::CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) {
   TFPoint Size;
   Form.CanvasP->RectangleTool(TopLeft, BottomRight, Size, 3, false, 0.0f, 0.0f, 0.0L);
-  Form.CommitUndo(Label);
+  return Form.CommitUndo(Label);
 }
+
+// The window's counters also refresh the group dialog's layer and group marks.
+void TMainFormPrintHost::UpdateCounters(int Delta, int Kind) { Form.UpdateCounters(Delta, Kind); }
 
 void TMainFormPrintHost::SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint AreaTL, TFPoint AreaBR) {
   if (Form.PaperFrame) Form.PaperFrame->Pos = PaperTL, Form.PaperFrame->EndPos = PaperBR;

@@ -16,7 +16,8 @@ class TMainFormPrintHost : public TPrintHost {
   void ResetView() override;
   void Repaint() override;
   bool MousePoint(bool Snap, TFPoint& P) override;
-  void CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) override;
+  bool CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) override;
+  void UpdateCounters(int Delta, int Kind) override;
   void SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint AreaTL, TFPoint AreaBR) override;
   int32_t& PrintScale() override;
   TFPoint& PrintFrameOrigin() override;

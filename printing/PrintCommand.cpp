@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/MvkList.h"
 #include "core/MvkWorkData.h"
 #include "mainwindow/MenuPanel.h"
 #include "platform/Cp932.h"
@@ -200,8 +201,10 @@ bool TPrintCommand::SubMenuStep(TCommandContext& Context, int32_t Index) {
       const bool Paper = Index % 10 == 1;
       // The frames are drawn in XOR: off the screen while the lines go in.
       DrawPrintFrame(Host.PrintFrameOrigin(), false);
-      Host.CommitRectangle(Paper ? Frames.PaperTopLeft : Frames.AreaTopLeft,
-                           Paper ? Frames.PaperBottomRight : Frames.AreaBottomRight, QStringLiteral("枠書込"));
+      if (Host.CommitRectangle(Paper ? Frames.PaperTopLeft : Frames.AreaTopLeft,
+                               Paper ? Frames.PaperBottomRight : Frames.AreaBottomRight, QStringLiteral("枠書込"))) {
+        Host.UpdateCounters(4, lkLines);
+      }
       DrawPrintFrame(Host.PrintFrameOrigin(), true);
       ShowPrintMenu(Context, Index / 100, false);
       return true;

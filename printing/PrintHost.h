@@ -37,8 +37,11 @@ class TPrintHost {
   // point); false when nothing can be read there.
   virtual bool MousePoint(bool Snap, TFPoint& P) = 0;
   // The four sides of the rectangle as lines of the current drawing, logged
-  // for undo in one step labelled Label.
-  virtual void CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) = 0;
+  // for undo in one step labelled Label; false when no step was closed.
+  virtual bool CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) = 0;
+  // The counter panel takes Delta more entities of list kind Kind (an undo
+  // gives them back from the log).
+  virtual void UpdateCounters(int Delta, int Kind) = 0;
   // The print frames the window keeps (also read by automation printing).
   virtual void SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint AreaTL, TFPoint AreaBR) = 0;
 

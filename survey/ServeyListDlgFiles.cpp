@@ -37,6 +37,7 @@ QString TServeyListDlg::AskSavePath(const QString& Caption, const QString& Filte
   QFileDialog Dialog(this, Caption, Folder);
   // The platform's own dialog cannot be shown through the modal hook.
   Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ShowFileDialogInJapanese(Dialog);
   Dialog.setAcceptMode(QFileDialog::AcceptSave);
   Dialog.setFileMode(QFileDialog::AnyFile);
   Dialog.setNameFilters(QtNameFilters(Filter));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "printing/DocumentPrint.h"
@@ -36,6 +37,9 @@ class TFakePrintHost : public TPrintHost {
   std::vector<int> MadeCurrent;
   std::vector<std::array<bool, 16>> JobGroups;
   int Commits = 0;
+  std::vector<std::pair<TFPoint, TFPoint>> Committed;  // the corners of each written frame
+  QString CommitLabel;
+  std::array<int, 10> Counters{};  // by list kind
   int StateSaves = 0;
 
   TMvkWorkData& AddDrawing(const std::string& Name, bool WithLine = true) {
@@ -65,7 +69,14 @@ class TFakePrintHost : public TPrintHost {
     P = TFPoint{12, 34};
     return true;
   }
-  void CommitRectangle(TFPoint, TFPoint, const QString&) override { ++Commits; }
+  // As the window: the four sides go in and the step closes.
+  bool CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) override {
+    ++Commits;
+    Committed.push_back({TopLeft, BottomRight});
+    CommitLabel = Label;
+    return true;
+  }
+  void UpdateCounters(int Delta, int Kind) override { Counters[static_cast<std::size_t>(Kind)] += Delta; }
   void SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint, TFPoint) override {
     PaperTopLeft = PaperTL;
     PaperBottomRight = PaperBR;

@@ -154,6 +154,59 @@ TEST_F(PrintCommandTest, RangeFrameFollowsThePointerUntilAClickPlacesIt) {
   EXPECT_EQ(Host.FrameBoxes % 4, 0);
 }
 
+// 枠書込 writes the chosen frame as it stands on the drawing and counts its
+// four lines; Esc from the choice writes nothing. A landscape A4 printer
+// with 5 mm margins at 200 %: the sheet 297 x 210 becomes 149 x 105 (halves
+// away from zero), the printable area 287 x 200 becomes 144 x 100 at 3 in
+// from the left and 3 up from the bottom (landscape areas are placed from
+// the bottom edge).
+TEST_F(PrintCommandTest, FrameWritingWritesTheChosenFrameAndCountsItsLines) {
+  Host.AddDrawing("a.mvk");
+  Click(21);
+  TPrintMetrics A4;
+  A4.PixelsPerMmX = A4.PixelsPerMmY = 10;
+  A4.DpiY = 254;
+  A4.PhysicalWidth = 2970, A4.PhysicalHeight = 2100;
+  A4.PageWidth = 2870, A4.PageHeight = 2000;
+  A4.PhysicalOffsetX = A4.PhysicalOffsetY = 50;
+  A4.Landscape = true;
+  Command.Metrics = A4;
+  Click(210, 1, 200);
+  struct {
+    int32_t Item;
+    TFPoint TopLeft, BottomRight;
+  } const Cases[] = {
+      {2171, {0, 105}, {149, 0}},
+      {2172, {3, 103}, {147, 3}},
+  };
+  int Written = 0;
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Item);
+    Click(217);
+    EXPECT_EQ(MenuP.MenuLevel, 217);
+    EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆印刷枠書込◆"));
+    Click(Case.Item);
+    ++Written;
+    ASSERT_EQ(Host.Committed.size(), static_cast<std::size_t>(Written));
+    const auto& [TopLeft, BottomRight] = Host.Committed.back();
+    EXPECT_FLOAT_EQ(TopLeft.X, Case.TopLeft.X);
+    EXPECT_FLOAT_EQ(TopLeft.Y, Case.TopLeft.Y);
+    EXPECT_FLOAT_EQ(BottomRight.X, Case.BottomRight.X);
+    EXPECT_FLOAT_EQ(BottomRight.Y, Case.BottomRight.Y);
+    EXPECT_EQ(Host.CommitLabel, QStringLiteral("枠書込"));
+    EXPECT_EQ(Host.Counters[lkLines], 4 * Written);
+    EXPECT_EQ(MenuP.MenuLevel, 21);
+    EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆印刷◆ 印刷開始(L) / 範囲変更(R)　　印刷倍率(%)="));
+  }
+  Click(217);
+  Click(-217);
+  EXPECT_EQ(MenuP.MenuLevel, 21);
+  EXPECT_EQ(Host.Commits, Written);
+  std::array<int, 10> OnlyLines{};
+  OnlyLines[lkLines] = 4 * Written;
+  EXPECT_EQ(Host.Counters, OnlyLines);
+}
+
 TEST_F(PrintCommandTest, BatchPrintsTheMarkedTabsInTabOrder) {
   Host.AddDrawing("a.mvk");
   Host.AddDrawing("b.mvk");

@@ -2,11 +2,13 @@
 // document menu's 印刷 and the print menu's steps through the window's own
 // lists, groups, frames and menu panel.
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "core/MvkLine.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/panels/CounterPanel.h"
 #include "printing/MvkPrintService.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "tests/printing/FakePrintHost.h"
@@ -34,6 +36,8 @@ class PrintWindow : public MainFormTest {
       for (int x = 0; x < Page.width(); ++x) N += qGray(Page.pixel(x, y)) < 128;
     return N;
   }
+  // The figure the counter panel shows under "線,点数" (points, lines and curves).
+  static int CountedLines(const TMainForm& F) { return F.CounterPanel->Label(3)->text().toInt(); }
   std::vector<TPrintedPage> Pages;
 };
 
@@ -76,16 +80,25 @@ TEST_F(PrintWindow, PrintMenuComesFromTheFileCategoryTopMenu) {
   Click(F, 21);
   EXPECT_EQ(F.MenuP->MenuLevel, 21);
   EXPECT_NE(F.PaperFrame->EndPos.X, F.PaperFrame->Pos.X) << "the frames were placed";
-  // 枠書込: the paper frame becomes four lines of the drawing, one undo step.
+  // 枠書込: the paper frame becomes four lines of the drawing, one undo step,
+  // and the counter panel counts them; the undo takes them off the count.
   const int Lines = F.CanvasP->DocLists[lkLines]->Count();
+  const int Counted = F.KindCounts[lkLines];
+  const int Shown = CountedLines(F);
   Click(F, 217);
   Click(F, 2171);
   EXPECT_EQ(F.CanvasP->DocLists[lkLines]->Count(), Lines + 4);
+  EXPECT_EQ(F.KindCounts[lkLines], Counted + 4);
+  EXPECT_EQ(CountedLines(F), Shown + 4);
   EXPECT_EQ(F.UndoHint(), QStringLiteral("取消【枠書込】"));
   EXPECT_EQ(F.MenuP->MenuLevel, 21);
   Click(F, -21);
   EXPECT_EQ(F.MenuP->MenuLevel, 2);
   EXPECT_EQ(F.Command().CmdMode, 0);
+  F.UndoStep(true);
+  EXPECT_EQ(F.CanvasP->DocLists[lkLines]->Count(), Lines);
+  EXPECT_EQ(F.KindCounts[lkLines], Counted);
+  EXPECT_EQ(CountedLines(F), Shown);
 }
 
 // The range change in the window: a mouse move over the canvas carries the

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "core/MvkServey.h"
@@ -114,6 +117,39 @@ TEST(ServeyListDlg, EachFormatIsSavedThroughItsOwnDialog) {
   Other.ReadCsv();
   EXPECT_EQ(Other.Table().NamedRows(false), std::vector<int>{1});
   EXPECT_EQ(Other.Table().Cell(ColName, 1), "A");
+}
+
+// The table's save dialog lists the folder as the program's other file
+// dialogs do: sizes and dates written the Japanese way.
+TEST(ServeyListDlg, TheSaveDialogShowsSizesAndDatesInJapanese) {
+  mvk::TScopedScriptedUi Ui;
+  QTemporaryDir Dir;
+  {
+    QFile Old(Dir.filePath(QStringLiteral("old.sim")));
+    ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(Old.resize(100));
+    ASSERT_TRUE(Old.setFileTime(QDateTime(QDate(2024, 5, 1), QTime(9, 5)), QFileDevice::FileModificationTime));
+  }
+  TServeyListDlg Dialog(TTableMode::List);
+  Dialog.Folder = Dir.path();
+  PutPoint(Dialog.Table(), 1, "A", 100, 200);
+  QStringList Row;
+  Ui.AnswerModalAs<QFileDialog>(mvk::mrCancel, [&Row](QFileDialog& D) {
+    D.show();
+    auto* View = D.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(View, nullptr);
+    // The file system model lists the folder in a thread of its own.
+    for (int Round = 0; Round < 500 && View->model()->rowCount(View->rootIndex()) < 1; ++Round) {
+      QCoreApplication::processEvents();
+      QThread::msleep(10);
+    }
+    ASSERT_EQ(View->model()->rowCount(View->rootIndex()), 1);
+    for (int Column = 0; Column < 4; ++Column) {
+      if (Column != 2) Row << View->model()->index(0, Column, View->rootIndex()).data().toString();
+    }
+  });
+  Dialog.WriteSima();
+  EXPECT_EQ(Row.join(QStringLiteral(" | ")).toStdString(), "old.sim | 100 バイト | 2024/05/01 09:05");
 }
 
 TEST(ServeyListDlg, TwoStationsOfAFieldBookOfferTheChooser) {
