@@ -400,27 +400,30 @@ int TMenuPanel::GetItemCaptions(std::vector<QString>& Items) const {
 
 // --- Saved menu ----------------------------------------------------------------------
 
-void TMenuPanel::SaveMenuState() {
+void TMenuPanel::SaveMenuState() { SavedMenu = ShownMenu(); }
+
+void TMenuPanel::RestoreMenuState() { ShowMenu(SavedMenu); }
+
+TMenuPanel::TMenuState TMenuPanel::ShownMenu() const {
+  TMenuState Menu;
   for (int t = 1; t <= 9; ++t) {
     const QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
-    SavedMenu.Items[static_cast<std::size_t>(t - 1)] =
-        label->isHidden() ? QString() : label->text().mid(kHeadLength);
+    Menu.Items[static_cast<std::size_t>(t - 1)] = label->isHidden() ? QString() : label->text().mid(kHeadLength);
   }
-  SavedMenu.ItemCount = ItemCountValue;
-  SavedMenu.ShowEsc = IsEscVisible();
-  SavedMenu.Prompt = PromptValue;
-  SavedMenu.Values = ValuesValue;
-  SavedMenu.InputKind = InputKindValue;
-  SavedMenu.Level = MenuLevel;
+  Menu.ItemCount = ItemCountValue;
+  Menu.ShowEsc = IsEscVisible();
+  Menu.Prompt = PromptValue;
+  Menu.Values = ValuesValue;
+  Menu.InputKind = InputKindValue;
+  Menu.Level = MenuLevel;
+  return Menu;
 }
 
-void TMenuPanel::RestoreMenuState() {
-  const auto items = static_cast<std::size_t>(SavedMenu.ItemCount);
-  const std::size_t values = std::min<std::size_t>(SavedMenu.InputKind, 2) + 1;
-  SetMenu(std::vector<QString>(SavedMenu.Items.begin(), SavedMenu.Items.begin() + items),
-          SavedMenu.ShowEsc, SavedMenu.Prompt,
-          std::vector<Extended>(SavedMenu.Values.begin(), SavedMenu.Values.begin() + values),
-          SavedMenu.Level);
+void TMenuPanel::ShowMenu(const TMenuState& Menu) {
+  const auto items = static_cast<std::size_t>(Menu.ItemCount);
+  const std::size_t values = std::min<std::size_t>(Menu.InputKind, 2) + 1;
+  SetMenu(std::vector<QString>(Menu.Items.begin(), Menu.Items.begin() + items), Menu.ShowEsc, Menu.Prompt,
+          std::vector<Extended>(Menu.Values.begin(), Menu.Values.begin() + values), Menu.Level);
 }
 
 // --- Message panel -------------------------------------------------------------------

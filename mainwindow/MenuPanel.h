@@ -88,6 +88,20 @@ class TMenuPanel : public QFrame {
   // saved defaults again.
   void SaveMenuState();
   void RestoreMenuState();
+  // The shown menu as SetMenu takes it, held by the caller: a passing
+  // prompt (the save's "保存中：") puts the menu back with it and leaves the
+  // saved menu of an interrupt alone.
+  struct TMenuState {
+    std::array<QString, 9> Items;
+    int32_t ItemCount = 0;
+    bool ShowEsc = false;
+    QString Prompt;
+    std::array<Extended, 3> Values{0, 0, 0};
+    uint8_t InputKind = 0;
+    int32_t Level = 0;
+  };
+  TMenuState ShownMenu() const;
+  void ShowMenu(const TMenuState& Menu);
 
   // --- Message panel -------------------------------------------------------------
   TPopupMode PopupMode() const { return PopupModeValue; }
@@ -171,16 +185,6 @@ class TMenuPanel : public QFrame {
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
-  struct TSavedMenu {
-    std::array<QString, 9> Items;
-    int32_t ItemCount = 0;
-    bool ShowEsc = false;
-    QString Prompt;
-    std::array<Extended, 3> Values{0, 0, 0};
-    uint8_t InputKind = 0;
-    int32_t Level = 0;
-  };
-
   // Construction (MenuPanel.cpp).
   void CreateItemLabels();
   void CreateFields();
@@ -233,5 +237,5 @@ class TMenuPanel : public QFrame {
   int MarkPosition = -1;
   bool MarkFilled = false;
   int QuietCombo = 0;  // >0 while the panel itself changes the combo text
-  TSavedMenu SavedMenu;
+  TMenuState SavedMenu;
 };

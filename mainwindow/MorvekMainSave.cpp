@@ -114,6 +114,10 @@ bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
   if (!ConfirmOverwriteChanged(Doc, Path)) return false;
   const QString Name = QFileInfo(Path).fileName();
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The prompt only lasts the write: whoever asked for the save (the file
+  // category, a menu item, a closing question), the panel shows its menu
+  // again afterwards.
+  const TMenuPanel::TMenuState Shown = MenuP->ShownMenu();
   MenuP->ShowPrompt(false, QStringLiteral("保存中：") + Name, false);
   Gauge->setValue(0);
   Gauge->show();
@@ -133,6 +137,7 @@ bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
   }
   Gauge->hide();
   QApplication::restoreOverrideCursor();
+  MenuP->ShowMenu(Shown);
   if (!Written) return false;
 
   // A Jw_cad file without the paints, pictures and the like is not the

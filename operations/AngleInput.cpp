@@ -6,6 +6,7 @@
 
 #include "core/MvkGeometry.h"
 #include "core/MvkList.h"
+#include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/AngleDimension.h"
@@ -161,6 +162,32 @@ void AngleRubberBand(TMvkCanvasModel& Canvas, const TCommandState& S) {
 
 namespace {
 
+uint64_t NewestUndoStepId(TCommandContext& Context) {
+  const TMvkUndoLog* Log = Context.Host != nullptr ? Context.Host->Canvas().UndoList : nullptr;
+  return Log != nullptr ? Log->TopStepId() : 0;
+}
+
+// The dimension's undo step is remembered as the command's own, so that
+// Esc takes back this dimension and never a step made before it or after
+// it (the undo button, a step of an interrupt).
+void CloseDimensionStep(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  S.CommittedStepId = 0;
+  if (!Context.Host->CommitUndo(QStringLiteral("角度寸法作成"))) return;
+  S.CommittedStepId = NewestUndoStepId(Context);
+  ++S.CommandMadeCount;
+}
+
+// The window's undo gives the counters back what the step added.
+void TakeBackDimensionStep(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  const uint64_t Own = S.CommittedStepId;
+  S.CommittedStepId = 0;
+  if (Own == 0 || Context.Host == nullptr || NewestUndoStepId(Context) != Own) return;
+  Context.Host->UndoStep(true);
+  if (S.CommandMadeCount > 0) --S.CommandMadeCount;
+}
+
 // The arc position was given: the dimension is made, one undo step, and
 // the next dimension starts at its vertex.
 void MakeDimension(TCommandContext& Context, TMvkCanvasModel& Canvas, TFPoint P) {
@@ -172,7 +199,7 @@ void MakeDimension(TCommandContext& Context, TMvkCanvasModel& Canvas, TFPoint P)
     return;
   }
   if (Context.Host != nullptr) {
-    Context.Host->CommitUndo(QStringLiteral("角度寸法作成"));
+    CloseDimensionStep(Context);
     Context.Host->UpdateCounters(1, lkSizes);
   }
   S.CmdStep = kDimRays;
@@ -184,7 +211,7 @@ void EscAtVertex(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (S.CmdStep == kDimRays && S.CmdMode == kDimensionMadeMode) {
     // The dimension just made goes back; the next Esc leaves.
-    if (Context.Host != nullptr) Context.Host->UndoStep(true);
+    TakeBackDimensionStep(Context);
     S.CmdMode = 0;
     return;
   }

@@ -18,9 +18,11 @@
 // 8 before it starts with 13): after point B come the leader start (level
 // 2) and the arc position (level 21); the dimension is made, one undo step
 // "角度寸法作成", and level 13 waits for the next one (mode 38, in which
-// Esc takes that dimension back). Esc at level 13 otherwise hands back to
-// the dimension command's angle menu. In the measurement command (29) Esc
-// at levels 11 and 13 hands back to its angle menu.
+// Esc takes that dimension back while its step, which
+// State.CommittedStepId remembers, is still the newest one). Esc at level
+// 13 otherwise hands back to the dimension command's angle menu. In the
+// measurement command (29) Esc at levels 11 and 13 hands back to its angle
+// menu.
 
 #include <cstdint>
 
