@@ -63,6 +63,7 @@ void TMainFormCommandHost::CloseCommandWindows() {
   // belong to the drawing and are only forgotten.
   const TMvkItems Dropped = Form.CollectedPoints->Reset();
   Form.Services().Printing->EndPrintMode();
+  Form.Services().TextEntry->ShowPhraseList(false);
   Form.CounterMessages = {};
   Form.ShowCounterMessages();
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MvkTypes.h"
 #include "platform/CanvasTypes.h"
@@ -249,6 +250,31 @@ class TDialogLibrary {
   virtual bool BrushStyleDlgExec(TColor /*Color*/, uint8_t& /*Style*/) { return false; }
 };
 
+// The text commands' helper windows: the phrase list of the text entry and
+// the memo pad, whose lines are placed as a block of texts. Texts are CP932.
+// The stand-in has neither: the list never shows and the memo pad is
+// cancelled at once with no lines.
+class TTextEntryService {
+ public:
+  virtual ~TTextEntryService() = default;
+  // Shows the phrase list near the mouse (made and filled on first use), or
+  // hides and frees it (the category switch, Esc at the text entry). A
+  // phrase the user clicks goes into the menu panel's text combo and, with
+  // the list's "ｸﾘｯｸと同" box on, is entered at once as Enter would
+  // (TMenuPanel::CommitInput): the text entry's own Enter step places it.
+  virtual void ShowPhraseList(bool /*Show*/) {}
+  // The memo pad (made on first use and kept with its text): emptied, or
+  // given more lines at its end (the selected texts), then shown modally;
+  // true when the user ended it with "図面に書き込んで終了".
+  virtual void ClearMemoPad() {}
+  virtual void AddMemoLines(const std::vector<std::string>& /*Lines*/) {}
+  virtual bool RunMemoPad() { return false; }
+  // The memo pad's lines, one text each, and the anchor its alignment
+  // asks for: 1 left, 2 centre, 3 right (bottom-left, -centre, -right).
+  virtual std::vector<std::string> MemoLines() const { return {}; }
+  virtual int MemoAlignment() const { return 1; }
+};
+
 // The services a main window uses, each replaceable.
 struct TMvkServices {
   std::unique_ptr<TCommandDispatcher> Commands = std::make_unique<TCommandDispatcher>();
@@ -260,4 +286,5 @@ struct TMvkServices {
   std::unique_ptr<TDigitizerService> Digitizer = std::make_unique<TDigitizerService>();
   std::unique_ptr<TAutomationService> Automation = std::make_unique<TAutomationService>();
   std::unique_ptr<TDialogLibrary> DialogLibrary = std::make_unique<TDialogLibrary>();
+  std::unique_ptr<TTextEntryService> TextEntry = std::make_unique<TTextEntryService>();
 };

@@ -6,6 +6,7 @@
 #include "commands/MvkCommandDispatcher.h"
 #include "dialoglib/Mvk32DialogLibrary.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/dialogs/TextEntryWindows.h"
 #include "operations/MainFormOperationHost.h"
 #include "operations/MvkOperations.h"
 #include "printing/MvkPrintService.h"
@@ -18,4 +19,5 @@ void InstallProgramServices(TMainForm& Form) {
   Form.Services().Survey = std::make_unique<TMvkSurveyService>(Form);
   Form.Services().Browsers = std::make_unique<TMvkBrowserService>(Form);
   Form.Services().DialogLibrary = std::make_unique<TMvk32DialogLibrary>();
+  Form.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(Form));
 }

@@ -1,0 +1,59 @@
+#include "mainwindow/dialogs/TextLinesFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/Cp932.h"
+#include "platform/SafeSaveFile.h"
+#include "platform/SafeSaveFileErrors.h"
+
+QStringList SplitTextLines(const QString& Text) {
+  QStringList Lines;
+  qsizetype Start = 0;
+  const qsizetype Size = Text.size();
+  for (qsizetype i = 0; i < Size; ++i) {
+    const QChar C = Text[i];
+    if (C != QLatin1Char('\r') && C != QLatin1Char('\n')) continue;
+    Lines << Text.mid(Start, i - Start);
+    if (C == QLatin1Char('\r') && i + 1 < Size && Text[i + 1] == QLatin1Char('\n')) ++i;
+    Start = i + 1;
+  }
+  if (Start < Size) Lines << Text.mid(Start);
+  return Lines;
+}
+
+QStringList DecodeTextLines(const QByteArray& Bytes) {
+  static const QByteArray Utf8Mark("\xEF\xBB\xBF");
+  if (Bytes.startsWith(Utf8Mark)) return SplitTextLines(QString::fromUtf8(Bytes.mid(Utf8Mark.size())));
+  return SplitTextLines(mvk::Cp932ToQString(Bytes.toStdString()));
+}
+
+QByteArray EncodeTextLines(const QStringList& Lines) {
+  std::string Bytes;
+  for (const QString& Line : Lines) {
+    Bytes += mvk::QStringToCp932(Line);
+    Bytes += "\r\n";
+  }
+  return QByteArray::fromStdString(Bytes);
+}
+
+TTextFileRead ReadTextLinesFile(const QString& FileName, QStringList& Lines, QString* Error) {
+  Lines.clear();
+  QFile File(FileName);
+  if (!QFileInfo(FileName).exists()) return TTextFileRead::Missing;
+  if (!File.open(QIODevice::ReadOnly)) {
+    if (Error) *Error = mvk::FileDeviceErrorText(File.error());
+    return TTextFileRead::Failed;
+  }
+  const QByteArray Bytes = File.readAll();
+  if (File.error() != QFileDevice::NoError) {
+    if (Error) *Error = mvk::FileDeviceErrorText(File.error());
+    return TTextFileRead::Failed;
+  }
+  Lines = DecodeTextLines(Bytes);
+  return TTextFileRead::Read;
+}
+
+bool WriteTextLinesFile(const QString& FileName, const QStringList& Lines, QString* Error) {
+  return mvk::SaveFileContents(FileName, EncodeTextLines(Lines), Error);
+}
