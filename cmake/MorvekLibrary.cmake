@@ -32,14 +32,16 @@ function(morvek_test_program name)
     TIMEOUT 600)
 endfunction()
 
-# Test code: each file keeps its own helpers under short names (Line, Box,
-# Sample), so test files are compiled one by one, not in unity batches, over
-# one precompiled header of GoogleTest, Qt and the standard library. They are
-# compiled without optimisation: the code under test runs in the libraries,
-# and optimising the test bodies' assertion macros under the sanitizers costs
-# more build time than all the libraries together.
+# Test code: compiled in unity batches like the libraries (a file-local
+# helper name must be unique within its test program), over one precompiled
+# header of GoogleTest, Qt and the standard library, and without
+# optimisation: the code under test runs in the libraries, and optimising the
+# test bodies' assertion macros under the sanitizers costs more build time
+# than all the libraries together. Parsing the headers and instantiating
+# GoogleTest's templates once per batch instead of once per file is most of
+# what the test build costs.
 function(morvek_test_code target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${MORVEK_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${target} PRIVATE -O0)
   target_precompile_headers(${target} PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>

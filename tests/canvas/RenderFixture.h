@@ -7,8 +7,10 @@
 #include <QDateTime>
 #include <QImage>
 #include <QRect>
+#include <memory>
 
 #include "core/MvkCanvasRender.h"
+#include "core/MvkLine.h"
 #include "platform/Cp932.h"
 #include "tests/canvas/CanvasFixture.h"
 
@@ -31,3 +33,8 @@ class RenderCanvas : public CanvasFixture<TMvkCanvasRender> {
   }
   QRect Ink() const { return Ink(C.Screen); }
 };
+
+// A line of the given type and colour, in layer 0 of group 0.
+inline std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B, uint8_t Type = 1, uint8_t Color = 3) {
+  return std::make_unique<TMvkLine>(A, 0, B, Type, Color, stNormal, 0, 0);
+}

@@ -10,10 +10,6 @@
 
 namespace {
 
-std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B, uint8_t Type = 1) {
-  return std::make_unique<TMvkLine>(A, 0, B, Type, 3, stNormal, 0, 0);
-}
-
 // A closed polyline of N segments round a circle.
 std::unique_ptr<TMvkCurve> Ring(TFPoint Centre, float Radius, int N) {
   auto Curve = std::make_unique<TMvkCurve>(Centre, 0, 1, 3, stNormal, 0, 0);

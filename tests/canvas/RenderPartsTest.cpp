@@ -7,10 +7,6 @@
 
 namespace {
 
-std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B) {
-  return std::make_unique<TMvkLine>(A, 0, B, 1, 3, stNormal, 0, 0);
-}
-
 // A 40 x 30 picture: red left half, blue right half.
 QImage TwoHalves() {
   QImage P(40, 30, QImage::Format_RGB32);

@@ -10,12 +10,8 @@ namespace {
 
 using mvk::Utf8ToCp932;
 
-std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B, uint8_t Type = 1, uint8_t Color = 3) {
-  return std::make_unique<TMvkLine>(A, 0, B, Type, Color, stNormal, 0, 0);
-}
-
-std::unique_ptr<TMvkText> Text(TFPoint P1, TFPoint P2, uint8_t Kind, const char* Utf8,
-                               float Angle = 0, uint8_t Color = 3) {
+std::unique_ptr<TMvkText> TextEntity(TFPoint P1, TFPoint P2, uint8_t Kind, const char* Utf8,
+                                     float Angle = 0, uint8_t Color = 3) {
   auto T = std::make_unique<TMvkText>(P1, 0, Kind, Utf8ToCp932(Utf8), Angle, P2, stNormal, 0, 0);
   T->Color = Color;
   return T;
@@ -44,7 +40,7 @@ std::unique_ptr<TMvkData> MakePaint() {
 }
 
 std::unique_ptr<TMvkData> MakeOwnStyleText() {
-  auto T = Text({5, 10}, {45, 10}, 0, "Ab明朝");
+  auto T = TextEntity({5, 10}, {45, 10}, 0, "Ab明朝");
   T->CharHeight = 40;
   T->CharWidth = 40;
   T->FontName = Utf8ToCp932("ＭＳ 明朝");
@@ -58,14 +54,14 @@ std::unique_ptr<TMvkData> MakeDimension() {
   D->DimLine1 = Line({5, 18}, {40, 18});
   D->Mark1 = std::make_unique<TMvkArrow>(TFPoint{5, 18}, 1.5708f, 0.3f, 3.0f, 3, stNormal, 0, 0);
   D->Mark2 = std::make_unique<TMvkDot>(TFPoint{40, 18}, 0, 3, stNormal, 0, 0);
-  D->Label = Text({15, 19}, {30, 19}, 11, "350");
+  D->Label = TextEntity({15, 19}, {30, 19}, 11, "350");
   return D;
 }
 
 std::unique_ptr<TMvkData> MakeSurveyPoint() {
   auto P = std::make_unique<TMvkServey>(TFPoint{25, 18}, "P1", 0, 40, 10, 0.0f, 0.0, 0.0, stNormal,
                                         0, 0);
-  P->Labels[1] = Text({27, 19}, {32, 19}, 1, "P1", 0, 1);
+  P->Labels[1] = TextEntity({27, 19}, {32, 19}, 1, "P1", 0, 1);
   return P;
 }
 
@@ -130,13 +126,13 @@ const std::vector<TKindCase>& KindCases() {
       {"paint", MakePaint, clLime, clRed, Grey},
       {"text",
        [] {
-         return Text({5, 10}, {45, 10}, 1, "AB日本");
+         return TextEntity({5, 10}, {45, 10}, 1, "AB日本");
        },
        clLime, clRed, Grey},
       {"own-style text", MakeOwnStyleText, clLime, clRed, Grey},
       {"vertical text",
        [] {
-         return Text({25, 35}, {25, 5}, 101, "縦書き", 4.712389f);
+         return TextEntity({25, 35}, {25, 5}, 101, "縦書き", 4.712389f);
        },
        clLime, clRed, Grey},
       {"dimension", MakeDimension, clOlive, clRed, Grey},
@@ -259,7 +255,7 @@ TEST_F(RenderKinds, PrintColourModeTakesThePrintTableByGroup) {
   C.DrawData(*Aux, dmNormal);
   EXPECT_GT(Count(clSilver), 0);
   Clear();
-  auto T = Text({5, 10}, {45, 10}, 1, "AB", 0, 0);
+  auto T = TextEntity({5, 10}, {45, 10}, 1, "AB", 0, 0);
   C.DrawData(*T, dmNormal);
   EXPECT_GT(Count(clSilver), 0);
 }
@@ -275,7 +271,7 @@ TEST_F(RenderKinds, TextColoursFollowTheTextRules) {
       {5, 1, stGrey, clGray},      {5, 1, stSelected, clRed},
   };
   for (const Case& K : Cases) {
-    auto T = Text({5, 10}, {45, 10}, 1, "AB", 0, K.Color);
+    auto T = TextEntity({5, 10}, {45, 10}, 1, "AB", 0, K.Color);
     T->LineType = K.LineType;
     T->State = K.State;
     Clear();
@@ -283,7 +279,7 @@ TEST_F(RenderKinds, TextColoursFollowTheTextRules) {
     EXPECT_GT(Count(K.Expect), 0) << int(K.Color) << " " << int(K.LineType) << " " << int(K.State);
   }
   // A selected text in an XOR preview is teal, whatever the caller chose.
-  auto T = Text({5, 10}, {45, 10}, 1, "AB");
+  auto T = TextEntity({5, 10}, {45, 10}, 1, "AB");
   T->State = stSelected;
   Clear();
   C.Canvas.Pen.Color = clYellow;

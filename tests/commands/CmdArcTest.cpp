@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kStartPrompt = QStringLiteral("◆円弧の始点ﾏｳｽ指示◆ 任意(L) / 読取(R)");
+const QString kArcStartPrompt = QStringLiteral("◆円弧の始点ﾏｳｽ指示◆ 任意(L) / 読取(R)");
 const QString kThirdPrompt = QStringLiteral("◆円弧の中間点ﾏｳｽ指示◆ 任意(L) / 読取(R)");
 
 class CmdArcTest : public ShapeCommandTest {
@@ -29,7 +29,7 @@ TEST_F(CmdArcTest, ThreePointsThenEscAsksForTheThirdPointAgain) {
   EXPECT_FLOAT_EQ(NewestArc().GetRadius(), 10);
   // The arc runs below the chord: from the first end round to the second.
   EXPECT_NEAR(NewestArc().StartAngle, 3.14159265, 1e-5);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kArcStartPrompt);
   EXPECT_TRUE(MenuP.IsEscVisible());
   Send(0);
   EXPECT_EQ(Arcs(), 0);

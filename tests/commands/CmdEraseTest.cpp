@@ -1,5 +1,6 @@
 // The erase command of category 19 on the engine with a fake window.
 #include <cmath>
+#include <numbers>
 
 #include "commands/CmdErase.h"
 #include "commands/CmdRangeErase.h"
@@ -9,8 +10,6 @@
 #include "tests/commands/EngineFixture.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class CmdEraseTest : public EngineTest {
  protected:
@@ -158,7 +157,7 @@ TEST_F(CmdEraseTest, CutsOffTheLineOrAtOnePointAreRefused) {
 }
 
 TEST_F(CmdEraseTest, ACircleLosesThePartCounterClockwiseFromTheFirstCut) {
-  PutArc({20, 20}, 10, 0, 2 * kPi);
+  PutArc({20, 20}, 10, 0, 2 * std::numbers::pi_v<float>);
   Host.Ops.Picks[lkArcs] = 0;
   ClickAt(30, 20);
   ClickAt(20, 30);  // 90 degrees
@@ -166,13 +165,13 @@ TEST_F(CmdEraseTest, ACircleLosesThePartCounterClockwiseFromTheFirstCut) {
   ClickAt(30, 20);  // 0 degrees: the long way round is erased
   ASSERT_EQ(Host.Doc(lkArcs).Count(), 1);
   EXPECT_NEAR(ArcAt(0).StartAngle, 0.0f, 1e-5);
-  EXPECT_NEAR(ArcAt(0).EndAngle, kPi / 2, 1e-5);
+  EXPECT_NEAR(ArcAt(0).EndAngle, std::numbers::pi_v<float> / 2, 1e-5);
   ASSERT_EQ(Host.Labels.size(), 1u);
   EXPECT_EQ(Host.Labels[0], QStringLiteral("部分線消し"));
 }
 
 TEST_F(CmdEraseTest, AnArcIsCutInTheOrderOfItsOwnDirection) {
-  PutArc({20, 20}, 10, 0, kPi);  // upper half
+  PutArc({20, 20}, 10, 0, std::numbers::pi_v<float>);  // upper half
   Host.Ops.Picks[lkArcs] = 0;
   ClickAt(20, 30);
   // The later cut first: the part between them still goes.
@@ -185,12 +184,12 @@ TEST_F(CmdEraseTest, AnArcIsCutInTheOrderOfItsOwnDirection) {
   const TMvkArc& Piece = &Kept == &ArcAt(0) ? ArcAt(1) : ArcAt(0);
   EXPECT_NEAR(Kept.EndAngle, 1.0f, 1e-5);
   EXPECT_NEAR(Piece.StartAngle, 2.0f, 1e-5);
-  EXPECT_NEAR(Piece.EndAngle, kPi, 1e-5);
+  EXPECT_NEAR(Piece.EndAngle, std::numbers::pi_v<float>, 1e-5);
   EXPECT_EQ(Host.Counters[lkArcs], 1);
 }
 
 TEST_F(CmdEraseTest, AnArcCutOutsideItsRangeIsRefused) {
-  PutArc({20, 20}, 10, 0, kPi / 2);
+  PutArc({20, 20}, 10, 0, std::numbers::pi_v<float> / 2);
   Host.Ops.Picks[lkArcs] = 0;
   ClickAt(30, 20);
   Host.Ops.Snap = TFPoint{20 + 10 * std::cos(0.5f), 20 + 10 * std::sin(0.5f)};
@@ -199,12 +198,12 @@ TEST_F(CmdEraseTest, AnArcCutOutsideItsRangeIsRefused) {
   ClickAt(0, 0, 2);
   EXPECT_EQ(Ui.StatusText(1), QStringLiteral("線上を指示してください"));
   EXPECT_EQ(Host.Doc(lkArcs).Count(), 1);
-  EXPECT_NEAR(ArcAt(0).EndAngle, kPi / 2, 1e-6);
+  EXPECT_NEAR(ArcAt(0).EndAngle, std::numbers::pi_v<float> / 2, 1e-6);
   EXPECT_EQ(Host.Model.UndoPending(), 0);
 }
 
 TEST_F(CmdEraseTest, AnEllipseIsNotCutButErasedWhole) {
-  auto Ellipse = std::make_unique<TMvkArc>(TFPoint{20, 20}, 0, 0.0f, 2 * kPi, 0.0f, 0.5f, 10.0f, 1, 1, 0, 0, 0);
+  auto Ellipse = std::make_unique<TMvkArc>(TFPoint{20, 20}, 0, 0.0f, 2 * std::numbers::pi_v<float>, 0.0f, 0.5f, 10.0f, 1, 1, 0, 0, 0);
   Host.Doc(lkArcs).InsertInLayer(0, 0, std::move(Ellipse));
   Host.Ops.Picks[lkArcs] = 0;
   ClickAt(30, 20);

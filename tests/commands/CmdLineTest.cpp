@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr Extended kPi = 3.14159265358979323846L;
-
 // The fake window, also keeping the counter panel's message lines.
 class TCounterHost : public TFakeCommandHost {
  public:
@@ -65,15 +63,15 @@ class CmdLineTest : public EngineTest {
   TCounterHost H;
 };
 
-const QString kStartPrompt = QStringLiteral("◆始点指示◆ 任意(L) / 読取(R)");
-const QString kEndPrompt = QStringLiteral("◆終点指示◆ 任意(L) / 読取(R)");
+const QString kLineStartPrompt = QStringLiteral("◆始点指示◆ 任意(L) / 読取(R)");
+const QString kLineEndPrompt = QStringLiteral("◆終点指示◆ 任意(L) / 読取(R)");
 
 TEST_F(CmdLineTest, TwoClicksMakeOneLineAndEscTakesItBack) {
   H.Model.CurGroup = 1;
   H.Model.CurLayer = 4;
   H.Model.CurColor = 2;
   ClickAt(10, 10);
-  EXPECT_EQ(Prompt(), kEndPrompt);
+  EXPECT_EQ(Prompt(), kLineEndPrompt);
   EXPECT_EQ(Caption(8), QStringLiteral("線引終"));
   EXPECT_EQ(Caption(9), QStringLiteral(" ┼ "));
   EXPECT_EQ(State.CmdMode, 8);
@@ -86,7 +84,7 @@ TEST_F(CmdLineTest, TwoClicksMakeOneLineAndEscTakesItBack) {
   EXPECT_EQ(Newest().Color, 2);
   EXPECT_EQ(H.Labels, (std::vector<QString>{QStringLiteral("線引き")}));
   EXPECT_EQ(H.Counters[lkLines], 1);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kLineStartPrompt);
   EXPECT_TRUE(MenuP.IsEscVisible());
   EXPECT_EQ(State.CmdStep, 0);
 
@@ -96,10 +94,10 @@ TEST_F(CmdLineTest, TwoClicksMakeOneLineAndEscTakesItBack) {
   // The end of the taken-back line is asked again.
   EXPECT_EQ(State.CmdStep, 4);
   EXPECT_EQ(State.StartPoint, (TFPoint{10, 10}));
-  EXPECT_EQ(Prompt(), kEndPrompt);
+  EXPECT_EQ(Prompt(), kLineEndPrompt);
   Esc();
   EXPECT_EQ(State.CmdStep, 0);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kLineStartPrompt);
   EXPECT_FALSE(MenuP.IsEscVisible());
 }
 
@@ -122,7 +120,7 @@ TEST_F(CmdLineTest, AClickOnTheStartPointPlacesACircleInsteadOfAZeroLine) {
   EXPECT_EQ(State.InterruptMode, -1);
   EXPECT_EQ(State.LineModeState, 0);
   EXPECT_EQ(State.CmdStep, 0);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kLineStartPrompt);
 }
 
 TEST_F(CmdLineTest, EscEndsTheCircleInterruptWithoutACircle) {
@@ -132,7 +130,7 @@ TEST_F(CmdLineTest, EscEndsTheCircleInterruptWithoutACircle) {
   EXPECT_EQ(H.Doc(lkArcs).Count(), 0);
   EXPECT_EQ(State.InterruptMode, -1);
   EXPECT_EQ(State.LineModeState, 0);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kLineStartPrompt);
 }
 
 TEST_F(CmdLineTest, BlankRightClickInTheDrawingModePlacesOneRectangle) {
@@ -149,7 +147,7 @@ TEST_F(CmdLineTest, BlankRightClickInTheDrawingModePlacesOneRectangle) {
   EXPECT_EQ(State.InterruptMode, -1);
   EXPECT_EQ(State.LineModeState, 0);
   EXPECT_FALSE(State.InputOptionFlags & 0x01);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kLineStartPrompt);
   EXPECT_EQ(Caption(7), QStringLiteral("【一本線】"));
   // Outside the drawing mode a blank right click reads nothing and waits.
   MenuP.SetMessageMode(false);
@@ -177,7 +175,7 @@ TEST_F(CmdLineTest, ContinuousLineEscTakesBackOneSegmentAtATime) {
   EXPECT_EQ(Lines(), 0);
   Esc();
   EXPECT_EQ(State.CmdStep, 0);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kLineStartPrompt);
   Send(7);  // back to single lines for the other tests' sake
 }
 
@@ -340,16 +338,16 @@ TEST_F(CmdLineTest, ArrowAtTheNearerEndPointsAlongTheLineAndEscTakesItBack) {
   auto* Arrow = dynamic_cast<TMvkArrow*>(H.Doc(lkDots).Item(0));
   ASSERT_NE(Arrow, nullptr);
   EXPECT_EQ(Arrow->GetPos(), (TFPoint{40, 0}));
-  EXPECT_NEAR(Arrow->Direction, static_cast<double>(3 * kPi / 2), 1e-5);  // bearing toward (0, 0)
+  EXPECT_NEAR(Arrow->Direction, static_cast<double>(3 * PiExt / 2), 1e-5);  // bearing toward (0, 0)
   EXPECT_FLOAT_EQ(Arrow->HeadLength, 2.0f);  // the default setting, 20 tenths
-  EXPECT_NEAR(Arrow->HeadSpread, static_cast<double>(kPi / 12), 1e-6);
+  EXPECT_NEAR(Arrow->HeadSpread, static_cast<double>(PiExt / 12), 1e-6);
   EXPECT_EQ(H.Labels.back(), QStringLiteral("矢印"));
   EXPECT_EQ(State.CmdStep, 5);
   Esc();
   EXPECT_EQ(H.Doc(lkDots).Count(), 0);
   EXPECT_EQ(State.CmdStep, 0);
   Send(82);
-  EXPECT_EQ(Prompt(), kStartPrompt);
+  EXPECT_EQ(Prompt(), kLineStartPrompt);
 }
 
 TEST_F(CmdLineTest, LineOptionsPutMarksOnTheNextLineAndOneTimeOptionsAreUsedUp) {
@@ -368,8 +366,8 @@ TEST_F(CmdLineTest, LineOptionsPutMarksOnTheNextLineAndOneTimeOptionsAreUsedUp) 
     // Each tip on its end, pointing along the line toward the other end.
     const bool AtStart = Arrow->GetPos() == TFPoint{10, 10};
     EXPECT_TRUE(AtStart || Arrow->GetPos() == (TFPoint{50, 10}));
-    EXPECT_NEAR(Arrow->Direction, static_cast<double>(AtStart ? kPi / 2 : 3 * kPi / 2), 1e-5);
-    EXPECT_NEAR(Arrow->HeadSpread, static_cast<double>(20 * kPi / 180), 1e-6);
+    EXPECT_NEAR(Arrow->Direction, static_cast<double>(AtStart ? PiExt / 2 : 3 * PiExt / 2), 1e-5);
+    EXPECT_NEAR(Arrow->HeadSpread, static_cast<double>(20 * PiExt / 180), 1e-6);
   }
   ASSERT_EQ(H.Doc(lkTexts).Count(), 1);
   EXPECT_EQ(static_cast<TMvkText*>(H.Doc(lkTexts).Item(0))->Text, "4000");
@@ -410,7 +408,7 @@ TEST_F(CmdLineTest, LineOptionsPutMarksOnTheNextLineAndOneTimeOptionsAreUsedUp) 
   ASSERT_EQ(H.Doc(lkDots).Count(), 3);
   EXPECT_NE(dynamic_cast<TMvkArrow*>(H.Doc(lkDots).Item(0)), nullptr);
   EXPECT_EQ(H.Doc(lkDots).Item(0)->GetPos(), (TFPoint{10, 40}));
-  EXPECT_NEAR(static_cast<TMvkArrow*>(H.Doc(lkDots).Item(0))->HeadSpread, static_cast<double>(kPi / 12), 1e-6);
+  EXPECT_NEAR(static_cast<TMvkArrow*>(H.Doc(lkDots).Item(0))->HeadSpread, static_cast<double>(PiExt / 12), 1e-6);
 }
 
 // The line-drawing mode's edits, with the picks scripted.
@@ -427,7 +425,7 @@ class CmdLineEditTest : public CmdLineTest {
   void ExpectEnded() {
     EXPECT_EQ(State.LineModeState, 0);
     EXPECT_EQ(State.PickedEntity2, nullptr);
-    EXPECT_EQ(Prompt(), kStartPrompt);
+    EXPECT_EQ(Prompt(), kLineStartPrompt);
     EXPECT_TRUE(MenuP.MessageMode());
   }
 };
@@ -531,7 +529,7 @@ TEST_F(CmdLineEditTest, RightClickOnALineStartsItsParallelAndKeepsTheFixedLength
 
 TEST_F(CmdLineEditTest, CirclesAreCutCounterClockwiseAndLinesStretchToThem) {
   auto Put = [this](TFPoint C, float R) {
-    auto Arc = std::make_unique<TMvkArc>(C, 0, 0.0f, static_cast<float>(2 * kPi), 0.0f, 1.0f, R, 1, 1, 0, 0, 0);
+    auto Arc = std::make_unique<TMvkArc>(C, 0, 0.0f, static_cast<float>(2 * PiExt), 0.0f, 1.0f, R, 1, 1, 0, 0, 0);
     TMvkArc* Raw = Arc.get();
     H.Doc(lkArcs).InsertInLayer(0, 0, std::move(Arc));
     return Raw;
@@ -544,8 +542,8 @@ TEST_F(CmdLineEditTest, CirclesAreCutCounterClockwiseAndLinesStretchToThem) {
   EXPECT_EQ(Prompt(), QStringLiteral("◆円部分線消　左回り 終点指示◆ 任意(L) / 読取(R)"));
   ClickAt(10, 20);
   // The quarter from 90 to 180 degrees is gone.
-  EXPECT_NEAR(Circle->StartAngle, static_cast<double>(kPi), 1e-5);
-  EXPECT_NEAR(Circle->EndAngle, static_cast<double>(kPi / 2), 1e-5);
+  EXPECT_NEAR(Circle->StartAngle, static_cast<double>(PiExt), 1e-5);
+  EXPECT_NEAR(Circle->EndAngle, static_cast<double>(PiExt / 2), 1e-5);
   EXPECT_EQ(H.Labels.back(), QStringLiteral("部分線消し"));
   ExpectEnded();
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString kStartPrompt = QStringLiteral("◆クリップボードにビットマップで複写◆　範囲始点ﾏｳｽ指示");
-const QString kEndPrompt = QStringLiteral("◆クリップボードにビットマップで複写◆　範囲終点ﾏｳｽ指示");
+const QString kBitmapStartPrompt = QStringLiteral("◆クリップボードにビットマップで複写◆　範囲始点ﾏｳｽ指示");
+const QString kBitmapEndPrompt = QStringLiteral("◆クリップボードにビットマップで複写◆　範囲終点ﾏｳｽ指示");
 const QString kCopyTopPrompt = QStringLiteral("◆複写範囲　始点ﾏｳｽ指示◆　(L)線類 /(R)線類＋文字");
 
 class CmdMoveBitmapTest : public EngineTest {
@@ -40,10 +40,10 @@ class CmdMoveBitmapTest : public EngineTest {
     Choose(TCmdMove::CopyCategory);
     Send(8);
     ASSERT_EQ(MenuP.MenuLevel, 8);
-    EXPECT_EQ(MenuP.Prompt(), kStartPrompt);
+    EXPECT_EQ(MenuP.Prompt(), kBitmapStartPrompt);
     ClickPixel({40, 50}, 2);
     ASSERT_EQ(MenuP.MenuLevel, 81);
-    EXPECT_EQ(MenuP.Prompt(), kEndPrompt);
+    EXPECT_EQ(MenuP.Prompt(), kBitmapEndPrompt);
     EXPECT_EQ(State.CmdMode, 35);
     EXPECT_EQ(State.BitmapCopyCorner, QPoint(40, 50));
     MoveTo({100, 70});
@@ -80,7 +80,7 @@ TEST_P(CmdMoveBitmapEndTest, TheBandLeavesTheScreenAndTheStepFollowsTheAnswer) {
     EXPECT_EQ(MenuP.Prompt(), kCopyTopPrompt);
     EXPECT_EQ(Caption(8), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ"));
   } else {
-    EXPECT_EQ(MenuP.Prompt(), kStartPrompt);
+    EXPECT_EQ(MenuP.Prompt(), kBitmapStartPrompt);
     // A new rectangle starts from the new first corner.
     ClickPixel({10, 20});
     EXPECT_EQ(State.BitmapCopyCorner, QPoint(10, 20));

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/MvkArc.h"
 #include "core/MvkGeometry.h"
 #include "platform/Region.h"
+#include "tests/core/CoreTestShapes.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
-constexpr double kDeg = kPi / 180;
-constexpr float kPos = 1e-3f;  // single-precision positions in mm
+using std::numbers::pi;
 
 // The shapes every operation is checked on.
 struct Shape {
@@ -24,33 +23,16 @@ struct Shape {
 
 const Shape kCircle{"circle", 5, 3, 10, 1, 0, 0, static_cast<float>(kTwoPi)};
 const Shape kArc{
-    "arc", 5, 3, 10, 1, 0, static_cast<float>(kPi / 4), static_cast<float>(3 * kPi / 4)};
+    "arc", 5, 3, 10, 1, 0, static_cast<float>(pi / 4), static_cast<float>(3 * pi / 4)};
 const Shape kWrappingArc{
-    "wrapping arc", -2, 4, 8, 1, 0, static_cast<float>(3 * kPi / 2), static_cast<float>(kPi / 3)};
-const Shape kEllipse{"tilted ellipse",          5, 3, 10, 0.5f, static_cast<float>(kPi / 6), 0,
+    "wrapping arc", -2, 4, 8, 1, 0, static_cast<float>(3 * pi / 2), static_cast<float>(pi / 3)};
+const Shape kEllipse{"tilted ellipse",          5, 3, 10, 0.5f, static_cast<float>(pi / 6), 0,
                      static_cast<float>(kTwoPi)};
 const Shape kEllipticArc{"tilted elliptic arc",       5,    3,   10, 0.4f,
-                         static_cast<float>(kPi / 6), 0.2f, 1.5f};
+                         static_cast<float>(pi / 6), 0.2f, 1.5f};
 
-TMvkArc Make(const Shape& s, int16_t tag = 7) {
+TMvkArc MakeArc(const Shape& s, int16_t tag = 7) {
   return TMvkArc({s.cx, s.cy}, tag, s.tilt, s.end, s.start, s.flatness, s.radius, 3, 2, 0, 4, 5);
-}
-
-// Reflection of P in the line through A at math angle theta, in double.
-TFPoint Reflect(TFPoint P, TFPoint A, double theta) {
-  const double dx = P.X - A.X, dy = P.Y - A.Y;
-  const double c = std::cos(2 * theta), s = std::sin(2 * theta);
-  return {static_cast<float>(A.X + c * dx + s * dy), static_cast<float>(A.Y + s * dx - c * dy)};
-}
-
-TFPoint Turn(TFPoint P, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  return {static_cast<float>(c * P.X - s * P.Y), static_cast<float>(s * P.X + c * P.Y)};
-}
-
-void ExpectNear(TFPoint actual, TFPoint expected, float tol, const std::string& what) {
-  EXPECT_NEAR(actual.X, expected.X, tol) << what;
-  EXPECT_NEAR(actual.Y, expected.Y, tol) << what;
 }
 
 // A full figure keeps its angles (its end is commonly stored as 2pi).
@@ -63,11 +45,6 @@ void ExpectFolded(const TMvkArc& a, const std::string& what) {
 
 bool IsFullCircle(const TMvkArc& a) {
   return !a.IsOpenArc() && a.Flatness == 1.0f && a.Tilt == 0.0f;
-}
-
-// Selection quadrilateral: upper-left, lower-left, lower-right, upper-right.
-std::array<TFPoint, 5> Quad(float x1, float y1, float x2, float y2) {
-  return {TFPoint{x1, y2}, TFPoint{x1, y1}, TFPoint{x2, y1}, TFPoint{x2, y2}, TFPoint{x1, y2}};
 }
 
 // The box of many outline samples over the swept range.
@@ -114,11 +91,11 @@ TEST(Arc, SetFieldChangesOneFieldOrNothing) {
                  {3, &TMvkArc::StartAngle},
                  {4, &TMvkArc::EndAngle},
                  {5, &TMvkArc::Tilt}}) {
-    TMvkArc a = Make(kEllipticArc);
+    TMvkArc a = MakeArc(kEllipticArc);
     a.SetField(c.which, 0.125f);
     EXPECT_FLOAT_EQ(a.*c.field, 0.125f) << c.which;
   }
-  TMvkArc a = Make(kEllipticArc);
+  TMvkArc a = MakeArc(kEllipticArc);
   a.SetField(6, 99.0f);
   for (float v : {a.Radius, a.Flatness, a.StartAngle, a.EndAngle, a.Tilt}) EXPECT_NE(v, 99.0f);
 }
@@ -133,19 +110,19 @@ TEST(Arc, OpenOrClosedBySweep) {
                  {0, 0, false},
                  {1, 1, false},
                  {1, 1 + half, false},
-                 {static_cast<float>(kPi / 2), static_cast<float>(3 * kPi / 2), true},
+                 {static_cast<float>(pi / 2), static_cast<float>(3 * pi / 2), true},
                  {1, 1.001f, true},
                  {3, 1, true}}) {
     TMvkArc a({0, 0}, 0, 0, c.end, c.start, 1, 5, 0, 0, 0, 0, 0);
     EXPECT_EQ(a.IsOpenArc(), c.open) << c.start << ".." << c.end;
   }
-  TMvkArc a({0, 0}, 0, 0, static_cast<float>(3 * kPi / 2), static_cast<float>(kPi / 2), 1, 5, 0, 0,
+  TMvkArc a({0, 0}, 0, 0, static_cast<float>(3 * pi / 2), static_cast<float>(pi / 2), 1, 5, 0, 0,
             0, 0, 0);
-  EXPECT_NEAR(static_cast<double>(a.Sweep()), kPi, 1e-6);
+  EXPECT_NEAR(static_cast<double>(a.Sweep()), pi, 1e-6);
 }
 
 TEST(Arc, PenStyleRadiusAndEndPoints) {
-  TMvkArc a = Make(kArc);
+  TMvkArc a = MakeArc(kArc);
   EXPECT_EQ(a.GetPenStyle(), psDash);  // line type 3
   a.ScaleFactor = 2;
   EXPECT_FLOAT_EQ(a.GetRadius(), 20);
@@ -162,27 +139,27 @@ TEST(Arc, PenStyleRadiusAndEndPoints) {
 TEST(Arc, LengthOfCirclesArcsAndEllipses) {
   // Ramanujan's perimeter of an ellipse with semi-axes 10 and 5.
   const double a = 10, b = 5, h = (a - b) * (a - b) / ((a + b) * (a + b));
-  const double ellipse = kPi * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+  const double ellipse = pi * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
   struct Case {
     Shape shape;
     double expect;
     double tol;
   };
-  for (const Case& c : {Case{kCircle, 20 * kPi, 1e-4},
-                        {kArc, 5 * kPi, 1e-4},
-                        {kWrappingArc, 8 * (kPi / 2 + kPi / 3), 1e-4},
+  for (const Case& c : {Case{kCircle, 20 * pi, 1e-4},
+                        {kArc, 5 * pi, 1e-4},
+                        {kWrappingArc, 8 * (pi / 2 + pi / 3), 1e-4},
                         {kEllipse, ellipse, 1e-3}}) {
-    EXPECT_NEAR(static_cast<double>(Make(c.shape).GetLength()), c.expect, c.tol) << c.shape.name;
+    EXPECT_NEAR(static_cast<double>(MakeArc(c.shape).GetLength()), c.expect, c.tol) << c.shape.name;
   }
 }
 
 TEST(Arc, ParamAngleFindsTheParameterOnTheRay) {
-  const TMvkArc circle = Make(kCircle);
-  for (double dir : {0.0, 0.3, kPi / 2, 2.5, kPi, 4.0, 6.0}) {
+  const TMvkArc circle = MakeArc(kCircle);
+  for (double dir : {0.0, 0.3, pi / 2, 2.5, pi, 4.0, 6.0}) {
     EXPECT_NEAR(static_cast<double>(circle.ParamAngle(dir)), dir, 0.0004 * kDeg + 1e-6) << dir;
   }
   for (const Shape& s : {kEllipse, Shape{"wide", 0, 0, 4, 2.5f, 0.7f, 0, 0}}) {
-    const TMvkArc e = Make(s);
+    const TMvkArc e = MakeArc(s);
     for (double dir : {0.2, 1.9, 3.5, 5.0}) {
       const TFPoint p = e.PointAt(e.ParamAngle(dir));
       const double seen = std::atan2(p.Y - e.Pos.Y, p.X - e.Pos.X);
@@ -195,22 +172,22 @@ TEST(Arc, LengthBetweenMeasuresFromTheFirstDirection) {
   // The arc's own start angle plays no part, however it lies.
   for (float start : {0.0f, 1.0f, 4.0f}) {
     TMvkArc a({5, 3}, 0, 0, start + 1.0f, start, 1, 10, 0, 0, 0, 0, 0);
-    EXPECT_NEAR(static_cast<double>(a.LengthBetween(kPi / 2, kPi)), 5 * kPi, 1e-3) << start;
-    EXPECT_NEAR(static_cast<double>(a.LengthBetween(3 * kPi / 2, kPi / 2)), 10 * kPi, 1e-3)
+    EXPECT_NEAR(static_cast<double>(a.LengthBetween(pi / 2, pi)), 5 * pi, 1e-3) << start;
+    EXPECT_NEAR(static_cast<double>(a.LengthBetween(3 * pi / 2, pi / 2)), 10 * pi, 1e-3)
         << start;
   }
   // An untilted ellipse from its major to its minor axis: a quarter perimeter.
   TMvkArc e({0, 0}, 0, 0, 0, 0, 0.5f, 10, 0, 0, 0, 0, 0);
-  EXPECT_NEAR(static_cast<double>(e.LengthBetween(0, kPi / 2)),
+  EXPECT_NEAR(static_cast<double>(e.LengthBetween(0, pi / 2)),
               static_cast<double>(e.GetLength()) / 4, 1e-2);
 }
 
 TEST(Arc, PointAtLengthWalksTheOutline) {
-  const TMvkArc circle = Make(kArc);  // centre (5, 3), radius 10
+  const TMvkArc circle = MakeArc(kArc);  // centre (5, 3), radius 10
   TFPoint p{-1, -1};
-  circle.PointAtLength(p, 5 * kPi, 0);
+  circle.PointAtLength(p, 5 * pi, 0);
   ExpectNear(p, {5, 13}, 2e-3f, "quarter turn from east");
-  circle.PointAtLength(p, 10 * kPi, kPi / 2);
+  circle.PointAtLength(p, 10 * pi, pi / 2);
   ExpectNear(p, {5, -7}, 2e-3f, "half turn from north");
   // Longer than the walk allows: the point stays where it was.
   p = {-1, -1};
@@ -223,7 +200,7 @@ TEST(Arc, PointAtLengthWalksTheOutline) {
 TEST(Arc, MoveShiftsOnlyTheCentreInEveryState) {
   for (const Shape& s : {kCircle, kArc, kEllipse, kEllipticArc}) {
     for (uint8_t state : {0, 6, 7}) {
-      TMvkArc a = Make(s);
+      TMvkArc a = MakeArc(s);
       a.State = state;
       a.Move({2, -3});
       EXPECT_EQ(a.Pos, (TFPoint{s.cx + 2, s.cy - 3})) << s.name << " " << int(state);
@@ -237,7 +214,7 @@ TEST(Arc, MoveShiftsOnlyTheCentreInEveryState) {
 
 TEST(Arc, ScaleScalesTheCentreAndTheRadiusByX) {
   for (const Shape& s : {kCircle, kArc, kEllipse, kEllipticArc}) {
-    TMvkArc a = Make(s);
+    TMvkArc a = MakeArc(s);
     a.Scale(2, 3);
     EXPECT_EQ(a.Pos, (TFPoint{s.cx * 2, s.cy * 3})) << s.name;
     EXPECT_FLOAT_EQ(a.Radius, s.radius * 2) << s.name;
@@ -256,8 +233,8 @@ TEST(Arc, MirrorGivesTheReflectedOutline) {
                         {{3, 3}, {1, 1}}, {{2, -1}, {3, -1 + r3}}, {{0, 7}, {-4, 6}}};
   for (const Shape& s : {kCircle, kArc, kWrappingArc, kEllipse, kEllipticArc}) {
     for (const Line& l : lines) {
-      const TMvkArc before = Make(s);
-      TMvkArc a = Make(s);
+      const TMvkArc before = MakeArc(s);
+      TMvkArc a = MakeArc(s);
       a.Mirror(l.a, l.b);
       const double theta = std::atan2(l.b.Y - l.a.Y, l.b.X - l.a.X);
       const std::string what = std::string(s.name) + " about " + std::to_string(theta);
@@ -292,20 +269,20 @@ TEST(Arc, MirrorAnglesKnownCases) {
   const Case cases[] = {
       // Arc 0..pi/2 about the X axis: 3pi/2..2pi, 2pi held as 0.
       {"quarter about X",
-       {"", 0, 0, 10, 1, 0, 0, static_cast<float>(kPi / 2)},
+       {"", 0, 0, 10, 1, 0, 0, static_cast<float>(pi / 2)},
        {0, 0},
        {1, 0},
-       3 * kPi / 2,
+       3 * pi / 2,
        0,
        0},
-      {"arc about diagonal", kArc, {0, 0}, {1, 1}, 7 * kPi / 4, kPi / 4, 0},
+      {"arc about diagonal", kArc, {0, 0}, {1, 1}, 7 * pi / 4, pi / 4, 0},
       // Without folding the start would be 2(theta + pi) - end > 2pi.
       {"arc about steep line",
        kArc,
        {0, 0},
        {1, 3},
-       2 * std::atan(3.0) - 3 * kPi / 4,
-       2 * std::atan(3.0) - kPi / 4,
+       2 * std::atan(3.0) - 3 * pi / 4,
+       2 * std::atan(3.0) - pi / 4,
        0},
       // A tilted ellipse: tilt 2theta - tilt, parameters negated and swapped.
       {"elliptic arc about X",
@@ -314,20 +291,20 @@ TEST(Arc, MirrorAnglesKnownCases) {
        {1, 0},
        kTwoPi - 1.5,
        kTwoPi - 0.2,
-       kTwoPi - kPi / 6},
+       kTwoPi - pi / 6},
       {"elliptic arc about 60 degrees",
        kEllipticArc,
        {0, 0},
        {1, std::sqrt(3.0f)},
        kTwoPi - 1.5,
        kTwoPi - 0.2,
-       kPi / 2},
+       pi / 2},
       // A full ellipse keeps its parameters but its axes still turn.
-      {"full ellipse about Y", kEllipse, {0, 0}, {0, 1}, 0, kTwoPi, 5 * kPi / 6},
+      {"full ellipse about Y", kEllipse, {0, 0}, {0, 1}, 0, kTwoPi, 5 * pi / 6},
       {"full circle", kCircle, {0, 0}, {1, 1}, 0, kTwoPi, 0},
   };
   for (const Case& c : cases) {
-    TMvkArc a = Make(c.shape);
+    TMvkArc a = MakeArc(c.shape);
     a.Mirror(c.a, c.b);
     EXPECT_NEAR(a.StartAngle, std::fmod(c.start + 2 * kTwoPi, kTwoPi), 1e-5) << c.name;
     const double end =
@@ -339,9 +316,9 @@ TEST(Arc, MirrorAnglesKnownCases) {
 
 TEST(Arc, RotateTurnsTheOutlineAndKeepsAnglesInRange) {
   for (const Shape& s : {kCircle, kArc, kWrappingArc, kEllipse, kEllipticArc}) {
-    for (double angle : {kPi / 2, 2.0, -0.5, -kPi, 5 * kPi / 2}) {
-      const TMvkArc before = Make(s);
-      TMvkArc a = Make(s);
+    for (double angle : {pi / 2, 2.0, -0.5, -pi, 5 * pi / 2}) {
+      const TMvkArc before = MakeArc(s);
+      TMvkArc a = MakeArc(s);
       a.Rotate(angle);
       const std::string what = std::string(s.name) + " by " + std::to_string(angle);
       ExpectFolded(a, what);
@@ -363,26 +340,26 @@ TEST(Arc, RotateTurnsTheOutlineAndKeepsAnglesInRange) {
 TEST(Arc, RotateChangesWhatTheShapeNeeds) {
   // A full circle keeps its angles; a circular arc turns its angles; an
   // ellipse turns only its tilt.
-  TMvkArc circle = Make(kCircle);
+  TMvkArc circle = MakeArc(kCircle);
   circle.Rotate(1.0);
   EXPECT_EQ(circle.StartAngle, 0.0f);
   EXPECT_EQ(circle.EndAngle, static_cast<float>(kTwoPi));
   EXPECT_EQ(circle.Tilt, 0.0f);
 
-  TMvkArc arc({0, 0}, 0, 0, static_cast<float>(7 * kPi / 4), static_cast<float>(kPi), 1, 5, 0, 0, 0,
+  TMvkArc arc({0, 0}, 0, 0, static_cast<float>(7 * pi / 4), static_cast<float>(pi), 1, 5, 0, 0, 0,
               0, 0);
-  arc.Rotate(kPi / 2);
-  EXPECT_NEAR(arc.StartAngle, 3 * kPi / 2, 1e-6);
-  EXPECT_NEAR(arc.EndAngle, kPi / 4, 1e-6);  // wrapped past 2pi
-  arc.Rotate(-kPi);                          // negative results fold up
-  EXPECT_NEAR(arc.StartAngle, kPi / 2, 1e-6);
-  EXPECT_NEAR(arc.EndAngle, 5 * kPi / 4, 1e-6);
+  arc.Rotate(pi / 2);
+  EXPECT_NEAR(arc.StartAngle, 3 * pi / 2, 1e-6);
+  EXPECT_NEAR(arc.EndAngle, pi / 4, 1e-6);  // wrapped past 2pi
+  arc.Rotate(-pi);                          // negative results fold up
+  EXPECT_NEAR(arc.StartAngle, pi / 2, 1e-6);
+  EXPECT_NEAR(arc.EndAngle, 5 * pi / 4, 1e-6);
 
-  TMvkArc ellipse = Make(kEllipticArc);
+  TMvkArc ellipse = MakeArc(kEllipticArc);
   ellipse.Rotate(-1.0);
   EXPECT_EQ(ellipse.StartAngle, kEllipticArc.start);
   EXPECT_EQ(ellipse.EndAngle, kEllipticArc.end);
-  EXPECT_NEAR(ellipse.Tilt, kPi / 6 - 1.0 + kTwoPi, 1e-6);
+  EXPECT_NEAR(ellipse.Tilt, pi / 6 - 1.0 + kTwoPi, 1e-6);
 }
 
 // ---- Hit tests -----------------------------------------------------------------
@@ -417,7 +394,7 @@ TEST(Arc, InRectWhollyInside) {
        true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Make(c.shape).InRect(c.c1, c.c2, 0, c.offset), c.inside)
+    EXPECT_EQ(MakeArc(c.shape).InRect(c.c1, c.c2, 0, c.offset), c.inside)
         << c.shape.name << " (" << c.c1.X << "," << c.c1.Y << ")-(" << c.c2.X << "," << c.c2.Y
         << ")";
   }
@@ -452,7 +429,7 @@ TEST(Arc, InRectTouching) {
       {"elliptic arc missed part", kEllipticArc, around({5 - 8.66f, 3 - 5}, 0.5f), {0, 0}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Make(c.shape).InRect(c.window[0], c.window[1], 3, c.offset), c.touch) << c.name;
+    EXPECT_EQ(MakeArc(c.shape).InRect(c.window[0], c.window[1], 3, c.offset), c.touch) << c.name;
   }
 }
 
@@ -464,18 +441,18 @@ TEST(Arc, PolygonRelation) {
     uint8_t expect;
   };
   const Case cases[] = {
-      {"circle inside", kCircle, Quad(-6, -8, 16, 14), prInside},
-      {"circle outside", kCircle, Quad(20, 20, 30, 30), prOutside},
-      {"circle crossing", kCircle, Quad(5, 4, 30, 30), prCrossing},
-      {"circle around the window", kCircle, Quad(4, 2, 6, 4), prOutside},
-      {"arc inside", kArc, Quad(-3, 9, 13, 14), prInside},
-      {"arc leaves", kArc, Quad(8, 9, 13, 14), prCrossing},
-      {"arc enters", kArc, Quad(-3, 9, 4, 14), prCrossing},
-      {"ellipse inside", kEllipse, Quad(-5, -4, 15, 10), prInside},
-      {"ellipse crossing", kEllipse, Quad(-5, -4, 15, 6), prCrossing},
-      {"elliptic arc outside", kEllipticArc, Quad(-10, -10, 0, 0), prOutside},
+      {"circle inside", kCircle, ClosedQuad(-6, -8, 16, 14), prInside},
+      {"circle outside", kCircle, ClosedQuad(20, 20, 30, 30), prOutside},
+      {"circle crossing", kCircle, ClosedQuad(5, 4, 30, 30), prCrossing},
+      {"circle around the window", kCircle, ClosedQuad(4, 2, 6, 4), prOutside},
+      {"arc inside", kArc, ClosedQuad(-3, 9, 13, 14), prInside},
+      {"arc leaves", kArc, ClosedQuad(8, 9, 13, 14), prCrossing},
+      {"arc enters", kArc, ClosedQuad(-3, 9, 4, 14), prCrossing},
+      {"ellipse inside", kEllipse, ClosedQuad(-5, -4, 15, 10), prInside},
+      {"ellipse crossing", kEllipse, ClosedQuad(-5, -4, 15, 6), prCrossing},
+      {"elliptic arc outside", kEllipticArc, ClosedQuad(-10, -10, 0, 0), prOutside},
   };
-  for (const Case& c : cases) EXPECT_EQ(Make(c.shape).PolygonRelation(c.quad), c.expect) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(MakeArc(c.shape).PolygonRelation(c.quad), c.expect) << c.name;
 }
 
 TEST(Arc, InRegionNeedsEverySampleInside) {
@@ -502,7 +479,7 @@ TEST(Arc, InRegionNeedsEverySampleInside) {
   };
   for (const Case& c : cases) {
     const mvk::TRegion region(c.l, c.t, c.r, c.b);
-    EXPECT_EQ(Make(c.shape).InRegion(region, 200, 10, c.offset), c.expect) << c.name;
+    EXPECT_EQ(MakeArc(c.shape).InRegion(region, 200, 10, c.offset), c.expect) << c.name;
   }
 }
 
@@ -518,16 +495,16 @@ TEST(Arc, ExtentIsTheTrueBoxOfTheSweptOutline) {
   const float hh = 10 * static_cast<float>(std::sqrt(0.25 + 0.25 * 0.75));
   const Case cases[] = {
       {"circle", kCircle, {-5, -7, 15, 13}},
-      {"quarter", {"", 0, 0, 10, 1, 0, 0, static_cast<float>(kPi / 2)}, {0, 0, 10, 10}},
+      {"quarter", {"", 0, 0, 10, 1, 0, 0, static_cast<float>(pi / 2)}, {0, 0, 10, 10}},
       {"top arc", kArc, {5 - h, 3 + h, 5 + h, 13}},
       {"arc through 0",
-       {"", 0, 0, 10, 1, 0, static_cast<float>(3 * kPi / 2), static_cast<float>(kPi / 4)},
+       {"", 0, 0, 10, 1, 0, static_cast<float>(3 * pi / 2), static_cast<float>(pi / 4)},
        {0, -10, 10, h}},
       {"tilted ellipse", kEllipse, {5 - hw, 3 - hh, 5 + hw, 3 + hh}},
   };
   for (const Case& c : cases) {
     TFRect r{-99, -99, 99, 99};
-    Make(c.shape).GetExtent(r);
+    MakeArc(c.shape).GetExtent(r);
     EXPECT_NEAR(r.x1, c.expect.x1, kPos) << c.name;
     EXPECT_NEAR(r.y1, c.expect.y1, kPos) << c.name;
     EXPECT_NEAR(r.x2, c.expect.x2, kPos) << c.name;
@@ -536,7 +513,7 @@ TEST(Arc, ExtentIsTheTrueBoxOfTheSweptOutline) {
   // Any arc: the box of a dense sampling, never narrower.
   for (const Shape& s : {kWrappingArc, kEllipticArc, Shape{"", 1, 2, 6, 1.8f, 2.2f, 5.5f, 2.0f},
                          Shape{"", 0, 0, 3, 0.2f, 4.0f, 2.5f, 3.0f}}) {
-    const TMvkArc a = Make(s);
+    const TMvkArc a = MakeArc(s);
     TFRect r;
     a.GetExtent(r);
     const TFRect dense = DenseBox(a);
@@ -548,7 +525,7 @@ TEST(Arc, ExtentIsTheTrueBoxOfTheSweptOutline) {
 }
 
 TEST(Arc, ExtentUsesScaledValues) {
-  TMvkArc a = Make(kCircle);
+  TMvkArc a = MakeArc(kCircle);
   a.ScaleFactor = 2;
   TFRect r;
   a.GetExtent(r);
@@ -561,7 +538,7 @@ TEST(Arc, ExtentUsesScaledValues) {
 // ---- Copies ----------------------------------------------------------------------
 
 TEST(Arc, CloneCopiesScaledValuesWithFactorOne) {
-  TMvkArc a = Make(kEllipticArc, -12);
+  TMvkArc a = MakeArc(kEllipticArc, -12);
   a.ScaleFactor = 2;
   a.Reversed = 1;
   a.State = 3;
@@ -590,7 +567,7 @@ TEST(Arc, CloneCopiesScaledValuesWithFactorOne) {
 }
 
 TEST(Arc, AssignCopiesEveryField) {
-  TMvkArc source = Make(kEllipticArc, 9);
+  TMvkArc source = MakeArc(kEllipticArc, 9);
   source.Reversed = 1;
   source.SubKind = 2;
   source.Mark = 9;

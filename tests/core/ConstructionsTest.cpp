@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr float kTurn = static_cast<float>(2 * kPi);
+constexpr float kTurn = static_cast<float>(2 * std::numbers::pi);
 constexpr double kTol = 1e-4;  // single-precision positions in mm
 const double kRoot3 = std::sqrt(3.0);
 
@@ -27,7 +27,7 @@ void ExpectAt(TFPoint Actual, TFPoint Expected, double Tol = kTol) {
   EXPECT_NEAR(Actual.Y, Expected.Y, Tol);
 }
 
-TMvkLine Line(TFPoint S, TFPoint E) { return TMvkLine(S, 5, E, 3, 2, 1, 6, 7); }
+TMvkLine LineValue(TFPoint S, TFPoint E) { return TMvkLine(S, 5, E, 3, 2, 1, 6, 7); }
 
 struct CircleShape {
   float cx = 0, cy = 0, r = 10;
@@ -142,7 +142,7 @@ const TrimCase kTrims[] = {
 TEST(ConstructionsTrim, CutsShortensAndExtendsByState) {
   for (const TrimCase& c : kTrims) {
     SCOPED_TRACE(c.name);
-    TMvkLine line = Line(c.s, c.e);
+    TMvkLine line = LineValue(c.s, c.e);
     const TMvkArc arc = Circle(c.circle);
     std::unique_ptr<TMvkLine> part = TrimLineByCircle(line, arc, c.pick);
     ExpectAt(line.GetPos(), c.wantS);
@@ -181,7 +181,7 @@ const NoTrimCase kNoTrims[] = {
 TEST(ConstructionsTrim, NothingChangesWhereNoTrimIsDefined) {
   for (const NoTrimCase& c : kNoTrims) {
     SCOPED_TRACE(c.name);
-    TMvkLine line = Line(c.s, c.e);
+    TMvkLine line = LineValue(c.s, c.e);
     EXPECT_EQ(TrimLineByCircle(line, Circle(c.circle), c.pick), nullptr);
     EXPECT_EQ(line.GetPos(), c.s);
     EXPECT_EQ(line.GetEndPos(), c.e);
@@ -355,7 +355,7 @@ TEST(ConstructionsCircle2PointsTangent, SmallerCircleThroughBothTouchingTheLine)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TMvkLine line = Line(c.s, c.e);
+    const TMvkLine line = LineValue(c.s, c.e);
     std::unique_ptr<TMvkArc> arc = CircleThrough2PointsTangent(c.p1, c.p2, line, 3, 4, 5, 2);
     ASSERT_NE(arc, nullptr);
     ExpectMadeCircle(*arc, c.centre, c.radius);
@@ -378,7 +378,7 @@ TEST(ConstructionsCircle2PointsTangent, NoCircleWhereNoneOrTwoEqualOnesExist) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CircleThrough2PointsTangent(c.p1, c.p2, Line(c.s, c.e), 3, 4, 5, 2), nullptr);
+    EXPECT_EQ(CircleThrough2PointsTangent(c.p1, c.p2, LineValue(c.s, c.e), 3, 4, 5, 2), nullptr);
   }
 }
 
@@ -400,8 +400,8 @@ TEST(ConstructionsCirclePointTangent2, SmallerCircleThroughThePointTouchingBoth)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TMvkLine l1 = Line(c.s1, c.e1);
-    const TMvkLine l2 = Line(c.s2, c.e2);
+    const TMvkLine l1 = LineValue(c.s1, c.e1);
+    const TMvkLine l2 = LineValue(c.s2, c.e2);
     std::unique_ptr<TMvkArc> arc = CircleThroughPointTangent2(c.p, l1, l2, 3, 4, 5, 2);
     ASSERT_NE(arc, nullptr);
     ExpectMadeCircle(*arc, c.centre, c.radius);
@@ -413,8 +413,8 @@ TEST(ConstructionsCirclePointTangent2, SmallerCircleThroughThePointTouchingBoth)
 
 // A point on a slanted line is touched there, however its coordinates round.
 TEST(ConstructionsCirclePointTangent2, PointOnASlantedLineIsTheTouchingPoint) {
-  const TMvkLine l1 = Line({0, 0}, {10, 3});
-  const TMvkLine l2 = Line({0, 0}, {2, 9});
+  const TMvkLine l1 = LineValue({0, 0}, {10, 3});
+  const TMvkLine l2 = LineValue({0, 0}, {2, 9});
   for (int i = 1; i <= 40; ++i) {
     const TFPoint p{10.0f * i / 8, 3.0f * i / 8};
     SCOPED_TRACE(::testing::Message() << "(" << p.X << ", " << p.Y << ")");
@@ -430,8 +430,8 @@ TEST(ConstructionsCirclePointTangent2, PointOnASlantedLineIsTheTouchingPoint) {
 // The circle through P touching both lines is the one through P and its
 // mirror image in the bisector that touches the first line.
 TEST(ConstructionsCirclePointTangent2, AgreesWithTheMirroredChordConstruction) {
-  const TMvkLine l1 = Line({-3, 1}, {9, 2});
-  const TMvkLine l2 = Line({-3, 1}, {4, 11});
+  const TMvkLine l1 = LineValue({-3, 1}, {9, 2});
+  const TMvkLine l2 = LineValue({-3, 1}, {4, 11});
   const TFPoint p{3, 4};
   std::unique_ptr<TMvkArc> arc = CircleThroughPointTangent2(p, l1, l2, 3, 4, 5, 2);
   ASSERT_NE(arc, nullptr);
@@ -466,7 +466,7 @@ TEST(ConstructionsCirclePointTangent2, NoCircleWhereTheLinesAndPointDefineNone) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CircleThroughPointTangent2(c.p, Line(c.s1, c.e1), Line(c.s2, c.e2), 3, 4, 5, 2),
+    EXPECT_EQ(CircleThroughPointTangent2(c.p, LineValue(c.s1, c.e1), LineValue(c.s2, c.e2), 3, 4, 5, 2),
               nullptr);
   }
 }
@@ -485,9 +485,9 @@ TEST(ConstructionsCircle3Lines, InscribedCircleOfTheTriangle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TMvkLine l1 = Line(c.s1, c.e1);
-    const TMvkLine l2 = Line(c.s2, c.e2);
-    const TMvkLine l3 = Line(c.s3, c.e3);
+    const TMvkLine l1 = LineValue(c.s1, c.e1);
+    const TMvkLine l2 = LineValue(c.s2, c.e2);
+    const TMvkLine l3 = LineValue(c.s3, c.e3);
     std::unique_ptr<TMvkArc> arc = CircleTangentTo3Lines(l1, l2, l3, 3, 4, 5, 2);
     ASSERT_NE(arc, nullptr);
     ExpectMadeCircle(*arc, c.centre, c.radius);
@@ -509,7 +509,7 @@ TEST(ConstructionsCircle3Lines, NoCircleWithoutATriangle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(CircleTangentTo3Lines(Line(c.s1, c.e1), Line(c.s2, c.e2), Line(c.s3, c.e3), 3, 4,
+    EXPECT_EQ(CircleTangentTo3Lines(LineValue(c.s1, c.e1), LineValue(c.s2, c.e2), LineValue(c.s3, c.e3), 3, 4,
                                     5, 2),
               nullptr);
   }
@@ -517,7 +517,7 @@ TEST(ConstructionsCircle3Lines, NoCircleWithoutATriangle) {
 
 // ------------------------------------------------------------- inside test
 
-std::unique_ptr<TMvkCurve> Polyline(const std::vector<TFPoint>& Points, bool Close = true) {
+std::unique_ptr<TMvkCurve> OutlinePolyline(const std::vector<TFPoint>& Points, bool Close = true) {
   auto curve = std::make_unique<TMvkCurve>(Points.front(), 0, 0, 1, 0, 0, 0);
   const std::size_t n = Points.size();
   const std::size_t edges = Close ? n : n - 1;
@@ -575,7 +575,7 @@ const InsideCase kInside[] = {
 TEST(ConstructionsPointInsideCurve, SameAnswerForEitherOrientation) {
   for (const InsideCase& c : kInside) {
     for (bool reverse : {false, true}) {
-      const auto curve = Polyline(reverse ? Reversed(c.outline) : c.outline);
+      const auto curve = OutlinePolyline(reverse ? Reversed(c.outline) : c.outline);
       for (const auto& [p, inside] : c.points) {
         SCOPED_TRACE(::testing::Message() << c.name << (reverse ? " clockwise" : "") << " at ("
                                           << p.X << ", " << p.Y << ")");
@@ -587,12 +587,12 @@ TEST(ConstructionsPointInsideCurve, SameAnswerForEitherOrientation) {
 
 TEST(ConstructionsPointInsideCurve, OpenScaledAndEmptyOutlines) {
   // The missing closing side is taken as drawn.
-  const auto open = Polyline(kSquare, false);
+  const auto open = OutlinePolyline(kSquare, false);
   EXPECT_TRUE(PointInsideCurve({5, 5}, *open));
   EXPECT_TRUE(PointInsideCurve({0, 5}, *open));
   EXPECT_FALSE(PointInsideCurve({-5, 5}, *open));
   // The outline is tested where it is shown.
-  const auto scaled = Polyline(kSquare);
+  const auto scaled = OutlinePolyline(kSquare);
   scaled->SetScaleFactor(2);
   EXPECT_TRUE(PointInsideCurve({15, 15}, *scaled));
   EXPECT_FALSE(PointInsideCurve({25, 5}, *scaled));

@@ -19,16 +19,12 @@
 #include "core/MvkNumbers.h"
 #include "core/MvkPaint.h"
 #include "platform/Region.h"
+#include "tests/core/CoreTestShapes.h"
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr float Tol = 1e-3f;
+using std::numbers::pi;
 
-void ExpectNear(TFPoint Actual, TFPoint Expected, const std::string& What = "") {
-  EXPECT_NEAR(Actual.X, Expected.X, Tol) << What;
-  EXPECT_NEAR(Actual.Y, Expected.Y, Tol) << What;
-}
 
 // A line whose life is counted, to see which parts an operation frees.
 struct CountedLine : TMvkLine {
@@ -37,12 +33,12 @@ struct CountedLine : TMvkLine {
   ~CountedLine() override { --Alive; }
 };
 
-std::unique_ptr<TMvkLine> Line(TFPoint P1, TFPoint P2, uint8_t State = 0) {
+std::unique_ptr<TMvkLine> PartLine(TFPoint P1, TFPoint P2, uint8_t State = 0) {
   return std::make_unique<TMvkLine>(P1, 0, P2, 1, 1, State, 0, 0);
 }
 
 // A circular arc (Flatness 1, Tilt 0) running counter-clockwise.
-std::unique_ptr<TMvkArc> Arc(TFPoint Centre, float Radius, double Start, double End) {
+std::unique_ptr<TMvkArc> CircularArc(TFPoint Centre, float Radius, double Start, double End) {
   return std::make_unique<TMvkArc>(Centre, 0, 0.0f, static_cast<float>(End),
                                    static_cast<float>(Start), 1.0f, Radius, 1, 1, 0, 0, 0);
 }
@@ -50,8 +46,8 @@ std::unique_ptr<TMvkArc> Arc(TFPoint Centre, float Radius, double Start, double 
 // The polyline (0,0)-(10,0)-(10,5).
 std::unique_ptr<TMvkCurve> MakeCurve() {
   auto C = std::make_unique<TMvkCurve>(TFPoint{0, 0}, 7, 3, 4, 0, 2, 3);
-  C->Add(Line({0, 0}, {10, 0}));
-  C->Add(Line({10, 0}, {10, 5}));
+  C->Add(PartLine({0, 0}, {10, 0}));
+  C->Add(PartLine({10, 0}, {10, 5}));
   return C;
 }
 
@@ -61,19 +57,13 @@ std::unique_ptr<TMvkCurve> MakeCurve() {
 // point stands apart so that the box of the outline cannot come from it.
 std::unique_ptr<TMvkPaint> MakePaint() {
   auto P = std::make_unique<TMvkPaint>(TFPoint{2, 2}, 11, TFPoint{30, -20}, 2, clTeal, 0, 1, 2);
-  P->AppendBoundary(Line({0, 0}, {10, 0}));
+  P->AppendBoundary(PartLine({0, 0}, {10, 0}));
   auto Side = std::make_unique<TMvkCurve>(TFPoint{10, 0}, 0, 1, 1, 0, 0, 0);
-  Side->Add(Line({10, 0}, {10, 5}));
+  Side->Add(PartLine({10, 0}, {10, 5}));
   P->AppendBoundary(std::move(Side));
-  P->AppendBoundary(Arc({5, 5}, 5, 0, Pi));
-  P->AppendBoundary(Line({0, 5}, {0, 0}));
+  P->AppendBoundary(CircularArc({5, 5}, 5, 0, pi));
+  P->AppendBoundary(PartLine({0, 5}, {0, 0}));
   return P;
-}
-
-// The selection quadrilateral of a window, corner by corner: upper-left,
-// lower-left, lower-right, upper-right.
-std::vector<TFPoint> Quad(float X1, float Y1, float X2, float Y2) {
-  return {{X1, Y2}, {X1, Y1}, {X2, Y1}, {X2, Y2}};
 }
 
 // Every defining point of a part, in a fixed order. An arc gives its centre
@@ -90,26 +80,21 @@ std::vector<TFPoint> PointsOf(const TMvkData& Part) {
 }
 
 // The geometric transforms, each with the map it must apply to every point.
-struct Transform {
+struct CurveTransform {
   const char* Name;
   std::function<void(TMvkData&)> Apply;
   std::function<TFPoint(TFPoint)> Map;
 };
 
-TFPoint Reflect(TFPoint P, TFPoint A, TFPoint B) {
+TFPoint ReflectInLine(TFPoint P, TFPoint A, TFPoint B) {
   const double Theta = std::atan2(B.Y - A.Y, B.X - A.X);
   const double DX = P.X - A.X, DY = P.Y - A.Y;
   const double C = std::cos(2 * Theta), S = std::sin(2 * Theta);
   return {static_cast<float>(A.X + C * DX + S * DY), static_cast<float>(A.Y + S * DX - C * DY)};
 }
 
-TFPoint Turn(TFPoint P, double Angle) {
-  const double C = std::cos(Angle), S = std::sin(Angle);
-  return {static_cast<float>(C * P.X - S * P.Y), static_cast<float>(S * P.X + C * P.Y)};
-}
-
 // Uniform scales only: an arc scales its radius by the X factor alone.
-std::vector<Transform> Transforms() {
+std::vector<CurveTransform> CurveTransforms() {
   return {
       {"move",
        [](TMvkData& E) {
@@ -127,9 +112,9 @@ std::vector<Transform> Transforms() {
          E.Mirror({0, 1}, {4, 3});
        },
        [](TFPoint P) {
-         return Reflect(P, {0, 1}, {4, 3});
+         return ReflectInLine(P, {0, 1}, {4, 3});
        }},
-      {"rotate", [](TMvkData& E) { E.Rotate(Pi / 3); }, [](TFPoint P) { return Turn(P, Pi / 3); }},
+      {"rotate", [](TMvkData& E) { E.Rotate(pi / 3); }, [](TFPoint P) { return Turn(P, pi / 3); }},
   };
 }
 
@@ -143,12 +128,12 @@ void ExpectArcEndsMapped(const TMvkArc& After, const TMvkArc& Before,
   After.GetEndPoint(E1);
   const TFPoint MS = Map(S0), ME = Map(E0);
   auto Near = [](TFPoint A, TFPoint B) {
-    return std::fabs(A.X - B.X) < Tol && std::fabs(A.Y - B.Y) < Tol;
+    return std::fabs(A.X - B.X) < kPos && std::fabs(A.Y - B.Y) < kPos;
   };
   EXPECT_TRUE((Near(S1, MS) && Near(E1, ME)) || (Near(S1, ME) && Near(E1, MS)))
       << "arc ends (" << S1.X << "," << S1.Y << ") (" << E1.X << "," << E1.Y << ")";
   EXPECT_NEAR(After.GetRadius(),
-              Before.GetRadius() * (FPointDistance(MS, ME) / FPointDistance(S0, E0)), Tol);
+              Before.GetRadius() * (FPointDistance(MS, ME) / FPointDistance(S0, E0)), kPos);
 }
 
 void ExpectPartMapped(const TMvkData& After, const TMvkData& Before,
@@ -156,7 +141,7 @@ void ExpectPartMapped(const TMvkData& After, const TMvkData& Before,
   ASSERT_EQ(typeid(After), typeid(Before));
   const auto A = PointsOf(After), B = PointsOf(Before);
   ASSERT_EQ(A.size(), B.size());
-  for (size_t I = 0; I < A.size(); ++I) ExpectNear(A[I], Map(B[I]), "point " + std::to_string(I));
+  for (size_t I = 0; I < A.size(); ++I) ExpectPosNear(A[I], Map(B[I]), "point " + std::to_string(I));
   if (const auto* Arc = dynamic_cast<const TMvkArc*>(&After))
     ExpectArcEndsMapped(*Arc, dynamic_cast<const TMvkArc&>(Before), Map);
 }
@@ -229,7 +214,7 @@ TEST(MvkCurve, EndAndExtentCoverEverySegment) {
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Name);
     TMvkCurve C(K.Segments.front().first, 0, 1, 1, 0, 0, 0);
-    for (const auto& [P, Q] : K.Segments) C.Add(Line(P, Q));
+    for (const auto& [P, Q] : K.Segments) C.Add(PartLine(P, Q));
     TFRect R{99, 99, 99, 99};
     C.GetExtent(R);
     EXPECT_EQ(R, K.Extent);
@@ -251,12 +236,12 @@ TEST(MvkCurve, EndAndExtentCoverEverySegment) {
 }
 
 TEST(MvkCurve, TransformsTheFirstPointAndEverySegment) {
-  std::vector<Transform> Cases = Transforms();
+  std::vector<CurveTransform> Cases = CurveTransforms();
   Cases.push_back({"scale unevenly", [](TMvkData& E) { E.Scale(2, -3); },
                    [](TFPoint P) {
                      return TFPoint{P.X * 2, P.Y * -3};
                    }});
-  for (const Transform& T : Cases) {
+  for (const CurveTransform& T : Cases) {
     SCOPED_TRACE(T.Name);
     auto Before = MakeCurve();
     Before->Pos = {1, 1};  // apart from the segments, so that it is seen to move on its own
@@ -267,7 +252,7 @@ TEST(MvkCurve, TransformsTheFirstPointAndEverySegment) {
   }
   // An empty polyline moves its point and nothing else.
   TMvkCurve Empty(TFPoint{1, 2}, 0, 1, 1, 0, 0, 0);
-  for (const Transform& T : Cases) T.Apply(Empty);
+  for (const CurveTransform& T : Cases) T.Apply(Empty);
   EXPECT_EQ(Empty.Count(), 0);
 }
 
@@ -292,13 +277,13 @@ TEST(MvkCurve, StretchFollowsEachSegmentsState) {
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Name);
     TMvkCurve C(TFPoint{0, 0}, 0, 1, 1, 0, 0, 0);
-    C.Add(Line({0, 0}, {10, 0}, stDragEnd));
-    C.Add(Line({10, 0}, {10, 5}, stDragStart));
+    C.Add(PartLine({0, 0}, {10, 0}, stDragEnd));
+    C.Add(PartLine({10, 0}, {10, 5}, stDragStart));
     K.Apply(C);
     EXPECT_EQ(C.GetItem(0)->Pos, (TFPoint{0, 0}));
-    ExpectNear(C.GetItem(0)->EndPos, K.FirstEnd, "first segment end");
-    ExpectNear(C.GetItem(1)->Pos, K.SecondStart, "second segment start");
-    ExpectNear(C.GetItem(1)->EndPos, K.SecondEnd, "second segment end");
+    ExpectPosNear(C.GetItem(0)->EndPos, K.FirstEnd, "first segment end");
+    ExpectPosNear(C.GetItem(1)->Pos, K.SecondStart, "second segment start");
+    ExpectPosNear(C.GetItem(1)->EndPos, K.SecondEnd, "second segment end");
   }
 }
 
@@ -366,7 +351,7 @@ TEST(MvkCurve, PolygonRelationCombinesTheSegments) {
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Name);
     TMvkCurve C(K.Segments.front().first, 0, 1, 1, 0, 0, 0);
-    for (const auto& [P, Q] : K.Segments) C.Add(Line(P, Q));
+    for (const auto& [P, Q] : K.Segments) C.Add(PartLine(P, Q));
     EXPECT_EQ(C.PolygonRelation(K.Outline), K.Expected);
   }
   EXPECT_EQ(TMvkCurve({}, 0, 1, 1, 0, 0, 0).PolygonRelation(Quad(-1, -1, 1, 1)), prOutside);
@@ -541,12 +526,12 @@ TEST(MvkPaint, BoundaryOwnership) {
 }
 
 TEST(MvkPaint, TransformsTheFirstPointAndEveryPartButNotTheSecondPoint) {
-  for (const Transform& T : Transforms()) {
+  for (const CurveTransform& T : CurveTransforms()) {
     SCOPED_TRACE(T.Name);
     const auto Before = MakePaint();
     auto After = MakePaint();
     T.Apply(*After);
-    ExpectNear(After->Pos, T.Map(Before->Pos), "first point");
+    ExpectPosNear(After->Pos, T.Map(Before->Pos), "first point");
     EXPECT_EQ(After->EndPos, Before->EndPos);
     ASSERT_EQ(After->Count(), Before->Count());
     for (int I = 0; I < After->Count(); ++I) {
@@ -556,7 +541,7 @@ TEST(MvkPaint, TransformsTheFirstPointAndEveryPartButNotTheSecondPoint) {
   }
   // An empty paint moves its point and nothing else.
   TMvkPaint Empty(TFPoint{1, 2}, 0, TFPoint{3, 4}, 0, 0, 0, 0, 0);
-  for (const Transform& T : Transforms()) T.Apply(Empty);
+  for (const CurveTransform& T : CurveTransforms()) T.Apply(Empty);
   EXPECT_EQ(Empty.Count(), 0);
   EXPECT_EQ(Empty.EndPos, (TFPoint{3, 4}));
 }
@@ -642,7 +627,7 @@ TEST(MvkPaint, ExtentCoversTheWholeBoundary) {
       {"an arc alone",
        [](TMvkPaint& P) {
          while (P.Count() > 0) P.RemoveLastBoundary();
-         P.AppendBoundary(Arc({0, 0}, 2, Pi / 2, Pi));
+         P.AppendBoundary(CircularArc({0, 0}, 2, pi / 2, pi));
        },
        {-2, 0, 0, 2}},
       {"an empty polyline part counts at its first point",
@@ -657,10 +642,10 @@ TEST(MvkPaint, ExtentCoversTheWholeBoundary) {
     K.Prepare(*P);
     TFRect R{99, 99, 99, 99};
     P->GetExtent(R);
-    EXPECT_NEAR(R.x1, K.Expected.x1, Tol);
-    EXPECT_NEAR(R.y1, K.Expected.y1, Tol);
-    EXPECT_NEAR(R.x2, K.Expected.x2, Tol);
-    EXPECT_NEAR(R.y2, K.Expected.y2, Tol);
+    EXPECT_NEAR(R.x1, K.Expected.x1, kPos);
+    EXPECT_NEAR(R.y1, K.Expected.y1, kPos);
+    EXPECT_NEAR(R.x2, K.Expected.x2, kPos);
+    EXPECT_NEAR(R.y2, K.Expected.y2, kPos);
   }
   // With no boundary the box closes on the first point.
   TMvkPaint Empty(TFPoint{3, 4}, 0, TFPoint{30, 40}, 0, 0, 0, 0, 0);
@@ -758,11 +743,11 @@ TEST(MvkPaint, ScaleFactorReachesEveryPartAndTheirSegments) {
 TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
   using Parts = std::vector<std::unique_ptr<TMvkData>>;
   // The upper half circle about (5, 0): starts at (10, 0), ends at (0, 0).
-  auto Dome = [] { return Arc({5, 0}, 5, 0, Pi); };
+  auto Dome = [] { return CircularArc({5, 0}, 5, 0, pi); };
   auto Curve = [](TFPoint First, TFPoint Mid, TFPoint Last) {
     auto C = std::make_unique<TMvkCurve>(First, 0, 1, 1, 0, 0, 0);
-    C->Add(Line(First, Mid));
-    C->Add(Line(Mid, Last));
+    C->Add(PartLine(First, Mid));
+    C->Add(PartLine(Mid, Last));
     return C;
   };
   struct Case {
@@ -781,7 +766,7 @@ TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
       {"line, then an arc starting at the line's first point",
        [&] {
          Parts L;
-         L.push_back(Line({10, 0}, {0, 0}));
+         L.push_back(PartLine({10, 0}, {0, 0}));
          L.push_back(Dome());
          return L;
        },
@@ -789,7 +774,7 @@ TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
       {"line, then an arc ending at the line's first point",
        [&] {
          Parts L;
-         L.push_back(Line({0, 0}, {10, 0}));
+         L.push_back(PartLine({0, 0}, {10, 0}));
          L.push_back(Dome());
          return L;
        },
@@ -806,7 +791,7 @@ TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
        [&] {
          Parts L;
          L.push_back(Dome());
-         L.push_back(Line({0, 0}, {10, 0}));
+         L.push_back(PartLine({0, 0}, {10, 0}));
          return L;
        },
        {1, -1}},
@@ -814,7 +799,7 @@ TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
        [&] {
          Parts L;
          L.push_back(Dome());
-         L.push_back(Line({10, 0}, {0, 0}));
+         L.push_back(PartLine({10, 0}, {0, 0}));
          return L;
        },
        {0, -1}},
@@ -832,16 +817,16 @@ TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
       {"two arcs, the second near the first one's end",
        [&] {
          Parts L;
-         L.push_back(Arc({0, 0}, 10, 0, Pi));          // (10,0) .. (-10,0)
-         L.push_back(Arc({-10, -10}, 10, 0, Pi / 2));  // (0,-10) .. (-10,0)
+         L.push_back(CircularArc({0, 0}, 10, 0, pi));          // (10,0) .. (-10,0)
+         L.push_back(CircularArc({-10, -10}, 10, 0, pi / 2));  // (0,-10) .. (-10,0)
          return L;
        },
        {0, 1}},
       {"two arcs, the second near the first one's start",
        [&] {
          Parts L;
-         L.push_back(Arc({0, 0}, 10, 0, Pi));          // (10,0) .. (-10,0)
-         L.push_back(Arc({10, -10}, 10, Pi / 2, Pi));  // (10,0) .. (0,-10)
+         L.push_back(CircularArc({0, 0}, 10, 0, pi));          // (10,0) .. (-10,0)
+         L.push_back(CircularArc({10, -10}, 10, pi / 2, pi));  // (10,0) .. (0,-10)
          return L;
        },
        {1, 0}},
@@ -850,18 +835,18 @@ TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
       {"a third arc leaving from the second one's start",
        [&] {
          Parts L;
-         L.push_back(Arc({0, 0}, 10, 0, Pi));          // (10,0) .. (-10,0)
-         L.push_back(Arc({-10, -10}, 10, 0, Pi / 2));  // (0,-10) .. (-10,0)
-         L.push_back(Arc({-20, 0}, 10, 0, Pi / 2));    // (-10,0) .. (-20,10)
+         L.push_back(CircularArc({0, 0}, 10, 0, pi));          // (10,0) .. (-10,0)
+         L.push_back(CircularArc({-10, -10}, 10, 0, pi / 2));  // (0,-10) .. (-10,0)
+         L.push_back(CircularArc({-20, 0}, 10, 0, pi / 2));    // (-10,0) .. (-20,10)
          return L;
        },
        {0, 1, 0}},
       {"a third arc arriving at its end is reversed",
        [&] {
          Parts L;
-         L.push_back(Arc({0, 0}, 10, 0, Pi));          // (10,0) .. (-10,0)
-         L.push_back(Arc({10, -10}, 10, Pi / 2, Pi));  // (10,0) .. (0,-10)
-         L.push_back(Arc({20, 0}, 10, Pi / 2, Pi));    // (20,10) .. (10,0)
+         L.push_back(CircularArc({0, 0}, 10, 0, pi));          // (10,0) .. (-10,0)
+         L.push_back(CircularArc({10, -10}, 10, pi / 2, pi));  // (10,0) .. (0,-10)
+         L.push_back(CircularArc({20, 0}, 10, pi / 2, pi));    // (20,10) .. (10,0)
          return L;
        },
        {1, 0, 1}},
@@ -886,8 +871,8 @@ TEST(MvkPaint, AddBoundarySetsTheDirectionOfArcs) {
   EXPECT_EQ(static_cast<const TMvkArc*>(P.GetItem(0))->Reversed, 1);
   TMvkPaint Q({}, 0, {}, 0, 0, 0, 0, 0);
   Q.AppendBoundary(Dome());
-  Q.AppendBoundary(Line({0, 0}, {10, 0}));
-  Q.AppendBoundary(Arc({0, -5}, 5, 0, Pi / 2));
+  Q.AppendBoundary(PartLine({0, 0}, {10, 0}));
+  Q.AppendBoundary(CircularArc({0, -5}, 5, 0, pi / 2));
   EXPECT_EQ(static_cast<const TMvkArc*>(Q.GetItem(0))->Reversed, 0);
   EXPECT_EQ(static_cast<const TMvkArc*>(Q.GetItem(2))->Reversed, 0);
 }

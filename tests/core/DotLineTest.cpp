@@ -13,15 +13,12 @@
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
 #include "platform/Region.h"
+#include "tests/core/CoreTestShapes.h"
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
-void ExpectPointNear(TFPoint Actual, TFPoint Expected, float Tolerance = 1e-4f) {
-  EXPECT_NEAR(Actual.X, Expected.X, Tolerance);
-  EXPECT_NEAR(Actual.Y, Expected.Y, Tolerance);
-}
 
 // The selection quadrilateral, corner by corner: upper-left, lower-left,
 // lower-right, upper-right.
@@ -70,7 +67,7 @@ TEST(MvkDot, TransformsMoveThePoint) {
          E.Mirror(TFPoint{0, 4}, TFPoint{9, 4});
        },
        {3, 4}},
-      {"rotate", [](TMvkData& E) { E.Rotate(Pi / 2); }, {-4, 3}},
+      {"rotate", [](TMvkData& E) { E.Rotate(pi / 2); }, {-4, 3}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -232,7 +229,7 @@ void ExpectHeadsMatch(const TMvkArrow& A) {
 TFPoint MirroredAboutX(TFPoint P) { return TFPoint{P.X, -P.Y}; }
 
 TEST(MvkArrow, ConstructorSetsTypeTenTagZeroAndHeads) {
-  TMvkArrow A(TFPoint{0, 0}, 0, float(Pi / 6), 10, 3, 1, 2, 16);
+  TMvkArrow A(TFPoint{0, 0}, 0, float(pi / 6), 10, 3, 1, 2, 16);
   EXPECT_EQ(A.LineType, 10);
   EXPECT_EQ(A.DataTag, 0);
   EXPECT_EQ(A.Color, 3);
@@ -333,7 +330,7 @@ TEST(MvkArrow, MirrorTurnsTheDirectionAndReflectsTheHeads) {
   const TFPoint OldHead1 = A.Head1, OldHead2 = A.Head2;
   A.Mirror(TFPoint{-2, 0}, TFPoint{9, 0});
   ExpectPointNear(A.Pos, TFPoint{3, -4});
-  EXPECT_NEAR(A.Direction, Pi - 0.4, 1e-6);
+  EXPECT_NEAR(A.Direction, pi - 0.4, 1e-6);
   // The reflected shape: heads change sides.
   ExpectPointNear(A.Head2, MirroredAboutX(OldHead1));
   ExpectPointNear(A.Head1, MirroredAboutX(OldHead2));
@@ -347,17 +344,17 @@ TEST(MvkArrow, MirrorThroughItsOwnPointKeepsThePoint) {
   };
   // Arrow at (5, 5) with direction pi/4 (pointing north-east).
   const std::vector<Case> Cases = {
-      {"vertical axis", {5, 0}, {5, 10}, -Pi / 4},
-      {"horizontal axis", {0, 5}, {10, 5}, 3 * Pi / 4},
-      {"diagonal axis from the origin", {0, 0}, {1, 1}, Pi / 4},
-      {"axis starting at the point", {5, 5}, {5, 9}, -Pi / 4},
+      {"vertical axis", {5, 0}, {5, 10}, -pi / 4},
+      {"horizontal axis", {0, 5}, {10, 5}, 3 * pi / 4},
+      {"diagonal axis from the origin", {0, 0}, {1, 1}, pi / 4},
+      {"axis starting at the point", {5, 5}, {5, 9}, -pi / 4},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
-    TMvkArrow A(TFPoint{5, 5}, float(Pi / 4), 0.5f, 4, 1, 0, 0, 0);
+    TMvkArrow A(TFPoint{5, 5}, float(pi / 4), 0.5f, 4, 1, 0, 0, 0);
     A.Mirror(C.A, C.B);
     EXPECT_EQ(A.Pos, (TFPoint{5, 5}));
-    EXPECT_NEAR(std::remainder(A.Direction - C.ExpectedDirection, 2 * Pi), 0, 1e-6);
+    EXPECT_NEAR(std::remainder(A.Direction - C.ExpectedDirection, 2 * pi), 0, 1e-6);
     ExpectHeadsMatch(A);
   }
 }
@@ -365,9 +362,9 @@ TEST(MvkArrow, MirrorThroughItsOwnPointKeepsThePoint) {
 TEST(MvkArrow, RotateTurnsPointAndDecreasesBearing) {
   TMvkArrow A(TFPoint{10, 0}, 1.0f, 0.5f, 4, 1, 0, 0, 0);
   const TFPoint OldHead1 = A.Head1;
-  A.Rotate(Pi / 2);
+  A.Rotate(pi / 2);
   ExpectPointNear(A.Pos, TFPoint{0, 10});
-  EXPECT_NEAR(A.Direction, 1.0 - Pi / 2, 1e-6);
+  EXPECT_NEAR(A.Direction, 1.0 - pi / 2, 1e-6);
   // The whole shape turns: the old head turned a quarter counter-clockwise.
   ExpectPointNear(A.Head1, TFPoint{-OldHead1.Y, OldHead1.X});
   ExpectHeadsMatch(A);
@@ -394,12 +391,12 @@ TEST(MvkArrow, ExtentIncludesTheHeadStrokes) {
   // Arrow at (0, 0), strokes of 10 at 30 degrees either side.
   const std::vector<Case> Cases = {
       {"strokes up", 0, {-5, 0, 5, 8.660254f}},
-      {"strokes down", float(Pi), {-5, -8.660254f, 5, 0}},
-      {"strokes right", float(Pi / 2), {0, -5, 8.660254f, 5}},
+      {"strokes down", float(pi), {-5, -8.660254f, 5, 0}},
+      {"strokes right", float(pi / 2), {0, -5, 8.660254f, 5}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
-    TMvkArrow A(TFPoint{0, 0}, C.Direction, float(Pi / 6), 10, 1, 0, 0, 0);
+    TMvkArrow A(TFPoint{0, 0}, C.Direction, float(pi / 6), 10, 1, 0, 0, 0);
     TFRect R{99, 99, 99, 99};
     A.GetExtent(R);
     EXPECT_NEAR(R.x1, C.Expected.x1, 1e-4);
@@ -494,7 +491,7 @@ TEST(MvkLine, LengthAngleAndPenStyle) {
   L.SetScaleFactor(2);
   EXPECT_NEAR(double(L.GetLength()), 10.0, 1e-9);
   TMvkLine Down(TFPoint{0, 0}, 0, TFPoint{-1, -1}, 1, 1, 0, 0, 0);
-  EXPECT_NEAR(double(Down.GetAngle()), -3 * Pi / 4, 1e-9);
+  EXPECT_NEAR(double(Down.GetAngle()), -3 * pi / 4, 1e-9);
 
   struct Case {
     uint8_t LineType;
@@ -582,12 +579,12 @@ TEST(MvkLine, MirrorAndRotateMoveBothEnds) {
        {-1, 2},
        {-4, 5}},
       {"rotate a quarter",
-       [](TMvkData& E) { E.Rotate(Pi / 2); },
+       [](TMvkData& E) { E.Rotate(pi / 2); },
        {10, 0},
        {10, 5},
        {0, 10},
        {-5, 10}},
-      {"rotate a half", [](TMvkData& E) { E.Rotate(Pi); }, {1, 2}, {-3, 4}, {-1, -2}, {3, -4}},
+      {"rotate a half", [](TMvkData& E) { E.Rotate(pi); }, {1, 2}, {-3, 4}, {-1, -2}, {3, -4}},
   };
   for (const auto& Make : LineKinds()) {
     for (const Case& C : Cases) {

@@ -9,21 +9,18 @@
 
 #include "core/MvkData.h"
 #include "core/MvkDot.h"
+#include "tests/core/CoreTestShapes.h"
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
+
 
 // An entity that replaces nothing, to see the base behaviour itself.
 class TBareEntity : public TMvkData {
  public:
   using TMvkData::TMvkData;
 };
-
-void ExpectPointNear(TFPoint Actual, TFPoint Expected, float Tolerance = 1e-5f) {
-  EXPECT_NEAR(Actual.X, Expected.X, Tolerance);
-  EXPECT_NEAR(Actual.Y, Expected.Y, Tolerance);
-}
 
 TEST(EntityBase, ConstructorClampsGroupAndLayerAndSetsDefaults) {
   struct Case {
@@ -127,7 +124,7 @@ TEST(EntityBase, MirrorReflectsAboutTheLineThroughAB) {
     SCOPED_TRACE(C.Name);
     TBareEntity E(C.P, 0, 0, 0);
     E.Mirror(C.A, C.B);
-    ExpectPointNear(E.Pos, C.Expected);
+    ExpectPointNear(E.Pos, C.Expected, 1e-5f);
   }
 }
 
@@ -160,16 +157,16 @@ TEST(EntityBase, RotateTurnsCounterClockwiseAboutTheOrigin) {
     TFPoint Expected;
   };
   const std::vector<Case> Cases = {
-      {{10, 0}, Pi / 2, {0, 10}}, {{0, 10}, Pi / 2, {-10, 0}},
-      {{3, 4}, Pi, {-3, -4}},     {{1, 1}, -Pi / 2, {1, -1}},
-      {{5, 0}, 2 * Pi, {5, 0}},   {{2, 0}, Pi / 4, {std::sqrt(2.0f), std::sqrt(2.0f)}},
+      {{10, 0}, pi / 2, {0, 10}}, {{0, 10}, pi / 2, {-10, 0}},
+      {{3, 4}, pi, {-3, -4}},     {{1, 1}, -pi / 2, {1, -1}},
+      {{5, 0}, 2 * pi, {5, 0}},   {{2, 0}, pi / 4, {std::sqrt(2.0f), std::sqrt(2.0f)}},
       {{0, 0}, 1.0, {0, 0}},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(testing::Message() << "(" << C.P.X << ", " << C.P.Y << ") by " << C.Angle);
     TBareEntity E(C.P, 0, 0, 0);
     E.Rotate(C.Angle);
-    ExpectPointNear(E.Pos, C.Expected);
+    ExpectPointNear(E.Pos, C.Expected, 1e-5f);
   }
 }
 
@@ -199,11 +196,11 @@ TEST(EntityBase, PointHelpersMatchTheEntityTransforms) {
   // Classes with more points than the first reuse these; they must agree.
   TFPoint P{3, 4};
   EXPECT_TRUE(TMvkData::MirrorPoint(P, TFPoint{0, 0}, TFPoint{1, 0}));
-  ExpectPointNear(P, TFPoint{3, -4});
+  ExpectPointNear(P, TFPoint{3, -4}, 1e-5f);
   TFPoint OnAxis{8, 0};
   EXPECT_FALSE(TMvkData::MirrorPoint(OnAxis, TFPoint{0, 0}, TFPoint{1, 0}));
   EXPECT_EQ(OnAxis, (TFPoint{8, 0}));
-  ExpectPointNear(TMvkData::RotatePoint(TFPoint{10, 0}, Pi / 2), TFPoint{0, 10});
+  ExpectPointNear(TMvkData::RotatePoint(TFPoint{10, 0}, pi / 2), TFPoint{0, 10}, 1e-5f);
 }
 
 }  // namespace

@@ -7,20 +7,19 @@
 
 namespace {
 
-constexpr Extended Pi = PiExt;
 constexpr Extended Q = QuarterPi;
 
 TFPoint Pt(float X, float Y) { return TFPoint{X, Y}; }
 
-void ExpectNear(TFPoint Actual, TFPoint Expected, double Tol = 1e-5) {
+void ExpectPtNear(TFPoint Actual, TFPoint Expected, double Tol = 1e-5) {
   EXPECT_NEAR(Actual.X, Expected.X, Tol);
   EXPECT_NEAR(Actual.Y, Expected.Y, Tol);
 }
 
 // Independent reference for the three conventions.
-Extended Fold(Extended A) { return A < 0 ? A + TwoPi : A; }
-Extended RefBearing(Extended dx, Extended dy) { return Fold(std::atan2(dx, dy)); }
-Extended RefDown(Extended dx, Extended dy) { return Fold(std::atan2(dx, -dy)); }
+Extended RefFold(Extended A) { return A < 0 ? A + TwoPi : A; }
+Extended RefBearing(Extended dx, Extended dy) { return RefFold(std::atan2(dx, dy)); }
+Extended RefDown(Extended dx, Extended dy) { return RefFold(std::atan2(dx, -dy)); }
 Extended RefMath(Extended dx, Extended dy) { return std::atan2(dy, dx); }
 
 // ---------------------------------------------------------------- distances
@@ -110,7 +109,7 @@ TEST(GeometryAngle, VertexAngleMeasuresAtP2OrAtP1InMode2) {
       {Pt(0, 1), Pt(0, 0), Pt(1, 0), 1, HalfPi},
       {Pt(1, 0), Pt(0, 0), Pt(0, 1), 1, 3 * HalfPi},
       {Pt(0, 1), Pt(0, 0), Pt(0, 1), 1, 0},
-      {Pt(0, 1), Pt(0, 0), Pt(0, -1), 0, Pi},
+      {Pt(0, 1), Pt(0, 0), Pt(0, -1), 0, PiExt},
       // Same points, vertex moves with the mode.
       {Pt(0, 0), Pt(1, 0), Pt(0, 1), 2, -HalfPi},
       {Pt(0, 0), Pt(1, 0), Pt(0, 1), 1, Q},
@@ -131,11 +130,11 @@ TEST(GeometryAngle, VertexAngleMeasuresAtP2OrAtP1InMode2) {
 TEST(GeometryPolar, PolarPointAndOffsetsUseBearingOrMathAngle) {
   TFPoint v;
   PolarPoint(v, 2, 0);
-  ExpectNear(v, Pt(0, 2), 1e-7);
+  ExpectPtNear(v, Pt(0, 2), 1e-7);
   PolarPoint(v, 2, HalfPi);
-  ExpectNear(v, Pt(2, 0), 1e-7);
-  PolarPoint(v, 2, Pi / 6);
-  ExpectNear(v, Pt(1, std::sqrt(3.0f)), 1e-6);
+  ExpectPtNear(v, Pt(2, 0), 1e-7);
+  PolarPoint(v, 2, PiExt / 6);
+  ExpectPtNear(v, Pt(1, std::sqrt(3.0f)), 1e-6);
 
   TFPoint q;
   PolarOffset(Pt(1, 1), q, 2, 0);
@@ -143,9 +142,9 @@ TEST(GeometryPolar, PolarPointAndOffsetsUseBearingOrMathAngle) {
   BearingOffset(Pt(1, 1), q, 2, 0);
   EXPECT_EQ(q, Pt(3, 1));
   PolarOffset(Pt(1, 1), q, 2, 3 * HalfPi);
-  ExpectNear(q, Pt(-1, 1), 1e-6);
+  ExpectPtNear(q, Pt(-1, 1), 1e-6);
   BearingOffset(Pt(1, 1), q, 2, HalfPi);
-  ExpectNear(q, Pt(1, 3), 1e-6);
+  ExpectPtNear(q, Pt(1, 3), 1e-6);
 }
 
 TEST(GeometryPolar, PolarFromDirectionAddsToTheBearingAndWrapsOnce) {
@@ -155,14 +154,14 @@ TEST(GeometryPolar, PolarFromDirectionAddsToTheBearingAndWrapsOnce) {
     TFPoint want;
   } cases[] = {
       {Pt(0, 10), HalfPi, Pt(3, 0)},    // bearing 0 + pi/2
-      {Pt(-10, 0), Pi, Pt(3, 0)},       // 3pi/2 + pi wraps to pi/2
-      {Pt(0, -10), Pi, Pt(0, 3)},       // pi + pi = 2pi, not above 2pi
+      {Pt(-10, 0), PiExt, Pt(3, 0)},       // 3pi/2 + pi wraps to pi/2
+      {Pt(0, -10), PiExt, Pt(0, 3)},       // pi + pi = 2pi, not above 2pi
       {Pt(10, 0), -HalfPi, Pt(0, 3)},   // turned back to the north
   };
   for (const Case& c : cases) {
     TFPoint out{-7, -7};
     PolarFromDirection(Pt(0, 0), c.q, out, 3, c.a);
-    ExpectNear(out, c.want, 1e-6);
+    ExpectPtNear(out, c.want, 1e-6);
   }
 }
 
@@ -170,11 +169,11 @@ TEST(GeometryPolar, ParallelOffsetMovesTheSegmentToTheRight) {
   TFPoint p2;
   TFPoint q2;
   ParallelOffset(Pt(0, 0), Pt(10, 0), p2, 2, HalfPi, q2);
-  ExpectNear(p2, Pt(0, -2), 1e-6);
-  ExpectNear(q2, Pt(10, -2), 1e-6);
+  ExpectPtNear(p2, Pt(0, -2), 1e-6);
+  ExpectPtNear(q2, Pt(10, -2), 1e-6);
   ParallelOffset(Pt(5, 5), Pt(5, 0), p2, 1, HalfPi, q2);  // heading south: right is -X
-  ExpectNear(p2, Pt(4, 5), 1e-6);
-  ExpectNear(q2, Pt(4, 0), 1e-6);
+  ExpectPtNear(p2, Pt(4, 5), 1e-6);
+  ExpectPtNear(q2, Pt(4, 0), 1e-6);
 }
 
 TEST(GeometryPolar, PointTowardsPutsThePointAtDistanceOnTheRay) {
@@ -191,7 +190,7 @@ TEST(GeometryPolar, PointTowardsPutsThePointAtDistanceOnTheRay) {
   for (const Case& c : cases) {
     TFPoint q = c.q;
     PointTowards(Pt(1, 1), q, c.d);
-    ExpectNear(q, c.want, 1e-6);
+    ExpectPtNear(q, c.want, 1e-6);
   }
 }
 
@@ -204,16 +203,16 @@ TEST(GeometryPolar, ProjectByAngleGivesTheFootOnTheLineAtAngle) {
       {0, Pt(4, 1), true},
       {HalfPi, Pt(1, 5), true},
       {Q, Pt(4.5f, 4.5f), true},
-      {Pi, Pt(4, 1), false},            // the foot lies behind P
+      {PiExt, Pt(4, 1), false},            // the foot lies behind P
       {-HalfPi, Pt(1, 5), false},
   };
   for (const Case& c : cases) {
     TFPoint q = Pt(4, 5);
     ProjectByAngle(Pt(1, 1), q, c.a);
-    ExpectNear(q, c.want, 1e-5);
+    ExpectPtNear(q, c.want, 1e-5);
     TFPoint r = Pt(4, 5);
     EXPECT_EQ(ProjectByAngleChecked(Pt(1, 1), r, c.a), c.checked);
-    ExpectNear(r, c.checked ? c.want : Pt(4, 5), 1e-5);
+    ExpectPtNear(r, c.checked ? c.want : Pt(4, 5), 1e-5);
   }
 }
 
@@ -238,7 +237,7 @@ TEST(GeometryPolar, SnapToAxisDirectionChoosesTheAxisBySector) {
   for (const Case& c : cases) {
     TFPoint p = c.p;
     SnapToAxisDirection(p, Pt(100, 200), 10);
-    ExpectNear(p, c.want, 1e-5);
+    ExpectPtNear(p, c.want, 1e-5);
   }
 }
 
@@ -267,15 +266,15 @@ TEST(GeometryPolar, RotatedRectCornersCompleteTheRectangle) {
     const double u = std::cos(c.angle), w = std::sin(c.angle);
     EXPECT_NEAR((c4.X - c1.X) * -w + (c4.Y - c1.Y) * u, 0, 1e-5);
     EXPECT_NEAR((c2.X - c4.X) * u + (c2.Y - c4.Y) * w, 0, 1e-5);
-    ExpectNear(Pt(c3.X + c4.X, c3.Y + c4.Y), Pt(c1.X + c2.X, c1.Y + c2.Y));
+    ExpectPtNear(Pt(c3.X + c4.X, c3.Y + c4.Y), Pt(c1.X + c2.X, c1.Y + c2.Y));
   }
   // The exchanged order for the 4x3 box at angle 0.
   TFPoint c1 = Pt(0, 0), c2 = Pt(4, 3), c3, c4;
   RotatedRectCorners(c1, c2, c3, 0, c4);
-  ExpectNear(c1, Pt(0, 3));
-  ExpectNear(c2, Pt(4, 0));
-  ExpectNear(c3, Pt(0, 0));
-  ExpectNear(c4, Pt(4, 3));
+  ExpectPtNear(c1, Pt(0, 3));
+  ExpectPtNear(c2, Pt(4, 0));
+  ExpectPtNear(c3, Pt(0, 0));
+  ExpectPtNear(c4, Pt(4, 3));
 }
 
 TEST(GeometryPolar, SortCornersOrdersEachAxis) {
@@ -376,7 +375,7 @@ TEST(GeometryTriangle, PerpendicularFootIsTheOrthogonalProjection) {
     TFPoint foot{99, 99};
     PerpendicularFoot(c.p, c.a, c.b, foot);
     EXPECT_FALSE(std::isnan(foot.X) || std::isnan(foot.Y));
-    ExpectNear(foot, c.want, 1e-4);
+    ExpectPtNear(foot, c.want, 1e-4);
   }
 }
 
@@ -396,7 +395,7 @@ TEST(GeometryTriangle, CircumcircleThroughThreePoints) {
     TFPoint centre{99, 99};
     const uint8_t code = Circumcircle(c.p1, c.p2, c.p3, r, centre);
     EXPECT_LT(code, 4);
-    ExpectNear(centre, c.centre, 1e-5);
+    ExpectPtNear(centre, c.centre, 1e-5);
     EXPECT_NEAR(double(r), double(c.radius), 1e-5);
   }
 }
@@ -424,8 +423,8 @@ TEST(GeometryTriangle, CircumcircleOfCollinearOrRepeatedPointsIsNone) {
 // ---------------------------------------------------------- arcs, ellipses
 
 TEST(GeometryArc, ArcLengthAndAngleAreInverse) {
-  EXPECT_NEAR(double(ArcLengthOf(10, HalfPi)), double(5 * Pi), 1e-15);
-  EXPECT_NEAR(double(ArcAngleOf(10, 5 * Pi)), double(HalfPi), 1e-15);
+  EXPECT_NEAR(double(ArcLengthOf(10, HalfPi)), double(5 * PiExt), 1e-15);
+  EXPECT_NEAR(double(ArcAngleOf(10, 5 * PiExt)), double(HalfPi), 1e-15);
   EXPECT_NEAR(double(ArcAngleOf(2, ArcLengthOf(2, 1.25L))), 1.25, 1e-15);
   EXPECT_EQ(ArcLengthOf(0, 1), 0);
   EXPECT_EQ(ArcAngleOf(0, 3), 0);  // no circle: no angle, not infinity
@@ -438,7 +437,7 @@ TEST(GeometryArc, EllipsePointAtParameters) {
   } cases[] = {
       {0, 0, 0.5L, Pt(11, 5)},
       {HalfPi, 0, 0.5L, Pt(1, 10)},
-      {Pi, 0, 1, Pt(-9, 5)},
+      {PiExt, 0, 1, Pt(-9, 5)},
       {0, HalfPi, 0.5L, Pt(1, 15)},
       {HalfPi, HalfPi, 0.5L, Pt(-4, 5)},
       {Q, 0, 1, Pt(1 + 10 / std::sqrt(2.0f), 5 + 10 / std::sqrt(2.0f))},
@@ -446,7 +445,7 @@ TEST(GeometryArc, EllipsePointAtParameters) {
   for (const Case& c : cases) {
     TFPoint p;
     EllipsePoint(Pt(1, 5), p, c.t, 10, c.tilt, c.flat);
-    ExpectNear(p, c.want, 1e-5);
+    ExpectPtNear(p, c.want, 1e-5);
   }
 }
 
@@ -455,7 +454,7 @@ TEST(GeometryArc, MakeArcBoxSwapsAxesUnlessTiltIsAWholeHalfTurn) {
     Extended tilt;
     float hw, hh;
   } cases[] = {
-      {0, 10, 4}, {Pi, 10, 4}, {-Pi, 10, 4}, {TwoPi, 10, 4}, {HalfPi, 4, 10}, {0.3L, 4, 10},
+      {0, 10, 4}, {PiExt, 10, 4}, {-PiExt, 10, 4}, {TwoPi, 10, 4}, {HalfPi, 4, 10}, {0.3L, 4, 10},
   };
   for (const Case& c : cases) {
     float box[8];
@@ -525,7 +524,7 @@ TEST(GeometryLineIntersection, ResultCodesAndPoint) {
     TFPoint x = kSentinel;
     EXPECT_EQ(LineIntersection(x, c.a1, c.a2, c.b1, c.b2), c.code) << c.name;
     if (c.code < 4) {
-      ExpectNear(x, c.x, 1e-5);
+      ExpectPtNear(x, c.x, 1e-5);
     } else {
       EXPECT_EQ(x, c.x) << c.name;
     }
@@ -565,8 +564,8 @@ TEST(GeometryCircle, LineCircleIntersectionOrdersPointsAlongTheLine) {
     TFPoint p1 = c.p1, p2 = c.p2;
     EXPECT_EQ(LineCircleIntersection(p1, p2, O, c.r), c.result == 1) << c.name;
     SCOPED_TRACE(c.name);
-    ExpectNear(p1, c.q1);
-    ExpectNear(p2, c.q2);
+    ExpectPtNear(p1, c.q1);
+    ExpectPtNear(p2, c.q2);
   }
   // A tangent gives exactly the same point twice; R + 0.001 misses.
   TFPoint p1 = Pt(-10, 5), p2 = Pt(10, 5);
@@ -594,14 +593,14 @@ TEST(GeometryCircle, ClipSegmentToCircleMovesOutsideEnds) {
     TFPoint p1 = c.p1, p2 = c.p2;
     EXPECT_EQ(ClipSegmentToCircle(p1, p2, Pt(0, 0), c.r), c.result) << c.name;
     SCOPED_TRACE(c.name);
-    ExpectNear(p1, c.q1);
-    ExpectNear(p2, c.q2);
+    ExpectPtNear(p1, c.q1);
+    ExpectPtNear(p2, c.q2);
   }
   // Circle away from the origin.
   TFPoint p1 = Pt(-7, 4), p2 = Pt(13, 4);
   EXPECT_EQ(ClipSegmentToCircle(p1, p2, Pt(3, 1), 5), 3);
-  ExpectNear(p1, Pt(-1, 4));
-  ExpectNear(p2, Pt(7, 4));
+  ExpectPtNear(p1, Pt(-1, 4));
+  ExpectPtNear(p2, Pt(7, 4));
 }
 
 TEST(GeometryCircle, LineEllipseIntersectionCountsChordCrossings) {
@@ -666,12 +665,12 @@ TEST(GeometryCircle, CircleCircleIntersectionSides) {
     SCOPED_TRACE(c.name);
     TFPoint p1 = kSentinel, p2 = kSentinel;
     EXPECT_EQ(CircleCircleIntersection(p1, p2, c.c1, c.c2, c.r1, c.r2), c.ok);
-    ExpectNear(p1, c.ok ? c.p1 : kSentinel);
-    ExpectNear(p2, c.ok ? c.p2 : kSentinel);
+    ExpectPtNear(p1, c.ok ? c.p1 : kSentinel);
+    ExpectPtNear(p2, c.ok ? c.p2 : kSentinel);
     TFPoint o1 = kSentinel, o2 = kSentinel;
     EXPECT_EQ(CircleCircleIntersectionOrdered(o1, o2, c.c1, c.c2, c.r1, c.r2), c.ok);
-    ExpectNear(o1, c.ok ? c.o1 : kSentinel);
-    ExpectNear(o2, c.ok ? c.o2 : kSentinel);
+    ExpectPtNear(o1, c.ok ? c.o1 : kSentinel);
+    ExpectPtNear(o2, c.ok ? c.o2 : kSentinel);
   }
 }
 
@@ -740,13 +739,13 @@ TEST(GeometrySpline, PassesThroughItsKnotsWithNaturalEnds) {
   for (int i = 1; i <= n; ++i) {
     TFPoint p;
     SplinePoint(n, X, Y, T, ZX, ZY, T[i], p);
-    ExpectNear(p, Pt(float(xs[i]), float(ys[i])), 1e-6);
+    ExpectPtNear(p, Pt(float(xs[i]), float(ys[i])), 1e-6);
   }
   // Between knots the curve is smooth: both sides of a knot agree closely.
   TFPoint before, after;
   SplinePoint(n, X, Y, T, ZX, ZY, T[3] - 1e-7, before);
   SplinePoint(n, X, Y, T, ZX, ZY, T[3] + 1e-7, after);
-  ExpectNear(before, after, 1e-5);
+  ExpectPtNear(before, after, 1e-5);
 }
 
 TEST(GeometrySpline, ThreeKnotValuesByHand) {
@@ -766,7 +765,7 @@ TEST(GeometrySpline, ThreeKnotValuesByHand) {
   int n2 = 2;
   SplineFit(n2, X2, Y2, T2, ZX2, ZY2);
   SplinePoint(n2, X2, Y2, T2, ZX2, ZY2, 0.5, p);
-  ExpectNear(p, Pt(3, 2.5f), 1e-6);
+  ExpectPtNear(p, Pt(3, 2.5f), 1e-6);
 }
 
 TEST(GeometrySpline, RepeatedPointsAreDropped) {
@@ -832,7 +831,7 @@ TEST(GeometrySpline, FewerThanTwoDistinctPointsMakeNoCurve) {
   std::vector<double> X = From1({0, 1}), Y = From1({0, 1}), T = From1({0, 1}), Z = From1({0, 0});
   TFPoint p = Pt(-1, -1);
   SplinePoint(5, X, Y, T, Z, Z, 0.5, p);
-  ExpectNear(p, Pt(0.5f, 0.5f), 1e-6);
+  ExpectPtNear(p, Pt(0.5f, 0.5f), 1e-6);
 }
 
 }  // namespace

@@ -25,17 +25,13 @@
 #include "core/MvkPaint.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
+#include "tests/core/CoreTestShapes.h"
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double TwoPiD = 2 * Pi;
+using std::numbers::pi;
 
-void ExpectPointNear(TFPoint Actual, TFPoint Expected, float Tolerance = 1e-4f,
-                     const std::string& What = "") {
-  EXPECT_NEAR(Actual.X, Expected.X, Tolerance) << What;
-  EXPECT_NEAR(Actual.Y, Expected.Y, Tolerance) << What;
-}
+constexpr double TwoPiD = 2 * pi;
 
 std::unique_ptr<TMvkDot> Dot(int Group, int Layer, TFPoint P = {}) {
   return std::make_unique<TMvkDot>(P, 0, 1, 0, static_cast<uint8_t>(Layer),
@@ -653,7 +649,7 @@ TEST(MvkListCopyOffset, PaintAndDimensionCopyTheirParts) {
   TMvkPaint Paint({0, 0}, 3, {5, 5}, 2, 0x00FF00, 0, 0, 0);
   Paint.AppendBoundary(Line({0, 0}, {10, 0}));
   Paint.AppendBoundary(Polyline({{10, 0}, {10, 10}, {0, 10}}));
-  auto Back = Arc({0, 5}, 5, Pi / 2, 3 * Pi / 2);
+  auto Back = Arc({0, 5}, 5, pi / 2, 3 * pi / 2);
   Back->Reversed = 1;
   Paint.AppendBoundary(std::move(Back));
   const auto* P =
@@ -884,13 +880,13 @@ TEST(MvkListClipCopy, CirclesArcsAndEllipsesKeepWhatIsInside) {
       {"circle, corners on it", 0, Full, 1, 0, Window(0, 0, 10, 10), 1},
       {"circle, corner window", 1, 1, 1, 0, Window(5, 5, 20, 20), 1},
       {"circle in a diamond", 0, Full, 1, 0, Diamond, 4},
-      {"upper half arc", 0, static_cast<float>(Pi), 1, 0, Window(-5, -20, 5, 20), 1},
-      {"left half arc", static_cast<float>(Pi / 2), static_cast<float>(3 * Pi / 2), 1, 0,
+      {"upper half arc", 0, static_cast<float>(pi), 1, 0, Window(-5, -20, 5, 20), 1},
+      {"left half arc", static_cast<float>(pi / 2), static_cast<float>(3 * pi / 2), 1, 0,
        Window(-5, -20, 5, 20), 2},
-      {"arc out of the window", 0, static_cast<float>(Pi / 4), 1, 0, Window(-20, -20, -5, 20), 0},
-      {"wrapping arc", static_cast<float>(3 * Pi / 2), static_cast<float>(Pi / 2), 1, 0,
+      {"arc out of the window", 0, static_cast<float>(pi / 4), 1, 0, Window(-20, -20, -5, 20), 0},
+      {"wrapping arc", static_cast<float>(3 * pi / 2), static_cast<float>(pi / 2), 1, 0,
        Window(-20, -5, 20, 5), 1},
-      {"tilted ellipse", 0, Full, 0.5f, static_cast<float>(Pi / 6), Window(-4, -20, 20, 3), 1},
+      {"tilted ellipse", 0, Full, 0.5f, static_cast<float>(pi / 6), Window(-4, -20, 20, 3), 1},
       {"ellipse in a strip", 0, Full, 0.4f, 0.3f, Window(-3, -20, 3, 20), 2},
       {"elliptic arc", 0.2f, 4.0f, 0.5f, 1.0f, Window(-20, -2, 20, 20), 1},
   };
@@ -908,8 +904,8 @@ TEST(MvkListClipCopy, CircleHalfHasExactEndsAndMoves) {
   Source->SetScaleFactor(2);  // radius 10 as read
   ASSERT_EQ(L.ClipCopy(4, 5, false, 1, {3, 4}, *Source, Window(0, -20, 20, 20)), 1);
   const auto* A = dynamic_cast<const TMvkArc*>(L.Item(0));
-  EXPECT_NEAR(A->StartAngle, 3 * Pi / 2, 1e-5);
-  EXPECT_NEAR(A->EndAngle, Pi / 2, 1e-5);
+  EXPECT_NEAR(A->StartAngle, 3 * pi / 2, 1e-5);
+  EXPECT_NEAR(A->EndAngle, pi / 2, 1e-5);
   EXPECT_FLOAT_EQ(A->Radius, 10);
   ExpectPointNear(A->GetPos(), {3, 4});
   EXPECT_EQ(A->State, 1);
@@ -989,7 +985,7 @@ TFPoint Turned(TFPoint P, double Angle) {
 }
 
 TEST(MvkListTransform, TurnedCircularArcStaysACircle) {
-  for (double Angle : {Pi / 2, 5.0, -2.0, TwoPiD - 0.1}) {
+  for (double Angle : {pi / 2, 5.0, -2.0, TwoPiD - 0.1}) {
     for (float Tilt : {0.0f, 0.3f}) {  // a tilted circle, as older drawings hold
       const std::string What = "angle " + std::to_string(Angle) + " tilt " + std::to_string(Tilt);
       TMvkList Before(lkArcs), L(lkArcs);
@@ -1033,21 +1029,21 @@ TEST(MvkListTransform, PointsTextsAndArrowsFollowTheTurn) {
   TMvkList L(lkTexts);
   L.AppendInLayer(
       0, 0, std::make_unique<TMvkText>(TFPoint{10, 0}, 0, 1, "A", 0.25f, TFPoint{20, 0}, 0, 0, 0));
-  L.TransformFrom(L, {1, 1}, Pi / 2);
+  L.TransformFrom(L, {1, 1}, pi / 2);
   const auto* T = dynamic_cast<const TMvkText*>(L.Item(0));
   ExpectPointNear(T->GetPos(), {0, 10});
   TFPoint End;
   T->GetEndPos(End);
   ExpectPointNear(End, {0, 20});
-  EXPECT_NEAR(T->Angle, 0.25 + Pi / 2, 1e-6);
+  EXPECT_NEAR(T->Angle, 0.25 + pi / 2, 1e-6);
 
   TMvkList Arrows(lkDots);
   Arrows.AppendInLayer(0, 0,
                        std::make_unique<TMvkArrow>(TFPoint{10, 0}, 1.0f, 0.3f, 2, 1, 0, 0, 0));
-  Arrows.TransformFrom(Arrows, {3, 3}, Pi / 2);
+  Arrows.TransformFrom(Arrows, {3, 3}, pi / 2);
   const auto* A = dynamic_cast<const TMvkArrow*>(Arrows.Item(0));
   ExpectPointNear(A->GetPos(), {0, 30});
-  EXPECT_NEAR(A->Direction, Fold(1.0 - Pi / 2), 1e-6);  // bearings turn the other way
+  EXPECT_NEAR(A->Direction, Fold(1.0 - pi / 2), 1e-6);  // bearings turn the other way
   EXPECT_FLOAT_EQ(A->HeadLength, 6);
   const TMvkArrow Fresh({0, 30}, A->Direction, 0.3f, 6, 1, 0, 0, 0);
   TFPoint H, FH;
@@ -1064,11 +1060,11 @@ TEST(MvkListTransform, SetRotationTurnsTheStoredValuesAndBack) {
   Scaled->SetScaleFactor(2);
   L.AppendInLayer(0, 0, std::move(Scaled));
   L.AppendInLayer(0, 0, Line({1, 2}, {3, 4}));
-  L.SetRotation(Pi / 2);
-  EXPECT_FLOAT_EQ(L.Rotation, static_cast<float>(Pi / 2));
+  L.SetRotation(pi / 2);
+  EXPECT_FLOAT_EQ(L.Rotation, static_cast<float>(pi / 2));
   ExpectPointNear(L.Item(0)->Pos, {0, 10});  // turned in place, factor kept
   EXPECT_EQ(L.Item(0)->ScaleFactor, 2.0f);
-  L.SetRotation(Pi);
+  L.SetRotation(pi);
   ExpectPointNear(L.Item(0)->Pos, {-10, 0});
   L.SetRotation(0);
   ExpectPointNear(L.Item(0)->Pos, {10, 0}, 1e-4f);
@@ -1080,17 +1076,17 @@ TEST(MvkListTransform, ListsOfDifferentLengthsAndKindsWithoutGeometry) {
   TMvkList Short(lkLines), Long(lkLines);
   Short.AppendInLayer(0, 0, Line({1, 0}, {2, 0}));
   for (int i = 0; i < 3; ++i) Long.AppendInLayer(0, 0, Line({1, 0}, {2, 0}));
-  Long.TransformFrom(Short, {1, 1}, Pi);
+  Long.TransformFrom(Short, {1, 1}, pi);
   ExpectPointNear(Long.Item(0)->GetPos(), {-1, 0});
   ExpectPointNear(Long.Item(1)->GetPos(), {1, 0});
-  Short.TransformFrom(Long, {1, 1}, Pi);
+  Short.TransformFrom(Long, {1, 1}, pi);
   ExpectPointNear(Short.Item(0)->GetPos(), {1, 0});
 
   TMvkList Images(lkImages);
   auto Picture = std::make_unique<TMvkImage>(TFPoint{0, 10}, 0, "", 0, 0, 0);
   Picture->SetCorners({0, 10}, {20, 0});
   Images.AppendInLayer(0, 0, std::move(Picture));
-  Images.SetRotation(Pi / 2);
+  Images.SetRotation(pi / 2);
   ExpectPointNear(Images.Item(0)->GetPos(), {0, 10});
 }
 
@@ -1101,7 +1097,7 @@ TEST(MvkListGroupOps, ScaleGroupAlongTurnedAxes) {
     double Angle;
     TFPoint Want;
   };
-  for (const Case& C : {Case{0, {6, 4}}, Case{Pi / 2, {3, 8}}}) {
+  for (const Case& C : {Case{0, {6, 4}}, Case{pi / 2, {3, 8}}}) {
     TMvkList L(lkDots);
     L.AppendInLayer(2, 1, Dot(2, 1, {3, 4}));
     L.AppendInLayer(2, 9, Dot(2, 9, {3, 4}));
@@ -1119,7 +1115,7 @@ TEST(MvkListGroupOps, RotateLayerAndGroupScaleTouchOnlyTheirGroup) {
   L.AppendInLayer(1, 0, Line({10, 0}, {20, 0}, 0, 1, 0));
   L.AppendInLayer(1, 15, Line({10, 0}, {20, 0}, 0, 1, 15));
   L.AppendInLayer(2, 0, Line({10, 0}, {20, 0}, 0, 2, 0));
-  L.RotateLayer(1, Pi / 2);
+  L.RotateLayer(1, pi / 2);
   ExpectPointNear(L.Item(0)->GetPos(), {0, 10});
   ExpectPointNear(dynamic_cast<TMvkLine*>(L.Item(1))->GetEndPos(), {0, 20});
   ExpectPointNear(L.Item(2)->GetPos(), {10, 0}, 0);

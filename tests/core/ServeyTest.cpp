@@ -17,18 +17,11 @@
 #include "core/MvkText.h"
 #include "platform/Cp932.h"
 #include "platform/Region.h"
+#include "tests/core/CoreTestShapes.h"
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float Tol = 1e-3f;
-
-void ExpectPointNear(TFPoint Actual, TFPoint Expected, const std::string& What = "") {
-  EXPECT_NEAR(Actual.X, Expected.X, Tol) << What;
-  EXPECT_NEAR(Actual.Y, Expected.Y, Tol) << What;
-}
-
-std::unique_ptr<TMvkText> Label(TFPoint P, const std::string& Text) {
+std::unique_ptr<TMvkText> LabelText(TFPoint P, const std::string& Text) {
   return std::make_unique<TMvkText>(P, 0, 1, Text, 0.0f, TFPoint{P.X + 4, P.Y}, 0, 3, 4);
 }
 
@@ -36,10 +29,10 @@ std::unique_ptr<TMvkText> Label(TFPoint P, const std::string& Text) {
 std::unique_ptr<TMvkServey> Labelled() {
   auto S = std::make_unique<TMvkServey>(TFPoint{30, 20}, mvk::Utf8ToCp932("境界杭"), 2, 30, 5,
                                         12.5f, -200.25, 1500.75, 0, 3, 4);
-  S->Labels[0] = Label({31, 21}, "12");
-  S->Labels[1] = Label({31, 18}, mvk::Utf8ToCp932("境界杭"));
-  S->Labels[2] = Label({25, 21}, "12.500");
-  S->Labels[3] = Label({25, 18}, "K");
+  S->Labels[0] = LabelText({31, 21}, "12");
+  S->Labels[1] = LabelText({31, 18}, mvk::Utf8ToCp932("境界杭"));
+  S->Labels[2] = LabelText({25, 21}, "12.500");
+  S->Labels[3] = LabelText({25, 18}, "K");
   return S;
 }
 
@@ -51,11 +44,11 @@ void ExpectSameLabel(const TMvkText& Actual, const TMvkText& Expected, const std
   EXPECT_NE(&Actual, &Expected) << What << " is shared";
   EXPECT_EQ(Actual.Text, Expected.Text) << What;
   EXPECT_EQ(Actual.State, Expected.State) << What;
-  ExpectPointNear(Actual.GetPos(), Expected.GetPos(), What + " pos");
+  ExpectPosNear(Actual.GetPos(), Expected.GetPos(), What + " pos");
   TFPoint A, E;
   Actual.GetEndPos(A);
   Expected.GetEndPos(E);
-  ExpectPointNear(A, E, What + " end");
+  ExpectPosNear(A, E, What + " end");
 }
 
 // Each label slot of Actual holds its own copy of Expected's (or both are empty).
@@ -134,12 +127,12 @@ TEST(MvkServey, NumberComesFromTheFirstLabelOrIsAbsent) {
   };
   for (const auto& C : Cases) {
     auto S = Unlabelled();
-    if (C.Text) S->Labels[0] = Label({0, 0}, *C.Text);
+    if (C.Text) S->Labels[0] = LabelText({0, 0}, *C.Text);
     EXPECT_EQ(S->GetNumber(), C.Expected) << C.Name;
   }
   // Only the first label counts.
   auto S = Unlabelled();
-  S->Labels[1] = Label({0, 0}, "9");
+  S->Labels[1] = LabelText({0, 0}, "9");
   EXPECT_EQ(S->GetNumber(), std::nullopt);
 }
 
@@ -155,19 +148,19 @@ TEST(MvkServey, SetStateReachesThePresentLabels) {
   EXPECT_EQ(S->Labels[0]->State, stSelected);
 }
 
-struct Transform {
+struct PointTransform {
   const char* Name;
   std::function<void(TMvkData&)> Apply;
   TFPoint Expected;     // the point (30, 20) afterwards
   bool LabelsFollow;    // whether the labels get the same call
 };
 
-const std::vector<Transform> Transforms = {
+const std::vector<PointTransform> PointTransforms = {
     {"move", [](TMvkData& E) { E.Move({5, -5}); }, {35, 15}, false},
     {"scale", [](TMvkData& E) { E.Scale(2, 3); }, {60, 60}, true},
     {"mirror about the x axis", [](TMvkData& E) { E.Mirror({0, 0}, {1, 0}); }, {30, -20}, false},
     {"mirror on the axis", [](TMvkData& E) { E.Mirror({0, 20}, {1, 20}); }, {30, 20}, false},
-    {"rotate a quarter turn", [](TMvkData& E) { E.Rotate(Pi / 2); }, {-20, 30}, false},
+    {"rotate a quarter turn", [](TMvkData& E) { E.Rotate(std::numbers::pi_v<float> / 2); }, {-20, 30}, false},
 };
 
 // The labels stay where the survey commands put them, except under Scale;
@@ -178,7 +171,7 @@ TEST(MvkServey, TransformsMoveThePointAndScaleTheLabels) {
     std::vector<std::size_t> Present;
   } LabelSets[] = {{"all labels", {0, 1, 2, 3}}, {"labels 0 and 2", {0, 2}}, {"no labels", {}}};
   for (const auto& Set : LabelSets) {
-    for (const Transform& T : Transforms) {
+    for (const PointTransform& T : PointTransforms) {
       const std::string What = std::string(Set.Name) + ", " + T.Name;
       auto S = Labelled();
       for (std::size_t I = 0; I < TMvkServey::LabelCount; ++I) {
@@ -191,7 +184,7 @@ TEST(MvkServey, TransformsMoveThePointAndScaleTheLabels) {
           if (L) T.Apply(*L);
       }
       T.Apply(*S);
-      ExpectPointNear(S->Pos, T.Expected, What);
+      ExpectPosNear(S->Pos, T.Expected, What);
       ExpectSameLabels(*S, *Expected, What);
     }
   }
@@ -321,7 +314,7 @@ TEST(MvkServey, AssignMakesTheLabelsEqualToTheSources) {
   Source->SetScaleFactor(2);
   Source->SetState(stRemembered);
   for (std::size_t I = 0; I < TMvkServey::LabelCount; ++I) {
-    if (TargetHas[I]) Target->Labels[I] = Label({0, 0}, "old");
+    if (TargetHas[I]) Target->Labels[I] = LabelText({0, 0}, "old");
     if (!SourceHas[I]) Source->Labels[I].reset();
   }
   const TMvkText* KeptLabel = Target->Labels[0].get();
@@ -428,8 +421,8 @@ TEST(MvkKakuti, DeletePointKeepsThreePoints) {
 
 TEST(MvkKakuti, FreesItsLabels) {
   auto K = std::make_unique<TMvkKakuti>();
-  K->NameLabel = Label({0, 0}, "1-23");
-  K->AreaLabel = Label({0, 5}, mvk::Utf8ToCp932("123.45㎡"));
+  K->NameLabel = LabelText({0, 0}, "1-23");
+  K->AreaLabel = LabelText({0, 5}, mvk::Utf8ToCp932("123.45㎡"));
   K.reset();  // the leak checker reports labels left behind
 }
 

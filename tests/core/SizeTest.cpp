@@ -16,26 +16,19 @@
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "platform/Region.h"
+#include "tests/core/CoreTestShapes.h"
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float Tol = 1e-3f;
-
-void ExpectPointNear(TFPoint Actual, TFPoint Expected, const std::string& What = "") {
-  EXPECT_NEAR(Actual.X, Expected.X, Tol) << What;
-  EXPECT_NEAR(Actual.Y, Expected.Y, Tol) << What;
-}
-
 void ExpectRectNear(const TFRect& Actual, const TFRect& Expected, const std::string& What = "") {
-  EXPECT_NEAR(Actual.x1, Expected.x1, Tol) << What;
-  EXPECT_NEAR(Actual.y1, Expected.y1, Tol) << What;
-  EXPECT_NEAR(Actual.x2, Expected.x2, Tol) << What;
-  EXPECT_NEAR(Actual.y2, Expected.y2, Tol) << What;
+  EXPECT_NEAR(Actual.x1, Expected.x1, kPos) << What;
+  EXPECT_NEAR(Actual.y1, Expected.y1, kPos) << What;
+  EXPECT_NEAR(Actual.x2, Expected.x2, kPos) << What;
+  EXPECT_NEAR(Actual.y2, Expected.y2, kPos) << What;
 }
 
 // Part builders; the parts carry the colour 4 and layer 1 of group 2.
-std::unique_ptr<TMvkLine> Line(TFPoint P1, TFPoint P2) {
+std::unique_ptr<TMvkLine> SizePartLine(TFPoint P1, TFPoint P2) {
   return std::make_unique<TMvkLine>(P1, 0, P2, 1, 4, 0, 1, 2);
 }
 
@@ -43,7 +36,7 @@ std::unique_ptr<TMvkArrow> Arrow(TFPoint P, float Direction) {
   return std::make_unique<TMvkArrow>(P, Direction, 0.3f, 2.0f, 4, 0, 1, 2);
 }
 
-std::unique_ptr<TMvkText> Label(TFPoint P1, TFPoint P2, const std::string& Text) {
+std::unique_ptr<TMvkText> PartLabel(TFPoint P1, TFPoint P2, const std::string& Text) {
   return std::make_unique<TMvkText>(P1, 0, 11, Text, 0.0f, P2, 0, 1, 2);
 }
 
@@ -55,13 +48,13 @@ std::unique_ptr<TMvkSize> Bare(TFPoint P1, TFPoint P2) {
 // split round the label, arrows at both ends.
 std::unique_ptr<TMvkSize> Linear() {
   auto D = Bare({10, 10}, {40, 10});
-  D->ExtLine1 = Line({10, 12}, {10, 22});
-  D->ExtLine2 = Line({40, 12}, {40, 22});
-  D->DimLine1 = Line({10, 20}, {20, 20});
-  D->DimLine2 = Line({30, 20}, {40, 20});
-  D->Mark1 = Arrow({10, 20}, Pi / 2);
-  D->Mark2 = Arrow({40, 20}, 3 * Pi / 2);
-  D->Label = Label({22, 21}, {28, 21}, "30");
+  D->ExtLine1 = SizePartLine({10, 12}, {10, 22});
+  D->ExtLine2 = SizePartLine({40, 12}, {40, 22});
+  D->DimLine1 = SizePartLine({10, 20}, {20, 20});
+  D->DimLine2 = SizePartLine({30, 20}, {40, 20});
+  D->Mark1 = Arrow({10, 20}, std::numbers::pi_v<float> / 2);
+  D->Mark2 = Arrow({40, 20}, 3 * std::numbers::pi_v<float> / 2);
+  D->Label = PartLabel({22, 21}, {28, 21}, "30");
   return D;
 }
 
@@ -69,22 +62,22 @@ std::unique_ptr<TMvkSize> Linear() {
 // arc of radius 30 as its line, points as end marks.
 std::unique_ptr<TMvkSize> ArcLength() {
   auto D = Bare({20, 0}, {0, 20});
-  D->ExtLine1 = Line({22, 0}, {32, 0});
-  D->ExtLine2 = Line({0, 22}, {0, 32});
+  D->ExtLine1 = SizePartLine({22, 0}, {32, 0});
+  D->ExtLine2 = SizePartLine({0, 22}, {0, 32});
   D->DimLine1 =
-      std::make_unique<TMvkArc>(TFPoint{0, 0}, 0, 0.0f, Pi / 2, 0.0f, 1.0f, 30.0f, 1, 4, 0, 1, 2);
+      std::make_unique<TMvkArc>(TFPoint{0, 0}, 0, 0.0f, std::numbers::pi_v<float> / 2, 0.0f, 1.0f, 30.0f, 1, 4, 0, 1, 2);
   D->Mark1 = std::make_unique<TMvkDot>(TFPoint{30, 0}, 0, 4, 0, 1, 2);
   D->Mark2 = std::make_unique<TMvkDot>(TFPoint{0, 30}, 0, 4, 0, 1, 2);
-  D->Label = Label({18, 18}, {24, 24}, "47.12");
+  D->Label = PartLabel({18, 18}, {24, 24}, "47.12");
   return D;
 }
 
-struct Sample {
+struct SizeSample {
   const char* Name;
   std::function<std::unique_ptr<TMvkSize>()> Make;
 };
 
-const std::vector<Sample> Samples = {{"linear", Linear}, {"arc length", ArcLength}};
+const std::vector<SizeSample> Samples = {{"linear", Linear}, {"arc length", ArcLength}};
 
 // What a part looks like from outside: its class, points and box.
 struct Shot {
@@ -105,8 +98,8 @@ Shot ShotOf(const TMvkData& E) {
 void ExpectSameShot(const TMvkData& Actual, const TMvkData& Expected, const std::string& What) {
   const Shot A = ShotOf(Actual), E = ShotOf(Expected);
   EXPECT_EQ(A.Class, E.Class) << What;
-  ExpectPointNear(A.Pos, E.Pos, What + " pos");
-  ExpectPointNear(A.End, E.End, What + " end");
+  ExpectPosNear(A.Pos, E.Pos, What + " pos");
+  ExpectPosNear(A.End, E.End, What + " end");
   ExpectRectNear(A.Extent, E.Extent, What + " extent");
 }
 
@@ -124,12 +117,6 @@ void ExpectSameParts(const TMvkSize& Actual, const TMvkSize& Expected, const std
     EXPECT_NE(A[I], E[I]) << Slot << " is shared";
     ExpectSameShot(*A[I], *E[I], Slot);
   }
-}
-
-// The selection quadrilateral of a box: upper-left, lower-left,
-// lower-right, upper-right.
-std::vector<TFPoint> Quad(float X1, float Y1, float X2, float Y2) {
-  return {{X1, Y2}, {X1, Y1}, {X2, Y1}, {X2, Y2}};
 }
 
 // ------------------------------------------------------------ construction
@@ -169,13 +156,13 @@ TEST(MvkSize, PartsAreVisitedInSlotOrder) {
 
 // ---------------------------------------------------------------- transforms
 
-struct Transform {
+struct SizeTransform {
   const char* Name;
   std::function<void(TMvkData&)> Apply;
   TFPoint LinearPos, LinearEnd;  // the definition points of Linear() afterwards
 };
 
-const std::vector<Transform> Transforms = {
+const std::vector<SizeTransform> SizeTransforms = {
     {"move", [](TMvkData& E) { E.Move({5, -5}); }, {15, 5}, {45, 5}},
     {"scale", [](TMvkData& E) { E.Scale(2, 3); }, {20, 30}, {80, 30}},
     {"mirror about the x axis", [](TMvkData& E) { E.Mirror({0, 0}, {1, 0}); }, {10, -10}, {40, -10}},
@@ -185,24 +172,24 @@ const std::vector<Transform> Transforms = {
      [](TMvkData& E) { E.Mirror({40, 0}, {40, 100}); },
      {70, 10},
      {40, 10}},
-    {"rotate a quarter turn", [](TMvkData& E) { E.Rotate(Pi / 2); }, {-10, 10}, {-10, 40}},
+    {"rotate a quarter turn", [](TMvkData& E) { E.Rotate(std::numbers::pi_v<float> / 2); }, {-10, 10}, {-10, 40}},
 };
 
 TEST(MvkSize, TransformsMoveTheDefinitionPoints) {
-  for (const Transform& T : Transforms) {
+  for (const SizeTransform& T : SizeTransforms) {
     SCOPED_TRACE(T.Name);
     auto D = Linear();
     T.Apply(*D);
-    ExpectPointNear(D->Pos, T.LinearPos, "first");
-    ExpectPointNear(D->EndPos, T.LinearEnd, "end");
+    ExpectPosNear(D->Pos, T.LinearPos, "first");
+    ExpectPosNear(D->EndPos, T.LinearEnd, "end");
   }
 }
 
 // Each present part gets the very call the dimension got: compare it with a
 // copy of the part transformed on its own.
 TEST(MvkSize, TransformsReachEveryPresentPart) {
-  for (const Sample& S : Samples) {
-    for (const Transform& T : Transforms) {
+  for (const SizeSample& S : Samples) {
+    for (const SizeTransform& T : SizeTransforms) {
       const std::string What = std::string(S.Name) + ", " + T.Name;
       auto D = S.Make();
       auto Expected = std::unique_ptr<TMvkSize>(static_cast<TMvkSize*>(D->Clone().release()));
@@ -216,15 +203,15 @@ TEST(MvkSize, TransformsReachEveryPresentPart) {
 
 TEST(MvkSize, ArcPartTurnsWithTheDimension) {
   auto D = ArcLength();
-  D->Rotate(Pi / 2);
+  D->Rotate(std::numbers::pi_v<float> / 2);
   const auto& Arc = dynamic_cast<const TMvkArc&>(*D->DimLine1);
   TFPoint Start, End;
   Arc.GetStartPoint(Start);
   Arc.GetEndPoint(End);
-  ExpectPointNear(Start, {0, 30}, "arc start");
-  ExpectPointNear(End, {-30, 0}, "arc end");
-  ExpectPointNear(D->Pos, {0, 20}, "first");
-  ExpectPointNear(D->EndPos, {-20, 0}, "end");
+  ExpectPosNear(Start, {0, 30}, "arc start");
+  ExpectPosNear(End, {-30, 0}, "arc end");
+  ExpectPosNear(D->Pos, {0, 20}, "first");
+  ExpectPosNear(D->EndPos, {-20, 0}, "end");
 }
 
 // The dimension's own state never holds a definition point back; a part
@@ -247,28 +234,28 @@ TEST(MvkSize, StretchStatesActOnTheirOwnPartOnly) {
     D->State = C.DimState;
     D->ExtLine2->State = C.ExtState;
     D->Move({5, 0});
-    ExpectPointNear(D->Pos, {15, 10}, "first");
-    ExpectPointNear(D->EndPos, {45, 10}, "end");
-    ExpectPointNear(D->ExtLine2->Pos, C.ExtPos, "ExtLine2 first");
-    ExpectPointNear(D->ExtLine2->EndPos, C.ExtEnd, "ExtLine2 end");
-    ExpectPointNear(D->ExtLine1->EndPos, {15, 22}, "ExtLine1 end");
+    ExpectPosNear(D->Pos, {15, 10}, "first");
+    ExpectPosNear(D->EndPos, {45, 10}, "end");
+    ExpectPosNear(D->ExtLine2->Pos, C.ExtPos, "ExtLine2 first");
+    ExpectPosNear(D->ExtLine2->EndPos, C.ExtEnd, "ExtLine2 end");
+    ExpectPosNear(D->ExtLine1->EndPos, {15, 22}, "ExtLine1 end");
   }
   // Scaling follows the same rule.
   auto D = Linear();
   D->ExtLine1->State = stDragEnd;
   D->Scale(2, 2);
-  ExpectPointNear(D->ExtLine1->Pos, {10, 12}, "scaled part, start kept");
-  ExpectPointNear(D->ExtLine1->EndPos, {20, 44}, "scaled part, end scaled");
-  ExpectPointNear(D->EndPos, {80, 20}, "scaled end");
+  ExpectPosNear(D->ExtLine1->Pos, {10, 12}, "scaled part, start kept");
+  ExpectPosNear(D->ExtLine1->EndPos, {20, 44}, "scaled part, end scaled");
+  ExpectPosNear(D->EndPos, {80, 20}, "scaled end");
 }
 
 TEST(MvkSize, TransformsSkipAbsentParts) {
-  for (const Transform& T : Transforms) {
+  for (const SizeTransform& T : SizeTransforms) {
     SCOPED_TRACE(T.Name);
     auto D = Bare({10, 10}, {40, 10});
-    D->DimLine1 = Line({10, 20}, {40, 20});
+    D->DimLine1 = SizePartLine({10, 20}, {40, 20});
     T.Apply(*D);
-    ExpectPointNear(D->Pos, T.LinearPos, "first");
+    ExpectPosNear(D->Pos, T.LinearPos, "first");
     EXPECT_EQ(D->ExtLine1, nullptr);
     EXPECT_EQ(D->Label, nullptr);
   }
@@ -295,11 +282,11 @@ TEST(MvkSize, CloneOfAScaledDimensionHoldsScaledValuesAtFactorOne) {
   auto Copy = D->Clone();
   auto& C = dynamic_cast<TMvkSize&>(*Copy);
   EXPECT_EQ(C.ScaleFactor, 1.0f);
-  ExpectPointNear(C.Pos, {20, 20});
-  ExpectPointNear(C.EndPos, {80, 20});
+  ExpectPosNear(C.Pos, {20, 20});
+  ExpectPosNear(C.EndPos, {80, 20});
   for (const TMvkData* Part : C.Parts()) EXPECT_EQ(Part->ScaleFactor, 1.0f);
-  ExpectPointNear(C.ExtLine1->Pos, {20, 24}, "ExtLine1");
-  ExpectPointNear(C.Label->EndPos, {56, 42}, "Label end");
+  ExpectPosNear(C.ExtLine1->Pos, {20, 24}, "ExtLine1");
+  ExpectPosNear(C.Label->EndPos, {56, 42}, "Label end");
 }
 
 // ---------------------------------------------------------------- hit tests
@@ -456,7 +443,7 @@ TEST(MvkSize, ExtentIsTheUnionOfThePresentParts) {
       {"label alone",
        [] {
          auto D = Bare({10, 10}, {40, 10});
-         D->Label = Label({22, 21}, {28, 21}, "30");
+         D->Label = PartLabel({22, 21}, {28, 21}, "30");
          return D;
        },
        {22, 21, 28, 21}},
@@ -473,7 +460,7 @@ TEST(MvkSize, ExtentIsTheUnionOfThePresentParts) {
 // ------------------------------------------------------------------- copies
 
 TEST(MvkSize, CloneCopiesFieldsAndEveryPart) {
-  for (const Sample& S : Samples) {
+  for (const SizeSample& S : Samples) {
     SCOPED_TRACE(S.Name);
     auto D = S.Make();
     D->State = stSelected;
@@ -526,8 +513,8 @@ TEST(MvkSize, AssignReplacesThePartsWithCopiesOfTheSources) {
   Source->SetScaleFactor(2);
   Target->Assign(*Source);
   EXPECT_EQ(Target->ScaleFactor, 1.0f);
-  ExpectPointNear(Target->Pos, {40, 0});
-  ExpectPointNear(Target->EndPos, {0, 40});
+  ExpectPosNear(Target->Pos, {40, 0});
+  ExpectPosNear(Target->EndPos, {0, 40});
   EXPECT_EQ(Target->DimKind, 4);
   EXPECT_EQ(Target->DimOption, 5);
   EXPECT_EQ(Target->DataTag, Source->DataTag);
@@ -558,7 +545,7 @@ TEST(MvkSize, AssignToItselfChangesNothing) {
   TFRect R;
   D->GetExtent(R);
   ExpectRectNear(R, {0, 0, 64, 64});
-  ExpectPointNear(D->GetEndPos(), {0, 40});
+  ExpectPosNear(D->GetEndPos(), {0, 40});
   ExpectSameParts(*D, dynamic_cast<TMvkSize&>(*Before), "self");
 }
 

@@ -2,23 +2,22 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/MvkText.h"
 #include "platform/Cp932.h"
 #include "platform/Region.h"
+#include "tests/core/CoreTestShapes.h"
 
 using mvk::Utf8ToCp932;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
-constexpr double kDeg = kPi / 180;
-constexpr float kPos = 1e-3f;
+using std::numbers::pi;
 
 // A horizontal text of kind 3 and a vertical one of kind 3 running down.
-struct Sample {
+struct TextSample {
   const char* name;
   TFPoint p1;
   uint8_t kind;
@@ -27,22 +26,11 @@ struct Sample {
   TFPoint p2;
 };
 
-const Sample kHorizontal{"horizontal", {10, 20}, 3, "ABC", 0, {22, 20}};
-const Sample kVertical{"vertical", {10, 20}, 103, "縦書き", static_cast<float>(-kPi / 2), {10, 8}};
+const TextSample kHorizontal{"horizontal", {10, 20}, 3, "ABC", 0, {22, 20}};
+const TextSample kVertical{"vertical", {10, 20}, 103, "縦書き", static_cast<float>(-pi / 2), {10, 8}};
 
-TMvkText Make(const Sample& s) {
+TMvkText MakeText(const TextSample& s) {
   return TMvkText(s.p1, 5, s.kind, Utf8ToCp932(s.utf8), s.angle, s.p2, 0, 2, 3);
-}
-
-TFPoint Reflect(TFPoint P, TFPoint A, double theta) {
-  const double dx = P.X - A.X, dy = P.Y - A.Y;
-  const double c = std::cos(2 * theta), s = std::sin(2 * theta);
-  return {static_cast<float>(A.X + c * dx + s * dy), static_cast<float>(A.Y + s * dx - c * dy)};
-}
-
-TFPoint Turn(TFPoint P, double angle) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  return {static_cast<float>(c * P.X - s * P.Y), static_cast<float>(s * P.X + c * P.Y)};
 }
 
 TFPoint EndOf(const TMvkText& t) {
@@ -51,21 +39,11 @@ TFPoint EndOf(const TMvkText& t) {
   return p;
 }
 
-void ExpectNear(TFPoint actual, TFPoint expected, float tol, const std::string& what) {
-  EXPECT_NEAR(actual.X, expected.X, tol) << what;
-  EXPECT_NEAR(actual.Y, expected.Y, tol) << what;
-}
-
 void ExpectRect(const TFRect& r, const TFRect& e, const std::string& what) {
   EXPECT_NEAR(r.x1, e.x1, kPos) << what;
   EXPECT_NEAR(r.y1, e.y1, kPos) << what;
   EXPECT_NEAR(r.x2, e.x2, kPos) << what;
   EXPECT_NEAR(r.y2, e.y2, kPos) << what;
-}
-
-// Selection quadrilateral: upper-left, lower-left, lower-right, upper-right.
-std::array<TFPoint, 5> Quad(float x1, float y1, float x2, float y2) {
-  return {TFPoint{x1, y2}, TFPoint{x1, y1}, TFPoint{x2, y1}, TFPoint{x2, y2}, TFPoint{x1, y2}};
 }
 
 std::string Repeat(const std::string& s, int n) {
@@ -158,7 +136,7 @@ TEST(Text, KindKeepsTheVerticalFlag) {
 }
 
 TEST(Text, SettersChangeTheirField) {
-  TMvkText t = Make(kHorizontal);
+  TMvkText t = MakeText(kHorizontal);
   struct Case {
     int which;
     int32_t value;
@@ -191,7 +169,7 @@ TEST(Text, SettersChangeTheirField) {
 
 TEST(Text, FitToStringPutsTheEndAtTheTextLength) {
   // "ab" in width 20 and spacing 10 is 2.5 mm long.
-  TMvkText t({1, 2}, 0, 0, "ab", static_cast<float>(kPi / 2), {0, 0}, 0, 0, 0);
+  TMvkText t({1, 2}, 0, 0, "ab", static_cast<float>(pi / 2), {0, 0}, 0, 0, 0);
   t.FitToString(20, 10);
   ExpectNear(t.EndPos, {1, 4.5f}, kPos, "upwards");
   t.ScaleFactor = 2;
@@ -229,8 +207,8 @@ TEST(Text, SetAnchorPlacesTheGivenPointOnTheTextBox) {
     TFPoint start, end;
   };
   for (Turned c :
-       {Turned{kPi / 2, {102.5f, 90}, {102.5f, 110}},
-        Turned{7 * kPi / 4, {100 - 8.8388f, 100 + 5.3033f}, {100 + 5.3033f, 100 - 8.8388f}}}) {
+       {Turned{pi / 2, {102.5f, 90}, {102.5f, 110}},
+        Turned{7 * pi / 4, {100 - 8.8388f, 100 + 5.3033f}, {100 + 5.3033f, 100 - 8.8388f}}}) {
     TMvkText t({100, 100}, 0, 3, "ABCDEFGHIJ", static_cast<float>(c.angle), {0, 0}, 0, 0, 0);
     t.SetAnchor(9, 40, 0, 50);
     ExpectNear(t.Pos, c.start, kPos, "turned start " + std::to_string(c.angle));
@@ -241,9 +219,9 @@ TEST(Text, SetAnchorPlacesTheGivenPointOnTheTextBox) {
 // ---- Transformations ----------------------------------------------------------
 
 TEST(Text, MoveShiftsBothPointsInEveryState) {
-  for (const Sample& s : {kHorizontal, kVertical}) {
+  for (const TextSample& s : {kHorizontal, kVertical}) {
     for (uint8_t state : {0, 6, 7}) {
-      TMvkText t = Make(s);
+      TMvkText t = MakeText(s);
       t.State = state;
       t.Move({2, -3});
       EXPECT_EQ(t.Pos, (TFPoint{s.p1.X + 2, s.p1.Y - 3})) << s.name << " " << int(state);
@@ -254,8 +232,8 @@ TEST(Text, MoveShiftsBothPointsInEveryState) {
 }
 
 TEST(Text, ScaleMovesTheTextWithoutResizingIt) {
-  for (const Sample& s : {kHorizontal, kVertical}) {
-    TMvkText t = Make(s);
+  for (const TextSample& s : {kHorizontal, kVertical}) {
+    TMvkText t = MakeText(s);
     t.Scale(2, 3);
     EXPECT_EQ(t.Pos, (TFPoint{s.p1.X * 2, s.p1.Y * 3})) << s.name;
     EXPECT_EQ(t.EndPos, (TFPoint{s.p1.X * 2 + (s.p2.X - s.p1.X), s.p1.Y * 3 + (s.p2.Y - s.p1.Y)}))
@@ -269,9 +247,9 @@ TEST(Text, MirrorKeepsTheTextReadingForward) {
     TFPoint a, b;
   };
   const Line lines[] = {{{0, 0}, {0, 1}}, {{0, 0}, {1, 0}}, {{1, 1}, {3, 3}}, {{5, -2}, {4, 7}}};
-  for (const Sample& s : {kHorizontal, kVertical}) {
+  for (const TextSample& s : {kHorizontal, kVertical}) {
     for (const Line& l : lines) {
-      TMvkText t = Make(s);
+      TMvkText t = MakeText(s);
       t.Mirror(l.a, l.b);
       const double theta = std::atan2(l.b.Y - l.a.Y, l.b.X - l.a.X);
       const std::string what = std::string(s.name) + " about " + std::to_string(theta);
@@ -283,7 +261,7 @@ TEST(Text, MirrorKeepsTheTextReadingForward) {
     }
   }
   // About the Y axis a horizontal text is horizontal again.
-  TMvkText t = Make(kHorizontal);
+  TMvkText t = MakeText(kHorizontal);
   t.Mirror({0, 0}, {0, 1});
   ExpectNear(t.Pos, {-22, 20}, kPos, "first point from the old end");
   ExpectNear(t.EndPos, {-10, 20}, kPos, "end from the old first point");
@@ -291,9 +269,9 @@ TEST(Text, MirrorKeepsTheTextReadingForward) {
 }
 
 TEST(Text, RotateTurnsBothPointsAndTheAngle) {
-  for (const Sample& s : {kHorizontal, kVertical}) {
-    for (double turn : {kPi / 2, 1.0, -0.5}) {
-      TMvkText t = Make(s);
+  for (const TextSample& s : {kHorizontal, kVertical}) {
+    for (double turn : {pi / 2, 1.0, -0.5}) {
+      TMvkText t = MakeText(s);
       t.Rotate(turn);
       const std::string what = std::string(s.name) + " by " + std::to_string(turn);
       ExpectNear(t.Pos, Turn(s.p1, turn), kPos, what + " first");
@@ -304,7 +282,7 @@ TEST(Text, RotateTurnsBothPointsAndTheAngle) {
   struct Case {
     double angle, turn, expect;
   };
-  for (Case c : {Case{350 * kDeg, 20 * kDeg, 10 * kDeg}, {kPi, kPi, 0}, {0, -kPi / 2, -kPi / 2}}) {
+  for (Case c : {Case{350 * kDeg, 20 * kDeg, 10 * kDeg}, {pi, pi, 0}, {0, -pi / 2, -pi / 2}}) {
     TMvkText t({0, 0}, 0, 1, "a", static_cast<float>(c.angle), {1, 0}, 0, 0, 0);
     t.Rotate(c.turn);
     EXPECT_NEAR(t.Angle, c.expect, 1e-6) << c.angle << " + " << c.turn;
@@ -316,12 +294,12 @@ TEST(Text, RotateTurnsBothPointsAndTheAngle) {
 TEST(Text, InRectInsideAndTouching) {
   struct Case {
     const char* name;
-    Sample text;
+    TextSample text;
     TFPoint c1, c2, offset;
     uint8_t mode;
     bool expect;
   };
-  const Sample diagonal{"diagonal", {0, 0}, 1, "a", static_cast<float>(kPi / 4), {10, 10}};
+  const TextSample diagonal{"diagonal", {0, 0}, 1, "a", static_cast<float>(pi / 4), {10, 10}};
   const Case cases[] = {
       {"inside", kHorizontal, {9, 19}, {23, 21}, {0, 0}, 0, true},
       {"inside, corners swapped", kHorizontal, {23, 21}, {9, 19}, {0, 0}, 0, true},
@@ -341,26 +319,26 @@ TEST(Text, InRectInsideAndTouching) {
       {"touch: baseline passing a corner", diagonal, {8, 0}, {10, 2}, {0, 0}, 3, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Make(c.text).InRect(c.c1, c.c2, c.mode, c.offset), c.expect) << c.name;
+    EXPECT_EQ(MakeText(c.text).InRect(c.c1, c.c2, c.mode, c.offset), c.expect) << c.name;
   }
 }
 
 TEST(Text, PolygonRelationByTheTwoEnds) {
   struct Case {
     const char* name;
-    Sample text;
+    TextSample text;
     std::array<TFPoint, 5> quad;
     uint8_t expect;
   };
   const Case cases[] = {
-      {"inside", kHorizontal, Quad(9, 19, 23, 21), prInside},
-      {"one end inside", kHorizontal, Quad(15, 19, 30, 21), prCrossing},
-      {"outside", kHorizontal, Quad(30, 30, 40, 40), prOutside},
-      {"window between the ends", kHorizontal, Quad(14, 19, 16, 21), prOutside},
-      {"vertical inside", kVertical, Quad(9, 7, 11, 21), prInside},
-      {"vertical one end inside", kVertical, Quad(9, 15, 11, 30), prCrossing},
+      {"inside", kHorizontal, ClosedQuad(9, 19, 23, 21), prInside},
+      {"one end inside", kHorizontal, ClosedQuad(15, 19, 30, 21), prCrossing},
+      {"outside", kHorizontal, ClosedQuad(30, 30, 40, 40), prOutside},
+      {"window between the ends", kHorizontal, ClosedQuad(14, 19, 16, 21), prOutside},
+      {"vertical inside", kVertical, ClosedQuad(9, 7, 11, 21), prInside},
+      {"vertical one end inside", kVertical, ClosedQuad(9, 15, 11, 30), prCrossing},
   };
-  for (const Case& c : cases) EXPECT_EQ(Make(c.text).PolygonRelation(c.quad), c.expect) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(MakeText(c.text).PolygonRelation(c.quad), c.expect) << c.name;
 }
 
 TEST(Text, InRegionNeedsBothEnds) {
@@ -368,7 +346,7 @@ TEST(Text, InRegionNeedsBothEnds) {
   // right and bottom edges are excluded.
   struct Case {
     const char* name;
-    Sample text;
+    TextSample text;
     int l, t, r, b;
     TFPoint offset;
     bool expect;
@@ -383,7 +361,7 @@ TEST(Text, InRegionNeedsBothEnds) {
   };
   for (const Case& c : cases) {
     const mvk::TRegion region(c.l, c.t, c.r, c.b);
-    EXPECT_EQ(Make(c.text).InRegion(region, 300, 10, c.offset), c.expect) << c.name;
+    EXPECT_EQ(MakeText(c.text).InRegion(region, 300, 10, c.offset), c.expect) << c.name;
   }
 }
 
@@ -396,14 +374,14 @@ TEST(Text, ExtentIsTheTextBoxWhereTheTextKnowsItsHeight) {
   const float c30 = static_cast<float>(std::cos(30 * kDeg)), s30 = 0.5f;
   Case cases[] = {
       // Kinds 1 to 11 take their height from the canvas: the baseline's box.
-      {"kind 3", Make(kHorizontal), {10, 20, 22, 20}},
-      {"vertical kind 3", Make(kVertical), {10, 8, 10, 20}},
+      {"kind 3", MakeText(kHorizontal), {10, 20, 22, 20}},
+      {"vertical kind 3", MakeText(kVertical), {10, 8, 10, 20}},
       {"kind 0, 5 mm", TMvkText({10, 20}, 0, 0, "a", 0, {22, 20}, 0, 0, 0), {10, 20, 22, 25}},
       {"kind 0 at 30 degrees",
        TMvkText({0, 0}, 0, 0, "a", static_cast<float>(30 * kDeg), {10 * c30, 10 * s30}, 0, 0, 0),
        {-5 * s30, 0, 10 * c30, 10 * s30 + 5 * c30}},
       {"vertical kind 0 running down",
-       TMvkText({10, 20}, 0, 100, "a", static_cast<float>(-kPi / 2), {10, 8}, 0, 0, 0),
+       TMvkText({10, 20}, 0, 100, "a", static_cast<float>(-pi / 2), {10, 8}, 0, 0, 0),
        {10, 8, 15, 20}},
   };
   for (Case& c : cases) {
@@ -413,7 +391,7 @@ TEST(Text, ExtentIsTheTextBoxWhereTheTextKnowsItsHeight) {
     ExpectRect(r, c.expect, c.name);
   }
   // With the height of its kind the box of any text can be had.
-  TMvkText t = Make(kHorizontal);
+  TMvkText t = MakeText(kHorizontal);
   t.ScaleFactor = 2;
   TFRect r;
   t.GetBoxExtent(r, 35);
@@ -423,8 +401,8 @@ TEST(Text, ExtentIsTheTextBoxWhereTheTextKnowsItsHeight) {
 // ---- Copies ----------------------------------------------------------------------
 
 TEST(Text, CloneCopiesScaledValuesWithFactorOne) {
-  for (const Sample& s : {kHorizontal, kVertical}) {
-    TMvkText t = Make(s);
+  for (const TextSample& s : {kHorizontal, kVertical}) {
+    TMvkText t = MakeText(s);
     t.ScaleFactor = 2;
     t.State = 3;
     t.Color = 6;
@@ -466,7 +444,7 @@ TEST(Text, CloneCopiesScaledValuesWithFactorOne) {
 }
 
 TEST(Text, AssignCopiesEveryFieldWithTheVerticalFlag) {
-  TMvkText source = Make(kVertical);
+  TMvkText source = MakeText(kVertical);
   source.Color = 4;
   source.LineType = 9;
   source.SubKind = 4;
@@ -477,7 +455,7 @@ TEST(Text, AssignCopiesEveryFieldWithTheVerticalFlag) {
   source.FontStyle = 1;
   source.FillBack = 1;
   source.Anchor = 5;
-  TMvkText target = Make(kHorizontal);
+  TMvkText target = MakeText(kHorizontal);
   target.Assign(source);
   EXPECT_TRUE(target.IsVertical());
   EXPECT_EQ(target.Kind, 103);
@@ -522,7 +500,7 @@ TEST(Text, ElevationLabelKeepsItsInsertionPoint) {
   EXPECT_EQ(target.InsertPos, (TFPoint{2, 2}));
   EXPECT_EQ(target.Text, "H=1.500");
   // From a plain text only the text's fields come over.
-  target.Assign(Make(kHorizontal));
+  target.Assign(MakeText(kHorizontal));
   EXPECT_EQ(target.InsertPos, (TFPoint{2, 2}));
   EXPECT_EQ(target.Text, "ABC");
 }

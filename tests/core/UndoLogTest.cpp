@@ -18,20 +18,9 @@
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "core/MvkWorkData.h"
+#include "tests/core/CountedLine.h"
 
 namespace {
-
-int AliveLines = 0;
-
-// A line that counts its instances, to see which entities are freed.
-class TCountedLine : public TMvkLine {
- public:
-  explicit TCountedLine(float X, uint8_t Layer = 0, uint8_t Group = 0)
-      : TMvkLine({X, 0.0f}, 0, {X, 10.0f}, 1, 1, 0, Layer, Group) {
-    ++AliveLines;
-  }
-  ~TCountedLine() override { --AliveLines; }
-};
 
 // A document with its undo log, recording what the log draws.
 class UndoLog : public testing::Test {

@@ -13,20 +13,9 @@
 #include "core/MvkServey.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
+#include "tests/core/CountedLine.h"
 
 namespace {
-
-int AliveLines = 0;
-
-// A line that counts its instances, to see which entities are freed.
-class TCountedLine : public TMvkLine {
- public:
-  explicit TCountedLine(float X, uint8_t Layer = 0, uint8_t Group = 0, uint8_t State = 0)
-      : TMvkLine({X, 0.0f}, 0, {X, 10.0f}, 1, 1, State, Layer, Group) {
-    ++AliveLines;
-  }
-  ~TCountedLine() override { --AliveLines; }
-};
 
 TMvkData* Insert(TMvkWorkData& Doc, uint8_t Kind, std::unique_ptr<TMvkData> E) {
   TMvkData* Raw = E.get();

@@ -19,6 +19,7 @@
 #include "files/MvkCopyFile.h"
 #include "files/MvkJwcFormat.h"
 #include "files/MvkMvzReader.h"
+#include "tests/files/JwTestSupport.h"
 
 namespace {
 
@@ -70,13 +71,6 @@ int TotalCount(const TCopyLists& Lists) {
   int N = 0;
   for (const auto& L : Lists) N += L->Count();
   return N;
-}
-
-float F32At(const std::vector<uint8_t>& Bytes, std::size_t At) {
-  const int32_t I = PeekI32(Bytes, At);
-  float F;
-  std::memcpy(&F, &I, 4);
-  return F;
 }
 
 TCopyLists OneLine(TFPoint A, TFPoint B) {
@@ -172,10 +166,10 @@ TEST(CopyFile, PreviewHeaderFitsTheLargerSide) {
   };
   for (const TCase& C : Cases) {
     const std::vector<uint8_t> Bytes = Encode(C.Lists, true, 250.0f);
-    EXPECT_FLOAT_EQ(F32At(Bytes, 25), C.K) << C.Name;
-    EXPECT_FLOAT_EQ(F32At(Bytes, 17), C.OffsetX) << C.Name;
-    EXPECT_FLOAT_EQ(F32At(Bytes, 21), C.OffsetY) << C.Name;
-    EXPECT_FLOAT_EQ(F32At(Bytes, 29), 250.0f) << C.Name;
+    EXPECT_FLOAT_EQ(jwtest::F32At(Bytes, 25), C.K) << C.Name;
+    EXPECT_FLOAT_EQ(jwtest::F32At(Bytes, 17), C.OffsetX) << C.Name;
+    EXPECT_FLOAT_EQ(jwtest::F32At(Bytes, 21), C.OffsetY) << C.Name;
+    EXPECT_FLOAT_EQ(jwtest::F32At(Bytes, 29), 250.0f) << C.Name;
   }
 }
 
@@ -322,22 +316,22 @@ TEST(CopyFile, FailedSaveIsReportedAndKeepsTheOldFile) {
 namespace {
 
 // Little-endian bytes laid out field by field as the record tables give them.
-struct TBytes {
+struct TRecordBytes {
   std::vector<uint8_t> B;
-  TBytes& Raw(std::string_view S) {
+  TRecordBytes& Raw(std::string_view S) {
     B.insert(B.end(), S.begin(), S.end());
     return *this;
   }
-  TBytes& U8(std::initializer_list<int> Values) {
+  TRecordBytes& U8(std::initializer_list<int> Values) {
     for (int V : Values) B.push_back(static_cast<uint8_t>(V));
     return *this;
   }
-  TBytes& I16(int V) { return U8({V & 0xff, (V >> 8) & 0xff}); }
-  TBytes& I32(int32_t V) {
+  TRecordBytes& I16(int V) { return U8({V & 0xff, (V >> 8) & 0xff}); }
+  TRecordBytes& I32(int32_t V) {
     const auto U = static_cast<uint32_t>(V);
     return U8({int(U & 0xff), int((U >> 8) & 0xff), int((U >> 16) & 0xff), int(U >> 24)});
   }
-  TBytes& F32(std::initializer_list<float> Values) {
+  TRecordBytes& F32(std::initializer_list<float> Values) {
     for (float V : Values) {
       int32_t I;
       std::memcpy(&I, &V, 4);
@@ -345,11 +339,11 @@ struct TBytes {
     }
     return *this;
   }
-  TBytes& Zeros(std::size_t N) {
+  TRecordBytes& Zeros(std::size_t N) {
     B.insert(B.end(), N, 0);
     return *this;
   }
-  TBytes& Add(const TBytes& Other) {
+  TRecordBytes& Add(const TRecordBytes& Other) {
     B.insert(B.end(), Other.B.begin(), Other.B.end());
     return *this;
   }
@@ -360,24 +354,24 @@ struct TBytes {
 // A file built from the record tables, every kind once, reads into the
 // values the tables place, and the writer gives these bytes back.
 TEST(CopyFile, RecordLayoutsMatchTheFileTables) {
-  TBytes Line;
+  TRecordBytes Line;
   Line.F32({0, 0, 10, 5}).U8({1, 9, 2, 0, 3, 4});
-  TBytes Poly;
+  TRecordBytes Poly;
   Poly.F32({0, 0}).U8({1, 4}).I16(2).U8({0, 0, 1, 1, 0, 0}).Add(Line).Add(Line);
-  TBytes Arc;
+  TRecordBytes Arc;
   Arc.F32({1, 1, 5, 1, 0, 3, 0}).U8({1, 2, 1, 3, 0, 0, 0});
-  TBytes Text;
+  TRecordBytes Text;
   Text.F32({0, 0, 10, 0, 0}).U8({3, 2, 0, 1}).I16(30).I16(25).I16(2).Raw("MS").Zeros(31);
   Text.U8({0x10, 11, 0, 0, 5, 0, 2, 3}).Raw("abc").U8({0});
-  TBytes Paint;
+  TRecordBytes Paint;
   Paint.F32({0, 0, 5, 5}).I32(0xff).U8({1, 0}).I16(3).U8({0, 0, 0, 0}).Zeros(9);
   Paint.U8({2}).Add(Line).U8({3}).Add(Poly).U8({4}).Add(Arc);
-  TBytes Arrow;
+  TRecordBytes Arrow;
   Arrow.F32({1, 2}).U8({1, 0, 10, 0, 0}).F32({2, 0.5f, 1});
-  TBytes Dim;
+  TRecordBytes Dim;
   Dim.F32({0, 0, 10, 0}).U8({0, 0, 0, 0, 1, 2}).U8({1}).Add(Line).U8({3}).Add(Line);
   Dim.U8({14}).Add(Arc).U8({5}).Add(Arrow).Zeros(16).U8({7}).Add(Text);
-  TBytes File;
+  TRecordBytes File;
   File.Raw(CopyDataMagic).F32({50, 50, 1, 100}).Zeros(16);
   for (int32_t N : {1, 1, 1, 1, 1, 1, 1}) File.I32(N);
   File.Add(Arrow).Zeros(16).Add(Line).Add(Poly).Add(Arc).Add(Paint).Add(Text).Add(Dim);

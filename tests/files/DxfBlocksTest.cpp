@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 TDxfPairs Block(const std::string& Name, double BaseX, double BaseY, const TDxfPairs& Body) {
   TDxfPairs Out = {{0, "BLOCK"},
@@ -44,12 +45,6 @@ TDxfPairs Insert(const std::string& Name, double X, double Y, double SX = 1, dou
 }
 
 const TDxfPairs UnitLine = {{0, "LINE"}, {8, "7"}, {10, "10"}, {20, "10"}, {11, "20"}, {21, "10"}};
-
-TDxfPairs Join(std::initializer_list<TDxfPairs> Parts) {
-  TDxfPairs Out;
-  for (const auto& P : Parts) Out.insert(Out.end(), P.begin(), P.end());
-  return Out;
-}
 
 void ExpectPoint(TFPoint P, double X, double Y) {
   EXPECT_NEAR(P.X, X, 1e-4);
@@ -155,7 +150,7 @@ TEST(DxfBlocks, TurnsScalesAndMirrorsArcs) {
 TEST(DxfBlocks, EllipseOfAGeneralInsertFollowsTheMappedCircle) {
   // A circle under a turned, non-uniform insert: every outline point of the
   // ellipse made must be a mapped point of the circle.
-  const TDxfAffine M = TDxfAffine::Translation(50, 20) * TDxfAffine::Rotation(30 * Pi / 180) *
+  const TDxfAffine M = TDxfAffine::Translation(50, 20) * TDxfAffine::Rotation(30 * pi / 180) *
                        TDxfAffine::Scaling(2, 0.5);
   const TDxfPairs Arc = {{0, "ARC"}, {8, "0"},   {10, "3"},  {20, "4"},
                          {40, "5"},  {50, "10"}, {51, "200"}};
@@ -169,12 +164,12 @@ TEST(DxfBlocks, EllipseOfAGeneralInsertFollowsTheMappedCircle) {
   TFPoint S, E;
   A.GetStartPoint(S);
   A.GetEndPoint(E);
-  const TFPoint WantS = M.Map(3 + 5 * std::cos(10 * Pi / 180), 4 + 5 * std::sin(10 * Pi / 180));
-  const TFPoint WantE = M.Map(3 + 5 * std::cos(200 * Pi / 180), 4 + 5 * std::sin(200 * Pi / 180));
+  const TFPoint WantS = M.Map(3 + 5 * std::cos(10 * pi / 180), 4 + 5 * std::sin(10 * pi / 180));
+  const TFPoint WantE = M.Map(3 + 5 * std::cos(200 * pi / 180), 4 + 5 * std::sin(200 * pi / 180));
   ExpectPoint(S, WantS.X, WantS.Y);
   ExpectPoint(E, WantE.X, WantE.Y);
   const TFPoint Mid = A.PointAt(A.StartAngle + A.Sweep() / 2);
-  const TFPoint WantMid = M.Map(3 + 5 * std::cos(105 * Pi / 180), 4 + 5 * std::sin(105 * Pi / 180));
+  const TFPoint WantMid = M.Map(3 + 5 * std::cos(105 * pi / 180), 4 + 5 * std::sin(105 * pi / 180));
   ExpectPoint(Mid, WantMid.X, WantMid.Y);
 }
 
@@ -218,7 +213,7 @@ TEST(DxfBlocks, TextsTurnAndScaleWithTheirInsert) {
   const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
   ASSERT_EQ(Texts.size(), 3u);
   ExpectPoint(Texts[0]->GetPos(), 100, 10);
-  EXPECT_NEAR(Texts[0]->Angle, Pi / 2, 1e-6);
+  EXPECT_NEAR(Texts[0]->Angle, pi / 2, 1e-6);
   EXPECT_EQ(Doc->CharSets[Texts[0]->GetTextKind()].Height, 60)
       << "the height scales across the baseline: by the insert's Y scale";
   EXPECT_EQ(Texts[1]->Text, "tag");

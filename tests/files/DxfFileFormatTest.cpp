@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Put(const QTemporaryDir& Dir, const QString& Name, const std::string& Bytes) {
+QString SaveBytes(const QTemporaryDir& Dir, const QString& Name, const std::string& Bytes) {
   const QString Path = Dir.filePath(Name);
   QFile F(Path);
   EXPECT_TRUE(F.open(QIODevice::WriteOnly));
@@ -42,7 +42,7 @@ const std::string TwoLines =
 TEST(DxfFileFormat, OpensDxfFilesByTheirExtension) {
   RegisterDxfDrawingFormat();
   QTemporaryDir Dir;
-  const QString File = Put(Dir, "Plan.DXF", TwoLines);
+  const QString File = SaveBytes(Dir, "Plan.DXF", TwoLines);
   TMvkFileCtrl Ctrl;
   std::vector<int32_t> Max;
   Ctrl.OnGaugeMaxValKnow = [&](TMvkFileCtrl*, int32_t V) { Max.push_back(V); };
@@ -69,7 +69,7 @@ TEST(DxfFileFormat, OpensDxfFilesByTheirExtension) {
 TEST(DxfFileFormat, ARefusedFileLeavesTheDocumentAndClearsThePath) {
   RegisterDxfDrawingFormat();
   QTemporaryDir Dir;
-  const QString File = Put(Dir, "bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
+  const QString File = SaveBytes(Dir, "bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22));
   TMvkFileCtrl Ctrl;
   auto Doc = DxfTestDoc(100);
   mvk::TScopedScriptedUi Ui;

@@ -24,7 +24,7 @@ struct TFixtureCase {
   std::array<int, 10> Counts;  // entities per list
 };
 
-int Read(const char* Name, TMvkWorkData& Doc);
+int ReadFixture(const char* Name, TMvkWorkData& Doc);
 
 QByteArray Fixture(const char* Name) {
   QFile F(QString::fromStdString(FixturePath(std::string("dxf/") + Name)));
@@ -32,7 +32,7 @@ QByteArray Fixture(const char* Name) {
   return F.readAll();
 }
 
-int Read(const char* Name, TMvkWorkData& Doc) {
+int ReadFixture(const char* Name, TMvkWorkData& Doc) {
   TDxfReadContext Ctx;
   return ReadDxfDrawing(Fixture(Name), Doc, Ctx);
 }
@@ -69,7 +69,7 @@ TEST(DxfFixtures, KeepWhatTheFilesSay) {
   {
     SCOPED_TRACE("R12 with trash: the circle, at the scale of its extents-less header");
     auto Doc = DxfTestDoc(1);
-    ASSERT_EQ(Read("R12_with_trash_beyond_EOF.dxf", *Doc), drOk);
+    ASSERT_EQ(ReadFixture("R12_with_trash_beyond_EOF.dxf", *Doc), drOk);
     const auto Arcs = EntitiesOf<TMvkArc>(*Doc, lkArcs);
     ASSERT_EQ(Arcs.size(), 1u);
     EXPECT_EQ(Arcs[0]->GetRadius(), 1.5f);
@@ -78,7 +78,7 @@ TEST(DxfFixtures, KeepWhatTheFilesSay) {
   {
     SCOPED_TRACE("AC1003: extents 3.625 wide give scale 1");
     auto Doc = DxfTestDoc(100);
-    ASSERT_EQ(Read("AC1003_LINE_Example.dxf", *Doc), drOk);
+    ASSERT_EQ(ReadFixture("AC1003_LINE_Example.dxf", *Doc), drOk);
     EXPECT_EQ(Doc->GroupScales[0], 100);
     EXPECT_EQ(Doc->LayerNames[0][0], "1");
     for (const TMvkLine* L : EntitiesOf<TMvkLine>(*Doc, lkLines)) EXPECT_EQ(L->Layer, 0);
@@ -86,7 +86,7 @@ TEST(DxfFixtures, KeepWhatTheFilesSay) {
   {
     SCOPED_TRACE("AC1027: the \\U+00FC of a layer name is decoded (CP932 has no ü)");
     auto Doc = DxfTestDoc(100);
-    ASSERT_EQ(Read("dxf_unicode.dxf", *Doc), drOk);
+    ASSERT_EQ(ReadFixture("dxf_unicode.dxf", *Doc), drOk);
     EXPECT_EQ(Doc->LayerNames[0][2], "Tsch?ss ");
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,21 +18,15 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 
-TDxfPairs LineAt(double X1, double Y1, double X2, double Y2, const std::string& Layer = "0") {
+TDxfPairs LinePairs(double X1, double Y1, double X2, double Y2, const std::string& Layer = "0") {
   return {{0, "LINE"},
           {8, Layer},
           {10, std::to_string(X1)},
           {20, std::to_string(Y1)},
           {11, std::to_string(X2)},
           {21, std::to_string(Y2)}};
-}
-
-TDxfPairs Join(std::initializer_list<TDxfPairs> Parts) {
-  TDxfPairs Out;
-  for (const auto& P : Parts) Out.insert(Out.end(), P.begin(), P.end());
-  return Out;
 }
 
 TDxfPairs Extents(const std::string& MinX, const std::string& MinY, const std::string& MaxX,
@@ -97,7 +92,7 @@ TEST(DxfReader, ChoosesTheScaleFromUsableExtentsOnly) {
     SCOPED_TRACE(C.Name);
     auto Doc = DxfTestDoc(100);
     TDxfReadContext Ctx;
-    ASSERT_EQ(ReadDxfText(DxfFile(C.Header, LineAt(1000, 2000, 0, 0)), *Doc, Ctx), drOk);
+    ASSERT_EQ(ReadDxfText(DxfFile(C.Header, LinePairs(1000, 2000, 0, 0)), *Doc, Ctx), drOk);
     EXPECT_EQ(Doc->GroupScales[0], C.GroupScale);
     EXPECT_EQ(Ctx.ScaleFromExtents, C.FromExtents);
     const auto Lines = EntitiesOf<TMvkLine>(*Doc, lkLines);
@@ -129,7 +124,7 @@ TEST(DxfReader, ASheetInTheExtentsAndLimitsNamesItsPaperAndScale) {
     TDxfReadContext Ctx;
     const TDxfPairs Header =
         Join({Extents("0", "0", C.Width, C.Height), Limits("0", "0", C.LimWidth, C.LimHeight)});
-    ASSERT_EQ(ReadDxfText(DxfFile(Header, LineAt(1000, 2000, 0, 0)), *Doc, Ctx), drOk);
+    ASSERT_EQ(ReadDxfText(DxfFile(Header, LinePairs(1000, 2000, 0, 0)), *Doc, Ctx), drOk);
     EXPECT_EQ(Doc->PaperSizeIndex, C.Paper);
     EXPECT_EQ(Doc->GroupScales[0], C.GroupScale);
     const auto Lines = EntitiesOf<TMvkLine>(*Doc, lkLines);
@@ -156,11 +151,11 @@ TEST(DxfReader, MapsLayerNamesToTheFirstFifteenLayers) {
   for (int i = 3; i <= 16; ++i) Names.push_back("L" + std::to_string(i));
   for (const std::string& N : Names) Table.insert(Table.end(), {{0, "LAYER"}, {2, N}, {70, "0"}});
   Table.push_back({0, "ENDTAB"});
-  const TDxfPairs Entities = Join({LineAt(0, 0, 1, 0, "0"),
-                                   LineAt(0, 0, 2, 0, Names[1]),
-                                   LineAt(0, 0, 3, 0, "L14"),
-                                   LineAt(0, 0, 4, 0, "L15"),
-                                   LineAt(0, 0, 5, 0, "nowhere"),
+  const TDxfPairs Entities = Join({LinePairs(0, 0, 1, 0, "0"),
+                                   LinePairs(0, 0, 2, 0, Names[1]),
+                                   LinePairs(0, 0, 3, 0, "L14"),
+                                   LinePairs(0, 0, 4, 0, "L15"),
+                                   LinePairs(0, 0, 5, 0, "nowhere"),
                                    {{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "600"}, {21, "0"}}});
   auto Doc = DxfTestDoc(100);
   ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, Table), *Doc), drOk);
@@ -186,7 +181,7 @@ TEST(DxfReader, NumbersColoursAndLineTypesInOrderOfFirstUse) {
       {"5", "HIDDEN"},   {"250", ""},       {"8", "CONTINUOUS"}, {"", ""}};
   TDxfPairs Entities;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
-    TDxfPairs L = LineAt(0, double(i), 1, double(i));
+    TDxfPairs L = LinePairs(0, double(i), 1, double(i));
     if (!Lines[i].first.empty()) L.push_back({62, Lines[i].first});
     if (!Lines[i].second.empty()) L.push_back({6, Lines[i].second});
     Entities.insert(Entities.end(), L.begin(), L.end());
@@ -239,7 +234,7 @@ TEST(DxfReader, GivesTextKindsByHeightAndFitsTheTexts) {
   const TMvkText& Angled = *Texts[10];
   EXPECT_EQ(Angled.GetTextKind(), 2) << "a height met before keeps its kind";
   EXPECT_EQ(Angled.Text, mvk::Utf8ToCp932("図面"));
-  EXPECT_NEAR(Angled.Angle, Pi / 6, 1e-6);
+  EXPECT_NEAR(Angled.Angle, pi / 6, 1e-6);
   TMvkText Fitted(Angled.GetPos(), 0, 2, Angled.Text, Angled.Angle, Angled.GetPos(), 0, 0, 0);
   Fitted.FitToString(20, 0);
   TFPoint GotEnd, WantEnd;
@@ -261,7 +256,7 @@ TEST(DxfReader, ReadsVerticalTextsByTheirStyle) {
   const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
   ASSERT_EQ(Texts.size(), 2u);
   EXPECT_TRUE(Texts[0]->IsVertical());
-  EXPECT_NEAR(Texts[0]->Angle, -Pi / 2, 1e-6) << "a vertical text runs down its column";
+  EXPECT_NEAR(Texts[0]->Angle, -pi / 2, 1e-6) << "a vertical text runs down its column";
   EXPECT_FALSE(Texts[1]->IsVertical());
   EXPECT_EQ(Texts[1]->Angle, 0.0f);
 }
@@ -325,10 +320,10 @@ TEST(DxfReader, ReadsCirclesAndArcs) {
     TFPoint S, E;
     A.GetStartPoint(S);
     A.GetEndPoint(E);
-    EXPECT_NEAR(S.X, 10 + 5 * std::cos(C.Start * Pi / 180), 1e-4);
-    EXPECT_NEAR(S.Y, 20 + 5 * std::sin(C.Start * Pi / 180), 1e-4);
-    EXPECT_NEAR(E.X, 10 + 5 * std::cos(C.End * Pi / 180), 1e-4);
-    EXPECT_NEAR(E.Y, 20 + 5 * std::sin(C.End * Pi / 180), 1e-4);
+    EXPECT_NEAR(S.X, 10 + 5 * std::cos(C.Start * pi / 180), 1e-4);
+    EXPECT_NEAR(S.Y, 20 + 5 * std::sin(C.Start * pi / 180), 1e-4);
+    EXPECT_NEAR(E.X, 10 + 5 * std::cos(C.End * pi / 180), 1e-4);
+    EXPECT_NEAR(E.Y, 20 + 5 * std::sin(C.End * pi / 180), 1e-4);
   }
 }
 
@@ -379,7 +374,7 @@ TEST(DxfReader, ReadsPolylinesAndSkipsEmptyOnes) {
               {0, "VERTEX"},
               {10, "5"},
               {20, "0"}},
-             LineAt(0, 0, 1, 1)}),
+             LinePairs(0, 0, 1, 1)}),
        {1},
        1},
       {"polyface mesh left out",
@@ -476,7 +471,7 @@ TEST(DxfReader, SplitsMTextIntoLinesAndPieces) {
   EXPECT_NEAR(At[6].X, 7, 1e-5) << "turned by its direction, the lines step to the right";
   EXPECT_NEAR(At[6].Y, 0, 1e-5);
   for (std::size_t i = 5; i < Got.size(); ++i) {
-    EXPECT_NEAR(EntitiesOf<TMvkText>(*Doc, lkTexts)[i]->Angle, Pi / 2, 1e-6);
+    EXPECT_NEAR(EntitiesOf<TMvkText>(*Doc, lkTexts)[i]->Angle, pi / 2, 1e-6);
   }
 }
 
@@ -624,7 +619,7 @@ TEST(DxfReader, BulgesBecomeArcsAndArcsKeepTheirSweep) {
     std::vector<TArc> Arcs;
     int Curves;  // straight runs left as polylines
   };
-  const float P = static_cast<float>(Pi);
+  const float P = static_cast<float>(pi);
   const std::vector<TCase> Cases = {
       {"light polyline: a counter-clockwise half circle, then a straight segment",
        {{0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {10, "0"}, {20, "0"}, {42, "1"},
@@ -634,7 +629,7 @@ TEST(DxfReader, BulgesBecomeArcsAndArcsKeepTheirSweep) {
       {"polyline: a clockwise quarter between two straight runs",
        {{0, "POLYLINE"}, {8, "0"},  {66, "1"},         {0, "VERTEX"}, {8, "0"},
         {10, "0"},       {20, "0"}, {0, "VERTEX"},     {8, "0"},      {10, "10"},
-        {20, "0"},       {42, std::to_string(-std::tan(Pi / 8))},
+        {20, "0"},       {42, std::to_string(-std::tan(pi / 8))},
         {0, "VERTEX"},   {8, "0"},  {10, "20"},        {20, "-10"},   {0, "VERTEX"},
         {8, "0"},        {10, "30"}, {20, "-10"},      {0, "SEQEND"}},
        {{{10, -10}, 10, 0, P / 2}},
@@ -657,8 +652,8 @@ TEST(DxfReader, BulgesBecomeArcsAndArcsKeepTheirSweep) {
       EXPECT_NEAR(Arcs[i]->GetPos().Y, C.Arcs[i].Centre.Y, 1e-4);
       EXPECT_NEAR(Arcs[i]->GetRadius(), C.Arcs[i].Radius, 1e-4);
       // Directions compared a whole turn apart or not.
-      EXPECT_NEAR(std::remainder(Arcs[i]->StartAngle - C.Arcs[i].Start, 2 * Pi), 0, 1e-5);
-      EXPECT_NEAR(std::remainder(Arcs[i]->EndAngle - C.Arcs[i].End, 2 * Pi), 0, 1e-5);
+      EXPECT_NEAR(std::remainder(Arcs[i]->StartAngle - C.Arcs[i].Start, 2 * pi), 0, 1e-5);
+      EXPECT_NEAR(std::remainder(Arcs[i]->EndAngle - C.Arcs[i].End, 2 * pi), 0, 1e-5);
     }
     EXPECT_EQ(Doc->Lists[lkCurves]->Count(), C.Curves);
   }
@@ -680,7 +675,7 @@ TEST(DxfReader, ElevationOnATiltedPlaneMovesTheEntitySideways) {
 }
 
 TEST(DxfReader, NamesTheKindsItPassesOverInOneMessage) {
-  TDxfPairs E = LineAt(0, 0, 1, 1);
+  TDxfPairs E = LinePairs(0, 0, 1, 1);
   for (const char* Kind : {"SPLINE", "HATCH", "ELLIPSE", "HATCH", "SPLINE", "HATCH", "ATTDEF"}) {
     const TDxfPairs K = {{0, Kind}, {8, "0"}, {10, "0"}, {20, "0"}};
     E.insert(E.end(), K.begin(), K.end());
@@ -700,7 +695,7 @@ TEST(DxfReader, NamesTheKindsItPassesOverInOneMessage) {
 TEST(DxfReader, ReportsProgressByBytesUpToTheEnd) {
   TDxfPairs Entities;
   for (int i = 0; i < 8000; ++i) {
-    const TDxfPairs L = LineAt(i, 0, i, 1);
+    const TDxfPairs L = LinePairs(i, 0, i, 1);
     Entities.insert(Entities.end(), L.begin(), L.end());
   }
   const std::string Text = DxfFile({}, Entities);

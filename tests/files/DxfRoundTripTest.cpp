@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // One thing the file holds, in drawing units.
 struct TPrim {
@@ -58,8 +59,8 @@ class TPrimCollector {
       const int Kind = T->GetTextKind();
       const double H =
           (Kind == 0 ? T->CharHeight : Doc.CharSets[static_cast<std::size_t>(Kind)].Height) / 10.0;
-      double Angle = std::fmod(T->Angle + 4 * Pi, 2 * Pi);
-      if (Angle > 2 * Pi - 1e-6) Angle = 0;
+      double Angle = std::fmod(T->Angle + 4 * pi, 2 * pi);
+      if (Angle > 2 * pi - 1e-6) Angle = 0;
       Prims.push_back({'T',
                        {T->GetPos().X * Scale, T->GetPos().Y * Scale, Angle,
                         T->IsVertical() ? 1.0 : 0.0, H * Scale},

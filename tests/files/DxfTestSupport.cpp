@@ -77,18 +77,18 @@ namespace {
 
 constexpr float PiF = 3.14159265f;
 
-void Put(TMvkWorkData& Doc, int Kind, std::unique_ptr<TMvkData> E) {
+void PutInOwnLayer(TMvkWorkData& Doc, int Kind, std::unique_ptr<TMvkData> E) {
   const int G = E->LayerGroup, L = E->Layer;
   Doc.Lists[static_cast<std::size_t>(Kind)]->AppendInLayer(G, L, std::move(E));
 }
 
-std::unique_ptr<TMvkArc> Arc(TFPoint C, float R, float Start, float End, float Flat, float Tilt,
-                             uint8_t Group = 0, uint8_t Layer = 0) {
+std::unique_ptr<TMvkArc> DxfArc(TFPoint C, float R, float Start, float End, float Flat, float Tilt,
+                                uint8_t Group = 0, uint8_t Layer = 0) {
   return std::make_unique<TMvkArc>(C, 0, Tilt, End, Start, Flat, R, 1, 2, 0, Layer, Group);
 }
 
-std::unique_ptr<TMvkText> Text(TFPoint P, uint8_t Kind, const std::string& Utf8, float Angle,
-                               uint8_t Group = 0, uint8_t Layer = 0) {
+std::unique_ptr<TMvkText> DxfText(TFPoint P, uint8_t Kind, const std::string& Utf8, float Angle,
+                                  uint8_t Group = 0, uint8_t Layer = 0) {
   auto T =
       std::make_unique<TMvkText>(P, 0, Kind, mvk::Utf8ToCp932(Utf8), Angle, P, 0, Layer, Group);
   T->FitToString(35, 0);
@@ -100,10 +100,10 @@ std::unique_ptr<TMvkText> Text(TFPoint P, uint8_t Kind, const std::string& Utf8,
 std::unique_ptr<TMvkWorkData> DxfEveryKindDoc(int Denominator) {
   auto Doc = DxfTestDoc(Denominator);
   TMvkWorkData& D = *Doc;
-  Put(D, lkDots, std::make_unique<TMvkDot>(TFPoint{12.3f, 45.6f}, 0, 2, 0, 0, 0));
-  Put(D, lkDots, std::make_unique<TMvkArrow>(TFPoint{50, 50}, 0.5f, 0.3f, 3.0f, 4, 0, 1, 0));
+  PutInOwnLayer(D, lkDots, std::make_unique<TMvkDot>(TFPoint{12.3f, 45.6f}, 0, 2, 0, 0, 0));
+  PutInOwnLayer(D, lkDots, std::make_unique<TMvkArrow>(TFPoint{50, 50}, 0.5f, 0.3f, 3.0f, 4, 0, 1, 0));
   for (uint8_t T = 1; T <= 9; ++T) {
-    Put(D, lkLines,
+    PutInOwnLayer(D, lkLines,
         std::make_unique<TMvkLine>(TFPoint{10.0f * T, 100.1f}, 0, TFPoint{10.0f * T + 5, 133.3f}, T,
                                    static_cast<uint8_t>(T % 6 + 1), 0, T, 1));
   }
@@ -112,21 +112,21 @@ std::unique_ptr<TMvkWorkData> DxfEveryKindDoc(int Denominator) {
   for (int i = 0; i < 3; ++i) {
     Curve->Add(std::make_unique<TMvkLine>(Corners[i], 0, Corners[i + 1], 5, 3, 0, 2, 0));
   }
-  Put(D, lkCurves, std::move(Curve));
-  Put(D, lkArcs, Arc({300, 150}, 20, 0, 2 * PiF, 1, 0));
-  Put(D, lkArcs, Arc({300, 150}, 10, 0.5f, 2.0f, 1, 0));
-  Put(D, lkArcs, Arc({300, 150}, 15, 5.5f, 0.7f, 1, 0, 2, 5));
-  Put(D, lkArcs, Arc({320, 100}, 7.5f, 0.2f, 1.0f, 1, 0.3f));
-  Put(D, lkArcs, Arc({350, 200}, 30, 0, 2 * PiF, 0.5f, 0.4f));
-  Put(D, lkArcs, Arc({350, 250}, 25, 1, 3, 0.6f, 0));
-  Put(D, lkTexts, Text({20, 250}, 3, "AB", 0.25f));
-  auto Own = Text({20, 270}, 0, "図面①㎡髙ソ表", 0);
+  PutInOwnLayer(D, lkCurves, std::move(Curve));
+  PutInOwnLayer(D, lkArcs, DxfArc({300, 150}, 20, 0, 2 * PiF, 1, 0));
+  PutInOwnLayer(D, lkArcs, DxfArc({300, 150}, 10, 0.5f, 2.0f, 1, 0));
+  PutInOwnLayer(D, lkArcs, DxfArc({300, 150}, 15, 5.5f, 0.7f, 1, 0, 2, 5));
+  PutInOwnLayer(D, lkArcs, DxfArc({320, 100}, 7.5f, 0.2f, 1.0f, 1, 0.3f));
+  PutInOwnLayer(D, lkArcs, DxfArc({350, 200}, 30, 0, 2 * PiF, 0.5f, 0.4f));
+  PutInOwnLayer(D, lkArcs, DxfArc({350, 250}, 25, 1, 3, 0.6f, 0));
+  PutInOwnLayer(D, lkTexts, DxfText({20, 250}, 3, "AB", 0.25f));
+  auto Own = DxfText({20, 270}, 0, "図面①㎡髙ソ表", 0);
   Own->CharHeight = 50;
   Own->CharWidth = 40;
-  Put(D, lkTexts, std::move(Own));
-  auto Vertical = Text({100, 280}, 2, "縦書き", -PiF / 2, 1, 1);
+  PutInOwnLayer(D, lkTexts, std::move(Own));
+  auto Vertical = DxfText({100, 280}, 2, "縦書き", -PiF / 2, 1, 1);
   Vertical->SetVertical(true);
-  Put(D, lkTexts, std::move(Vertical));
+  PutInOwnLayer(D, lkTexts, std::move(Vertical));
   auto Dim = std::make_unique<TMvkSize>(TFPoint{100, 200}, 0, 0, 0, TFPoint{150, 200}, 1, 0, 4, 0);
   Dim->ExtLine1 =
       std::make_unique<TMvkLine>(TFPoint{100, 200}, 0, TFPoint{100, 212}, 1, 1, 0, 4, 0);
@@ -138,6 +138,6 @@ std::unique_ptr<TMvkWorkData> DxfEveryKindDoc(int Denominator) {
   Dim->Mark2 = std::make_unique<TMvkArrow>(TFPoint{150, 210}, PiF / 2, 0.3f, 2.5f, 1, 0, 4, 0);
   Dim->Label = std::make_unique<TMvkText>(TFPoint{120, 211}, 0, 11, "5000", 0.0f, TFPoint{130, 211},
                                           0, 4, 0);
-  Put(D, lkSizes, std::move(Dim));
+  PutInOwnLayer(D, lkSizes, std::move(Dim));
   return Doc;
 }

@@ -18,6 +18,13 @@ std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator = 100);
 
 using TDxfPairs = std::vector<std::pair<int, std::string>>;
 
+// The parts one after another.
+inline TDxfPairs Join(std::initializer_list<TDxfPairs> Parts) {
+  TDxfPairs Out;
+  for (const auto& P : Parts) Out.insert(Out.end(), P.begin(), P.end());
+  return Out;
+}
+
 // Pairs as DXF lines ("%3d" code, value, LF).
 std::string DxfLines(const TDxfPairs& Pairs);
 // A file of a HEADER with the given variables' pairs (omitted when empty),

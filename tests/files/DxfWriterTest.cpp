@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 int Occurrences(const std::string& Text, const std::string& What) {
   int N = 0;
@@ -63,8 +64,8 @@ std::size_t FindEntity(const std::vector<std::pair<int, std::string>>& Pairs,
   return Pairs.size();
 }
 
-std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B, uint8_t Group, uint8_t Layer,
-                               uint8_t LineType = 1) {
+std::unique_ptr<TMvkLine> LayerLine(TFPoint A, TFPoint B, uint8_t Group, uint8_t Layer,
+                                    uint8_t LineType = 1) {
   return std::make_unique<TMvkLine>(A, 0, B, LineType, 1, 0, Layer, Group);
 }
 
@@ -90,7 +91,7 @@ TEST(DxfWriter, WritesTheR12FormWithTheExtentsAndCodePage) {
 
 TEST(DxfWriter, ListsALayerForEveryUsedGroupAndLayer) {
   auto Doc = DxfTestDoc(100);
-  Doc->Lists[lkLines]->AppendInLayer(1, 2, Line({0, 0}, {1, 1}, 1, 2));
+  Doc->Lists[lkLines]->AppendInLayer(1, 2, LayerLine({0, 0}, {1, 1}, 1, 2));
   std::string Text = DxfDrawingText(*Doc, {});
   EXPECT_EQ(Occurrences(Text, "  0\r\nLAYER\r\n"), 1);
   EXPECT_NE(
@@ -115,10 +116,10 @@ TEST(DxfWriter, ListsALayerForEveryUsedGroupAndLayer) {
 
 TEST(DxfWriter, WritesNumbersInTheirShortestFormAndPolylinesWithAllVertices) {
   auto Doc = DxfTestDoc(100);
-  Doc->Lists[lkLines]->AppendInLayer(0, 0, Line({12.3f, 0.1f}, {-0.05f, 1e-3f}, 0, 0));
+  Doc->Lists[lkLines]->AppendInLayer(0, 0, LayerLine({12.3f, 0.1f}, {-0.05f, 1e-3f}, 0, 0));
   auto Curve = std::make_unique<TMvkCurve>(TFPoint{0, 0}, 0, 1, 1, 0, 0, 0);
-  Curve->Add(Line({0, 0}, {10, 0}, 0, 0));
-  Curve->Add(Line({10, 0}, {10, 10}, 0, 0));
+  Curve->Add(LayerLine({0, 0}, {10, 0}, 0, 0));
+  Curve->Add(LayerLine({10, 0}, {10, 10}, 0, 0));
   Doc->Lists[lkCurves]->AppendInLayer(0, 0, std::move(Curve));
   Doc->Lists[lkCurves]->AppendInLayer(0, 0,
                                       std::make_unique<TMvkCurve>(TFPoint{5, 5}, 0, 1, 1, 0, 0, 0));
@@ -144,11 +145,11 @@ TEST(DxfWriter, RangeAndAuxiliaryLinesChooseWhatIsWritten) {
   Doc->GroupStates[1] = 3;  // the active group
   Doc->GroupStates[2] = 0;  // hidden
   Doc->LayerStates[1][5] = 0;
-  Doc->Lists[lkLines]->AppendInLayer(0, 0, Line({0, 0}, {1, 0}, 0, 0));
-  Doc->Lists[lkLines]->AppendInLayer(1, 0, Line({0, 0}, {2, 0}, 1, 0));
-  Doc->Lists[lkLines]->AppendInLayer(1, 5, Line({0, 0}, {3, 0}, 1, 5));
-  Doc->Lists[lkLines]->AppendInLayer(2, 0, Line({0, 0}, {4, 0}, 2, 0));
-  Doc->Lists[lkLines]->AppendInLayer(0, 1, Line({0, 0}, {5, 0}, 0, 1, 9));
+  Doc->Lists[lkLines]->AppendInLayer(0, 0, LayerLine({0, 0}, {1, 0}, 0, 0));
+  Doc->Lists[lkLines]->AppendInLayer(1, 0, LayerLine({0, 0}, {2, 0}, 1, 0));
+  Doc->Lists[lkLines]->AppendInLayer(1, 5, LayerLine({0, 0}, {3, 0}, 1, 5));
+  Doc->Lists[lkLines]->AppendInLayer(2, 0, LayerLine({0, 0}, {4, 0}, 2, 0));
+  Doc->Lists[lkLines]->AppendInLayer(0, 1, LayerLine({0, 0}, {5, 0}, 0, 1, 9));
   Doc->Lists[lkDots]->AppendInLayer(0, 1, std::make_unique<TMvkDot>(TFPoint{6, 0}, 0, 9, 0, 1, 0));
   struct TCase {
     int Range;
@@ -185,7 +186,7 @@ TEST(DxfWriter, RangeAndAuxiliaryLinesChooseWhatIsWritten) {
 TEST(DxfWriter, ReportsProgressUpToTheGaugesMaximum) {
   auto Doc = DxfTestDoc(100);
   for (int i = 0; i < 3000; ++i)
-    Doc->Lists[lkLines]->AppendInLayer(0, 0, Line({0, 0}, {1, 1}, 0, 0));
+    Doc->Lists[lkLines]->AppendInLayer(0, 0, LayerLine({0, 0}, {1, 1}, 0, 0));
   Doc->Lists[lkTexts]->AppendInLayer(
       0, 0, std::make_unique<TMvkText>(TFPoint{}, 0, 1, "x", 0.0f, TFPoint{}, 0, 0, 0));
   std::vector<int32_t> Max, Progress;
@@ -205,10 +206,10 @@ TEST(DxfWriter, TextsKeepTheirOwnHeightAndDirection) {
   auto Own =
       std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 0, "own", 0.0f, TFPoint{20, 10}, 0, 0, 0);
   Own->CharHeight = 50;
-  auto Kind = std::make_unique<TMvkText>(TFPoint{10, 20}, 0, 3, "kind", static_cast<float>(Pi / 6),
+  auto Kind = std::make_unique<TMvkText>(TFPoint{10, 20}, 0, 3, "kind", static_cast<float>(pi / 6),
                                          TFPoint{}, 0, 0, 0);
   auto Vertical = std::make_unique<TMvkText>(TFPoint{10, 30}, 0, 3, mvk::Utf8ToCp932("縦"),
-                                             static_cast<float>(-Pi / 2), TFPoint{}, 0, 0, 0);
+                                             static_cast<float>(-pi / 2), TFPoint{}, 0, 0, 0);
   Vertical->SetVertical(true);
   Doc->Lists[lkTexts]->AppendInLayer(0, 0, std::move(Own));
   Doc->Lists[lkTexts]->AppendInLayer(0, 0, std::move(Kind));
@@ -235,7 +236,7 @@ TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {
   Doc->CharSets[3].Width = 20;
   Doc->Lists[lkDots]->AppendInLayer(0, 0, std::make_unique<TMvkDot>(TFPoint{1, 1}, 0, 0, 0, 0, 0));
   auto Vertical = std::make_unique<TMvkText>(TFPoint{10, 30}, 0, 3, "v",
-                                             static_cast<float>(-Pi + 0.1), TFPoint{}, 0, 0, 0);
+                                             static_cast<float>(-pi + 0.1), TFPoint{}, 0, 0, 0);
   Vertical->SetVertical(true);
   Doc->Lists[lkTexts]->AppendInLayer(0, 0, std::move(Vertical));
   auto Own = std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 0, "50%%d", 0.0f, TFPoint{}, 0, 0, 0);
@@ -255,7 +256,7 @@ TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {
   const double VerticalAngle = std::stod(ByText["v"][2]);
   EXPECT_GE(VerticalAngle, 0);
   EXPECT_LT(VerticalAngle, 360);
-  EXPECT_NEAR(VerticalAngle, (-Pi + 0.1 + Pi / 2) * 180 / Pi + 360, 1e-4);
+  EXPECT_NEAR(VerticalAngle, (-pi + 0.1 + pi / 2) * 180 / pi + 360, 1e-4);
   EXPECT_EQ(ByText["v"][1], "0.8") << "the kind's width over its height";
   EXPECT_EQ(ByText["50%%%%%%d"], (std::vector<std::string>{"230", "1", "0"}))
       << "a text's own height as it is; its \"%%\" cannot start a control code";
@@ -272,7 +273,7 @@ TEST(DxfWriter, WritesEllipsesAsPolylinesOnTheirOutline) {
   auto Doc = DxfTestDoc(1);
   // A whole ellipse and an elliptic arc, tilted.
   Doc->Lists[lkArcs]->AppendInLayer(0, 0,
-                                    std::make_unique<TMvkArc>(TFPoint{100, 100}, 0, 0.4f, 2 * Pi,
+                                    std::make_unique<TMvkArc>(TFPoint{100, 100}, 0, 0.4f, 2 * pi,
                                                               0.0f, 0.5f, 30.0f, 1, 2, 0, 0, 0));
   Doc->Lists[lkArcs]->AppendInLayer(0, 0,
                                     std::make_unique<TMvkArc>(TFPoint{200, 100}, 0, 0.0f, 3.0f,
@@ -321,7 +322,7 @@ TEST(DxfWriter, WritesArrowsAsTwoLinesAndCirclesFromTheirTilt) {
   Doc->Lists[lkDots]->AppendInLayer(0, 0, std::move(Arrow));
   Doc->Lists[lkArcs]->AppendInLayer(
       0, 0,
-      std::make_unique<TMvkArc>(TFPoint{0, 0}, 0, static_cast<float>(Pi / 2), 1.0f, 0.5f, 1.0f,
+      std::make_unique<TMvkArc>(TFPoint{0, 0}, 0, static_cast<float>(pi / 2), 1.0f, 0.5f, 1.0f,
                                 10.0f, 1, 2, 0, 0, 0));
   const auto Pairs = PairsOf(DxfDrawingText(*Doc, {}));
   std::vector<std::pair<float, float>> Heads;
@@ -334,8 +335,8 @@ TEST(DxfWriter, WritesArrowsAsTwoLinesAndCirclesFromTheirTilt) {
   EXPECT_EQ(Heads, (std::vector<std::pair<float, float>>{{H1.X, H1.Y}, {H2.X, H2.Y}}));
   const std::size_t A = FindEntity(Pairs, "ARC");
   ASSERT_LT(A, Pairs.size());
-  EXPECT_NEAR(std::stod(ValuesIn(Pairs, A, 50)[0]), (0.5 + Pi / 2) * 180 / Pi, 1e-4);
-  EXPECT_NEAR(std::stod(ValuesIn(Pairs, A, 51)[0]), (1.0 + Pi / 2) * 180 / Pi, 1e-4);
+  EXPECT_NEAR(std::stod(ValuesIn(Pairs, A, 50)[0]), (0.5 + pi / 2) * 180 / pi, 1e-4);
+  EXPECT_NEAR(std::stod(ValuesIn(Pairs, A, 51)[0]), (1.0 + pi / 2) * 180 / pi, 1e-4);
 }
 
 TEST(DxfWriter, AFailedWriteSaysSoAndKeepsTheOldFile) {

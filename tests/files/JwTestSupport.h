@@ -183,7 +183,7 @@ inline std::vector<std::string> Entities(const TMvkWorkData& Doc, int Kind) {
 }
 
 // Every setting a Jw_cad reader may touch and every entity, in list order.
-inline std::string Snapshot(const TMvkWorkData& Doc) {
+inline std::string JwSnapshot(const TMvkWorkData& Doc) {
   std::ostringstream S;
   S << Doc.FileName << "|" << Doc.DrawingMemo << "|" << int(Doc.PaperSizeIndex) << "|"
     << int(Doc.CharTypeIndex) << "|" << Doc.RefSize << "|" << int(Doc.TextAnchor) << "|"

@@ -63,7 +63,7 @@ TEST(JwcFile, RefusedFileShowsItsReasonAndChangesNothing) {
 
   auto Doc = MakeDoc();
   AddTo(*Doc, lkLines, std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{1, 1}, 1, 1, 0, 0, 0));
-  const std::string Before = Snapshot(*Doc);
+  const std::string Before = JwSnapshot(*Doc);
   TMvkFileCtrl Ctrl;
   mvk::TScopedScriptedUi Ui;
   Ui.AnswerMessage(mvk::mrOk);
@@ -73,7 +73,7 @@ TEST(JwcFile, RefusedFileShowsItsReasonAndChangesNothing) {
   ASSERT_EQ(Ui.Messages().size(), 1);
   EXPECT_TRUE(Ui.Messages()[0].startsWith(QString::fromUtf8(JwcMsgCannotRead)));
   EXPECT_TRUE(Ui.Messages()[0].endsWith(QString::fromUtf8(JwcMsgBadPaper)));
-  EXPECT_EQ(Snapshot(*Doc), Before);
+  EXPECT_EQ(JwSnapshot(*Doc), Before);
 
   // A preview fails quietly.
   QString PreviewPath;

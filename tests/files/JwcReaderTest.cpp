@@ -231,11 +231,11 @@ TEST(JwcReader, RefusesBadValuesAndLeavesTheDocumentAlone) {
     auto Doc = MakeDoc();
     Doc->Lists[lkLines]->AppendInLayer(
         0, 0, std::make_unique<TMvkLine>(TFPoint{1, 1}, 0, TFPoint{2, 2}, 1, 1, 0, 0, 0));
-    const std::string Before = Snapshot(*Doc);
+    const std::string Before = JwSnapshot(*Doc);
     TJwcReadContext Ctx;
     EXPECT_EQ(Read(B, *Doc, JwcModeOpen, Ctx), C.Result) << C.Name;
     EXPECT_EQ(Ctx.ErrorText, Utf(C.Message)) << C.Name;
-    EXPECT_EQ(Snapshot(*Doc), Before) << C.Name;
+    EXPECT_EQ(JwSnapshot(*Doc), Before) << C.Name;
   }
 }
 
@@ -245,7 +245,7 @@ TEST(JwcReader, TruncatedFileIsRefusedAtEveryLength) {
   auto Doc = MakeDoc();
   Doc->Lists[lkTexts]->AppendInLayer(
       0, 0, std::make_unique<TMvkText>(TFPoint{1, 1}, 0, 1, "kept", 0.0f, TFPoint{5, 1}, 0, 0, 0));
-  const std::string Before = Snapshot(*Doc);
+  const std::string Before = JwSnapshot(*Doc);
   for (std::size_t N = 0; N < Full.size(); ++N) {
     const TBytes Cut(Full.begin(), Full.begin() + static_cast<std::ptrdiff_t>(N));
     for (int Mode : {JwcModeOpen, JwcModePreview, JwcModeMerge}) {
@@ -253,7 +253,7 @@ TEST(JwcReader, TruncatedFileIsRefusedAtEveryLength) {
       const int Result = Read(Cut, *Doc, Mode, Ctx);
       ASSERT_NE(Result, JwcReadOk) << N;
       ASSERT_EQ(Result, N < JwcMagic.size() ? JwcReadNotJwc : JwcReadTruncated) << N;
-      ASSERT_EQ(Snapshot(*Doc), Before) << N;
+      ASSERT_EQ(JwSnapshot(*Doc), Before) << N;
     }
   }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<uint8_t> Block(const TMvkWorkData& Doc, bool FromDrawing) {
+std::vector<uint8_t> LayerTableBytes(const TMvkWorkData& Doc, bool FromDrawing) {
   std::vector<uint8_t> Bytes;
   TMvkBinaryWriter Out(Bytes);
   WriteLayerTable(Out, FromDrawing, Doc);
@@ -57,8 +57,8 @@ TEST(NativeLayerTable, SizesByFormAndVersion) {
     EXPECT_EQ(LayerTableSize(C.Drawing, C.Version), C.Size) << C.Drawing << " " << C.Version;
   }
   auto Doc = NewDoc();
-  EXPECT_EQ(Block(*Doc, true).size(), LayerTableDrawingSize);
-  EXPECT_EQ(Block(*Doc, false).size(), LayerTableEnvironmentSize);
+  EXPECT_EQ(LayerTableBytes(*Doc, true).size(), LayerTableDrawingSize);
+  EXPECT_EQ(LayerTableBytes(*Doc, false).size(), LayerTableEnvironmentSize);
 }
 
 TEST(NativeLayerTable, DrawingFormRoundTripsAndReportsNames) {
@@ -66,7 +66,7 @@ TEST(NativeLayerTable, DrawingFormRoundTripsAndReportsNames) {
   FillStoredSettings(*Source);
   auto Read = NewDoc();
   TLayerTableNames Names;
-  ASSERT_TRUE(ReadBlock(Block(*Source, true), true, *Read, 260, &Names));
+  ASSERT_TRUE(ReadBlock(LayerTableBytes(*Source, true), true, *Read, 260, &Names));
   EXPECT_EQ(Read->GroupNames, Source->GroupNames);
   EXPECT_EQ(Read->LayerStates, Source->LayerStates);
   EXPECT_EQ(Read->PrintSetting, Source->PrintSetting);
@@ -79,7 +79,7 @@ TEST(NativeLayerTable, DrawingFormRoundTripsAndReportsNames) {
 TEST(NativeLayerTable, EnvironmentFormRoundTripsItsOwnTables) {
   auto Source = NewDoc();
   FillEnvironment(*Source);
-  const std::vector<uint8_t> Bytes = Block(*Source, false);
+  const std::vector<uint8_t> Bytes = LayerTableBytes(*Source, false);
   // Fillers of the environment form, at the file offsets less its 63-byte head.
   for (std::size_t i = 4127; i < 4383; ++i) ASSERT_EQ(Bytes[i - 63], 0x63) << i;
   for (std::size_t i = 5075; i < 5145; ++i) ASSERT_EQ(Bytes[i - 63], '=') << i;
@@ -118,7 +118,7 @@ TEST(NativeLayerTable, EnvironmentFormRoundTripsItsOwnTables) {
 TEST(NativeLayerTable, OldEnvironmentSwitchingTablesAndPitches) {
   auto Source = NewDoc();
   FillEnvironment(*Source);
-  const std::vector<uint8_t> Current = Block(*Source, false);
+  const std::vector<uint8_t> Current = LayerTableBytes(*Source, false);
   std::vector<uint8_t> Old;
   std::size_t At = 0;
   auto Copy = [&](std::size_t N) {
@@ -173,7 +173,7 @@ TEST(NativeLayerTable, OldEnvironmentSwitchingTablesAndPitches) {
 
 TEST(NativeLayerTable, ReadsFlagsGridCharactersAndEnumerationLimits) {
   auto Source = NewDoc();
-  std::vector<uint8_t> Bytes = Block(*Source, true);
+  std::vector<uint8_t> Bytes = LayerTableBytes(*Source, true);
   Bytes[4864] = '1';     // grid display as a character
   Bytes[4865] = '0';     // grid reading as a character
   Bytes[5472 + 24] = 4;  // decimals above 3
@@ -193,7 +193,7 @@ TEST(NativeLayerTable, ReadsFlagsGridCharactersAndEnumerationLimits) {
 TEST(NativeLayerTable, ShortBlockLeavesTheTargetAlone) {
   auto Source = NewDoc();
   FillStoredSettings(*Source);
-  std::vector<uint8_t> Bytes = Block(*Source, true);
+  std::vector<uint8_t> Bytes = LayerTableBytes(*Source, true);
   Bytes.pop_back();
   auto Read = NewDoc();
   TMvkBinaryReader In(Bytes);

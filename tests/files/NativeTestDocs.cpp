@@ -107,7 +107,7 @@ void FillStoredSettings(TMvkWorkData& D) {
 
 namespace {
 
-std::unique_ptr<TMvkCurve> Polyline(uint8_t LineType, TFPoint Start, uint8_t Group, uint8_t Layer) {
+std::unique_ptr<TMvkCurve> TwoSegmentPolyline(uint8_t LineType, TFPoint Start, uint8_t Group, uint8_t Layer) {
   auto C = std::make_unique<TMvkCurve>(Start, 0, LineType, 3, stNormal, Layer, Group);
   C->Add(Line(Start, {Start.X + 10, Start.Y}, LineType, 3, Group, Layer));
   C->Add(Line({Start.X + 10, Start.Y}, {Start.X + 10, Start.Y + 5}, LineType, 3, Group, Layer));
@@ -132,7 +132,7 @@ void AddPointsAndLines(TMvkWorkData& D) {
   Aux->SetSubKind(skHatching);
   Put(D, lkLines, 3, 4, std::move(Aux));
   for (uint8_t Type : {4, 6, 8, 9}) {
-    Put(D, lkCurves, 0, 1, Polyline(Type, {static_cast<float>(Type), 20}, 0, 1));
+    Put(D, lkCurves, 0, 1, TwoSegmentPolyline(Type, {static_cast<float>(Type), 20}, 0, 1));
   }
   Put(D, lkArcs, 0, 0, Arc({50, 50}, 5, 1, 0, 0, 0));
   Put(D, lkArcs, 0, 0, Arc({60, 50}, 4, 1, 0.5f, 2.0f, 0));
@@ -143,7 +143,7 @@ void AddPaints(TMvkWorkData& D) {
   auto P1 = std::make_unique<TMvkPaint>(TFPoint{0, 0}, 0, TFPoint{20, 20}, 2, 0x00FF8040u, stNormal,
                                         0, 0);
   P1->AppendBoundary(Line({0, 0}, {20, 0}));
-  P1->AppendBoundary(Polyline(1, {20, 0}, 0, 0));
+  P1->AppendBoundary(TwoSegmentPolyline(1, {20, 0}, 0, 0));
   auto Back = Arc({10, 10}, 10, 1, 0.2f, 3.0f, 0);
   Back->Reversed = 1;
   P1->AppendBoundary(std::move(Back));

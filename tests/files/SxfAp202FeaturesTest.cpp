@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Bytes(const char* Name) {
+std::string FixtureBytes(const char* Name) {
   const QByteArray B = SxfFixture(Name);
   return std::string(B.constData(), static_cast<std::size_t>(B.size()));
 }
@@ -94,13 +94,13 @@ std::vector<std::string> DrawnFrom(const sxf::TDrawing& D) {
 }
 
 TEST(SxfAp202Features, EveryKindWrittenAsP21ReadsBackAsTheSfcRoundTripDoes) {
-  const sxf::TDrawing S = ParseSfc(Bytes("every-kind.sfc"));
+  const sxf::TDrawing S = ParseSfc(FixtureBytes("every-kind.sfc"));
   int32_t Dropped = -1;
   const std::string Text = sxf::WriteAp202File(S, "every.p21", "now", &Dropped);
   EXPECT_EQ(Dropped, 0);
   // The real file's header and layout; what it never holds is written in
   // the entities of AP202 the other program's files use.
-  const std::string Real = Bytes("D0LS004Z.P21");
+  const std::string Real = FixtureBytes("D0LS004Z.P21");
   EXPECT_EQ(Text.substr(0, Text.find("FILE_NAME")), Real.substr(0, Real.find("FILE_NAME")));
   for (const char* Entity : {"B_SPLINE_CURVE_WITH_KNOTS(", "FILL_AREA_STYLE_TILES(",
                              "TWO_DIRECTION_REPEAT_FACTOR(", "EXTERNALLY_DEFINED_SYMBOL(",
@@ -145,7 +145,7 @@ TEST(SxfAp202Features, EveryTerminatorCodeComesBack) {
 }
 
 TEST(SxfAp202Features, ForeignBSplinesReadAsSplines) {
-  const sxf::TDrawing D = ReadP21(Bytes("foreign-spline.p21"));
+  const sxf::TDrawing D = ReadP21(FixtureBytes("foreign-spline.p21"));
   EXPECT_EQ(D.UnknownFeatures + D.BadSheetFeatures, 0);
   ASSERT_EQ(D.Sheets.size(), 1u);
   ASSERT_EQ(D.Sheets[0].Features.size(), 3u);
@@ -175,7 +175,7 @@ TEST(SxfAp202Features, ForeignBSplinesReadAsSplines) {
 }
 
 TEST(SxfAp202Features, ForeignBalloonReadsAsABalloon) {
-  const sxf::TDrawing D = ReadP21(Bytes("foreign-balloon.p21"));
+  const sxf::TDrawing D = ReadP21(FixtureBytes("foreign-balloon.p21"));
   EXPECT_EQ(D.UnknownFeatures + D.BadSheetFeatures, 0);
   ASSERT_EQ(D.Sheets[0].Features.size(), 1u);
   const auto* B = std::get_if<sxf::TBalloon>(&D.Sheets[0].Features[0]);
@@ -193,7 +193,7 @@ TEST(SxfAp202Features, ForeignBalloonReadsAsABalloon) {
   EXPECT_NEAR(B->Label.Part.Y, 30, 1e-9);
   EXPECT_EQ(B->Label.Part.Height, 3.5);
   // A callout with a curve of another kind beside its leader is a label.
-  std::string Other = Bytes("foreign-balloon.p21");
+  std::string Other = FixtureBytes("foreign-balloon.p21");
   const std::string Circle = "CIRCLE(' ',#160,5.000000)";
   Other.replace(Other.find(Circle), Circle.size(), "POLYLINE(' ',(#150,#100))");
   const sxf::TDrawing L = ReadP21(Other);
@@ -209,7 +209,7 @@ TEST(SxfAp202Features, ForeignBalloonReadsAsABalloon) {
 }
 
 TEST(SxfAp202Features, ForeignTilesReadAsTiles) {
-  const sxf::TDrawing D = ReadP21(Bytes("foreign-tiles.p21"));
+  const sxf::TDrawing D = ReadP21(FixtureBytes("foreign-tiles.p21"));
   EXPECT_EQ(D.UnknownFeatures + D.BadSheetFeatures + D.BadOtherFeatures, 0);
   ASSERT_EQ(D.Curves.size(), 1u);
   EXPECT_EQ(D.Curves[0].Visible, 0);
@@ -273,7 +273,7 @@ TEST(SxfAp202Features, DamagedConstructsAreCountedOrRefused) {
   };
   for (const TDamage& C : Cases) {
     SCOPED_TRACE(std::string(C.Fixture) + ": " + C.To);
-    std::string Text = Bytes(C.Fixture);
+    std::string Text = FixtureBytes(C.Fixture);
     const std::size_t At = Text.find(C.From);
     ASSERT_NE(At, std::string::npos);
     Text.replace(At, std::string_view(C.From).size(), C.To);
@@ -300,7 +300,7 @@ TEST(SxfAp202Features, DamagedConstructsAreCountedOrRefused) {
 
 TEST(SxfAp202Features, TruncatedForeignFilesAreRefused) {
   for (const char* Name : {"foreign-spline.p21", "foreign-balloon.p21", "foreign-tiles.p21"}) {
-    const std::string Whole = Bytes(Name);
+    const std::string Whole = FixtureBytes(Name);
     for (std::size_t Cut : {Whole.size() / 3, Whole.size() / 2, Whole.size() - 30}) {
       sxf::TDrawing D;
       QString Error;
@@ -329,8 +329,8 @@ TEST(SxfAp202Features, RealFileHatchLineSetsComeInTheTwinsOrder) {
     ADD_FAILURE() << "no hatching";
     return sxf::THatching{};
   };
-  const sxf::THatching P = Hatching(ReadP21(Bytes("D0LS004Z.P21")));
-  const sxf::THatching S = Hatching(ParseSfc(Bytes("D0LS004Z.SFC")));
+  const sxf::THatching P = Hatching(ReadP21(FixtureBytes("D0LS004Z.P21")));
+  const sxf::THatching S = Hatching(ParseSfc(FixtureBytes("D0LS004Z.SFC")));
   ASSERT_EQ(P.Sets.size(), 3u);
   ASSERT_EQ(S.Sets.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {

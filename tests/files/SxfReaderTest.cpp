@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<TMvkWorkData> Read(const std::vector<std::string>& Features) {
+std::unique_ptr<TMvkWorkData> ReadFeatures(const std::vector<std::string>& Features) {
   const sxf::TDrawing D = ParseSfc(SfcFile(Features));
   auto Doc = SxfTestDoc();
   TSxfReadContext Ctx;
@@ -28,7 +28,7 @@ std::string Locate(const char* Name, const char* Ratio, const char* X = "0") {
 }
 
 TEST(SxfReader, PlacementsGoToGroupsByScale) {
-  auto Doc = Read({"#10 = line_feature('1','1','1','1','0','0','10','0')",
+  auto Doc = ReadFeatures({"#10 = line_feature('1','1','1','1','0','0','10','0')",
                    "#20 = sfig_org_feature(\\'f\\','1')", Locate("f", "0.01"),
                    Locate("f", "0.01"), Locate("f", "0.02", "5"), Sheet});
   const TMvkList& Lines = *Doc->Lists[lkLines];
@@ -44,7 +44,7 @@ TEST(SxfReader, PlacementsGoToGroupsByScale) {
 }
 
 TEST(SxfReader, RefusedRatiosAndLoopsOfFiguresEndQuietly) {
-  auto Doc = Read({"#10 = line_feature('1','1','1','1','0','0','10','0')",
+  auto Doc = ReadFeatures({"#10 = line_feature('1','1','1','1','0','0','10','0')",
                    // The figure places itself: the nesting stops.
                    "#20 = sfig_locate_feature('1',\\'f\\','1','0','0','1','1')",
                    "#30 = sfig_org_feature(\\'f\\','1')", Locate("f", "0"), Locate("f", "-1"),
@@ -98,7 +98,7 @@ TEST(SxfReader, SeventhColourAndSeventeenthLayerShareTheFirst) {
                 "','1','1','0','0','1','1')");
   }
   F.push_back(Sheet);
-  auto Doc = Read(F);
+  auto Doc = ReadFeatures(F);
   const TMvkList& Lines = *Doc->Lists[lkLines];
   ASSERT_EQ(Lines.Count(), 17);
   int ColourOne = 0, LayerZero = 0;
@@ -114,7 +114,7 @@ TEST(SxfReader, FillsFindTheirCurveByIdAndRefuseColoursOutsideTheTable) {
   const std::string Square =
       "#10 = polyline_feature('1','1','1','1','5','(0,10,10,0,0)','(0,0,10,10,0)')";
   const std::string Arc = "#15 = arc_feature('1','1','1','1','5','5','5','0','0','90')";
-  auto Doc = Read({Square, Arc, "#20 = composite_curve_org_feature('1','1','1','1')",
+  auto Doc = ReadFeatures({Square, Arc, "#20 = composite_curve_org_feature('1','1','1','1')",
                    "#30 = fill_area_style_colour_feature('1','4','1','0','()')",
                    "#31 = fill_area_style_colour_feature('1','0','1','0','()')",
                    "#32 = fill_area_style_colour_feature('1','300','1','0','()')",
@@ -131,7 +131,7 @@ TEST(SxfReader, FillsFindTheirCurveByIdAndRefuseColoursOutsideTheTable) {
 }
 
 TEST(SxfReader, VerticalHatchLinesPairAlongTheLine) {
-  auto Doc = Read({"#10 = polyline_feature('1','1','1','1','5','(0,10,10,0,0)','(0,0,10,10,0)')",
+  auto Doc = ReadFeatures({"#10 = polyline_feature('1','1','1','1','5','(0,10,10,0,0)','(0,0,10,10,0)')",
                    "#20 = composite_curve_org_feature('1','1','1','0')",
                    "#30 = fill_area_style_hatching_feature('1','1','(1,1,1,0.5,0,1,90)','1','0','()')",
                    Sheet});
@@ -146,7 +146,7 @@ TEST(SxfReader, VerticalHatchLinesPairAlongTheLine) {
 }
 
 TEST(SxfReader, TextsTakeTheirStringAnchorAndSize) {
-  auto Doc = Read({"#10 = text_string_feature('1','1','1',\\'AB\\','10','20','3.5','7','0','0','0','4','1')",
+  auto Doc = ReadFeatures({"#10 = text_string_feature('1','1','1',\\'AB\\','10','20','3.5','7','0','0','0','4','1')",
                    "#11 = text_string_feature('1','1','1',\\'   \\','10','20','3.5','7','0','0','0','1','1')",
                    Sheet});
   const TMvkList& Texts = *Doc->Lists[lkTexts];

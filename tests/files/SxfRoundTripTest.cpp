@@ -30,7 +30,7 @@
 namespace {
 
 template <class T>
-T& Put(TMvkWorkData& D, int List, std::unique_ptr<T> E) {
+T& PutEntity(TMvkWorkData& D, int List, std::unique_ptr<T> E) {
   T& Ref = *E;
   D.Lists[List]->InsertData(std::move(E));
   return Ref;
@@ -44,31 +44,31 @@ std::unique_ptr<TMvkWorkData> Drawing() {
   D.GroupScales[2] = 200;
   D.LayerNames[0][3] = mvk::Utf8ToCp932("基礎");
   for (uint8_t T = 1; T <= 9; ++T) {
-    Put(D, lkLines, std::make_unique<TMvkLine>(TFPoint{10.0f * T, 100.25f}, 0,
+    PutEntity(D, lkLines, std::make_unique<TMvkLine>(TFPoint{10.0f * T, 100.25f}, 0,
                                                TFPoint{10.0f * T + 5, 133.5f}, T,
                                                static_cast<uint8_t>(T % 6 + 1), 0, 3, 0));
   }
-  Put(D, lkLines, std::make_unique<TMvkLine>(TFPoint{1, 2}, 0, TFPoint{3, 4}, 3, 5, 0, 1, 2));
-  Put(D, lkDots, std::make_unique<TMvkDot>(TFPoint{7, 8}, 0, 1, 0, 0, 0));
+  PutEntity(D, lkLines, std::make_unique<TMvkLine>(TFPoint{1, 2}, 0, TFPoint{3, 4}, 3, 5, 0, 1, 2));
+  PutEntity(D, lkDots, std::make_unique<TMvkDot>(TFPoint{7, 8}, 0, 1, 0, 0, 0));
   auto Curve = std::make_unique<TMvkCurve>(TFPoint{}, 0, 4, 2, 0, 0, 0);
   Curve->Add(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{20, 0}, 4, 2, 0, 0, 0));
   Curve->Add(std::make_unique<TMvkLine>(TFPoint{20, 0}, 0, TFPoint{20, 30}, 4, 2, 0, 0, 0));
   Curve->Add(std::make_unique<TMvkLine>(TFPoint{20, 30}, 0, TFPoint{5, 40}, 4, 2, 0, 0, 0));
-  Put(D, lkCurves, std::move(Curve));
-  Put(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{50, 60}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 12.5f, 1,
+  PutEntity(D, lkCurves, std::move(Curve));
+  PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{50, 60}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 12.5f, 1,
                                             3, 0, 0, 0));
-  Put(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{70, 60}, 0, 0.0f, 2.0f, 0.5f, 1.0f, 8.0f, 6,
+  PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{70, 60}, 0, 0.0f, 2.0f, 0.5f, 1.0f, 8.0f, 6,
                                             4, 0, 0, 0));
-  Put(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{90, 60}, 0, 0.25f, 0.0f, 0.0f, 0.5f, 10.0f, 1,
+  PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{90, 60}, 0, 0.25f, 0.0f, 0.0f, 0.5f, 10.0f, 1,
                                             6, 0, 0, 0));
-  auto& Text = Put(D, lkTexts, std::make_unique<TMvkText>(TFPoint{30, 40}, 0, 0,
+  auto& Text = PutEntity(D, lkTexts, std::make_unique<TMvkText>(TFPoint{30, 40}, 0, 0,
                                                          mvk::Utf8ToCp932("コンクリート'表\\"),
                                                          0.0f, TFPoint{}, 0, 0, 0));
   Text.SetAttr(2, 35);
   Text.SetAttr(3, 35);
   Text.FitToString(35, 0);
   Text.Color = 2;
-  auto& Kind = Put(D, lkTexts, std::make_unique<TMvkText>(TFPoint{30, 80}, 0, 3, "ABC", 0.0f,
+  auto& Kind = PutEntity(D, lkTexts, std::make_unique<TMvkText>(TFPoint{30, 80}, 0, 3, "ABC", 0.0f,
                                                          TFPoint{}, 0, 1, 2));
   Kind.FitToString(35, 0);
   Kind.Color = 1;
@@ -79,12 +79,12 @@ std::unique_ptr<TMvkWorkData> Drawing() {
   Dim->Label = std::make_unique<TMvkText>(TFPoint{20, 206}, 0, 0, "50", 0.0f, TFPoint{25, 206}, 0,
                                           2, 0);
   Dim->Label->SetAttr(2, 25);
-  Put(D, lkSizes, std::move(Dim));
+  PutEntity(D, lkSizes, std::move(Dim));
   auto Radius = std::make_unique<TMvkSize>(TFPoint{100, 0}, 0, 0, 4, TFPoint{105, 0}, 7, 0, 2, 0);
   Radius->DimLine1 = std::make_unique<TMvkLine>(TFPoint{100, 0}, 0, TFPoint{105, 0}, 1, 7, 0, 2, 0);
   Radius->Mark2 = std::make_unique<TMvkArrow>(TFPoint{105, 0}, 1.5708f, 0.3f, 2.0f, 7, 0, 2, 0);
   Radius->Label = std::make_unique<TMvkText>(TFPoint{101, 1}, 0, 0, "R5", 0.0f, TFPoint{103, 1}, 0, 2, 0);
-  Put(D, lkSizes, std::move(Radius));
+  PutEntity(D, lkSizes, std::move(Radius));
   auto Angle = std::make_unique<TMvkSize>(TFPoint{150, 0}, 0, 0, 6, TFPoint{150, 0}, 7, 0, 2, 0);
   Angle->DimLine1 = std::make_unique<TMvkArc>(TFPoint{150, 0}, 0, 0.0f, 1.5f, 0.25f, 1.0f, 20.0f, 1, 7,
                                               0, 2, 0);
@@ -92,14 +92,14 @@ std::unique_ptr<TMvkWorkData> Drawing() {
   Angle->Mark1 = std::make_unique<TMvkArrow>(TFPoint{169, 5}, 0.0f, 0.3f, 2.0f, 7, 0, 2, 0);
   Angle->Mark2 = std::make_unique<TMvkArrow>(TFPoint{151, 20}, 1.5f, 0.3f, 2.0f, 7, 0, 2, 0);
   Angle->Label = std::make_unique<TMvkText>(TFPoint{160, 15}, 0, 0, "70", 0.0f, TFPoint{162, 15}, 0, 2, 0);
-  Put(D, lkSizes, std::move(Angle));
+  PutEntity(D, lkSizes, std::move(Angle));
   auto Paint = std::make_unique<TMvkPaint>(TFPoint{}, 0, TFPoint{}, 0, 0x00336699, 0, 4, 0);
   Paint->AppendBoundary(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{10, 0}, 1, 1, 0, 0, 0));
   auto Side = std::make_unique<TMvkCurve>(TFPoint{}, 0, 1, 1, 0, 0, 0);
   Side->Add(std::make_unique<TMvkLine>(TFPoint{10, 0}, 0, TFPoint{10, 10}, 1, 1, 0, 0, 0));
   Side->Add(std::make_unique<TMvkLine>(TFPoint{10, 10}, 0, TFPoint{0, 0}, 1, 1, 0, 0, 0));
   Paint->AppendBoundary(std::move(Side));
-  Put(D, lkPaints, std::move(Paint));
+  PutEntity(D, lkPaints, std::move(Paint));
   return Doc;
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "core/MvkLine.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MvkSettingsKeys.h"
 #include "tests/mainwindow/SettingsFixture.h"
@@ -64,3 +65,9 @@ class MainFormTest : public SettingsStoreTest {
   QString DataDir;
   std::unique_ptr<TMainForm> Form;
 };
+
+// A line from (0, 0) to End in the given layer of the given group.
+inline std::unique_ptr<TMvkLine> LineInLayer(int Group, int Layer, TFPoint End = {10, 0}) {
+  return std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, End, 1, 1, 0, static_cast<uint8_t>(Layer),
+                                    static_cast<uint8_t>(Group));
+}

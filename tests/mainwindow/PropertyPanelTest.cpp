@@ -38,11 +38,6 @@ class TPickStub : public TOperationService {
   int Index = -1;
 };
 
-std::unique_ptr<TMvkLine> Line(int Group, int Layer, TFPoint End = {10, 0}) {
-  return std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, End, 1, 1, 0, static_cast<uint8_t>(Layer),
-                                    static_cast<uint8_t>(Group));
-}
-
 class PropertyPanelTest : public MainFormTest {
  protected:
   TMainForm& Open() {
@@ -82,7 +77,7 @@ TEST_F(PropertyPanelTest, ShowsEachKindOfEntityAsItsClass) {
     bool FontButton;
   };
   Case Cases[] = {
-      {lkLines, Line(2, 3, {30, 40}), "長さ", " 2500.0", " 53.130", true, true, false},
+      {lkLines, LineInLayer(2, 3, {30, 40}), "長さ", " 2500.0", " 53.130", true, true, false},
       {lkArcs, std::make_unique<TMvkArc>(TFPoint{0, 0}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 2.0f, 1, 2, 0, 3, 2), "半径",
        "  100.0", "  628.3", true, true, false},
       {lkCurves, std::make_unique<TMvkCurve>(TFPoint{0, 0}, 0, 1, 1, 0, 3, 2), nullptr, nullptr, nullptr, false, true,
@@ -116,9 +111,9 @@ TEST_F(PropertyPanelTest, ShowsEachKindOfEntityAsItsClass) {
 
 TEST_F(PropertyPanelTest, GroupChangeMovesTheEntityThroughItsListAsOneUndoStep) {
   TMainForm& F = Open();
-  List(lkLines).InsertInLayer(0, 0, Line(0, 0));
-  List(lkLines).InsertInLayer(2, 1, Line(2, 1));
-  List(lkLines).InsertInLayer(5, 3, Line(5, 3));
+  List(lkLines).InsertInLayer(0, 0, LineInLayer(0, 0));
+  List(lkLines).InsertInLayer(2, 1, LineInLayer(2, 1));
+  List(lkLines).InsertInLayer(5, 3, LineInLayer(5, 3));
   TMvkData* Shown = List(lkLines).Item(0);
   CtrlClick(lkLines, 0);
   F.SetModified(false);
@@ -141,8 +136,8 @@ TEST_F(PropertyPanelTest, GroupChangeMovesTheEntityThroughItsListAsOneUndoStep) 
 
 TEST_F(PropertyPanelTest, LayerChoiceWaitsForTheCloseOrTheNextPick) {
   TMainForm& F = Open();
-  List(lkLines).InsertInLayer(0, 0, Line(0, 0));
-  List(lkLines).InsertInLayer(0, 5, Line(0, 5));
+  List(lkLines).InsertInLayer(0, 0, LineInLayer(0, 0));
+  List(lkLines).InsertInLayer(0, 5, LineInLayer(0, 5));
   TMvkData* First = List(lkLines).Item(0);
   TMvkData* Second = List(lkLines).Item(1);
   CtrlClick(lkLines, 0);
@@ -172,7 +167,7 @@ TEST_F(PropertyPanelTest, LayerChoiceWaitsForTheCloseOrTheNextPick) {
 
 TEST_F(PropertyPanelTest, PenChangesAreWrittenAndUndone) {
   TMainForm& F = Open();
-  List(lkLines).InsertInLayer(0, 0, Line(0, 0));
+  List(lkLines).InsertInLayer(0, 0, LineInLayer(0, 0));
   TMvkData* Shown = List(lkLines).Item(0);
   CtrlClick(lkLines, 0);
   F.PropertyP->BtnsPanel1->ColorBtnClick(4);
@@ -188,7 +183,7 @@ TEST_F(PropertyPanelTest, PenChangesAreWrittenAndUndone) {
 
 TEST_F(PropertyPanelTest, LayerSwitchMakesTheEntitysGroupAndLayerCurrent) {
   TMainForm& F = Open();
-  List(lkLines).InsertInLayer(6, 9, Line(6, 9));
+  List(lkLines).InsertInLayer(6, 9, LineInLayer(6, 9));
   TMvkData* Shown = List(lkLines).Item(0);
   // Ctrl down: the counter lines of the moment before come back at the end.
   F.CounterMessages[0] = QStringLiteral("寸法 = 5");
@@ -211,7 +206,7 @@ TEST_F(PropertyPanelTest, LayerSwitchMakesTheEntitysGroupAndLayerCurrent) {
 
 TEST_F(PropertyPanelTest, TheCategorySwitchClosesThePanel) {
   TMainForm& F = Open();
-  List(lkLines).InsertInLayer(0, 0, Line(0, 0));
+  List(lkLines).InsertInLayer(0, 0, LineInLayer(0, 0));
   CtrlClick(lkLines, 0);
   F.PropertyP->ComboBox2->setCurrentIndex(3);
   F.MenuBtns->SelectQuietly(5);
@@ -223,8 +218,8 @@ TEST_F(PropertyPanelTest, TheCategorySwitchClosesThePanel) {
 
 TEST_F(PropertyPanelTest, AnEntityThatLeftItsListIsLeftAlone) {
   TMainForm& F = Open();
-  List(lkLines).InsertInLayer(0, 0, Line(0, 0));
-  List(lkLines).InsertInLayer(0, 1, Line(0, 1));
+  List(lkLines).InsertInLayer(0, 0, LineInLayer(0, 0));
+  List(lkLines).InsertInLayer(0, 1, LineInLayer(0, 1));
   CtrlClick(lkLines, 0);
   List(lkLines).DeleteAt(0);  // erased while shown
   F.SetModified(false);
@@ -241,7 +236,7 @@ TEST_F(PropertyPanelTest, AnEntityThatLeftItsListIsLeftAlone) {
 TEST_F(PropertyPanelTest, OpensAtThePointerAndStaysInsideTheWindow) {
   TMainForm& F = Open();
   F.resize(800, 600);
-  List(lkLines).InsertInLayer(0, 0, Line(0, 0));
+  List(lkLines).InsertInLayer(0, 0, LineInLayer(0, 0));
   const QRect Main = F.frameGeometry();
   // Near the top: below the pointer instead of above it.
   F.Command().MousePixel = QPoint(5, 5);

@@ -32,12 +32,6 @@ namespace {
 
 using SidePanelsTest = MainFormTest;
 
-std::unique_ptr<TMvkLine> Line(int Group, int Layer) {
-  auto L = std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{10, 0}, 1, 1, 0, static_cast<uint8_t>(Layer),
-                                      static_cast<uint8_t>(Group));
-  return L;
-}
-
 TEST_F(SidePanelsTest, PenStepsReachTheCanvas) {
   TMainForm& F = Started();
   F.PenPanel->SetLType(1);
@@ -167,7 +161,7 @@ TEST_F(SidePanelsTest, CountersShowWhatTheCommandsMake) {
 TEST_F(SidePanelsTest, ScaleBoxDoubleClickForcesTheScaleOnly) {
   TMainForm& F = Started();
   TMvkList& Lines = *F.Current().CurLists[lkLines];
-  Lines.InsertInLayer(F.CanvasP->CurGroup, 0, Line(F.CanvasP->CurGroup, 0));
+  Lines.InsertInLayer(F.CanvasP->CurGroup, 0, LineInLayer(F.CanvasP->CurGroup, 0));
   const TFPoint Before = Lines.Item(0)->GetPos();
   F.SetModified(false);
   Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg& Dlg) {
@@ -207,9 +201,9 @@ TEST_F(SidePanelsTest, ScaleBoxMarksModifiedAndRebuildsTheGrid) {
 TEST_F(SidePanelsTest, PropertyMoveKeepsBucketOrderAndUndoes) {
   TMainForm& F = Started();
   TMvkList& Lines = *F.Current().CurLists[lkLines];
-  Lines.InsertInLayer(0, 0, Line(0, 0));
-  Lines.InsertInLayer(2, 1, Line(2, 1));
-  Lines.InsertInLayer(5, 3, Line(5, 3));
+  Lines.InsertInLayer(0, 0, LineInLayer(0, 0));
+  Lines.InsertInLayer(2, 1, LineInLayer(2, 1));
+  Lines.InsertInLayer(5, 3, LineInLayer(5, 3));
   F.SetModified(false);
   ASSERT_TRUE(F.MoveEntityToLayer(lkLines, 0, 9, 4));
   std::vector<std::pair<int, int>> Buckets;

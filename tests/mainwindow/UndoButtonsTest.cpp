@@ -16,9 +16,9 @@
 namespace {
 
 // The stand-in command engine, remembering every menu event.
-class TRecordingCommands : public TCommandDispatcher {
+class TMenuClickRecorder : public TCommandDispatcher {
  public:
-  explicit TRecordingCommands(std::vector<int32_t>& Indices) : Indices(Indices) {}
+  explicit TMenuClickRecorder(std::vector<int32_t>& Indices) : Indices(Indices) {}
   void MenuPItemClick(TCommandContext& Context, const TItemClick& Click) override {
     Indices.push_back(Click.Index);
     TCommandDispatcher::MenuPItemClick(Context, Click);
@@ -124,7 +124,7 @@ TEST_F(UndoButtons, WhileTheEscItemIsShownTheButtonStepsTheCommandBack) {
   DrawLine();
   ASSERT_TRUE(Form->CommitUndo(QStringLiteral("線引き")));
   std::vector<int32_t> Events;
-  Form->Services().Commands = std::make_unique<TRecordingCommands>(Events);
+  Form->Services().Commands = std::make_unique<TMenuClickRecorder>(Events);
   Form->MenuP->SetMenu({QStringLiteral("終点"), QString()}, true, QStringLiteral("◆線◆ 終点指示"), {}, 3);
   Form->Command().CmdMode = 1;
   Form->Command().CmdStep = 2;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr Extended kPi = 3.14159265358979323846L;
-
 class ChainLineTest : public OperationsTest {
  protected:
   ChainLineTest() {
@@ -17,7 +15,7 @@ class ChainLineTest : public OperationsTest {
     S.SecondPoint = TFPoint{0, 0};
     S.StartPoint = TFPoint{10, 0};
     S.AngleStepBase = 0;
-    S.StepAngle = kPi / 2;
+    S.StepAngle = PiExt / 2;
     S.CmdMode = 14;
   }
   ~ChainLineTest() override { ChainLineState() = TChainLineState{}; }
@@ -52,7 +50,7 @@ TEST_F(ChainLineTest, TheBendFollowsTheMouseAlongThePreviousSegment) {
   TFPoint B;
   Doc(lkLines).Item(0)->GetEndPos(B);
   EXPECT_EQ(B, (TFPoint{7, 0}));
-  EXPECT_NEAR(static_cast<double>(S.AngleStepBase), static_cast<double>(kPi / 2), 1e-12);
+  EXPECT_NEAR(static_cast<double>(S.AngleStepBase), static_cast<double>(PiExt / 2), 1e-12);
   // With the bend fixed the end is projected instead.
   ChainLineState().BendMode = 1;
   S.SecondPoint = TFPoint{0, 0};

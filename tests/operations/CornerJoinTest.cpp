@@ -1,5 +1,6 @@
 // Corner joins and chamfers of picked entities.
 #include <cmath>
+#include <numbers>
 
 #include "core/MvkCurve.h"
 #include "core/MvkUndoLog.h"
@@ -9,8 +10,6 @@
 #include "tests/operations/OperationsFixture.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class CornerJoinTest : public OperationsTest {
  protected:
@@ -91,7 +90,7 @@ TEST_F(CornerJoinTest, RefusalsChangeAndLogNothing) {
   TMvkLine* A = PutLine({0, 0}, {10, 0});
   TMvkLine* Parallel = PutLine({0, 5}, {10, 5});
   TMvkLine* Collinear = PutLine({20, 0}, {30, 0});
-  TMvkArc* Far = PutArc({50, 50}, 5, 0, 2 * kPi);
+  TMvkArc* Far = PutArc({50, 50}, 5, 0, 2 * std::numbers::pi_v<float>);
   auto Curve = std::make_unique<TMvkCurve>(TFPoint{0, 0}, 0, 1, 1, 0, 0, 0);
   Curve->Add(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{0, 9}, 1, 1, 0, 0, 0));
   EXPECT_FALSE(CornerJoin(Canvas(), {}, {}, *A, *Parallel, true, true).Done);
@@ -104,31 +103,31 @@ TEST_F(CornerJoinTest, RefusalsChangeAndLogNothing) {
 
 TEST_F(CornerJoinTest, ALineShortOfACircleMeetsItAtTheCrossingNearTheCirclePick) {
   TMvkLine* L = PutLine({0, 0}, {10, 0});
-  TMvkArc* C = PutArc({30, 0}, 5, 0, 2 * kPi);
+  TMvkArc* C = PutArc({30, 0}, 5, 0, 2 * std::numbers::pi_v<float>);
   // The circle picked on its left side: the crossing (25, 0).
   ASSERT_TRUE(CornerJoin(Canvas(), {5, 0}, {27, 4}, *L, *C, true, true).Done);
   ExpectLine(*L, {25, 0}, {0, 0});
   // The circle keeps the part from the crossing round to the pick and on:
   // one end now lies at 180 degrees.
-  const bool AtStart = std::fabs(C->StartAngle - kPi) < 1e-5;
-  const bool AtEnd = std::fabs(C->EndAngle - kPi) < 1e-5;
+  const bool AtStart = std::fabs(C->StartAngle - std::numbers::pi_v<float>) < 1e-5;
+  const bool AtEnd = std::fabs(C->EndAngle - std::numbers::pi_v<float>) < 1e-5;
   EXPECT_TRUE(AtStart || AtEnd);
 }
 
 TEST_F(CornerJoinTest, ATiltedArcDecidesItsSideFromAReducedAngle) {
   // A quarter arc stored relative to a tilt of 90 degrees: it runs from
   // 90 to 180 degrees in the world.
-  auto Arc = std::make_unique<TMvkArc>(TFPoint{0, 0}, 0, kPi / 2, kPi / 2, 0.0f, 1.0f, 10.0f, 1, 1, 0, 0, 0);
+  auto Arc = std::make_unique<TMvkArc>(TFPoint{0, 0}, 0, std::numbers::pi_v<float> / 2, std::numbers::pi_v<float> / 2, 0.0f, 1.0f, 10.0f, 1, 1, 0, 0, 0);
   TMvkArc* A = Arc.get();
   Doc(lkArcs).InsertInLayer(0, 0, std::move(Arc));
   // A line crossing it at 135 degrees; the arc picked near 100 degrees.
-  const float C = 10 * std::cos(3 * kPi / 4), S = 10 * std::sin(3 * kPi / 4);
+  const float C = 10 * std::cos(3 * std::numbers::pi_v<float> / 4), S = 10 * std::sin(3 * std::numbers::pi_v<float> / 4);
   TMvkLine* L = PutLine({0, 0}, {2 * C, 2 * S});
   const TFPoint ArcPick{10 * std::cos(1.745f), 10 * std::sin(1.745f)};
   ASSERT_TRUE(CornerJoin(Canvas(), ArcPick, {0.5f * C, 0.5f * S}, *A, *L, true, true).Done);
   // The part from 90 degrees to the crossing stays: the end moved.
   EXPECT_NEAR(A->StartAngle, 0.0f, 1e-5);
-  EXPECT_NEAR(A->EndAngle, kPi / 4, 1e-4);
+  EXPECT_NEAR(A->EndAngle, std::numbers::pi_v<float> / 4, 1e-4);
 }
 
 TEST_F(CornerJoinTest, ChamferBySidesFaceAndRadius) {
@@ -165,8 +164,8 @@ TEST_F(CornerJoinTest, ChamferBySidesFaceAndRadius) {
   EXPECT_NEAR(Arc.GetPos().X, 4, 1e-4);
   EXPECT_NEAR(Arc.GetPos().Y, 4, 1e-4);
   EXPECT_NEAR(Arc.GetRadius(), 4, 1e-4);
-  EXPECT_NEAR(Arc.StartAngle, kPi, 1e-4);
-  EXPECT_NEAR(Arc.EndAngle, 3 * kPi / 2, 1e-4);
+  EXPECT_NEAR(Arc.StartAngle, std::numbers::pi_v<float>, 1e-4);
+  EXPECT_NEAR(Arc.EndAngle, 3 * std::numbers::pi_v<float> / 2, 1e-4);
 }
 
 TEST_F(CornerJoinTest, ChamferRefusesParallelCollinearAndTooLong) {

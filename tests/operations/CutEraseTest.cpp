@@ -1,5 +1,6 @@
 // The cut-erase and the line cut.
 #include <cmath>
+#include <numbers>
 
 #include "core/MvkCurve.h"
 #include "core/MvkUndoLog.h"
@@ -9,8 +10,6 @@
 #include "tests/operations/OperationsFixture.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class CutEraseTest : public OperationsTest {
  protected:
@@ -78,9 +77,9 @@ TEST_F(CutEraseTest, APolylineThatReentersComesBackAsSeveralAndNeverEmpty) {
 }
 
 TEST_F(CutEraseTest, CirclesAndArcsKeepWhatLiesOutside) {
-  TMvkArc* Crossed = PutArc({30, 25}, 10, 0, 2 * kPi);  // the window's top edge cuts it
-  PutArc({30, 10}, 3, 0, 2 * kPi);                      // inside: gone
-  PutArc({30, 5}, 12, kPi / 3, 2 * kPi / 3);            // a small arc inside, its circle crossing
+  TMvkArc* Crossed = PutArc({30, 25}, 10, 0, 2 * std::numbers::pi_v<float>);  // the window's top edge cuts it
+  PutArc({30, 10}, 3, 0, 2 * std::numbers::pi_v<float>);                      // inside: gone
+  PutArc({30, 5}, 12, std::numbers::pi_v<float> / 3, 2 * std::numbers::pi_v<float> / 3);            // a small arc inside, its circle crossing
   (void)Crossed;
   int Counts[10];
   Cut(Counts);
@@ -89,15 +88,15 @@ TEST_F(CutEraseTest, CirclesAndArcsKeepWhatLiesOutside) {
   // Crossings with y = 20 at 30 +- sqrt(75): the kept arc runs from the
   // right crossing counter-clockwise over the top to the left one.
   const float A = std::asin(-0.5f);
-  EXPECT_NEAR(Arc.StartAngle, 2 * kPi + A, 1e-4);
-  EXPECT_NEAR(Arc.EndAngle, kPi - A, 1e-4);
+  EXPECT_NEAR(Arc.StartAngle, 2 * std::numbers::pi_v<float> + A, 1e-4);
+  EXPECT_NEAR(Arc.EndAngle, std::numbers::pi_v<float> - A, 1e-4);
   EXPECT_EQ(Counts[lkArcs], 2);
 }
 
 TEST_F(CutEraseTest, LineCutOnlyStrictlyInsideAndClosedOutlinesRefused) {
   TMvkLine* L = PutLine({0, 0}, {10, 0});
-  TMvkArc* Circle = PutArc({50, 50}, 5, 0, 2 * kPi);
-  TMvkArc* Arc = PutArc({50, 20}, 5, 0, kPi);
+  TMvkArc* Circle = PutArc({50, 50}, 5, 0, 2 * std::numbers::pi_v<float>);
+  TMvkArc* Arc = PutArc({50, 20}, 5, 0, std::numbers::pi_v<float>);
   TFPoint Cut;
   EXPECT_FALSE(CutLineAt(Host.Model, {12, 3}, 0, *L, lkLines, Cut));
   EXPECT_FALSE(CutLineAt(Host.Model, {0, 3}, 0, *L, lkLines, Cut));
@@ -114,7 +113,7 @@ TEST_F(CutEraseTest, LineCutOnlyStrictlyInsideAndClosedOutlinesRefused) {
   EXPECT_EQ(Piece.GetEndPos(), (TFPoint{10, 0}));
   EXPECT_EQ(Piece.State, stSelected);
   ASSERT_TRUE(CutLineAt(Host.Model, {50, 30}, 0, *Arc, lkArcs, Cut));
-  EXPECT_NEAR(Arc->EndAngle, kPi / 2, 1e-5);
+  EXPECT_NEAR(Arc->EndAngle, std::numbers::pi_v<float> / 2, 1e-5);
   EXPECT_EQ(Doc(lkArcs).Count(), 3);
 }
 

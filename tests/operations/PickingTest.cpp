@@ -1,6 +1,7 @@
 // Picks: the tolerance edges, the deleted and hidden entities that are never
 // picked, the nearest-line rule and the arc range.
 #include <limits>
+#include <numbers>
 
 #include "core/MvkGeometry.h"
 #include "operations/PickTests.h"
@@ -8,8 +9,6 @@
 #include "tests/operations/OperationsFixture.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class PickingTest : public OperationsTest {
  protected:
@@ -82,7 +81,7 @@ TEST_F(PickingTest, NearestLineWinsAndTiesGoToTheFirstVisited) {
 
 TEST_F(PickingTest, ArcsByTheirDrawnPartOnly) {
   // A quarter arc from 0 to 90 degrees, radius 10 about (20, 20).
-  TMvkArc* Arc = PutArc({20, 20}, 10, 0, kPi / 2);
+  TMvkArc* Arc = PutArc({20, 20}, 10, 0, std::numbers::pi_v<float> / 2);
   const TFPoint OnArc{20 + 10 * 0.70710678f, 20 + 10 * 0.70710678f};
   EXPECT_EQ(Pick(OnArc.X, OnArc.Y, lkArcs), 0);
   EXPECT_TRUE(IsNearLineOrArc(*Arc, OnArc, 1));
@@ -90,14 +89,14 @@ TEST_F(PickingTest, ArcsByTheirDrawnPartOnly) {
   EXPECT_EQ(Pick(OffArc.X, OffArc.Y, lkArcs), -1);
   EXPECT_FALSE(IsNearLineOrArc(*Arc, OffArc, 1));
   // A wrapping arc (300 to 60 degrees) holds 0 degrees.
-  Arc->StartAngle = 5 * kPi / 3;
-  Arc->EndAngle = kPi / 3;
+  Arc->StartAngle = 5 * std::numbers::pi_v<float> / 3;
+  Arc->EndAngle = std::numbers::pi_v<float> / 3;
   EXPECT_TRUE(AngleOnArc(*Arc, 0));
-  EXPECT_FALSE(AngleOnArc(*Arc, kPi));
+  EXPECT_FALSE(AngleOnArc(*Arc, std::numbers::pi_v<float>));
   // A full circle, its end one turn as a single holds: every direction.
   Arc->StartAngle = 0;
-  Arc->EndAngle = static_cast<float>(2 * kPi);
-  for (const float A : {0.0f, kPi / 2, -kPi / 2, kPi}) EXPECT_TRUE(AngleOnArc(*Arc, A)) << A;
+  Arc->EndAngle = static_cast<float>(2 * std::numbers::pi_v<float>);
+  for (const float A : {0.0f, std::numbers::pi_v<float> / 2, -std::numbers::pi_v<float> / 2, std::numbers::pi_v<float>}) EXPECT_TRUE(AngleOnArc(*Arc, A)) << A;
   EXPECT_TRUE(IsNearLineOrArc(*Arc, TFPoint{20, 30}, 1));
 }
 

@@ -2,6 +2,7 @@
 // commands: what they draw and make, and the figures without size that
 // they refuse.
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "operations/LineBand.h"
@@ -9,8 +10,6 @@
 #include "tests/operations/OperationsFixture.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 class ShapeBandTest : public OperationsTest {
  protected:
@@ -27,9 +26,9 @@ class ShapeBandTest : public OperationsTest {
   static bool RunsThrough(const TMvkArc& A, TFPoint P) {
     double T = std::atan2(P.Y - A.Pos.Y, P.X - A.Pos.X) - A.StartAngle;
     double Run = A.EndAngle - A.StartAngle;
-    T = std::fmod(T + 4 * kPi, 2 * kPi);
-    Run = std::fmod(Run + 4 * kPi, 2 * kPi);
-    if (Run == 0) Run = 2 * kPi;
+    T = std::fmod(T + 4 * std::numbers::pi, 2 * std::numbers::pi);
+    Run = std::fmod(Run + 4 * std::numbers::pi, 2 * std::numbers::pi);
+    if (Run == 0) Run = 2 * std::numbers::pi;
     return T <= Run + 1e-6;
   }
 
@@ -75,7 +74,7 @@ TEST_F(ShapeBandTest, ThreePointArcPassesThroughTheThirdPointOnEitherSide) {
   }
   // The first two: the unit circle's lower and upper halves.
   EXPECT_NEAR(Arc(3).Pos.X, 1, 1e-6);
-  EXPECT_NEAR(Arc(3).StartAngle, kPi, 1e-6);
+  EXPECT_NEAR(Arc(3).StartAngle, std::numbers::pi, 1e-6);
   EXPECT_NEAR(Arc(2).StartAngle, 0, 1e-6);
 }
 
@@ -146,8 +145,8 @@ TEST_F(ShapeBandTest, PolygonsBySizeKindAndEllipsesByFixedValues) {
   ASSERT_TRUE(EllipseBand(Host.Model, S, 0.01L, TFPoint{90, 45}, lbCreate));
   EXPECT_FLOAT_EQ(Arc().Radius, 20);
   EXPECT_FLOAT_EQ(Arc().Flatness, 0.25f);
-  EXPECT_NEAR(Arc().Tilt, kPi / 6, 1e-6);
-  EXPECT_NEAR(Arc().EndAngle - Arc().StartAngle, 2 * kPi, 1e-6);
+  EXPECT_NEAR(Arc().Tilt, std::numbers::pi / 6, 1e-6);
+  EXPECT_NEAR(Arc().EndAngle - Arc().StartAngle, 2 * std::numbers::pi, 1e-6);
 }
 
 }  // namespace

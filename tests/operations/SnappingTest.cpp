@@ -1,12 +1,12 @@
 // The snap: ends, crossings (near the pointer and on the drawn part of an
 // arc only), deleted entities never read, the marker, the miss.
+#include <numbers>
+
 #include "core/MvkServey.h"
 #include "operations/Snapping.h"
 #include "tests/operations/OperationsFixture.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class SnappingTest : public OperationsTest {
  protected:
@@ -65,7 +65,7 @@ TEST_F(SnappingTest, LineAndArcCrossOnlyOnTheDrawnPartNearThePointer) {
   // The upper half of a circle of radius 10 about (30, 30), and a
   // horizontal line through its centre: the crossings at (20, 30) and
   // (40, 30) are the arc's ends, so use a line below and above instead.
-  PutArc({30, 30}, 10, 0, kPi);
+  PutArc({30, 30}, 10, 0, std::numbers::pi_v<float>);
   PutLine({10, 36}, {50, 36});  // crosses the drawn half at x = 22 and 38
   PutLine({10, 24}, {50, 24});  // crosses only the undrawn half
   TFPoint P;
@@ -90,7 +90,7 @@ TEST_F(SnappingTest, FullCircleHasNoEndsAndPartialArcHas) {
   TFPoint P;
   EXPECT_FALSE(Snap(30, 20, P));
   ClearList(lkArcs);
-  PutArc({20, 20}, 10, 0, kPi / 2);
+  PutArc({20, 20}, 10, 0, std::numbers::pi_v<float> / 2);
   ASSERT_TRUE(Snap(30.2f, 20.2f, P));
   EXPECT_NEAR(P.X, 30, 1e-4);
   EXPECT_NEAR(P.Y, 20, 1e-4);

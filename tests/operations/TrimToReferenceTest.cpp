@@ -1,11 +1,11 @@
 // Lines brought to a reference line or circle.
+#include <numbers>
+
 #include "core/MvkUndoLog.h"
 #include "operations/TrimToReference.h"
 #include "tests/operations/OperationsFixture.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 class TrimToReferenceTest : public OperationsTest {};
 
@@ -39,7 +39,7 @@ TEST_F(TrimToReferenceTest, ToALine) {
 }
 
 TEST_F(TrimToReferenceTest, ToACircle) {
-  TMvkArc* Circle = PutArc({50, 50}, 10, 0, 2 * kPi);
+  TMvkArc* Circle = PutArc({50, 50}, 10, 0, 2 * std::numbers::pi_v<float>);
   TMvkLine* Short = PutLine({20, 50}, {35, 50});
   TTrimResult R = TrimToReference(Host.Model, *Short, *Circle, {25, 50});
   EXPECT_TRUE(R.Changed);

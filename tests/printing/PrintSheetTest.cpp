@@ -48,7 +48,7 @@ QImage RasterisedPage(const QString& Pdf) {
   return QImage(Base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-int InkIn(const QImage& Page, const QRect& R) {
+int DarkPixelsIn(const QImage& Page, const QRect& R) {
   int N = 0;
   for (int y = std::max(0, R.top()); y <= std::min(Page.height() - 1, R.bottom()); ++y)
     for (int x = std::max(0, R.left()); x <= std::min(Page.width() - 1, R.right()); ++x) N += qGray(Page.pixel(x, y)) < 200;
@@ -164,11 +164,11 @@ TEST_F(PrintSheet, APrintThroughTheDialogTakesTheDrawingsSheetAndRotation) {
     ASSERT_FALSE(Page.isNull());
     const int W = Page.width(), H = Page.height();
     const int Edge = std::max(W, H) / 40;  // about 10 mm
-    EXPECT_GT(InkIn(Page, QRect(0, H / 4, Edge, H / 2)), 0) << "left";
-    EXPECT_GT(InkIn(Page, QRect(W - Edge, H / 4, Edge, H / 2)), 0) << "right";
-    EXPECT_GT(InkIn(Page, QRect(W / 4, 0, W / 2, Edge)), 0) << "top";
-    EXPECT_GT(InkIn(Page, QRect(W / 4, H - Edge, W / 2, Edge)), 0) << "bottom";
-    EXPECT_EQ(InkIn(Page, QRect(2 * Edge, 2 * Edge, W - 4 * Edge, H - 4 * Edge)), 0) << "middle";
+    EXPECT_GT(DarkPixelsIn(Page, QRect(0, H / 4, Edge, H / 2)), 0) << "left";
+    EXPECT_GT(DarkPixelsIn(Page, QRect(W - Edge, H / 4, Edge, H / 2)), 0) << "right";
+    EXPECT_GT(DarkPixelsIn(Page, QRect(W / 4, 0, W / 2, Edge)), 0) << "top";
+    EXPECT_GT(DarkPixelsIn(Page, QRect(W / 4, H - Edge, W / 2, Edge)), 0) << "bottom";
+    EXPECT_EQ(DarkPixelsIn(Page, QRect(2 * Edge, 2 * Edge, W - 4 * Edge, H - 4 * Edge)), 0) << "middle";
   }
 }
 

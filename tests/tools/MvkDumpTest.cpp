@@ -30,8 +30,6 @@ QByteArray Bytes(const QString& Path) {
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-QString Fixture(const char* Name) { return QStringLiteral(TOOLS_TEST_DIR "/fixtures/") + Name; }
-
 // The expected dump with its first line (the file name) replaced.
 QByteArray WithFileLine(QByteArray Dump, const QByteArray& Line) {
   const qsizetype End = Dump.indexOf('\n');

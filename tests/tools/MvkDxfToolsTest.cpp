@@ -14,8 +14,6 @@
 
 namespace {
 
-QString Fixture(const char* Name) { return QStringLiteral(TOOLS_TEST_DIR "/fixtures/") + Name; }
-
 // The lines of a dump that hold the drawing's place: paper, group 0's
 // scale and the geometry of its points, circles and arcs (which DXF keeps
 // as they are; arrows and ellipses become lines and polylines), sorted:
@@ -102,7 +100,7 @@ TEST(MvkDxfTools, ADxfDrawingWrittenNativeShowsItsGroupsAndLayers) {
 }
 
 // Pixels of another colour than the top left corner's.
-int DrawnPixels(const QImage& Image) {
+int PixelsUnlikeTopLeft(const QImage& Image) {
   const QRgb Background = Image.pixel(1, 1);
   int N = 0;
   for (int y = 0; y < Image.height(); ++y) {
@@ -124,7 +122,7 @@ TEST(MvkDxfTools, RenderDrawsTheGlyphsOfTextKinds) {
     F.close();
     const QString Out = Dir.filePath(QString::fromLatin1(Name) + ".png");
     EXPECT_EQ(RunTool(MVKRENDER_PATH, {In, Out, "800", "566"}).Exit, 0);
-    return DrawnPixels(QImage(Out));
+    return PixelsUnlikeTopLeft(QImage(Out));
   };
   const int Narrow = Render("narrow", "IIIIIIII");
   const int Wide = Render("wide", "WWWWWWWW");

@@ -27,3 +27,6 @@ inline TRun RunTool(const char* Program, const QStringList& Args) {
   R.Err = QString::fromUtf8(P.readAllStandardError());
   return R;
 }
+
+// A file of the tools' own fixtures.
+inline QString Fixture(const char* Name) { return QStringLiteral(TOOLS_TEST_DIR "/fixtures/") + Name; }
