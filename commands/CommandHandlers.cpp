@@ -17,6 +17,8 @@
 #include "commands/CmdRangeErase.h"
 #include "commands/CmdRectangle.h"
 #include "commands/CmdSurveyMainFormHost.h"
+#include "commands/CmdText.h"
+#include "commands/CmdTextMainFormHost.h"
 #include "commands/MainFormFileHost.h"
 #include "commands/MvkCommandDispatcher.h"
 
@@ -39,6 +41,8 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
   Dispatcher.AddHandler(std::make_unique<TCmdRangeErase>(), {TCmdRangeErase::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdDimension>(), {TCmdDimension::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdMove>(), {TCmdMove::MoveCategory, TCmdMove::CopyCategory});
+  Dispatcher.AddHandler(std::make_unique<TCmdText>(std::make_unique<TCmdTextMainFormHost>(Form)),
+                        {TCmdText::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdSurvey>(std::make_unique<TCmdSurveyMainFormHost>(Form)),
                         {TCmdSurvey::Category});
 }

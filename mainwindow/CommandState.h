@@ -15,6 +15,7 @@
 
 class TMenuPanel;
 class TMvkData;
+class TMvkText;
 
 // Range kinds of the move and copy commands' range gestures.
 enum : uint8_t { rkNone = 0, rkAdd = 1, rkExclude = 2 };
@@ -116,6 +117,25 @@ struct TCommandState {
   // 1: the text being placed takes the colour of its text kind.
   uint8_t TextKindColourFlag = 0;
   std::string PendingText;  // the running text command's text, CP932
+  // The text commands' placement: the base point (1..9) of the text being
+  // placed and its offset from the clicked point (0.1 mm along and across
+  // the baseline), and the angle a text keeps of its own (degrees) when no
+  // angle is fixed.
+  uint8_t TextAnchor = 1;
+  std::array<int32_t, 2> TextAnchorOffset{};
+  Extended TextOwnAngle = 0;
+  // 1: texts are typed half-width (the combo's input method closed).
+  uint8_t TextInputHalfWidth = 0;
+  // The text being moved or changed, or the one just made: held, never
+  // owned. What was remembered of it when it was taken up: its nine base
+  // points (index 1..9) and its angle (radians); its baseline length is the
+  // placement record's second value.
+  TMvkText* PickedText = nullptr;
+  std::array<TFPoint, 10> TextAnchorPoints{};
+  Extended PickedTextAngle = 0;
+  // The text whose entry preview was drawn last (the preview stays put, so
+  // only a change of the text redraws it).
+  std::string TextPreviewText;
   Extended ParallelDistance = 910;  // the parallel commands' distance
   uint8_t LimiterPanelState = 0;    // 0 the restriction panel is used, 1 not
   // The document in which the move or copy range was taken, or none.

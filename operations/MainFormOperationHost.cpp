@@ -1,8 +1,11 @@
 #include "operations/MainFormOperationHost.h"
 
+#include <QComboBox>
+
 #include "core/MvkLine.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
 
 TMvkCanvasModel& TMainFormOperationHost::Canvas() { return *Form.CanvasP; }
 TCommandState& TMainFormOperationHost::State() { return Form.Command(); }
@@ -37,3 +40,9 @@ void TMainFormOperationHost::DrawPointMarker(QPoint P) { Form.DrawPointMarker(P)
 Extended TMainFormOperationHost::InvScale() const { return Form.Current().InvScale; }
 
 QPoint TMainFormOperationHost::CanvasCorner() const { return Form.CanvasBackP->mapToGlobal(QPoint(0, 0)); }
+
+void TMainFormOperationHost::EnableTextEntryBoxes(bool Enabled) {
+  if (Form.ToolDialog != nullptr) Form.ToolDialog->CharTypeCombo->setEnabled(Enabled);
+  if (Form.PaperSizeBox != nullptr) Form.PaperSizeBox->setEnabled(Enabled);
+  if (Form.ScaleBox != nullptr) Form.ScaleBox->setEnabled(Enabled);
+}

@@ -20,6 +20,7 @@ class TMainFormOperationHost : public TOperationHost {
   void DrawPointMarker(QPoint P) override;
   Extended InvScale() const override;
   QPoint CanvasCorner() const override;
+  void EnableTextEntryBoxes(bool Enabled) override;
 
  private:
   TMainForm& Form;

@@ -14,6 +14,7 @@
 #include "operations/RangeBand.h"
 #include "operations/ShapeBand.h"
 #include "operations/Snapping.h"
+#include "operations/TextTools.h"
 #include "operations/WindowSelect.h"
 #include "platform/UiServices.h"
 
@@ -96,8 +97,12 @@ void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv) {
   S.RubberMode = 1;
 }
 
-void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t /*Marker*/) {
+void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker) {
   TMvkCanvasModel& Canvas = HostValue->Canvas();
+  if (S.CmdMode == kTextEntryMode) {
+    TextEntryBand(Canvas, S, Marker);
+    return;
+  }
   // A gesture cursor is showing: the band waits until it is gone.
   if (Canvas.ControlCursor >= 10 || !HasBand(S.CmdMode)) return;
   const Extended Inv = HostValue->InvScale();
@@ -162,6 +167,10 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
       break;
     case 28:
       Deselect(S.PickedEntity2);
+      break;
+    case kTextEntryMode:
+      EndTextEntryBand(HostValue->Canvas(), S);
+      HostValue->EnableTextEntryBoxes(true);
       break;
     case 29:
       Deselect(S.PickedEntity);

@@ -36,4 +36,7 @@ class TOperationHost {
   // The canvas panel's top-left corner on the screen, where the floating
   // panels of the operations open.
   virtual QPoint CanvasCorner() const { return {}; }
+  // The text-kind, paper-size and scale boxes, which stay disabled while a
+  // text is typed.
+  virtual void EnableTextEntryBoxes(bool /*Enabled*/) {}
 };

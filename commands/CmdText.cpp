@@ -1,0 +1,308 @@
+#include "commands/CmdText.h"
+
+#include <QString>
+
+#include "commands/CommandSteps.h"
+#include "commands/MvkCommandDispatcher.h"
+#include "commands/PointInput.h"
+#include "core/MvkText.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "operations/AngleInput.h"
+#include "operations/TextTools.h"
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr int32_t kEntryLevel = 1;
+constexpr int32_t kTurnedLevel = 3;
+constexpr int32_t kAngleLevel = 4;
+constexpr int kBasePointPage = 3;
+constexpr int kFixedValueLine = 1;  // the counter panel's line of "角度 ="
+constexpr int kFontLine = 0;        // the counter panel's line of the one-point font
+
+QString WritingCaption(int32_t CmdOption) {
+  return CmdOption >= kVerticalWriting ? QStringLiteral("縦横切替【縦字】") : QStringLiteral("縦横切替【横字】");
+}
+
+QString OnePointCaption(int32_t Kind) {
+  return Kind == 0 ? QStringLiteral("ﾜﾝﾎﾟｲﾝﾄﾌｫﾝﾄ解除") : QStringLiteral("ﾜﾝﾎﾟｲﾝﾄﾌｫﾝﾄ");
+}
+
+QString HalfWidthCaption(uint8_t HalfWidth) {
+  return QStringLiteral("入力ﾓｰﾄﾞ") + (HalfWidth != 0 ? QStringLiteral("【半角】") : QStringLiteral("【全角】"));
+}
+
+QString AutoCompleteCaption(bool On) {
+  return QStringLiteral("ｵｰﾄｺﾝﾌﾟﾘｰﾄ") + (On ? QStringLiteral("【on】") : QStringLiteral("【off】"));
+}
+
+void NotInThisBuild() { mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); }
+
+// A typed angle folded into -180 .. 180 (180 itself stays).
+Extended FoldTextAngle(Extended Degrees) {
+  if (Degrees > 180) return Degrees - 360;
+  if (Degrees < -180) return Degrees + 360;
+  return Degrees;
+}
+
+}  // namespace
+
+TCmdText::TCmdText(std::unique_ptr<TTextCommandHost> Host) : TextHost(std::move(Host)) {}
+
+void TCmdText::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
+  // The switch forgets the picks; the text picked or made is one of them.
+  Context.State.PickedText = nullptr;
+  Context.State.TextOwnAngle = 0;
+}
+
+void TCmdText::ItemClick(TCommandContext& Context, const TItemClick& Click) {
+  if (Context.Host == nullptr) return;
+  if (!EntryStep(Context, Click) && !AngleStep(Context, Click)) PlacementStep(Context, Click);
+}
+
+void TCmdText::ShowLevel0(TCommandContext& Context, bool WithEsc) {
+  const TCommandState& S = Context.State;
+  Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("垂直"), QStringLiteral("角度設定"),
+                         QStringLiteral("ﾒﾓ帳ﾓｰﾄﾞ"), WritingCaption(S.CmdOption), QStringLiteral("基点変更"),
+                         OnePointCaption(S.CurrentTextKind), QStringLiteral("表作成")},
+                        WithEsc, QStringLiteral("◆文字位置ﾏｳｽ指示◆　水平(L,R)"), NoInputValues, 0);
+}
+
+void TCmdText::ShowTurnedLevel(TCommandContext& Context) {
+  Context.MenuP.SetMenu({QString(), QString(), WritingCaption(Context.State.CmdOption)}, true,
+                        QStringLiteral("◆文字位置ﾏｳｽ指示◆　垂直(L,R)"), NoInputValues, kTurnedLevel);
+}
+
+void TCmdText::ShowEntry(TCommandContext& Context) {
+  TMenuPanel& M = Context.MenuP;
+  M.SetMenu({QString(), QStringLiteral("文字ﾘｽﾄ(R)"), HalfWidthCaption(Context.State.TextInputHalfWidth),
+             AutoCompleteCaption(M.GetComboAutoComplete())},
+            true, QStringLiteral("文字取込(L) 文字列 ="), {0, 0, TMenuPanel::kComboMarker}, kEntryLevel);
+  M.SetComboImeOpen(Context.State.TextInputHalfWidth == 0);
+}
+
+void TCmdText::ShowAngleLevel(TCommandContext& Context) {
+  Context.State.KeyPreview = false;
+  Context.MenuP.NoNegative = false;
+  Context.MenuP.AllowZero = true;
+  Context.MenuP.SetMenu({QStringLiteral("任意角度(L)"), QStringLiteral("ﾏｳｽ角度(R)")}, true,
+                        QStringLiteral("　　指定角度 ="), {Context.State.TextAngle}, kAngleLevel);
+  OfferCalculator(Context, 1);
+}
+
+void TCmdText::ShowFixedAngle(TCommandContext& Context) {
+  const TCommandState& S = Context.State;
+  Context.Host->SetCounterMessage(
+      kFixedValueLine, S.InputOptionFlags & kTextFixedAngle
+                           ? QStringLiteral("角度 =") + QString::asprintf("%7.4f", static_cast<double>(S.TextAngle))
+                           : QString());
+}
+
+void TCmdText::ToggleWriting(TCommandContext& Context, int Item) {
+  int32_t& Option = Context.State.CmdOption;
+  Option += kVerticalWriting;
+  if (Option >= 2 * kVerticalWriting) Option = 0;
+  Context.MenuP.SetItemCaption(Item, WritingCaption(Option));
+}
+
+void TCmdText::StartEntry(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  TFPoint P;
+  if (!ReadPickedEntity(Context, Click.Index % 2 == 0, false, P)) return;
+  S.StartPoint = P;
+  S.CurrentPoint = P;
+  S.TextOwnAngle = 0;
+  S.KeyPreview = false;
+  TextHost->EnableTextEntryBoxes(false);
+  if (Click.Index < 30) S.InputOptionFlags &= static_cast<uint8_t>(~kTextRotated);
+  S.PendingText.clear();
+  if (S.CurrentTextKind != 0) S.CurrentTextKind = Context.Host->ToolTextKind();
+  const int Anchor = TextHost->TextAnchor();
+  S.TextAnchor = static_cast<uint8_t>(Anchor >= 1 && Anchor <= 9 ? Anchor : 1);
+  S.TextAnchorOffset = TextAnchorOffsetOf(S.TextAnchor, TextHost->TextAnchorOffsets());
+  ShowEntry(Context);
+  // Nothing of an earlier entry is on the screen: the anchor mark starts
+  // the preview afresh.
+  Canvas.TextFrameShown = 0;
+  std::array<TFPoint, 2> Baseline{};
+  TextRubberBand(Canvas, S, S.TextAnchor, S.TextAnchorOffset, toDrawNew, false, false, Baseline);
+  Canvas.ScreenChanged();
+  S.TextPreviewText.clear();
+  S.CmdMode = kTextEntryMode;
+  S.CommandMadeCount = 0;
+}
+
+void TCmdText::PlaceText(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  if (Click.ValueS.empty()) {
+    // No text to place: the entry stays for one.
+    mvk::Beep();
+    ShowEntry(Context);
+    return;
+  }
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  S.InterruptMode = -1;
+  S.KeyPreview = true;
+  TextHost->EnableTextEntryBoxes(true);
+  S.PendingText = mvk::Cp932Truncate(Click.ValueS, TMvkText::MaxTextBytes);
+  std::array<TFPoint, 2> Baseline{};
+  S.PickedText = TextRubberBand(Canvas, S, S.TextAnchor, S.TextAnchorOffset, toEraseOld, true, false, Baseline);
+  Canvas.ScreenChanged();
+  if (CloseCommandStep(Context, QStringLiteral("文字書込"))) Context.Host->UpdateCounters(1, lkTexts);
+  S.CmdMode = 0;
+  S.CmdStep = 0;
+  Context.MenuP.AddComboHistory(S.PendingText);
+  ShowLevel0(Context, true);
+}
+
+void TCmdText::LeaveEntry(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  EndTextEntryBand(Context.Host->Canvas(), S);
+  TextHost->ShowPhraseList(false);
+  // The digit keys press the items of the top menu again.
+  S.KeyPreview = true;
+  TextHost->EnableTextEntryBoxes(true);
+  S.CmdMode = 0;
+  Context.MenuP.SetCommandMenu(Category);
+  Context.MenuP.SetItemCaption(6, WritingCaption(S.CmdOption));
+  Context.MenuP.SetItemCaption(8, OnePointCaption(S.CurrentTextKind));
+}
+
+bool TCmdText::EntryStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TMenuPanel& M = Context.MenuP;
+  switch (Click.Index) {
+    case 10:
+      PlaceText(Context, Click);
+      return true;
+    case 11: {
+      int Part = 0;
+      const int Found = OperationsOf(Context).PickInLayers(S.MousePixel, lkTexts, false, Part);
+      const TMvkList& Texts = *Context.Host->Canvas().DocLists[lkTexts];
+      const auto* Text = Found >= 0 ? dynamic_cast<const TMvkText*>(Texts.Item(Found)) : nullptr;
+      if (Text == nullptr) {
+        mvk::Beep();
+        mvk::SetStatusText(1, QStringLiteral("読取可能データ無し"));
+        return true;
+      }
+      M.SetComboText(Text->Text);
+      return true;
+    }
+    case 12:
+      TextHost->ShowPhraseList(true);
+      return true;
+    case 13:
+      S.TextInputHalfWidth ^= 1;
+      M.SetItemCaption(3, HalfWidthCaption(S.TextInputHalfWidth));
+      M.SetComboImeOpen(S.TextInputHalfWidth == 0);
+      return true;
+    case 14:
+      M.SetComboAutoComplete(!M.GetComboAutoComplete());
+      M.SetItemCaption(4, AutoCompleteCaption(M.GetComboAutoComplete()));
+      return true;
+    case -1:
+      LeaveEntry(Context);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TCmdText::AngleStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  switch (Click.Index) {
+    case 4:
+      S.CmdMode = 0;
+      ShowAngleLevel(Context);
+      return true;
+    case 40:
+      S.InputOptionFlags |= kTextFixedAngle;
+      S.TextAngle = FoldTextAngle(Click.Value1);
+      break;
+    case 41:
+      S.InputOptionFlags &= static_cast<uint8_t>(~kTextFixedAngle);
+      break;
+    case 42:
+      if (S.CmdStep == 4) S.CmdMode = 0;
+      S.AngleInputState = 3;
+      OperationsOf(Context).AngleInput(Context, 1);
+      return true;
+    case 1000:
+      S.TextAngle = AngleInputResult();
+      S.InputOptionFlags |= kTextFixedAngle;
+      S.StartPoint = S.AnglePoint;
+      S.RubberMode = 1;
+      break;
+    case -1000:
+      S.RubberMode = 1;
+      ShowAngleLevel(Context);
+      return true;
+    case -4:
+      break;
+    default:
+      return false;
+  }
+  // The number field is left: the digit keys press the items again.
+  S.KeyPreview = true;
+  ShowFixedAngle(Context);
+  ShowLevel0(Context, false);
+  return true;
+}
+
+bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  switch (Click.Index) {
+    case 1: case 2: case 31: case 32:
+      StartEntry(Context, Click);
+      return true;
+    case 3:
+      S.InputOptionFlags |= kTextRotated;
+      ShowTurnedLevel(Context);
+      return true;
+    case 33:
+      ToggleWriting(Context, 3);
+      return true;
+    case -3:
+      S.InputOptionFlags &= static_cast<uint8_t>(~kTextRotated);
+      ShowLevel0(Context, false);
+      return true;
+    case 6:
+      ToggleWriting(Context, 6);
+      return true;
+    case 7:
+      TextHost->EnvironmentSettings(kBasePointPage);
+      return true;
+    case 8:
+      if (S.CurrentTextKind != 0) {
+        NotInThisBuild();
+        return true;
+      }
+      Context.Host->SetCounterMessage(kFontLine, QString());
+      S.CurrentTextKind = Context.Host->ToolTextKind();
+      Context.MenuP.SetItemCaption(8, OnePointCaption(S.CurrentTextKind));
+      return true;
+    case 5: case 9:
+      NotInThisBuild();
+      return true;
+    case 0:
+      // After a placement the text stays where it was placed; the menu
+      // becomes the category's own again.
+      S.CmdStep = 0;
+      ShowLevel0(Context, false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<TCommandMenu> TCmdText::Menus() const {
+  return {
+      {kEntryLevel, {"", "文字ﾘｽﾄ(R)", "入力ﾓｰﾄﾞ【全角】", "ｵｰﾄｺﾝﾌﾟﾘｰﾄ【off】"}, true, "文字取込(L) 文字列 =",
+       {0, 0, TMenuPanel::kComboMarker}},
+      {kTurnedLevel, {"", "", "縦横切替【横字】"}, true, "◆文字位置ﾏｳｽ指示◆　垂直(L,R)", NoInputValues},
+      {kAngleLevel, {"任意角度(L)", "ﾏｳｽ角度(R)"}, true, "　　指定角度 =", {0}},
+  };
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Category 25 ("文　字"), the text command: a click gives the position, the
+// text is typed in the menu panel's text combo (the preview outline follows
+// the typing) and Enter places it in the current text kind, writing
+// direction, base point and angle. Level 3 places texts turned by -90
+// degrees ("垂直"), level 4 fixes the angle of the next texts ("角度設定"),
+// item 6 switches between horizontal and vertical writing, item 7 opens
+// the drawing's base-point settings and item 8 ends a one-point font.
+//
+// Menu levels: 0 the position, 1 the text entry, 3 the position of a turned
+// text, 4 the angle.
+//
+// Item 2 of the entry and its right click open the phrase list, which
+// closes when the entry is left. The memo block (item 5), the table (item 9)
+// and the one-point font dialog are not in this build: they say so on the
+// status bar.
+//
+// An empty text places nothing: Enter beeps and the entry stays.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "commands/CommandHandler.h"
+
+// What the text command needs of the window besides TCommandHost.
+class TTextCommandHost {
+ public:
+  virtual ~TTextCommandHost() = default;
+  // The drawing's base point of single texts (1..9) and its six base-point
+  // offsets (0.1 mm: X left, centre, right; Y bottom, middle, top).
+  virtual int TextAnchor() const = 0;
+  virtual std::array<int16_t, 6> TextAnchorOffsets() const = 0;
+  // The text-kind, paper-size and scale boxes; disabled while a text is
+  // typed.
+  virtual void EnableTextEntryBoxes(bool Enabled) = 0;
+  // The drawing settings dialog at page Page (3: the text base point).
+  virtual void EnvironmentSettings(int Page) = 0;
+  // The phrase list beside the entry, or closed. A phrase the user clicks
+  // there arrives as the entry's own Enter (or only fills the combo).
+  virtual void ShowPhraseList(bool Show) = 0;
+};
+
+class TCmdText : public TCommandHandler {
+ public:
+  static constexpr int Category = 25;
+
+  explicit TCmdText(std::unique_ptr<TTextCommandHost> TextHost);
+
+  void ItemClick(TCommandContext& Context, const TItemClick& Click) override;
+  void CategoryChosen(TCommandContext& Context, bool Again) override;
+  std::vector<TCommandMenu> Menus() const override;
+
+ private:
+  bool PlacementStep(TCommandContext& Context, const TItemClick& Click);
+  bool EntryStep(TCommandContext& Context, const TItemClick& Click);
+  bool AngleStep(TCommandContext& Context, const TItemClick& Click);
+  // A position click (1, 2, 31, 32): the entry begins there.
+  void StartEntry(TCommandContext& Context, const TItemClick& Click);
+  void PlaceText(TCommandContext& Context, const TItemClick& Click);
+  void LeaveEntry(TCommandContext& Context);
+  void ShowLevel0(TCommandContext& Context, bool WithEsc);
+  void ShowTurnedLevel(TCommandContext& Context);
+  void ShowEntry(TCommandContext& Context);
+  void ShowAngleLevel(TCommandContext& Context);
+  void ToggleWriting(TCommandContext& Context, int Item);
+  void ShowFixedAngle(TCommandContext& Context);
+
+  std::unique_ptr<TTextCommandHost> TextHost;
+};

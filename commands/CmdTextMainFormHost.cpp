@@ -1,0 +1,17 @@
+#include "commands/CmdTextMainFormHost.h"
+
+#include "mainwindow/MorvekMain.h"
+#include "operations/MainFormOperationHost.h"
+
+int TCmdTextMainFormHost::TextAnchor() const { return Form.DrawingValues.TextAnchor; }
+
+std::array<int16_t, 6> TCmdTextMainFormHost::TextAnchorOffsets() const { return Form.DrawingValues.TextAnchorOffsets; }
+
+void TCmdTextMainFormHost::EnableTextEntryBoxes(bool Enabled) {
+  // The same boxes the operations unlock when a category switch ends the entry.
+  TMainFormOperationHost(Form).EnableTextEntryBoxes(Enabled);
+}
+
+void TCmdTextMainFormHost::EnvironmentSettings(int Page) { Form.EnvironmentSettings(Page); }
+
+void TCmdTextMainFormHost::ShowPhraseList(bool Show) { Form.Services().TextEntry->ShowPhraseList(Show); }

@@ -1,0 +1,22 @@
+#pragma once
+// The text command's host over the real main window: the drawing's base
+// point settings, the boxes locked while a text is typed, the settings
+// dialog and the phrase list.
+
+#include "commands/CmdText.h"
+
+class TMainForm;
+
+class TCmdTextMainFormHost : public TTextCommandHost {
+ public:
+  explicit TCmdTextMainFormHost(TMainForm& Form) : Form(Form) {}
+
+  int TextAnchor() const override;
+  std::array<int16_t, 6> TextAnchorOffsets() const override;
+  void EnableTextEntryBoxes(bool Enabled) override;
+  void EnvironmentSettings(int Page) override;
+  void ShowPhraseList(bool Show) override;
+
+ private:
+  TMainForm& Form;
+};

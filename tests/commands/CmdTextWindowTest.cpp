@@ -1,0 +1,92 @@
+// The text command in a real main window: the text-kind, paper-size and
+// scale boxes are locked while a text is typed and unlocked by Enter, Esc
+// and a category switch; typing redraws the preview, a repaint draws it
+// again, and a mouse move leaves it where it is.
+
+#include <QComboBox>
+#include <QImage>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "commands/MvkCommandDispatcher.h"
+#include "core/MvkWorkData.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
+#include "operations/MainFormOperationHost.h"
+#include "operations/MvkOperations.h"
+#include "tests/commands/EngineWindowFixture.h"
+
+namespace {
+
+class CmdTextWindow : public EngineWindowTest {
+ protected:
+  TMainForm& StartWithEngine() {
+    TMainForm& F = EngineWindowTest::StartWithEngine([](TMainForm& F) {
+      F.Services().Operations = std::make_unique<TMvkOperations>(std::make_unique<TMainFormOperationHost>(F));
+    });
+    F.MenuBtns->SetSelection(25);
+    F.CanvasP->PaintNow();
+    return F;
+  }
+  void ClickAt(float X, float Y) {
+    Form->Command().MousePixel = Form->CanvasP->WorldToScreen(TFPoint{X, Y});
+    Form->MenuPItemClick(Form->MenuP, Form->MenuP->MenuLevel * 10 + 1, 0, 0, 0, {});
+  }
+  bool BoxesEnabled() const {
+    return Form->ToolDialog->CharTypeCombo->isEnabled() && Form->PaperSizeBox->isEnabled() &&
+           Form->ScaleBox->isEnabled();
+  }
+  bool BoxesDisabled() const {
+    return !Form->ToolDialog->CharTypeCombo->isEnabled() && !Form->PaperSizeBox->isEnabled() &&
+           !Form->ScaleBox->isEnabled();
+  }
+  int Texts() const { return Form->Current().CurrentDoc->Lists[lkTexts]->Count(); }
+};
+
+TEST_F(CmdTextWindow, TheBoxesAreLockedOnlyWhileATextIsTyped) {
+  TMainForm& F = StartWithEngine();
+  ASSERT_TRUE(BoxesEnabled());
+  ClickAt(20, 20);
+  EXPECT_TRUE(BoxesDisabled());
+  F.MenuP->Combo()->setEditText(QStringLiteral("AB"));
+  EXPECT_EQ(F.Command().PendingText, "AB");
+  F.MenuP->CommitInput();
+  EXPECT_EQ(Texts(), 1);
+  EXPECT_TRUE(BoxesEnabled());
+
+  ClickAt(20, 40);
+  EXPECT_TRUE(BoxesDisabled());
+  F.MenuPItemClick(F.MenuP, -1, 0, 0, 0, {});
+  EXPECT_TRUE(BoxesEnabled());
+
+  ClickAt(20, 60);
+  F.MenuBtns->SetSelection(5);
+  EXPECT_TRUE(BoxesEnabled());
+  EXPECT_EQ(F.Command().CmdMode, 0);
+  EXPECT_EQ(Texts(), 1);
+}
+
+TEST_F(CmdTextWindow, ThePreviewFollowsTheTypingAndARepaintNotTheMouse) {
+  TMainForm& F = StartWithEngine();
+  TMvkCanvas& Canvas = *F.CanvasP;
+  const QImage Plain = Canvas.Screen.copy();
+  ClickAt(20, 20);
+  const QImage Marked = Canvas.Screen.copy();
+  EXPECT_NE(Marked, Plain) << "the base-point mark";
+  for (const QPoint P : {QPoint(40, 40), QPoint(90, 70)}) {
+    F.CanvasPMouseMove(0, P.x(), P.y());
+    EXPECT_EQ(Canvas.Screen, Marked) << P.x();
+  }
+  F.MenuP->Combo()->setEditText(QStringLiteral("ABCD"));
+  const QImage Outlined = Canvas.Screen.copy();
+  EXPECT_NE(Outlined, Marked);
+  Canvas.PaintNow();
+  EXPECT_EQ(Canvas.Screen, Outlined) << "the repaint draws the preview again";
+  F.MenuBtns->SetSelection(5);
+  Canvas.PaintNow();
+  EXPECT_EQ(Canvas.Screen, Plain);
+}
+
+}  // namespace
