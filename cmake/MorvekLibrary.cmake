@@ -42,7 +42,10 @@ endfunction()
 # what the test build costs.
 function(morvek_test_code target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${MORVEK_UNITY} UNITY_BUILD_BATCH_SIZE 8)
-  target_compile_options(${target} PRIVATE -O0)
+  # A TEST_F class is global while its fixture usually sits in the file's
+  # anonymous namespace; GCC warns about that once the file is included
+  # into a unity source, although each fixture is used in its file only.
+  target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
   target_precompile_headers(${target} PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>
     <QApplication> <QImage> <QString> <QWidget>

@@ -120,7 +120,9 @@ TEST_F(MenuPanelLayout, StepMenusWithEveryFieldTheIndicatorAndALongerPrompt) {
                            .toStdString());
           P.SetMenu(Items, Esc, Prompt, Values, 1);
           EXPECT_TRUE(LaidOutApart(P));
-          if (P.IsEditVisible()) EXPECT_TRUE(ShowsWholeText(*P.Edit()));
+          if (P.IsEditVisible()) {
+            EXPECT_TRUE(ShowsWholeText(*P.Edit()));
+          }
           P.DrawBasePointMark(3, false);
           EXPECT_TRUE(LaidOutApart(P));
           P.DrawBasePointMark(10, false);
