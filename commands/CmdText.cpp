@@ -9,6 +9,7 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/AngleInput.h"
+#include "operations/MemoBlock.h"
 #include "operations/TextTools.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr int32_t kEntryLevel = 1;
 constexpr int32_t kTurnedLevel = 3;
 constexpr int32_t kAngleLevel = 4;
+constexpr int32_t kMemoLevel = 5;
+constexpr int32_t kMemoPlacedStep = 14;   // Esc takes the block back
+constexpr int32_t kMemoAnchorStep = 7;    // the block's base point is being cycled
+constexpr int kNoBasePointMark = 10;
 constexpr int kBasePointPage = 3;
 constexpr int kFixedValueLine = 1;  // the counter panel's line of "角度 ="
 constexpr int kFontLine = 0;        // the counter panel's line of the one-point font
@@ -59,7 +64,9 @@ void TCmdText::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
 
 void TCmdText::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
-  if (!EntryStep(Context, Click) && !AngleStep(Context, Click)) PlacementStep(Context, Click);
+  if (!EntryStep(Context, Click) && !AngleStep(Context, Click) && !MemoStep(Context, Click)) {
+    PlacementStep(Context, Click);
+  }
 }
 
 void TCmdText::ShowLevel0(TCommandContext& Context, bool WithEsc) {
@@ -284,12 +291,129 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
       S.CurrentTextKind = Context.Host->ToolTextKind();
       Context.MenuP.SetItemCaption(8, OnePointCaption(S.CurrentTextKind));
       return true;
-    case 5: case 9:
+    case 9:
       NotInThisBuild();
       return true;
     case 0:
+      if (S.CmdStep == kMemoPlacedStep) {
+        S.CmdStep = 0;
+        // Only the block's own step, and only while nothing came after it.
+        if (TakeBackCommittedStep(Context)) {
+          // A one-point font ended with the block: the frame takes the
+          // kind the block is now placed in.
+          MeasureMemoLines(Context);
+          OfferMemoBlock(Context);
+          return true;
+        }
+      }
       // After a placement the text stays where it was placed; the menu
       // becomes the category's own again.
+      S.CmdStep = 0;
+      ShowLevel0(Context, false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TCmdText::MeasureMemoLines(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.CurrentTextKind != 0) S.CurrentTextKind = Context.Host->ToolTextKind();
+  TMemoBlock& Memo = MemoBlock();
+  Memo.Block.MeasureLines(Context.Host->Canvas(), Memo.Lines, S.CurrentTextKind, S.MemoLinePitch);
+}
+
+void TCmdText::OfferMemoBlock(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  TMenuPanel& M = Context.MenuP;
+  S.CmdMode = MemoBlockMode;
+  M.NoNegative = true;
+  M.AllowZero = true;
+  // The field is not focused: the mouse places the block, and a click into
+  // the field types another gap.
+  const bool Focus = M.AutoFocusEdit;
+  M.AutoFocusEdit = false;
+  M.SetMenu({QString(), QString(), QStringLiteral("基点変更")}, true,
+            QStringLiteral("◆文章位置ﾏｳｽ指示◆水平(L,R)　行間="), {S.MemoLinePitch}, kMemoLevel);
+  M.AutoFocusEdit = Focus;
+  M.DrawBasePointMark(S.MemoAnchor, true);
+  S.RubberMode = 1;
+}
+
+bool TCmdText::RunMemoPad(TCommandContext& Context) {
+  if (!TextHost->RunMemoPad()) return false;
+  MemoBlock().Lines = TextHost->MemoLines();
+  MeasureMemoLines(Context);
+  OfferMemoBlock(Context);
+  // The pad covered the drawing; the repaint leaves no frame behind.
+  MemoBlock().Block.FrameShown = false;
+  Context.Host->Canvas().Invalidate();
+  return true;
+}
+
+void TCmdText::PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  TFPoint P;
+  if (!GetInputPoint(Context, Click.Index % 2 == 0, true, P)) return;
+  TMemoBlock& Memo = MemoBlock();
+  TTextBlockStyle Style;
+  Style.Kind = S.CurrentTextKind;
+  Style.VerticalAdd = S.CmdOption;
+  Style.AnchorOffsets = TextHost->TextAnchorOffsets();
+  const int Anchor = TextHost->TextAnchor();
+  Style.AnchorOffset = TextAnchorOffsetOf(static_cast<uint8_t>(Anchor >= 1 && Anchor <= 9 ? Anchor : 1),
+                                          Style.AnchorOffsets);
+  int Removed = 0;
+  const int Made = Memo.Block.PlaceLines(Canvas, P, S.MemoAnchor, Memo.Lines, S.MemoLinePitch,
+                                         TextHost->MemoAlignment(), Style, true, Removed);
+  Canvas.ScreenChanged();
+  if (CloseCommandStep(Context, QStringLiteral("文章貼付"))) Context.Host->UpdateCounters(Made, lkTexts);
+  // A one-point font serves one block: the next texts take the box's kind.
+  Context.Host->SetCounterMessage(kFontLine, QString());
+  S.CurrentTextKind = Context.Host->ToolTextKind();
+  S.RubberMode = 1;
+  S.CmdMode = 0;
+  S.CmdStep = kMemoPlacedStep;
+  ShowLevel0(Context, true);
+  Context.MenuP.DrawBasePointMark(kNoBasePointMark, true);
+}
+
+bool TCmdText::MemoStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TTextBlock& Block = MemoBlock().Block;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  switch (Click.Index) {
+    case 5:
+      RunMemoPad(Context);
+      return true;
+    case 50:
+      if (Click.Value1 < 0) return true;  // the field refuses a negative gap
+      Block.EraseFrame(Canvas);
+      S.MemoLinePitch = static_cast<float>(Click.Value1);
+      OfferMemoBlock(Context);
+      MeasureMemoLines(Context);
+      S.KeyPreview = true;
+      Context.Host->NudgeCursor();
+      return true;
+    case 51: case 52:
+      PlaceMemoBlock(Context, Click);
+      return true;
+    case 53:
+      if (S.CmdStep != kMemoAnchorStep) {
+        Block.EraseFrame(Canvas);
+        S.CmdStep = kMemoAnchorStep;
+      }
+      S.RubberMode = 1;
+      S.MemoAnchor = static_cast<uint8_t>(S.MemoAnchor >= 9 ? 1 : S.MemoAnchor + 1);
+      Context.MenuP.DrawBasePointMark(S.MemoAnchor, true);
+      return true;
+    case -5:
+      Block.EraseFrame(Canvas);
+      S.RubberMode = 1;
+      if (RunMemoPad(Context)) return true;
+      Context.MenuP.DrawBasePointMark(kNoBasePointMark, true);
+      S.CmdMode = 0;
       S.CmdStep = 0;
       ShowLevel0(Context, false);
       return true;
@@ -304,5 +428,6 @@ std::vector<TCommandMenu> TCmdText::Menus() const {
        {0, 0, TMenuPanel::kComboMarker}},
       {kTurnedLevel, {"", "", "縦横切替【横字】"}, true, "◆文字位置ﾏｳｽ指示◆　垂直(L,R)", NoInputValues},
       {kAngleLevel, {"任意角度(L)", "ﾏｳｽ角度(R)"}, true, "　　指定角度 =", {0}},
+      {kMemoLevel, {"", "", "基点変更"}, true, "◆文章位置ﾏｳｽ指示◆水平(L,R)　行間=", {0}},
   };
 }

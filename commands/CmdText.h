@@ -8,18 +8,23 @@
 // the drawing's base-point settings and item 8 ends a one-point font.
 //
 // Menu levels: 0 the position, 1 the text entry, 3 the position of a turned
-// text, 4 the angle.
+// text, 4 the angle, 5 the position of a memo block.
+//
+// Item 5 ("ﾒﾓ帳ﾓｰﾄﾞ") opens the memo pad; its lines, ended with
+// "図面に書き込んで終了", follow the mouse as a framed block (level 5, command
+// mode 26) with the line gap in the number field, and a click places them a
+// text a line. Esc after the block takes it back and offers it again.
 //
 // Item 2 of the entry and its right click open the phrase list, which
-// closes when the entry is left. The memo block (item 5), the table (item 9)
-// and the one-point font dialog are not in this build: they say so on the
-// status bar.
+// closes when the entry is left. The table (item 9) and the one-point font
+// dialog are not in this build: they say so on the status bar.
 //
 // An empty text places nothing: Enter beeps and the entry stays.
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "commands/CommandHandler.h"
@@ -40,6 +45,12 @@ class TTextCommandHost {
   // The phrase list beside the entry, or closed. A phrase the user clicks
   // there arrives as the entry's own Enter (or only fills the combo).
   virtual void ShowPhraseList(bool Show) = 0;
+  // The memo pad, shown modally with the text it kept from the last time;
+  // true when the user ended it with "図面に書き込んで終了". Its lines (CP932,
+  // top line first) and their alignment: 1 left, 2 centre, 3 right.
+  virtual bool RunMemoPad() = 0;
+  virtual std::vector<std::string> MemoLines() const = 0;
+  virtual int MemoAlignment() const = 0;
 };
 
 class TCmdText : public TCommandHandler {
@@ -56,6 +67,13 @@ class TCmdText : public TCommandHandler {
   bool PlacementStep(TCommandContext& Context, const TItemClick& Click);
   bool EntryStep(TCommandContext& Context, const TItemClick& Click);
   bool AngleStep(TCommandContext& Context, const TItemClick& Click);
+  bool MemoStep(TCommandContext& Context, const TItemClick& Click);
+  // The memo pad's lines measured as a block that follows the mouse (level
+  // 5); false, nothing changed, when the pad was not ended with its write.
+  bool RunMemoPad(TCommandContext& Context);
+  void OfferMemoBlock(TCommandContext& Context);
+  void MeasureMemoLines(TCommandContext& Context);
+  void PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click);
   // A position click (1, 2, 31, 32): the entry begins there.
   void StartEntry(TCommandContext& Context, const TItemClick& Click);
   void PlaceText(TCommandContext& Context, const TItemClick& Click);

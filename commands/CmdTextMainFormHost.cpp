@@ -15,3 +15,9 @@ void TCmdTextMainFormHost::EnableTextEntryBoxes(bool Enabled) {
 void TCmdTextMainFormHost::EnvironmentSettings(int Page) { Form.EnvironmentSettings(Page); }
 
 void TCmdTextMainFormHost::ShowPhraseList(bool Show) { Form.Services().TextEntry->ShowPhraseList(Show); }
+
+bool TCmdTextMainFormHost::RunMemoPad() { return Form.Services().TextEntry->RunMemoPad(); }
+
+std::vector<std::string> TCmdTextMainFormHost::MemoLines() const { return Form.Services().TextEntry->MemoLines(); }
+
+int TCmdTextMainFormHost::MemoAlignment() const { return Form.Services().TextEntry->MemoAlignment(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The text command's host over the real main window: the drawing's base
 // point settings, the boxes locked while a text is typed, the settings
-// dialog and the phrase list.
+// dialog, the phrase list and the memo pad.
 
 #include "commands/CmdText.h"
 
@@ -16,6 +16,9 @@ class TCmdTextMainFormHost : public TTextCommandHost {
   void EnableTextEntryBoxes(bool Enabled) override;
   void EnvironmentSettings(int Page) override;
   void ShowPhraseList(bool Show) override;
+  bool RunMemoPad() override;
+  std::vector<std::string> MemoLines() const override;
+  int MemoAlignment() const override;
 
  private:
   TMainForm& Form;

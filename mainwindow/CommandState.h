@@ -126,6 +126,11 @@ struct TCommandState {
   Extended TextOwnAngle = 0;
   // 1: texts are typed half-width (the combo's input method closed).
   uint8_t TextInputHalfWidth = 0;
+  // The memo block's base point (1..9, numbered as TextAnchor) and the gap
+  // between its lines (mm, never negative); both kept from one block to the
+  // next.
+  uint8_t MemoAnchor = 1;
+  float MemoLinePitch = 1.0f;
   // The text being moved or changed, or the one just made: held, never
   // owned. What was remembered of it when it was taken up: its nine base
   // points (index 1..9) and its angle (radians); its baseline length is the

@@ -9,6 +9,7 @@
 #include "operations/DataLimiterDlg.h"
 #include "operations/FloatingCopy.h"
 #include "operations/LineBand.h"
+#include "operations/MemoBlock.h"
 #include "operations/OffsetDlg.h"
 #include "operations/Picking.h"
 #include "operations/RangeBand.h"
@@ -103,6 +104,10 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
     TextEntryBand(Canvas, S, Marker);
     return;
   }
+  if (S.CmdMode == MemoBlockMode) {
+    MemoBlockBand(Canvas, S, P, Marker);
+    return;
+  }
   // A gesture cursor is showing: the band waits until it is gone.
   if (Canvas.ControlCursor >= 10 || !HasBand(S.CmdMode)) return;
   const Extended Inv = HostValue->InvScale();
@@ -167,6 +172,10 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
       break;
     case 28:
       Deselect(S.PickedEntity2);
+      break;
+    case MemoBlockMode:
+      MemoBlock().Block.EraseFrame(HostValue->Canvas());
+      S.RubberMode = 1;
       break;
     case kTextEntryMode:
       EndTextEntryBand(HostValue->Canvas(), S);

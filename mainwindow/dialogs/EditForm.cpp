@@ -26,6 +26,7 @@ TEditForm::TEditForm(QWidget* Parent) : QDialog(Parent) {
   resize(519, 421);
 
   Editor = new QTextEdit(this);
+  Editor->setObjectName(QStringLiteral("Editor"));
   Editor->setAcceptRichText(false);
   QFont Font;
   Font.setFamilies(mvk::FaceSubstitutes(QStringLiteral("ＭＳ ゴシック")));

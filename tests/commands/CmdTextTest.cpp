@@ -1,8 +1,10 @@
 // The text command (category 25) on the engine with a fake window: a text
 // placed by a click and Enter, refused when empty, cut when too long; the
-// angle, turned and vertical writing; Esc in the entry and after a text.
+// angle, turned and vertical writing; Esc in the entry and after a text;
+// the memo pad's lines placed as a block.
 
 #include <QComboBox>
+#include <algorithm>
 #include <span>
 
 #include "commands/CmdText.h"
@@ -11,6 +13,7 @@
 #include "files/MvkNativeReader.h"
 #include "files/MvkNativeWriter.h"
 #include "operations/AngleInput.h"
+#include "operations/MemoBlock.h"
 #include "operations/MvkOperations.h"
 #include "operations/TextTools.h"
 #include "platform/Cp932.h"
@@ -29,7 +32,19 @@ class TTextHost : public TTextCommandHost {
   void EnableTextEntryBoxes(bool Enabled) override { BoxesEnabled = Enabled; }
   void EnvironmentSettings(int Page) override { Pages.push_back(Page); }
   void ShowPhraseList(bool Show) override { PhraseList.push_back(Show); }
+  // The memo pad keeps its lines from one showing to the next; the user
+  // ends it with its write (true) or closes it.
+  bool RunMemoPad() override {
+    ++MemoPadRuns;
+    return MemoPadWrites;
+  }
+  std::vector<std::string> MemoLines() const override { return Memo; }
+  int MemoAlignment() const override { return MemoAlign; }
   int Anchor = 1;
+  int MemoPadRuns = 0;
+  bool MemoPadWrites = true;
+  std::vector<std::string> Memo{"ABC", "DE", "F"};
+  int MemoAlign = 1;
   std::array<int16_t, 6> Offsets{};
   bool BoxesEnabled = true;
   std::vector<int> Pages;
@@ -74,6 +89,9 @@ class CmdTextTest : public EngineTest {
     auto Handler = std::make_unique<TCmdText>(std::unique_ptr<TTextCommandHost>(Text = new TTextHost));
     Dispatcher.AddHandler(std::move(Handler), {TCmdText::Category});
     Choose(TCmdText::Category);
+    // The block is the program's one; no earlier test's frame is shown here.
+    MemoBlock().Lines.clear();
+    MemoBlock().Block.FrameShown = false;
   }
 
   void ClickAt(float X, float Y, int Button = 1) {
@@ -318,7 +336,7 @@ TEST_F(CmdTextTest, EntryItemsTakeATextToggleTheInputModeOpenThePhraseListAndLea
   EXPECT_EQ(Text->PhraseList, std::vector<bool>{true});
   EXPECT_EQ(State.CmdMode, kTextEntryMode);
   Esc();
-  for (int Tag : {5, 8, 9}) {
+  for (int Tag : {8, 9}) {
     mvk::SetStatusText(1, QString());
     Item(Tag);
     EXPECT_EQ(Ui.StatusText(1), QStringLiteral("このコマンドはまだ使用できません")) << Tag;
@@ -356,3 +374,180 @@ TEST_F(CmdTextTest, ThePhraseListOpensFromTheEntryAndClosesWhenTheEntryIsLeft) {
   ASSERT_FALSE(Text->PhraseList.empty());
   EXPECT_FALSE(Text->PhraseList.back());
 }
+
+namespace {
+
+const QString kMemoPrompt = QStringLiteral("◆文章位置ﾏｳｽ指示◆水平(L,R)　行間=");
+
+// The memo block: the fake pad holds "ABC", "DE", "F"; the tool's kind 3 is
+// 3.5 mm high.
+class CmdTextMemoTest : public CmdTextTest {
+ protected:
+  // The texts of the drawing, top line first.
+  std::vector<const TMvkText*> TextsTopDown() {
+    std::vector<const TMvkText*> All;
+    for (int i = 0; i < Texts(); ++i) All.push_back(dynamic_cast<const TMvkText*>(Doc.Lists[lkTexts]->Item(i)));
+    std::sort(All.begin(), All.end(), [](const TMvkText* A, const TMvkText* B) { return A->GetPos().Y > B->GetPos().Y; });
+    return All;
+  }
+  void ExpectBlockOffered() {
+    EXPECT_EQ(State.CmdMode, MemoBlockMode);
+    EXPECT_EQ(MenuP.MenuLevel, 5);
+    EXPECT_EQ(Prompt(), kMemoPrompt);
+    EXPECT_TRUE(MenuP.IsEscVisible());
+    EXPECT_EQ(MenuP.BasePointMark(), State.MemoAnchor);
+  }
+  // The three lines with the block's top-left corner at (20, 50), two mm
+  // apart: top line first, each 3.5 + 2 mm below the one before.
+  void ExpectPlacedAtTopLeft20_50() {
+    const auto Placed = TextsTopDown();
+    ASSERT_EQ(Placed.size(), 3u);
+    const std::vector<std::string> Strings{Placed[0]->Text, Placed[1]->Text, Placed[2]->Text};
+    EXPECT_EQ(Strings, (std::vector<std::string>{"ABC", "DE", "F"}));
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(Placed[i]->GetPos().X, 20, 1e-3) << i;
+      EXPECT_NEAR(Placed[i]->GetPos().Y, 46.5 - 5.5 * static_cast<double>(i), 1e-3) << i;
+      EXPECT_EQ(Placed[i]->Kind, H.ToolTextKind());
+      EXPECT_EQ(Placed[i]->Anchor, 1);
+    }
+  }
+};
+
+TEST_F(CmdTextMemoTest, ABlockHungFromItsTopLeftPlacesOneTextALineAsOneUndoStep) {
+  Item(5);
+  EXPECT_EQ(Text->MemoPadRuns, 1);
+  ExpectBlockOffered();
+  EXPECT_TRUE(MenuP.NoNegative);
+  EXPECT_TRUE(MenuP.AllowZero);
+  EnterNumber(2);
+  EXPECT_EQ(State.MemoLinePitch, 2.0f);
+  ExpectBlockOffered();
+  // Three lines 3.5 mm high with 2 mm between them.
+  EXPECT_NEAR(MemoBlock().Block.Height, 14.5, 1e-4);
+  for (int i = 0; i < 6; ++i) Item(3);  // base point 1 -> 7, top-left
+  EXPECT_EQ(State.MemoAnchor, 7);
+  ClickAt(20, 50);
+  ExpectPlacedAtTopLeft20_50();
+  EXPECT_EQ(H.Labels, (std::vector<QString>{QStringLiteral("文章貼付")}));
+  EXPECT_EQ(H.Counters[lkTexts], 3);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(State.CmdStep, 14);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(Prompt(), kPositionPrompt);
+  EXPECT_TRUE(MenuP.IsEscVisible());
+  EXPECT_EQ(MenuP.BasePointMark(), -1);
+}
+
+TEST_F(CmdTextMemoTest, ThePitchTakesZeroButNoMinus) {
+  Item(5);
+  struct TCase {
+    Extended Typed;
+    float Kept;
+    double Height;
+  };
+  for (const TCase& C : {TCase{3, 3, 16.5}, TCase{-1, 3, 16.5}, TCase{0, 0, 10.5}}) {
+    EnterNumber(C.Typed);
+    EXPECT_EQ(State.MemoLinePitch, C.Kept) << static_cast<double>(C.Typed);
+    EXPECT_NEAR(MemoBlock().Block.Height, C.Height, 1e-4) << static_cast<double>(C.Typed);
+    ExpectBlockOffered();
+  }
+}
+
+TEST_F(CmdTextMemoTest, TheBasePointCyclesFrom1To9AndBackTo1AndTheFrameFollowsIt) {
+  H.Model.Colors[9] = 0x00FF00;  // a frame colour that shows in XOR on this screen
+  Item(5);
+  const QImage Offered = H.Model.Screen.copy();
+  Ops.DrawRubberBand(State, TFPoint{30, 30}, 15);
+  EXPECT_NE(H.Model.Screen, Offered) << "the frame";
+  const TMvkLine& Frame = MemoBlock().Block.Frame;
+  // Base point 1: the block's bottom-left corner on the mouse.
+  EXPECT_EQ(Frame.EndPos.Y, 30.0f);
+  EXPECT_EQ(Frame.Pos.X, 30.0f);
+  std::vector<int> Seen;
+  for (int i = 0; i < 9; ++i) {
+    Item(3);
+    Seen.push_back(State.MemoAnchor);
+    EXPECT_EQ(MenuP.BasePointMark(), State.MemoAnchor);
+  }
+  EXPECT_EQ(Seen, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 1}));
+  EXPECT_EQ(State.CmdStep, 7);
+  EXPECT_EQ(H.Model.Screen, Offered) << "the first change takes the frame off";
+  Item(3);
+  Item(3);
+  Item(3);
+  Item(3);  // base point 5: the top-right corner on the mouse
+  Ops.DrawRubberBand(State, TFPoint{30, 30}, 15);
+  EXPECT_NEAR(Frame.Pos.Y, 30, 1e-4);
+  EXPECT_NEAR(Frame.EndPos.X, 30, 1e-4);
+  Ops.DrawRubberBand(State, TFPoint{50, 40}, 15);
+  EXPECT_NEAR(Frame.EndPos.X, 50, 1e-4);
+  // The category switch takes the frame off.
+  Choose(5);
+  EXPECT_EQ(H.Model.Screen, Offered);
+  EXPECT_EQ(Texts(), 0);
+}
+
+TEST_F(CmdTextMemoTest, EscShowsThePadAgainAndClosingItLeavesTheBlock) {
+  Text->MemoPadWrites = false;
+  Item(5);
+  EXPECT_EQ(Text->MemoPadRuns, 1);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdMode, 0);
+
+  Text->MemoPadWrites = true;
+  Item(5);
+  Ops.DrawRubberBand(State, TFPoint{30, 30}, 15);
+  Text->Memo = {"G", "H"};
+  Esc();
+  EXPECT_EQ(Text->MemoPadRuns, 3);
+  ExpectBlockOffered();
+  // Measured again: two lines now.
+  EXPECT_NEAR(MemoBlock().Block.Height, 2 * 3.5 + 1, 1e-4);
+
+  Text->MemoPadWrites = false;
+  Esc();
+  EXPECT_EQ(Text->MemoPadRuns, 4);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(State.CmdStep, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_FALSE(MenuP.IsEscVisible());
+  EXPECT_EQ(MenuP.BasePointMark(), -1);
+  EXPECT_FALSE(MemoBlock().Block.FrameShown);
+  EXPECT_EQ(Texts(), 0);
+  EXPECT_TRUE(H.Labels.empty());
+}
+
+TEST_F(CmdTextMemoTest, EscAfterTheBlockTakesItBackAndOffersItAgain) {
+  Item(5);
+  EnterNumber(2);
+  for (int i = 0; i < 6; ++i) Item(3);
+  ClickAt(20, 50);
+  ASSERT_EQ(Texts(), 3);
+  Send(0);
+  EXPECT_EQ(Texts(), 0);
+  EXPECT_EQ(H.Undos, 1);
+  EXPECT_EQ(H.Counters[lkTexts], 0);
+  ExpectBlockOffered();
+  EXPECT_EQ(MenuP.BasePointMark(), 7);
+  // Placed again where the user clicks now.
+  ClickAt(20, 50);
+  ExpectPlacedAtTopLeft20_50();
+  EXPECT_EQ(H.Counters[lkTexts], 3);
+  EXPECT_EQ(State.CmdStep, 14);
+}
+
+TEST_F(CmdTextMemoTest, TheBlockEndsAOnePointFont) {
+  State.CurrentTextKind = 0;
+  H.Messages[0] = QStringLiteral("ワンポイントフォント");
+  Item(5);
+  // Measured in the one-point font (2 mm high).
+  EXPECT_NEAR(MemoBlock().Block.Height, 3 * 2 + 2 * 1, 1e-4);
+  ClickAt(20, 50);
+  ASSERT_EQ(Texts(), 3);
+  for (const TMvkText* T : TextsTopDown()) EXPECT_EQ(T->Kind, 0);
+  EXPECT_EQ(State.CurrentTextKind, H.ToolTextKind());
+  EXPECT_EQ(H.Messages[0], QString());
+  EXPECT_EQ(MenuP.ItemLabels(8)->text().mid(1), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄﾌｫﾝﾄ"));
+}
+
+}  // namespace

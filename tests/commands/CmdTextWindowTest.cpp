@@ -1,7 +1,8 @@
 // The text command in a real main window: the text-kind, paper-size and
 // scale boxes are locked while a text is typed and unlocked by Enter, Esc
 // and a category switch; typing redraws the preview, a repaint draws it
-// again, and a mouse move leaves it where it is.
+// again, and a mouse move leaves it where it is. The memo pad's lines
+// follow the mouse as a frame and a click writes them.
 
 #include <QComboBox>
 #include <QImage>
@@ -14,6 +15,8 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/EditForm.h"
+#include "mainwindow/dialogs/TextEntryWindows.h"
 #include "operations/MainFormOperationHost.h"
 #include "operations/MvkOperations.h"
 #include "tests/commands/EngineWindowFixture.h"
@@ -84,6 +87,40 @@ TEST_F(CmdTextWindow, ThePreviewFollowsTheTypingAndARepaintNotTheMouse) {
   EXPECT_NE(Outlined, Marked);
   Canvas.PaintNow();
   EXPECT_EQ(Canvas.Screen, Outlined) << "the repaint draws the preview again";
+  F.MenuBtns->SetSelection(5);
+  Canvas.PaintNow();
+  EXPECT_EQ(Canvas.Screen, Plain);
+}
+
+TEST_F(CmdTextWindow, TheMemoPadsLinesFollowTheMouseAsAFrameAndAClickWritesThem) {
+  TMainForm& F = StartWithEngine();
+  F.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(F));
+  TMvkCanvas& Canvas = *F.CanvasP;
+  const QImage Plain = Canvas.Screen.copy();
+  Ui.AnswerModalAs<TEditForm>(mvk::mrOk, [](TEditForm& Pad) {
+    Pad.SetLines({QStringLiteral("一行目"), QStringLiteral("二行目")});
+  });
+  F.MenuPItemClick(F.MenuP, 5, 0, 0, 0, {});
+  ASSERT_EQ(F.Command().CmdMode, 26);
+  EXPECT_EQ(F.MenuP->Prompt(), QStringLiteral("◆文章位置ﾏｳｽ指示◆水平(L,R)　行間="));
+  F.CanvasPMouseMove(0, 90, 70);
+  const QImage Framed = Canvas.Screen.copy();
+  EXPECT_NE(Framed, Plain) << "the frame";
+  Canvas.PaintNow();
+  EXPECT_EQ(Canvas.Screen, Framed) << "the repaint draws the frame again";
+  F.CanvasPMouseMove(0, 120, 90);
+  EXPECT_NE(Canvas.Screen, Framed) << "the frame moved";
+
+  F.Command().MousePixel = QPoint(120, 90);
+  F.MenuPItemClick(F.MenuP, 51, 0, 0, 0, {});
+  EXPECT_EQ(Texts(), 2);
+  EXPECT_EQ(F.Command().CmdMode, 0);
+  EXPECT_EQ(F.Command().CmdStep, 14);
+  // The block and the undo button's [ESC]: the block comes off and waits
+  // for the next click.
+  F.MenuPItemClick(F.MenuP, 0, 0, 0, 0, {});
+  EXPECT_EQ(Texts(), 0);
+  EXPECT_EQ(F.Command().CmdMode, 26);
   F.MenuBtns->SetSelection(5);
   Canvas.PaintNow();
   EXPECT_EQ(Canvas.Screen, Plain);
