@@ -40,6 +40,14 @@ void TMvkOperations::ShowRestrictionPanel(bool Shown) {
   Panel->show();
 }
 
+// The kind box already holds the new kind; the next mouse move draws the
+// frame of the new size.
+void TMvkOperations::MeasureTextBlock(TCommandState& State) {
+  TMemoBlock& Memo = MemoBlock();
+  Memo.Block.EraseFrame(Host().Canvas());
+  Memo.Block.MeasureLines(Host().Canvas(), Memo.Lines, State.CurrentTextKind, State.MemoLinePitch);
+}
+
 bool TMvkOperations::RunOffsetDialog(float& X, float& Y) {
   if (!OffsetDialog) OffsetDialog = std::make_unique<TOffsetDlg>();
   OffsetDialog->OffsetX = X;

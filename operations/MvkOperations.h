@@ -31,6 +31,7 @@ class TMvkOperations : public TOperationService {
   bool SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) override;
   // The offset dialog, made on first use and kept for later ones.
   bool RunOffsetDialog(float& X, float& Y) override;
+  void MeasureTextBlock(TCommandState& State) override;
   // The restriction panel, made when shown and freed when hidden, so each
   // showing starts from no restriction.
   void ShowRestrictionPanel(bool Shown) override;

@@ -18,6 +18,7 @@
 #include "mainwindow/dialogs/EditForm.h"
 #include "mainwindow/dialogs/TextEntryWindows.h"
 #include "operations/MainFormOperationHost.h"
+#include "operations/MemoBlock.h"
 #include "operations/MvkOperations.h"
 #include "tests/commands/EngineWindowFixture.h"
 
@@ -124,6 +125,28 @@ TEST_F(CmdTextWindow, TheMemoPadsLinesFollowTheMouseAsAFrameAndAClickWritesThem)
   F.MenuBtns->SetSelection(5);
   Canvas.PaintNow();
   EXPECT_EQ(Canvas.Screen, Plain);
+}
+
+TEST_F(CmdTextWindow, AnotherTextKindMeasuresTheMemoBlockAgainAndLeavesNoOldFrame) {
+  TMainForm& F = StartWithEngine();
+  F.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(F));
+  TMvkCanvas& Canvas = *F.CanvasP;
+  const QImage Plain = Canvas.Screen.copy();
+  Ui.AnswerModalAs<TEditForm>(mvk::mrOk, [](TEditForm& Pad) {
+    Pad.SetLines({QStringLiteral("一行目"), QStringLiteral("二行目")});
+  });
+  F.MenuPItemClick(F.MenuP, 5, 0, 0, 0, {});
+  ASSERT_EQ(F.Command().CmdMode, 26);
+  F.CanvasPMouseMove(0, 90, 70);
+  const float Small = MemoBlock().Block.Height;
+  QComboBox& Kinds = *F.ToolDialog->CharTypeCombo;
+  Kinds.setCurrentIndex(Kinds.currentIndex() + 4);
+  emit Kinds.activated(Kinds.currentIndex());
+  EXPECT_GT(MemoBlock().Block.Height, Small) << "a larger kind gives a taller block";
+  F.CanvasPMouseMove(0, 120, 90);
+  F.MenuBtns->SetSelection(5);
+  Canvas.PaintNow();
+  EXPECT_EQ(Canvas.Screen, Plain) << "no frame of either size is left";
 }
 
 }  // namespace
