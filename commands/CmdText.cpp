@@ -21,8 +21,7 @@ constexpr int32_t kTurnedLevel = 3;
 constexpr int32_t kAngleLevel = 4;
 constexpr int32_t kMemoLevel = 5;
 constexpr int32_t kMemoPlacedStep = 14;   // Esc takes the block back
-constexpr int32_t kMemoAnchorStep = 7;    // the block's base point is being cycled
-constexpr int kNoBasePointMark = 10;
+constexpr int32_t kBlockAnchorStep = 7;   // a block's base point is being cycled
 constexpr int kBasePointPage = 3;
 constexpr int kFixedValueLine = 1;  // the counter panel's line of "角度 ="
 constexpr int kFontLine = 0;        // the counter panel's line of the one-point font
@@ -45,6 +44,20 @@ QString AutoCompleteCaption(bool On) {
 
 void NotInThisBuild() { mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); }
 
+// The snap popup's text items and the entry levels they keep.
+constexpr int32_t kFreeTextItem = 999;    // 任意位置文字
+constexpr int32_t kLeaderTextItem = 997;  // 引出文字
+
+// An input of a popup entry level as the same input of the entry's own
+// level: Enter, the clicks and items 10 to 14, Esc -1.
+int32_t EntryCode(int32_t Index) {
+  for (const int32_t Level : {kFreeTextItem, kLeaderTextItem}) {
+    if (Index == -Level) return -1;
+    if (Index >= Level * 10 && Index <= Level * 10 + 4) return Index - Level * 10 + 10;
+  }
+  return Index;
+}
+
 // A typed angle folded into -180 .. 180 (180 itself stays).
 Extended FoldTextAngle(Extended Degrees) {
   if (Degrees > 180) return Degrees - 360;
@@ -64,7 +77,8 @@ void TCmdText::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
 
 void TCmdText::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
-  if (!EntryStep(Context, Click) && !AngleStep(Context, Click) && !MemoStep(Context, Click)) {
+  if (!EntryStep(Context, Click) && !AngleStep(Context, Click) && !MemoStep(Context, Click) &&
+      !TableStep(Context, Click)) {
     PlacementStep(Context, Click);
   }
 }
@@ -86,7 +100,7 @@ void TCmdText::ShowEntry(TCommandContext& Context) {
   TMenuPanel& M = Context.MenuP;
   M.SetMenu({QString(), QStringLiteral("文字ﾘｽﾄ(R)"), HalfWidthCaption(Context.State.TextInputHalfWidth),
              AutoCompleteCaption(M.GetComboAutoComplete())},
-            true, QStringLiteral("文字取込(L) 文字列 ="), {0, 0, TMenuPanel::kComboMarker}, kEntryLevel);
+            true, QStringLiteral("文字取込(L) 文字列 ="), {0, 0, TMenuPanel::kComboMarker}, EntryLevel);
   M.SetComboImeOpen(Context.State.TextInputHalfWidth == 0);
 }
 
@@ -130,6 +144,9 @@ void TCmdText::StartEntry(TCommandContext& Context, const TItemClick& Click) {
   const int Anchor = TextHost->TextAnchor();
   S.TextAnchor = static_cast<uint8_t>(Anchor >= 1 && Anchor <= 9 ? Anchor : 1);
   S.TextAnchorOffset = TextAnchorOffsetOf(S.TextAnchor, TextHost->TextAnchorOffsets());
+  // The popup's entries keep their item's number as the level, so that
+  // their Enter places the text for the command that was running.
+  EntryLevel = Click.Index == kFreeTextItem || Click.Index == kLeaderTextItem ? Click.Index : kEntryLevel;
   ShowEntry(Context);
   // Nothing of an earlier entry is on the screen: the anchor mark starts
   // the preview afresh.
@@ -159,6 +176,12 @@ void TCmdText::PlaceText(TCommandContext& Context, const TItemClick& Click) {
   S.PickedText = TextRubberBand(Canvas, S, S.TextAnchor, S.TextAnchorOffset, toEraseOld, true, false, Baseline);
   Canvas.ScreenChanged();
   if (CloseCommandStep(Context, QStringLiteral("文字書込"))) Context.Host->UpdateCounters(1, lkTexts);
+  if (EntryLevel != kEntryLevel) {
+    // A text from the snap popup stays where it was placed, and the
+    // command it was placed for comes back as it was.
+    RestoreCommandState(Context.MenuP, S);
+    return;
+  }
   S.CmdMode = 0;
   S.CmdStep = 0;
   Context.MenuP.AddComboHistory(S.PendingText);
@@ -181,7 +204,7 @@ void TCmdText::LeaveEntry(TCommandContext& Context) {
 bool TCmdText::EntryStep(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
   TMenuPanel& M = Context.MenuP;
-  switch (Click.Index) {
+  switch (EntryCode(Click.Index)) {
     case 10:
       PlaceText(Context, Click);
       return true;
@@ -262,7 +285,7 @@ bool TCmdText::AngleStep(TCommandContext& Context, const TItemClick& Click) {
 bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
   switch (Click.Index) {
-    case 1: case 2: case 31: case 32:
+    case 1: case 2: case 31: case 32: case kFreeTextItem: case kLeaderTextItem:
       StartEntry(Context, Click);
       return true;
     case 3:
@@ -290,9 +313,6 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
       Context.Host->SetCounterMessage(kFontLine, QString());
       S.CurrentTextKind = Context.Host->ToolTextKind();
       Context.MenuP.SetItemCaption(8, OnePointCaption(S.CurrentTextKind));
-      return true;
-    case 9:
-      NotInThisBuild();
       return true;
     case 0:
       if (S.CmdStep == kMemoPlacedStep) {
@@ -351,12 +371,7 @@ bool TCmdText::RunMemoPad(TCommandContext& Context) {
   return true;
 }
 
-void TCmdText::PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click) {
-  TCommandState& S = Context.State;
-  TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  TFPoint P;
-  if (!GetInputPoint(Context, Click.Index % 2 == 0, true, P)) return;
-  TMemoBlock& Memo = MemoBlock();
+TTextBlockStyle TCmdText::BlockStyle(const TCommandState& S) const {
   TTextBlockStyle Style;
   Style.Kind = S.CurrentTextKind;
   Style.VerticalAdd = S.CmdOption;
@@ -364,9 +379,29 @@ void TCmdText::PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click)
   const int Anchor = TextHost->TextAnchor();
   Style.AnchorOffset = TextAnchorOffsetOf(static_cast<uint8_t>(Anchor >= 1 && Anchor <= 9 ? Anchor : 1),
                                           Style.AnchorOffsets);
+  return Style;
+}
+
+void TCmdText::CycleBlockAnchor(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep != kBlockAnchorStep) {
+    MemoBlock().Block.EraseFrame(Context.Host->Canvas());
+    S.CmdStep = kBlockAnchorStep;
+  }
+  S.RubberMode = 1;
+  S.MemoAnchor = static_cast<uint8_t>(S.MemoAnchor >= 9 ? 1 : S.MemoAnchor + 1);
+  Context.MenuP.DrawBasePointMark(S.MemoAnchor, true);
+}
+
+void TCmdText::PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  TFPoint P;
+  if (!GetInputPoint(Context, Click.Index % 2 == 0, true, P)) return;
+  TMemoBlock& Memo = MemoBlock();
   int Removed = 0;
   const int Made = Memo.Block.PlaceLines(Canvas, P, S.MemoAnchor, Memo.Lines, S.MemoLinePitch,
-                                         TextHost->MemoAlignment(), Style, true, Removed);
+                                         TextHost->MemoAlignment(), BlockStyle(S), true, Removed);
   Canvas.ScreenChanged();
   if (CloseCommandStep(Context, QStringLiteral("文章貼付"))) Context.Host->UpdateCounters(Made, lkTexts);
   // A one-point font serves one block: the next texts take the box's kind.
@@ -376,7 +411,7 @@ void TCmdText::PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click)
   S.CmdMode = 0;
   S.CmdStep = kMemoPlacedStep;
   ShowLevel0(Context, true);
-  Context.MenuP.DrawBasePointMark(kNoBasePointMark, true);
+  Context.MenuP.DrawBasePointMark(NoBasePointMark, true);
 }
 
 bool TCmdText::MemoStep(TCommandContext& Context, const TItemClick& Click) {
@@ -400,19 +435,13 @@ bool TCmdText::MemoStep(TCommandContext& Context, const TItemClick& Click) {
       PlaceMemoBlock(Context, Click);
       return true;
     case 53:
-      if (S.CmdStep != kMemoAnchorStep) {
-        Block.EraseFrame(Canvas);
-        S.CmdStep = kMemoAnchorStep;
-      }
-      S.RubberMode = 1;
-      S.MemoAnchor = static_cast<uint8_t>(S.MemoAnchor >= 9 ? 1 : S.MemoAnchor + 1);
-      Context.MenuP.DrawBasePointMark(S.MemoAnchor, true);
+      CycleBlockAnchor(Context);
       return true;
     case -5:
       Block.EraseFrame(Canvas);
       S.RubberMode = 1;
       if (RunMemoPad(Context)) return true;
-      Context.MenuP.DrawBasePointMark(kNoBasePointMark, true);
+      Context.MenuP.DrawBasePointMark(NoBasePointMark, true);
       S.CmdMode = 0;
       S.CmdStep = 0;
       ShowLevel0(Context, false);

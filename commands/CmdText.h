@@ -16,8 +16,15 @@
 // text a line. Esc after the block takes it back and offers it again.
 //
 // Item 2 of the entry and its right click open the phrase list, which
-// closes when the entry is left. The table (item 9) and the one-point font
-// dialog are not in this build: they say so on the status bar.
+// closes when the entry is left. Item 9 ("表作成") opens the simple table
+// window; its table, ended with "図面に書込み", follows the mouse as a frame
+// (level 9, command mode 27) and a click pastes it as rules and texts. Esc
+// there shows the window again, Esc after the paste takes it back. The
+// one-point font dialog is not in this build: it says so on the status bar.
+//
+// The snap popup's "任意位置文字" (999) and "引出文字" (997) start the entry
+// at the free point of the click that opened the popup; its text is placed
+// and the command comes back as it was.
 //
 // An empty text places nothing: Enter beeps and the entry stays.
 
@@ -28,6 +35,7 @@
 #include <vector>
 
 #include "commands/CommandHandler.h"
+#include "operations/TextBlocks.h"
 
 // What the text command needs of the window besides TCommandHost.
 class TTextCommandHost {
@@ -51,6 +59,15 @@ class TTextCommandHost {
   virtual bool RunMemoPad() = 0;
   virtual std::vector<std::string> MemoLines() const = 0;
   virtual int MemoAlignment() const = 0;
+  // The simple table window, set up empty (5 columns and 4 rows at first)
+  // and shown modally; ShowTableAgain shows the kept window as it is. Both
+  // are true when the user ended it with "図面に書込み": the window is then
+  // kept, and TableToPaste reads its grid (an invalid table when none is
+  // kept). FreeTable lets it go.
+  virtual bool RunSimpleTable() = 0;
+  virtual bool ShowTableAgain() = 0;
+  virtual TGridTable TableToPaste() const = 0;
+  virtual void FreeTable() = 0;
 };
 
 class TCmdText : public TCommandHandler {
@@ -68,12 +85,24 @@ class TCmdText : public TCommandHandler {
   bool EntryStep(TCommandContext& Context, const TItemClick& Click);
   bool AngleStep(TCommandContext& Context, const TItemClick& Click);
   bool MemoStep(TCommandContext& Context, const TItemClick& Click);
+  bool TableStep(TCommandContext& Context, const TItemClick& Click);
+  // The kept table window's grid measured and offered at level 9; false,
+  // nothing offered, when it has no table.
+  bool OfferTable(TCommandContext& Context);
+  void PasteTable(TCommandContext& Context, const TItemClick& Click);
+  // Esc at level 9: the window again; its OK offers the table anew.
+  void ReviseTable(TCommandContext& Context);
   // The memo pad's lines measured as a block that follows the mouse (level
   // 5); false, nothing changed, when the pad was not ended with its write.
   bool RunMemoPad(TCommandContext& Context);
   void OfferMemoBlock(TCommandContext& Context);
   void MeasureMemoLines(TCommandContext& Context);
   void PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click);
+  // "基点変更" of a block following the mouse: its base point moves on
+  // (1 to 9, round) and the frame comes back with the next mouse move.
+  void CycleBlockAnchor(TCommandContext& Context);
+  // How the texts of a memo block or table are made now.
+  TTextBlockStyle BlockStyle(const TCommandState& S) const;
   // A position click (1, 2, 31, 32): the entry begins there.
   void StartEntry(TCommandContext& Context, const TItemClick& Click);
   void PlaceText(TCommandContext& Context, const TItemClick& Click);
@@ -84,6 +113,11 @@ class TCmdText : public TCommandHandler {
   void ShowAngleLevel(TCommandContext& Context);
   void ToggleWriting(TCommandContext& Context, int Item);
   void ShowFixedAngle(TCommandContext& Context);
+
+  // The base-point mark's value that shows no mark.
+  static constexpr int NoBasePointMark = 10;
+  // The level of the running entry: 1, or the snap popup item's number.
+  int32_t EntryLevel = 1;
 
   std::unique_ptr<TTextCommandHost> TextHost;
 };

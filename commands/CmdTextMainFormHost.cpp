@@ -2,6 +2,7 @@
 
 #include "mainwindow/MorvekMain.h"
 #include "operations/MainFormOperationHost.h"
+#include "operations/TextBlocksGrid.h"
 
 int TCmdTextMainFormHost::TextAnchor() const { return Form.DrawingValues.TextAnchor; }
 
@@ -21,3 +22,14 @@ bool TCmdTextMainFormHost::RunMemoPad() { return Form.Services().TextEntry->RunM
 std::vector<std::string> TCmdTextMainFormHost::MemoLines() const { return Form.Services().TextEntry->MemoLines(); }
 
 int TCmdTextMainFormHost::MemoAlignment() const { return Form.Services().TextEntry->MemoAlignment(); }
+
+bool TCmdTextMainFormHost::RunSimpleTable() { return Form.Services().Survey->RunSimpleTable(Form.SimpleTableSize); }
+
+bool TCmdTextMainFormHost::ShowTableAgain() { return Form.Services().Survey->ShowResultTableAgain(); }
+
+TGridTable TCmdTextMainFormHost::TableToPaste() const {
+  const TMvkStringGrid* Grid = Form.Services().Survey->ResultTableGrid();
+  return Grid != nullptr ? GridTableOf(*Grid) : TGridTable{};
+}
+
+void TCmdTextMainFormHost::FreeTable() { Form.Services().Survey->FreeResultTable(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The text command's host over the real main window: the drawing's base
 // point settings, the boxes locked while a text is typed, the settings
-// dialog, the phrase list and the memo pad.
+// dialog, the phrase list, the memo pad and the simple table window.
 
 #include "commands/CmdText.h"
 
@@ -19,6 +19,10 @@ class TCmdTextMainFormHost : public TTextCommandHost {
   bool RunMemoPad() override;
   std::vector<std::string> MemoLines() const override;
   int MemoAlignment() const override;
+  bool RunSimpleTable() override;
+  bool ShowTableAgain() override;
+  TGridTable TableToPaste() const override;
+  void FreeTable() override;
 
  private:
   TMainForm& Form;

@@ -180,12 +180,24 @@ void TMvkStringGrid::SetDefaultFixedText(bool Value) {
   }
 }
 
-// Headings: row numbers in the fixed column, "A", "B", ... in the fixed row.
+namespace {
+
+// "A" for column 1 to "Z" for 26, then "AA", "AB", ... as spreadsheets
+// name them, so that a wide table never shows punctuation as a heading.
+QString ColumnLetters(int Col) {
+  QString Letters;
+  for (; Col > 0; Col = (Col - 1) / 26) Letters.prepend(QChar('A' + (Col - 1) % 26));
+  return Letters;
+}
+
+}  // namespace
+
+// Headings: row numbers in the fixed column, column letters in the fixed row.
 void TMvkStringGrid::RefreshFixedCell(int Col, int Row) {
   if (!DefaultFixedTextValue) return;
   QString Text;
   if (Col == 0 && Row > 0) Text = QString::number(Row);
-  if (Row == 0 && Col > 0) Text = QString(QChar(64 + Col));
+  if (Row == 0 && Col > 0) Text = ColumnLetters(Col);
   Filling = true;
   if (QTableWidgetItem* I = item(Row, Col)) I->setText(Text);
   Filling = false;

@@ -64,6 +64,7 @@ void TMainFormCommandHost::CloseCommandWindows() {
   const TMvkItems Dropped = Form.CollectedPoints->Reset();
   Form.Services().Printing->EndPrintMode();
   Form.Services().TextEntry->ShowPhraseList(false);
+  Form.Services().Survey->FreeResultTable();
   Form.CounterMessages = {};
   Form.ShowCounterMessages();
 }

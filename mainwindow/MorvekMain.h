@@ -535,7 +535,6 @@ class TMainForm : public QMainWindow {
   std::array<std::unique_ptr<TMvkLine>, 4> PaperFrameLines;
   std::unique_ptr<TMvkLine> PaperFrame;
   std::unique_ptr<TMvkLine> PrintAreaFrame;
-  std::unique_ptr<TMvkLine> TextBoxFrame;
   std::unique_ptr<TMvkList> CollectedPoints;
   QStringList MacroLines;
   QPoint SimpleTableSize{5, 4};

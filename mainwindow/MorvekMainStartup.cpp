@@ -67,7 +67,6 @@ TStartupResult TMainForm::FormCreate(const TStartupOptions& Options) {
   MakePaperFrame(true);
   PaperFrame = std::make_unique<TMvkLine>(TFPoint{}, 0, TFPoint{}, 1, 9, stNormal, 0, 0);
   PrintAreaFrame = std::make_unique<TMvkLine>(TFPoint{}, 0, TFPoint{}, 2, 9, stNormal, 0, 0);
-  TextBoxFrame = std::make_unique<TMvkLine>(TFPoint{}, 0, TFPoint{}, 1, 9, stNormal, 0, 0);
   CanvasP->RegisterCursor(kMoveCursorSlot, QCursor(Qt::SizeAllCursor));
 
   if (!ReadSettings()) return {false, 1};

@@ -28,6 +28,7 @@
 
 // What a command step may touch.
 class TCommandHost;
+class TMvkStringGrid;
 struct TCommandContext {
   TMenuPanel& MenuP;
   TCommandState& State;
@@ -125,8 +126,8 @@ class TOperationService {
   // placed (command mode 26): the block is measured again from the base
   // point at State.CurrentPoint in the new kind. The stand-in has no memo pad.
   virtual void MeasureTextBlock(TCommandState&) {}
-  // The same while a table is being pasted (command mode 27); the old frame
-  // is already off the screen. The stand-in has no table paste.
+  // The same while a table is being pasted (command mode 27). The stand-in
+  // has no table paste.
   virtual void MeasureTable(TCommandState&) {}
 
  protected:
@@ -148,6 +149,17 @@ class TSurveyService {
   virtual void SurveyListDialog(int /*Mode*/, int /*Station*/, int /*BackSight*/) {
     mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
   }
+  // The result-table window, one at a time. RunSimpleTable sets it up (made
+  // when none is kept) as an empty user table of Size columns and rows and
+  // shows it modally; ShowResultTableAgain shows the kept window as it is.
+  // Both are true when the user chose "図面に書込み": the window is then
+  // kept for the table paste, which reads ResultTableGrid (nullptr when no
+  // window is kept). Closing the window otherwise frees it. The category
+  // switch frees a kept window. The stand-in has no window.
+  virtual bool RunSimpleTable(QPoint /*Size*/) { return false; }
+  virtual bool ShowResultTableAgain() { return false; }
+  virtual const TMvkStringGrid* ResultTableGrid() const { return nullptr; }
+  virtual void FreeResultTable() {}
 };
 
 // Printing: the print frame on the canvas and the print-by-group dialog.

@@ -1,8 +1,9 @@
 #pragma once
-// The memo block being placed: the memo pad's lines, measured as a block
-// whose frame follows the mouse (command mode MemoBlockMode) until a click
-// places them. The text command fills it; the band dispatcher draws its
-// frame. One block is placed at a time, so one is kept for the program.
+// The block being placed: the memo pad's lines, measured as a block whose
+// frame follows the mouse (command mode MemoBlockMode) until a click places
+// them, or a table from the result-table window (TablePasteMode). The text
+// command fills it; the band dispatcher draws its frame. One block is
+// placed at a time, so one is kept for the program.
 
 #include <cstdint>
 #include <string>
@@ -16,9 +17,13 @@ inline constexpr int32_t MemoBlockMode = 26;
 struct TMemoBlock {
   TTextBlock Block;
   std::vector<std::string> Lines;  // CP932, top line first
+  TGridTable Table;
 };
 
 TMemoBlock& MemoBlock();
+
+// A block's frame follows the mouse in these command modes.
+inline bool FollowsBlockFrame(int32_t CmdMode) { return CmdMode == MemoBlockMode || CmdMode == TablePasteMode; }
 
 // The frame with the block's base point State.MemoAnchor at P (the frame
 // shown before taken off first); P becomes State.CurrentPoint. Marker 2

@@ -48,6 +48,12 @@ void TMvkOperations::MeasureTextBlock(TCommandState& State) {
   Memo.Block.MeasureLines(Host().Canvas(), Memo.Lines, State.CurrentTextKind, State.MemoLinePitch);
 }
 
+void TMvkOperations::MeasureTable(TCommandState& State) {
+  TMemoBlock& Memo = MemoBlock();
+  Memo.Block.EraseFrame(Host().Canvas());
+  Memo.Block.MeasureTable(Host().Canvas(), Memo.Table, State.CurrentTextKind);
+}
+
 bool TMvkOperations::RunOffsetDialog(float& X, float& Y) {
   if (!OffsetDialog) OffsetDialog = std::make_unique<TOffsetDlg>();
   OffsetDialog->OffsetX = X;
@@ -112,7 +118,7 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
     TextEntryBand(Canvas, S, Marker);
     return;
   }
-  if (S.CmdMode == MemoBlockMode) {
+  if (FollowsBlockFrame(S.CmdMode)) {
     MemoBlockBand(Canvas, S, P, Marker);
     return;
   }
@@ -182,6 +188,7 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
       Deselect(S.PickedEntity2);
       break;
     case MemoBlockMode:
+    case TablePasteMode:
       MemoBlock().Block.EraseFrame(HostValue->Canvas());
       S.RubberMode = 1;
       break;

@@ -32,6 +32,7 @@ class TMvkOperations : public TOperationService {
   // The offset dialog, made on first use and kept for later ones.
   bool RunOffsetDialog(float& X, float& Y) override;
   void MeasureTextBlock(TCommandState& State) override;
+  void MeasureTable(TCommandState& State) override;
   // The restriction panel, made when shown and freed when hidden, so each
   // showing starts from no restriction.
   void ShowRestrictionPanel(bool Shown) override;

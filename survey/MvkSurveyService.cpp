@@ -6,6 +6,8 @@
 #include "core/MvkServey.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
+#include "platform/UiServices.h"
+#include "survey/SurveyGridDlg.h"
 #include "survey/SurveyTableEntry.h"
 
 namespace {
@@ -25,6 +27,30 @@ QString FolderOf(const QString& Path) {
 }
 
 }  // namespace
+
+TMvkSurveyService::TMvkSurveyService(TMainForm& Form) : Form(Form) {}
+
+TMvkSurveyService::~TMvkSurveyService() = default;
+
+bool TMvkSurveyService::RunSimpleTable(QPoint Size) {
+  if (!SurveyGridDlg) SurveyGridDlg = std::make_unique<survey::TSurveyGridDlg>(&Form);
+  SurveyGridDlg->SetupSimpleTable(Size);
+  return ShowResultTable();
+}
+
+bool TMvkSurveyService::ShowResultTableAgain() { return SurveyGridDlg && ShowResultTable(); }
+
+bool TMvkSurveyService::ShowResultTable() {
+  if (mvk::Ui().ShowModal(SurveyGridDlg.get()) == mvk::mrOk) return true;
+  SurveyGridDlg.reset();
+  return false;
+}
+
+const TMvkStringGrid* TMvkSurveyService::ResultTableGrid() const {
+  return SurveyGridDlg ? SurveyGridDlg->SurveyGrid : nullptr;
+}
+
+void TMvkSurveyService::FreeResultTable() { SurveyGridDlg.reset(); }
 
 void TMvkSurveyService::SurveyListDialog(int Mode, int Station, int BackSight) {
   if (Mode == 0) {

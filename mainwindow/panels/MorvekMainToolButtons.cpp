@@ -35,9 +35,9 @@ void TMainForm::CharTypeComboChange() {
       NudgeCursor();
       break;
     case kTablePasteMode:
-      CanvasP->DrawLineBox(*TextBoxFrame, pmNotXor);
       S.RubberMode = 1;
       ServicesValue.Operations->MeasureTable(S);
+      NudgeCursor();
       break;
     case kTextPlaceMode:
       S.CurrentTextKind = Kind;

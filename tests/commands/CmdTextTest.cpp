@@ -40,6 +40,28 @@ class TTextHost : public TTextCommandHost {
   }
   std::vector<std::string> MemoLines() const override { return Memo; }
   int MemoAlignment() const override { return MemoAlign; }
+  // The table window: each showing answers with TableWrites; a freed
+  // window has no table any more.
+  bool RunSimpleTable() override {
+    ++TableRuns;
+    Kept = TableWrites;
+    return TableWrites;
+  }
+  bool ShowTableAgain() override {
+    ++TableAgainRuns;
+    return TableWrites;
+  }
+  TGridTable TableToPaste() const override { return Kept ? Table : TGridTable{}; }
+  void FreeTable() override {
+    ++TableFrees;
+    Kept = false;
+  }
+  bool TableWrites = true;
+  bool Kept = false;
+  TGridTable Table;
+  int TableRuns = 0;
+  int TableAgainRuns = 0;
+  int TableFrees = 0;
   int Anchor = 1;
   int MemoPadRuns = 0;
   bool MemoPadWrites = true;
@@ -336,12 +358,10 @@ TEST_F(CmdTextTest, EntryItemsTakeATextToggleTheInputModeOpenThePhraseListAndLea
   EXPECT_EQ(Text->PhraseList, std::vector<bool>{true});
   EXPECT_EQ(State.CmdMode, kTextEntryMode);
   Esc();
-  for (int Tag : {8, 9}) {
-    mvk::SetStatusText(1, QString());
-    Item(Tag);
-    EXPECT_EQ(Ui.StatusText(1), QStringLiteral("このコマンドはまだ使用できません")) << Tag;
-    EXPECT_EQ(MenuP.MenuLevel, 0);
-  }
+  mvk::SetStatusText(1, QString());
+  Item(8);
+  EXPECT_EQ(Ui.StatusText(1), QStringLiteral("このコマンドはまだ使用できません"));
+  EXPECT_EQ(MenuP.MenuLevel, 0);
   Item(7);
   EXPECT_EQ(Text->Pages, (std::vector<int>{3}));
 }
@@ -548,6 +568,128 @@ TEST_F(CmdTextMemoTest, TheBlockEndsAOnePointFont) {
   EXPECT_EQ(State.CurrentTextKind, H.ToolTextKind());
   EXPECT_EQ(H.Messages[0], QString());
   EXPECT_EQ(MenuP.ItemLabels(8)->text().mid(1), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄﾌｫﾝﾄ"));
+}
+
+// The simple table: the fake window's table has one body cell "X" 40 x 20
+// pixels beside its fixed row and column; a blank of its font is 5 x 20.
+class CmdTextTableTest : public CmdTextTest {
+ protected:
+  CmdTextTableTest() {
+    TGridTable& G = Text->Table;
+    G.Cols = G.Rows = 2;
+    G.BlankWidth = 5;
+    G.BlankHeight = 20;
+    const TTableCellRect Rects[] = {{-16, -20, 0, 0}, {0, -20, 40, 0}, {-16, 0, 0, 20}, {0, 0, 40, 20}};
+    for (const TTableCellRect& R : Rects) G.Cells.push_back(TTableCell{"", 0, R});
+    G.Cells[3].Text = "X";
+  }
+  void ExpectTableOffered() {
+    EXPECT_EQ(State.CmdMode, TablePasteMode);
+    EXPECT_EQ(MenuP.MenuLevel, 9);
+    EXPECT_EQ(Prompt(), QStringLiteral("◆表張付位置ﾏｳｽ指示◆水平(L,R)"));
+    EXPECT_TRUE(MenuP.IsEscVisible());
+    EXPECT_EQ(MenuP.BasePointMark(), State.MemoAnchor);
+  }
+  int Lines() { return Doc.Lists[lkLines]->Count(); }
+};
+
+TEST_F(CmdTextTableTest, AClickPastesTheTableAsOneStepAndEscTakesItBackAndOffersItAgain) {
+  Item(9);
+  EXPECT_EQ(Text->TableRuns, 1);
+  ExpectTableOffered();
+  ClickAt(20, 50);
+  ASSERT_EQ(Texts(), 1);
+  EXPECT_EQ(NewestText().Text, "X");
+  EXPECT_GE(Lines(), 4) << "the frame at least";
+  EXPECT_EQ(H.Counters[lkTexts], 1);
+  EXPECT_EQ(H.Counters[lkLines], Lines());
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("表貼付"));
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_TRUE(MenuP.IsEscVisible());
+  EXPECT_EQ(MenuP.BasePointMark(), -1) << "no mark";
+  EXPECT_EQ(Text->TableFrees, 0) << "the window is kept";
+
+  Send(0);
+  EXPECT_EQ(Texts(), 0);
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(H.Counters[lkTexts], 0);
+  EXPECT_EQ(H.Counters[lkLines], 0);
+  ExpectTableOffered();
+  ClickAt(20, 50);
+  EXPECT_EQ(Texts(), 1);
+  // After a text of the user's the table's step is no longer the newest:
+  // Esc leaves both.
+  Place("ABC");
+  Send(0);
+  EXPECT_EQ(Texts(), 2);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+}
+
+TEST_F(CmdTextTableTest, ClosingTheWindowFreesItAndEscAtTheTableShowsItAgain) {
+  Text->TableWrites = false;
+  Item(9);
+  EXPECT_EQ(Text->TableFrees, 1);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+
+  Text->TableWrites = true;
+  Item(9);
+  Esc();
+  EXPECT_EQ(Text->TableAgainRuns, 1);
+  ExpectTableOffered();
+  // The base point cycles as the memo block's does.
+  Item(3);
+  EXPECT_EQ(State.MemoAnchor, 2);
+  EXPECT_EQ(MenuP.BasePointMark(), 2);
+
+  Text->TableWrites = false;
+  Esc();
+  EXPECT_EQ(Text->TableAgainRuns, 2);
+  EXPECT_EQ(Text->TableFrees, 2);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(State.CmdStep, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(Texts(), 0);
+}
+
+// The snap popup's "任意位置文字" in the text command: the window saves the
+// command first, as its popup item does.
+TEST_F(CmdTextTest, APopupTextIsPlacedAtTheFreePointAndTheCommandComesBack) {
+  Item(3);  // the turned level: its texts stay turned
+  State.MousePixel = H.Model.WorldToScreen(TFPoint{30, 40});
+  SaveCommandState(MenuP, State);
+  State.SavedCmdStep = 17;
+  Send(999);
+  EXPECT_EQ(MenuP.MenuLevel, 999);
+  EXPECT_EQ(Prompt(), kEntryPrompt);
+  EXPECT_EQ(State.CmdMode, kTextEntryMode);
+  // The entry's items work at the popup's level too.
+  Item(2);
+  EXPECT_EQ(Text->PhraseList, std::vector<bool>{true});
+  const int Beeps = Ui.BeepCount();
+  EnterText("");
+  EXPECT_EQ(Ui.BeepCount(), Beeps + 1);
+  EXPECT_EQ(MenuP.MenuLevel, 999);
+  EnterText("P");
+  ASSERT_EQ(Texts(), 1);
+  EXPECT_EQ(NewestText().Text, "P");
+  EXPECT_NEAR(NewestText().GetPos().X, 30, 1e-3);
+  EXPECT_NEAR(NewestText().GetPos().Y, 40, 1e-3);
+  EXPECT_NEAR(NewestText().Angle, -90 * kDeg, 1e-6);
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("文字書込"));
+  EXPECT_EQ(H.Counters[lkTexts], 1);
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  EXPECT_EQ(Prompt(), QStringLiteral("◆文字位置ﾏｳｽ指示◆　垂直(L,R)"));
+
+  // Esc in a popup entry leaves it as the entry's own Esc does.
+  SaveCommandState(MenuP, State);
+  Send(999);
+  Esc();
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(Texts(), 1);
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ class StringGridTest : public ::testing::Test {
   TMvkStringGrid Grid;
 };
 
+TEST(StringGridHeadings, RowsAreNumberedAndColumnsLetteredOnPastZ) {
+  TMvkStringGrid Wide(54, 4);
+  Wide.SetDefaultFixedText(true);
+  const std::pair<int, const char*> Cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}};
+  for (const auto& [Col, Letters] : Cases) EXPECT_EQ(Wide.Cell(Col, 0), QString::fromLatin1(Letters)) << Col;
+  EXPECT_EQ(Wide.Cell(0, 3), QStringLiteral("3"));
+  EXPECT_EQ(Wide.Cell(0, 0), QString());
+}
+
 TEST_F(StringGridTest, CellRectanglesCountFromTheFirstBodyCellUnlessFixedCellsAreIncluded) {
   Grid.resize(60, 50);  // small enough to scroll
   Grid.horizontalScrollBar()->setValue(Grid.horizontalScrollBar()->maximum());

@@ -1,0 +1,207 @@
+#include "survey/SurveyGridDlg.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "dialoglib/MvkStringGrid.h"
+#include "mainwindow/UtyDlg.h"
+#include "platform/CanvasFont.h"
+#include "platform/UiServices.h"
+
+namespace survey {
+
+namespace {
+
+constexpr int kClientWidth = 330;
+constexpr int kClientHeight = 197;
+constexpr int kDesignCols = 5;
+constexpr int kDesignRows = 11;
+constexpr int kDesignRowHeight = 15;
+constexpr int kDefaultColWidth = 64;
+constexpr int kSimpleRowHeight = 20;
+constexpr int kSimpleHeadingWidth = 16;
+constexpr int kSimpleWidth = 380;
+constexpr int kSimpleHeight = 200;
+constexpr int kSimpleTableMode = 8;  // the size dialog's "簡易表作成設定"
+constexpr int kAreaTableTag = 1;
+
+QFont PixelFont(const QString& Face, int PixelSize) {
+  QFont Font;
+  Font.setFamilies(mvk::FaceSubstitutes(Face));
+  Font.setPixelSize(PixelSize);
+  return Font;
+}
+
+std::optional<int> WholeNumber(const QString& Text) {
+  bool IsNumber = false;
+  const int Value = Text.trimmed().toInt(&IsNumber, 10);
+  if (!IsNumber) return std::nullopt;
+  return Value;
+}
+
+}  // namespace
+
+TSurveyGridDlg::TSurveyGridDlg(QWidget* Parent) : QDialog(Parent) {
+  setWindowTitle(QStringLiteral("測定結果一覧表"));
+  setFont(PixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+  auto* Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  SurveyGrid = new TMvkStringGrid(kDesignCols, kDesignRows, this);
+  SurveyGrid->setObjectName(QStringLiteral("SurveyGrid"));
+  SurveyGrid->setFont(PixelFont(QStringLiteral("ＭＳ 明朝"), 12));
+  SurveyGrid->FixedRows = 1;
+  SurveyGrid->verticalHeader()->setDefaultSectionSize(kDesignRowHeight);
+  SurveyGrid->horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
+  SurveyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SurveyGrid->setContextMenuPolicy(Qt::NoContextMenu);
+  SurveyGrid->setAttribute(Qt::WA_InputMethodEnabled);
+  SurveyGrid->OnSetEditText = [this](int, int, const QString&) { Edited = 1; };
+  // The grid made its cells before it knew its heading row.
+  SurveyGrid->clearContents();
+  FillMissingCells();
+  Layout->addWidget(SurveyGrid);
+  BuildMainMenu();
+  BuildPopupMenu();
+  ShowMenusForTag();
+  SetFixedClientSize(kClientWidth, kClientHeight);
+}
+
+TSurveyGridDlg::~TSurveyGridDlg() = default;
+
+void TSurveyGridDlg::BuildMainMenu() {
+  MainMenu1 = new QMenuBar(this);
+  static_cast<QVBoxLayout*>(layout())->setMenuBar(MainMenu1);
+  // Printing comes with the inverse traverse table, which is not built yet.
+  PrintMenu = MainMenu1->addMenu(QStringLiteral("印刷"));
+  PrintMenu->addAction(QStringLiteral("印刷"))->setEnabled(false);
+  PrintMenu->addAction(QStringLiteral("印刷プレビュー"))->setEnabled(false);
+  QMenu* Edit = MainMenu1->addMenu(QStringLiteral("編集"));
+  Edit->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"), this, &TSurveyGridDlg::CopyToClipboard);
+  FormatMenu = MainMenu1->addMenu(QStringLiteral("書式"));
+  AddFormatItems(*FormatMenu);
+  MainMenu1->addAction(QStringLiteral("図面に書込み"), this, &QDialog::accept);
+}
+
+void TSurveyGridDlg::BuildPopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  AddFormatItems(*PopupMenu1);
+  connect(SurveyGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& Pos) { PopupMenu1->popup(SurveyGrid->viewport()->mapToGlobal(Pos)); });
+}
+
+void TSurveyGridDlg::AddFormatItems(QMenu& Menu) {
+  Menu.addAction(QStringLiteral("行・列数"), this, &TSurveyGridDlg::AskTableSize);
+  Menu.addSeparator();
+  Menu.addAction(QStringLiteral("左詰め"), this, [this] { AlignCells(caLeft); });
+  Menu.addAction(QStringLiteral("中央揃え"), this, [this] { AlignCells(caCenter); });
+  Menu.addAction(QStringLiteral("右詰め"), this, [this] { AlignCells(caRight); });
+}
+
+void TSurveyGridDlg::ShowMenusForTag() {
+  PrintMenu->menuAction()->setVisible(Tag == 3);
+  FormatMenu->menuAction()->setVisible(Tag == -1);
+}
+
+void TSurveyGridDlg::SetFixedClientSize(int Width, int Height) {
+  setFixedSize(Width, Height + MainMenu1->heightForWidth(Width));
+}
+
+void TSurveyGridDlg::FillMissingCells() {
+  for (int Row = 0; Row < SurveyGrid->rowCount(); ++Row) {
+    for (int Col = 0; Col < SurveyGrid->columnCount(); ++Col) {
+      if (SurveyGrid->item(Row, Col) == nullptr) SurveyGrid->SetCell(Col, Row, QString());
+    }
+  }
+}
+
+void TSurveyGridDlg::showEvent(QShowEvent* Event) {
+  ShowMenusForTag();
+  QDialog::showEvent(Event);
+}
+
+void TSurveyGridDlg::SetupSimpleTable(QPoint Size) {
+  Tag = -1;
+  setWindowTitle(QStringLiteral("簡易表作成"));
+  // Whatever table the window held before goes: its cells, their
+  // alignments and its line sizes.
+  SurveyGrid->setRowCount(0);
+  SurveyGrid->setColumnCount(0);
+  SurveyGrid->verticalHeader()->setDefaultSectionSize(kSimpleRowHeight);
+  SurveyGrid->setColumnCount(Size.x() + 1);
+  SurveyGrid->setRowCount(Size.y() + 1);
+  SurveyGrid->setColumnWidth(0, kSimpleHeadingWidth);
+  SurveyGrid->SetDefaultFixedText(true);
+  FillMissingCells();
+  SurveyGrid->MouseSelect = 1;
+  SurveyGrid->IncludeFixed = false;
+  SurveyGrid->Tag = 0;
+  SurveyGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+  SurveyGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  SurveyGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  SurveyGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(kSimpleWidth, kSimpleHeight);
+  ShowMenusForTag();
+}
+
+void TSurveyGridDlg::AskTableSize() {
+  TUtyDlg Dlg(this);
+  Dlg.SetMode(kSimpleTableMode);
+  TUtyDlg::SetEditText(*Dlg.Edit1, QString::asprintf("%2d", SurveyGrid->columnCount() - 1));
+  TUtyDlg::SetEditText(*Dlg.Edit2, QString::asprintf("%2d", SurveyGrid->rowCount() - 1));
+  if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return;
+  ApplyTableSize(Dlg.Edit1->text(), Dlg.Edit2->text());
+}
+
+// Both counts are checked before either is applied, so a slip in the row
+// count does not leave a table half resized.
+bool TSurveyGridDlg::ApplyTableSize(const QString& ColsText, const QString& RowsText) {
+  const std::optional<int> Cols = WholeNumber(ColsText);
+  const std::optional<int> Rows = WholeNumber(RowsText);
+  if (!Cols || !Rows) {
+    mvk::Beep();
+    mvk::ShowMessage(QStringLiteral("不正な数値です"));
+    return false;
+  }
+  if (*Cols < 1 || *Cols > MaxSimpleTableCols || *Rows < 1 || *Rows > MaxSimpleTableRows) {
+    mvk::Beep();
+    return false;
+  }
+  SurveyGrid->setColumnCount(*Cols + 1);
+  SurveyGrid->setRowCount(*Rows + 1);
+  FillMissingCells();
+  return true;
+}
+
+void TSurveyGridDlg::AlignCells(uint8_t Alignment) { SurveyGrid->SetSelectedAlignment(Alignment); }
+
+QString TSurveyGridDlg::ClipboardText() const {
+  const int LastCol = Tag == kAreaTableTag ? 4 : 2;
+  QString Text;
+  for (int Row = 0; Row < SurveyGrid->rowCount(); ++Row) {
+    for (int Col = 1; Col <= LastCol; ++Col) {
+      if (Col > 1) Text += QLatin1Char('\t');
+      Text += SurveyGrid->Cell(Col, Row);
+    }
+    Text += QStringLiteral("\r\n");
+  }
+  return Text;
+}
+
+void TSurveyGridDlg::CopyToClipboard() {
+  QClipboard* Clipboard = QGuiApplication::clipboard();
+  Clipboard->clear();
+  Clipboard->setText(ClipboardText());
+}
+
+}  // namespace survey

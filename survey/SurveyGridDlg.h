@@ -1,0 +1,88 @@
+#pragma once
+// The result-table window ("測定結果一覧表"): one string grid that shows a
+// table to read, copy to the clipboard or write into the drawing. Tag says
+// which table it holds; -1 is the user's own simple table, which the user
+// types into and shapes through the "書式" menu and the grid's popup.
+// Writing into the drawing is the caller's: "図面に書込み" only closes the
+// window with Accepted, and the caller then pastes the grid.
+
+#include <QDialog>
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+#include "core/MvkTypes.h"
+
+class QMenu;
+class QMenuBar;
+class QShowEvent;
+class TMvkStringGrid;
+
+namespace survey {
+
+class TSurveyGridDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The largest simple table "行・列数" accepts: a table wider or longer
+  // than this is a typing slip, not a table to paste into a drawing.
+  static constexpr int MaxSimpleTableCols = 100;
+  static constexpr int MaxSimpleTableRows = 1000;
+
+  explicit TSurveyGridDlg(QWidget* Parent = nullptr);
+  ~TSurveyGridDlg() override;
+
+  // -1 the simple table; 0..7 the result tables (set before showing).
+  int Tag = 0;
+  TMvkStringGrid* SurveyGrid = nullptr;
+  // The origin the coordinate tables add to their values.
+  Extended OffsetX = 0;
+  Extended OffsetY = 0;
+  // A cell was edited by the user since the last time it was taken.
+  uint8_t Edited = 0;
+  // Whether the grid lets a cell be chosen.
+  uint8_t CellsSelectable = 1;
+
+  // Turns the window into an empty simple table of Size.x() columns and
+  // Size.y() rows (the fixed heading row and column come on top).
+  void SetupSimpleTable(QPoint Size);
+
+  // "行・列数": asks for the simple table's column and row counts.
+  void AskTableSize();
+  // "左詰め", "中央揃え", "右詰め": the marked cells, or else the current
+  // cell, take Alignment (caLeft, caCenter, caRight of the grid).
+  void AlignCells(uint8_t Alignment);
+  // "ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ".
+  void CopyToClipboard();
+  // What the copy puts on the clipboard: one CR LF line per grid row.
+  QString ClipboardText() const;
+
+  QMenuBar* MainMenu() const { return MainMenu1; }
+  QMenu* PopupMenu() const { return PopupMenu1; }
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* PrintMenu = nullptr;
+  QMenu* FormatMenu = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+
+  // Applies the counts typed into the size dialog; false, with the grid
+  // unchanged, when they are no usable counts.
+  bool ApplyTableSize(const QString& ColsText, const QString& RowsText);
+  void BuildMainMenu();
+  void BuildPopupMenu();
+  // The size-and-alignment items both menus share.
+  void AddFormatItems(QMenu& Menu);
+  // Shows the menus the current Tag has.
+  void ShowMenusForTag();
+  // The window at a client area of Width x Height below the menu bar.
+  void SetFixedClientSize(int Width, int Height);
+  // Gives every cell without an item its empty cell (headings in the fixed
+  // ones), so that new rows and columns look and behave as the old ones.
+  void FillMissingCells();
+};
+
+}  // namespace survey
