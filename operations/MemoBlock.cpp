@@ -18,6 +18,7 @@ void MemoBlockBand(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P, uint8_t
   TTextBlock& Block = MemoBlock().Block;
   if (Marker == kBandBeforeZoom) {
     Block.EraseFrame(Canvas);
+    Canvas.ScreenChanged();
     S.RubberMode = 1;
     return;
   }
@@ -28,5 +29,8 @@ void MemoBlockBand(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P, uint8_t
   if (Canvas.ControlCursor >= 10) return;
   S.CurrentPoint = P;
   Block.BasePoint(Canvas, P, S.MemoAnchor, false);
+  // The frame is drawn into the screen image; the window shows it only
+  // when told.
+  Canvas.ScreenChanged();
   S.RubberMode = 0;
 }

@@ -9,6 +9,7 @@
 #include "core/MvkText.h"
 #include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/MemoBlock.h"
 #include "operations/TextBlocks.h"
 #include "tests/operations/OperationsFixture.h"
 
@@ -497,6 +498,35 @@ TEST_F(JustifyTest, ThePreviewLeavesTheTextAndTakesItsFrameOffAgain) {
   EXPECT_NE(Host.Model.Screen, Before);
   Band({40, 12}, true);
   EXPECT_EQ(Host.Model.Screen, Before);
+}
+
+// The window repaints only what it is told changed: every frame the block
+// band draws or takes off must reach the screen.
+class TCountingModel : public TMvkCanvasModel {
+ public:
+  void ScreenChanged() override { ++Changes; }
+  int Changes = 0;
+};
+
+TEST(MemoBlockBandTest, EveryMoveAndTheTakeOffBeforeAZoomReachTheScreen) {
+  TCountingModel Model;
+  Model.SetSize(200, 100);
+  Model.View.Zoom = 4;
+  Model.UpdateViewCorners();
+  TCommandState S;
+  TTextBlock& Block = MemoBlock().Block;
+  Block.Width = 20;
+  Block.Height = 10;
+  Block.FrameShown = false;
+  MemoBlockBand(Model, S, {10, 10}, 15);
+  EXPECT_TRUE(Block.FrameShown);
+  EXPECT_EQ(Model.Changes, 1);
+  MemoBlockBand(Model, S, {12, 10}, 15);
+  EXPECT_EQ(Model.Changes, 2);
+  MemoBlockBand(Model, S, {12, 10}, 14);
+  EXPECT_FALSE(Block.FrameShown);
+  EXPECT_EQ(Model.Changes, 3);
+  EXPECT_EQ(S.RubberMode, 1);
 }
 
 }  // namespace
