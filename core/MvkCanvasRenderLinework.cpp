@@ -137,7 +137,7 @@ namespace {
 class TArcPixels {
  public:
   TArcPixels(const TMvkArc& Arc, TFPoint Drag, TFPoint Origin, Extended Zoom, int Height)
-      : Zoom(Zoom), Height(Height) {
+      : Height(Height) {
     const TFPoint C = Arc.GetPos();
     CX = (Extended(C.X) + Drag.X - Origin.X) * Zoom;
     CY = (Extended(C.Y) + Drag.Y - Origin.Y) * Zoom;
@@ -166,7 +166,6 @@ class TArcPixels {
   }
 
  private:
-  Extended Zoom;
   int Height;
   Extended CX = 0, CY = 0, A = 0, B = 0, CT = 1, ST = 0;
 };

@@ -15,6 +15,12 @@
 #include "files/MvkDxfText.h"
 #include "platform/Cp932.h"
 
+// An extrusion direction. Outside the file's anonymous namespace because
+// the builder's attribute record holds one.
+struct TDxfVec3 {
+  double X = 0, Y = 0, Z = 1;
+};
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -42,15 +48,11 @@ double FoldHalfTurn(double A) {
   return R > Pi ? R - TwoPiD : R;
 }
 
-struct TVec3 {
-  double X = 0, Y = 0, Z = 1;
-};
-
-TVec3 Cross(TVec3 U, TVec3 V) {
+TDxfVec3 Cross(TDxfVec3 U, TDxfVec3 V) {
   return {U.Y * V.Z - U.Z * V.Y, U.Z * V.X - U.X * V.Z, U.X * V.Y - U.Y * V.X};
 }
 
-bool Normalise(TVec3& V) {
+bool Normalise(TDxfVec3& V) {
   const double L = std::sqrt(V.X * V.X + V.Y * V.Y + V.Z * V.Z);
   if (!(L > 0) || !std::isfinite(L)) return false;
   V = {V.X / L, V.Y / L, V.Z / L};
@@ -60,13 +62,13 @@ bool Normalise(TVec3& V) {
 // The plan view of an entity's own coordinate system (the arbitrary-axis
 // rule of DXF): an entity drawn from below (extrusion (0, 0, -1), as a
 // mirrored arc often is) comes out mirrored in X.
-TDxfAffine ObjectSystem(TVec3 N, double Elevation) {
+TDxfAffine ObjectSystem(TDxfVec3 N, double Elevation) {
   if (!Normalise(N) || (N.X == 0 && N.Y == 0 && N.Z > 0)) return {};
   constexpr double Limit = 1.0 / 64;
-  TVec3 Ax =
+  TDxfVec3 Ax =
       std::fabs(N.X) < Limit && std::fabs(N.Y) < Limit ? Cross({0, 1, 0}, N) : Cross({0, 0, 1}, N);
   if (!Normalise(Ax)) return {};
-  TVec3 Ay = Cross(N, Ax);
+  TDxfVec3 Ay = Cross(N, Ax);
   if (!Normalise(Ay)) return {};
   // The elevation lies along the extrusion: seen from above, a tilted
   // plane's elevation moves the entity sideways.
@@ -82,7 +84,7 @@ struct TDxfEntityBuilder::TCommon {
   bool HasColour = false;
   int32_t ColourNumber = 0;
   std::string_view LineTypeName;
-  TVec3 Extrusion;
+  TDxfVec3 Extrusion;
   double Elevation = 0;  // the z of the entity's own coordinate system
 
   // True when Pair was one of these.
