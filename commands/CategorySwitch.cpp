@@ -69,6 +69,7 @@ void ResetCommandState(TCommandContext& Context) {
   State.RubberMode = 1;
   State.CmdOption = 0;
   State.InputOptionFlags = 0;
+  State.TextMoveDirection = 0;
   State.AngleInputState = 5;
   State.CommandMadeCount = 0;
   State.CommittedStepId = 0;

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include "commands/CmdTextEdit.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
+#include "core/MvkList.h"
 #include "core/MvkText.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
@@ -22,6 +24,8 @@ constexpr int32_t kAngleLevel = 4;
 constexpr int32_t kMemoLevel = 5;
 constexpr int32_t kMemoPlacedStep = 14;   // Esc takes the block back
 constexpr int32_t kBlockAnchorStep = 7;   // a block's base point is being cycled
+constexpr int32_t kHandedOverStep = 17;   // the text went to the text edit command's move
+constexpr int32_t kMoveGesture = 17;      // the second gesture code while a text can be moved
 constexpr int kBasePointPage = 3;
 constexpr int kFixedValueLine = 1;  // the counter panel's line of "角度 ="
 constexpr int kFontLine = 0;        // the counter panel's line of the one-point font
@@ -41,8 +45,6 @@ QString HalfWidthCaption(uint8_t HalfWidth) {
 QString AutoCompleteCaption(bool On) {
   return QStringLiteral("ｵｰﾄｺﾝﾌﾟﾘｰﾄ") + (On ? QStringLiteral("【on】") : QStringLiteral("【off】"));
 }
-
-void NotInThisBuild() { mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); }
 
 // The snap popup's text items and the entry levels they keep.
 constexpr int32_t kFreeTextItem = 999;    // 任意位置文字
@@ -176,9 +178,17 @@ void TCmdText::PlaceText(TCommandContext& Context, const TItemClick& Click) {
   S.PickedText = TextRubberBand(Canvas, S, S.TextAnchor, S.TextAnchorOffset, toEraseOld, true, false, Baseline);
   Canvas.ScreenChanged();
   if (CloseCommandStep(Context, QStringLiteral("文字書込"))) Context.Host->UpdateCounters(1, lkTexts);
+  if (EntryLevel == kFreeTextItem && S.PickedText != nullptr) {
+    // "任意位置文字": the text goes on to be moved freely; the move gives
+    // back the command the popup interrupted (saved by the popup item).
+    S.InterruptMode = TCmdTextEdit::Category;
+    S.PickedEntity2 = nullptr;
+    TakeUpTextForMove(Context, *S.PickedText, TextHost->TextAnchorOffsets());
+    return;
+  }
   if (EntryLevel != kEntryLevel) {
-    // A text from the snap popup stays where it was placed, and the
-    // command it was placed for comes back as it was.
+    // A leader text stays where it was placed (the leader is not in this
+    // build), and the command it was placed for comes back as it was.
     RestoreCommandState(Context.MenuP, S);
     return;
   }
@@ -307,7 +317,11 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
       return true;
     case 8:
       if (S.CurrentTextKind != 0) {
-        NotInThisBuild();
+        // A cancelled dialog, or one left as it was, keeps the kind.
+        if (!TextHost->RunOnePointFont(Context.Host->ToolTextKind())) return true;
+        Context.Host->SetCounterMessage(kFontLine, QStringLiteral("ワンポイントフォント"));
+        S.CurrentTextKind = 0;
+        Context.MenuP.SetItemCaption(8, OnePointCaption(S.CurrentTextKind));
         return true;
       }
       Context.Host->SetCounterMessage(kFontLine, QString());
@@ -316,7 +330,7 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
       return true;
     case 0:
       if (S.CmdStep == kMemoPlacedStep) {
-        S.CmdStep = 0;
+        S.CmdStep = kBlockAnchorStep;  // no text of its own to move
         // Only the block's own step, and only while nothing came after it.
         if (TakeBackCommittedStep(Context)) {
           // A one-point font ended with the block: the frame takes the
@@ -326,8 +340,13 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
           return true;
         }
       }
-      // After a placement the text stays where it was placed; the menu
-      // becomes the category's own again.
+      // After a text is placed it is taken up for moving.
+      if (S.CmdStep == 0 || S.CmdStep == kHandedOverStep) {
+        if (TMvkText* Text = PlacedText(Context)) {
+          HandToMove(Context, *Text);
+          return true;
+        }
+      }
       S.CmdStep = 0;
       ShowLevel0(Context, false);
       return true;
@@ -369,6 +388,28 @@ bool TCmdText::RunMemoPad(TCommandContext& Context) {
   MemoBlock().Block.FrameShown = false;
   Context.Host->Canvas().Invalidate();
   return true;
+}
+
+TMvkText* TCmdText::PlacedText(TCommandContext& Context) const {
+  TMvkText* Text = Context.State.PickedText;
+  const TMvkList* Texts = Context.Host->Canvas().DocLists[lkTexts];
+  if (Text == nullptr || Texts == nullptr) return nullptr;
+  // An undo or another command may have taken it out since.
+  for (int i = 0; i < Texts->Count(); ++i) {
+    if (Texts->Item(i) == Text) return Text;
+  }
+  return nullptr;
+}
+
+void TCmdText::HandToMove(TCommandContext& Context, TMvkText& Text) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep != kHandedOverStep) SaveCommandState(Context.MenuP, S);
+  S.CmdStep = S.SavedCmdStep = kHandedOverStep;
+  S.InterruptMode = TCmdTextEdit::Category;
+  S.PickedEntity2 = nullptr;
+  S.GestureCodes[1] = kMoveGesture;
+  S.RubberMode = 1;
+  TakeUpTextForMove(Context, Text, TextHost->TextAnchorOffsets());
 }
 
 TTextBlockStyle TCmdText::BlockStyle(const TCommandState& S) const {

@@ -19,12 +19,17 @@
 // closes when the entry is left. Item 9 ("表作成") opens the simple table
 // window; its table, ended with "図面に書込み", follows the mouse as a frame
 // (level 9, command mode 27) and a click pastes it as rules and texts. Esc
-// there shows the window again, Esc after the paste takes it back. The
-// one-point font dialog is not in this build: it says so on the status bar.
+// there shows the window again, Esc after the paste takes it back. Item 8
+// sets a one-point font (kind 0) for the next texts through the special
+// font dialog, or ends it.
+//
+// Esc after a text is placed hands it to the text edit command's move (the
+// interrupt 24), which places it and gives this command back.
 //
 // The snap popup's "任意位置文字" (999) and "引出文字" (997) start the entry
-// at the free point of the click that opened the popup; its text is placed
-// and the command comes back as it was.
+// at the free point of the click that opened the popup; Enter places the
+// text and hands it to the move ("引出文字": the command comes back as it
+// was, the leader not being in this build).
 //
 // An empty text places nothing: Enter beeps and the entry stays.
 
@@ -36,6 +41,8 @@
 
 #include "commands/CommandHandler.h"
 #include "operations/TextBlocks.h"
+
+class TMvkText;
 
 // What the text command needs of the window besides TCommandHost.
 class TTextCommandHost {
@@ -68,6 +75,10 @@ class TTextCommandHost {
   virtual bool ShowTableAgain() = 0;
   virtual TGridTable TableToPaste() const = 0;
   virtual void FreeTable() = 0;
+  // The special font dialog in its one-point layout, its colour taken from
+  // text kind Kind; true when it ended with OK and a change, which is then
+  // the canvas's text kind 0 and its text options.
+  virtual bool RunOnePointFont(int Kind) = 0;
 };
 
 class TCmdText : public TCommandHandler {
@@ -103,6 +114,11 @@ class TCmdText : public TCommandHandler {
   void CycleBlockAnchor(TCommandContext& Context);
   // How the texts of a memo block or table are made now.
   TTextBlockStyle BlockStyle(const TCommandState& S) const;
+  // The text placed last, while it is still in the drawing; null otherwise.
+  TMvkText* PlacedText(TCommandContext& Context) const;
+  // Text taken up by the text edit command's move as its interrupt, which
+  // gives this command back at step 17.
+  void HandToMove(TCommandContext& Context, TMvkText& Text);
   // A position click (1, 2, 31, 32): the entry begins there.
   void StartEntry(TCommandContext& Context, const TItemClick& Click);
   void PlaceText(TCommandContext& Context, const TItemClick& Click);

@@ -1,7 +1,8 @@
 #pragma once
 // The text command's host over the real main window: the drawing's base
 // point settings, the boxes locked while a text is typed, the settings
-// dialog, the phrase list, the memo pad and the simple table window.
+// dialog, the phrase list, the memo pad, the simple table window and the
+// one-point font dialog.
 
 #include "commands/CmdText.h"
 
@@ -23,6 +24,7 @@ class TCmdTextMainFormHost : public TTextCommandHost {
   bool ShowTableAgain() override;
   TGridTable TableToPaste() const override;
   void FreeTable() override;
+  bool RunOnePointFont(int Kind) override;
 
  private:
   TMainForm& Form;

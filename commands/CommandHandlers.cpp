@@ -4,20 +4,26 @@
 
 #include "commands/CmdArc.h"
 #include "commands/CmdAxisAngle.h"
+#include "commands/CmdCentreLine.h"
 #include "commands/CmdChamfer.h"
 #include "commands/CmdCircle.h"
 #include "commands/CmdCorner.h"
+#include "commands/CmdDoubleLine.h"
 #include "commands/CmdDimension.h"
+#include "commands/CmdDivide.h"
 #include "commands/CmdErase.h"
 #include "commands/CmdExtend.h"
 #include "commands/CmdFile.h"
 #include "commands/CmdLine.h"
 #include "commands/CmdMove.h"
 #include "commands/CmdOrthoLine.h"
+#include "commands/CmdParallelMainFormHost.h"
+#include "commands/CmdPoint.h"
 #include "commands/CmdRangeErase.h"
 #include "commands/CmdRectangle.h"
 #include "commands/CmdSurveyMainFormHost.h"
 #include "commands/CmdText.h"
+#include "commands/CmdTextEditMainFormHost.h"
 #include "commands/CmdTextMainFormHost.h"
 #include "commands/MainFormFileHost.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -37,12 +43,20 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
   Dispatcher.AddHandler(std::make_unique<TCmdErase>(), {TCmdErase::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdCorner>(), {TCmdCorner::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdChamfer>(), {TCmdChamfer::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdCentreLine>(), {TCmdCentreLine::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdDivide>(), {TCmdDivide::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdPoint>(), {TCmdPoint::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdExtend>(), {TCmdExtend::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdParallel>(std::make_unique<TCmdParallelMainFormHost>(Form)),
+                        {TCmdParallel::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdDoubleLine>(), {TCmdDoubleLine::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdRangeErase>(), {TCmdRangeErase::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdDimension>(), {TCmdDimension::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdMove>(), {TCmdMove::MoveCategory, TCmdMove::CopyCategory});
   Dispatcher.AddHandler(std::make_unique<TCmdText>(std::make_unique<TCmdTextMainFormHost>(Form)),
                         {TCmdText::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdTextEdit>(std::make_unique<TCmdTextEditMainFormHost>(Form)),
+                        {TCmdTextEdit::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdSurvey>(std::make_unique<TCmdSurveyMainFormHost>(Form)),
                         {TCmdSurvey::Category});
 }

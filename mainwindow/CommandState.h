@@ -126,6 +126,9 @@ struct TCommandState {
   Extended TextOwnAngle = 0;
   // 1: texts are typed half-width (the combo's input method closed).
   uint8_t TextInputHalfWidth = 0;
+  // The direction a text is moved or copied in: 0 any, 1 along the X axis,
+  // 2 along the Y axis; kept from one move to the next.
+  uint8_t TextMoveDirection = 0;
   // The memo block's base point (1..9, numbered as TextAnchor) and the gap
   // between its lines (mm, never negative); both kept from one block to the
   // next.

@@ -69,6 +69,7 @@ class THachP;
 class TGridPanel;
 class TSunpouP;
 class TPropertyP;
+class TSpecialFontDlg;
 class QAction;
 namespace mvk {
 class TQtUiHandler;
@@ -409,7 +410,10 @@ class TMainForm : public QMainWindow {
   void ClosePropertyPanel();
   // "ﾚｲﾔ切替": the entity's group and layer become the write group and layer.
   void PPLayerChangeBtnClick();
+  // "フォント変更": the one-point font dialog on the panel's text; OK with a
+  // change restyles the text as one undo step.
   void PPFontBtnClick();
+  TSpecialFontDlg* SpecialFontDlg = nullptr;  // created on first use, kept
   bool PropertyPanelOpen() const;
   // The entity the panel shows while it is still in its list of the
   // current drawing; null otherwise.
@@ -655,8 +659,9 @@ class TMainForm : public QMainWindow {
   // document's view, scroll state and axis-angle switch: for a document
   // made current without its view, whose view the window never showed.
   void StoreStateKeepingView();
-  // A document-menu item between storing and restoring the menu panel.
-  void RunDocumentMenuItem(const std::function<void()>& Item);
+  // A document-menu item between storing and restoring the menu panel;
+  // with EndCommand a running command is ended first.
+  void RunDocumentMenuItem(const std::function<void()>& Item, bool EndCommand = false);
   // The tab memo's input box for tab Index.
   void EditTabMemo(int Index);
   // Takes the copy preview off the screen and scales the copies being

@@ -16,6 +16,9 @@
 bool TMainForm::FormClose() {
   if (DocumentList.empty()) return true;  // closed once already
   if (!ConfirmAutomationClients()) return false;
+  // Nothing a command has taken up (a text being moved is hidden) is saved
+  // with the drawings.
+  if (CommandValue.CmdMode != 0) MenuBtnsBtnClick();
   MenuP->SaveMenuState();
   SaveDocumentState();
   const bool AllClosed = CloseDocumentsFromLast();

@@ -292,7 +292,11 @@ void TMainForm::CloseBtnClick() {
 
 // ---- the document menu ----
 
-void TMainForm::RunDocumentMenuItem(const std::function<void()>& Item) {
+void TMainForm::RunDocumentMenuItem(const std::function<void()>& Item, bool EndCommand) {
+  // A running command may hold an entity taken up (a text being moved is
+  // hidden until it is placed): it ends first, as a tab switch ends it, so
+  // that no drawing is saved or closed with it.
+  if (EndCommand && CommandValue.CmdMode != 0) MenuBtnsBtnClick();
   MenuP->SaveMenuState();
   Item();
   MenuP->RestoreMenuState();
@@ -303,33 +307,37 @@ void TMainForm::Open1Click() {
 }
 
 void TMainForm::Close1Click() {
-  RunDocumentMenuItem([this] { CloseDrawing(); });
+  RunDocumentMenuItem([this] { CloseDrawing(); }, true);
 }
 
 void TMainForm::N47Click() {
-  RunDocumentMenuItem([this] {
-    SaveDocumentState();
-    SaveDrawing(false, false);
-  });
+  RunDocumentMenuItem(
+      [this] {
+        SaveDocumentState();
+        SaveDrawing(false, false);
+      },
+      true);
 }
 
 void TMainForm::N48Click() {
-  RunDocumentMenuItem([this] {
-    SaveDocumentState();
-    SaveDrawing(true, false);
-  });
+  RunDocumentMenuItem(
+      [this] {
+        SaveDocumentState();
+        SaveDrawing(true, false);
+      },
+      true);
 }
 
 void TMainForm::N50Click() {
-  RunDocumentMenuItem([this] { CloseAllDrawings(); });
+  RunDocumentMenuItem([this] { CloseAllDrawings(); }, true);
 }
 
 void TMainForm::N51Click() {
-  RunDocumentMenuItem([this] { SaveAllDrawings(false); });
+  RunDocumentMenuItem([this] { SaveAllDrawings(false); }, true);
 }
 
 void TMainForm::N52Click() {
-  RunDocumentMenuItem([this] { SaveAllDrawings(true); });
+  RunDocumentMenuItem([this] { SaveAllDrawings(true); }, true);
 }
 
 void TMainForm::Print1Click() { ServicesValue.Printing->PrintCurrent(); }

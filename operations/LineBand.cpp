@@ -7,6 +7,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "mainwindow/CommandState.h"
+#include "operations/ParallelTools.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -139,7 +140,7 @@ int ParallelLines(TMvkCanvasModel& Canvas, TCommandState& S, Extended InvScale, 
     return TFPoint{static_cast<float>(Q.X + D * NX), static_cast<float>(Q.Y + D * NY)};
   };
   if (Single) {
-    const Extended D = S.InputOptionFlags & 0x01 ? Spacing : DistanceToLine(P, A, B);
+    const Extended D = S.InputOptionFlags & 0x01 ? Spacing : PerpendicularDistance(P, A, B);
     Result = {Shift(A, D), Shift(B, D)};
     if (Mode == lbCreate) {
       Canvas.LineTool(Result[0], Result[1], 0, dmCommit);
@@ -151,7 +152,7 @@ int ParallelLines(TMvkCanvasModel& Canvas, TCommandState& S, Extended InvScale, 
     return 1;
   }
   if (!(Spacing > 0)) return 0;
-  const Extended Reach = DistanceToLine(Canvas.ScreenToWorld(S.MousePixel), A, B);
+  const Extended Reach = PerpendicularDistance(Canvas.ScreenToWorld(S.MousePixel), A, B);
   const Extended Fits = std::floor(Reach / Spacing);
   if (!(Fits >= 1)) return 0;
   const int Count = Fits > kMaxParallels ? kMaxParallels : static_cast<int>(Fits);

@@ -10,6 +10,7 @@
 #include "operations/FloatingCopy.h"
 #include "operations/LineBand.h"
 #include "operations/MemoBlock.h"
+#include "operations/ParallelTools.h"
 #include "operations/OffsetDlg.h"
 #include "operations/Picking.h"
 #include "operations/RangeBand.h"
@@ -78,7 +79,8 @@ void DottedLineBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFP
 
 }  // namespace
 
-bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint P) {
+bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint P,
+                const std::function<void(QPoint)>& Marker) {
   TFPoint Size;
   switch (S.CmdMode) {
     case 7: case 8: LineRubberBand(Canvas, S, Inv, P, lbPreview); return true;
@@ -97,18 +99,19 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
       ParallelLines(Canvas, S, Inv, P, true, lbPreview, Parallel);
       return true;
     }
-    default: return false;
+    default: return DrawParallelFamilyBand(Canvas, S, Inv, P, Marker);
   }
 }
 
 bool HasBand(int32_t CmdMode) {
   return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 11 || CmdMode == 12 || CmdMode == 14 ||
          CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 34 || CmdMode == 35 ||
-         CmdMode == 46;
+         CmdMode == 46 || IsParallelFamilyBand(CmdMode);
 }
 
-void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv) {
-  if (S.RubberMode != 1) DrawBandOf(Canvas, S, Inv, S.CurrentPoint);
+void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv,
+                      const std::function<void(QPoint)>& Marker) {
+  if (S.RubberMode != 1) DrawBandOf(Canvas, S, Inv, S.CurrentPoint, Marker);
   S.RubberMode = 1;
 }
 
@@ -122,16 +125,29 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
     MemoBlockBand(Canvas, S, P, Marker);
     return;
   }
+  if (S.CmdMode == kTextMoveMode) {
+    if (Canvas.ControlCursor < 10) TextMoveBand(Canvas, S, P, Marker);
+    return;
+  }
+  if (S.CmdMode == kTextChangeMode) {
+    // The outline stays on the text; only a repaint takes it off.
+    if (Marker == 2) {
+      std::array<TFPoint, 2> Baseline{};
+      TextChangePreview(Canvas, S, toDrawNew, Baseline);
+    }
+    return;
+  }
   // A gesture cursor is showing: the band waits until it is gone.
   if (Canvas.ControlCursor >= 10 || !HasBand(S.CmdMode)) return;
   const Extended Inv = HostValue->InvScale();
+  const auto PointMark = PointMarker();
   if (S.RubberMode != 1) {
-    DrawBandOf(Canvas, S, Inv, S.CurrentPoint);
+    DrawBandOf(Canvas, S, Inv, S.CurrentPoint, PointMark);
   } else {
     S.RubberMode = 0;
   }
   S.CurrentPoint = P;
-  DrawBandOf(Canvas, S, Inv, P);
+  DrawBandOf(Canvas, S, Inv, P, PointMark);
   // The shape bands hold their first point from the first move on.
   if (S.CmdMode == 10 || S.CmdMode == 17) S.CmdStep = 4;
 }
@@ -144,7 +160,13 @@ void TMvkOperations::DeselectHiddenLayers(const std::function<bool(int Group, in
   ::DeselectHiddenLayers(HostValue->Canvas(), Hidden);
 }
 
-void TMvkOperations::EraseBand(TCommandState& S) { EraseCommandBand(HostValue->Canvas(), S, HostValue->InvScale()); }
+void TMvkOperations::EraseBand(TCommandState& S) {
+  EraseCommandBand(HostValue->Canvas(), S, HostValue->InvScale(), PointMarker());
+}
+
+std::function<void(QPoint)> TMvkOperations::PointMarker() {
+  return [this](QPoint P) { HostValue->DrawPointMarker(P); };
+}
 
 void TMvkOperations::Deselect(TMvkData*& Data) {
   if (Data == nullptr) return;
@@ -171,7 +193,14 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case 32:
     case 35:
     case 46:
+    case 13:
+    case 15:
       EraseBand(S);
+      break;
+    case 53:
+      // The two-side connection holds its base line picked.
+      EraseBand(S);
+      Deselect(S.PickedEntity2);
       break;
     case 34:
       // The floating copy comes off the screen; the selection it was
@@ -191,6 +220,10 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case TablePasteMode:
       MemoBlock().Block.EraseFrame(HostValue->Canvas());
       S.RubberMode = 1;
+      break;
+    case kTextMoveMode:
+    case kTextChangeMode:
+      EndTextEditMode(HostValue->Canvas(), S);
       break;
     case kTextEntryMode:
       EndTextEntryBand(HostValue->Canvas(), S);

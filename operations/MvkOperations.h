@@ -5,12 +5,16 @@
 //
 // Bands drawn: modes 7 and 8 (the constrained line), 10 (rectangle), 11
 // (regular polygon), 12 (parallel line), 14 (chain line), 17 (circle), 18
-// (ellipse), 19 (arc), 32 (the angle input sub-mode), 34 (the floating copy)
-// and 35 (the range window). A mode without a band
+// (ellipse), 19 (arc), 23 (the outline of a text moved or copied), 24 (the
+// outline of a text whose string changes, drawn again after a repaint), 32
+// (the angle input sub-mode), 34 (the floating copy) and 35 (the range
+// window). A mode without a band
 // here draws nothing.
 
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "mainwindow/MvkServices.h"
@@ -42,6 +46,9 @@ class TMvkOperations : public TOperationService {
   TOperationHost& Host() { return *HostValue; }
 
  private:
+  // Marks a point on the screen as the host does (the two-side band marks
+  // its base's first end).
+  std::function<void(QPoint)> PointMarker();
   // Takes the band of the running mode off the screen (when one is shown)
   // and marks that none is.
   void EraseBand(TCommandState& State);
@@ -59,7 +66,9 @@ inline bool IsLineBandMode(int32_t CmdMode) { return CmdMode == 7 || CmdMode == 
 // Whether CmdMode draws a band at all.
 bool HasBand(int32_t CmdMode);
 // The band of the running mode at P in XOR; false for a mode without one.
-bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P);
+bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P,
+                const std::function<void(QPoint)>& Marker = {});
 // Takes the running mode's band off the screen when one is shown (drawn
 // again at State.CurrentPoint) and marks that none is.
-void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale);
+void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale,
+                      const std::function<void(QPoint)>& Marker = {});

@@ -152,3 +152,62 @@ void EndTextEntryBand(TMvkCanvasModel& Canvas, TCommandState& State) {
   TextRubberBand(Canvas, State, State.TextAnchor, State.TextAnchorOffset, toEraseOld, false, false, Baseline);
   Canvas.ScreenChanged();
 }
+
+void TextMoveBand(TMvkCanvasModel& Canvas, TCommandState& State, TFPoint P, uint8_t Marker) {
+  std::array<TFPoint, 2> Baseline{};
+  if (Marker == 14) {
+    // Before the view moves: the outline shown comes off.
+    TextPlacementPreview(Canvas, State, State.TextAnchor, State.TextAnchorOffset, toEraseOld, false, false,
+                         Baseline);
+    State.RubberMode = 1;
+    Canvas.ScreenChanged();
+    return;
+  }
+  // The repaint took every outline off the screen.
+  if (Marker == 2) State.RubberMode = 1;
+  State.StartPoint = P;
+  State.CurrentPoint = P;
+  TextPlacementPreview(Canvas, State, State.TextAnchor, State.TextAnchorOffset,
+                       State.RubberMode == 1 ? toDrawNew : toRedraw, false, false, Baseline);
+  State.RubberMode = 0;
+  Canvas.ScreenChanged();
+}
+
+void EraseTextMoveBand(TMvkCanvasModel& Canvas, TCommandState& State) {
+  if (State.RubberMode != 1) {
+    std::array<TFPoint, 2> Baseline{};
+    TextPlacementPreview(Canvas, State, State.TextAnchor, State.TextAnchorOffset, toEraseOld, false, false,
+                         Baseline);
+    Canvas.ScreenChanged();
+  }
+  State.RubberMode = 1;
+}
+
+void TextChangePreview(TMvkCanvasModel& Canvas, TCommandState& State, uint8_t Mode,
+                       std::array<TFPoint, 2>& Baseline) {
+  const uint8_t Flags = State.InputOptionFlags;
+  State.InputOptionFlags &= static_cast<uint8_t>(~(kTextFixedAngle | kTextRotated));
+  if (PickedTextLength(State) == 0) {
+    TextRubberBand(Canvas, State, State.TextAnchor, {0, 0}, Mode, false, false, Baseline);
+  } else {
+    TextPlacementPreview(Canvas, State, State.TextAnchor, {0, 0}, Mode, false, false, Baseline);
+  }
+  State.InputOptionFlags = Flags;
+  if (Mode != toMeasure) Canvas.ScreenChanged();
+}
+
+void EndTextEditMode(TMvkCanvasModel& Canvas, TCommandState& State) {
+  if (State.CmdMode == kTextMoveMode) {
+    EraseTextMoveBand(Canvas, State);
+  } else if (State.CmdMode == kTextChangeMode) {
+    std::array<TFPoint, 2> Baseline{};
+    TextChangePreview(Canvas, State, toEraseOld, Baseline);
+  }
+  State.RubberMode = 1;
+  // A hidden text would be saved invisible, a selected source stay selected.
+  if (TMvkText* Text = State.PickedText; Text != nullptr && (Text->State == stSelected || Text->State == stDeleted)) {
+    Text->SetState(stNormal);
+    Canvas.DrawData(*Text, 0);
+    Canvas.ScreenChanged();
+  }
+}

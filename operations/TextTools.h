@@ -96,3 +96,20 @@ void StartTextMove(TMvkCanvasModel& Canvas, TCommandState& State, int32_t Mode, 
 void TextEntryBand(TMvkCanvasModel& Canvas, TCommandState& State, uint8_t Marker);
 // The text entry's preview taken off the screen (the category switch).
 void EndTextEntryBand(TMvkCanvasModel& Canvas, TCommandState& State);
+
+// The outline of the text being moved or copied (mode 23) at P, taking off
+// the one shown before (State.RubberMode 1: none is shown); a repaint
+// (Marker 2) left none. The outline's base point is on P.
+void TextMoveBand(TMvkCanvasModel& Canvas, TCommandState& State, TFPoint P, uint8_t Marker);
+// That outline taken off the screen when one is shown.
+void EraseTextMoveBand(TMvkCanvasModel& Canvas, TCommandState& State);
+// The outline of the text whose string is changed (mode 24), at StartPoint
+// with base point State.TextAnchor: at the string's own length while
+// PickedTextLength is 0, else at that length. The text keeps its own
+// angle, whatever angle the placement flags fix. Baseline receives its ends.
+void TextChangePreview(TMvkCanvasModel& Canvas, TCommandState& State, uint8_t Mode,
+                       std::array<TFPoint, 2>& Baseline);
+// The end of modes 23 and 24 from outside the command (the category
+// switch): the outline goes and the text held (hidden while it moved, or
+// selected as a copy's source) is shown normal again where it was.
+void EndTextEditMode(TMvkCanvasModel& Canvas, TCommandState& State);

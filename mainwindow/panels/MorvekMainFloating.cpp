@@ -36,21 +36,24 @@ void FreePanel(TPanel*& Panel) {
 }  // namespace
 
 void TMainForm::ShowHatchPanel(bool Show, int Kind) {
-  if (!Show) {
-    FreePanel(HachP);
-    return;
-  }
+  const bool Presets = Kind == 0;
+  // The preset row cannot turn back into the hatch strip, and a strip shown
+  // again from hidden would take its own show's click for a preset: only a
+  // shown strip of the asked form is kept.
+  if (!Show || (HachP != nullptr && (HachP->IsPresetRow() != Presets || !HachP->isVisible()))) FreePanel(HachP);
+  if (!Show) return;
   if (HachP == nullptr) {
     HachP = new THachP(DrawingValues.HatchValues, this);
     HachP->OnPresetClick = [this](int Preset) { SelectDistancePreset(Preset); };
     HachP->OnReturnFocus = [this] { activateWindow(); };
+    if (Presets) {
+      HachP->ShowPresets(Settings.LDistances);
+      HachP->resize(HachP->width(), kPresetRowHeight);
+    }
+  } else if (Presets) {
+    HachP->ShowValues(Settings.LDistances);
   }
-  if (Kind != 0) {
-    HachP->setProperty("Tag", CommandValue.CmdOption);
-  } else {
-    HachP->ShowPresets(Settings.LDistances);
-    HachP->resize(HachP->width(), kPresetRowHeight);
-  }
+  if (!Presets) HachP->setProperty("Tag", CommandValue.CmdOption);
   PlaceAtCanvas(*HachP, *CanvasBackP);
   // The panel only holds values; keys and the command stay with the window.
   activateWindow();

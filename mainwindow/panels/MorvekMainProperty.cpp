@@ -8,15 +8,18 @@
 // draw, erase or undo, so an index kept from the pick can name another
 // entity, and an entity no longer in its list is left alone.
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <functional>
 #include <vector>
 
 #include "core/MvkList.h"
+#include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/dialogs/SpecialFontDlg.h"
 #include "mainwindow/panels/BtnsPanel.h"
 #include "mainwindow/panels/LayerPanel.h"
 #include "mainwindow/panels/PropertyPanel.h"
@@ -26,6 +29,59 @@ namespace {
 
 constexpr int kTopMargin = 23;  // the panel stays below the main window's top edge by this much
 constexpr int kBelowPointer = 10;
+
+// The dialog's entry for a text: its kind, or its own style (0) for a kind
+// the dialog has no entry for (the dimension kind 11 and anything beyond).
+int DialogKindOf(const TMvkText& Text) {
+  const int Kind = Text.GetTextKind();
+  return Kind < TSpecialFontDlg::KindCount ? Kind : 0;
+}
+
+// What a text looks like now: its own sizes and face for kind 0, its kind's
+// for a kind of the table, its own fields for a kind not in the table.
+TCharSet OwnLookOf(const TMvkText& Text, const std::array<TCharSet, 13>& Table) {
+  const int Kind = Text.GetTextKind();
+  if (Kind > 0 && Kind < static_cast<int>(Table.size())) return Table[static_cast<std::size_t>(Kind)];
+  TCharSet Look;
+  Look.Height = static_cast<int16_t>(Text.CharHeight);
+  Look.Width = static_cast<int16_t>(Text.CharWidth);
+  Look.Spacing = static_cast<int16_t>(Text.CharSpacing);
+  Look.FontName = Text.FontName;
+  return Look;
+}
+
+// The sizes and face only: the pixel fields belong to the canvas's zoom.
+void SetLook(TCharSet& Target, const TCharSet& Source) {
+  Target.Height = Source.Height;
+  Target.Width = Source.Width;
+  Target.Spacing = Source.Spacing;
+  Target.FontName = Source.FontName;
+}
+
+// Above the text's first point, lifted further by the kind's height in
+// tenths taken as pixels; below it when that would reach over the main
+// window's top, and to its left when it would pass the right edge.
+void PlaceFontDialog(QWidget& Dlg, const TMvkCanvas& Canvas, const QWidget& Main, TFPoint At, int Height) {
+  const QPoint S = Canvas.mapToGlobal(Canvas.WorldToScreen(At));
+  const QRect M = Main.frameGeometry();
+  const QSize Size = Dlg.frameGeometry().size();
+  int Top = S.y() - Size.height() - Height;
+  int Left = S.x();
+  if (Top < M.top() + kTopMargin) Top = S.y() + kBelowPointer;
+  if (Left + Size.width() > M.left() + M.width()) Left = S.x() - Size.width();
+  Dlg.move(Left, Top);
+}
+
+// The baseline measured anew for the text's new look, as the text tool
+// places a text at its first point and its own angle.
+void FitTextBaseline(TMvkCanvasModel& Canvas, TMvkText& Text) {
+  constexpr int kMeasureOnly = 1;  // the text tool's frame mode that draws nothing
+  if (Text.GetTextKind() >= static_cast<int>(TSpecialFontDlg::KindCount)) return;
+  std::array<TFPoint, 2> Box{};
+  Canvas.TextTool(Text.GetPos(), Text.Text, Text.GetTextKind(), 0, 1, {0, 0}, -1.0f, Text.Angle, kMeasureOnly, 0,
+                  false, Box);
+  Text.SetEndPos(Box[1]);
+}
 
 }  // namespace
 
@@ -182,8 +238,41 @@ void TMainForm::PPLayerChangeBtnClick() {
   HidePropertyPanel(E);
 }
 
-// The one-point font dialog is not there yet; the text keeps its style.
+// "フォント変更": the dialog is set up from a copy of the text kinds, so that
+// a cancelled dialog leaves the one-point font (kind 0) as it was; only OK
+// with a change writes it and restyles the text, as one undo step.
 void TMainForm::PPFontBtnClick() {
-  mvk::Beep();
-  SetStatusPanel(1, QStringLiteral("フォント変更はまだ使用できません"));
+  auto* Text = dynamic_cast<TMvkText*>(PropertyEntity());
+  if (Text == nullptr) return;
+  if (SpecialFontDlg == nullptr) SpecialFontDlg = new TSpecialFontDlg(this);
+  TSpecialFontDlg& Dlg = *SpecialFontDlg;
+  std::array<TCharSet, 13> Kinds = CanvasP->CharSets;
+  const int Shown = DialogKindOf(*Text);
+  if (Shown == 0) SetLook(Kinds[0], OwnLookOf(*Text, CanvasP->CharSets));
+  Kinds[0].Color = Text->Color;
+  Dlg.Setup(Shown, false, Kinds);
+  Dlg.SetStyle(Text->FontStyle, Text->IsVertical(), Text->FillBack);
+  PlaceFontDialog(Dlg, *CanvasP, *this, Text->GetPos(), Kinds[static_cast<std::size_t>(Shown)].Height);
+  if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk || !Dlg.IsChanged()) return;
+
+  CanvasP->DrawData(*Text, dmErase);
+  CanvasP->LogChange(Text, ckModified, static_cast<uint8_t>(PropertyPick.ListKind));
+  TCharSet& Own = CanvasP->CharSets[0];
+  SetLook(Own, Kinds[0]);
+  const int NewKind = Dlg.GetSettings(Own);
+  Text->SetTextKind(static_cast<uint8_t>(NewKind));
+  Text->SetVertical(Dlg.IsVertical());
+  Text->Color = Own.Color;
+  Text->SetFontStyle(Dlg.Style);
+  Text->FillBack = Dlg.CheckBox3->isChecked() ? 1 : 0;
+  if (NewKind == 0) {
+    Text->SetAttr(2, Own.Height);
+    Text->SetAttr(3, Own.Width);
+    Text->SetAttr(4, Own.Spacing);
+    Text->SetFontName(Own.FontName);
+  }
+  FitTextBaseline(*CanvasP, *Text);
+  CanvasP->DrawData(*Text, dmNormal);
+  CommitUndo(QStringLiteral("フォント変更"));
+  CanvasP->Invalidate();
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "commands/CmdText.h"
+#include "commands/CmdTextEdit.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkNativeReader.h"
@@ -17,6 +18,7 @@
 #include "operations/MvkOperations.h"
 #include "operations/TextTools.h"
 #include "platform/Cp932.h"
+#include "tests/commands/BandOperationHost.h"
 #include "tests/commands/EngineFixture.h"
 
 namespace {
@@ -52,6 +54,12 @@ class TTextHost : public TTextCommandHost {
     return TableWrites;
   }
   TGridTable TableToPaste() const override { return Kept ? Table : TGridTable{}; }
+  bool RunOnePointFont(int Kind) override {
+    FontDialogKinds.push_back(Kind);
+    return FontChanged;
+  }
+  bool FontChanged = true;
+  std::vector<int> FontDialogKinds;
   void FreeTable() override {
     ++TableFrees;
     Kept = false;
@@ -73,33 +81,24 @@ class TTextHost : public TTextCommandHost {
   std::vector<bool> PhraseList;  // each call: shown or closed
 };
 
+// The text edit command's view of the drawing's base points, for the move
+// the text command hands its texts to.
+class TTextMoveHost : public TTextEditHost {
+ public:
+  int TextAnchor() const override { return 1; }
+  std::array<int16_t, 6> TextAnchorOffsets() const override { return {}; }
+  void EnvironmentSettings(int) override {}
+};
+
 class TCounterHost : public TFakeCommandHost {
  public:
   void SetCounterMessage(int Line, const QString& Text) override { Messages[static_cast<std::size_t>(Line)] = Text; }
   std::array<QString, 3> Messages;
 };
 
-// A canvas-model host whose operations draw the real text bands.
-class TBandHost : public TOperationHost {
- public:
-  explicit TBandHost(TMvkCanvasModel& Model, TCommandState& S) : Model(Model), S(S) {}
-  TMvkCanvasModel& Canvas() override { return Model; }
-  TCommandState& State() override { return S; }
-  bool LayerPickable(int, int) const override { return true; }
-  bool LayerShown(int, int) const override { return true; }
-  bool SnapReadsShownLayers() const override { return true; }
-  bool AuxLinesHidden() const override { return false; }
-  int GridReadMode() const override { return 0; }
-  std::vector<const TMvkLine*> PaperFrameLines() const override { return {}; }
-  void DrawPointMarker(QPoint) override {}
-  Extended InvScale() const override { return 1; }
-  TMvkCanvasModel& Model;
-  TCommandState& S;
-};
-
 class CmdTextTest : public EngineTest {
  protected:
-  CmdTextTest() : Ops(std::make_unique<TBandHost>(H.Model, State)) {
+  CmdTextTest() : Ops(std::make_unique<TBandOperationHost>(H.Model, State)) {
     Context.Host = &H;
     H.RealOps = &Ops;
     H.Model.AttachDocument(Doc);
@@ -110,6 +109,7 @@ class CmdTextTest : public EngineTest {
     }
     auto Handler = std::make_unique<TCmdText>(std::unique_ptr<TTextCommandHost>(Text = new TTextHost));
     Dispatcher.AddHandler(std::move(Handler), {TCmdText::Category});
+    Dispatcher.AddHandler(std::make_unique<TCmdTextEdit>(std::make_unique<TTextMoveHost>()), {TCmdTextEdit::Category});
     Choose(TCmdText::Category);
     // The block is the program's one; no earlier test's frame is shown here.
     MemoBlock().Lines.clear();
@@ -338,7 +338,7 @@ TEST_F(CmdTextTest, ALongTextIsCutAtACharacterAndA255ByteTextSurvivesSavingAndRe
   EXPECT_EQ(Read, (std::vector<std::string>{Long.substr(0, 254), Full}));
 }
 
-TEST_F(CmdTextTest, EntryItemsTakeATextToggleTheInputModeOpenThePhraseListAndLeaveTheUnbuiltToTheStatusBar) {
+TEST_F(CmdTextTest, EntryItemsTakeATextToggleTheInputModeOpenThePhraseListAndTheTopItemsWork) {
   Place("ABC");
   ClickAt(40, 40);
   // Left click on the placed text: its string goes into the combo.
@@ -358,23 +358,59 @@ TEST_F(CmdTextTest, EntryItemsTakeATextToggleTheInputModeOpenThePhraseListAndLea
   EXPECT_EQ(Text->PhraseList, std::vector<bool>{true});
   EXPECT_EQ(State.CmdMode, kTextEntryMode);
   Esc();
-  mvk::SetStatusText(1, QString());
+  // The one-point font: a dialog left unchanged keeps the kind; a change
+  // makes the next texts kind 0 until the item ends it.
+  Text->FontChanged = false;
   Item(8);
-  EXPECT_EQ(Ui.StatusText(1), QStringLiteral("このコマンドはまだ使用できません"));
+  EXPECT_EQ(State.CurrentTextKind, H.ToolTextKind());
+  EXPECT_EQ(H.Messages[0], QString());
+  Text->FontChanged = true;
+  Item(8);
+  EXPECT_EQ(Text->FontDialogKinds, (std::vector<int>{H.ToolTextKind(), H.ToolTextKind()}));
+  EXPECT_EQ(State.CurrentTextKind, 0);
+  EXPECT_EQ(H.Messages[0], QStringLiteral("ワンポイントフォント"));
+  EXPECT_EQ(MenuP.ItemLabels(8)->text().mid(1), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄﾌｫﾝﾄ解除"));
+  Place("K");
+  EXPECT_EQ(NewestText().Kind, 0);
+  Item(8);
+  EXPECT_EQ(State.CurrentTextKind, H.ToolTextKind());
+  EXPECT_EQ(H.Messages[0], QString());
+  EXPECT_EQ(MenuP.ItemLabels(8)->text().mid(1), QStringLiteral("ﾜﾝﾎﾟｲﾝﾄﾌｫﾝﾄ"));
   EXPECT_EQ(MenuP.MenuLevel, 0);
   Item(7);
   EXPECT_EQ(Text->Pages, (std::vector<int>{3}));
 }
 
-TEST_F(CmdTextTest, EscAfterAPlacementLeavesTheTextWhereItWas) {
+TEST_F(CmdTextTest, EscAfterAPlacementHandsTheTextToTheMoveWhichGivesTheCommandBack) {
   Place("ABC");
   EXPECT_TRUE(MenuP.IsEscVisible());
   Send(0);
-  EXPECT_EQ(Texts(), 1);
+  EXPECT_EQ(State.InterruptMode, TCmdTextEdit::Category);
+  EXPECT_EQ(MenuP.MenuLevel, 2);
   EXPECT_EQ(H.Undos, 0);
-  EXPECT_EQ(NewestText().GetPos(), (TFPoint{20, 20}));
-  EXPECT_FALSE(MenuP.IsEscVisible());
+  EXPECT_EQ(NewestText().State, 4) << "hidden while it follows the mouse";
+  ClickAt(50, 30);
+  EXPECT_EQ(Texts(), 1);
+  EXPECT_EQ(NewestText().GetPos(), (TFPoint{50, 30}));
+  EXPECT_EQ(NewestText().State, 0);
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("文字移動"));
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
   EXPECT_EQ(Prompt(), kPositionPrompt);
+  // Esc again takes the same text up again.
+  Send(0);
+  EXPECT_EQ(MenuP.MenuLevel, 2);
+  ClickAt(60, 30);
+  EXPECT_EQ(NewestText().GetPos(), (TFPoint{60, 30}));
+  // An undone text is not taken up: Esc only shows the top menu.
+  H.UndoStep(false);
+  H.UndoStep(false);
+  H.UndoStep(false);
+  ASSERT_EQ(Texts(), 0);
+  Send(0);
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_FALSE(MenuP.IsEscVisible());
 }
 
 }  // namespace
@@ -618,12 +654,12 @@ TEST_F(CmdTextTableTest, AClickPastesTheTableAsOneStepAndEscTakesItBackAndOffers
   ExpectTableOffered();
   ClickAt(20, 50);
   EXPECT_EQ(Texts(), 1);
-  // After a text of the user's the table's step is no longer the newest:
-  // Esc leaves both.
+  // After a text the table's step is no longer the newest: Esc takes the
+  // text up for moving and leaves the table.
   Place("ABC");
   Send(0);
   EXPECT_EQ(Texts(), 2);
-  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 2);
 }
 
 TEST_F(CmdTextTableTest, ClosingTheWindowFreesItAndEscAtTheTableShowsItAgain) {
@@ -655,7 +691,7 @@ TEST_F(CmdTextTableTest, ClosingTheWindowFreesItAndEscAtTheTableShowsItAgain) {
 
 // The snap popup's "任意位置文字" in the text command: the window saves the
 // command first, as its popup item does.
-TEST_F(CmdTextTest, APopupTextIsPlacedAtTheFreePointAndTheCommandComesBack) {
+TEST_F(CmdTextTest, APopupTextIsPlacedAtTheFreePointMovedAndTheCommandComesBack) {
   Item(3);  // the turned level: its texts stay turned
   State.MousePixel = H.Model.WorldToScreen(TFPoint{30, 40});
   SaveCommandState(MenuP, State);
@@ -674,11 +710,16 @@ TEST_F(CmdTextTest, APopupTextIsPlacedAtTheFreePointAndTheCommandComesBack) {
   EnterText("P");
   ASSERT_EQ(Texts(), 1);
   EXPECT_EQ(NewestText().Text, "P");
-  EXPECT_NEAR(NewestText().GetPos().X, 30, 1e-3);
-  EXPECT_NEAR(NewestText().GetPos().Y, 40, 1e-3);
   EXPECT_NEAR(NewestText().Angle, -90 * kDeg, 1e-6);
   EXPECT_EQ(H.Labels.back(), QStringLiteral("文字書込"));
   EXPECT_EQ(H.Counters[lkTexts], 1);
+  // The text goes on to the move; its click places it and the command
+  // the popup interrupted comes back.
+  EXPECT_EQ(State.InterruptMode, TCmdTextEdit::Category);
+  EXPECT_EQ(MenuP.MenuLevel, 2);
+  ClickAt(60, 45);
+  EXPECT_NEAR(NewestText().GetPos().X, 60, 1e-3);
+  EXPECT_NEAR(NewestText().GetPos().Y, 45, 1e-3);
   EXPECT_EQ(State.InterruptMode, -1);
   EXPECT_EQ(MenuP.MenuLevel, 3);
   EXPECT_EQ(Prompt(), QStringLiteral("◆文字位置ﾏｳｽ指示◆　垂直(L,R)"));

@@ -2,10 +2,12 @@
 // scale boxes are locked while a text is typed and unlocked by Enter, Esc
 // and a category switch; typing redraws the preview, a repaint draws it
 // again, and a mouse move leaves it where it is. The memo pad's lines
-// follow the mouse as a frame and a click writes them.
+// follow the mouse as a frame and a click writes them. The one-point font
+// dialog sets text kind 0 only when it ends with OK and a change.
 
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,6 +18,7 @@
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/EditForm.h"
+#include "mainwindow/dialogs/SpecialFontDlg.h"
 #include "mainwindow/dialogs/TextEntryWindows.h"
 #include "operations/MainFormOperationHost.h"
 #include "operations/MemoBlock.h"
@@ -147,6 +150,33 @@ TEST_F(CmdTextWindow, AnotherTextKindMeasuresTheMemoBlockAgainAndLeavesNoOldFram
   F.MenuBtns->SetSelection(5);
   Canvas.PaintNow();
   EXPECT_EQ(Canvas.Screen, Plain) << "no frame of either size is left";
+}
+
+TEST_F(CmdTextWindow, TheOnePointFontIsKindZeroOnlyAfterOkWithAChange) {
+  TMainForm& F = StartWithEngine();
+  const TCharSet Before = F.CanvasP->CharSets[0];
+  Ui.AnswerModalAs<TSpecialFontDlg>(mvk::mrCancel, [](TSpecialFontDlg& Dlg) {
+    Dlg.Edit2->setText(QStringLiteral("7.5"));
+    Dlg.Edit2Exit(Dlg.Edit2);
+  });
+  F.MenuPItemClick(F.MenuP, 8, 0, 0, 0, {});
+  EXPECT_EQ(F.CanvasP->CharSets[0], Before) << "cancelled";
+  EXPECT_NE(F.Command().CurrentTextKind, 0);
+
+  Ui.AnswerModalAs<TSpecialFontDlg>(mvk::mrOk, [](TSpecialFontDlg& Dlg) {
+    EXPECT_FALSE(Dlg.ComboBox1->isVisibleTo(&Dlg)) << "the one-point layout";
+    Dlg.Edit2->setText(QStringLiteral("7.5"));
+    Dlg.Edit2Exit(Dlg.Edit2);
+  });
+  F.MenuPItemClick(F.MenuP, 8, 0, 0, 0, {});
+  EXPECT_EQ(F.CanvasP->CharSets[0].Height, 75);
+  EXPECT_EQ(F.Command().CurrentTextKind, 0);
+  ClickAt(20, 20);
+  F.MenuPItemClick(F.MenuP, 10, 0, 0, 0, "AB");
+  ASSERT_EQ(Texts(), 1);
+  const auto& Made = dynamic_cast<const TMvkText&>(*F.Current().CurrentDoc->Lists[lkTexts]->Item(0));
+  EXPECT_EQ(Made.Kind, 0);
+  EXPECT_EQ(Made.CharHeight, 75);
 }
 
 }  // namespace

@@ -75,12 +75,12 @@ class EngineScript : public ::testing::Test {
 };
 
 TEST_F(EngineScript, ItemsDigitsClicksAndEscReachTheDispatcherWithTheirIndex) {
-  // 点操作 is not built: its top menu stays whatever arrives.
-  Run("category 12\n"
-      "item 3\n"         // 距離 at level 0
-      "category 12\n"
+  // 測定 is not built: its top menu stays whatever arrives.
+  Run("category 29\n"
+      "item 3\n"         // the third item at level 0
+      "category 29\n"
       "key 1\n"          // tags 1 and 2 hidden: digit 1 presses tag 3
-      "category 12\n"
+      "category 29\n"
       "click 100 100\n"
       "rclick 100 100\n"
       "expect-status このコマンドはまだ使用できません\n");
