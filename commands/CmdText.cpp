@@ -186,9 +186,15 @@ void TCmdText::PlaceText(TCommandContext& Context, const TItemClick& Click) {
     TakeUpTextForMove(Context, *S.PickedText, TextHost->TextAnchorOffsets());
     return;
   }
+  if (EntryLevel == kLeaderTextItem && S.PickedText != nullptr) {
+    // "引出文字": the text goes on to get a leader; placing the leader gives
+    // back the command the popup interrupted (saved by the popup item).
+    S.InterruptMode = TCmdTextEdit::Category;
+    S.PickedEntity2 = nullptr;
+    TakeUpTextForLeader(Context, *S.PickedText);
+    return;
+  }
   if (EntryLevel != kEntryLevel) {
-    // A leader text stays where it was placed (the leader is not in this
-    // build), and the command it was placed for comes back as it was.
     RestoreCommandState(Context.MenuP, S);
     return;
   }

@@ -28,8 +28,8 @@
 //
 // The snap popup's "任意位置文字" (999) and "引出文字" (997) start the entry
 // at the free point of the click that opened the popup; Enter places the
-// text and hands it to the move ("引出文字": the command comes back as it
-// was, the leader not being in this build).
+// text and hands it to the text edit command's move or leader, which gives
+// the interrupted command back.
 //
 // An empty text places nothing: Enter beeps and the entry stays.
 

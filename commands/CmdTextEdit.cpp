@@ -22,8 +22,6 @@ QString EditHalfWidthCaption(uint8_t HalfWidth) {
   return QStringLiteral("入力モード(L)") + (HalfWidth != 0 ? QStringLiteral("【半角】") : QStringLiteral("【全角】"));
 }
 
-void TextEditNotBuilt() { mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); }
-
 }  // namespace
 
 TCmdTextEdit::TCmdTextEdit(std::unique_ptr<TTextEditHost> Host) : TextHost(std::move(Host)) {}
@@ -35,6 +33,10 @@ void TCmdTextEdit::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
 
 void TCmdTextEdit::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
+  if (KindStep(Context, Click) || MemoStep(Context, Click) || EraseStep(Context, Click) ||
+      JustifyStep(Context, Click) || LeaderStep(Context, Click) || DimValueStep(Context, Click)) {
+    return;
+  }
   if (!ChangeStep(Context, Click) && !MoveStep(Context, Click) && !CopyStep(Context, Click) &&
       !PlacementOption(Context, Click) && !AngleStep(Context, Click)) {
     TopStep(Context, Click);
@@ -58,11 +60,7 @@ void TCmdTextEdit::EndStep(TCommandContext& Context, bool WithEsc) {
 }
 
 TMvkText* TCmdTextEdit::PickText(TCommandContext& Context, bool ShowEscOnMiss) {
-  int Part = 0;
-  const int Found = OperationsOf(Context).PickInLayers(Context.State.MousePixel, lkTexts, false, Part);
-  TMvkList& Texts = *Context.Host->Canvas().DocLists[lkTexts];
-  auto* Text = Found >= 0 ? dynamic_cast<TMvkText*>(Texts.Item(Found)) : nullptr;
-  if (Text != nullptr) return Text;
+  if (TMvkText* Text = FindText(Context)) return Text;
   mvk::Beep();
   if (ShowEscOnMiss) Context.MenuP.ShowPrompt(true, QString(), true);
   mvk::SetStatusText(1, QStringLiteral("読取可能データ無し"));
@@ -84,8 +82,14 @@ bool TCmdTextEdit::TopStep(TCommandContext& Context, const TItemClick& Click) {
     case 3:
       StartCopy(Context);
       return true;
-    case 4: case 5: case 6: case 7: case 8: case 9:
-      TextEditNotBuilt();
+    case 4: case 5: case 6: case 7: case 9:
+      S.CmdStep = 0;
+      ShowToolLevel(Context, Click.Index);
+      return true;
+    case 8:
+      // The captions follow the drawing's leader settings.
+      S.CmdStep = 0;
+      ShowLeaderLevel(Context, 8);
       return true;
     case 0:
       AfterStep(Context);
@@ -110,6 +114,12 @@ void TCmdTextEdit::AfterStep(TCommandContext& Context) {
       S.CmdStep = 0;
       S.GestureCodes[1] = kTextEditMoveGesture;
       StartMove(Context, *S.PickedText);
+      return;
+    case MemoPlacedStep:
+      // The block comes off (its source texts back, selected) and is offered again.
+      S.CmdStep = 0;
+      if (!TakeBackCommittedStep(Context, false)) return;
+      OfferMemoBlock(Context);
       return;
     default:
       // A copy stays at level 3; nothing else is pending at level 0.
@@ -214,7 +224,8 @@ void TCmdTextEdit::ShowHeldText(TCommandContext& Context) {
 }
 
 std::vector<TCommandMenu> TCmdTextEdit::Menus() const {
-  return {
+  std::vector<TCommandMenu> All = TextEditToolMenus();
+  const std::vector<TCommandMenu> Own = {
       {ChangeLevel, {"入力モード(L)【全角】"}, true, "文字列 =", {0, 0, TMenuPanel::kComboMarker}},
       {MoveLevel, {"", "", "【任意】方向", "角度", "基点変更", "基点→"}, true,
        "◆文字位置ﾏｳｽ指示◆　任意(L) / 読取(R)", NoInputValues},
@@ -224,4 +235,6 @@ std::vector<TCommandMenu> TCmdTextEdit::Menus() const {
        "◆文字位置ﾏｳｽ指示◆　任意(L) / 読取(R)", NoInputValues},
       {314, {"任意角度(L)", "ﾏｳｽ角度(R)"}, true, "　　指定角度 =", {0}},
   };
+  All.insert(All.end(), Own.begin(), Own.end());
+  return All;
 }

@@ -15,9 +15,15 @@
 // the move then places it and gives the text command back, and Esc there
 // takes the placed texts back and reopens the text entry with the string.
 //
+// Items 4 to 9 work on texts already placed: the kind or the look of a
+// text or of the texts in a window (4), the texts of a window edited in
+// the memo pad and placed again as one block (5), texts erased (6), a text
+// spread evenly to a new end point (7), a leader drawn to a text (8) and a
+// line's length written into a text (9).
+//
 // Only plain texts are worked on: dimension value texts and the labels of
-// survey points and lots are not picked in this build. Items 4 to 9 of the
-// top menu are not in this build either: they say so on the status bar.
+// survey points and lots are not picked in this build, and neither are
+// dimensions: item 9 takes the length of a line.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +31,8 @@
 #include <vector>
 
 #include "commands/CommandHandler.h"
+#include "operations/TextEditTools.h"
+#include "operations/TextLeader.h"
 
 class TMvkText;
 
@@ -38,6 +46,27 @@ class TTextEditHost {
   virtual std::array<int16_t, 6> TextAnchorOffsets() const = 0;
   // The drawing settings dialog at page Page (3: the text base point).
   virtual void EnvironmentSettings(int Page) = 0;
+  // The one-point font dialog set up with the look of Text (placed at its
+  // first point): true with the new look in Choice when it ended with OK
+  // and a change. The dialog works on its own copy of the kinds, so a
+  // cancelled one changes nothing.
+  // With FontOnly only the face and style can be changed.
+  virtual bool ChooseTextFont(const TMvkText& /*Text*/, bool /*FontOnly*/, TTextFontChoice& /*Choice*/) {
+    return false;
+  }
+  // The memo pad: emptied, given the lines, shown modally (true: ended with
+  // "図面に書き込んで終了"), its lines and its alignment (1 left, 2 centre,
+  // 3 right).
+  virtual void ClearMemoPad() {}
+  virtual void AddMemoLines(const std::vector<std::string>& /*Lines*/) {}
+  virtual bool RunMemoPad() { return false; }
+  virtual std::vector<std::string> MemoLines() const { return {}; }
+  virtual int MemoAlignment() const { return 1; }
+  // The drawing's leader settings (the arrow's spread is the command's),
+  // and the toggles of its end mark (arrow, point) and of its 30 degree step.
+  virtual TLeaderSettings LeaderSettings() const { return {}; }
+  virtual void ToggleLeaderType() {}
+  virtual void ToggleLeaderAngleStep() {}
 };
 
 // Text, just placed by the text command, taken up by the move of this
@@ -48,6 +77,18 @@ void TakeUpTextForMove(TCommandContext& Context, TMvkText& Text, const std::arra
 // The move's (2) or the copy's (31) placement menu with the base-point mark
 // and the text in the status bar.
 void ShowTextPlacementLevel(TCommandContext& Context, int32_t Level);
+
+// Text, just placed by the text command with its popup item "引出文字",
+// taken up for a leader: the leader's start is asked next (level 81). The
+// caller has saved its command state and set the interrupt (InterruptMode
+// 24, SavedCmdStep 2); placing the leader gives the command back, and Esc
+// at level 81 takes the placed text back and reopens the text entry.
+void TakeUpTextForLeader(TCommandContext& Context, TMvkText& Text);
+// The leader's menu at Level (8, 81, 811 or 8111).
+void ShowLeaderLevel(TCommandContext& Context, int32_t Level);
+
+// The menus of items 4 to 9.
+std::vector<TCommandMenu> TextEditToolMenus();
 
 class TCmdTextEdit : public TCommandHandler {
  public:
@@ -104,6 +145,44 @@ class TCmdTextEdit : public TCommandHandler {
   // The held text shown again, normal and drawn.
   void ShowHeldText(TCommandContext& Context);
 
+  // Items 4 to 9; each returns false for an index that is not its own.
+  bool KindStep(TCommandContext& Context, const TItemClick& Click);
+  void ChangeKind(TCommandContext& Context);
+  void ChangeFont(TCommandContext& Context);
+  void ChangeFontOfSelection(TCommandContext& Context, bool FontOnly);
+  bool MemoStep(TCommandContext& Context, const TItemClick& Click);
+  bool MemoRangeStep(TCommandContext& Context, const TItemClick& Click);
+  void RunMemoPad(TCommandContext& Context);
+  void OfferMemoBlock(TCommandContext& Context);
+  void PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click);
+  void MemoPadAgain(TCommandContext& Context);
+  void CycleMemoAnchor(TCommandContext& Context);
+  bool EraseStep(TCommandContext& Context, const TItemClick& Click);
+  void EraseText(TCommandContext& Context);
+  bool JustifyStep(TCommandContext& Context, const TItemClick& Click);
+  void StartJustify(TCommandContext& Context);
+  void Justify(TCommandContext& Context, const TItemClick& Click);
+  void CancelJustify(TCommandContext& Context);
+  void UndoJustify(TCommandContext& Context);
+  bool LeaderStep(TCommandContext& Context, const TItemClick& Click);
+  bool LeaderOption(TCommandContext& Context, const TItemClick& Click);
+  void StartLeader(TCommandContext& Context);
+  void LeaderEnd(TCommandContext& Context, const TItemClick& Click);
+  void PlaceLeader(TCommandContext& Context, bool Horizontal);
+  void CancelLeaderText(TCommandContext& Context);
+  void LeaderAgain(TCommandContext& Context);
+  bool DimValueStep(TCommandContext& Context, const TItemClick& Click);
+  void ReplaceByDimValue(TCommandContext& Context);
+  // The window of levels 43 and 51: its start, its end (the texts in it
+  // selected), Esc while it follows the mouse; a right click toggling one text.
+  void StartWindow(TCommandContext& Context, int32_t Level);
+  void EndWindow(TCommandContext& Context);
+  void ToggleText(TCommandContext& Context);
+  // The menus of items 4 to 9.
+  void ShowToolLevel(TCommandContext& Context, int32_t Level);
+  // The text under the mouse, or null (nothing shown).
+  TMvkText* FindText(TCommandContext& Context);
+
   // Levels and the steps that decide what Index 0 does at level 0.
   static constexpr int32_t ChangeLevel = 1;
   static constexpr int32_t MoveLevel = 2;
@@ -112,6 +191,8 @@ class TCmdTextEdit : public TCommandHandler {
   static constexpr int32_t ChangedStep = 5;
   static constexpr int32_t MovedStep = 7;
   static constexpr int32_t CopiedStep = 15;
+  static constexpr int32_t MemoPlacedStep = 14;
+  static constexpr int32_t MemoAnchorStep = 7;
 
   std::unique_ptr<TTextEditHost> TextHost;
   // The base-point offset of the last placement (the lock drops the
@@ -119,4 +200,7 @@ class TCmdTextEdit : public TCommandHandler {
   std::array<int32_t, 2> MoveOffset{};
   // The angle level (24 or 314) that the mouse-angle sub-mode returns to.
   int32_t AngleLevel = 0;
+  // Even spacing: the picked text's frame and its end point when picked.
+  TJustifyFrame JustifyFrame;
+  TFPoint JustifyEnd{};
 };

@@ -15,6 +15,7 @@
 #include "commands/CmdExtend.h"
 #include "commands/CmdFile.h"
 #include "commands/CmdLine.h"
+#include "commands/CmdLineChange.h"
 #include "commands/CmdMove.h"
 #include "commands/CmdOrthoLine.h"
 #include "commands/CmdParallelMainFormHost.h"
@@ -45,6 +46,7 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
   Dispatcher.AddHandler(std::make_unique<TCmdChamfer>(), {TCmdChamfer::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdCentreLine>(), {TCmdCentreLine::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdDivide>(), {TCmdDivide::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdLineChange>(), {TCmdLineChange::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdPoint>(), {TCmdPoint::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdExtend>(), {TCmdExtend::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdParallel>(std::make_unique<TCmdParallelMainFormHost>(Form)),

@@ -29,7 +29,7 @@ namespace {
 constexpr uint8_t kNoSwitch = 99;  // a switching-table entry that names no layer
 constexpr int kArrowCursor = -2;
 constexpr int kAxisAngleCategory = 30;
-constexpr int kHatchCategory = 9;
+constexpr int kParallelCategory = 9;
 constexpr int kDimensionCategory = 27;
 constexpr int kMeasureCategory = 29;
 
@@ -285,7 +285,10 @@ void TMainForm::ShowCategoryPanels(int Category) {
     LineOptP->Collapse();
     LineOptP->hide();
   }
-  ShowHatchPanel(Category == kHatchCategory, 1);
+  // Every switch closes the strip; the parallel lines open it again, fresh,
+  // as their distance presets. The hatch strip is the hatch step's own.
+  ShowHatchPanel(false, 0);
+  if (Category == kParallelCategory) ShowHatchPanel(true, 0);
   ShowDimensionPanel(Category == kDimensionCategory);
   ShowInfoPanel(Category == kMeasureCategory);
 }

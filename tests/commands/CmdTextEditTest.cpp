@@ -12,8 +12,7 @@
 #include "operations/AngleInput.h"
 #include "operations/MvkOperations.h"
 #include "operations/TextTools.h"
-#include "tests/commands/BandOperationHost.h"
-#include "tests/commands/EngineFixture.h"
+#include "tests/commands/TextEngineFixture.h"
 
 namespace {
 
@@ -28,41 +27,14 @@ class TEditTextHost : public TTextEditHost {
   std::vector<int> Pages;
 };
 
-class CmdTextEditTest : public EngineTest {
+class CmdTextEditTest : public TextEngineTest {
  protected:
-  CmdTextEditTest() : Ops(std::make_unique<TBandOperationHost>(H.Model, State)) {
-    Context.Host = &H;
-    H.RealOps = &Ops;
-    H.Model.AttachDocument(Doc);
-    for (std::size_t Kind = 0; Kind < H.Model.CharSets.size(); ++Kind) {
-      TCharSet& C = H.Model.CharSets[Kind];
-      C.Height = C.Width = static_cast<int16_t>(20 + 5 * Kind);
-      C.Color = static_cast<uint8_t>(1 + Kind % 6);
-    }
+  CmdTextEditTest() {
     auto Edit = std::make_unique<TCmdTextEdit>(std::unique_ptr<TTextEditHost>(EditHost = new TEditTextHost));
     Handler = Edit.get();
     Dispatcher.AddHandler(std::move(Edit), {TCmdTextEdit::Category});
   }
 
-  void ClickAt(float X, float Y, int Button = 1) {
-    State.MousePixel = H.Model.WorldToScreen(TFPoint{X, Y});
-    Send(MenuP.MenuLevel * 10 + Button);
-  }
-  void EnterText(const std::string& S) {
-    TItemClick Click;
-    Click.Index = MenuP.MenuLevel * 10;
-    Click.ValueS = S;
-    Dispatcher.MenuPItemClick(Context, Click);
-  }
-  void EnterNumber(Extended Value) {
-    TItemClick Click;
-    Click.Index = MenuP.MenuLevel * 10;
-    Click.Count = 1;
-    Click.Value1 = Value;
-    Dispatcher.MenuPItemClick(Context, Click);
-  }
-  void Item(int Tag) { Send(MenuP.MenuLevel * 10 + Tag); }
-  void Esc() { Send(-MenuP.MenuLevel); }
   // A text of kind 3 with its first point at (X, Y), placed as the text
   // command places it (one undo step), then the edit command.
   TMvkText& Placed(const std::string& S, float X = 20, float Y = 20, bool Vertical = false) {
@@ -75,16 +47,7 @@ class CmdTextEditTest : public EngineTest {
     return *T;
   }
   TMvkText& Newest() { return dynamic_cast<TMvkText&>(*Doc.Lists[lkTexts]->Item(0)); }
-  int Texts() { return Doc.Lists[lkTexts]->Count(); }
-  static Extended Length(const TMvkText& T) {
-    TFPoint E;
-    T.GetEndPos(E);
-    return FPointDistance(T.GetPos(), E);
-  }
 
-  TMvkWorkData Doc{"t.mvk", "/tmp/t.mvk"};
-  TFakeCommandHost H;
-  TMvkOperations Ops;
   TEditTextHost* EditHost = nullptr;
   TCmdTextEdit* Handler = nullptr;
 };
@@ -156,16 +119,6 @@ TEST_F(CmdTextEditTest, AClickOnNoTextBeepsAndSaysSoAtEachPick) {
     if (C.Level == 3) Esc();
   }
   EXPECT_EQ(Newest().State, stNormal);
-}
-
-TEST_F(CmdTextEditTest, TheUnbuiltItemsOfTheTopMenuSaySoOnTheStatusBar) {
-  Choose(TCmdTextEdit::Category);
-  for (int Tag = 4; Tag <= 9; ++Tag) {
-    mvk::SetStatusText(1, QString());
-    Item(Tag);
-    EXPECT_EQ(Ui.StatusText(1), QStringLiteral("このコマンドはまだ使用できません")) << Tag;
-    EXPECT_EQ(MenuP.MenuLevel, 0);
-  }
 }
 
 TEST_F(CmdTextEditTest, AMovedTextFollowsHiddenIsPlacedByTheClickAndIndex0TakesItUpAgain) {

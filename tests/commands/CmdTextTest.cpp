@@ -18,8 +18,7 @@
 #include "operations/MvkOperations.h"
 #include "operations/TextTools.h"
 #include "platform/Cp932.h"
-#include "tests/commands/BandOperationHost.h"
-#include "tests/commands/EngineFixture.h"
+#include "tests/commands/TextEngineFixture.h"
 
 namespace {
 
@@ -90,23 +89,9 @@ class TTextMoveHost : public TTextEditHost {
   void EnvironmentSettings(int) override {}
 };
 
-class TCounterHost : public TFakeCommandHost {
- public:
-  void SetCounterMessage(int Line, const QString& Text) override { Messages[static_cast<std::size_t>(Line)] = Text; }
-  std::array<QString, 3> Messages;
-};
-
-class CmdTextTest : public EngineTest {
+class CmdTextTest : public TextEngineTest {
  protected:
-  CmdTextTest() : Ops(std::make_unique<TBandOperationHost>(H.Model, State)) {
-    Context.Host = &H;
-    H.RealOps = &Ops;
-    H.Model.AttachDocument(Doc);
-    for (std::size_t Kind = 0; Kind < H.Model.CharSets.size(); ++Kind) {
-      TCharSet& C = H.Model.CharSets[Kind];
-      C.Height = C.Width = static_cast<int16_t>(20 + 5 * Kind);
-      C.Color = static_cast<uint8_t>(1 + Kind % 6);
-    }
+  CmdTextTest() {
     auto Handler = std::make_unique<TCmdText>(std::unique_ptr<TTextCommandHost>(Text = new TTextHost));
     Dispatcher.AddHandler(std::move(Handler), {TCmdText::Category});
     Dispatcher.AddHandler(std::make_unique<TCmdTextEdit>(std::make_unique<TTextMoveHost>()), {TCmdTextEdit::Category});
@@ -116,27 +101,7 @@ class CmdTextTest : public EngineTest {
     MemoBlock().Block.FrameShown = false;
   }
 
-  void ClickAt(float X, float Y, int Button = 1) {
-    State.MousePixel = H.Model.WorldToScreen(TFPoint{X, Y});
-    Send(MenuP.MenuLevel * 10 + Button);
-  }
-  void EnterText(const std::string& S) {
-    TItemClick Click;
-    Click.Index = MenuP.MenuLevel * 10;
-    Click.ValueS = S;
-    Dispatcher.MenuPItemClick(Context, Click);
-  }
-  void EnterNumber(Extended Value) {
-    TItemClick Click;
-    Click.Index = MenuP.MenuLevel * 10;
-    Click.Count = 1;
-    Click.Value1 = Value;
-    Dispatcher.MenuPItemClick(Context, Click);
-  }
-  void Item(int Tag) { Send(MenuP.MenuLevel * 10 + Tag); }
-  void Esc() { Send(-MenuP.MenuLevel); }
   QString Prompt() const { return MenuP.Prompt(); }
-  int Texts() { return Doc.Lists[lkTexts]->Count(); }
   const TMvkText& NewestText() { return dynamic_cast<const TMvkText&>(*Doc.Lists[lkTexts]->Item(0)); }
   // A text typed at (20, 20) and placed.
   void Place(const std::string& S) {
@@ -144,9 +109,6 @@ class CmdTextTest : public EngineTest {
     EnterText(S);
   }
 
-  TMvkWorkData Doc{"t.mvk", "/tmp/t.mvk"};
-  TCounterHost H;
-  TMvkOperations Ops;
   TTextHost* Text = nullptr;
 };
 
@@ -723,6 +685,22 @@ TEST_F(CmdTextTest, APopupTextIsPlacedAtTheFreePointMovedAndTheCommandComesBack)
   EXPECT_EQ(State.InterruptMode, -1);
   EXPECT_EQ(MenuP.MenuLevel, 3);
   EXPECT_EQ(Prompt(), QStringLiteral("◆文字位置ﾏｳｽ指示◆　垂直(L,R)"));
+
+  // "引出文字": the placed text goes on to get a leader.
+  SaveCommandState(MenuP, State);
+  State.SavedCmdStep = 2;
+  Send(997);
+  EXPECT_EQ(MenuP.MenuLevel, 997);
+  EnterText("L");
+  EXPECT_EQ(Texts(), 2);
+  EXPECT_EQ(State.InterruptMode, TCmdTextEdit::Category);
+  EXPECT_EQ(MenuP.MenuLevel, 81);
+  EXPECT_EQ(Prompt(), QStringLiteral("◆文字引出始点ﾏｳｽ指示◆"));
+  Esc();  // the leader is not wanted: the text goes and the entry is back
+  EXPECT_EQ(Texts(), 1);
+  EXPECT_EQ(State.InterruptMode, -1);
+  Esc();
+  EXPECT_EQ(MenuP.MenuLevel, 0);
 
   // Esc in a popup entry leaves it as the entry's own Esc does.
   SaveCommandState(MenuP, State);

@@ -1,5 +1,6 @@
 // The hatch, measurement and dimension panels, and the window opening them
-// fresh each time.
+// fresh each time: the hatch strip as the parallel lines' preset row or as
+// the hatch step's own strip.
 
 #include <QComboBox>
 #include <QLabel>
@@ -178,6 +179,77 @@ TEST_F(FloatingPanelsTest, HidingFreesAndShowingStartsFresh) {
   EXPECT_NE(F.SunpouP, nullptr);
   F.ShowCategoryPanels(0);
   EXPECT_EQ(F.SunpouP, nullptr);
+}
+
+// The strip's form after a category switch or the hatch step's start.
+enum class THatchForm { None, Presets, Hatch };
+
+void PrintTo(THatchForm Form, std::ostream* Out) {
+  static const char* const kNames[] = {"none", "presets", "hatch"};
+  *Out << kNames[static_cast<int>(Form)];
+}
+
+THatchForm FormOf(const THachP* P) {
+  if (P == nullptr) return THatchForm::None;
+  return P->IsPresetRow() ? THatchForm::Presets : THatchForm::Hatch;
+}
+
+TEST_F(FloatingPanelsTest, OnlyTheParallelCategoryShowsThePresetRowAndEveryOpeningIsFresh) {
+  TMainForm& F = Started();
+  F.SettingsRecord().LDistances = {100, 250.5L, 3000, 4, 5, 6};
+  constexpr int kHatchStart = -1;  // the hatch step opening its strip
+  const std::pair<int, THatchForm> Steps[] = {
+      {9, THatchForm::Presets},          {kHatchStart, THatchForm::Hatch},  // out of the preset row
+      {9, THatchForm::Presets},          {9, THatchForm::Presets},           // chosen again
+      {4, THatchForm::None},             {kHatchStart, THatchForm::Hatch},
+      {kHatchStart, THatchForm::Hatch},  {5, THatchForm::None},
+  };
+  for (const auto& [Step, Expected] : Steps) {
+    if (Step == kHatchStart) {
+      F.ShowHatchPanel(true, 1);
+    } else {
+      F.ShowCategoryPanels(Step);
+    }
+    ASSERT_EQ(FormOf(F.HachP), Expected) << Step;
+    if (Expected == THatchForm::None) continue;
+    const bool Presets = Expected == THatchForm::Presets;
+    EXPECT_EQ(F.HachP->height(), Presets ? 22 : 27) << Step;
+    EXPECT_EQ(F.HachP->HachAngleEdit->isHidden(), Presets) << Step;
+    EXPECT_EQ(F.HachP->Buttons[0]->text(), Presets ? QStringLiteral("100.000") : QStringLiteral("斜線")) << Step;
+    EXPECT_EQ(F.HachP->Buttons[1]->text(), Presets ? QStringLiteral("250.500") : QStringLiteral("二重")) << Step;
+    EXPECT_EQ(F.HachP->Buttons[5]->isCheckable(), !Presets) << Step;
+  }
+}
+
+// The stand-in engine, remembering the items the window raises.
+class TItemRecorder : public TCommandDispatcher {
+ public:
+  void MenuPItemClick(TCommandContext& Context, const TItemClick& Click) override {
+    Clicks.push_back({Click.Index, Click.Value1});
+    TCommandDispatcher::MenuPItemClick(Context, Click);
+  }
+  std::vector<std::pair<int32_t, Extended>> Clicks;
+};
+
+TEST_F(FloatingPanelsTest, PresetButtonsFeedTheRunningFixedDistanceBand) {
+  TMainForm& F = Started();
+  auto Recorder = std::make_unique<TItemRecorder>();
+  TItemRecorder& R = *Recorder;
+  F.Services().Commands = std::move(Recorder);
+  F.SettingsRecord().LDistances = {100, 250.5L, 3000, 4, 5, 6};
+  TCommandState& S = F.Command();
+  // Chosen twice: the second, fresh row must not swallow the first click.
+  F.ShowCategoryPanels(9);
+  F.ShowCategoryPanels(9);
+  ASSERT_EQ(FormOf(F.HachP), THatchForm::Presets);
+  F.HachP->Buttons[2]->click();  // no band yet: only the distance
+  EXPECT_EQ(S.ParallelDistance, 3000);
+  EXPECT_TRUE(R.Clicks.empty());
+  S.CmdMode = 12;
+  S.InputOptionFlags = 0x01;
+  F.HachP->Buttons[1]->click();
+  EXPECT_EQ(R.Clicks, (std::vector<std::pair<int32_t, Extended>>{{10, 250.5L}}));
+  EXPECT_TRUE(F.HachP->isVisible());
 }
 
 TEST_F(FloatingPanelsTest, DimensionDetailsOpenTheSettingsAndReloadTheChoices) {
