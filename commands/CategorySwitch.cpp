@@ -14,6 +14,7 @@ namespace {
 
 constexpr Extended kRightAngle = 1.5707963267948966L;
 constexpr Extended kFifteenDegrees = 0.26179938779914941L;
+constexpr int kPointCategory = 12;  // 点操作
 
 // The command write layer slot of a category: 0 hatch, 1 shape, 2 text,
 // 3 dimension; -1 for the categories that keep the layer.
@@ -109,6 +110,9 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
   State.InterruptMode = -1;
   if (Host != nullptr) {
     Host->ShowTextPopupItems(Category == 25);
+    // The point commands start with the point colours; every other
+    // category with the line colours.
+    Host->ShowPointPen(Category == kPointCategory);
     Host->CloseCommandWindows();
   }
   OperationsOf(Context).EndCommandMode(State);

@@ -92,6 +92,8 @@ void TCmdDivide::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   ForgetIfGone(Context, Line2);
   const int32_t I = Click.Index;
   if (I >= 1 && I <= 3) {
+    // Division points take the point colour the pen panel now offers.
+    Context.Host->ShowPointPen(I != 3);
     ShowLevel(Context, I);
     return;
   }
@@ -300,6 +302,7 @@ void TCmdDivide::FirstLevelEsc(TCommandContext& Context, int32_t Level) {
     return;
   }
   S.CmdMode = 0;
+  Context.Host->ShowPointPen(false);
   ShowTopMenu(Context, Category, false);
 }
 

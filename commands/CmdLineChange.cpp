@@ -79,6 +79,7 @@ void TCmdLineChange::ShowTop(TCommandContext& Context, bool AfterChange) {
     return;
   }
   S.CmdStep = 0;
+  Context.Host->ShowPointPen(false);
   Context.MenuP.SetCommandMenu(Category);
   if (S.CmdOption == 1) Context.MenuP.SetItemCaption(5, LineChangeLayerCaption(Context));
 }
@@ -110,7 +111,9 @@ void TCmdLineChange::TopClick(TCommandContext& Context, int Tag) {
     case 1: RangeStart(Context, 1); return;
     case 2: ChangeOne(Context); return;
     case 3:
+      // The points take the point colour the pen panel now offers.
       Context.State.CmdMode = 0;
+      Context.Host->ShowPointPen(true);
       ShowMenu(Context, 3);
       return;
     case 4:

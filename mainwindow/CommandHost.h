@@ -112,6 +112,9 @@ class TCommandHost {
   virtual int ToolTextKind() const = 0;
   // The text popup items "任意位置文字" and "引出文字".
   virtual void ShowTextPopupItems(bool Shown) = 0;
+  // The pen panel offers point colours (the point colour shown, a click
+  // choosing the colour of new points) or line colours and types.
+  virtual void ShowPointPen(bool Points) = 0;
   // Runs a backup that fell due while a command ran.
   virtual void RunPendingAutoSave() = 0;
   // The line options panel's choices that new lines of categories 3 and 5

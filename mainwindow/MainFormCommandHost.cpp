@@ -10,6 +10,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/panels/BtnsPanel.h"
 #include "mainwindow/panels/GridPanel.h"
 
 TMvkCanvasModel& TMainFormCommandHost::Canvas() { return *Form.CanvasP; }
@@ -132,3 +133,8 @@ void TMainFormCommandHost::RefreshLayerGrid() {
 }
 
 TMvkList* TMainFormCommandHost::CollectedPoints() { return Form.CollectedPoints.get(); }
+
+void TMainFormCommandHost::ShowPointPen(bool Points) {
+  TMvkCanvas& Canvas = *Form.CanvasP;
+  Form.PenPanel->SetColorAndMode(Points ? bmDot : bmLine, Points ? Canvas.CurDotColor : Canvas.CurColor);
+}

@@ -41,6 +41,7 @@ class TMainFormCommandHost : public TCommandHost {
   void SetCategoryCursor(int Category) override;
   int ToolTextKind() const override;
   void ShowTextPopupItems(bool Shown) override;
+  void ShowPointPen(bool Points) override;
   void RunPendingAutoSave() override;
   TLineOptions* LineOptions() override;
   void ShowLineOptions() override;

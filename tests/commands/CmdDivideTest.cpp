@@ -247,4 +247,12 @@ TEST_F(CmdDivideTest, EscStepsBackThroughTheLevels) {
   }
 }
 
+TEST_F(CmdDivideTest, ThePenPanelOffersPointColoursWhilePointsAreDivided) {
+  const std::pair<int32_t, bool> Steps[] = {{1, true}, {-1, false}, {2, true}, {-2, false}, {3, false}};
+  for (const auto& [Index, Points] : Steps) {
+    Send(Index);
+    EXPECT_EQ(Host.PointPen, Points) << Index;
+  }
+}
+
 }  // namespace

@@ -300,4 +300,12 @@ TEST_F(CmdLineChangeTest, InsideAnInterruptAChangeGivesTheInterruptedCommandBack
   EXPECT_EQ(MenuP.Prompt(), QStringLiteral("interrupted"));
 }
 
+TEST_F(CmdLineChangeTest, ThePointChangeOffersPointColoursUntilTheTopMenuComesBack) {
+  Send(3);
+  EXPECT_TRUE(Host.PointPen);
+  Send(-3);
+  EXPECT_FALSE(Host.PointPen);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+}
+
 }  // namespace

@@ -122,6 +122,7 @@ class TFakeCommandHost : public TCommandHost {
   void SetCategoryCursor(int Category) override { Cursors.push_back(Category); }
   int ToolTextKind() const override { return 3; }
   void ShowTextPopupItems(bool Shown) override { TextItems = Shown; }
+  void ShowPointPen(bool Points) override { PointPen = Points; }
   void RunPendingAutoSave() override { ++AutoSaves; }
   void SetPenCursor() override { Cursors.push_back(kPenCursor); }
   void ShowPaints() override { PaintsShown = true; }
@@ -145,6 +146,7 @@ class TFakeCommandHost : public TCommandHost {
   std::vector<QString> Labels;
   int Undos = 0;
   std::map<int, int> Counters;
+  bool PointPen = false;  // the pen panel offers point colours
   int Nudges = 0;
   std::optional<int32_t> ArrowSetting;  // the user's arrow size, when the host keeps one
   std::vector<int> Calculators;  // every offer (1, 2) and withdrawal (0)
