@@ -200,7 +200,4 @@ class TCmdTextEdit : public TCommandHandler {
   std::array<int32_t, 2> MoveOffset{};
   // The angle level (24 or 314) that the mouse-angle sub-mode returns to.
   int32_t AngleLevel = 0;
-  // Even spacing: the picked text's frame and its end point when picked.
-  TJustifyFrame JustifyFrame;
-  TFPoint JustifyEnd{};
 };

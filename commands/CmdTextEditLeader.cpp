@@ -3,9 +3,10 @@
 // mouse (left) or horizontal (right), with the leader, its underline and
 // its end mark in one undo step "文字引出".
 //
-// The text stays where it is, shown, until it is placed: nothing follows
-// the mouse between the clicks, so no end of the command can leave it
-// hidden.
+// The text stays where it is, shown, until it is placed; what follows the
+// mouse between the clicks are XOR previews (operations/TextEditBands.h),
+// taken off before every step that changes the mode, so no end of the
+// command can leave it hidden or a preview behind.
 
 #include <QString>
 
@@ -19,6 +20,7 @@
 #include "core/MvkText.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/TextEditBands.h"
 #include "operations/TextTools.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
@@ -41,6 +43,13 @@ QString LeaderPrompt(int32_t Level) {
     case 8111: return QStringLiteral("◆文字貼付位置ﾏｳｽ指示◆　任意角(L) / 水平(R)");
     default: return QStringLiteral("◆引き出し文字ﾏｳｽ指示◆");
   }
+}
+
+// The band dispatcher draws the leader's previews from these.
+void KeepLeaderSettingsForBands(TCommandContext& Context, const TLeaderSettings& Settings) {
+  TTextEditBands& Bands = TextEditBands();
+  Bands.LeaderOffset = {Settings.Offsets[0], Settings.Offsets[1]};
+  Bands.LeaderStep30 = Context.Host->LeaderAngleStep() != 0;
 }
 
 bool IsLeaderLevel(int32_t Level) { return Level == 8 || Level == 81 || Level == 811 || Level == 8111; }
@@ -66,6 +75,10 @@ void TakeUpTextForLeader(TCommandContext& Context, TMvkText& Text) {
   S.CmdMode = kLeaderTextMode;
   S.CmdStep = 0;
   S.RubberMode = 1;
+  TTextEditBands& Bands = TextEditBands();
+  Bands.LeaderStep30 = Context.Host->LeaderAngleStep() != 0;
+  Bands.LeaderLineShown = false;
+  ShowLeaderTextPreview(Context.Host->Canvas(), S);
   ShowLeaderLevel(Context, 81);
   mvk::SetStatusText(1, mvk::Cp932ToQString(Text.Text));
 }
@@ -84,6 +97,7 @@ bool TCmdTextEdit::LeaderStep(TCommandContext& Context, const TItemClick& Click)
     case 811: case 812: {
       TFPoint P;
       if (!GetInputPoint(Context, Click.Index == 812, false, P)) return true;
+      EraseTextEditBand(Context.Host->Canvas(), S);
       S.CurrentPoint = S.SecondPoint = P;
       S.CmdStep = kLeaderEndStep;
       S.CmdMode = kLeaderStartMode;
@@ -91,12 +105,17 @@ bool TCmdTextEdit::LeaderStep(TCommandContext& Context, const TItemClick& Click)
       return true;
     }
     case -811:
+      EraseTextEditBand(Context.Host->Canvas(), S);
       S.CmdStep = 0;
       S.CmdMode = kLeaderTextMode;
+      S.StartPoint = S.PickedText->GetPos();
+      ShowLeaderTextPreview(Context.Host->Canvas(), S);
       ShowLeaderLevel(Context, 81);
       return true;
     case 8111: case 8112: LeaderEnd(Context, Click); return true;
     case -8111:
+      EraseTextEditBand(Context.Host->Canvas(), S);
+      ShowFixedLeader(Context.Host->Canvas(), S, false);
       S.RubberMode = 1;
       S.CmdMode = kLeaderStartMode;
       ShowLeaderLevel(Context, 811);
@@ -113,9 +132,12 @@ bool TCmdTextEdit::LeaderOption(TCommandContext& Context, const TItemClick& Clic
   if (Tag == 3) TextHost->ToggleLeaderType();
   if (Tag == 4) TextHost->EnvironmentSettings(kLeaderSettingsPage);
   if (Tag == 5) {
+    // The band drawn with the old step comes off; the next move draws it
+    // with the new one.
+    if (Context.State.CmdMode == kLeaderStartMode) EraseTextEditBand(Context.Host->Canvas(), Context.State);
     TextHost->ToggleLeaderAngleStep();
-    Context.State.RubberMode = 1;
   }
+  KeepLeaderSettingsForBands(Context, TextHost->LeaderSettings());
   ShowLeaderLevel(Context, Level);
   return true;
 }
@@ -123,6 +145,7 @@ bool TCmdTextEdit::LeaderOption(TCommandContext& Context, const TItemClick& Clic
 void TCmdTextEdit::StartLeader(TCommandContext& Context) {
   TMvkText* Text = PickText(Context, false);
   if (Text == nullptr) return;
+  KeepLeaderSettingsForBands(Context, TextHost->LeaderSettings());
   TakeUpTextForLeader(Context, *Text);
 }
 
@@ -130,15 +153,19 @@ void TCmdTextEdit::LeaderEnd(TCommandContext& Context, const TItemClick& Click) 
   TCommandState& S = Context.State;
   TFPoint P;
   if (!GetInputPoint(Context, Click.Index == 8112, false, P)) return;
+  EraseTextEditBand(Context.Host->Canvas(), S);
   if (Context.Host->LeaderAngleStep() != 0) P = SnapLeaderEnd(S.SecondPoint, P, Context.Host->Canvas().CrossAngle);
   S.CurrentPoint = S.StartPoint = P;
   S.CmdMode = kLeaderPlaceMode;
+  ShowFixedLeader(Context.Host->Canvas(), S, true);
   ShowLeaderLevel(Context, 8111);
 }
 
 void TCmdTextEdit::PlaceLeader(TCommandContext& Context, bool Horizontal) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  EraseTextEditBand(Canvas, S);
+  ShowFixedLeader(Canvas, S, false);
   S.CurrentPoint = Canvas.ScreenToWorld(S.MousePixel);
   TLeaderSettings Settings = TextHost->LeaderSettings();
   Settings.Type = Context.Host->LeaderType();
@@ -169,6 +196,7 @@ void TCmdTextEdit::PlaceLeader(TCommandContext& Context, bool Horizontal) {
 void TCmdTextEdit::CancelLeaderText(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (S.PickedText == nullptr) return;
+  EraseTextEditBand(Context.Host->Canvas(), S);
   if (S.InterruptMode == TCmdTextEdit::Category && S.SavedCmdStep == kLeaderFromTextStep) {
     ReopenTextEntry(Context);
     return;
@@ -193,6 +221,8 @@ void TCmdTextEdit::LeaderAgain(TCommandContext& Context) {
   if (S.CmdStep == ChangedStep && S.PickedText != nullptr && TakeBackCommittedStep(Context, false)) {
     S.CmdMode = kLeaderPlaceMode;
     S.CmdStep = kLeaderEndStep;
+    S.RubberMode = 1;
+    ShowFixedLeader(Context.Host->Canvas(), S, true);
     ShowLeaderLevel(Context, 8111);
     Context.Host->NudgeCursor();
     return;

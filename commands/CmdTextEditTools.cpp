@@ -18,6 +18,7 @@
 #include "mainwindow/MenuPanel.h"
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
+#include "operations/TextEditBands.h"
 #include "operations/TextTools.h"
 #include "operations/WindowSelect.h"
 #include "platform/Cp932.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int32_t kEditWindowMode = 35;
 constexpr int32_t kEditWindowChosenMode = 36;
-constexpr int32_t kEditJustifyMode = 39;
 
 const std::vector<TCommandMenu>& TextEditMenuTable() {
   static const std::vector<TCommandMenu> Menus = {
@@ -300,12 +300,15 @@ void TCmdTextEdit::StartJustify(TCommandContext& Context) {
   if (Text == nullptr) return;
   S.PickedText = Text;
   S.StartPoint = Text->GetPos();
-  Text->GetEndPos(JustifyEnd);
-  S.CurrentPoint = JustifyEnd;
-  JustifyFrame = JustifyFrameOf(Canvas, *Text);
-  S.MousePixel = Canvas.WorldToScreen(JustifyEnd);
+  // The frame follows the mouse through the band dispatcher, which reads
+  // the text's measures there.
+  TTextEditBands& Bands = TextEditBands();
+  Text->GetEndPos(Bands.JustifyEnd);
+  S.CurrentPoint = Bands.JustifyEnd;
+  Bands.Justify = JustifyFrameOf(Canvas, *Text);
+  S.MousePixel = Canvas.WorldToScreen(Bands.JustifyEnd);
   Context.Host->NudgeCursor();
-  S.CmdMode = kEditJustifyMode;
+  S.CmdMode = kTextJustifyMode;
   S.RubberMode = 1;
   ShowToolLevel(Context, 71);
   mvk::SetStatusText(1, mvk::Cp932ToQString(Text->Text));
@@ -318,9 +321,11 @@ void TCmdTextEdit::Justify(TCommandContext& Context, const TItemClick& Click) {
   if (Text == nullptr) return;
   TFPoint P;
   if (!GetInputPoint(Context, Click.Index % 2 == 0, false, P)) return;
+  EraseTextEditBand(Canvas, S);
   S.CmdMode = 0;
   Canvas.LogChange(Text, ckModified, lkTexts);
-  S.CurrentPoint = JustifyTextBand(Canvas, Text, S.StartPoint, JustifyEnd, JustifyFrame, P, false, pmNop);
+  const TTextEditBands& Bands = TextEditBands();
+  S.CurrentPoint = JustifyTextBand(Canvas, Text, S.StartPoint, Bands.JustifyEnd, Bands.Justify, P, false, pmNop);
   EndTextEditChange(Canvas, *Text);
   CloseCommandStep(Context, QStringLiteral("均等割付"));
   S.PickedText = nullptr;
@@ -332,6 +337,7 @@ void TCmdTextEdit::Justify(TCommandContext& Context, const TItemClick& Click) {
 }
 
 void TCmdTextEdit::CancelJustify(TCommandContext& Context) {
+  EraseTextEditBand(Context.Host->Canvas(), Context.State);
   Context.State.CmdMode = 0;
   Context.State.PickedText = nullptr;
   ShowToolLevel(Context, 7);

@@ -16,6 +16,7 @@
 #include "operations/RangeBand.h"
 #include "operations/ShapeBand.h"
 #include "operations/Snapping.h"
+#include "operations/TextEditBands.h"
 #include "operations/TextTools.h"
 #include "operations/WindowSelect.h"
 #include "platform/UiServices.h"
@@ -129,6 +130,10 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
     if (Canvas.ControlCursor < 10) TextMoveBand(Canvas, S, P, Marker);
     return;
   }
+  if (IsTextEditBandMode(S.CmdMode)) {
+    TextEditBand(Canvas, S, P, Marker);
+    return;
+  }
   if (S.CmdMode == kTextChangeMode) {
     // The outline stays on the text; only a repaint takes it off.
     if (Marker == 2) {
@@ -224,6 +229,16 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case kTextMoveMode:
     case kTextChangeMode:
       EndTextEditMode(HostValue->Canvas(), S);
+      break;
+    case kTextJustifyMode:
+      EndTextEditBand(HostValue->Canvas(), S);
+      // The text stays as it was: only the end point it was given goes.
+      S.PickedText = nullptr;
+      break;
+    case kTextLeaderStartMode:
+    case kTextLeaderPlaceMode:
+    case kTextLeaderTextMode:
+      EndTextEditBand(HostValue->Canvas(), S);
       break;
     case kTextEntryMode:
       EndTextEntryBand(HostValue->Canvas(), S);

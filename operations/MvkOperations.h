@@ -7,8 +7,9 @@
 // (regular polygon), 12 (parallel line), 14 (chain line), 17 (circle), 18
 // (ellipse), 19 (arc), 23 (the outline of a text moved or copied), 24 (the
 // outline of a text whose string changes, drawn again after a repaint), 32
-// (the angle input sub-mode), 34 (the floating copy) and 35 (the range
-// window). A mode without a band
+// (the angle input sub-mode), 34 (the floating copy), 35 (the range
+// window), and the text edit previews of modes 20, 21, 25 and 39
+// (operations/TextEditBands.h). A mode without a band
 // here draws nothing.
 
 #include <QPoint>

@@ -3,6 +3,9 @@
 // spacing; misses, and the steps Esc and Index 0 take back and must never
 // take back.
 
+#include <QImage>
+#include <vector>
+
 #include "tests/commands/TextEditToolsFixture.h"
 
 namespace {
@@ -241,6 +244,87 @@ TEST_F(CmdTextEditToolsTest, EscWhileTheEndIsAskedLeavesTheTextAsItWas) {
   EXPECT_EQ(State.CmdMode, 0);
   EXPECT_NEAR(Length(T), 5, 1e-3);
   EXPECT_EQ(H.Labels.size(), 1u);
+}
+
+// ---- previews ----
+
+// The even-spacing frame (39) and the leader's band (20) and placement (21)
+// follow the mouse in XOR; the category switch takes them off, with the
+// fixed leader and the waiting text's outline, and leaves the text shown.
+TEST_F(CmdTextEditToolsTest, ThePreviewsFollowTheMouseAndTheCategorySwitchLeavesOnlyTheText) {
+  TMvkText& T = Placed("ABCD", 20, 20, 1);
+  struct TCase {
+    int ItemTag;
+    std::vector<TFPoint> Clicks;
+    int32_t Mode;
+  };
+  const TFPoint OnText{20.5f, 20.5f};
+  for (const TCase& C : {TCase{7, {OnText}, 39}, TCase{8, {OnText, {30, 30}}, 20},
+                         TCase{8, {OnText, {30, 30}, {35, 25}}, 21}}) {
+    SCOPED_TRACE(C.Mode);
+    const QImage Before = H.Model.Screen.copy();
+    Item(C.ItemTag);
+    for (const TFPoint P : C.Clicks) ClickAt(P.X, P.Y);
+    ASSERT_EQ(State.CmdMode, C.Mode);
+    const QImage Waiting = H.Model.Screen.copy();
+    Ops.DrawRubberBand(State, {40, 10}, 15);
+    EXPECT_NE(H.Model.Screen, Waiting);
+    const QImage First = H.Model.Screen.copy();
+    Ops.DrawRubberBand(State, {10, 15}, 15);
+    EXPECT_NE(H.Model.Screen, First);
+    Ops.DrawRubberBand(State, {40, 10}, 15);
+    EXPECT_EQ(H.Model.Screen, First) << "no trail";
+    Choose(TCmdTextEdit::Category);
+    EXPECT_EQ(State.CmdMode, 0);
+    EXPECT_EQ(H.Model.Screen, Before);
+    EXPECT_EQ(T.State, stNormal);
+    EXPECT_EQ(T.GetPos(), (TFPoint{20, 20}));
+  }
+}
+
+// The leader text waiting for its start shows its outline until the start
+// is clicked; the steps back and Esc take every preview off again.
+TEST_F(CmdTextEditToolsTest, TheLeaderStepsBackWithoutLeavingAPreview) {
+  TMvkText& T = Placed("ABCD", 20, 20, 1);
+  const QImage Before = H.Model.Screen.copy();
+  Item(8);
+  ClickAt(20.5f, 20.5f);
+  EXPECT_EQ(State.CmdMode, 25);
+  const QImage Waiting = H.Model.Screen.copy();
+  EXPECT_NE(Waiting, Before);
+  Ops.DrawRubberBand(State, {40, 10}, 15);
+  EXPECT_EQ(H.Model.Screen, Waiting) << "the waiting text does not follow the mouse";
+  ClickAt(30, 30);
+  Ops.DrawRubberBand(State, {40, 10}, 15);
+  ClickAt(35, 25);
+  Ops.DrawRubberBand(State, {10, 15}, 15);
+  Esc();  // back to the leader band
+  Ops.DrawRubberBand(State, {40, 10}, 15);
+  Esc();  // back to the waiting text
+  EXPECT_EQ(H.Model.Screen, Waiting);
+  Esc();
+  EXPECT_EQ(H.Model.Screen, Before);
+  Esc();  // to the top
+  // Even spacing: Esc takes the frame off; a click stretches the text
+  // with no frame left on it.
+  Item(7);
+  ClickAt(20.5f, 20.5f);
+  Ops.DrawRubberBand(State, {40, 10}, 15);
+  Esc();
+  EXPECT_EQ(H.Model.Screen, Before);
+  ClickAt(20.5f, 20.5f);
+  Ops.DrawRubberBand(State, {45, 12}, 15);  // a frame longer than the text will be
+  ClickAt(40, 20);
+  EXPECT_EQ(State.CmdMode, 0);
+  Ops.DrawRubberBand(State, {40, 10}, 15);
+  const QImage Stretched = H.Model.Screen.copy();
+  Ops.DrawRubberBand(State, {10, 15}, 15);
+  EXPECT_EQ(H.Model.Screen, Stretched) << "the mode ended: nothing follows the mouse";
+  EXPECT_NEAR(Length(T), 20, 1e-3);
+  // What is left is the stretched text alone, as a repaint would show it.
+  H.Model.Screen.fill(QColor(0, 0, 0));
+  H.Model.DrawData(T, 0);
+  EXPECT_EQ(Stretched, H.Model.Screen);
 }
 
 }  // namespace
