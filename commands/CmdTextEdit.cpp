@@ -6,6 +6,8 @@
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkGeometry.h"
+#include "core/MvkServey.h"
+#include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
@@ -29,6 +31,7 @@ TCmdTextEdit::TCmdTextEdit(std::unique_ptr<TTextEditHost> Host) : TextHost(std::
 void TCmdTextEdit::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
   // The switch forgets the picks; the text worked on is one of them.
   Context.State.PickedText = nullptr;
+  PickedDimension = nullptr;
 }
 
 void TCmdTextEdit::ItemClick(TCommandContext& Context, const TItemClick& Click) {
@@ -61,22 +64,95 @@ void TCmdTextEdit::EndStep(TCommandContext& Context, bool WithEsc) {
 
 TMvkText* TCmdTextEdit::PickText(TCommandContext& Context, bool ShowEscOnMiss) {
   if (TMvkText* Text = FindText(Context)) return Text;
+  ReportNoText(Context, ShowEscOnMiss);
+  return nullptr;
+}
+
+void TCmdTextEdit::ReportNoText(TCommandContext& Context, bool ShowEscOnMiss) {
   mvk::Beep();
   if (ShowEscOnMiss) Context.MenuP.ShowPrompt(true, QString(), true);
   mvk::SetStatusText(1, QStringLiteral("読取可能データ無し"));
+}
+
+void TCmdTextEdit::ForgetDimension(TCommandState& S) {
+  if (PickedDimension != nullptr && S.PickedEntity2 == PickedDimension) S.PickedEntity2 = nullptr;
+  PickedDimension = nullptr;
+}
+
+TMvkText* TCmdTextEdit::PickDimensionText(TCommandContext& Context) {
+  int Index = 0;
+  int Part = 0;
+  PickedDimension = OperationsOf(Context).PickDimensionPart(Context.State.MousePixel, false, 3, Index, Part);
+  if (PickedDimension == nullptr || !PickedDimension->Label) {
+    ForgetDimension(Context.State);
+    return nullptr;
+  }
+  // Shown as picked while its value text is worked on; the end of the
+  // mode (a category switch) shows it normal again through PickedEntity2.
+  Context.State.PickedEntity2 = PickedDimension;
+  Context.Host->Canvas().DrawData(*PickedDimension, 0);
+  Context.Host->Canvas().ScreenChanged();
+  return PickedDimension->Label.get();
+}
+
+TMvkText* TCmdTextEdit::PickChangeText(TCommandContext& Context) {
+  ForgetDimension(Context.State);
+  if (TMvkText* Text = FindText(Context)) return Text;
+  if (TMvkText* Text = PickDimensionText(Context)) return Text;
+  ReportNoText(Context, true);
   return nullptr;
+}
+
+TMvkText* TCmdTextEdit::PickMoveText(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  S.PickedEntity2 = nullptr;
+  ForgetDimension(Context.State);
+  if (TMvkText* Text = FindText(Context)) {
+    S.GestureCodes[1] = kTextEditMoveGesture;
+    return Text;
+  }
+  // The labels of survey points and lots are not taken: the undo log holds
+  // only the drawing's lists, so their move could not be taken back.
+  if (TMvkText* Text = PickDimensionText(Context)) return Text;
+  ReportNoText(Context, true);
+  return nullptr;
+}
+
+// Only the owner of the held text counts: a text handed over by another
+// command comes with that command's picks.
+TMvkServey* TCmdTextEdit::HeldSurveyPoint(TCommandContext& Context) const {
+  auto* Survey = dynamic_cast<TMvkServey*>(Context.State.PickedEntity2);
+  if (Survey == nullptr || Context.State.PickedText == nullptr) return nullptr;
+  for (const auto& Label : Survey->Labels) {
+    if (Label.get() == Context.State.PickedText) return Survey;
+  }
+  return nullptr;
+}
+
+TMvkSize* TCmdTextEdit::HeldDimension(TCommandContext& Context) const {
+  const TMvkText* Text = Context.State.PickedText;
+  return PickedDimension != nullptr && Text != nullptr && PickedDimension->Label.get() == Text ? PickedDimension
+                                                                                                : nullptr;
+}
+
+void TCmdTextEdit::DrawHeldOwner(TCommandContext& Context, bool Release) {
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  TMvkData* Owner = HeldDimension(Context);
+  if (Owner == nullptr) Owner = HeldSurveyPoint(Context);
+  if (Owner == nullptr) return;
+  if (Release) Owner->TMvkData::SetState(stNormal);
+  Canvas.DrawData(*Owner, 0);
+  Canvas.ScreenChanged();
 }
 
 bool TCmdTextEdit::TopStep(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
   switch (Click.Index) {
     case 1:
-      if ((S.PickedText = PickText(Context, true)) != nullptr) StartChange(Context);
+      if ((S.PickedText = PickChangeText(Context)) != nullptr) StartChange(Context);
       return true;
     case 2:
-      S.PickedEntity2 = nullptr;
-      if ((S.PickedText = PickText(Context, true)) == nullptr) return true;
-      S.GestureCodes[1] = kTextEditMoveGesture;
+      if ((S.PickedText = PickMoveText(Context)) == nullptr) return true;
       StartMove(Context, *S.PickedText);
       return true;
     case 3:
@@ -166,15 +242,26 @@ void TCmdTextEdit::ApplyChange(TCommandContext& Context, const TItemClick& Click
   std::array<TFPoint, 2> Baseline{};
   TextChangePreview(Context.Host->Canvas(), S, toEraseOld, Baseline);
   Text.SetState(stNormal);
-  Canvas.LogChange(&Text, ckModified, lkTexts);
+  // A value text belongs to its dimension, which the undo log keeps whole.
+  TMvkSize* Dimension = HeldDimension(Context);
+  if (Dimension != nullptr) {
+    Dimension->SetState(stNormal);
+    Canvas.LogChange(Dimension, ckModified, lkSizes);
+  } else {
+    Canvas.LogChange(&Text, ckModified, lkTexts);
+  }
   Text.SetText(S.PendingText);
   if (PickedTextLength(S) == 0) Text.SetBaseline(Baseline);
-  Canvas.DrawData(Text, 0);
+  Canvas.DrawData(Dimension != nullptr ? static_cast<TMvkData&>(*Dimension) : Text, 0);
   Canvas.ScreenChanged();
+  ForgetDimension(Context.State);
+  // The undo of a dimension replaces its value text: it is not held on.
+  if (Dimension != nullptr) S.PickedText = nullptr;
   S.CmdMode = 0;
   S.RubberMode = 1;
   Context.MenuP.AddComboHistory(S.PendingText);
-  const bool Closed = CloseCommandStep(Context, QStringLiteral("文字変更"));
+  const bool Closed =
+      CloseCommandStep(Context, Dimension != nullptr ? QStringLiteral("寸法文字変更") : QStringLiteral("文字変更"));
   if (S.InterruptMode != -1) {
     RestoreCommandState(Context.MenuP, S);
     return;
@@ -192,6 +279,8 @@ void TCmdTextEdit::CancelChange(TCommandContext& Context) {
   S.CmdMode = 0;
   S.RubberMode = 1;
   ShowHeldText(Context);
+  DrawHeldOwner(Context, true);
+  ForgetDimension(Context.State);
   EndStep(Context, false);
 }
 

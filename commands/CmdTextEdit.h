@@ -21,10 +21,12 @@
 // spread evenly to a new end point (7), a leader drawn to a text (8) and a
 // line's length written into a text (9).
 //
-// Only plain texts are worked on: dimension value texts and the labels of
-// survey points and lots are not picked in this build, and neither are
-// dimensions: item 9 takes the length of a line.
+// The change and the move also take the value text of a dimension, and the
+// move the shown labels of survey points and lots; such a text is logged
+// with the dimension or survey point that owns it. Item 9 takes the length
+// of a line.
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,8 @@
 #include "operations/TextEditTools.h"
 #include "operations/TextLeader.h"
 
+class TMvkServey;
+class TMvkSize;
 class TMvkText;
 
 // What the text edit command needs of the window besides TCommandHost.
@@ -109,6 +113,25 @@ class TCmdTextEdit : public TCommandHandler {
   // The text under the mouse in the current document, or null (a beep and
   // "読取可能データ無し").
   TMvkText* PickText(TCommandContext& Context, bool ShowEscOnMiss);
+  void ReportNoText(TCommandContext& Context, bool ShowEscOnMiss);
+  // The text a change (a text, else a dimension's value text) or a move (a
+  // text, a survey point's or a lot's label, a dimension's value text)
+  // works on; a miss is reported.
+  TMvkText* PickChangeText(TCommandContext& Context);
+  TMvkText* PickMoveText(TCommandContext& Context);
+  // The value text of the dimension under the mouse (held in
+  // PickedDimension), or null.
+  TMvkText* PickDimensionText(TCommandContext& Context);
+  // The survey point whose label is held, or null.
+  TMvkServey* HeldSurveyPoint(TCommandContext& Context) const;
+  // The dimension whose value text was worked on is let go (also as the
+  // state's PickedEntity2).
+  void ForgetDimension(TCommandState& S);
+  // The dimension whose value text is held, or null.
+  TMvkSize* HeldDimension(TCommandContext& Context) const;
+  // The dimension or survey point owning the held text drawn again
+  // (Release: set normal first).
+  void DrawHeldOwner(TCommandContext& Context, bool Release);
   // Index 0 at level 0 after a change, a move or a copy.
   void AfterStep(TCommandContext& Context);
   // The end of a step: the top menu, or the interrupted command back.
@@ -124,6 +147,8 @@ class TCmdTextEdit : public TCommandHandler {
   void StartMove(TCommandContext& Context, TMvkText& Text);
   bool MoveStep(TCommandContext& Context, const TItemClick& Click);
   void PlaceMovedText(TCommandContext& Context, const TItemClick& Click);
+  // The moved text logged as modified with its owner; the step's label.
+  QString LogMovedText(TCommandContext& Context, TMvkText& Text);
   void CancelMove(TCommandContext& Context);
   // Esc of a move that category 25 started after a placement: the texts
   // it placed go and its entry comes back with the string.
@@ -195,6 +220,9 @@ class TCmdTextEdit : public TCommandHandler {
   static constexpr int32_t MemoAnchorStep = 7;
 
   std::unique_ptr<TTextEditHost> TextHost;
+  // The dimension whose value text is changed or moved; null for other
+  // texts.
+  TMvkSize* PickedDimension = nullptr;
   // The base-point offset of the last placement (the lock drops the
   // offset across the locked axis).
   std::array<int32_t, 2> MoveOffset{};

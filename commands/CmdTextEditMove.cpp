@@ -9,6 +9,8 @@
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
 #include "core/MvkGeometry.h"
+#include "core/MvkServey.h"
+#include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
@@ -88,6 +90,24 @@ TFPoint TCmdTextEdit::LockedPoint(TCommandContext& Context, TFPoint P) {
 
 // ---- move ----
 
+QString TCmdTextEdit::LogMovedText(TCommandContext& Context, TMvkText& Text) {
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  // A label is logged with the entity that owns it, which the undo log
+  // restores whole.
+  if (TMvkServey* Survey = HeldSurveyPoint(Context)) {
+    Survey->TMvkData::SetState(stNormal);
+    Canvas.LogChange(Survey, ckModified, lkAuxPoints);
+    return QStringLiteral("測点文字移動");
+  }
+  if (TMvkSize* Dimension = HeldDimension(Context)) {
+    Dimension->SetState(stNormal);
+    Canvas.LogChange(Dimension, ckModified, lkSizes);
+    return QStringLiteral("寸法文字移動");
+  }
+  Canvas.LogChange(&Text, ckModified, lkTexts);
+  return QStringLiteral("文字移動");
+}
+
 void TCmdTextEdit::StartMove(TCommandContext& Context, TMvkText& Text) {
   TakeUpTextForMove(Context, Text, TextHost->TextAnchorOffsets());
 }
@@ -100,7 +120,7 @@ void TCmdTextEdit::PlaceMovedText(TCommandContext& Context, const TItemClick& Cl
   EraseMovePreview(Context);
   TMvkText& Text = *S.PickedText;
   Text.SetState(stNormal);
-  Canvas.LogChange(&Text, ckModified, lkTexts);
+  const QString Label = LogMovedText(Context, Text);
   S.StartPoint = LockedPoint(Context, P);
   std::array<TFPoint, 2> Baseline{};
   TextPlacementPreview(Canvas, S, S.TextAnchor, MoveOffset, toMeasure, false, false, Baseline);
@@ -110,10 +130,12 @@ void TCmdTextEdit::PlaceMovedText(TCommandContext& Context, const TItemClick& Cl
   Text.Anchor = S.TextAnchor;
   if (S.TextKindColourFlag != 0) Text.Color = Canvas.CharSets[static_cast<std::size_t>(Text.GetTextKind())].Color;
   Canvas.DrawData(Text, 0);
+  DrawHeldOwner(Context, true);
   Canvas.ScreenChanged();
+  ForgetDimension(Context.State);
   Context.MenuP.DrawBasePointMark(kTextEditNoMark, true);
   S.GestureCodes[1] = 0;
-  CloseCommandStep(Context, QStringLiteral("文字移動"));
+  CloseCommandStep(Context, Label);
   S.CmdMode = 0;
   S.RubberMode = 1;
   if (S.InterruptMode != -1) {
@@ -125,7 +147,9 @@ void TCmdTextEdit::PlaceMovedText(TCommandContext& Context, const TItemClick& Cl
     RestoreCommandState(Context.MenuP, S);
     return;
   }
-  // Esc now takes the text up again; it never undoes anything.
+  // Esc now takes the text up again; it never undoes anything. A value
+  // text is not held: the undo of its dimension replaces it.
+  if (Label == QStringLiteral("寸法文字移動")) S.PickedText = nullptr;
   S.CmdStep = MovedStep;
   ShowLevel0(Context, true);
 }
@@ -144,6 +168,8 @@ void TCmdTextEdit::CancelMove(TCommandContext& Context) {
   Text.SetBaseline({S.TextAnchorPoints[1], S.TextAnchorPoints[3]});
   Text.SetAngle(static_cast<float>(S.PickedTextAngle));
   ShowHeldText(Context);
+  DrawHeldOwner(Context, true);
+  ForgetDimension(Context.State);
   EndStep(Context, false);
 }
 

@@ -26,6 +26,10 @@
 #include "mainwindow/MenuPanel.h"
 #include "platform/UiServices.h"
 
+class TMvkServey;
+class TMvkSize;
+class TMvkText;
+
 // What a command step may touch.
 class TCommandHost;
 class TMvkStringGrid;
@@ -105,6 +109,23 @@ class TOperationService {
     Part = 0;
     if (ReportMiss) ReportMissedPick(QStringLiteral("読み取り可能データ無し"));
     return -1;
+  }
+  // The shown label of a shown survey point under Pixel, its point into
+  // Point; null (Point too) when none, without a beep.
+  virtual TMvkText* PickSurveyLabel(QPoint /*Pixel*/, TMvkServey*& Point) {
+    Point = nullptr;
+    return nullptr;
+  }
+  // The shown label of a parcel under Pixel; null when none.
+  virtual TMvkText* PickLotLabel(QPoint /*Pixel*/) { return nullptr; }
+  // A dimension by its part under Pixel (Mode 0 extension lines, 1
+  // dimension-line parts, 3 the value text); Index its list index, Part
+  // the part. Null when none, then with ReportMiss a beep and
+  // "読み取り可能データ無し".
+  virtual TMvkSize* PickDimensionPart(QPoint /*Pixel*/, bool ReportMiss, int /*Mode*/, int& /*Index*/,
+                                      int& /*Part*/) {
+    if (ReportMiss) ReportMissedPick(QStringLiteral("読み取り可能データ無し"));
+    return nullptr;
   }
   // A characteristic point of the drawing near Pixel into P (the snap
   // marker is shown); false when none, then with ReportMiss a beep and

@@ -12,6 +12,7 @@
 #include "operations/MemoBlock.h"
 #include "operations/ParallelTools.h"
 #include "operations/OffsetDlg.h"
+#include "operations/LabelPicks.h"
 #include "operations/Picking.h"
 #include "operations/RangeBand.h"
 #include "operations/ShapeBand.h"
@@ -229,6 +230,8 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case kTextMoveMode:
     case kTextChangeMode:
       EndTextEditMode(HostValue->Canvas(), S);
+      // A dimension whose value text was held is shown normal again.
+      Deselect(S.PickedEntity2);
       break;
     case kTextJustifyMode:
       EndTextEditBand(HostValue->Canvas(), S);
@@ -255,6 +258,16 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
 
 int TMvkOperations::PickInLayers(QPoint Pixel, int ListKind, bool ReportMiss, int& Part) {
   return ::PickInLayers(*HostValue, Pixel, ListKind, ReportMiss, Part);
+}
+
+TMvkText* TMvkOperations::PickSurveyLabel(QPoint Pixel, TMvkServey*& Point) {
+  return ::PickSurveyLabel(*HostValue, Pixel, Point);
+}
+
+TMvkText* TMvkOperations::PickLotLabel(QPoint Pixel) { return ::PickLotLabel(*HostValue, Pixel); }
+
+TMvkSize* TMvkOperations::PickDimensionPart(QPoint Pixel, bool ReportMiss, int Mode, int& Index, int& Part) {
+  return ::PickDimensionPart(*HostValue, Pixel, ReportMiss, Mode, Index, Part);
 }
 
 bool TMvkOperations::SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) {

@@ -33,6 +33,9 @@ class TMvkOperations : public TOperationService {
   void EndCommandMode(TCommandState& State) override;
   void AngleInput(TCommandContext& Context, int32_t Index) override;
   int PickInLayers(QPoint Pixel, int ListKind, bool ReportMiss, int& Part) override;
+  TMvkText* PickSurveyLabel(QPoint Pixel, TMvkServey*& Point) override;
+  TMvkText* PickLotLabel(QPoint Pixel) override;
+  TMvkSize* PickDimensionPart(QPoint Pixel, bool ReportMiss, int Mode, int& Index, int& Part) override;
   bool SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) override;
   // The offset dialog, made on first use and kept for later ones.
   bool RunOffsetDialog(float& X, float& Y) override;

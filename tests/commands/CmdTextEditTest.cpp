@@ -5,6 +5,9 @@
 
 #include "commands/CmdTextEdit.h"
 #include "core/MvkGeometry.h"
+#include "core/MvkLine.h"
+#include "core/MvkServey.h"
+#include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 #include "mainwindow/CommandState.h"
@@ -369,3 +372,118 @@ TEST_F(CmdTextEditInterruptTest, EscTakesThePlacedTextBackAndReopensTheEntryWith
 }
 
 }  // namespace
+
+// The value texts of dimensions and the labels of survey points and lots.
+class CmdTextEditLabelTest : public CmdTextEditTest {
+ protected:
+  // A text of kind 3 from (X, Y) along +X, 10 mm long.
+  static std::unique_ptr<TMvkText> Label(float X, float Y, const std::string& S = "100") {
+    return std::make_unique<TMvkText>(TFPoint{X, Y}, 0, 3, S, 0.0f, TFPoint{X + 10, Y}, 0, 0, 0);
+  }
+  // A dimension from (10, 10) to (30, 10) with its value text at (15, 12).
+  TMvkSize& PutSize() {
+    auto Size = std::make_unique<TMvkSize>(TFPoint{10, 10}, 0, 0, 0, TFPoint{30, 10}, 1, 0, 0, 0);
+    Size->DimLine1 = std::make_unique<TMvkLine>(TFPoint{10, 10}, 0, TFPoint{30, 10}, 1, 1, 0, 0, 0);
+    Size->Label = Label(15, 12);
+    TMvkSize& Raw = *Size;
+    Doc.Lists[lkSizes]->InsertInLayer(0, 0, std::move(Size));
+    return Raw;
+  }
+  // A survey point of a shown kind with its shown label (number 1) at (15, 12).
+  TMvkServey& PutSurvey() {
+    auto Point = std::make_unique<TMvkServey>(TFPoint{12, 8}, "P", 2, 10, 1, 0.0f, 8, 12, 0, 0, 0);
+    Point->Labels[1] = Label(15, 12, "A1");
+    TMvkServey& Raw = *Point;
+    H.Model.SurveyPoints->push_back(std::move(Point));
+    return Raw;
+  }
+  // A lot with its shown owner label at (15, 12).
+  TMvkText& PutLot() {
+    auto Lot = std::make_unique<TMvkKakuti>();
+    Lot->OwnerLabel = Label(15, 12, "OWNER");
+    TMvkText& Raw = *Lot->OwnerLabel;
+    H.Model.Parcels->push_back(std::move(Lot));
+    H.Model.ParcelLabelShown[2] = 1;
+    return Raw;
+  }
+};
+
+TEST_F(CmdTextEditLabelTest, TheValueTextOfADimensionChangesAsOneStepThatUndoTakesBack) {
+  TMvkSize& Size = PutSize();
+  Choose(TCmdTextEdit::Category);
+  ClickAt(20, 13);
+  ASSERT_EQ(MenuP.MenuLevel, 1);
+  EXPECT_EQ(MenuP.ComboText(), "100");
+  EXPECT_EQ(Size.State, stSelected);
+  const int Steps = static_cast<int>(H.Labels.size());
+  EnterText("250");
+  EXPECT_EQ(Size.Label->Text, "250");
+  EXPECT_EQ(Size.State, stNormal);
+  EXPECT_EQ(Size.Label->State, stNormal);
+  ASSERT_EQ(static_cast<int>(H.Labels.size()), Steps + 1);
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("寸法文字変更"));
+  H.UndoStep(true);
+  EXPECT_EQ(Size.Label->Text, "100");
+}
+
+TEST_F(CmdTextEditLabelTest, ADimensionsValueTextIsMovedAsOneStepThatUndoTakesBack) {
+  TMvkSize& Size = PutSize();
+  TMvkText& Text = *Size.Label;
+  Choose(TCmdTextEdit::Category);
+  ClickAt(20, 13, 2);
+  ASSERT_EQ(MenuP.MenuLevel, 2);
+  EXPECT_EQ(Text.State, stDeleted);
+  Ops.DrawRubberBand(State, TFPoint{40, 30}, 15);
+  ClickAt(45, 12);
+  EXPECT_NEAR(Text.GetPos().X, 45, 1e-4);
+  EXPECT_NEAR(Text.GetPos().Y, 12, 1e-4);
+  EXPECT_EQ(Text.State, stNormal);
+  EXPECT_EQ(H.Labels.back(), QStringLiteral("寸法文字移動"));
+  // The dimension comes back whole, its value text where it was.
+  H.UndoStep(true);
+  EXPECT_NEAR(Size.Label->GetPos().X, 15, 1e-4);
+}
+
+// Their move could not be taken back: the undo log holds the drawing's
+// lists, and survey points and lots are not among them.
+TEST_F(CmdTextEditLabelTest, TheLabelsOfSurveyPointsAndLotsAreNotTakenUp) {
+  for (const bool Survey : {true, false}) {
+    if (Survey) {
+      PutSurvey();
+    } else {
+      PutLot();
+    }
+    Choose(TCmdTextEdit::Category);
+    const int Beeps = Ui.BeepCount();
+    ClickAt(20, 13, 2);
+    EXPECT_EQ(MenuP.MenuLevel, 0) << Survey;
+    EXPECT_EQ(Ui.BeepCount(), Beeps + 1);
+    H.Model.SurveyPoints->clear();
+    H.Model.Parcels->clear();
+  }
+}
+
+TEST_F(CmdTextEditLabelTest, ACategorySwitchMidMoveLeavesTheValueTextVisibleWhereItWas) {
+  TMvkSize& Size = PutSize();
+  Choose(TCmdTextEdit::Category);
+  ClickAt(20, 13, 2);
+  ASSERT_EQ(MenuP.MenuLevel, 2);
+  Ops.DrawRubberBand(State, TFPoint{40, 30}, 15);
+  Choose(5);
+  EXPECT_EQ(Size.Label->State, stNormal);
+  EXPECT_NEAR(Size.Label->GetPos().X, 15, 1e-4);
+  EXPECT_EQ(Size.State, stNormal) << "no longer shown as picked";
+}
+
+TEST_F(CmdTextEditLabelTest, AClickBesideEveryLabelBeepsAtTheChangeAndTheMove) {
+  PutSize();
+  PutSurvey();
+  for (int Button : {1, 2}) {
+    Choose(TCmdTextEdit::Category);
+    const int Beeps = Ui.BeepCount();
+    ClickAt(20, 9, Button);  // below the baselines
+    EXPECT_EQ(Ui.BeepCount(), Beeps + 1) << Button;
+    EXPECT_EQ(Ui.StatusText(1), kNoData);
+    EXPECT_EQ(MenuP.MenuLevel, 0);
+  }
+}
