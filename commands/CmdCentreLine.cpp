@@ -36,12 +36,6 @@ const char* CentrePromptOf(int32_t Level) {
   }
 }
 
-TFPoint EndOf(const TMvkData& Data) {
-  TFPoint P;
-  Data.GetEndPos(P);
-  return P;
-}
-
 }  // namespace
 
 void TCmdCentreLine::CategoryChosen(TCommandContext&, bool) {
@@ -115,11 +109,11 @@ void TCmdCentreLine::SecondObject(TCommandContext& Context, bool Point) {
   if (BothPoints) {
     Centre = CentreOfPoints(First->GetPos(), Second->GetPos());
   } else if (FirstIsPoint) {
-    Centre = CentreOfPointAndLine(First->GetPos(), Second->GetPos(), EndOf(*Second));
+    Centre = CentreOfPointAndLine(First->GetPos(), Second->GetPos(), EndPosOf(*Second));
   } else if (Point) {
-    Centre = CentreOfPointAndLine(Second->GetPos(), First->GetPos(), EndOf(*First));
+    Centre = CentreOfPointAndLine(Second->GetPos(), First->GetPos(), EndPosOf(*First));
   } else {
-    Centre = CentreOfLines(First->GetPos(), EndOf(*First), FirstClick, Second->GetPos(), EndOf(*Second), Click);
+    Centre = CentreOfLines(First->GetPos(), EndPosOf(*First), FirstClick, Second->GetPos(), EndPosOf(*Second), Click);
   }
   S.CurrentPoint = Click;
   S.SecondEndPoint = Centre.Through;

@@ -40,12 +40,6 @@ const char* const kDivideDistancePrompt = "◆分割条件指定◆　分割距�
 const char* const kToDistanceItem = "間隔指定に切替";
 const char* const kToCountItem = "分割数指定に切替";
 
-TFPoint DivideEndOf(const TMvkData& Data) {
-  TFPoint P;
-  Data.GetEndPos(P);
-  return P;
-}
-
 }  // namespace
 
 void TCmdDivide::CategoryChosen(TCommandContext&, bool) {
@@ -239,7 +233,7 @@ void TCmdDivide::DivideLines(TCommandContext& Context, const TItemClick& Click) 
     mvk::Beep();
     return;
   }
-  const auto Lines = LinesBetween(Line1->GetPos(), DivideEndOf(*Line1), Line2->GetPos(), DivideEndOf(*Line2),
+  const auto Lines = LinesBetween(Line1->GetPos(), EndPosOf(*Line1), Line2->GetPos(), EndPosOf(*Line2),
                                   DivideCount);
   LetGo(Context, Line1);
   LetGo(Context, Line2);

@@ -18,14 +18,6 @@ const char* const kReadSuffix = "指示◆ 任意(L) / 読取(R)";
 const char* const kCutStart = "◆切取複写（線類・文字）◆　範囲始点ﾏｳｽ指示　";
 const char* const kCutEnd = "◆切取複写（線類・文字）◆　範囲終点ﾏｳｽ指示　";
 
-QString DirectionCaption(int32_t Option) {
-  switch (Option) {
-    case 1: return QStringLiteral("【Ｘ軸】方向");
-    case 2: return QStringLiteral("【Ｙ軸】方向");
-    default: return QStringLiteral("【任意】方向");
-  }
-}
-
 QString LayerCaption(uint8_t Mode) {
   switch (Mode) {
     case 1: return QStringLiteral("ﾚｲﾔ【元のレイヤ】");

@@ -17,6 +17,7 @@
 #include "operations/LineBand.h"
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
+#include "core/MvkGeometry.h"
 #include "operations/ParallelTools.h"
 #include "platform/UiServices.h"
 

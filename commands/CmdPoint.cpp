@@ -35,12 +35,6 @@ const char* PointPromptOf(int32_t Level) {
 
 const char* const kDeleteAllItem = "全仮点削除";
 
-TFPoint PointEndOf(const TMvkData& Data) {
-  TFPoint P;
-  Data.GetEndPos(P);
-  return P;
-}
-
 }  // namespace
 
 void TCmdPoint::CategoryChosen(TCommandContext&, bool) { First = nullptr; }
@@ -203,7 +197,7 @@ void TCmdPoint::CrossingPoint(TCommandContext& Context) {
   }
   TFPoint X;
   // Parallel lines have no crossing: nothing happens, and nothing is said.
-  if (LineIntersection(X, First->GetPos(), PointEndOf(*First), P.Data->GetPos(), PointEndOf(*P.Data)) >= 4) return;
+  if (LineIntersection(X, First->GetPos(), EndPosOf(*First), P.Data->GetPos(), EndPosOf(*P.Data)) >= 4) return;
   PutPoint(Context, X, QStringLiteral("交点書込"));
   LetGoFirst(Context);
   ShowTopMenu(Context, Category, true);

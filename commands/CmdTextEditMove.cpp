@@ -27,18 +27,6 @@ constexpr int32_t kTextEditPasteGesture = 11;
 constexpr int kTextEditNoMark = 10;  // the base-point mark's value that shows none
 constexpr int32_t kTextEditEntryLevel = 999;
 
-QString TextEditDirectionCaption(int Direction) {
-  static const char* const kCaptions[] = {"【任意】方向", "【Ｘ軸】方向", "【Ｙ軸】方向"};
-  return QString::fromUtf8(kCaptions[Direction >= 0 && Direction <= 2 ? Direction : 0]);
-}
-
-// The foot of P on the line through B in direction A (radians).
-TFPoint TextEditFoot(TFPoint P, TFPoint B, Extended A) {
-  const Extended Dx = std::cos(A);
-  const Extended Dy = std::sin(A);
-  const Extended T = (static_cast<Extended>(P.X) - B.X) * Dx + (static_cast<Extended>(P.Y) - B.Y) * Dy;
-  return TFPoint{static_cast<float>(B.X + T * Dx), static_cast<float>(B.Y + T * Dy)};
-}
 
 uint8_t TextEditOwnAnchor(const TMvkText& Text) {
   return static_cast<uint8_t>(Text.Anchor >= 1 && Text.Anchor <= 9 ? Text.Anchor : 1);
@@ -49,7 +37,7 @@ uint8_t TextEditOwnAnchor(const TMvkText& Text) {
 
 void ShowTextPlacementLevel(TCommandContext& Context, int32_t Level) {
   const TCommandState& S = Context.State;
-  Context.MenuP.SetMenu({QString(), QString(), TextEditDirectionCaption(S.TextMoveDirection), QStringLiteral("角度"),
+  Context.MenuP.SetMenu({QString(), QString(), DirectionCaption(S.TextMoveDirection), QStringLiteral("角度"),
                          QStringLiteral("基点変更"), QStringLiteral("基点→")},
                         true, QStringLiteral("◆文字位置ﾏｳｽ指示◆　任意(L) / 読取(R)"), NoInputValues, Level);
   Context.MenuP.DrawBasePointMark(S.TextAnchor, true);
@@ -78,10 +66,10 @@ TFPoint TCmdTextEdit::LockedPoint(TCommandContext& Context, TFPoint P) {
   switch (S.TextMoveDirection) {
     case 1:
       MoveOffset = {S.TextAnchorOffset[0], 0};
-      return Axis == 0 ? TFPoint{P.X, Base.Y} : TextEditFoot(P, Base, Axis);
+      return Axis == 0 ? TFPoint{P.X, Base.Y} : FootOnLine(Base, P, Axis);
     case 2:
       MoveOffset = {0, S.TextAnchorOffset[1]};
-      return Axis == 0 ? TFPoint{Base.X, P.Y} : TextEditFoot(P, Base, Axis + HalfPi);
+      return Axis == 0 ? TFPoint{Base.X, P.Y} : FootOnLine(Base, P, Axis + HalfPi);
     default:
       MoveOffset = S.TextAnchorOffset;
       return P;

@@ -4,6 +4,14 @@
 
 bool IsReservedMenuLevel(int32_t Level) { return Level == 99 || Level == 100 || Level == 1000; }
 
+QString DirectionCaption(int32_t Direction) {
+  switch (Direction) {
+    case 1: return QStringLiteral("【Ｘ軸】方向");
+    case 2: return QStringLiteral("【Ｙ軸】方向");
+    default: return QStringLiteral("【任意】方向");
+  }
+}
+
 void ShowCommandMenu(TMenuPanel& MenuP, const TCommandMenu& Menu) {
   std::vector<QString> Items;
   Items.reserve(Menu.Items.size());

@@ -29,6 +29,10 @@ inline const std::vector<Extended> NoInputValues{0, 0, 0};
 // against Esc at level 1000).
 bool IsReservedMenuLevel(int32_t Level);
 
+// The caption of the direction item of the move, copy and text move menus:
+// 0 any direction, 1 along the X axis, 2 along the Y axis.
+QString DirectionCaption(int32_t Direction);
+
 void ShowCommandMenu(TMenuPanel& MenuP, const TCommandMenu& Menu);
 // The menu of Level from Menus; false when the table has none.
 bool ShowCommandMenu(TMenuPanel& MenuP, const std::vector<TCommandMenu>& Menus, int32_t Level);

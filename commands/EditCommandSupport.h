@@ -8,6 +8,7 @@
 #include <QString>
 #include <initializer_list>
 
+#include "core/MvkData.h"
 #include "mainwindow/MvkServices.h"
 
 class TMvkData;
@@ -71,3 +72,10 @@ bool CutEntityAtClick(TCommandContext& Context);
 // an undo, or another drawing made current) is forgotten: Data becomes
 // null, so no step acts on an entity it does not own.
 void ForgetIfGone(TCommandContext& Context, TMvkData*& Data);
+
+// The second point of a line, polyline or arc, as a value.
+inline TFPoint EndPosOf(const TMvkData& Data) {
+  TFPoint P;
+  Data.GetEndPos(P);
+  return P;
+}

@@ -330,6 +330,23 @@ Extended DistanceToLine(TFPoint P, TFPoint A, TFPoint B) {
   return H;
 }
 
+Extended PerpendicularDistance(TFPoint P, TFPoint A, TFPoint B) {
+  const Extended DX = static_cast<Extended>(B.X) - A.X;
+  const Extended DY = static_cast<Extended>(B.Y) - A.Y;
+  const Extended PX = static_cast<Extended>(P.X) - A.X;
+  const Extended PY = static_cast<Extended>(P.Y) - A.Y;
+  const Extended Length = std::hypot(DX, DY);
+  if (Length == 0) return std::hypot(PX, PY);
+  return std::fabs(DX * PY - DY * PX) / Length;
+}
+
+TFPoint FootOnLine(TFPoint From, TFPoint P, Extended Angle) {
+  const Extended C = std::cos(Angle);
+  const Extended S = std::sin(Angle);
+  const Extended D = (static_cast<Extended>(P.X) - From.X) * C + (static_cast<Extended>(P.Y) - From.Y) * S;
+  return TFPoint{static_cast<float>(From.X + D * C), static_cast<float>(From.Y + D * S)};
+}
+
 void PerpendicularFoot(TFPoint P, TFPoint A, TFPoint B, TFPoint& Foot) {
   // The orthogonal projection, signed along A->B, so that feet before A and
   // past B both land on the right side; a line of no length has its foot at A.

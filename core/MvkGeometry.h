@@ -54,6 +54,13 @@ void SortCorners(TFPoint P, TFPoint Q, float& X1, float& Y1, float& X2, float& Y
 void TriangleSides(Extended& S1, Extended& S2, Extended& S3, TFPoint P1, TFPoint P2, TFPoint P3);
 bool TriangleHeight(Extended& H, Extended Base, Extended Side2, Extended Side3);
 Extended DistanceToLine(TFPoint P, TFPoint A, TFPoint B);
+// The perpendicular distance from P to the line through A and B, from the
+// cross product: exact enough for points nearly on the line, where the
+// triangle rule above gives 0; the distance to A when A and B coincide.
+Extended PerpendicularDistance(TFPoint P, TFPoint A, TFPoint B);
+// The foot of P on the line through From in the direction Angle (radians,
+// counter-clockwise from +X).
+TFPoint FootOnLine(TFPoint From, TFPoint P, Extended Angle);
 // Which side of the line A→B point P lies: > 0 left, < 0 right, 0 on it.
 // Exact for drawing coordinates (the products of singles fit in extended
 // precision), so a point drawn on the line is found on it.

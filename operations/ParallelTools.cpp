@@ -39,22 +39,6 @@ TMvkLine* DoubleBandSide(TMvkCanvasModel& Canvas, TFPoint A, TFPoint B, TLineBan
 
 }  // namespace
 
-Extended PerpendicularDistance(TFPoint P, TFPoint A, TFPoint B) {
-  const Extended DX = static_cast<Extended>(B.X) - A.X;
-  const Extended DY = static_cast<Extended>(B.Y) - A.Y;
-  const Extended PX = static_cast<Extended>(P.X) - A.X;
-  const Extended PY = static_cast<Extended>(P.Y) - A.Y;
-  const Extended Length = std::hypot(DX, DY);
-  if (Length == 0) return std::hypot(PX, PY);
-  return std::fabs(DX * PY - DY * PX) / Length;
-}
-
-TFPoint FootOnLine(TFPoint From, TFPoint P, Extended Angle) {
-  const Extended D = (static_cast<Extended>(P.X) - From.X) * std::cos(Angle) +
-                     (static_cast<Extended>(P.Y) - From.Y) * std::sin(Angle);
-  return MovedAtAngle(From, D, Angle);
-}
-
 bool PickGuideGridLine(const TMvkCanvasModel& Canvas, QPoint Pixel, bool ReportMiss, std::array<TFPoint, 2>& Ends) {
   const TFPoint P = Canvas.ScreenToWorld(Pixel);
   const Extended T = PickTolerance(Canvas);

@@ -19,13 +19,6 @@ class TMvkArc;
 class TMvkLine;
 struct TCommandState;
 
-// The perpendicular distance from P to the line through A and B, from the
-// cross product (stable for points nearly on the line); the distance to A
-// when A and B coincide.
-Extended PerpendicularDistance(TFPoint P, TFPoint A, TFPoint B);
-// The foot of P on the line through From in the direction Angle (radians).
-TFPoint FootOnLine(TFPoint From, TFPoint P, Extended Angle);
-
 // The line of the guide grid within the pick tolerance of Pixel: its ends
 // into Ends. A miss with ReportMiss beeps and shows "読み取り可能データ無し".
 bool PickGuideGridLine(const TMvkCanvasModel& Canvas, QPoint Pixel, bool ReportMiss, std::array<TFPoint, 2>& Ends);

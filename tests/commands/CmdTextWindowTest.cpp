@@ -37,6 +37,19 @@ class CmdTextWindow : public EngineWindowTest {
     F.CanvasP->PaintNow();
     return F;
   }
+  // The memo pad written with two lines: the block follows the mouse.
+  // PlainScreen is the canvas before it.
+  TMainForm& StartMemoBlock() {
+    TMainForm& F = StartWithEngine();
+    F.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(F));
+    PlainScreen = F.CanvasP->Screen.copy();
+    Ui.AnswerModalAs<TEditForm>(mvk::mrOk, [](TEditForm& Pad) {
+      Pad.SetLines({QStringLiteral("一行目"), QStringLiteral("二行目")});
+    });
+    F.MenuPItemClick(F.MenuP, 5, 0, 0, 0, {});
+    return F;
+  }
+  QImage PlainScreen;
   void ClickAt(float X, float Y) {
     Form->Command().MousePixel = Form->CanvasP->WorldToScreen(TFPoint{X, Y});
     Form->MenuPItemClick(Form->MenuP, Form->MenuP->MenuLevel * 10 + 1, 0, 0, 0, {});
@@ -97,14 +110,9 @@ TEST_F(CmdTextWindow, ThePreviewFollowsTheTypingAndARepaintNotTheMouse) {
 }
 
 TEST_F(CmdTextWindow, TheMemoPadsLinesFollowTheMouseAsAFrameAndAClickWritesThem) {
-  TMainForm& F = StartWithEngine();
-  F.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(F));
+  TMainForm& F = StartMemoBlock();
   TMvkCanvas& Canvas = *F.CanvasP;
-  const QImage Plain = Canvas.Screen.copy();
-  Ui.AnswerModalAs<TEditForm>(mvk::mrOk, [](TEditForm& Pad) {
-    Pad.SetLines({QStringLiteral("一行目"), QStringLiteral("二行目")});
-  });
-  F.MenuPItemClick(F.MenuP, 5, 0, 0, 0, {});
+  const QImage Plain = PlainScreen;
   ASSERT_EQ(F.Command().CmdMode, 26);
   EXPECT_EQ(F.MenuP->Prompt(), QStringLiteral("◆文章位置ﾏｳｽ指示◆水平(L,R)　行間="));
   F.CanvasPMouseMove(0, 90, 70);
@@ -131,14 +139,9 @@ TEST_F(CmdTextWindow, TheMemoPadsLinesFollowTheMouseAsAFrameAndAClickWritesThem)
 }
 
 TEST_F(CmdTextWindow, AnotherTextKindMeasuresTheMemoBlockAgainAndLeavesNoOldFrame) {
-  TMainForm& F = StartWithEngine();
-  F.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(F));
+  TMainForm& F = StartMemoBlock();
   TMvkCanvas& Canvas = *F.CanvasP;
-  const QImage Plain = Canvas.Screen.copy();
-  Ui.AnswerModalAs<TEditForm>(mvk::mrOk, [](TEditForm& Pad) {
-    Pad.SetLines({QStringLiteral("一行目"), QStringLiteral("二行目")});
-  });
-  F.MenuPItemClick(F.MenuP, 5, 0, 0, 0, {});
+  const QImage Plain = PlainScreen;
   ASSERT_EQ(F.Command().CmdMode, 26);
   F.CanvasPMouseMove(0, 90, 70);
   const float Small = MemoBlock().Block.Height;

@@ -353,6 +353,29 @@ TEST(GeometryTriangle, DistanceToLineNeverNaN) {
   }
 }
 
+TEST(GeometryTriangle, PerpendicularDistanceStaysFiniteForNearlyCollinearPoints) {
+  struct Case {
+    TFPoint P, A, B;
+    Extended Distance;
+  };
+  const Case Cases[] = {
+      {{5, 3}, {0, 0}, {10, 0}, 3},
+      {{50, -4}, {0, 0}, {10, 0}, 4},                    // beyond the end: the line's distance
+      {{1000.001f, 1000.001f}, {0, 0}, {2000, 2000}, 0},  // on the line, far out
+      {{3, 4}, {0, 0}, {0, 0}, 5},                       // no line: the distance to its point
+  };
+  for (const Case& C : Cases) {
+    const Extended D = PerpendicularDistance(C.P, C.A, C.B);
+    EXPECT_TRUE(std::isfinite(static_cast<double>(D)));
+    EXPECT_NEAR(static_cast<double>(D), static_cast<double>(C.Distance), 1e-4) << C.P.X << "," << C.P.Y;
+  }
+  // Almost on the line: a tiny distance, never NaN (the side lengths'
+  // formula loses it).
+  const Extended Tiny = PerpendicularDistance({5.0f, 1e-6f}, {0, 0}, {1e4f, 0});
+  EXPECT_GT(Tiny, 0);
+  EXPECT_LT(Tiny, 1e-5);
+}
+
 TEST(GeometryTriangle, PerpendicularFootIsTheOrthogonalProjection) {
   struct Case {
     TFPoint p, a, b, want;

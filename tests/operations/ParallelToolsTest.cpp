@@ -1,7 +1,7 @@
-// The parallel circle, double-line and two-side tools, and the distance
-// they measure.
+// The parallel circle, double-line and two-side tools.
 #include <cmath>
 
+#include "core/MvkGeometry.h"
 #include "operations/ParallelTools.h"
 #include "tests/operations/OperationsFixture.h"
 
@@ -16,29 +16,6 @@ class ParallelToolsTest : public OperationsTest {
     EXPECT_NEAR(P.Y, Q.Y, 1e-4);
   }
 };
-
-TEST_F(ParallelToolsTest, PerpendicularDistanceStaysFiniteForNearlyCollinearPoints) {
-  struct Case {
-    TFPoint P, A, B;
-    Extended Distance;
-  };
-  const Case Cases[] = {
-      {{5, 3}, {0, 0}, {10, 0}, 3},
-      {{50, -4}, {0, 0}, {10, 0}, 4},                    // beyond the end: the line's distance
-      {{1000.001f, 1000.001f}, {0, 0}, {2000, 2000}, 0},  // on the line, far out
-      {{3, 4}, {0, 0}, {0, 0}, 5},                       // no line: the distance to its point
-  };
-  for (const Case& C : Cases) {
-    const Extended D = PerpendicularDistance(C.P, C.A, C.B);
-    EXPECT_TRUE(std::isfinite(static_cast<double>(D)));
-    EXPECT_NEAR(static_cast<double>(D), static_cast<double>(C.Distance), 1e-4) << C.P.X << "," << C.P.Y;
-  }
-  // Almost on the line: a tiny distance, never NaN (the side lengths'
-  // formula loses it).
-  const Extended Tiny = PerpendicularDistance({5.0f, 1e-6f}, {0, 0}, {1e4f, 0});
-  EXPECT_GT(Tiny, 0);
-  EXPECT_LT(Tiny, 1e-5);
-}
 
 TEST_F(ParallelToolsTest, ParallelCircleRadiusFollowsThePointersSide) {
   struct Case {
