@@ -25,6 +25,7 @@ constexpr int32_t kMemoLevel = 5;
 constexpr int32_t kMemoPlacedStep = 14;   // Esc takes the block back
 constexpr int32_t kBlockAnchorStep = 7;   // a block's base point is being cycled
 constexpr int32_t kHandedOverStep = 17;   // the text went to the text edit command's move
+constexpr int32_t kLeaderHandedStep = 2;  // the text went to the text edit command's leader
 constexpr int32_t kMoveGesture = 17;      // the second gesture code while a text can be moved
 constexpr int kBasePointPage = 3;
 constexpr int kFixedValueLine = 1;  // the counter panel's line of "角度 ="
@@ -345,6 +346,12 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
           OfferMemoBlock(Context);
           return true;
         }
+      }
+      // After "引出文字" the leader comes off and the text is placed again,
+      // as an interrupt that gives this command back.
+      if (S.CmdStep == kLeaderHandedStep && RetakeLastLeader(Context)) {
+        S.InterruptMode = TCmdTextEdit::Category;
+        return true;
       }
       // After a text is placed it is taken up for moving.
       if (S.CmdStep == 0 || S.CmdStep == kHandedOverStep) {

@@ -88,6 +88,10 @@ void ShowTextPlacementLevel(TCommandContext& Context, int32_t Level);
 // 24, SavedCmdStep 2); placing the leader gives the command back, and Esc
 // at level 81 takes the placed text back and reopens the text entry.
 void TakeUpTextForLeader(TCommandContext& Context, TMvkText& Text);
+// The leader placed last taken back, its line kept: the text follows the
+// mouse again at level 8111. False (nothing changed) when the leader is no
+// longer the last step.
+bool RetakeLastLeader(TCommandContext& Context);
 // The leader's menu at Level (8, 81, 811 or 8111).
 void ShowLeaderLevel(TCommandContext& Context, int32_t Level);
 

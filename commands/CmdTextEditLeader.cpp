@@ -215,18 +215,24 @@ void TCmdTextEdit::CancelLeaderText(TCommandContext& Context) {
   ShowLeaderLevel(Context, 8);
 }
 
+bool RetakeLastLeader(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.PickedText == nullptr || !TakeBackCommittedStep(Context, false)) return false;
+  // The leader's line kept its ends (SecondPoint to StartPoint); only the
+  // text follows the mouse again.
+  S.CmdMode = kLeaderPlaceMode;
+  S.CmdStep = kLeaderEndStep;
+  S.RubberMode = 1;
+  ShowFixedLeader(Context.Host->Canvas(), S, true);
+  ShowLeaderLevel(Context, 8111);
+  Context.Host->NudgeCursor();
+  return true;
+}
+
 void TCmdTextEdit::LeaderAgain(TCommandContext& Context) {
   TCommandState& S = Context.State;
   // Right after a leader: it comes off and the text can be placed again.
-  if (S.CmdStep == ChangedStep && S.PickedText != nullptr && TakeBackCommittedStep(Context, false)) {
-    S.CmdMode = kLeaderPlaceMode;
-    S.CmdStep = kLeaderEndStep;
-    S.RubberMode = 1;
-    ShowFixedLeader(Context.Host->Canvas(), S, true);
-    ShowLeaderLevel(Context, 8111);
-    Context.Host->NudgeCursor();
-    return;
-  }
+  if (S.CmdStep == ChangedStep && RetakeLastLeader(Context)) return;
   S.CmdStep = 0;
   EndStep(Context, false);
 }

@@ -133,6 +133,7 @@ void TCmdTextEdit::PlaceMovedText(TCommandContext& Context, const TItemClick& Cl
       Context.MenuP.AddComboHistory(S.PendingText);
     }
     RestoreCommandState(Context.MenuP, S);
+    Context.Host->RaiseAutoDrawEnd();
     return;
   }
   // Esc now takes the text up again; it never undoes anything. A value

@@ -117,6 +117,9 @@ class TCommandHost {
   virtual void ShowPointPen(bool Points) = 0;
   // Runs a backup that fell due while a command ran.
   virtual void RunPendingAutoSave() = 0;
+  // A drawing step that interrupted another command is finished: an
+  // automation client that started it is told.
+  virtual void RaiseAutoDrawEnd() {}
   // The line options panel's choices that new lines of categories 3 and 5
   // take (end marks, length text), or none; shown again after a one-time
   // choice was used up.

@@ -107,6 +107,10 @@ void TMainFormCommandHost::ShowTextPopupItems(bool Shown) {
   if (Form.HikiMojiItem != nullptr) Form.HikiMojiItem->setVisible(Shown);
 }
 
+void TMainFormCommandHost::RaiseAutoDrawEnd() {
+  if (Form.OnAutoDrawEnd) Form.OnAutoDrawEnd();
+}
+
 void TMainFormCommandHost::RunPendingAutoSave() {
   if (Form.SaveTimerTag == 0) Form.SaveTimerTimer();
 }

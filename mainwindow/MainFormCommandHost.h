@@ -43,6 +43,7 @@ class TMainFormCommandHost : public TCommandHost {
   void ShowTextPopupItems(bool Shown) override;
   void ShowPointPen(bool Points) override;
   void RunPendingAutoSave() override;
+  void RaiseAutoDrawEnd() override;
   TLineOptions* LineOptions() override;
   void ShowLineOptions() override;
   Extended DimensionArrowAngle() const override;

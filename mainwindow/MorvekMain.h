@@ -431,6 +431,9 @@ class TMainForm : public QMainWindow {
   QMenu* PopupMenu1 = nullptr;  // the snap popup
   QAction* MvMojiItem = nullptr;
   QAction* HikiMojiItem = nullptr;
+  // Set by the automation object: raised when a drawing step that
+  // interrupted another command is finished.
+  std::function<void()> OnAutoDrawEnd;
   void UpdateStepMenu();
   void ShowSnapPopup(QPoint CanvasPixel);
   // The step popup filled from the menu and opened 88 pixels above the

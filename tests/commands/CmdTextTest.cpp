@@ -679,9 +679,11 @@ TEST_F(CmdTextTest, APopupTextIsPlacedAtTheFreePointMovedAndTheCommandComesBack)
   // the popup interrupted comes back.
   EXPECT_EQ(State.InterruptMode, TCmdTextEdit::Category);
   EXPECT_EQ(MenuP.MenuLevel, 2);
+  EXPECT_EQ(H.AutoDrawEnds, 0);
   ClickAt(60, 45);
   EXPECT_NEAR(NewestText().GetPos().X, 60, 1e-3);
   EXPECT_NEAR(NewestText().GetPos().Y, 45, 1e-3);
+  EXPECT_EQ(H.AutoDrawEnds, 1) << "an automation client learns the interrupted step is done";
   EXPECT_EQ(State.InterruptMode, -1);
   EXPECT_EQ(MenuP.MenuLevel, 3);
   EXPECT_EQ(Prompt(), QStringLiteral("◆文字位置ﾏｳｽ指示◆　垂直(L,R)"));

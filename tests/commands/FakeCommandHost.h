@@ -122,6 +122,8 @@ class TFakeCommandHost : public TCommandHost {
   void SetCategoryCursor(int Category) override { Cursors.push_back(Category); }
   int ToolTextKind() const override { return 3; }
   void ShowTextPopupItems(bool Shown) override { TextItems = Shown; }
+  void RaiseAutoDrawEnd() override { ++AutoDrawEnds; }
+  int AutoDrawEnds = 0;
   void ShowPointPen(bool Points) override { PointPen = Points; }
   void RunPendingAutoSave() override { ++AutoSaves; }
   void SetPenCursor() override { Cursors.push_back(kPenCursor); }
