@@ -12,7 +12,18 @@
 //                    10 % texts (kinds 1..10, Japanese and ASCII, some
 //                    vertical), 10 % polylines of 3..6 segments;
 //         drawing 1: 1,000,000 lines;
+//         drawing 2: 1,000,000 entities mixed as drawing 0;
 //         paper 3 (A3) or 1 (A1).
+//   BM_ZoomedRedraw/<drawing>/<paper>/<indexed>  the same paint zoomed in
+//       ten times on the middle of the sheet: the view shows about 1 % of
+//       it. indexed 0 walks every entity of every shown bucket, as the
+//       fitted paint does, and lets the renderers cull them one by one;
+//       indexed 1 asks each list for the entities near the view
+//       (TMvkList::IndicesNear, its grid made before the timing) and
+//       draws only those, bucket by bucket in list order.
+//   BM_IndexRebuild/<drawing>/<paper>  what the second zoomed-in paint
+//       after a change of the drawing adds (the first walks): every list's
+//       grid made again.
 //   BM_RubberBandMove/<line type>/<crosshair>  one mouse move of the line
 //       command over that drawing: the canvas's MouseMove (the crosshair of
 //       cursor mode 99 erased and drawn again when asked) and its
@@ -33,6 +44,9 @@
 //                  the background fill and the lists that are empty)
 //   screen_restored 1 when taking the last band and the crosshair off gave
 //                  the painted screen back pixel for pixel (XOR symmetry)
+//   same_as_walk   1 when the indexed paint left the same pixels as the
+//                  walk of every entity
+//   drawn          entities handed to the renderers per paint
 //
 // The drawings are random but seeded: every run draws the same sheet.
 
@@ -68,7 +82,7 @@ constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
 constexpr double Pi = 3.14159265358979323846;
 
-enum TDrawingKind : int { dkMixed = 0, dkLines = 1 };
+enum TDrawingKind : int { dkMixed = 0, dkLines = 1, dkMixedMillion = 2 };
 
 // ------------------------------------------------------------ the drawing
 
@@ -171,7 +185,8 @@ std::unique_ptr<TMvkWorkData> MakeDocument(TDrawingKind Kind, TPaperSize Paper,
     for (int i = 0; i < 1'000'000; ++i) Read[lkLines].push_back(Maker.Line());
   } else {
     // Interleaved in the proportions 7 : 1 : 1 : 1.
-    for (int i = 0; i < 100'000; ++i) {
+    const int Count = Kind == dkMixedMillion ? 1'000'000 : 100'000;
+    for (int i = 0; i < Count; ++i) {
       switch (i % 10) {
         case 7: Read[lkArcs].push_back(Maker.Arc()); break;
         case 8: Read[lkTexts].push_back(Maker.Text(Kinds)); break;
@@ -195,6 +210,10 @@ class TDocumentPainter {
  public:
   TDocumentPainter(TMvkCanvasModel& C, TMvkWorkData& D) : Canvas(C), Doc(D) {}
 
+  // Draw only what each list finds near the view.
+  bool Indexed = false;
+  int64_t Drawn = 0;
+
   void Draw(TListTimes& Times) {
     for (int Kind : {lkImages, lkObjects, lkPaints}) Timed(Kind, Times);
     DrawPaperFrame();
@@ -208,23 +227,50 @@ class TDocumentPainter {
   TMvkCanvasModel& Canvas;
   TMvkWorkData& Doc;
 
+  std::vector<int32_t> Near;
+
   void Timed(int Kind, TListTimes& Times) {
     const auto Start = std::chrono::steady_clock::now();
-    DrawList(*Doc.Lists[static_cast<std::size_t>(Kind)]);
+    DrawList(*Doc.Lists[static_cast<std::size_t>(Kind)], Kind);
     Times[static_cast<std::size_t>(Kind)] +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
   }
 
+  // The view widened by what the renderers draw past an entity's extent:
+  // the characters above a text's baseline (as the text renderer widens
+  // its own test) and a few pixels of marks and pens.
+  void NearView(int Kind, TFPoint& Low, TFPoint& High) const {
+    float Rise = 0.0f;
+    if (Kind == lkTexts || Kind == lkSizes) {
+      for (const TCharSet& K : Canvas.CharSets) Rise = std::max(Rise, K.Height / 10.0f);
+    }
+    const auto Margin = static_cast<float>(Rise + 8.0L / Canvas.View.Zoom);
+    Low = {Canvas.View.Origin.X - Margin, Canvas.View.Origin.Y - Margin};
+    High = {Canvas.ViewTopRight.X + Margin, Canvas.ViewTopRight.Y + Margin};
+  }
+
   // Bucket by bucket, skipping hidden groups and layers without looking at
   // their entities.
-  void DrawList(const TMvkList& List) {
+  void DrawList(const TMvkList& List, int Kind) {
+    TFPoint Low, High;
+    NearView(Kind, Low, High);
+    const bool UseNear = Indexed && Kind != lkImages && Kind != lkObjects &&
+                         List.IndicesNear(Low, High, Near);
     for (int g = 0; g < TMvkList::BucketCount; ++g) {
       if (Doc.GroupStates[g] == 0 || List.GroupCount(g) == 0) continue;
       for (int l = 0; l < TMvkList::BucketCount; ++l) {
         if (Doc.LayerStates[g][l] == 0) continue;
         const int Start = List.LayerStart(g, l);
         const int End = Start + List.LayerCount(g, l);
-        for (int i = Start; i < End; ++i) Canvas.DrawData(*List.Item(i), dmNormal);
+        if (!UseNear) {
+          for (int i = Start; i < End; ++i) Canvas.DrawData(*List.Item(i), dmNormal);
+          Drawn += End - Start;
+          continue;
+        }
+        const auto First = std::lower_bound(Near.begin(), Near.end(), Start);
+        const auto Last = std::lower_bound(First, Near.end(), End);
+        for (auto It = First; It != Last; ++It) Canvas.DrawData(*List.Item(*It), dmNormal);
+        Drawn += Last - First;
       }
     }
   }
@@ -298,6 +344,58 @@ int DrawableKinds(const TMvkCanvasModel& C) {
 }
 
 // ---------------------------------------------------------------- benchmarks
+
+// Zooms the fitted canvas ten times in on the middle of the sheet.
+void ZoomOnMiddle(TMvkCanvasModel& C) {
+  const Extended Zoom = C.View.Zoom * 10;
+  const auto W = static_cast<float>(C.PaperLength);
+  const auto ViewW = static_cast<float>(C.Width() / Zoom);
+  const auto ViewH = static_cast<float>(C.DrawHeight / Zoom);
+  C.SetPixelView(Zoom, TFPoint{W / 2 - ViewW / 2, W / std::sqrt(2.0f) / 2 - ViewH / 2});
+}
+
+void BM_ZoomedRedraw(benchmark::State& State) {
+  TScene& S = Scene(static_cast<TDrawingKind>(State.range(0)), static_cast<TPaperSize>(State.range(1)));
+  TMvkCanvasModel& C = *S.Canvas;
+  ZoomOnMiddle(C);
+  TDocumentPainter Painter(C, *S.Doc);
+  TListTimes Times{};
+  C.OnMvkPaint = [&](bool) { Painter.Draw(Times); };
+  C.Paint();  // the walk's picture, to compare with
+  const QImage Walked = C.Screen.copy();
+  Painter.Indexed = State.range(2) != 0;
+  C.Paint();  // fonts, caches and the lists' grids as after the first paint
+  Times = {};
+  Painter.Drawn = 0;
+  for (auto _ : State) {
+    C.Paint();
+    benchmark::ClobberMemory();
+  }
+  C.OnMvkPaint = nullptr;
+  ReportListTimes(State, *S.Doc, Times);
+  State.counters["drawn"] = static_cast<double>(Painter.Drawn) / static_cast<double>(State.iterations());
+  State.counters["same_as_walk"] = C.Screen == Walked ? 1 : 0;
+  if (!S.Doc->Lists[lkTexts]->Empty()) State.counters["kinds_as_text"] = DrawableKinds(C);
+  C.ResetView(0, 0);
+}
+
+// What the second zoomed-in paint after a change pays: every list's grid
+// made again from its entities.
+void BM_IndexRebuild(benchmark::State& State) {
+  TScene& S = Scene(static_cast<TDrawingKind>(State.range(0)), static_cast<TPaperSize>(State.range(1)));
+  std::vector<int32_t> Near;
+  const TFPoint Low{100.0f, 100.0f}, High{110.0f, 110.0f};
+  for (auto _ : State) {
+    for (const auto& List : S.Doc->Lists) {
+      List->Touch();
+      // The first question after a change is left to a walk; the second
+      // remakes the grid.
+      List->IndicesNear(Low, High, Near);
+      List->IndicesNear(Low, High, Near);
+    }
+    benchmark::ClobberMemory();
+  }
+}
 
 void BM_FullRedraw(benchmark::State& State) {
   TScene& S = Scene(static_cast<TDrawingKind>(State.range(0)), static_cast<TPaperSize>(State.range(1)));
@@ -405,6 +503,17 @@ BENCHMARK(BM_FullRedraw)
     ->Args({dkMixed, A1})
     ->Args({dkLines, A3})
     ->Args({dkLines, A1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomedRedraw)
+    ->ArgNames({"drawing", "paper", "indexed"})
+    ->Args({dkMixed, A3, 0})
+    ->Args({dkMixed, A3, 1})
+    ->Args({dkMixedMillion, A1, 0})
+    ->Args({dkMixedMillion, A1, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexRebuild)
+    ->ArgNames({"drawing", "paper"})
+    ->Args({dkMixedMillion, A1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RubberBandMove)
     ->ArgNames({"linetype", "crosshair"})

@@ -132,6 +132,8 @@ bool TDirTreeDlg::BuildForDrive(const QString& Drive, bool CacheAllowed) {
     SearchRunning = false;
     Panel3->hide();
     QApplication::restoreOverrideCursor();
+    // Its owner closed meanwhile: nothing is left to show the result in.
+    if (Result.Cancelled && !isVisible()) return false;
     List = Result.Found;
     // A cancelled search is not the drive's whole answer: the cache keeps
     // the last complete one.

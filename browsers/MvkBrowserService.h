@@ -14,6 +14,7 @@ class TMvkBrowserService : public TBrowserService {
  public:
   explicit TMvkBrowserService(TMainForm& Form) : Form(Form) {}
   bool Browse(const TBrowseRequest& Request, TBrowseResult& Result) override;
+  bool ChooseShape(bool JwcSymbols, std::array<TMvkItems, 10>& Lists) override;
 
  private:
   TMainForm& Form;

@@ -1,5 +1,7 @@
 #include "browsers/ZukeiDlg.h"
 
+#include <QTimer>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "browsers/DirTreeDlg.h"
@@ -171,7 +174,14 @@ void TZukeiDlg::showEvent(QShowEvent* Event) {
 }
 
 void TZukeiDlg::hideEvent(QHideEvent* Event) {
-  SideTree.reset();
+  if (SideTree && SideTree->Searching()) {
+    // A shape chosen while the tree still searches: the search, further
+    // down this call stack, is stopped and the tree freed with the browser.
+    SideTree->CancelSearch();
+    SideTree->hide();
+  } else {
+    SideTree.reset();
+  }
   QDialog::hideEvent(Event);
 }
 
@@ -222,7 +232,11 @@ void TZukeiDlg::PrepareMode1() {
   SideTree->OnFolderClick = [this](const QString& Folder) { SetFolderFromTree(Folder); };
   const int Left = x() - 178;
   SideTree->setGeometry(Left < 0 ? 0 : Left, y(), 180, height());
-  SideTree->show();
+  // Shown from the browser's own event loop: the tree's first search lets
+  // events through, and a shape chosen meanwhile must end that loop.
+  QTimer::singleShot(0, this, [this] {
+    if (SideTree && isVisible()) SideTree->show();
+  });
 }
 
 bool TZukeiDlg::SetFolderFromTree(const QString& Folder) {
@@ -328,6 +342,7 @@ void TZukeiDlg::LoadCanvas(int Slot) {
   C.ClearDocLists(0);
   if (Entry >= Names.size()) {
     C.SetCaptionBar(kBlankCaption, clWhite, clGray);
+    C.setAccessibleName(QString());
     return;
   }
   const bool Moving = ModeValue == 1 && Entry == MovingIndex;
@@ -344,6 +359,8 @@ void TZukeiDlg::LoadCanvas(int Slot) {
       DrawShapeFile(C, ShapeReadDir, Path, MainCharSets);
     }
   }
+  // A preview is named by its caption for screen readers and scripts.
+  C.setAccessibleName(C.Caption);
   C.Invalidate();
 }
 

@@ -1,17 +1,20 @@
 # Script tests: a script of tools/mvkscript run against the real main window.
 #
-#   morvek_script_test(NAME SCRIPT [OPEN FILE] [ZOOM N] [EXPECT FILE])
+#   morvek_script_test(NAME SCRIPT [OPEN FILE] [ZOOM N] [EXPECT FILE]
+#                      [SETTINGS NAME=VALUE ...])
 #
 # runs `mvkscript [--open FILE] [--zoom N] SCRIPT` in a fresh folder (its
 # own settings store and data folder, so a `save` with a relative name lands
 # there) and passes when the script passes. With EXPECT, or when a file
 # beside SCRIPT has its name with the extension .out, the printed drawing and
 # status lines must equal that file. Relative OPEN files are taken from
-# tests/fixtures.
+# tests/fixtures. SETTINGS are string values of the program's settings key
+# in the fresh store (the shape folders, for example).
 set(MORVEK_SCRIPT_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
 
 function(morvek_script_test name script)
-  cmake_parse_arguments(ARG "" "OPEN;ZOOM;EXPECT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "OPEN;ZOOM;EXPECT" "SETTINGS" ${ARGN})
+  string(REPLACE ";" "|" settings "${ARG_SETTINGS}")
   if(NOT ARG_EXPECT)
     get_filename_component(script_dir "${script}" DIRECTORY)
     get_filename_component(script_stem "${script}" NAME_WLE)
@@ -29,6 +32,7 @@ function(morvek_script_test name script)
                    "-DOPEN=${ARG_OPEN}"
                    "-DZOOM=${ARG_ZOOM}"
                    "-DEXPECT=${ARG_EXPECT}"
+                   "-DSETTINGS=${settings}"
                    "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/script_tests/${name}"
                    -P "${MORVEK_SCRIPT_RUNNER}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)

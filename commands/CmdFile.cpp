@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/CmdFileDigitize.h"
 #include "mainwindow/MenuPanel.h"
 
 namespace {
@@ -39,6 +40,7 @@ TCmdFile::TCmdFile(std::unique_ptr<TFileCommandHost> Host) : Host(std::move(Host
 void TCmdFile::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   // The print items and their menus belong to printing.
   if (Host->PrintStep(Context, Click)) return;
+  if (DigitizeStep(Context, Click.Index)) return;
   if (TopMenuStep(Context, Click.Index)) return;
   if (FileMenuStep(Context, Click.Index)) return;
   if (SaveAndCloseStep(Context, Click.Index)) return;
@@ -133,7 +135,11 @@ bool TCmdFile::ExchangeStep(TCommandContext& Context, int32_t Index) {
   }
 }
 
-std::vector<TCommandMenu> TCmdFile::Menus() const { return FileMenus(); }
+std::vector<TCommandMenu> TCmdFile::Menus() const {
+  std::vector<TCommandMenu> All = FileMenus();
+  All.insert(All.end(), DigitizeMenus().begin(), DigitizeMenus().end());
+  return All;
+}
 
 void TCmdFile::ShowFileMenu(TCommandContext& Context) {
   ShowMenu(Context.MenuP, 1);

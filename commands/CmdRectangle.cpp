@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CmdCoordPolygon.h"
 #include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
@@ -21,7 +22,8 @@ constexpr uint8_t kLineRectanglePlacement = 5;
 
 }  // namespace
 
-void TCmdRectangle::CategoryChosen(TCommandContext& /*Context*/, bool /*Again*/) {
+void TCmdRectangle::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
+  CoordPolygonCategoryChosen(Context);
   ShapePlacedInStep = false;
   SidesWithBand = false;
 }
@@ -44,6 +46,7 @@ void TCmdRectangle::ItemClick(TCommandContext& Context, const TItemClick& Click)
     return;
   }
   if (Context.Host == nullptr) return;
+  if (CoordPolygonStep(Context, Click)) return;
   if (RectangleStep(Context, Click) || SizeStep(Context, Click) || AngleStep(Context, Click) ||
       ReferenceStep(Context, Click) || PolygonStep(Context, Click) || PolygonSettingStep(Context, Click)) {
     return;
@@ -94,10 +97,6 @@ bool TCmdRectangle::RectangleStep(TCommandContext& Context, const TItemClick& Cl
       return true;
     case 16:
       ChangeBasePosition(Context);
-      return true;
-    case 7: case 8:
-      // The coordinate polygon and the profile are other commands' work.
-      mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
       return true;
     default:
       return false;

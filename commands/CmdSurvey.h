@@ -1,15 +1,17 @@
 #pragma once
-// Category 6 ("測　量"), the survey command, as far as its dialogs go: the
-// survey point table under "座標入力" → "一覧表(R)" (with its SIMA, CSV and
-// field book reads and writes), and the radial traverse under
-// "トラバース計算": the instrument point and the back sight are picked among
-// the survey points and the traverse sheet opens for them. Menu levels: 0
-// the top menu, 2 the point input, 4 and 41 the radial traverse. The other
-// items need survey point entities made and edited on the drawing, which
-// this build does not have: they say so and leave the menu as it is.
+// Category 6 ("測　量"), the survey command: the survey coordinate system
+// (level 1: the origin with the utility dialog's survey origin, the north
+// direction by the angle input), survey points made from the drawing or the
+// point table (2, 21), their attributes one by one or selected in bulk (3,
+// 32, 324, 3241), the radial traverse (4, 41, 43, 413), the inverse
+// traverse into the measurement panel (5, 51, 511), the parcel menu (6:
+// change of a parcel's points and its deletion; registration and the area
+// table belong to the parcel dialogs) and the data made from survey points
+// (7). The changes themselves are the window's survey service's.
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "commands/CommandHandler.h"
 
@@ -22,6 +24,38 @@ class TSurveyCommandHost {
   // Mode 0: the survey point table. Mode 1: the radial traverse sheet for
   // the points numbered Station and BackSight.
   virtual void SurveyListDialog(int Mode, int Station, int BackSight) = 0;
+  // A new point at P named Prefix + number (its number, -1 none) and its
+  // dialog (Mode 1 right after making it: Cancel takes it away again).
+  virtual int MakeSurveyPoint(TFPoint /*P*/, const QString& /*Prefix*/) { return -1; }
+  virtual bool EditSurveyPoint(int /*Number*/, int /*Mode*/) { return false; }
+  virtual void SelectAllSurveyPoints(bool /*Select*/) {}
+  virtual bool SelectSurveyPointsByName() { return false; }
+  virtual bool SelectSurveyPointsByAttribute() { return false; }
+  virtual bool EditSurveyPointAttributes() { return false; }
+  // The north direction (degrees clockwise from the paper's +Y axis); a new
+  // one moves every point (one undo step).
+  virtual float SurveyAxisAngle() const { return 0; }
+  virtual void SetSurveyAxisAngle(float /*Degrees*/) {}
+  // The two guide lines crossing at the proposed origin P, or none.
+  virtual void ShowOriginGuide(TFPoint /*P*/, bool /*Shown*/) {}
+  // The measurement panel in its stake-out mode, and one stake-out record
+  // (the point's number and name, the paper distance from the instrument
+  // point, the angle turned clockwise from the back sight in degrees).
+  virtual void ShowStakeOutPanel() {}
+  virtual void AddStakeOut(int /*Number*/, const QString& /*Name*/, Extended /*Distance*/,
+                           Extended /*Degrees*/) {}
+  // A parcel changed or deleted through the command: one undo step named
+  // Caption (logged by the command before the change).
+  virtual void CommitSurveyChange(const QString& /*Caption*/) {}
+  // Level 7: the survey marks as points and lines (its dialog), and the
+  // labels as texts; false when nothing was made or it is not available.
+  virtual bool SurveyMarksToEntities() { return false; }
+  virtual bool SurveyLabelsToTexts() { return false; }
+  // Level 6: "画地登録" through the points numbered Numbers (Index -1) or
+  // the labels of parcel Index, and the area table of parcel Index (true on
+  // "図面に書込み"); each change one undo step.
+  virtual bool RegisterParcel(const std::vector<int>& /*Numbers*/, int /*Index*/) { return false; }
+  virtual bool ShowParcelAreaTable(int /*Index*/) { return false; }
 };
 
 class TCmdSurvey : public TCommandHandler {
@@ -38,16 +72,52 @@ class TCmdSurvey : public TCommandHandler {
 
  private:
   bool TopMenuStep(TCommandContext& Context, int32_t Index);
+  bool AxisStep(TCommandContext& Context, const TItemClick& Click);
   bool PointInputStep(TCommandContext& Context, int32_t Index);
+  bool AttributeStep(TCommandContext& Context, int32_t Index);
+  bool RangeStep(TCommandContext& Context, int32_t Index);
   bool TraverseStep(TCommandContext& Context, int32_t Index);
-  void PickInstrument(TCommandContext& Context);
-  void PickBackSight(TCommandContext& Context);
+  bool InverseStep(TCommandContext& Context, int32_t Index);
+  bool ParcelStep(TCommandContext& Context, int32_t Index);
+  bool DataStep(TCommandContext& Context, int32_t Index);
+
+  void PickInstrument(TCommandContext& Context, int Number);
+  void PickBackSight(TCommandContext& Context, int Number);
+  // A new point read at the mouse (Read: snapped) for the station or back
+  // sight; its number, -1 when none was made or it was cancelled.
+  int NewTraversePoint(TCommandContext& Context, bool Read);
   // Gives the traverse points their normal look again and forgets them.
   void ReleaseTraversePoints(TCommandContext& Context);
+  void PickInverseBackSight(TCommandContext& Context);
+  void PickInverseInstrument(TCommandContext& Context);
+  void PickStakeOut(TCommandContext& Context);
+  void EndInverse(TCommandContext& Context, int Level);
+  void AddRangePoint(TCommandContext& Context);
+  void TakeBackRangePoint(TCommandContext& Context);
+  void SelectInRange(TCommandContext& Context);
+  void EndRange(TCommandContext& Context);
+  void ChangeParcelPoint(TCommandContext& Context, bool Right);
+  void PlaceParcelPoint(TCommandContext& Context);
+  void DeleteParcel(TCommandContext& Context);
+  void EndParcelChange(TCommandContext& Context);
+  void CollectParcelPoint(TCommandContext& Context, bool First);
+  void DropParcelPoint(TCommandContext& Context);
+  void EndParcelCollection(TCommandContext& Context);
+  void ShowAreaTable(TCommandContext& Context);
 
   std::unique_ptr<TSurveyCommandHost> Host;
   int Instrument = -1;  // InstrumentPoint: a survey point number, -1 none
   int BackSight = -1;   // BacksightPoint
+  Extended AngleStepBase = 0;
+  // The range selection's outline, in click order.
+  std::vector<TFPoint> Range;
+  // The parcel being changed, and the point being changed in it (its
+  // position and number; number -1 while a point is added on a side).
+  int ParcelBeingEdited = -1;
+  int PickedIndex = -1;
+  int PickedNumber = -1;
+  // The points of the parcel being registered, in click order.
+  std::vector<int> ParcelPoints;
 };
 
 // The first survey point of a shown kind (empty slots skipped) within the

@@ -111,8 +111,16 @@ TMvkText* TCmdTextEdit::PickMoveText(TCommandContext& Context) {
     S.GestureCodes[1] = kTextEditMoveGesture;
     return Text;
   }
-  // The labels of survey points and lots are not taken: the undo log holds
-  // only the drawing's lists, so their move could not be taken back.
+  TMvkServey* Point = nullptr;
+  if (TMvkText* Label = OperationsOf(Context).PickSurveyLabel(S.MousePixel, Point); Label && Point) {
+    // The point is shown picked while its label follows the mouse.
+    S.PickedEntity2 = Point;
+    Point->TMvkData::SetState(stSelected);
+    Context.Host->Canvas().DrawData(*Point, 0);
+    Context.Host->Canvas().ScreenChanged();
+    return Label;
+  }
+  if (TMvkText* Label = OperationsOf(Context).PickLotLabel(S.MousePixel)) return Label;
   if (TMvkText* Text = PickDimensionText(Context)) return Text;
   ReportNoText(Context, true);
   return nullptr;
@@ -125,6 +133,20 @@ TMvkServey* TCmdTextEdit::HeldSurveyPoint(TCommandContext& Context) const {
   if (Survey == nullptr || Context.State.PickedText == nullptr) return nullptr;
   for (const auto& Label : Survey->Labels) {
     if (Label.get() == Context.State.PickedText) return Survey;
+  }
+  return nullptr;
+}
+
+TMvkKakuti* TCmdTextEdit::HeldLot(TCommandContext& Context) const {
+  const TMvkText* Text = Context.State.PickedText;
+  const TParcelList* Lots = Context.Host->Canvas().Parcels;
+  if (Text == nullptr || Lots == nullptr) return nullptr;
+  for (const auto& Lot : *Lots) {
+    if (!Lot) continue;
+    for (const TMvkText* Label : {Lot->NameLabel.get(), Lot->CategoryLabel.get(), Lot->OwnerLabel.get(),
+                                  Lot->AreaLabel.get()}) {
+      if (Label == Text) return Lot.get();
+    }
   }
   return nullptr;
 }

@@ -36,6 +36,7 @@
 #include "operations/TextEditTools.h"
 #include "operations/TextLeader.h"
 
+class TMvkKakuti;
 class TMvkServey;
 class TMvkSize;
 class TMvkText;
@@ -133,6 +134,8 @@ class TCmdTextEdit : public TCommandHandler {
   void ForgetDimension(TCommandState& S);
   // The dimension whose value text is held, or null.
   TMvkSize* HeldDimension(TCommandContext& Context) const;
+  // The lot whose label is the held text, or none.
+  TMvkKakuti* HeldLot(TCommandContext& Context) const;
   // The dimension or survey point owning the held text drawn again
   // (Release: set normal first).
   void DrawHeldOwner(TCommandContext& Context, bool Release);

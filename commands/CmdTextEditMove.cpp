@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "commands/CmdTextEdit.h"
+
+#include <algorithm>
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
@@ -82,10 +84,22 @@ QString TCmdTextEdit::LogMovedText(TCommandContext& Context, TMvkText& Text) {
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   // A label is logged with the entity that owns it, which the undo log
   // restores whole.
+  // Survey points and lots are logged whole; the undo gives back the same
+  // point or lot with its labels where they were.
   if (TMvkServey* Survey = HeldSurveyPoint(Context)) {
     Survey->TMvkData::SetState(stNormal);
-    Canvas.LogChange(Survey, ckModified, lkAuxPoints);
+    if (Canvas.UndoList && Canvas.SurveyPoints) {
+      TSurveyPointList& Points = *Canvas.SurveyPoints;
+      const auto Slot = std::find_if(Points.begin(), Points.end(), [Survey](const auto& P) { return P.get() == Survey; });
+      if (Slot != Points.end()) {
+        Canvas.UndoList->LogSurveyChange(Points, static_cast<int>(Slot - Points.begin()), ckModified);
+      }
+    }
     return QStringLiteral("測点文字移動");
+  }
+  if (TMvkKakuti* Lot = HeldLot(Context)) {
+    if (Canvas.UndoList && Canvas.Parcels) Canvas.UndoList->LogParcelChange(*Canvas.Parcels, Lot, ckModified);
+    return QStringLiteral("文字移動");
   }
   if (TMvkSize* Dimension = HeldDimension(Context)) {
     Dimension->SetState(stNormal);

@@ -6,8 +6,10 @@
 #include "commands/CmdAxisAngle.h"
 #include "commands/CmdCentreLine.h"
 #include "commands/CmdChamfer.h"
+#include "commands/CmdCoordPolygon.h"
 #include "commands/CmdCircle.h"
 #include "commands/CmdCorner.h"
+#include "commands/CmdCurve.h"
 #include "commands/CmdDoubleLine.h"
 #include "commands/CmdDimension.h"
 #include "commands/CmdDivide.h"
@@ -16,14 +18,23 @@
 #include "commands/CmdFile.h"
 #include "commands/CmdLine.h"
 #include "commands/CmdLineChange.h"
+#include "commands/CmdMeasureMainFormHost.h"
 #include "commands/CmdMove.h"
 #include "commands/CmdOrthoLine.h"
+#include "commands/CmdPaintMainFormHost.h"
+#include "commands/CmdPictureMainFormHost.h"
 #include "commands/CmdParallelMainFormHost.h"
+#include "commands/CmdDimensionMainFormHost.h"
 #include "commands/CmdPoint.h"
 #include "commands/CmdRangeErase.h"
 #include "commands/CmdRectangle.h"
+#include "commands/CmdShape.h"
 #include "commands/CmdSurveyMainFormHost.h"
+#include "commands/CmdTangent.h"
 #include "commands/CmdText.h"
+#include "commands/CmdTransform.h"
+#include "commands/CmdTransformCleanUp.h"
+#include "commands/CmdOptionsMainFormHost.h"
 #include "commands/CmdTextEditMainFormHost.h"
 #include "commands/CmdTextMainFormHost.h"
 #include "commands/MainFormFileHost.h"
@@ -37,6 +48,8 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
   // The line command's rectangle and circle placements stay its own.
   TCommandHandler* LineShapes = Dispatcher.HandlerOf(TCmdLine::Category);
   Dispatcher.AddHandler(std::make_unique<TCmdRectangle>(LineShapes), {TCmdRectangle::Category});
+  // The coordinate polygon and profile items of the rectangle category.
+  Dispatcher.AddHandler(std::make_unique<TCmdCoordPolygon>(), {});
   Dispatcher.AddHandler(std::make_unique<TCmdCircle>(LineShapes), {TCmdCircle::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdArc>(), {TCmdArc::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdOrthoLine>(), {TCmdOrthoLine::Category});
@@ -53,12 +66,29 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
                         {TCmdParallel::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdDoubleLine>(), {TCmdDoubleLine::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdRangeErase>(), {TCmdRangeErase::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdShape>(), {TCmdShape::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdDimension>(), {TCmdDimension::Category});
+  static_cast<TCmdDimension*>(Dispatcher.HandlerOf(TCmdDimension::Category))
+      ->SetWindow(std::make_unique<TCmdDimensionMainFormHost>(Form));
   Dispatcher.AddHandler(std::make_unique<TCmdMove>(), {TCmdMove::MoveCategory, TCmdMove::CopyCategory});
+  Dispatcher.AddHandler(std::make_unique<TCmdTransform>(), {TCmdTransform::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdCleanUp>(), {TCmdCleanUp::Category});
+  static_cast<TCmdOptions*>(Dispatcher.HandlerOf(TCmdOptions::Category))
+      ->SetWindow(std::make_unique<TCmdOptionsMainFormHost>(Form));
   Dispatcher.AddHandler(std::make_unique<TCmdText>(std::make_unique<TCmdTextMainFormHost>(Form)),
                         {TCmdText::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdTextEdit>(std::make_unique<TCmdTextEditMainFormHost>(Form)),
                         {TCmdTextEdit::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdSurvey>(std::make_unique<TCmdSurveyMainFormHost>(Form)),
                         {TCmdSurvey::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdPaint>(std::make_unique<TCmdPaintMainFormHost>(Form)),
+                        {TCmdPaint::Category});
+  // The picture and object items of the paint category stand in front of it.
+  Dispatcher.AddHandler(std::make_unique<TCmdPicture>(Dispatcher.HandlerOf(TCmdPaint::Category),
+                                                      std::make_unique<TCmdPictureMainFormHost>(Form)),
+                        {TCmdPicture::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdTangent>(), {TCmdTangent::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdCurve>(), {TCmdCurve::Category});
+  Dispatcher.AddHandler(std::make_unique<TCmdMeasure>(std::make_unique<TCmdMeasureMainFormHost>(Form)),
+                        {TCmdMeasure::Category});
 }

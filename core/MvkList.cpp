@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "core/MvkListIndex.h"
+
 namespace {
 
 int ClampBucket(int Value) { return std::clamp(Value, 0, TMvkList::BucketCount - 1); }
@@ -126,7 +128,33 @@ int TMvkList::LayerStart(int Group, int Layer) const {
   return Starts[static_cast<std::size_t>(ClampBucket(Group) * BucketCount + ClampBucket(Layer))];
 }
 
+bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
+  const std::lock_guard<std::mutex> Lock(IndexLock);
+  if (Index && Index->Stale) {
+    // Remaking the grid costs several walks of the list: the first paint
+    // after a change walks, the next one (the view is being looked over)
+    // remakes it.
+    if (!Index->AskedSinceStale) {
+      Index->AskedSinceStale = true;
+      Out.clear();
+      return false;
+    }
+    Index.reset();
+  }
+  if (!Index) Index = std::make_unique<TMvkListIndex>(*this);
+  return Index->Near(Low, High, Out);
+}
+
+// A change of the list is never made while another thread reads it, so
+// marking the grid needs no lock.
+void TMvkList::Touch() const {
+  if (!Index) return;
+  Index->Stale = true;
+  Index->AskedSinceStale = false;
+}
+
 void TMvkList::Recount(int Key, int Index, int Delta) {
+  Touch();
   for (std::size_t k = static_cast<std::size_t>(Key) + 1; k < Starts.size(); ++k) {
     Starts[k] += Delta;
   }
@@ -175,6 +203,7 @@ int TMvkList::AppendInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data
 }
 
 void TMvkList::RebuildStarts() {
+  Touch();
   Starts[0] = 0;
   for (std::size_t k = 0; k < Buckets.size(); ++k) Starts[k + 1] = Starts[k] + Buckets[k].Size();
 }
@@ -249,6 +278,7 @@ TMvkItems TMvkList::TakeAll() {
   Taken.reserve(static_cast<std::size_t>(Count()));
   for (auto& B : Buckets) B.MoveTo(Taken);
   Starts = {};
+  Touch();
   LastInsertIndex = -1;
   return Taken;
 }
@@ -256,6 +286,7 @@ TMvkItems TMvkList::TakeAll() {
 void TMvkList::FreeAll() {
   for (auto& B : Buckets) B.Clear();
   Starts = {};
+  Touch();
   CopyCounts = {};
   LastInsertIndex = -1;
 }
@@ -301,6 +332,7 @@ int TMvkList::AddCopy(int Group, int Layer, std::unique_ptr<TMvkData> Copy) {
 
 void TMvkList::ScaleGroup(int Group, Extended SX, Extended SY, Extended Angle) {
   if (!InRange(Group)) return;
+  Touch();
   ForEachInGroup(Group, [&](TMvkData& D) {
     if (Angle != 0) D.Rotate(-Angle);
     D.Scale(SX, SY);
@@ -310,16 +342,19 @@ void TMvkList::ScaleGroup(int Group, Extended SX, Extended SY, Extended Angle) {
 
 void TMvkList::RotateLayer(int Group, Extended Angle) {
   if (!InRange(Group)) return;
+  Touch();
   ForEachInGroup(Group, [&](TMvkData& D) { D.Rotate(Angle); });
 }
 
 void TMvkList::SetGroupScale(int Group, float Value) {
   if (!InRange(Group)) return;
+  Touch();
   ForEachInGroup(Group, [&](TMvkData& D) { D.SetScaleFactor(Value); });
 }
 
 void TMvkList::MirrorItemsX(TMvkList& Other) const {
   const int N = std::min(LayerCount(0, 0), Other.Count());
+  Other.Touch();
   for (int i = 0; i < N; ++i) {
     Other.Item(i)->Mirror(TFPoint{0, 0}, TFPoint{0, 100});
   }

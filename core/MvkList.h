@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ enum : uint8_t {
 };
 
 using TMvkItems = std::vector<std::unique_ptr<TMvkData>>;
+
+class TMvkListIndex;
 
 // Sorts a plain list of entities by group x 16 + layer, ascending; the order
 // inside a bucket is kept. Groups and layers beyond 15 count as 15; null
@@ -126,6 +129,19 @@ class TMvkList {
   void ClearCopyCounts();
   int CopyAddedCount() const;
   int CopyCount(int Group, int Layer) const;
+
+  // The indices, ascending, of the items whose extent may meet the box from
+  // Low to High (lower-left and upper-right corners), among them every item
+  // without an extent; false, with Out left empty, when walking every item
+  // costs less: the box takes in much of the list, or the list changed since
+  // the grid of extents answering this was made and has not been asked since
+  // (the grid is made again at the second question after a change, so that
+  // edits between paints cost no more than a walk). An extent changed in
+  // place must be told with Touch. Texts whose height lives outside the
+  // entity, dot marks and pens drawn in pixels reach past their extent.
+  bool IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
+  // Marks the grid out of date: an item's geometry changed in place.
+  void Touch() const;
 
   // Whole-group transforms. Each item of the group: Rotate (-Angle) when
   // Angle is not 0, Scale (SX, SY), Rotate (Angle): the factors act along
@@ -207,6 +223,11 @@ class TMvkList {
   // finds each item there without a search. Only a hint (any bucket number
   // is a correct value), so concurrent readers may race on it harmlessly.
   mutable std::atomic<int32_t> LookupHint{0};
+  // The grid of IndicesNear; null until asked for and after any change.
+  // Painting threads may ask together: the lock guards its making (a
+  // change never runs beside a reader, so dropping it takes no lock).
+  mutable std::unique_ptr<TMvkListIndex> Index;
+  mutable std::mutex IndexLock;
 
   // The bucket that holds Index, which must be in 0 .. Count () - 1.
   int BucketAt(int Index) const;

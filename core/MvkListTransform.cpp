@@ -160,6 +160,7 @@ bool KindTakesPart(uint8_t Kind) {
 
 void TMvkList::CopyPositionsTo(const TMvkList& Source) {
   if (!KindTakesPart(ListKind)) return;
+  Touch();
   const int N = std::min(LayerCount(0, 0), Source.Count());
   const TGeometryMap Plain;
   for (int i = 0; i < N; ++i) MapEntity(*Source.Item(i), *Item(i), Plain);
@@ -167,6 +168,7 @@ void TMvkList::CopyPositionsTo(const TMvkList& Source) {
 
 void TMvkList::TransformFrom(const TMvkList& Source, TFPoint Scale, Extended Angle) {
   if (!KindTakesPart(ListKind)) return;
+  Touch();
   const int N = std::min(Count(), Source.Count());
   const TGeometryMap Turn{false, Scale.X, Scale.Y, Angle};
   for (int i = 0; i < N; ++i) MapEntity(*Source.Item(i), *Item(i), Turn);
@@ -176,6 +178,7 @@ void TMvkList::TransformFrom(const TMvkList& Source, TFPoint Scale, Extended Ang
 // stored, unscaled values turn in place and the factor stays.
 void TMvkList::SetRotation(Extended Angle) {
   if (Empty()) return;
+  Touch();
   if (KindTakesPart(ListKind)) {
     for (int Group = 0; Group < BucketCount; ++Group) {
       ForEachInGroup(Group, [&](TMvkData& D) {

@@ -152,3 +152,21 @@ bool TMvkKakuti::DeletePoint(int Index) {
   Points.erase(Points.begin() + Index);
   return true;
 }
+
+std::unique_ptr<TMvkKakuti> TMvkKakuti::Clone() const {
+  auto Copy = std::make_unique<TMvkKakuti>();
+  Copy->Assign(*this);
+  return Copy;
+}
+
+void TMvkKakuti::Assign(const TMvkKakuti& Source) {
+  if (&Source == this) return;
+  State = Source.State;
+  Points = Source.Points;
+  NameLabel = CloneLabel(Source.NameLabel);
+  CategoryLabel = CloneLabel(Source.CategoryLabel);
+  OwnerLabel = CloneLabel(Source.OwnerLabel);
+  AreaLabel = CloneLabel(Source.AreaLabel);
+  Area = Source.Area;
+  Active = Source.Active;
+}

@@ -90,4 +90,9 @@ class TMvkKakuti {
   // Removes the point at Index; false (nothing changes) when only
   // MinPoints are held or Index names no point.
   bool DeletePoint(int Index);
+
+  // Deep: the present labels are cloned. Assign leaves every field and
+  // label equal to the source's (the undo log's snapshots).
+  std::unique_ptr<TMvkKakuti> Clone() const;
+  void Assign(const TMvkKakuti& Source);
 };

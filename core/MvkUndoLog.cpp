@@ -101,6 +101,8 @@ void TMvkUndoLog::LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind) {
       break;
     case ckModified:
       C.Stored = SnapshotOf(*Data);
+      // The entity changes in place next: the list's view index goes stale.
+      ListOf(ListKind)->Touch();
       break;
     case ckDeleted: {
       const int Index = IndexIn(C);
@@ -175,6 +177,7 @@ bool TMvkUndoLog::Redo(int (&Counts)[10], std::string& Caption) {
 
 void TMvkUndoLog::TakeBack(TChange& C, int (&Counts)[10], bool Deselect) {
   if (C.Detached) return;
+  if (C.Target != TTarget::Entity) return Replay(C, true, Deselect);
   switch (C.Log.ChangeKind) {
     case ckAdded: TakeOut(C, Counts); break;
     case ckDeleted: PutBack(C, Counts, Deselect); break;
@@ -184,6 +187,7 @@ void TMvkUndoLog::TakeBack(TChange& C, int (&Counts)[10], bool Deselect) {
 
 void TMvkUndoLog::Repeat(TChange& C, int (&Counts)[10]) {
   if (C.Detached) return;
+  if (C.Target != TTarget::Entity) return Replay(C, false, false);
   switch (C.Log.ChangeKind) {
     case ckAdded:
       // A held entity in state 4 was thrown away meanwhile: it stays out.
@@ -238,6 +242,7 @@ void TMvkUndoLog::SwapStoredState(TChange& C, bool Deselect) {
   Draw(E, DrawErase);
   std::unique_ptr<TMvkData> Present = SnapshotOf(E);
   E.Assign(*C.Stored);
+  if (TMvkList* List = ListOf(C.Log.LogListKind)) List->Touch();
   C.Stored = std::move(Present);
   if (Deselect) E.SetState(stNormal);
   if (Index >= 0) ListOf(C.Log.LogListKind)->MoveToLayer(Index, E.LayerGroup, E.Layer);
@@ -251,6 +256,8 @@ void TMvkUndoLog::ForLastStepAdditions(const std::function<void(TMvkData&)>& Act
   const std::vector<TChange>& Changes = Steps[static_cast<std::size_t>(Top)].Changes;
   for (auto It = Changes.rbegin(); It != Changes.rend(); ++It) {
     if (It->Log.ChangeKind != ckAdded) break;
+    // Survey points and parcels are not remembered or selected with the step.
+    if (It->Target != TTarget::Entity) continue;
     // Only entities still in their lists are on the screen to mark.
     if (It->Detached || It->Held) continue;
     Action(*It->Entity);
@@ -309,4 +316,191 @@ void TMvkUndoLog::Clear() {
 
 uint64_t TMvkUndoLog::TopStepId() const {
   return Top >= 0 && Top < UndoSteps() ? Steps[static_cast<std::size_t>(Top)].Id : 0;
+}
+
+// ---- survey points and parcels ----
+
+void TMvkUndoLog::Push(TChange C) {
+  DiscardUndone();
+  Pending.push_back(std::move(C));
+}
+
+void TMvkUndoLog::LogSurveyChange(TSurveySlots& Points, int Number, uint8_t Kind) {
+  if (Number < 0 || Number >= static_cast<int>(Points.size())) return;
+  std::unique_ptr<TMvkServey>& Slot = Points[static_cast<std::size_t>(Number)];
+  if (!Slot || Kind > ckModified) return;
+  TChange C = NewChange(Kind, 0, *Slot);
+  C.Target = TTarget::SurveySlot;
+  C.Points = &Points;
+  C.Slot = Number;
+  if (Kind == ckModified) C.Stored = SnapshotOf(*Slot);
+  if (Kind == ckDeleted) C.Held = std::move(Slot);
+  Push(std::move(C));
+}
+
+void TMvkUndoLog::LogSurveyCount(TSurveySlots& Points, int CountBefore) {
+  TChange C{TMvkLog(ckModified, 0)};
+  C.Target = TTarget::SurveyCount;
+  C.Points = &Points;
+  C.Slot = CountBefore >= 0 ? CountBefore : static_cast<int>(Points.size());
+  Push(std::move(C));
+}
+
+void TMvkUndoLog::LogParcelChange(TParcelSlots& Parcels, TMvkKakuti* Parcel, uint8_t Kind) {
+  const auto It = std::find_if(Parcels.begin(), Parcels.end(),
+                               [Parcel](const auto& P) { return P && P.get() == Parcel; });
+  if (Parcel == nullptr || It == Parcels.end() || Kind > ckModified) return;
+  TChange C{TMvkLog(Kind, 0)};
+  C.Target = TTarget::Parcel;
+  C.Parcels = &Parcels;
+  C.Parcel = Parcel;
+  C.Slot = static_cast<int>(It - Parcels.begin());
+  if (Kind == ckModified) C.StoredParcel = Parcel->Clone();
+  if (Kind == ckDeleted) {
+    C.HeldParcel = std::move(*It);
+    Parcels.erase(It);
+  }
+  Push(std::move(C));
+}
+
+// Undo takes an addition out and puts a deletion back; redo the reverse. A
+// modification swaps the kept state either way.
+void TMvkUndoLog::Replay(TChange& C, bool Back, bool Deselect) {
+  const bool Added = C.Log.ChangeKind == ckAdded;
+  const bool Deleted = C.Log.ChangeKind == ckDeleted;
+  switch (C.Target) {
+    case TTarget::SurveySlot:
+      if ((Added && Back) || (Deleted && !Back)) {
+        TakeOutPoint(C);
+      } else if (Added || Deleted) {
+        PutBackPoint(C, Deselect);
+      } else {
+        SwapPointState(C, Deselect);
+      }
+      break;
+    case TTarget::SurveyCount: SwapSurveyCount(C); break;
+    case TTarget::Parcel:
+      if ((Added && Back) || (Deleted && !Back)) {
+        TakeOutParcel(C);
+      } else if (Added || Deleted) {
+        PutBackParcel(C);
+      } else {
+        SwapParcelState(C);
+      }
+      break;
+    case TTarget::Entity: break;
+  }
+}
+
+// The point's slot: its number first, then anywhere in the list (compared by
+// address only); -1 when the list no longer holds it.
+int TMvkUndoLog::SlotOf(const TChange& C) const {
+  const TSurveySlots& Points = *C.Points;
+  const auto Holds = [&C](const std::unique_ptr<TMvkServey>& P) { return P.get() == C.Entity; };
+  if (C.Slot < static_cast<int>(Points.size()) && Holds(Points[static_cast<std::size_t>(C.Slot)])) return C.Slot;
+  const auto It = std::find_if(Points.begin(), Points.end(), Holds);
+  return It == Points.end() ? -1 : static_cast<int>(It - Points.begin());
+}
+
+void TMvkUndoLog::TakeOutPoint(TChange& C) {
+  const int Slot = SlotOf(C);
+  if (Slot < 0) {
+    if (!C.Held) C.Detached = true;
+    return;
+  }
+  std::unique_ptr<TMvkServey>& Where = (*C.Points)[static_cast<std::size_t>(Slot)];
+  Draw(*Where, DrawErase);
+  C.Slot = Slot;
+  C.Held = std::move(Where);
+}
+
+// A slot taken meanwhile by another point is not overwritten: the change
+// is dropped and the log keeps (and frees) what it holds.
+void TMvkUndoLog::PutBackPoint(TChange& C, bool Deselect) {
+  TSurveySlots& Points = *C.Points;
+  const auto Slot = static_cast<std::size_t>(C.Slot);
+  if (!C.Held || (Slot < Points.size() && Points[Slot])) {
+    C.Detached = true;
+    return;
+  }
+  if (Slot >= Points.size()) Points.resize(Slot + 1);
+  auto* Point = static_cast<TMvkServey*>(C.Held.release());
+  Points[Slot].reset(Point);
+  if (Deselect) Point->SetState(stNormal);
+  Draw(*Point, DrawNormal);
+}
+
+void TMvkUndoLog::SwapPointState(TChange& C, bool Deselect) {
+  if (!C.Stored) return;
+  if (SlotOf(C) < 0 && !HoldsEntity(C.Entity)) {
+    C.Detached = true;
+    return;
+  }
+  auto& Point = static_cast<TMvkServey&>(*C.Entity);
+  Draw(Point, DrawErase);
+  std::unique_ptr<TMvkData> Present = SnapshotOf(Point);
+  Point.Assign(*C.Stored);
+  C.Stored = std::move(Present);
+  if (Deselect) Point.SetState(stNormal);
+  Draw(Point, DrawNormal);
+}
+
+void TMvkUndoLog::SwapSurveyCount(TChange& C) {
+  TSurveySlots& Points = *C.Points;
+  const int Present = static_cast<int>(Points.size());
+  int Count = std::max(C.Slot, 0);
+  for (int i = Present - 1; i >= Count; --i) {
+    if (Points[static_cast<std::size_t>(i)]) {
+      Count = i + 1;
+      break;
+    }
+  }
+  Points.resize(static_cast<std::size_t>(Count));
+  C.Slot = Present;
+}
+
+int TMvkUndoLog::ParcelIndex(const TChange& C) const {
+  const TParcelSlots& Parcels = *C.Parcels;
+  const auto It = std::find_if(Parcels.begin(), Parcels.end(),
+                               [&C](const auto& P) { return P.get() == C.Parcel; });
+  return It == Parcels.end() ? -1 : static_cast<int>(It - Parcels.begin());
+}
+
+void TMvkUndoLog::TakeOutParcel(TChange& C) {
+  const int Index = ParcelIndex(C);
+  if (Index < 0) {
+    if (!C.HeldParcel) C.Detached = true;
+    return;
+  }
+  TParcelSlots& Parcels = *C.Parcels;
+  C.Slot = Index;
+  C.HeldParcel = std::move(Parcels[static_cast<std::size_t>(Index)]);
+  Parcels.erase(Parcels.begin() + Index);
+}
+
+void TMvkUndoLog::PutBackParcel(TChange& C) {
+  if (!C.HeldParcel) {
+    C.Detached = true;
+    return;
+  }
+  TParcelSlots& Parcels = *C.Parcels;
+  const auto Index = std::min(static_cast<std::size_t>(std::max(C.Slot, 0)), Parcels.size());
+  Parcels.insert(Parcels.begin() + static_cast<std::ptrdiff_t>(Index), std::move(C.HeldParcel));
+}
+
+void TMvkUndoLog::SwapParcelState(TChange& C) {
+  if (!C.StoredParcel) return;
+  const bool Held = [&] {
+    for (const TStep& S : Steps)
+      for (const TChange& O : S.Changes)
+        if (O.HeldParcel.get() == C.Parcel) return true;
+    return false;
+  }();
+  if (ParcelIndex(C) < 0 && !Held) {
+    C.Detached = true;
+    return;
+  }
+  std::unique_ptr<TMvkKakuti> Present = C.Parcel->Clone();
+  C.Parcel->Assign(*C.StoredParcel);
+  C.StoredParcel = std::move(Present);
 }

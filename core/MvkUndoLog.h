@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/MvkData.h"
+#include "core/MvkServey.h"
 
 class TMvkList;
 
@@ -45,6 +46,10 @@ class TMvkLog {
 
 // A document's ten entity lists, slot i of list kind i.
 using TDocLists = std::array<TMvkList*, 10>;
+// A document's survey points, indexed by point number (empty slots for
+// numbers without a point), and its parcels.
+using TSurveySlots = std::vector<std::unique_ptr<TMvkServey>>;
+using TParcelSlots = std::vector<std::unique_ptr<TMvkKakuti>>;
 
 class TMvkUndoLog {
  public:
@@ -73,6 +78,23 @@ class TMvkUndoLog {
   // deletion). With a ListKind outside 0..9 there is no list to put it back
   // into, so the deletion is final and the entity is freed at once.
   void LogChange(std::unique_ptr<TMvkData> Data, uint8_t Kind, uint8_t ListKind);
+
+  // Survey points and parcels are logged alongside the entities, into the
+  // same steps. The lists named must belong to the log's document (they
+  // outlive the log). Kinds as above: ckAdded after slot Number was filled;
+  // ckDeleted takes the point out of its slot (the slot stays, empty) and
+  // keeps it; ckModified before the point is changed in place, so that the
+  // same object comes back with its old fields and labels. An empty or
+  // missing slot logs nothing.
+  void LogSurveyChange(TSurveySlots& Points, int Number, uint8_t Kind);
+  // Before the number of slots changes (or after it, naming the count it
+  // had as CountBefore): undo and redo give each side its count back, but
+  // never drop a slot that holds a point.
+  void LogSurveyCount(TSurveySlots& Points, int CountBefore = -1);
+  // Parcels by identity: ckAdded after Parcel went into Parcels, ckDeleted
+  // takes it out and keeps it (undo puts it back at its place), ckModified
+  // before it is changed. A parcel not in Parcels logs nothing.
+  void LogParcelChange(TParcelSlots& Parcels, TMvkKakuti* Parcel, uint8_t Kind);
 
   // Forgets the pending changes of Data when the first of them is its
   // addition and no closed step names it: a command takes back an entity it
@@ -127,9 +149,22 @@ class TMvkUndoLog {
   int StepSize(int Index) const;
 
  private:
+  // What a change is about: an entity of a document list, a survey point's
+  // slot, the survey list's count, or a parcel.
+  enum class TTarget : uint8_t { Entity, SurveySlot, SurveyCount, Parcel };
   struct TChange {
     explicit TChange(TMvkLog Record) : Log(Record) {}
     TMvkLog Log;
+    TTarget Target = TTarget::Entity;
+    // Survey changes: the list and the point number (SurveyCount: the count
+    // to put back next). Parcel changes: the list, the parcel and where it
+    // stood when it was last taken out.
+    TSurveySlots* Points = nullptr;
+    TParcelSlots* Parcels = nullptr;
+    int Slot = 0;
+    TMvkKakuti* Parcel = nullptr;
+    std::unique_ptr<TMvkKakuti> HeldParcel;
+    std::unique_ptr<TMvkKakuti> StoredParcel;
     TMvkData* Entity = nullptr;
     // The bucket the entity is expected in when the change is next taken
     // back or repeated; looked at first, before the whole list.
@@ -170,6 +205,19 @@ class TMvkUndoLog {
   void TakeOut(TChange& C, int (&Counts)[10]);
   void SwapStoredState(TChange& C, bool Deselect);
   void ForLastStepAdditions(const std::function<void(TMvkData&)>& Action) const;
+
+  void Push(TChange C);
+  // Survey and parcel changes taken back (Undo) or repeated.
+  void Replay(TChange& C, bool Back, bool Deselect);
+  int SlotOf(const TChange& C) const;
+  void TakeOutPoint(TChange& C);
+  void PutBackPoint(TChange& C, bool Deselect);
+  void SwapPointState(TChange& C, bool Deselect);
+  void SwapSurveyCount(TChange& C);
+  int ParcelIndex(const TChange& C) const;
+  void TakeOutParcel(TChange& C);
+  void PutBackParcel(TChange& C);
+  void SwapParcelState(TChange& C);
 };
 
 // A copy of every field of Data, or null for a class that makes no copy.

@@ -12,6 +12,7 @@
 // to its lists by address.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +63,13 @@ struct TDimensionSettings {
   uint8_t TrailingZeros = 0;
   friend bool operator==(const TDimensionSettings&, const TDimensionSettings&) = default;
 };
+
+// Print line widths are stored as dots of a 600 dpi printer (1..50), the
+// unit the drawing files have always held; they print that wide on paper
+// whatever the device's resolution.
+inline constexpr double PrintWidthDotsPerMm = 600.0 / 25.4;
+inline double PrintWidthMm(int Dots) { return Dots / PrintWidthDotsPerMm; }
+inline long PrintWidthDots(double Mm) { return std::lround(Mm * PrintWidthDotsPerMm); }
 
 // One print setting: widths and point sizes of pens 1..6 and the dimension
 // pen, print colours per group and pen, and the dash pitches (0.1 mm).

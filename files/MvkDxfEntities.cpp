@@ -1,6 +1,8 @@
 #include "files/MvkDxfEntities.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 
@@ -118,22 +120,58 @@ struct TDxfEntityBuilder::TCommon {
         return false;
     }
   }
-  uint8_t Colour(TDxfReadState& State) const {
-    return HasColour ? State.ColourOf(ColourNumber) : 1;
-  }
-  uint8_t LineType() const {
-    return LineTypeName.empty() ? 1 : TDxfReadState::LineTypeOf(LineTypeName);
-  }
 };
 
+namespace {
+
+constexpr int32_t ByBlock = 0, ByLayer = 256;
+
+bool SameName(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+           return std::toupper(static_cast<unsigned char>(X)) ==
+                  std::toupper(static_cast<unsigned char>(Y));
+         });
+}
+
+}  // namespace
+
 TDxfEntityBuilder::TDxfEntityBuilder(TDxfReadState& S, const TDxfAffine& M, int Layer, bool Dim,
-                                     int D)
+                                     int D, const TDxfInherited& I)
     : State(S),
       Map(M),
       FixedLayer(Layer),
       IsDimension(Dim),
       Depth(D),
-      DefinitionPointsLeft(Dim ? 2 : 0) {}
+      DefinitionPointsLeft(Dim ? 2 : 0),
+      Inherited(I) {}
+
+std::string_view TDxfEntityBuilder::LayerNameOf(const TCommon& C) const {
+  const std::string_view Own = C.HasLayer ? C.LayerName : std::string_view("0");
+  // Inside a block, layer "0" stands for the inserting entity's layer.
+  if (FixedLayer >= 0 && Own == "0" && !Inherited.Layer.empty()) return Inherited.Layer;
+  return Own;
+}
+
+int32_t TDxfEntityBuilder::ColourNumberOf(const TCommon& C) const {
+  const int32_t N = C.HasColour ? C.ColourNumber : ByLayer;
+  if (N == ByLayer) return State.LayerColour(LayerNameOf(C));
+  if (N == ByBlock) return Inherited.Colour;
+  return N == INT32_MIN ? 7 : (N < 0 ? -N : N);
+}
+
+std::string_view TDxfEntityBuilder::LineTypeNameOf(const TCommon& C) const {
+  const std::string_view N = C.LineTypeName;
+  if (N.empty() || SameName(N, "BYLAYER")) return State.LayerLineType(LayerNameOf(C));
+  if (SameName(N, "BYBLOCK")) return Inherited.LineType;
+  return N;
+}
+
+uint8_t TDxfEntityBuilder::ColourOf(const TCommon& C) { return State.ColourOf(ColourNumberOf(C)); }
+
+uint8_t TDxfEntityBuilder::LineTypeOf(const TCommon& C) const {
+  const std::string_view N = LineTypeNameOf(C);
+  return N.empty() ? 1 : State.LineTypeOf(N);
+}
 
 uint8_t TDxfEntityBuilder::LayerOf(const TCommon& C) const {
   if (FixedLayer >= 0) return static_cast<uint8_t>(FixedLayer);
@@ -178,7 +216,7 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R) {
     if (P.Code == 10) X = State.Number(P);
     if (P.Code == 20) Y = State.Number(P);
   }
-  const uint8_t Colour = C.Colour(State);
+  const uint8_t Colour = ColourOf(C);
   if (DefinitionPointsLeft > 0) {
     --DefinitionPointsLeft;
     return;
@@ -211,10 +249,10 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R) {
     }
   }
   const TFPoint P1 = Map.Map(X1, Y1), P2 = Map.Map(X2, Y2);
-  const uint8_t Colour = C.Colour(State);
+  const uint8_t Colour = ColourOf(C);
   if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return;
   State.Add(lkLines,
-            std::make_unique<TMvkLine>(P1, 0, P2, C.LineType(), Colour, stNormal, LayerOf(C), 0));
+            std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(C), Colour, stNormal, LayerOf(C), 0));
 }
 
 void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
@@ -229,8 +267,8 @@ void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
   Polyline.Skip = (Flags & (PlMesh | PlPolyface)) != 0;
   Polyline.Closed = (Flags & PlClosed) != 0;
   Polyline.Layer = LayerOf(C);
-  Polyline.LineType = C.LineType();
-  Polyline.Colour = C.Colour(State);
+  Polyline.LineType = LineTypeOf(C);
+  Polyline.Colour = ColourOf(C);
   Polyline.Map = MapOf(C);
 }
 
@@ -286,7 +324,7 @@ void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R) {
         break;
     }
   }
-  MakeCurve(MapOf(C), Raw, (Flags & PlClosed) != 0, C.LineType(), C.Colour(State), LayerOf(C));
+  MakeCurve(MapOf(C), Raw, (Flags & PlClosed) != 0, LineTypeOf(C), ColourOf(C), LayerOf(C));
 }
 
 void TDxfEntityBuilder::MakeCurve(const TDxfAffine& M, const std::vector<TDxfVertex>& Vertices,
@@ -383,8 +421,8 @@ void TDxfEntityBuilder::Circle(const TDxfRecord& R, bool IsArc) {
   const double Sweep = FoldTwoPi(End - Start);
   const bool Full = Sweep < static_cast<double>(AngleTolerance) ||
                     TwoPiD - Sweep < static_cast<double>(AngleTolerance);
-  const uint8_t Colour = C.Colour(State);
-  MakeArc(MapOf(C), X, Y, Radius, Start, End, Full, C.LineType(), Colour, LayerOf(C));
+  const uint8_t Colour = ColourOf(C);
+  MakeArc(MapOf(C), X, Y, Radius, Start, End, Full, LineTypeOf(C), Colour, LayerOf(C));
 }
 
 void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double Radius,
@@ -525,7 +563,9 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R) {
   // "fit" run from the first point to the second.
   TFPoint At = M.Map(X, Y);
   uint8_t Anchor = 1;
-  if ((Horizontal != 0 || VAlign != 0) && HasSecond && !Vertical) {
+  // Our own texts stand at their first point, the bottom left of a box
+  // whose spacing the DXF text cannot hold; the alignment is for others.
+  if ((Horizontal != 0 || VAlign != 0) && HasSecond && !Vertical && !State.Own) {
     const TFPoint Second = M.Map(X2, Y2);
     if (Horizontal == 3 || Horizontal == 5) {
       if (Second.X != At.X || Second.Y != At.Y) {
@@ -669,7 +709,8 @@ void TDxfEntityBuilder::Insert(const TDxfRecord& R) {
   if (State.Failed()) return;
   const TDxfAffine Placement = MapOf(C) * TDxfAffine::Translation(X, Y) *
                                TDxfAffine::Rotation(Angle) * TDxfAffine::Scaling(SX, SY);
-  if (!ExpandDxfBlock(State, Name, Placement, LayerOf(C), false, Depth + 1))
+  const TDxfInherited Inherit{LayerNameOf(C), ColourNumberOf(C), LineTypeNameOf(C)};
+  if (!ExpandDxfBlock(State, Name, Placement, LayerOf(C), false, Depth + 1, Inherit))
     ++State.Ctx.SkippedInserts;
 }
 
@@ -682,11 +723,13 @@ void TDxfEntityBuilder::Dimension(const TDxfRecord& R) {
   }
   if (State.Failed() || Name.empty()) return;
   // A dimension's block is drawn where it stands in the world.
-  if (!ExpandDxfBlock(State, Name, Map, LayerOf(C), true, Depth + 1)) ++State.Ctx.SkippedInserts;
+  const TDxfInherited Inherit{LayerNameOf(C), ColourNumberOf(C), LineTypeNameOf(C)};
+  if (!ExpandDxfBlock(State, Name, Map, LayerOf(C), true, Depth + 1, Inherit))
+    ++State.Ctx.SkippedInserts;
 }
 
 bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffine& Placement,
-                    uint8_t Layer, bool IsDimension, int Depth) {
+                    uint8_t Layer, bool IsDimension, int Depth, const TDxfInherited& Inherited) {
   // Every insert counts, even of a block with nothing in it: nested inserts
   // of empty blocks cost time without making anything.
   if (!State.MayExpand()) return false;
@@ -704,7 +747,7 @@ bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffin
   const TDxfAffine Map =
       IsDimension ? Placement : Placement * TDxfAffine::Translation(-Block.BaseX, -Block.BaseY);
   State.ActiveBlocks.push_back(Name);
-  TDxfEntityBuilder Builder(State, Map, Layer, IsDimension, Depth);
+  TDxfEntityBuilder Builder(State, Map, Layer, IsDimension, Depth, Inherited);
   ForEachDxfRecord(Block.Pairs, [&](const TDxfRecord& R) {
     if (State.Failed() || !State.MayExpand()) return;
     Builder.Add(R);

@@ -19,13 +19,22 @@ struct TDxfVertex {
   double X = 0, Y = 0, Bulge = 0;
 };
 
+// What the entities of a block take from the entity that inserts it: its
+// layer name (for their layer-"0" BYLAYER look-ups), its colour number
+// (for BYBLOCK colours) and its line type name (for BYBLOCK line types).
+struct TDxfInherited {
+  std::string_view Layer;
+  int32_t Colour = 7;
+  std::string_view LineType;
+};
+
 class TDxfEntityBuilder {
  public:
   // FixedLayer: the layer of every entity, or -1 to take each entity's own.
   // IsDimension: the block of a dimension, whose first two points are its
   // definition points and are passed over.
   TDxfEntityBuilder(TDxfReadState& State, const TDxfAffine& Map, int FixedLayer, bool IsDimension,
-                    int Depth);
+                    int Depth, const TDxfInherited& Inherited = {});
 
   // One entity record. VERTEX and SEQEND records continue the POLYLINE
   // before them.
@@ -52,10 +61,17 @@ class TDxfEntityBuilder {
   bool IsDimension;
   int Depth;
   int DefinitionPointsLeft;
+  TDxfInherited Inherited;
   TOpenPolyline Polyline;
   std::string MTextBuffer;  // reused for the pieces of MTEXT strings
 
   uint8_t LayerOf(const TCommon& C) const;
+  // The entity's colour and line type with BYLAYER and BYBLOCK resolved.
+  std::string_view LayerNameOf(const TCommon& C) const;
+  int32_t ColourNumberOf(const TCommon& C) const;
+  std::string_view LineTypeNameOf(const TCommon& C) const;
+  uint8_t ColourOf(const TCommon& C);
+  uint8_t LineTypeOf(const TCommon& C) const;
   TDxfAffine MapOf(const TCommon& C) const;
 
   void Point(const TDxfRecord& R);
@@ -96,7 +112,7 @@ class TDxfEntityBuilder {
 // expanded further up (a block that inserts itself), nested too deep, or
 // past the read's expansion budget.
 bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffine& Map,
-                    uint8_t Layer, bool IsDimension, int Depth);
+                    uint8_t Layer, bool IsDimension, int Depth, const TDxfInherited& Inherited = {});
 
 // Calls Visit for each record of Pairs (pairs split at code 0).
 template <class TVisit>

@@ -1,6 +1,7 @@
 #include "files/MvkDxfReadState.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/MvkNumbers.h"
@@ -46,20 +47,78 @@ uint8_t TDxfReadState::LayerOf(std::string_view Name) const {
   return 15;
 }
 
+int32_t TDxfReadState::LayerColour(std::string_view Name) const {
+  const auto It = LayerDefs.find(Name);
+  return It == LayerDefs.end() ? 7 : It->second.Colour;
+}
+
+std::string_view TDxfReadState::LayerLineType(std::string_view Name) const {
+  const auto It = LayerDefs.find(Name);
+  return It == LayerDefs.end() ? std::string_view() : It->second.LineType;
+}
+
 uint8_t TDxfReadState::ColourOf(int32_t Number) {
+  // This program's writer puts the pens 1..10 as they are.
+  if (Own && Number >= 1 && Number <= 10) return static_cast<uint8_t>(Number);
   const auto It = std::find(ColourTable.begin(), ColourTable.end(), Number);
   if (It != ColourTable.end()) return static_cast<uint8_t>(It - ColourTable.begin() + 1);
-  if (ColourTable.size() >= MaxColours) return 6;
+  if (ColourTable.size() >= MaxColours) {
+    if (std::find(MergedColours.begin(), MergedColours.end(), Number) == MergedColours.end())
+      MergedColours.push_back(Number);
+    return 6;
+  }
   ColourTable.push_back(Number);
   return static_cast<uint8_t>(ColourTable.size());
 }
 
-uint8_t TDxfReadState::LineTypeOf(std::string_view Name) {
-  if (Name.find("PHANTOM") != std::string_view::npos) return 7;
-  if (Name.find("CENTER") != std::string_view::npos) return 5;
-  if (Name.find("DASHED") != std::string_view::npos) return 3;
-  if (Name.find("DOT") != std::string_view::npos) return 9;
+uint8_t TDxfReadState::LineTypeOf(std::string_view Raw) const {
+  std::string Name(Raw);
+  std::transform(Name.begin(), Name.end(), Name.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
+  auto Has = [&Name](const char* Part) { return Name.find(Part) != std::string::npos; };
+  if (Own) {
+    // The names this program's writer gives its line types 2, 3 and 9.
+    if (Name == "DASHED1") return 2;
+    if (Name == "DASHED2") return 3;
+    if (Name == "DOT") return 9;
+  }
+  if (Has("PHANTOM") || Has("DIVIDE") || Has("DASHDOTDOT") || Has("DASHDOT2")) return 7;
+  if (Has("CENTER") || Has("DASHDOT") || Has("CHAIN")) return 5;
+  if (Has("DASH") || Has("HIDDEN")) return 3;
+  if (Has("DOT")) return 2;
   return 1;
+}
+
+namespace {
+
+// "A, B, C" of the first few, and how many more there are.
+QString DxfMergeList(const QStringList& Items) {
+  constexpr qsizetype Shown = 10;
+  QString Out = Items.mid(0, Shown).join(QStringLiteral(", "));
+  if (Items.size() > Shown) Out += QStringLiteral(" ほか %1 件").arg(Items.size() - Shown);
+  return Out;
+}
+
+}  // namespace
+
+QStringList TDxfReadState::MergeNotes() {
+  QStringList Notes;
+  if (!MergedLayerNames.empty()) {
+    QStringList Names;
+    for (std::string_view N : MergedLayerNames) Names << Decoder.ToUnicode(N);
+    Notes << QStringLiteral("16番目以降のレイヤ %1 をレイヤ F にまとめました").arg(DxfMergeList(Names));
+  }
+  if (!MergedColours.empty()) {
+    QStringList Numbers;
+    for (int32_t N : MergedColours) Numbers << QString::number(N);
+    Notes << QStringLiteral("6番目以降の色 %1 を色 6 にまとめました").arg(DxfMergeList(Numbers));
+  }
+  if (!MergedHeights.empty()) {
+    QStringList Heights;
+    for (int H : MergedHeights) Heights << QString::number(H / 10.0) + QStringLiteral("mm");
+    Notes << QStringLiteral("10番目以降の文字高さ %1 を文字種 10 にまとめました").arg(DxfMergeList(Heights));
+  }
+  return Notes;
 }
 
 namespace {
@@ -79,7 +138,11 @@ uint8_t TDxfReadState::TextKindOf(double HeightMM, double WidthFactor) {
   for (std::size_t i = 0; i < HeightTable.size(); ++i) {
     if (HeightTable[i] == H && WidthTable[i] == W) return static_cast<uint8_t>(i + 1);
   }
-  if (HeightTable.size() >= MaxHeights) return 10;
+  if (HeightTable.size() >= MaxHeights) {
+    if (std::find(MergedHeights.begin(), MergedHeights.end(), H) == MergedHeights.end())
+      MergedHeights.push_back(H);
+    return 10;
+  }
   HeightTable.push_back(H);
   WidthTable.push_back(W);
   return static_cast<uint8_t>(HeightTable.size());
@@ -127,6 +190,13 @@ void TDxfReadState::Commit() {
     const bool Named = l < static_cast<int>(LayerNames.size()) && l < MaxLayerNames;
     Doc.LayerNames[0][l] =
         Named ? mvk::Cp932Truncate(Decoder.ToCp932(LayerNames[l]), LayerNameBytes) : std::string();
+  }
+  // Layers that are off or frozen in the file stay out of sight (the
+  // write layer, which must show, excepted).
+  for (std::size_t l = 0; l < LayerNames.size() && l < MaxLayerNames; ++l) {
+    const auto It = LayerDefs.find(LayerNames[l]);
+    if (It != LayerDefs.end() && It->second.Hidden && Doc.LayerStates[0][l] != 3)
+      Doc.LayerStates[0][l] = 0;
   }
   if (NewScale > 0) {
     Doc.GroupScales[0] = static_cast<int32_t>(std::llround(NewScale * 100));

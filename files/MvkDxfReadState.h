@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QStringList>
+
 #include "core/MvkList.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfText.h"
@@ -69,8 +71,25 @@ class TDxfReadState {
   // origin from the entities'.
   bool NoExtents = true;
 
+  // A file this program wrote (its first pair is the writer's comment):
+  // its colour numbers and line types are this program's own.
+  bool Own = false;
+
   // From the tables: raw names as the file spells them.
   std::vector<std::string_view> LayerNames;
+  // Named layers beyond the first 15, which share layer 15.
+  std::vector<std::string_view> MergedLayerNames;
+  // A LAYER table entry: its colour (BYLAYER entities take it), whether it
+  // is off or frozen, and its line type.
+  struct TLayerDef {
+    int32_t Colour = 7;
+    bool Hidden = false;
+    std::string_view LineType;
+  };
+  std::unordered_map<std::string_view, TLayerDef> LayerDefs;
+  // The colour number of layer Name (7 for a layer the table leaves out).
+  int32_t LayerColour(std::string_view Name) const;
+  std::string_view LayerLineType(std::string_view Name) const;
   std::unordered_set<std::string_view> VerticalStyles;
 
   std::vector<TDxfBlock> Blocks;
@@ -102,10 +121,14 @@ class TDxfReadState {
 
   // Layer 0..14 of a layer name, 15 for any other.
   uint8_t LayerOf(std::string_view Name) const;
-  // Colour 1..5 of a DXF colour number by order of first use, 6 beyond.
+  // Colour 1..5 of a DXF colour number by order of first use, 6 beyond;
+  // in a file of this program the number is the colour.
   uint8_t ColourOf(int32_t Number);
-  // Line type of a DXF line type name.
-  static uint8_t LineTypeOf(std::string_view Name);
+  // Line type of a DXF line type name: the nearest line type that prints
+  // (auxiliary lines only from this program's own files).
+  uint8_t LineTypeOf(std::string_view Name) const;
+  // What the read merged for want of room, one line each.
+  QStringList MergeNotes();
   // Text kind 1..9 of a height in mm by order of first use, 10 beyond.
   // A text kind holds one height and one character width: texts of one
   // height and another width factor (code 41) get a kind of their own.
@@ -123,6 +146,8 @@ class TDxfReadState {
 
  private:
   std::vector<int32_t> ColourTable;
+  std::vector<int32_t> MergedColours;  // DXF colours that share colour 6
+  std::vector<int> MergedHeights;      // heights (0.1 mm) that share kind 10
   std::vector<int> HeightTable;  // 0.1 mm, kind i + 1 for entry i
   std::vector<int> WidthTable;   // 0.1 mm, the character width of the same kinds
 };

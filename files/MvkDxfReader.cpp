@@ -222,6 +222,17 @@ bool ScaleFromEntities(const TDxfReadState& First, TDxfReadState& Next) {
   return true;
 }
 
+// Whether the file opens with the comment this program's writer puts first.
+bool WrittenHere(std::string_view Bytes) {
+  auto Line = [&Bytes] {
+    const std::size_t End = std::min(Bytes.find('\n'), Bytes.size());
+    const std::string_view L = Bytes.substr(0, End);
+    Bytes.remove_prefix(std::min(End + 1, Bytes.size()));
+    return DxfTrim(L);
+  };
+  return Line() == "999" && Line() == DxfOwnComment;
+}
+
 }  // namespace
 
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
@@ -236,10 +247,13 @@ int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& C
   const auto Size = static_cast<int32_t>(std::min<qsizetype>(Data.size(), INT32_MAX));
   if (Ctx.OnGaugeMaxValKnow) Ctx.OnGaugeMaxValKnow(Size);
   auto State = std::make_unique<TDxfReadState>(Doc, Ctx);
+  const bool Own = WrittenHere(Bytes);
+  State->Own = Own;
   bool SawSection = false, SawEntities = false;
   TDxfSyntaxError Fault = ReadPass(Bytes, *State, SawSection, SawEntities);
   if (Fault.Fault == TDxfSyntaxFault::None && State->NoExtents && Ctx.FitToSheet) {
     auto Next = std::make_unique<TDxfReadState>(Doc, Ctx);
+    Next->Own = Own;
     if (ScaleFromEntities(*State, *Next)) {
       Next->GaugeDone = true;
       State = std::move(Next);
@@ -266,6 +280,7 @@ int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& C
   if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(Size);
   for (const auto& Kind : State->SkippedKinds) Ctx.SkippedEntities += Kind.second;
   QStringList Notes = ReadNotes(*State, Ctx);
+  Notes << State->MergeNotes();
   if (!SawEntities) Notes.prepend(Text(DxfNoEntitiesText));
   if (!Notes.isEmpty()) {
     Ctx.Message = Notes.join(QLatin1Char('\n'));

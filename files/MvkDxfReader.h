@@ -19,6 +19,10 @@
 
 class TMvkWorkData;
 
+// The comment this program's writer puts first: a file that opens with it
+// keeps its colour numbers and line types as they were written.
+inline constexpr const char* DxfOwnComment = "MORVEK";
+
 // Results of a read; below 0 the read failed and the document is untouched.
 enum TDxfReadResult : int {
   drOk = 0,

@@ -1,5 +1,6 @@
-// The TABLES section: the layer names, and the text styles that write
-// vertically.
+// The TABLES section: the layers (names, colours, off or frozen, line
+// types), and the text styles that write vertically.
+#include <cstdint>
 #include <string_view>
 
 #include "files/MvkDxfSections.h"
@@ -22,16 +23,67 @@ struct TStyleEntry {
   }
 };
 
+constexpr int32_t LayerFrozen = 1;  // layer flag: frozen
+
+// The LAYER entry being read.
+struct TLayerEntry {
+  bool Open = false;
+  bool Named = false;
+  std::string_view Name;
+  TDxfReadState::TLayerDef Def;
+
+  void Close(TDxfReadState& State) {
+    if (Open && Named && !State.LayerDefs.count(Name)) {
+      State.LayerDefs.emplace(Name, Def);
+      if (State.LayerNames.size() < TDxfReadState::MaxLayerNames) {
+        State.LayerNames.push_back(Name);
+      } else {
+        State.MergedLayerNames.push_back(Name);
+      }
+    }
+    *this = TLayerEntry{};
+  }
+  // True when Pair belonged to the entry.
+  bool Take(const TDxfPair& P, TDxfReadState& State) {
+    if (!Open) return false;
+    switch (P.Code) {
+      case 2:
+        Name = P.Value;
+        Named = true;
+        return true;
+      case 62: {
+        // A negative colour is a layer switched off.
+        const int32_t C = State.Integer(P);
+        Def.Hidden |= C < 0;
+        Def.Colour = C == INT32_MIN ? 7 : (C < 0 ? -C : C);
+        return true;
+      }
+      case 70:
+        Def.Hidden |= (State.Integer(P) & LayerFrozen) != 0;
+        return true;
+      case 6:
+        Def.LineType = P.Value;
+        return true;
+      default:
+        return true;
+    }
+  }
+};
+
 }  // namespace
 
 TDxfSectionEnd ReadDxfTables(TDxfTokenizer& In, TDxfReadState& State) {
   TTable Table = TTable::None;
   bool NameNext = false;  // the pair after TABLE names the table
   TStyleEntry Style;
+  TLayerEntry Layer;
   TDxfPair P;
   bool AtEof = false;
   while (DxfNextPair(In, State, P)) {
-    if (P.Code == 0) Style.Close(State);
+    if (P.Code == 0) {
+      Style.Close(State);
+      Layer.Close(State);
+    }
     if (DxfEndsSection(P, AtEof)) return AtEof ? TDxfSectionEnd::EndOfFile : TDxfSectionEnd::EndSec;
     if (P.Code == 0) {
       if (P.Value == "TABLE") {
@@ -41,6 +93,8 @@ TDxfSectionEnd ReadDxfTables(TDxfTokenizer& In, TDxfReadState& State) {
         Table = TTable::None;
       } else if (Table == TTable::Style && P.Value == "STYLE") {
         Style.Open = true;
+      } else if (Table == TTable::Layer && P.Value == "LAYER") {
+        Layer.Open = true;
       }
       continue;
     }
@@ -51,9 +105,8 @@ TDxfSectionEnd ReadDxfTables(TDxfTokenizer& In, TDxfReadState& State) {
                                    : TTable::Other;
       continue;
     }
-    if (Table == TTable::Layer && P.Code == 2) {
-      if (State.LayerNames.size() < TDxfReadState::MaxLayerNames)
-        State.LayerNames.push_back(P.Value);
+    if (Layer.Take(P, State)) {
+      if (State.Failed()) return TDxfSectionEnd::EndOfFile;
     } else if (Style.Open && P.Code == 2) {
       Style.Name = P.Value;
     } else if (Style.Open && P.Code == 70) {

@@ -136,6 +136,8 @@ class TDxfWriter {
   void EllipsePolyline(const TMvkArc& A);
   void Polyline(const TMvkData& D, const std::vector<TFPoint>& Points);
   void Text(const TMvkText& T);
+  // The justification of a text whose anchor is not the bottom left.
+  void Alignment(const TMvkText& T, double Height);
   void Start(std::string_view Type, const TMvkData& D);
 };
 
@@ -173,6 +175,9 @@ bool TDxfWriter::Write() {
 void TDxfWriter::Header() {
   const int Long = DxfPaperLongSide(Doc.PaperSizeIndex);
   const long Short = std::lround(Long / std::sqrt(2.0));
+  // A comment every reader passes over, by which this program's reader
+  // knows its own colours and line types.
+  Group(999, DxfOwnComment);
   Group(0, "SECTION");
   Group(2, "HEADER");
   Group(9, "$ACADVER");
@@ -279,7 +284,9 @@ void TDxfWriter::Layers() {
       Group(0, "LAYER");
       Group(2, LayerName(g, l));
       Group(70, "   64");
-      Group(62, "    7");
+      // A hidden group or layer goes out as a layer switched off.
+      const bool Hidden = Doc.GroupStates[g] == 0 || Doc.LayerStates[g][l] == 0;
+      Group(62, Hidden ? "   -7" : "    7");
       Group(6, "CONTINUOUS");
     }
   }
@@ -456,7 +463,39 @@ void TDxfWriter::Text(const TMvkText& T) {
     Group(7, VerticalStyle);
   } else {
     Degrees(50, T.Angle);
+    Alignment(T, Tenths / 10.0);
   }
+}
+
+void TDxfWriter::Alignment(const TMvkText& T, double Height) {
+  // The text's anchor (TMvkText::SetAnchor numbers them) as the DXF
+  // justification: 72 across (left, centre, right), 73 up (baseline,
+  // bottom, middle, top), and where along and across the box it lies.
+  struct TJustify {
+    int H, V;
+    double Along, Across;
+  };
+  static constexpr std::array<TJustify, 10> Justify{{{0, 0, 0, 0},
+                                                     {0, 0, 0, 0},
+                                                     {1, 0, 0.5, 0},
+                                                     {2, 0, 1, 0},
+                                                     {2, 2, 1, 0.5},
+                                                     {2, 3, 1, 1},
+                                                     {1, 3, 0.5, 1},
+                                                     {0, 3, 0, 1},
+                                                     {0, 2, 0, 0.5},
+                                                     {1, 2, 0.5, 0.5}}};
+  if (T.Anchor <= 1 || T.Anchor >= Justify.size()) return;
+  const TJustify& J = Justify[T.Anchor];
+  const TFPoint P = T.GetPos();
+  TFPoint E;
+  T.GetEndPos(E);
+  const double Up = static_cast<double>(T.Angle) + HalfPi;
+  const double X = P.X + J.Along * (E.X - P.X) + J.Across * Height * std::cos(Up);
+  const double Y = P.Y + J.Along * (E.Y - P.Y) + J.Across * Height * std::sin(Up);
+  Integer(72, J.H);
+  Point({static_cast<float>(X), static_cast<float>(Y)}, 11);
+  Integer(73, J.V);
 }
 
 }  // namespace

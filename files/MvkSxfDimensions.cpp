@@ -66,9 +66,19 @@ struct TDimBuilder {
 
 }  // namespace
 
+// The point a side of a linear dimension measures: its extension line's
+// definition point, or the dimension line's end where the file gives none
+// (the STEP form holds no definition point without an extension line).
+static sxf::TPoint2 LinearDefinitionPoint(const sxf::TExtensionLine& E, double X, double Y) {
+  if (E.Flag == 0 && E.X0 == 0 && E.Y0 == 0) return {X, Y};
+  return {E.X0, E.Y0};
+}
+
 void ReadSxfLinearDimension(TSxfReadState& S, const sxf::TLinearDim& F) {
-  TDimBuilder B(S, F.Style.Layer, dkLinear, S.DimensionPoint(F.Ext1.X0, F.Ext1.Y0),
-                S.DimensionPoint(F.Ext2.X0, F.Ext2.Y0));
+  const sxf::TPoint2 D1 = LinearDefinitionPoint(F.Ext1, F.X1, F.Y1);
+  const sxf::TPoint2 D2 = LinearDefinitionPoint(F.Ext2, F.X2, F.Y2);
+  TDimBuilder B(S, F.Style.Layer, dkLinear, S.DimensionPoint(D1.X, D1.Y),
+                S.DimensionPoint(D2.X, D2.Y));
   B.Dim->DimLine1 = B.Placed(F.X1, F.Y1, F.X2, F.Y2);
   B.Dim->ExtLine1 = B.Ext(F.Ext1);
   B.Dim->ExtLine2 = B.Ext(F.Ext2);

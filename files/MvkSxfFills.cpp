@@ -18,13 +18,6 @@ namespace {
 // is no pattern at all (or a hostile file): nothing is drawn.
 constexpr double MaxPatternLines = 200000;
 
-const sxf::TCompositeCurve* CurveById(const TSxfReadState& S, int32_t Id) {
-  for (const sxf::TCompositeCurve& C : S.Drawing.Curves) {
-    if (C.Id == Id) return &C;
-  }
-  return nullptr;
-}
-
 struct TStyle {
   uint8_t LineType, Colour, Layer, Group;
 };
@@ -171,8 +164,10 @@ void AddPatternLine(TSxfReadState& S, TFPoint A, TFPoint B, uint8_t LineType, ui
 }
 
 // The lattice indices of lines spaced D across Clip's range; false when
-// there would be too many.
-bool Lattice(const TClipper& Clip, double D, long long& First, long long& Last) {
+// there would be too many, or the read's room is used up.
+bool Lattice(TSxfReadState& S, const TClipper& Clip, double D, long long& First,
+             long long& Last) {
+  if (!S.ChargeTests(static_cast<int64_t>(Clip.Segs.size()))) return false;
   double Lo = 0, Hi = 0;
   Clip.Range(Lo, Hi);
   if (!(D > 0) || Lo > Hi) return false;
@@ -189,9 +184,10 @@ void HatchSet(TSxfReadState& S, const std::vector<TSeg>& Segs, const sxf::THatch
   const TClipper Clip{Segs, Start.X, Start.Y, std::cos(Alpha), std::sin(Alpha)};
   const double D = H.Spacing * S.Scale();
   long long First = 0, Last = -1;
-  if (!Lattice(Clip, D, First, Last)) return;
+  if (!Lattice(S, Clip, D, First, Last)) return;
   const uint8_t LineType = S.MapLineType(H.LineType), Colour = S.MapColour(H.Colour);
-  for (long long k = First; k <= Last && !S.Full(); ++k) {
+  const auto Tests = static_cast<int64_t>(Segs.size());
+  for (long long k = First; k <= Last && S.ChargeTests(Tests); ++k) {
     const std::vector<double> X = Clip.Inside(static_cast<double>(k) * D);
     for (std::size_t i = 0; i + 1 < X.size(); i += 2) {
       AddPatternLine(S, Clip.At(X[i], k * D), Clip.At(X[i + 1], k * D), LineType, Colour);
@@ -208,8 +204,9 @@ void Bricks(TSxfReadState& S, const std::vector<TSeg>& Segs, const sxf::TTiles& 
   const TClipper Bed{Segs, Start.X, Start.Y, std::cos(Alpha), std::sin(Alpha)};
   const uint8_t Colour = S.MapColour(F.Colour);
   long long First = 0, Last = -1;
-  if (!Lattice(Bed, V, First, Last)) return;
-  for (long long k = First; k <= Last && !S.Full(); ++k) {
+  if (!Lattice(S, Bed, V, First, Last)) return;
+  const auto Tests = static_cast<int64_t>(Segs.size());
+  for (long long k = First; k <= Last && S.ChargeTests(Tests); ++k) {
     const std::vector<double> X = Bed.Inside(static_cast<double>(k) * V);
     for (std::size_t i = 0; i + 1 < X.size(); i += 2) {
       AddPatternLine(S, Bed.At(X[i], k * V), Bed.At(X[i + 1], k * V), 1, Colour);
@@ -218,13 +215,15 @@ void Bricks(TSxfReadState& S, const std::vector<TSeg>& Segs, const sxf::TTiles& 
   // Joints: lines across the beds, Along and Across exchanged.
   const TClipper Joint{Segs, Start.X, Start.Y, -std::sin(Alpha), std::cos(Alpha)};
   long long JFirst = 0, JLast = -1;
-  if (!Lattice(Joint, W / 2, JFirst, JLast)) return;
+  if (!Lattice(S, Joint, W / 2, JFirst, JLast)) return;
   if ((Last - First + 2) * (JLast - JFirst + 1) > MaxPatternLines) return;
-  for (long long j = JFirst; j <= JLast && !S.Full(); ++j) {
+  for (long long j = JFirst; j <= JLast && S.ChargeTests(Tests); ++j) {
     // Joint line j (half-brick steps) stands across the courses whose
     // parity matches its own.
     const double At = -static_cast<double>(j) * W / 2;  // the joint's offset along the beds
     const std::vector<double> X = Joint.Inside(static_cast<double>(j) * W / 2);
+    // Each course meets each piece of the joint line once.
+    if (!S.ChargeTests((Last - First + 2) * static_cast<int64_t>(X.size() / 2))) break;
     for (long long k = First - 1; k <= Last; ++k) {
       if (((k + j) % 2 + 2) % 2 != 0) continue;
       const double Lo = static_cast<double>(k) * V, Hi = Lo + V;
@@ -249,7 +248,7 @@ std::vector<TSeg> PatternBoundary(TSxfReadState& S, const sxf::TCompositeCurve& 
 }  // namespace
 
 void ReadSxfColourFill(TSxfReadState& S, const sxf::TColourFill& F) {
-  const sxf::TCompositeCurve* C = CurveById(S, F.OuterId);
+  const sxf::TCompositeCurve* C = S.CurveById(F.OuterId);
   TColor Fill = 0;
   if (!C || !S.ColourValue(F.Colour, Fill)) return;
   const uint8_t Layer = S.MapLayer(F.Layer);
@@ -266,14 +265,14 @@ void ReadSxfColourFill(TSxfReadState& S, const sxf::TColourFill& F) {
 }
 
 void ReadSxfHatching(TSxfReadState& S, const sxf::THatching& F) {
-  const sxf::TCompositeCurve* C = CurveById(S, F.OuterId);
+  const sxf::TCompositeCurve* C = S.CurveById(F.OuterId);
   if (!C) return;
   const std::vector<TSeg> Segs = PatternBoundary(S, *C, F.Layer);
   for (const sxf::THatchSet& H : F.Sets) HatchSet(S, Segs, H);
 }
 
 void ReadSxfTiles(TSxfReadState& S, const sxf::TTiles& F) {
-  const sxf::TCompositeCurve* C = CurveById(S, F.OuterId);
+  const sxf::TCompositeCurve* C = S.CurveById(F.OuterId);
   if (!C) return;
   const std::vector<TSeg> Segs = PatternBoundary(S, *C, F.Layer);
   if (F.Pattern == "sxf_hatch_style_7_symbol") Bricks(S, Segs, F);

@@ -1,27 +1,52 @@
 #include "files/MvkSxfReadState.h"
 
 #include <cmath>
+#include <set>
+#include <variant>
 
 #include "core/MvkData.h"
 #include "core/MvkList.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkSxfColours.h"
 #include "files/MvkSxfLineTypes.h"
 #include "files/sxf/SxfFeatureComment.h"
 #include "platform/Cp932.h"
 
 namespace {
 
-// The predefined colours 1..16 (black, red, green, blue, yellow, magenta,
-// cyan, white, deep pink, brown, orange, light green, light blue,
-// lavender, light grey, dark grey) as 0x00BBGGRR.
-constexpr std::array<TColor, 16> Predefined{
-    0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
-    0xC00080, 0xC08040, 0xFF8000, 0x80C080, 0x0080FF, 0x8040FF, 0xC0C0C0, 0x808080};
+// Every colour number a feature of the file uses.
+std::set<int32_t> UsedColours(const sxf::TDrawing& D) {
+  std::set<int32_t> Used;
+  auto Add = [&Used](const sxf::TFeature& F) {
+    std::visit(
+        [&Used](const auto& E) {
+          if constexpr (requires { E.Style.Colour; }) {
+            Used.insert(E.Style.Colour);
+          } else if constexpr (requires { E.Colour; }) {
+            Used.insert(E.Colour);
+          } else if constexpr (requires { E.Sets; }) {
+            for (const auto& Set : E.Sets) Used.insert(Set.Colour);
+          }
+        },
+        F);
+  };
+  for (const auto& C : D.Curves) {
+    Used.insert(C.Colour);
+    for (const auto& F : C.Features) Add(F);
+  }
+  for (const auto& Fig : D.Figures) {
+    for (const auto& F : Fig.Features) Add(F);
+  }
+  for (const auto& S : D.Sheets) {
+    for (const auto& F : S.Features) Add(F);
+  }
+  return Used;
+}
 
 }  // namespace
 
 TSxfReadState::TSxfReadState(const sxf::TDrawing& D, TMvkWorkData& W) : Drawing(D), Doc(W) {
-  std::copy(Predefined.begin(), Predefined.end(), Colours.begin());
+  for (int32_t i = 0; i < 16; ++i) Colours[i] = SxfPredefinedColour(i + 1);
   for (const sxf::TUserColour& U : D.Tables.UserColours) {
     if (16 + UserColourCount >= static_cast<int32_t>(Colours.size())) break;
     auto Byte = [](int32_t V) { return static_cast<TColor>(std::clamp(V, 0, 255)); };
@@ -30,8 +55,16 @@ TSxfReadState::TSxfReadState(const sxf::TDrawing& D, TMvkWorkData& W) : Drawing(
   ColourSlots.fill(-1);
   // A file this program wrote carries its pens as user colours 17..22: they
   // come back as the same pens whatever order they are met in.
-  if (D.OriginatingSystem == sxf::OwnSystemName) {
+  Own = D.OriginatingSystem == sxf::OwnSystemName;
+  if (Own) {
     for (int32_t i = 0; i < 6; ++i) ColourSlots[i] = 17 + i;
+  } else {
+    // A pen keeps its colour for the file's predefined colour of that
+    // colour; other colours take the pens whose colours the file leaves
+    // unused first.
+    for (int32_t N : UsedColours(D)) {
+      if (const uint8_t Pen = SxfPenOfPredefinedColour(N)) Reserved[Pen - 1] = true;
+    }
   }
   AuxLineType = AuxiliaryLineTypeNumber(D.Tables);
   ClearLayerSlots();
@@ -41,32 +74,96 @@ void TSxfReadState::ClearLayerSlots() {
   for (auto& Group : LayerSlots) Group.fill(-1);
 }
 
+bool SplitOwnSxfLayerName(const std::string& Full, int& Group, int& Layer, std::string& Name) {
+  std::size_t i = 0;
+  auto Number = [&](int& V) {
+    const std::size_t From = i;
+    V = 0;
+    while (i < Full.size() && i - From < 2 && Full[i] >= '0' && Full[i] <= '9') {
+      V = V * 10 + (Full[i++] - '0');
+    }
+    return i > From && V <= 15;
+  };
+  if (!Number(Group) || i >= Full.size() || Full[i++] != '-' || !Number(Layer)) return false;
+  Name = Full.substr(i);
+  return true;
+}
+
+uint8_t TSxfReadState::OwnLayerGroup(const sxf::TFeature& F, uint8_t Fallback) const {
+  const int32_t Number = std::visit(
+      [](const auto& E) -> int32_t {
+        if constexpr (requires { E.Style.Layer; }) return E.Style.Layer;
+        else return E.Layer;
+      },
+      F);
+  const auto& Layers = Drawing.Tables.Layers;
+  int g = 0, l = 0;
+  std::string Name;
+  if (Number < 1 || static_cast<std::size_t>(Number) > Layers.size() ||
+      !SplitOwnSxfLayerName(Layers[Number - 1].Name, g, l, Name)) {
+    return Fallback;
+  }
+  return static_cast<uint8_t>(g);
+}
+
+int TSxfReadState::OwnSlot(int32_t Number) const {
+  const auto& Layers = Drawing.Tables.Layers;
+  int g = 0, l = 0;
+  std::string Name;
+  if (!Own || Number < 1 || static_cast<std::size_t>(Number) > Layers.size() ||
+      !SplitOwnSxfLayerName(Layers[Number - 1].Name, g, l, Name)) {
+    return -1;
+  }
+  return l;
+}
+
 uint8_t TSxfReadState::MapLayer(int32_t Number) {
   auto& Slots = LayerSlots[G & 15];
   for (int l = 0; l < 16; ++l) {
     if (Slots[l] == Number) return static_cast<uint8_t>(l);
   }
-  for (int l = 0; l < 16; ++l) {
-    if (Slots[l] != -1) continue;
+  const auto& Layers = Drawing.Tables.Layers;
+  const bool Known = Number >= 1 && static_cast<std::size_t>(Number) <= Layers.size();
+  const int g = G & 15;
+  auto Take = [&](int l, const std::string& Name) {
     Slots[l] = Number;
-    const auto& Layers = Drawing.Tables.Layers;
-    const bool Known = Number >= 1 && static_cast<std::size_t>(Number) <= Layers.size();
-    const int g = G & 15;
-    Doc.LayerNames[g][l] = Known ? mvk::Cp932Truncate(Layers[Number - 1].Name, 8) : std::string();
+    Doc.LayerNames[g][l] = Known ? mvk::Cp932Truncate(Name, 8) : std::string();
     Doc.LayerStates[g][l] = !Known || Layers[Number - 1].Shown == 1 ? 2 : 0;
     return static_cast<uint8_t>(l);
+  };
+  // A layer this program wrote goes back to its own place under its own
+  // name, without the "<group>-<layer>" that made it unique in the file.
+  if (const int Own = OwnSlot(Number); Own >= 0 && Slots[Own] == -1) {
+    int Group = 0, Layer = 0;
+    std::string Name;
+    SplitOwnSxfLayerName(Layers[Number - 1].Name, Group, Layer, Name);
+    return Take(Own, Name);
+  }
+  for (int l = 0; l < 16; ++l) {
+    if (Slots[l] == -1) return Take(l, Known ? Layers[Number - 1].Name : std::string());
   }
   return 0;
 }
 
 uint8_t TSxfReadState::MapColour(int32_t Number) {
+  const uint8_t Pen = SxfPenOfPredefinedColour(Number);
+  // This program writes a pen of its standard colour as that colour, the
+  // others as user colours 17..26 (pens 1..10) and colour 0 as light grey.
+  if (Own && Pen != 0) return Pen;
+  if (Own && Number >= 17 && Number <= 26) return static_cast<uint8_t>(Number - 16);
+  if (Own && Number == 15) return 0;
   for (int i = 0; i < 6; ++i) {
     if (ColourSlots[i] == Number) return static_cast<uint8_t>(i + 1);
   }
-  for (int i = 0; i < 6; ++i) {
-    if (ColourSlots[i] != -1) continue;
+  auto Take = [&](int i) {
     ColourSlots[i] = Number;
     return static_cast<uint8_t>(i + 1);
+  };
+  if (Pen != 0 && ColourSlots[Pen - 1] == -1) return Take(Pen - 1);
+  for (bool Any : {false, true}) {
+    for (int i = 0; i < 6; ++i) {
+      if (ColourSlots[i] == -1 && (Any || !Reserved[i])) return Take(i);
+    }
   }
   return 1;
 }
@@ -94,6 +191,25 @@ TFPoint TSxfReadState::DimensionPoint(double X, double Y) const {
 void TSxfReadState::Place(TMvkData& E) const {
   if (Theta != 0) E.Rotate(Theta);
   E.Move({static_cast<float>(OX), static_cast<float>(OY)});
+}
+
+const sxf::TCompositeCurve* TSxfReadState::CurveById(int32_t Id) {
+  if (!CurvesIndexed) {
+    CurvesIndexed = true;
+    Curves.reserve(Drawing.Curves.size());
+    for (const sxf::TCompositeCurve& C : Drawing.Curves) Curves.try_emplace(C.Id, &C);
+  }
+  const auto It = Curves.find(Id);
+  return It == Curves.end() ? nullptr : It->second;
+}
+
+bool TSxfReadState::ChargeTests(int64_t N) {
+  if (Full()) return false;
+  Tested += N;
+  UnchargedTests += N;
+  Room -= UnchargedTests / TestsPerEntity;
+  UnchargedTests %= TestsPerEntity;
+  return true;
 }
 
 void TSxfReadState::Insert(int List, std::unique_ptr<TMvkData> E) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/MvkGeometry.h"
@@ -34,11 +35,18 @@ class TSxfReadState {
   double NX = 0, NY = 0; // nested offset
   uint8_t PlacementLayer = 0;
 
+  // Whether this program wrote the file (its layers, groups and pens then
+  // come back as they were written).
+  bool OwnFile() const { return Own; }
+  // The group that the layer of Feature names in a file this program
+  // wrote ("<group>-<layer><name>"); Fallback for any other layer.
+  uint8_t OwnLayerGroup(const sxf::TFeature& Feature, uint8_t Fallback) const;
   // The layer (0..15) of group G for SXF layer Number; a new SXF layer
   // takes the group's first free slot and names the document's layer.
   uint8_t MapLayer(int32_t Number);
-  // The pen (1..6) for SXF colour Number: pens go to the first six SXF
-  // colours met, later ones share pen 1.
+  // The pen (1..6) for SXF colour Number: a predefined colour a pen shows
+  // takes that pen, others the first six pens free (those the file's
+  // colours leave unused first); later ones share pen 1.
   uint8_t MapColour(int32_t Number);
   uint8_t MapLineType(int32_t Number) const;
   // The RGB colour of SXF colour Number; false when the file has no such
@@ -62,14 +70,40 @@ class TSxfReadState {
   // Entities the read may still make; at 0 further ones are dropped.
   int64_t Room = 0;
   bool Full() const { return Room <= 0; }
+  // Clipping a pattern line tests it against every boundary segment: a long
+  // or open boundary under a fine pattern costs far more in tests than in
+  // the lines it makes. Every TestsPerEntity tests take one entity's room,
+  // so that a small file cannot keep the read busy for minutes. Counts N
+  // tests about to be made; false when the room is used up (nothing then
+  // is tested).
+  static constexpr int64_t TestsPerEntity = 64;
+  bool ChargeTests(int64_t N);
+  // Boundary tests counted so far.
+  int64_t Tested = 0;
+  // The first composite curve of the file with this id, null when none.
+  const sxf::TCompositeCurve* CurveById(int32_t Id);
 
  private:
   std::array<TColor, 256> Colours{};
   int32_t UserColourCount = 0;
   std::array<std::array<int32_t, 16>, 16> LayerSlots{};
   std::array<int32_t, 6> ColourSlots{};
+  std::array<bool, 6> Reserved{};  // pens whose predefined colour the file uses
   int32_t AuxLineType = 0;  // the SXF number of this program's auxiliary line type, 0 none
+  bool Own = false;
+  int64_t UnchargedTests = 0;  // fewer than TestsPerEntity, not yet taken from Room
+  // Curves by id, made at the first look-up: a file of many fills would
+  // otherwise search every curve for each of them.
+  std::unordered_map<int32_t, const sxf::TCompositeCurve*> Curves;
+  bool CurvesIndexed = false;
+  // The layer of group G that SXF layer Number takes.
+  int OwnSlot(int32_t Number) const;
 };
+
+// The group and layer that a layer name of this program's own files
+// ("<group>-<layer><name>") gives, with the name after them; false for a
+// name without that prefix.
+bool SplitOwnSxfLayerName(const std::string& Full, int& Group, int& Layer, std::string& Name);
 
 inline constexpr double SxfPi = 3.14159265358979323846;
 inline constexpr double SxfDegToRad = SxfPi / 180;

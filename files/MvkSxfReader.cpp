@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QStringList>
 
 #include "core/MvkWorkData.h"
 #include "files/MvkSxfHandlers.h"
@@ -73,15 +78,48 @@ class TSheetReader {
     State.S1 = L.RatioX;
     State.Theta = L.Angle * SxfDegToRad;
     const double Scale = std::clamp(1 / L.RatioX * 100, 1.0, 2147483647.0);
-    ChooseGroup(static_cast<int32_t>(std::nearbyint(Scale)));
+    const auto Rounded = static_cast<int32_t>(std::nearbyint(Scale));
+    const int OwnGroup = State.OwnFile() ? OwnFigureGroup(L.Name) : -1;
+    if (OwnGroup == OwnSharedFigure) {
+      State.G = 0;
+    } else if (OwnGroup >= 0) {
+      State.G = static_cast<uint8_t>(OwnGroup);
+      State.Doc.GroupScales[OwnGroup] = Rounded;
+    } else {
+      ChooseGroup(Rounded);
+    }
+    const uint8_t Group = State.G;
     for (const sxf::TCompositeFigure& Figure : State.Drawing.Figures) {
       if (Figure.Name != L.Name) continue;
       for (const sxf::TFeature& F : Figure.Features) {
         State.NX = State.NY = 0;
         State.S2 = 1;
+        State.G = OwnGroup == OwnSharedFigure ? State.OwnLayerGroup(F, Group) : Group;
         Replay(F, 1);
       }
     }
+    // A placement places its figure only: the sheet's own features that
+    // follow stay where and as large as the sheet says.
+    State.G = 0;
+    State.Theta = 0;
+    State.OX = State.OY = 0;
+    State.S1 = State.S2 = 1;
+    State.NX = State.NY = 0;
+    State.PlacementLayer = 0;
+  }
+
+  // In a file this program wrote, figure "ZU<g>" holds group g; the paint
+  // and survey figures hold features of any group (OwnSharedFigure).
+  static constexpr int OwnSharedFigure = 16;
+  static int OwnFigureGroup(const std::string& Name) {
+    if (Name == "solid" || Name == "servey") return OwnSharedFigure;
+    if (Name.size() < 3 || Name.size() > 4 || Name.compare(0, 2, "ZU") != 0) return -1;
+    int g = 0;
+    for (std::size_t i = 2; i < Name.size(); ++i) {
+      if (Name[i] < '0' || Name[i] > '9') return -1;
+      g = g * 10 + (Name[i] - '0');
+    }
+    return g <= 15 ? g : -1;
   }
 
   void Replay(const sxf::TFeature& F, int Depth) {
@@ -132,6 +170,26 @@ void ReportTables(TSxfReadContext& Ctx) {
   }
 }
 
+// "externally_defined_hatch 1, drawing_attribute 1": the features passed
+// over, most frequent first; empty when there were none.
+QString PassedOverMessage(const sxf::TDrawing& Drawing) {
+  std::vector<std::pair<std::string, int32_t>> Kinds(Drawing.UnknownFeatureNames.begin(),
+                                                     Drawing.UnknownFeatureNames.end());
+  if (Kinds.empty()) return {};
+  std::stable_sort(Kinds.begin(), Kinds.end(),
+                   [](const auto& A, const auto& B) { return A.second > B.second; });
+  // A hostile file may name thousands of kinds: the first few say enough.
+  constexpr std::size_t Shown = 10;
+  QStringList Parts;
+  for (std::size_t i = 0; i < Kinds.size() && i < Shown; ++i) {
+    const auto& [Name, Count] = Kinds[i];
+    Parts << QString::fromLatin1(Name.data(), static_cast<qsizetype>(std::min<std::size_t>(Name.size(), 64))) +
+                 QLatin1Char(' ') + QString::number(Count);
+  }
+  if (Kinds.size() > Shown) Parts << QStringLiteral("ほか %1 種").arg(Kinds.size() - Shown);
+  return QStringLiteral("読み込めなかった図形: %1").arg(Parts.join(QStringLiteral(", ")));
+}
+
 }  // namespace
 
 int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const TSxfReadContext& Ctx) {
@@ -174,6 +232,9 @@ uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, TMvkWorkData& Doc, TSxfRea
   for (const sxf::TSheet& Sheet : Drawing.Sheets) Sheets.Sheet(Sheet);
   // One box for the whole file rather than one per feature.
   if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QStringLiteral("Error_Feature"));
+  Ctx.BoundaryTests = State.Tested;
+  Ctx.Message = PassedOverMessage(Drawing);
+  if (!Ctx.Message.isEmpty() && !Ctx.Quiet) mvk::ShowMessage(Ctx.Message);
   Progress(Ctx, 100);
   Status(Ctx, QString());
   for (int i = 0; i < TMvkWorkData::ListCount; ++i) Doc.KindCounts[i] = Doc.Lists[i]->Count();

@@ -3,8 +3,11 @@
 // .sfc or .p21 file) into entities of a document. The sheet's features are
 // drawn in group 0; each placement of a composite figure replays the
 // figure's features at the placement's origin, angle and scale into a layer
-// group chosen by the scale. The file's layers become the layers of the
-// groups used, its first six colours the pens 1 to 6.
+// group chosen by the scale; the sheet's own features are never scaled by
+// a placement. The file's layers become the layers of the groups used;
+// predefined colours take the pens of their colour, the other colours the
+// pens left free. A file this program wrote gives back its groups, layers,
+// layer names and pens.
 
 #include <QString>
 #include <cstdint>
@@ -25,6 +28,12 @@ struct TSxfReadContext {
   // finer than any drawing, is cut off there. The bound grows with the
   // file: SxfReadBudget.
   int64_t MaxEntities = 5'000'000;
+  // Set by the read: what it passed over, as shown to the user; empty when
+  // it kept all.
+  QString Message;
+  // Set by the read: the tests of pattern lines against boundary segments
+  // its hatching and tile patterns made (charged to the budget above).
+  int64_t BoundaryTests = 0;
 };
 
 // Adds the drawing to Doc (paper size, group scales, layer names and

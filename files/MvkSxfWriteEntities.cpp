@@ -1,6 +1,7 @@
 // The features the SXF writer makes of points, lines, polylines, arcs,
 // texts and dimensions.
 
+#include <charconv>
 #include <cmath>
 
 #include "core/MvkArc.h"
@@ -19,7 +20,11 @@ namespace {
 
 constexpr double RadToDeg = 180.0 / 3.14159265358979323846;
 
-sxf::TPoint2 Scaled(const TSxfWriteState& S, TFPoint P) { return {P.X * S.Factor, P.Y * S.Factor}; }
+// An entity's angle in degrees, unnormalised.
+double Degrees(double Radians) { return SxfShortest(Radians * RadToDeg, RadToDeg); }
+
+double Scaled(const TSxfWriteState& S, double V) { return SxfShortest(V * S.Factor, S.Factor); }
+sxf::TPoint2 Scaled(const TSxfWriteState& S, TFPoint P) { return {Scaled(S, P.X), Scaled(S, P.Y)}; }
 
 sxf::TLineStyle Style(const TSxfWriteState& S, const TMvkData& E, int Group, int Layer,
                       uint8_t LineType) {
@@ -45,7 +50,7 @@ void WritePoint(TSxfWriteState& S, const TMvkDot& D, int Group, int Layer,
 void WriteArc(TSxfWriteState& S, const TMvkArc& A, const sxf::TLineStyle& St,
               std::vector<sxf::TFeature>& Out) {
   const sxf::TPoint2 C = Scaled(S, A.GetPos());
-  const double R = A.GetRadius() * S.Factor;
+  const double R = Scaled(S, A.GetRadius());
   const double Rotation = NormalisedDegrees(A.Tilt);
   const double Start = NormalisedDegrees(A.StartAngle), End = NormalisedDegrees(A.EndAngle);
   const bool Circular = A.Flatness == 1.0f;
@@ -53,12 +58,13 @@ void WriteArc(TSxfWriteState& S, const TMvkArc& A, const sxf::TLineStyle& St,
     if (Circular) {
       Out.push_back(sxf::TArc{St, C.X, C.Y, R, 0, Start, End});
     } else {
-      Out.push_back(sxf::TEllipseArc{St, C.X, C.Y, R, R * A.Flatness, 0, Rotation, Start, End});
+      Out.push_back(sxf::TEllipseArc{St, C.X, C.Y, R, Scaled(S, A.GetRadius() * A.Flatness), 0,
+                                     Rotation, Start, End});
     }
   } else if (Circular) {
     Out.push_back(sxf::TCircle{St, C.X, C.Y, R});
   } else {
-    Out.push_back(sxf::TEllipse{St, C.X, C.Y, R, R * A.Flatness, Rotation});
+    Out.push_back(sxf::TEllipse{St, C.X, C.Y, R, Scaled(S, A.GetRadius() * A.Flatness), Rotation});
   }
 }
 
@@ -77,8 +83,10 @@ sxf::TTerminator Terminator(const TSxfWriteState& S, const TMvkDot* Mark) {
 }
 
 sxf::TExtensionLine Extension(const TSxfWriteState& S, const TMvkLine* L, TFPoint Definition) {
-  if (!L) return {};
-  const sxf::TPoint2 D = Scaled(S, Definition), A = Scaled(S, L->GetPos()),
+  const sxf::TPoint2 D = Scaled(S, Definition);
+  // Without its line the definition point still says what was measured.
+  if (!L) return {0, D.X, D.Y, D.X, D.Y, D.X, D.Y};
+  const sxf::TPoint2 A = Scaled(S, L->GetPos()),
                      B = Scaled(S, L->GetEndPos());
   return {1, D.X, D.Y, A.X, A.Y, B.X, B.Y};
 }
@@ -125,8 +133,8 @@ void WriteDimension(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
       auto Ext = [&](const TMvkLine* L) {
         return L ? Extension(S, L, L->GetPos()) : sxf::TExtensionLine{};
       };
-      Out.push_back(sxf::TAngularDim{St, C.X, C.Y, Arc->GetRadius() * S.Factor,
-                                     Arc->StartAngle * RadToDeg, Arc->EndAngle * RadToDeg,
+      Out.push_back(sxf::TAngularDim{St, C.X, C.Y, Scaled(S, Arc->GetRadius()),
+                                     Degrees(Arc->StartAngle), Degrees(Arc->EndAngle),
                                      Ext(D.ExtLine1.get()), Ext(D.ExtLine2.get()),
                                      Terminator(S, D.Mark1.get()), Terminator(S, D.Mark2.get()),
                                      Label});
@@ -143,7 +151,23 @@ double NormalisedDegrees(double Radians) {
   double D = Radians * RadToDeg;
   if (D < 0) D += 360;
   if (D > 360) D -= 360;
-  return D;
+  return SxfShortest(D, RadToDeg);
+}
+
+double SxfShortest(double V, double Factor) {
+  if (!std::isfinite(V) || !(Factor > 0) || !std::isfinite(Factor)) return V;
+  const double Inverse = 1 / Factor;
+  auto Same = [&](double D) {
+    return static_cast<float>(D / Factor) == static_cast<float>(V / Factor) &&
+           static_cast<float>(D * Inverse) == static_cast<float>(V * Inverse);
+  };
+  char Buf[64];
+  for (int Digits = 1; Digits <= 17; ++Digits) {
+    const auto R = std::to_chars(Buf, Buf + sizeof Buf, V, std::chars_format::general, Digits);
+    double D = 0;
+    if (std::from_chars(Buf, R.ptr, D).ec == std::errc() && Same(D)) return D;
+  }
+  return V;
 }
 
 bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P) {
@@ -158,7 +182,7 @@ bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P
   }
   TFPoint End;
   T.GetEndPos(End);
-  const double Baseline = static_cast<double>(FPointDistance(T.GetPos(), End)) * S.Factor;
+  const double Baseline = Scaled(S, static_cast<double>(FPointDistance(T.GetPos(), End)));
   const sxf::TPoint2 At = Scaled(S, T.GetPos());
   P.Text = T.Text;
   P.X = At.X;
@@ -190,8 +214,8 @@ void WriteSxfEntity(TSxfWriteState& S, int List, const TMvkData& E, int Group, i
     case lkLines:
       if (S.SkipsLineType(E.LineType)) break;
       Out.push_back(sxf::TLine{Style(S, E, Group, Layer, E.LineType),
-                               E.GetPos().X * S.Factor, E.GetPos().Y * S.Factor,
-                               E.GetEndCoord(1) * S.Factor, E.GetEndCoord(2) * S.Factor});
+                               Scaled(S, E.GetPos().X), Scaled(S, E.GetPos().Y),
+                               Scaled(S, E.GetEndCoord(1)), Scaled(S, E.GetEndCoord(2))});
       break;
     case lkCurves: {
       const auto& C = static_cast<const TMvkCurve&>(E);

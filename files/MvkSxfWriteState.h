@@ -23,6 +23,9 @@ struct TSxfWriteState {
 
   // The SXF colour of entity colour Colour in group Group.
   int32_t Colour(uint8_t Colour, int Group) const;
+  // The predefined colour pen Pen is written as (its display colour is
+  // that colour), 0 when it is written as its user colour.
+  int32_t PenPredefinedColour(uint8_t Pen) const;
   int32_t LineType(uint8_t LineType) const;
   // Whether an entity of line type LineType is left out.
   bool SkipsLineType(uint8_t LineType) const;
@@ -36,5 +39,11 @@ void WriteSxfEntity(TSxfWriteState& S, int List, const TMvkData& Entity, int Gro
 // The text features of a text (sizes from its kind) at layer Layer; false
 // when the text is left out.
 bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& Text, sxf::TTextPart& Part);
-// Angles in degrees brought into [0, 360] by one turn at most.
+// Angles in degrees brought into [0, 360] by one turn at most, written
+// as the shortest decimal that gives the angle back.
 double NormalisedDegrees(double Radians);
+// The shortest decimal d that reads back to the value V stands for: the
+// same single-precision value of d / Factor (and d x (1 / Factor)) as of
+// V / Factor. A coordinate of 132.69323 mm at 1:100 is 13269.323 rather
+// than the 13269.322509765625 its float holds.
+double SxfShortest(double V, double Factor);

@@ -14,6 +14,7 @@
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 #include "core/MvkGeometry.h"
+#include "files/MvkSxfColours.h"
 #include "files/MvkSxfLineTypes.h"
 #include "files/MvkSxfWriteState.h"
 #include "files/sxf/SxfNames.h"
@@ -27,6 +28,9 @@ constexpr int WrittenLists[] = {lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSi
 constexpr int32_t Black = 1, White = 8, LightGray = 15;
 // The last SXF colour number.
 constexpr int32_t LastColour = 255;
+
+// A point in the drawing's own millimetres as the shortest decimals.
+sxf::TPoint2 Pt(TFPoint P) { return {SxfShortest(P.X, 1), SxfShortest(P.Y, 1)}; }
 
 sxf::TUserColour Rgb(TColor C) {
   return {static_cast<int32_t>(C & 0xFF), static_cast<int32_t>((C >> 8) & 0xFF),
@@ -94,8 +98,14 @@ class TWriter {
     T.PredefinedColours = {"black", "white", "lightgray"};
     if (S.Options.ColourMode == 0) {
       // Every colour an entity may carry (pens 1..6 and the mark,
-      // grey, complement and dimension colours) has its user colour.
+      // grey, complement and dimension colours) has its user colour; a pen
+      // shown in a predefined colour is written as that colour.
       for (int c = 1; c <= 10; ++c) T.UserColours.push_back(Rgb(S.Options.Colors[c]));
+      for (uint8_t Pen = 1; Pen <= 6; ++Pen) {
+        if (const int32_t P = S.PenPredefinedColour(Pen)) {
+          T.PredefinedColours.push_back(sxf::PredefinedColourName(P));
+        }
+      }
     } else {
       const auto& Print = S.Doc.PrintSetting.LColor;
       std::vector<TColor> Written;
@@ -183,23 +193,24 @@ class TWriter {
     if (const auto* C = dynamic_cast<const TMvkCurve*>(&Part)) {
       if (C->Count() == 0) return;
       sxf::TPolyline P{St, {}};
-      for (const auto& Seg : C->Segments) P.Points.push_back({Seg->GetPos().X, Seg->GetPos().Y});
+      for (const auto& Seg : C->Segments) P.Points.push_back(Pt(Seg->GetPos()));
       const TFPoint E = C->Segments.back()->GetEndPos();
-      P.Points.push_back({E.X, E.Y});
+      P.Points.push_back(Pt(E));
       Out.push_back(std::move(P));
     } else if (const auto* A = dynamic_cast<const TMvkArc*>(&Part)) {
-      const TFPoint C = A->GetPos();
+      const sxf::TPoint2 C = Pt(A->GetPos());
+      const double R = SxfShortest(A->GetRadius(), 1);
       const double Start = NormalisedDegrees(A->StartAngle), End = NormalisedDegrees(A->EndAngle);
       if (A->Flatness == 1.0f) {
-        Out.push_back(sxf::TArc{St, C.X, C.Y, A->GetRadius(), 0, Start, End});
+        Out.push_back(sxf::TArc{St, C.X, C.Y, R, 0, Start, End});
       } else {
-        Out.push_back(sxf::TEllipseArc{St, C.X, C.Y, A->GetRadius(), A->GetRadius() * A->Flatness,
+        Out.push_back(sxf::TEllipseArc{St, C.X, C.Y, R, SxfShortest(A->GetRadius() * A->Flatness, 1),
                                        0, NormalisedDegrees(A->Tilt), Start, End});
       }
     } else {
       TFPoint E;
       Part.GetEndPos(E);
-      Out.push_back(sxf::TPolyline{St, {{Part.GetPos().X, Part.GetPos().Y}, {E.X, E.Y}}});
+      Out.push_back(sxf::TPolyline{St, {Pt(Part.GetPos()), Pt(E)}});
     }
   }
 
@@ -264,7 +275,7 @@ void TWriter::Survey() {
     if (!P || P->PointKind >= Doc.SurveyKindShown.size() || !Doc.SurveyKindShown[P->PointKind]) {
       continue;
     }
-    const TFPoint At = P->GetPos();
+    const sxf::TPoint2 At = Pt(P->GetPos());
     F.Features.push_back(sxf::TPointMarker{SurveyLayer, Black, At.X, At.Y, 3, 0, 1});
     const TSymbolMarks M = P->Symbol < 13 ? SymbolMarks[P->Symbol] : SymbolMarks[0];
     const double Angle = P->Symbol == 9 ? 180 : 0;
@@ -303,7 +314,10 @@ void TWriter::Sheet() {
 }  // namespace
 
 int32_t TSxfWriteState::Colour(uint8_t C, int Group) const {
-  if (Options.ColourMode == 0) return C == 0 ? LightGray : (C <= 10 ? 16 + C : LightGray);
+  if (Options.ColourMode == 0) {
+    if (const int32_t P = PenPredefinedColour(C)) return P;
+    return C == 0 ? LightGray : (C <= 10 ? 16 + C : LightGray);
+  }
   // Print colours exist for the pens 1..6 only; other colours print black.
   if (C < 1 || C > 6) return Black;
   const uint8_t M = PrintMap[(Group & 15) * 6 + C - 1];
@@ -314,6 +328,12 @@ int32_t TSxfWriteState::LineType(uint8_t L) const { return LineTypeToSxf(L, AuxL
 
 bool TSxfWriteState::SkipsLineType(uint8_t L) const {
   return L == 9 && !(Options.AuxLines && Options.ColourMode == 0);
+}
+
+int32_t TSxfWriteState::PenPredefinedColour(uint8_t Pen) const {
+  const int32_t P = SxfPredefinedColourOfPen(Pen);
+  if (P == 0 || Options.ColourMode != 0) return 0;
+  return Options.Colors[Pen] == SxfPredefinedColour(P) ? P : 0;
 }
 
 void TSxfWriteState::Tick() {

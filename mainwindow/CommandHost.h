@@ -8,13 +8,16 @@
 
 #include <QPoint>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "core/MvkCanvasModel.h"
+#include "core/MvkList.h"
 #include "core/MvkWorkData.h"
 
 class TMvkList;
 class TOperationService;
+class TDigitizerService;
 struct TLineOptions;
 
 class TCommandHost {
@@ -54,6 +57,15 @@ class TCommandHost {
   // State.BitmapCopyCorner to the mouse pixel to the clipboard as a bitmap.
   virtual bool RunUtilityDialog(int /*Mode*/) { return false; }
 
+  // ---- the shape library ----
+  // The shape browser: a Jw_cad symbol (JwcSymbols) or a shape file chosen,
+  // its entities by list kind into Lists; false when cancelled.
+  virtual bool ChooseShape(bool /*JwcSymbols*/, std::array<TMvkItems, 10>& /*Lists*/) { return false; }
+  // The save dialog for a new shape file, opened in Folder; the chosen
+  // path (which the utility dialog's shape registration then writes), or
+  // empty when cancelled.
+  virtual QString ChooseShapeFile(const QString& /*Folder*/) { return QString(); }
+
   // ---- the pointer and the snap ----
   // A mouse move at the current point, so that the band is drawn at once.
   virtual void NudgeCursor() = 0;
@@ -89,6 +101,9 @@ class TCommandHost {
   virtual void SetAxisAngle(Extended /*Degrees*/) {}
   // Hides the grid panel that holds the axis-angle display.
   virtual void HideGridPanel() {}
+
+  // The window's digitizer; null where the host does not hand it out.
+  virtual TDigitizerService* Digitizer() { return nullptr; }
 
   // ---- the category switch ----
   // Closes the auxiliary windows of commands (memo pad, tables, digitizer,

@@ -7,6 +7,7 @@
 #include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
+#include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
@@ -66,6 +67,8 @@ void TMainFormCommandHost::CloseCommandWindows() {
   Form.Services().Printing->EndPrintMode();
   Form.Services().TextEntry->ShowPhraseList(false);
   Form.Services().Survey->FreeResultTable();
+  // Readings of a digitizer left running would go on making points.
+  Form.Services().Digitizer->Close();
   Form.CounterMessages = {};
   Form.ShowCounterMessages();
 }
@@ -142,3 +145,21 @@ void TMainFormCommandHost::ShowPointPen(bool Points) {
   TMvkCanvas& Canvas = *Form.CanvasP;
   Form.PenPanel->SetColorAndMode(Points ? bmDot : bmLine, Points ? Canvas.CurDotColor : Canvas.CurColor);
 }
+
+bool TMainFormCommandHost::ChooseShape(bool JwcSymbols, std::array<TMvkItems, 10>& Lists) {
+  TBrowserService* Browsers = Form.Services().Browsers.get();
+  return Browsers != nullptr && Browsers->ChooseShape(JwcSymbols, Lists);
+}
+
+QString TMainFormCommandHost::ChooseShapeFile(const QString& Folder) {
+  TFileDialogRequest Request;
+  Request.Save = true;
+  Request.Filter = QStringLiteral("図形ファイル (*.mvz)");
+  Request.Folder = Folder;
+  const QStringList Files = RunFileDialog(Request);
+  if (Files.isEmpty()) return QString();
+  Form.SaveDialogFileName = Files.first();
+  return Files.first();
+}
+
+TDigitizerService* TMainFormCommandHost::Digitizer() { return Form.Services().Digitizer.get(); }

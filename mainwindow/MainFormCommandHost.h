@@ -30,6 +30,9 @@ class TMainFormCommandHost : public TCommandHost {
   void KeepCopySourceRange() override;
   QString DataFolder() const override;
   bool RunUtilityDialog(int Mode) override;
+  TDigitizerService* Digitizer() override;
+  bool ChooseShape(bool JwcSymbols, std::array<TMvkItems, 10>& Lists) override;
+  QString ChooseShapeFile(const QString& Folder) override;
   Extended AxisAngle() const override;
   void SetAxisAngle(Extended Degrees) override;
   void HideGridPanel() override;

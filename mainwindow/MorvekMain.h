@@ -723,6 +723,7 @@ class TMainForm : public QMainWindow {
   // Enables SaveTimer for the auto-save when AutoSaveTime is not 0, with
   // its interval; leaves it stopped otherwise.
   void StartAutoSaveTimer();
+  friend bool RunOptionsDialog(TMainForm& Form);
   void AutoSaveDocuments();
   void StepShadowAnimation();
   void DrawShadowFrame(int Step);

@@ -166,12 +166,6 @@ bool MarkModifiedOn(TMainForm& F, bool Changed) {
 
 bool TMainForm::RunUtilityDialog(int Mode) {
   if (Mode < 0 || Mode >= TUtyDlg::ModeCount) return false;
-  // This needs the drawing operations, which this build does not have: say
-  // so instead of asking for options that lead nowhere.
-  if (Mode == umShapeRegister) {
-    mvk::ShowMessage(QStringLiteral("図形登録は使用できません"));
-    return false;
-  }
   const int Picture = Mode == umPictureProperties ? PictureIndex(*this) : -1;
   if (Mode == umPictureProperties && Picture < 0) return false;
 
@@ -192,6 +186,10 @@ bool TMainForm::RunUtilityDialog(int Mode) {
       SaveDocumentState();
       return WriteSxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()),
                           Dlg.CheckBox1->isChecked(), *CurrentValue.CurrentDoc, CanvasP->Colors);
+    case umShapeRegister:
+      // The shape keeps real lengths (item 0, following the scale it is
+      // placed at) or the size it has on this sheet.
+      return Services().Operations->WriteShapeFile(SaveDialogFileName, Dlg.ItemIndex() <= 0);
     case umScreenCopy:
       return CopyScreenToClipboard(*this, Dlg.ItemIndex() == 1);
     // The picture, the group's scale and the survey origin are stored with

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MvkList.h"
 #include "core/MvkTypes.h"
 #include "platform/CanvasTypes.h"
 #include "mainwindow/CommandState.h"
@@ -136,6 +137,10 @@ class TOperationService {
   }
   // The data restriction panel ("データ限定") shown or closed.
   virtual void ShowRestrictionPanel(bool /*Shown*/) {}
+  // The floating copy written to FileName as a shape file (at the drawing's
+  // scale when RealSize); false, after the reason was shown, when it could
+  // not be written. The stand-in writes nothing.
+  virtual bool WriteShapeFile(const QString& /*FileName*/, bool /*RealSize*/) { return false; }
   // The selection of the entities in the buckets Hidden names (groups or
   // layers the user made unpickable) is dropped; deleted entities stay
   // deleted and nothing is drawn. The stand-in has no lists to change.
@@ -164,6 +169,20 @@ class TSurveyService {
   virtual ~TSurveyService() = default;
   virtual void RepositionSurveyPoints() {}
   virtual void StartSurveyMeasure() {}
+  // Survey points on the drawing (each change one undo step). A new point
+  // at the paper point P named Prefix + its number: its number, -1 when
+  // none was made. EditSurveyPoint: the point's attribute dialog; Mode 1
+  // right after MakeSurveyPoint (Cancel takes the new point away again);
+  // true on OK. The stand-in has no survey points.
+  virtual int MakeSurveyPoint(TFPoint /*P*/, const QString& /*Prefix*/) { return -1; }
+  virtual bool EditSurveyPoint(int /*Number*/, int /*Mode*/) { return false; }
+  // Selection of the shown points: all (or none), by name or by attributes
+  // through their query dialogs (true on OK), and the bulk attribute edit
+  // of the selected ones (true on OK).
+  virtual void SelectAllSurveyPoints(bool /*Select*/) {}
+  virtual bool SelectSurveyPointsByName() { return false; }
+  virtual bool SelectSurveyPointsByAttribute() { return false; }
+  virtual bool EditSurveyPointAttributes() { return false; }
   // Mode 0: the survey point table of the current drawing. Mode 1: the
   // radial traverse sheet for the station and back-sight points numbered
   // Station and BackSight. The stand-in has neither and says so.
@@ -181,6 +200,17 @@ class TSurveyService {
   virtual bool ShowResultTableAgain() { return false; }
   virtual const TMvkStringGrid* ResultTableGrid() const { return nullptr; }
   virtual void FreeResultTable() {}
+  // The shown labels of the shown points as texts of the current group and
+  // layer, one undo step ("測点→文字"): how many texts were made.
+  virtual int SurveyLabelsToTexts() { return 0; }
+  // The parcel area table ("求積表") of the parcel at Index of the drawing's
+  // parcel list, after the pattern dialog the first time: true on
+  // "図面に書込み", with the window kept for the table paste.
+  virtual bool ShowParcelAreaTable(int /*Index*/) { return false; }
+  // "画地登録": a parcel through the points numbered Numbers with the labels
+  // the dialog asks for (Index -1), or the labels of parcel Index changed;
+  // one undo step, true on OK.
+  virtual bool RegisterParcel(const std::vector<int>& /*Numbers*/, int /*Index*/) { return false; }
 };
 
 // Printing: the print frame on the canvas and the print-by-group dialog.
@@ -232,6 +262,10 @@ class TBrowserService {
   virtual ~TBrowserService() = default;
   // Runs the browser modally; true on OK with Result filled.
   virtual bool Browse(const TBrowseRequest& /*Request*/, TBrowseResult& /*Result*/) { return false; }
+  // The shape library browser, for a shape to place: Jw_cad symbols
+  // (JwcSymbols) or shape files. True when one was chosen: its entities by
+  // list kind, at the main drawing's scale, go to Lists.
+  virtual bool ChooseShape(bool /*JwcSymbols*/, std::array<TMvkItems, 10>& /*Lists*/) { return false; }
 };
 
 // Sun-shadow analysis.
@@ -249,6 +283,13 @@ class TDigitizerService {
   virtual ~TDigitizerService() = default;
   // Closes the port when it is open; nothing otherwise.
   virtual void Close() {}
+  // The device set-up for a reading origin at Origin (a drawing position):
+  // true when the port is open and the first two readings are awaited.
+  virtual bool StartDigitizing(TFPoint /*Origin*/) { return false; }
+  // The reading menu's "１点戻る" (the last point and its line taken back)
+  // and "結線ﾍﾟﾝｱｯﾌﾟ" (the next point starts a new chain).
+  virtual void TakeBackPoint() {}
+  virtual void LiftPen() {}
 };
 
 // The automation server.
@@ -261,9 +302,16 @@ class TAutomationService {
   // server and returns the program's exit code. The stand-in registers
   // nothing and says so on Note.
   virtual int RegisterServer(bool Register, QString& Note) {
+    if (Registrar()) return Registrar()(Register, Note);
     Note = Register ? QStringLiteral("MORVEK: automation server registration is not available yet.")
                     : QStringLiteral("MORVEK: automation server unregistration is not available yet.");
     return 0;
+  }
+  // The registration of the server linked into the program, which the
+  // switches reach before any window (and its services) exists.
+  static std::function<int(bool Register, QString& Note)>& Registrar() {
+    static std::function<int(bool, QString&)> Value;
+    return Value;
   }
 };
 

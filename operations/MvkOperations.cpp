@@ -2,21 +2,28 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <utility>
 
 #include "core/MvkData.h"
 #include "operations/AngleInput.h"
 #include "operations/ChainLine.h"
+#include "operations/CoordTableDlg.h"
+#include "operations/CopyDataFile.h"
 #include "operations/DataLimiterDlg.h"
+#include "operations/DimensionBuild.h"
 #include "operations/FloatingCopy.h"
+#include "operations/Freehand.h"
 #include "operations/LineBand.h"
 #include "operations/MemoBlock.h"
 #include "operations/ParallelTools.h"
 #include "operations/OffsetDlg.h"
+#include "operations/PaintOutline.h"
 #include "operations/LabelPicks.h"
 #include "operations/Picking.h"
 #include "operations/RangeBand.h"
 #include "operations/ShapeBand.h"
 #include "operations/Snapping.h"
+#include "operations/TangentCircleBand.h"
 #include "operations/TextEditBands.h"
 #include "operations/TextTools.h"
 #include "operations/WindowSelect.h"
@@ -96,6 +103,13 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
     case 35: RangeWindowBand(Canvas, S, P); return true;
     case 34: FloatingCopyBand(Canvas, S, P); return true;
     case 46: DottedLineBand(Canvas, S, Inv, P); return true;
+    case kDimParallelMode: DimParallelBand(Canvas, S, P); return true;
+    case kDimLineMode: DimLineBand(Canvas, S, P, 1); return true;
+    case kDimDirectionMode: DimDirectionBand(Canvas, S, P, true, Size); return true;
+    case kCircleDimMode: CircleDimension(Canvas, S, P, false); return true;
+    case kArcLengthBandMode: AngleRubberBand(Canvas, S); return true;
+    case 31: DottedLineBand(Canvas, S, Inv, P); return true;  // the measuring line
+    case kTangentCircleMode: TangentCircleRubberBand(Canvas, P, lbPreview); return true;
     case 12: {
       std::array<TFPoint, 2> Parallel;
       ParallelLines(Canvas, S, Inv, P, true, lbPreview, Parallel);
@@ -106,9 +120,13 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
 }
 
 bool HasBand(int32_t CmdMode) {
+  if (CmdMode >= kDimParallelMode && CmdMode <= kCircleDimMode) return true;
+  if (CmdMode == kArcLengthBandMode) return true;
+  if (CmdMode == kTangentCircleMode) return true;
   return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 11 || CmdMode == 12 || CmdMode == 14 ||
          CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 34 || CmdMode == 35 ||
-         CmdMode == 46 || IsParallelFamilyBand(CmdMode);
+         CmdMode == 46 || IsParallelFamilyBand(CmdMode) ||
+         CmdMode == 31;
 }
 
 void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv,
@@ -119,6 +137,15 @@ void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv,
 
 void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker) {
   TMvkCanvasModel& Canvas = HostValue->Canvas();
+  // The paint and hatch outline has no band: a repaint shows its parts again.
+  if (S.CmdMode == kPaintOutlineMode) {
+    if (Marker == 2) DrawPaintOutline(Canvas);
+    return;
+  }
+  if (S.CmdMode == kFreehandMode) {
+    if (Canvas.ControlCursor < 10) FreehandMove(Canvas, S, P);
+    return;
+  }
   if (S.CmdMode == kTextEntryMode) {
     TextEntryBand(Canvas, S, Marker);
     return;
@@ -183,12 +210,21 @@ void TMvkOperations::Deselect(TMvkData*& Data) {
 }
 
 void TMvkOperations::EndCommandMode(TCommandState& S) {
+  // An open profile table ends with its command.
+  if (std::function<void()> Close = std::exchange(ProfileTableCloser(), nullptr)) Close();
+  // An unfinished freehand line stays on the screen; its segments go.
+  if (S.CmdMode == kFreehandMode) FreehandStroke().Segments.clear();
   switch (S.CmdMode) {
     case 7:
     case 8:
       EraseBand(S);
       Deselect(S.PickedEntity2);
       break;
+    case kDimParallelMode:
+    case kDimLineMode:
+    case kDimDirectionMode:
+    case kCircleDimMode:
+    case kArcLengthBandMode:
     case 10:
     case 11:
     case 12:
@@ -199,6 +235,8 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case 32:
     case 35:
     case 46:
+    case kTangentCircleMode:
+    case 31:
     case 13:
     case 15:
       EraseBand(S);
@@ -251,6 +289,10 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
       Deselect(S.PickedEntity);
       Deselect(S.PickedEntity2);
       break;
+    case kPaintOutlineMode:
+      // The outline's own copies go; the picked lines stay the drawing's.
+      EndPaintOutline(HostValue->Canvas());
+      break;
     default:
       break;
   }
@@ -272,4 +314,8 @@ TMvkSize* TMvkOperations::PickDimensionPart(QPoint Pixel, bool ReportMiss, int M
 
 bool TMvkOperations::SnapPoint(TFPoint& P, QPoint Pixel, bool ReportMiss) {
   return ::SnapPoint(*HostValue, P, Pixel, ReportMiss);
+}
+
+bool TMvkOperations::WriteShapeFile(const QString& FileName, bool RealSize) {
+  return CopyToClipFile(HostValue->Canvas(), FileName, false, RealSize);
 }

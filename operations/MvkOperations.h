@@ -45,6 +45,7 @@ class TMvkOperations : public TOperationService {
   // showing starts from no restriction.
   void ShowRestrictionPanel(bool Shown) override;
   void DeselectHiddenLayers(const std::function<bool(int Group, int Layer)>& Hidden) override;
+  bool WriteShapeFile(const QString& FileName, bool RealSize) override;
   TDataLimterDlg* RestrictionPanel() const { return Panel.get(); }
 
   TOperationHost& Host() { return *HostValue; }

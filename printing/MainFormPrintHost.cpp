@@ -115,9 +115,7 @@ void TMainFormPrintHost::SetGauge(int Position, int Maximum) {
 
 void TMainFormPrintHost::SelectFileCategory() { Form.MenuBtns->SetSelection(TMvkMenuBtn::FileCategory); }
 
-void TMainFormPrintHost::EnvironmentSettings(int) {
-  mvk::SetStatusText(1, QStringLiteral("印刷設定の画面はまだ使用できません"));
-}
+void TMainFormPrintHost::EnvironmentSettings(int Page) { Form.EnvironmentSettings(Page); }
 
 std::vector<TMvkWorkData*> TMainFormPrintHost::Documents() {
   std::vector<TMvkWorkData*> Out;

@@ -148,10 +148,16 @@ TColor TPrintRenderer::PrintColor(int Color, int Group) const {
   return Job.Setting.LColor[static_cast<std::size_t>(std::clamp(Group, 0, 15) * 6 + Color - 1)];
 }
 
-int TPrintRenderer::PrintPenWidth(int Color) const {
+int TPrintRenderer::PrintLineWidth(int Color) const {
   const auto& W = Job.Setting.LineW;
   if (Color >= 1 && Color <= 7) return W[static_cast<std::size_t>(Color - 1)];
   return Color >= 8 && Color <= 10 ? W[6] : W[0];
+}
+
+// The thinnest line is one device pixel.
+int TPrintRenderer::PrintPenWidth(int Color) const {
+  const double Pixels = PrintWidthMm(PrintLineWidth(Color)) * Job.PixelsPerMmX;
+  return std::max(1, static_cast<int>(std::lround(Pixels)));
 }
 
 int TPrintRenderer::PrintDotSize(int Color) const {

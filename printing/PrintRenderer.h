@@ -60,6 +60,9 @@ class TPrintRenderer {
   TColor PrintColor(int Color, int Group) const;
   // Pen width and point radius of colour numbers 1..7; 8..10 take the
   // seventh pen's, anything else the first pen's.
+  // The print setting's width of the colour number (0.01 mm) and the pen
+  // width it gives on the device (pixels).
+  int PrintLineWidth(int Color) const;
   int PrintPenWidth(int Color) const;
   int PrintDotSize(int Color) const;
   void SetPrintPenColor(int Color, int Group);

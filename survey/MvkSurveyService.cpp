@@ -6,15 +6,13 @@
 #include "core/MvkServey.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
+#include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "survey/KyuSekiHyoDlg.h"
 #include "survey/SurveyGridDlg.h"
 #include "survey/SurveyTableEntry.h"
 
 namespace {
-
-// What the dialogs confirm is not yet turned back into survey point
-// entities: the user is told rather than left to believe the drawing took it.
-const QString kNotStored = QStringLiteral("測点の図面への反映はまだ使用できません");
 
 QString DrawingPath(const TMainForm& Form) {
   const TMvkWorkData* Doc = Form.Current().CurrentDoc;
@@ -50,7 +48,10 @@ const TMvkStringGrid* TMvkSurveyService::ResultTableGrid() const {
   return SurveyGridDlg ? SurveyGridDlg->SurveyGrid : nullptr;
 }
 
-void TMvkSurveyService::FreeResultTable() { SurveyGridDlg.reset(); }
+void TMvkSurveyService::FreeResultTable() {
+  SurveyGridDlg.reset();
+  PatternDlg.reset();
+}
 
 void TMvkSurveyService::SurveyListDialog(int Mode, int Station, int BackSight) {
   if (Mode == 0) {
@@ -74,7 +75,11 @@ void TMvkSurveyService::PointTable() {
   Request.Parent = &Form;
   static const TSurveyPointList kNone;
   const TSurveyPointList* Points = Form.CanvasP->SurveyPoints;
-  if (survey::RunSurveyPointTable(Points ? *Points : kNone, Request)) mvk::SetStatusText(1, kNotStored);
+  const auto Table = survey::RunSurveyPointTable(Points ? *Points : kNone, Request);
+  std::unique_ptr<survey::TSurveyPlacement> Place;
+  if (!Table || !Placement(Place)) return;
+  survey::ApplySurveyTable(*Place, *Table, survey::TTableApply{});
+  Commit(QStringLiteral("測点一覧表"));
 }
 
 void TMvkSurveyService::RadialTraverse(int Station, int BackSight) {
@@ -88,5 +93,24 @@ void TMvkSurveyService::RadialTraverse(int Station, int BackSight) {
   Request.DrawingFileName = DrawingPath(Form);
   Request.Folder = FolderOf(Request.DrawingFileName);
   Request.Parent = &Form;
-  if (survey::RunRadialTraverse(Request)) mvk::SetStatusText(1, kNotStored);
+  const auto Outcome = survey::RunRadialTraverse(Request);
+  std::unique_ptr<survey::TSurveyPlacement> Place;
+  if (!Outcome || !Placement(Place)) return;
+  survey::TTableApply How;
+  How.Traverse = true;
+  How.FirstNumber = Outcome->FirstNumber;
+  How.Station = Station;
+  // A computed point never silently takes an existing number, and never
+  // the station's, from which it was measured.
+  How.MayReplace = [](int Number, const TMvkServey& Old) {
+    const QString Name = Old.Labels[1] ? mvk::Cp932ToQString(Old.Labels[1]->Text) : QString();
+    return mvk::Ui().MessageBox(QStringLiteral("測点%1（%2）は既に存在します。置き換えますか？").arg(Number).arg(Name),
+                                QString(), mvk::TMsgButtons::YesNo, mvk::TMsgIcon::Question) == mvk::mrYes;
+  };
+  How.StationRefused = [](int Number) {
+    mvk::Beep();
+    mvk::ShowMessage(QStringLiteral("測点%1は器械点のため置き換えられません").arg(Number));
+  };
+  survey::ApplySurveyTable(*Place, Outcome->Results, How);
+  Commit(QStringLiteral("放射トラバース計算"));
 }

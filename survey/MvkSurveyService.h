@@ -4,13 +4,16 @@
 // result-table window, installed in place of the window's stand-in.
 
 #include <memory>
+#include <vector>
 
 #include "mainwindow/MvkServices.h"
+#include "survey/SurveyPlacement.h"
 
 class TMainForm;
 class TMvkServey;
 namespace survey {
 class TSurveyGridDlg;
+class TKyuSekiHyoDlg;
 }
 
 class TMvkSurveyService : public TSurveyService {
@@ -24,10 +27,40 @@ class TMvkSurveyService : public TSurveyService {
   const TMvkStringGrid* ResultTableGrid() const override;
   void FreeResultTable() override;
 
+  // Survey points on the drawing (SurveyPointService.cpp). Every change is
+  // logged and closed as one undo step, which marks the drawing modified;
+  // points are placed with the survey group's scale throughout.
+  void RepositionSurveyPoints() override;
+  void StartSurveyMeasure() override;
+  int MakeSurveyPoint(TFPoint P, const QString& Prefix) override;
+  bool EditSurveyPoint(int Number, int Mode) override;
+  void SelectAllSurveyPoints(bool Select) override;
+  bool SelectSurveyPointsByName() override;
+  bool SelectSurveyPointsByAttribute() override;
+  bool EditSurveyPointAttributes() override;
+
+  // Parcels and labels (MvkSurveyServiceParcels.cpp), each change one undo
+  // step that marks the drawing modified.
+  int SurveyLabelsToTexts() override;
+  bool ShowParcelAreaTable(int Index) override;
+  bool RegisterParcel(const std::vector<int>& Numbers, int Index) override;
+
  private:
   void PointTable();
   void RadialTraverse(int Station, int BackSight);
   const TMvkServey* Point(int Number) const;
+
+  // The current drawing's survey point list with its coordinate system,
+  // label style and undo log; false when the canvas has no list.
+  bool Placement(std::unique_ptr<survey::TSurveyPlacement>& Place) const;
+  // Closes the logged changes as one step named Caption and repaints.
+  void Commit(const QString& Caption);
+  // Each shown point (empty slots and hidden kinds skipped).
+  void ForShownPoints(const std::function<void(int Number, TMvkServey& Point)>& Action);
+  void Redraw(TMvkServey& Point, uint8_t State);
+  // Takes the point MakeSurveyPoint made last into the undo log, or away.
+  void KeepMadePoint();
+  void DropMadePoint();
 
   // The kept window shown modally: true on "図面に書込み", else it is freed.
   bool ShowResultTable();
@@ -36,4 +69,10 @@ class TMvkSurveyService : public TSurveyService {
   // The one result-table window, kept from "図面に書込み" until the paste
   // is done with it.
   std::unique_ptr<survey::TSurveyGridDlg> SurveyGridDlg;
+  // The area table's pattern dialog, asked once until the category switch.
+  std::unique_ptr<survey::TKyuSekiHyoDlg> PatternDlg;
+  // The point MakeSurveyPoint made, not yet logged, and the list's count
+  // before it; -1 when none waits for its dialog.
+  int MadeNumber = -1;
+  int CountBeforeMade = 0;
 };

@@ -13,6 +13,8 @@
 #include "core/MvkServey.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "survey/ServeyQueryDlg.h"
+#include "survey/SurveyTableSort.h"
 
 namespace survey {
 
@@ -98,6 +100,12 @@ void TServeyListDlg::BuildMenus(QWidget* MenuHost) {
   Edit->addAction(QStringLiteral("消去"), this, &TServeyListDlg::ClearMarked);
   Edit->addAction(QStringLiteral("全てを消去"), this, &TServeyListDlg::ClearAllRows);
 
+  if (List) {
+    QMenu* Sort = Bar->addMenu(QStringLiteral("並べ替え"));
+    Sort->addAction(QStringLiteral("測点番号順"), this, [this] { SortRows(ColNumber); });
+    Sort->addAction(QStringLiteral("測点名順"), this, [this] { SortRows(ColName); });
+    Sort->addAction(QStringLiteral("測点種別順"), this, [this] { SortRows(ColKind); });
+  }
   QMenu* View = Bar->addMenu(QStringLiteral("表示"));
   auto* ViewGroup = new QActionGroup(View);
   QAction* Hide = View->addAction(QStringLiteral("空白行非表示"), this, [this] { SetHideBlankRows(true); });
@@ -137,7 +145,22 @@ void TServeyListDlg::ShowPopup(const QPoint& GlobalPos, int TableRow) {
   Popup.addAction(QStringLiteral("消去"), this, &TServeyListDlg::ClearMarked)->setEnabled(Marked);
   Popup.addAction(QStringLiteral("削除"), this, &TServeyListDlg::DeleteMarked)->setEnabled(Marked);
   Popup.addAction(QStringLiteral("選択状態反転"), this, &TServeyListDlg::InvertMarks);
+  if (!ShowingResults()) Popup.addAction(QStringLiteral("点名選択ｸｴﾘ"), this, &TServeyListDlg::NameQuery);
   Popup.exec(GlobalPos);
+}
+
+void TServeyListDlg::SortRows(int Col) {
+  if (!Grid1->FinishEditing()) return;
+  SortSurveyRows(Input, Col);
+  Grid1->Reload();
+}
+
+void TServeyListDlg::NameQuery() {
+  TServeyQueryDlg Dlg(this);
+  if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return;
+  MarkRowsByName(Input, Dlg.Query());
+  Grid1->Reload();
+  ShowStatus();
 }
 
 void TServeyListDlg::ShowStatus() { Status->setText(mvk::Cp932ToQString(ShownTable().SelectionStatus())); }
@@ -177,6 +200,8 @@ void TServeyListDlg::SaveAndClose() {
   // The menu takes no focus from the grid: a value still in its editor
   // would otherwise be left out.
   if (!ShowingResults() && !Grid1->FinishEditing()) return;
+  // The rows go back to their numbers before they become points.
+  if (!ShowingResults()) SortSurveyRows(Input, ColNumber);
   if (!FieldBookSaved) {
     const mvk::TModalResult Answer =
         mvk::Ui().MessageBox(QStringLiteral("トラバース入力データが保存されていません\r保存しますか"), QString(),

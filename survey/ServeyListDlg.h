@@ -87,6 +87,9 @@ class TServeyListDlg : public QDialog {
   QWidget* BuildTraversePanel();
   void ShowPopup(const QPoint& GlobalPos, int TableRow);
   void ShowStatus();
+  // "並べ替え" and the popup's "点名選択ｸｴﾘ" over the table's rows.
+  void SortRows(int Col);
+  void NameQuery();
   void AfterRead(const TReadResult& Result);
   // The rows a write or copy takes; empty when the user cancelled.
   std::optional<std::vector<int>> ChooseRows(const char* Utf8Question, bool* MarkedOnly = nullptr);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/MvkTypes.h"
+#include "survey/ParcelAreaTable.h"
 
 class QMenu;
 class QMenuBar;
@@ -46,6 +47,10 @@ class TSurveyGridDlg : public QDialog {
   // Turns the window into an empty simple table of Size.x() columns and
   // Size.y() rows (the fixed heading row and column come on top).
   void SetupSimpleTable(QPoint Size);
+
+  // Turns the window into the parcel area table (Tag 7): no fixed cells,
+  // the cells of Table, its labels and header centred, the cursor held.
+  void FillParcelAreaTable(const TParcelAreaTable& Table);
 
   // "行・列数": asks for the simple table's column and row counts.
   void AskTableSize();

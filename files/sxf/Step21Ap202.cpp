@@ -4,6 +4,7 @@
 #include "files/sxf/Step21Ap202.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "files/sxf/Step21Ap202Reader.h"
@@ -124,6 +125,15 @@ std::string TAp202Reader::FigureName(const std::string& Stored, int32_t* Kind) {
   return Stored;
 }
 
+std::string TAp202Reader::PassedOverName(const TStyled& S) const {
+  const TInstance* Item = Table.Find(S.Item);
+  const TInstance* Named = Item && !Item->Parts.empty() ? Item : S.Occurrence;
+  std::string Name = Named->Parts.empty() ? std::string("?") : Named->Parts.front().Name;
+  std::transform(Name.begin(), Name.end(), Name.begin(),
+                 [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+  return Name;
+}
+
 void TAp202Reader::Features(const std::vector<TValue>& Items, std::vector<TFeature>& Into, bool Sheet) {
   for (const TValue& V : Items) {
     Damaged = false;
@@ -157,6 +167,7 @@ void TAp202Reader::Features(const std::vector<TValue>& Items, std::vector<TFeatu
       ++(Sheet ? Out.BadSheetFeatures : Out.BadOtherFeatures);
     } else {
       ++Out.UnknownFeatures;
+      ++Out.UnknownFeatureNames[PassedOverName(S)];
     }
   }
 }

@@ -81,6 +81,8 @@ class TAp202Reader {
     int64_t Style = 0;  // the style (CURVE_STYLE, TEXT_STYLE, ...)
   };
   TStyled Styled(int64_t Id) const;
+  // The entity name of a feature passed over, in lower case.
+  std::string PassedOverName(const TStyled& S) const;
 
   TLineStyle CurveStyle(int64_t OccurrenceId, int64_t StyleId) const;
   static int32_t Lookup(const std::unordered_map<int64_t, int32_t>& M, int64_t Id, int32_t D);

@@ -140,6 +140,11 @@ class TBuilder {
     std::optional<TFeature> F = NewFeatureByCommentName(N);
     if (!F) {
       ++Out.UnknownFeatures;
+      // Named as the STEP form and the reader's message name features.
+      constexpr std::string_view Suffix = "_feature";
+      const bool Suffixed = N.size() > Suffix.size() &&
+                            N.compare(N.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+      ++Out.UnknownFeatureNames[Suffixed ? N.substr(0, N.size() - Suffix.size()) : N];
       return;
     }
     const bool Ok = std::visit([&](auto& Record) { return ReadRecord(Args, Record); }, *F);

@@ -11,6 +11,7 @@
 // Angles are degrees, lengths millimetres. Strings are CP932 bytes.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -227,6 +228,8 @@ struct TDrawing {
   // hold, and features that could not be read (with their assembly's kind:
   // 1 sheet, 2 composite figure, 3 composite curve).
   int32_t UnknownFeatures = 0;
+  // The passed-over features by their name in the file (lower case).
+  std::map<std::string, int32_t> UnknownFeatureNames;
   int32_t BadSheetFeatures = 0;
   int32_t BadOtherFeatures = 0;
 };

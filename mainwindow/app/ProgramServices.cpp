@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "automation/MvkAutomationService.h"
 #include "browsers/MvkBrowserService.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "dialoglib/Mvk32DialogLibrary.h"
+#include "digitizer/MvkDigitizerService.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/TextEntryWindows.h"
 #include "operations/MainFormOperationHost.h"
@@ -20,4 +22,6 @@ void InstallProgramServices(TMainForm& Form) {
   Form.Services().Browsers = std::make_unique<TMvkBrowserService>(Form);
   Form.Services().DialogLibrary = std::make_unique<TMvk32DialogLibrary>();
   Form.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(Form));
+  Form.Services().Digitizer = std::make_unique<TMvkDigitizerService>(Form);
+  Form.Services().Automation = std::make_unique<TMvkAutomationService>(Form);
 }

@@ -95,5 +95,14 @@ void TSunpouP::UsePair(int Pair) {
   setProperty("Tag", Pair);
   (*D.DimOffsets)[0] = static_cast<float>(*D.DimD[Pair - 1]);
   (*D.DimOffsets)[1] = static_cast<float>(*D.DimL[Pair - 1]);
+  PresetStart = true;
   if (OnPairButton) OnPairButton(Pair);
+  // A window that did not start the command leaves nothing pending.
+  PresetStart = false;
+}
+
+bool TSunpouP::TakePresetStart() {
+  const bool Pending = PresetStart;
+  PresetStart = false;
+  return Pending;
 }

@@ -30,8 +30,12 @@ class TSunpouP : public QFrame {
  public:
   TSunpouP(const TDimensionDefaults& Defaults, QWidget* Parent = nullptr);
   void LoadChoices();
-  // "既定値" (1) and "累積用" (2): the pair becomes the one in use.
+  // "既定値" (1) and "累積用" (2): the pair becomes the one in use and the
+  // dimension command restarts from a measured point with it.
   void UsePair(int Pair);
+  // True once after a pair button was clicked: the command that starts
+  // then begins with the preset's prompt.
+  bool TakePresetStart();
 
   std::array<QSpinBox*, 4> Edits{};  // DEdit1, LEdit1, DEdit2, LEdit2
   QComboBox* Tani = nullptr;
@@ -48,4 +52,5 @@ class TSunpouP : public QFrame {
   void EditChange(int Tag);
   TDimensionDefaults D;
   bool Loading = false;
+  bool PresetStart = false;
 };

@@ -1,8 +1,10 @@
-// Angle dimensions of the dimension command: from a vertex and two points
-// through the angle input, and between two lines; their parts, their value
-// texts and the Esc steps that take them back.
+// The dimension command: angle dimensions from a vertex and two points
+// through the angle input and between two lines (their parts, value texts
+// and the Esc steps that take them back), the levels of the other items,
+// the start from the dimension panel's presets, and Esc at placements.
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "commands/CmdDimension.h"
 #include "core/MvkArc.h"
@@ -207,12 +209,59 @@ TEST_F(CmdDimensionTest, MissesAndParallelLinesAreRefusedAndTheStepStays) {
   EXPECT_EQ(Host.Doc(lkLines).Item(1)->State, 0);
 }
 
-TEST_F(CmdDimensionTest, OtherItemsAreNotAvailableYet) {
-  for (const int32_t Item : {3, 5, 6, 7, 8, 9}) {
+TEST_F(CmdDimensionTest, EveryItemOfTheTopMenuShowsItsLevel) {
+  const std::pair<int32_t, const char*> Items[] = {
+      {3, "◆円寸法◆ 計測円ﾏｳｽ指示　円径(L) / 円周(R)"},
+      {5, "◆寸法値始点指示◆"},
+      {6, "◆寸法線移動◆　寸法線ﾏｳｽ指示"},
+      {7, "◆定義点変更◆　寸法の引出線ﾏｳｽ指示"},
+      {8, "◆寸法要素分解◆ 範囲指定(L)／単一寸法指示(R)"},
+      {9, "◆消去寸法ﾏｳｽ指示◆ 消去(L) / 前メニュー(R)"},
+  };
+  for (const auto& [Item, Prompt] : Items) {
     Send(Item);
-    EXPECT_EQ(Ui.StatusText(1), QStringLiteral("このコマンドはまだ使用できません")) << Item;
-    EXPECT_EQ(MenuP.MenuLevel, 0);
+    EXPECT_EQ(MenuP.MenuLevel, Item);
+    EXPECT_EQ(MenuP.Prompt(), QString::fromUtf8(Prompt)) << Item;
+    Esc();
+    EXPECT_EQ(MenuP.MenuLevel, 0) << Item;
   }
+}
+
+// A window whose dimension panel has just started the command.
+class TPresetWindow : public TDimensionWindow {
+ public:
+  bool TakePresetStart() override { return std::exchange(Pending, false); }
+  bool Pending = true;
+};
+
+TEST_F(CmdDimensionTest, APresetButtonStartsFromAMeasuredPointAndEscLeaves) {
+  static_cast<TCmdDimension*>(Dispatcher.HandlerOf(TCmdDimension::Category))
+      ->SetWindow(std::make_unique<TPresetWindow>());
+  Choose(TCmdDimension::Category);
+  EXPECT_EQ(MenuP.MenuLevel, 10);
+  EXPECT_EQ(State.CmdStep, 16);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆寸法作成◆　開始測定点ﾏｳｽ指示(L)　／　離れ基準点指示(R)"));
+  Esc();
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  // The next start of the category is an ordinary one.
+  Choose(TCmdDimension::Category);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+}
+
+TEST_F(CmdDimensionTest, EscAtTheCircleAndMovePlacementsGoesBackAStep) {
+  auto Circle = std::make_unique<TMvkArc>(TFPoint{50, 50}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 10.0f, 1, 1, 0, 0, 0);
+  Host.Doc(lkArcs).InsertInLayer(0, 0, std::move(Circle));
+  Send(3);
+  ClickAt(60, 50);
+  ASSERT_EQ(MenuP.MenuLevel, 31);
+  Esc();
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  EXPECT_EQ(State.CmdMode, 0);
+  Esc();
+  Send(6);
+  EXPECT_EQ(MenuP.MenuLevel, 6);
+  Esc();
+  EXPECT_EQ(MenuP.MenuLevel, 0);
 }
 
 }  // namespace

@@ -152,11 +152,11 @@ TEST_F(CmdFileTest, EachItemRunsItsOperationAndEndsOnItsMenu) {
   }
 }
 
-// Printing and the digitizer are not here yet, and Esc at the save, close
-// and SXF menus is no step: the shown menu stays.
+// Printing is not here yet, and Esc at the save, close and SXF menus is no
+// step: the shown menu stays.
 TEST_F(CmdFileTest, CodesWithoutAStepLeaveTheMenuAndTheWindowAlone) {
   const std::vector<std::pair<int32_t, int32_t>> Cases = {
-    {0, 0}, {0, 2}, {0, 4}, {0, 8}, {0, 21}, {0, 41}, {0, -2},
+    {0, 0}, {0, 2}, {0, 8}, {0, 21}, {0, 41}, {0, -2},
     {1, 10}, {1, 19}, {1, -1}, {11, -11}, {11, 110}, {11, 115}, {13, -13}, {13, 133},
     {17, 173}, {18, -18}, {18, 183},
   };

@@ -157,11 +157,11 @@ TEST_F(CmdSurveyWindow, EscapeFromTheBackSightReleasesTheStation) {
   Form->CanvasP->SurveyKindShown[5] = 0;
   ClickAt(B, 1);
   EXPECT_EQ(Form->MenuP->MenuLevel, 4);
-  // Items that need survey points made on the drawing say they are not there.
+  // The radial traverse's new points are asked from the station on.
   Form->CanvasP->SurveyKindShown[5] = 1;
   Form->MenuPItemClick(Form->MenuP, 43, 0, 0, 0, std::string());
-  EXPECT_EQ(Ui.StatusText(1), QStringLiteral("このコマンドはまだ使用できません"));
-  EXPECT_EQ(Form->MenuP->MenuLevel, 4);
+  EXPECT_EQ(Form->MenuP->MenuLevel, 43);
+  EXPECT_EQ(Form->MenuP->Prompt(), QStringLiteral("◆放射トラバース計算 器械点◆　新点ﾏｳｽ指示　任意(L) / 読取(R)"));
   EXPECT_TRUE(Survey->Calls.empty());
 }
 

@@ -444,20 +444,28 @@ TEST_F(CmdTextEditLabelTest, ADimensionsValueTextIsMovedAsOneStepThatUndoTakesBa
   EXPECT_NEAR(Size.Label->GetPos().X, 15, 1e-4);
 }
 
-// Their move could not be taken back: the undo log holds the drawing's
-// lists, and survey points and lots are not among them.
-TEST_F(CmdTextEditLabelTest, TheLabelsOfSurveyPointsAndLotsAreNotTakenUp) {
+// The label's owner is logged whole: the undo gives back the survey point
+// or the lot with its label where it was.
+TEST_F(CmdTextEditLabelTest, TheLabelsOfSurveyPointsAndLotsMoveAsOneStepThatUndoTakesBack) {
   for (const bool Survey : {true, false}) {
     if (Survey) {
       PutSurvey();
     } else {
       PutLot();
     }
+    const auto Moved = [this, Survey]() -> const TMvkText& {
+      return Survey ? *H.Model.SurveyPoints->front()->Labels[1] : *H.Model.Parcels->front()->OwnerLabel;
+    };
     Choose(TCmdTextEdit::Category);
-    const int Beeps = Ui.BeepCount();
     ClickAt(20, 13, 2);
-    EXPECT_EQ(MenuP.MenuLevel, 0) << Survey;
-    EXPECT_EQ(Ui.BeepCount(), Beeps + 1);
+    ASSERT_EQ(MenuP.MenuLevel, 2) << Survey;
+    ClickAt(40, 30);
+    EXPECT_EQ(H.Labels.back(), Survey ? QStringLiteral("測点文字移動") : QStringLiteral("文字移動"));
+    EXPECT_GT(Moved().GetPos().Y, 25) << Survey;
+    H.UndoStep(false);
+    EXPECT_NEAR(Moved().GetPos().X, 15, 1e-4) << Survey;
+    EXPECT_NEAR(Moved().GetPos().Y, 12, 1e-4) << Survey;
+    Choose(5);
     H.Model.SurveyPoints->clear();
     H.Model.Parcels->clear();
   }

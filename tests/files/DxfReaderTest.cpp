@@ -192,8 +192,11 @@ TEST(DxfReader, NumbersColoursAndLineTypesInOrderOfFirstUse) {
   for (const TMvkLine* L : EntitiesOf<TMvkLine>(*Doc, lkLines)) {
     Got[static_cast<std::size_t>(std::lround(L->GetPos().Y))] = {L->Color, L->LineType};
   }
-  const std::vector<std::pair<int, int>> Want = {{1, 7}, {2, 5}, {1, 3}, {3, 9}, {4, 9},
-                                                 {5, 1}, {6, 1}, {6, 1}, {1, 1}};
+  // DOT, DASHDOT and HIDDEN are the printing dotted, chain and dashed
+  // lines; the line without a colour takes its layer's (7 for a layer the
+  // table leaves out), the first colour met.
+  const std::vector<std::pair<int, int>> Want = {{1, 7}, {2, 5}, {1, 3}, {3, 2}, {4, 5},
+                                                 {5, 3}, {6, 1}, {6, 1}, {1, 1}};
   EXPECT_EQ(Got, Want) << "the sixth and seventh new colours both give 6";
 }
 
@@ -484,7 +487,8 @@ TEST(DxfReader, PointsKeepTheirColourAndPosition) {
   ASSERT_EQ(Dots.size(), 2u);
   EXPECT_EQ(Dots[0]->GetPos(), (TFPoint{1, -2}));
   EXPECT_EQ(Dots[0]->Color, 1);
-  EXPECT_EQ(Dots[1]->Color, 1);
+  // Without code 62 the point takes its layer's colour (7): the second colour met.
+  EXPECT_EQ(Dots[1]->Color, 2);
   EXPECT_EQ(Doc->KindCounts[lkDots], 2);
 }
 

@@ -72,7 +72,8 @@ std::unique_ptr<TMvkLine> LayerLine(TFPoint A, TFPoint B, uint8_t Group, uint8_t
 TEST(DxfWriter, WritesTheR12FormWithTheExtentsAndCodePage) {
   auto Doc = DxfTestDoc(100);
   const std::string Text = DxfDrawingText(*Doc, {});
-  EXPECT_EQ(Text.substr(0, 27), "  0\r\nSECTION\r\n  2\r\nHEADER\r\n");
+  // The comment by which our reader knows the file, then the header.
+  EXPECT_EQ(Text.substr(0, 40), "999\r\nMORVEK\r\n  0\r\nSECTION\r\n  2\r\nHEADER\r\n");
   EXPECT_NE(Text.find("  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n"), std::string::npos);
   EXPECT_NE(Text.find("  9\r\n$EXTMIN\r\n 10\r\n0\r\n 20\r\n0\r\n"), std::string::npos);
   EXPECT_NE(Text.find("  9\r\n$EXTMAX\r\n 10\r\n42000\r\n 20\r\n29700\r\n"), std::string::npos)

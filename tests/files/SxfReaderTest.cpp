@@ -2,6 +2,8 @@
 // the colour and layer slots, the fills, and hostile values.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "SxfTestSupport.h"
 #include "core/MvkArc.h"
 #include "core/MvkLine.h"
@@ -157,6 +159,39 @@ TEST(SxfReader, TextsTakeTheirStringAnchorAndSize) {
   EXPECT_EQ(T.CharHeight, 35);
   EXPECT_EQ(T.CharWidth, 70);
   EXPECT_NEAR(T.GetPos().Y, 20 - 1.75, 1e-4);
+}
+
+// A 70 KB file: an open zigzag of 7,500 points, hatched with vertical lines
+// 0.008 mm apart across its 1,500 mm. Clipped in full, each of the 187,000
+// lines would be tested against every one of the 7,499 segments.
+TEST(SxfReader, HatchingOfALongOpenBoundaryStopsAtTheReadBudget) {
+  constexpr int Points = 7500;
+  std::string Xs = "(", Ys = "(";
+  for (int i = 0; i < Points; ++i) {
+    const char* Comma = i + 1 < Points ? "," : ")";
+    Xs += std::to_string(i / 5) + "." + std::to_string(i % 5 * 2) + Comma;
+    Ys += std::string(i % 2 ? "1000" : "0") + Comma;
+  }
+  const std::string File = SfcFile(
+      {"#10 = polyline_feature('1','1','1','1','" + std::to_string(Points) + "','" + Xs + "','" +
+           Ys + "')",
+       "#20 = composite_curve_org_feature('1','1','1','0')",
+       "#30 = fill_area_style_hatching_feature('1','1','(1,1,1,0,0,0.008,90)','1','0','()')",
+       Sheet});
+  ASSERT_GE(File.size(), 70'000u);
+  const sxf::TDrawing D = ParseSfc(File);
+  auto Doc = SxfTestDoc();
+  TSxfReadContext Ctx;
+  ReadSxfDrawing(D, *Doc, Ctx);
+  const int64_t Segments = Points - 1;
+  const int64_t Budget = SxfReadBudget(D, Ctx);
+  // The tests were counted and stopped within a pattern line of the budget,
+  // far short of the full clipping.
+  EXPECT_GT(Ctx.BoundaryTests, Budget);
+  EXPECT_LE(Ctx.BoundaryTests, Budget * 64 + Segments);
+  EXPECT_LT(Ctx.BoundaryTests, 187'000 * Segments / 10);
+  // Each vertical line crosses the open zigzag once: nothing lies inside.
+  EXPECT_EQ(Doc->Lists[lkLines]->Count(), 0);
 }
 
 TEST(SxfReader, BadSheetFeaturesSayErrorFeatureOnce) {

@@ -53,6 +53,7 @@ TEST(SxfRealFile, DrawingHasItsEntitiesScalesAndPaper) {
   auto Doc = SxfTestDoc();
   mvk::TScopedScriptedUi Ui;
   TSxfReadContext Ctx;
+  Ctx.Quiet = true;  // the features passed over: SxfLossesTest
   ReadSxfDrawing(D, *Doc, Ctx);
   EXPECT_EQ(Doc->PaperSizeIndex, 1);  // A1
   // Labels become leaders (lines or polylines) with arrow strokes and

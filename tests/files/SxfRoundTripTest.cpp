@@ -150,7 +150,10 @@ TEST(SxfRoundTrip, GeometryLineTypesColoursAndTextsComeBack) {
     EXPECT_NEAR(L->GetEndPos().Y, 133.5f, 1e-4);
     EXPECT_EQ(L->LineType, T);
     EXPECT_EQ(L->Color, T % 6 + 1);
-    EXPECT_EQ(mvk::Cp932ToUtf8(Back->LayerNames[1][L->Layer]), "0-3基礎");
+    // Our own file: the layer and its name come back where they were.
+    EXPECT_EQ(L->LayerGroup, 0);
+    EXPECT_EQ(L->Layer, 3);
+    EXPECT_EQ(mvk::Cp932ToUtf8(Back->LayerNames[0][3]), "基礎");
   }
   // Group 2 at 1:2 is written at full size and placed back at its scale.
   const TMvkLine* G2 = LineFrom(*Back, {1, 2});

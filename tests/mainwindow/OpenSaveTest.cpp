@@ -457,6 +457,8 @@ TEST_F(FileDialogs, TheDxfOpenDialogOpensTheChosenFile) {
   const QString Sfc = Dir.filePath("D0LS004Z.SFC");
   ASSERT_TRUE(QFile::copy(Fixture("sxf/D0LS004Z.SFC"), Sfc));
   Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [&](QFileDialog& D) { D.selectFile(Sfc); });
+  // The reader names what it passed over.
+  Ui.AnswerMessage(mvk::mrOk);
   F.OpenDxfSxfDialog(2);
   ASSERT_EQ(F.Documents().size(), 3u);
   EXPECT_EQ(F.FilesTC->tabText(2), QStringLiteral("D0LS004Z.SFC"));

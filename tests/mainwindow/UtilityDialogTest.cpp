@@ -554,10 +554,30 @@ TEST_F(UtilityDialogRun, PicturePropertiesMoveThePictureAndSetItsPrintFlag) {
   EXPECT_EQ(List(lkImages).Count(), 1);
 }
 
-TEST_F(UtilityDialogRun, ShapeRegistrationSaysItIsNotAvailable) {
-  Ui.AnswerMessage(mrOk);
+// The shape writer of the drawing operations, recording what it is asked.
+class TShapeWriterRecorder : public TOperationService {
+ public:
+  bool WriteShapeFile(const QString& FileName, bool RealSize) override {
+    Calls.push_back({FileName, RealSize});
+    return true;
+  }
+  std::vector<std::pair<QString, bool>> Calls;
+};
+
+TEST_F(UtilityDialogRun, ShapeRegistrationWritesUnderTheSaveNameWithTheChosenSize) {
+  auto Recorder = std::make_unique<TShapeWriterRecorder>();
+  TShapeWriterRecorder& Writer = *Recorder;
+  Form->Services().Operations = std::move(Recorder);
+  Form->SaveDialogFileName = QStringLiteral("/shapes/door.mvz");
+  Ui.AnswerModalAs<TUtyDlg>(mrOk, [](TUtyDlg& Dlg) { EXPECT_EQ(Dlg.ItemIndex(), 0); });
+  EXPECT_TRUE(Form->RunUtilityDialog(2));
+  Ui.AnswerModalAs<TUtyDlg>(mrOk, [](TUtyDlg& Dlg) { Dlg.SetItemIndex(1); });
+  EXPECT_TRUE(Form->RunUtilityDialog(2));
+  Ui.AnswerModalAs<TUtyDlg>(mrCancel, [](TUtyDlg&) {});
   EXPECT_FALSE(Form->RunUtilityDialog(2));
-  EXPECT_EQ(Ui.Messages(), QStringList({"図形登録は使用できません"}));
+  const std::vector<std::pair<QString, bool>> Expected{{QStringLiteral("/shapes/door.mvz"), true},
+                                                       {QStringLiteral("/shapes/door.mvz"), false}};
+  EXPECT_EQ(Writer.Calls, Expected) << "real size first, then the size on the sheet; a cancel writes nothing";
 }
 
 }  // namespace

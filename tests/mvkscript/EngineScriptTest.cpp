@@ -75,15 +75,16 @@ class EngineScript : public ::testing::Test {
 };
 
 TEST_F(EngineScript, ItemsDigitsClicksAndEscReachTheDispatcherWithTheirIndex) {
-  // 測定 is not built: its top menu stays whatever arrives.
+  // Only the routing counts: the measurement command is not given the
+  // events, so its first menu stays whatever arrives.
+  Recorded->Forward = false;
   Run("category 29\n"
       "item 3\n"         // the third item at level 0
       "category 29\n"
       "key 1\n"          // tags 1 and 2 hidden: digit 1 presses tag 3
       "category 29\n"
       "click 100 100\n"
-      "rclick 100 100\n"
-      "expect-status このコマンドはまだ使用できません\n");
+      "rclick 100 100\n");
   EXPECT_EQ(Indices(), (std::vector<int32_t>{3, 3, 1, 2}));
 }
 

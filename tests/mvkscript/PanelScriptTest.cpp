@@ -72,7 +72,7 @@ TEST_F(PanelScript, TheMeasurementPanelIsReadCaptionByCaption) {
   TMainForm& F = Session.Form();
   EXPECT_FALSE(Session.Report().contains(QLatin1String("\nmeasure: ")));
   Run("category 29\n"
-      "expect-measure 累計距離： 測定距離： 角度:\n");
+      "expect-measure 累計距離：0 測定距離：0 角度:0.0000\n");
   F.Measure.MeasureTotal = 1234.5L * F.Current().InvScale;
   F.Measure.MeasureResult.Value1 = 50 * F.Current().InvScale;
   F.Measure.MeasureResult.Value2 = 30;

@@ -140,3 +140,64 @@ TEST(PrintPdf, MvkprintPrintsADrawingWithJapaneseGlyphs) {
   EXPECT_EQ((RunTool(QStringLiteral(MVKPRINT_PATH), {Dir.filePath(QStringLiteral("missing.mvk")), Pdf}, &Code), Code), 1);
 #endif
 }
+
+namespace {
+
+// A strip of Pdf at Dpi: the sheet's millimetres X, Y (from the top left)
+// to X + W, Y + H.
+QImage RasteriseStrip(const QString& Pdf, int Dpi, double X, double Y, double W, double H) {
+  const QString Base = Pdf + QStringLiteral(".strip");
+  const double K = Dpi / 25.4;
+  RunTool(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-x"), QString::number(int(X * K)),
+           QStringLiteral("-y"), QString::number(int(Y * K)), QStringLiteral("-W"), QString::number(int(W * K)),
+           QStringLiteral("-H"), QString::number(int(H * K)), QStringLiteral("-gray"), QStringLiteral("-png"),
+           QStringLiteral("-singlefile"), Pdf, Base});
+  return QImage(Base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The ink across the middle row of Strip, in millimetres: grey levels
+// count in part, so the edges' smoothing does not round the width.
+double InkWidthMm(const QImage& Strip, int Dpi) {
+  double Pixels = 0;
+  const int Y = Strip.height() / 2;
+  for (int x = 0; x < Strip.width(); ++x) Pixels += (255 - qGray(Strip.pixel(x, Y))) / 255.0;
+  return Pixels * 25.4 / Dpi;
+}
+
+}  // namespace
+
+// A print width is dots of a 600 dpi printer on any device: lines of pens
+// 1, 2 and 3 of 3, 6 and 12 dots (0.13, 0.25 and 0.5 mm) print that wide
+// through mvkprint, measured on the page rasterised at 1200 dpi.
+TEST(PrintPdf, LinesPrintAtTheirSettingsWidthInMillimetres) {
+#ifndef MVKPRINT_PATH
+  GTEST_SKIP() << "mvkprint not built";
+#else
+  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm not installed";
+  QTemporaryDir Dir;
+  TMvkWorkData Doc("widths.mvk", "/tmp/widths.mvk");
+  FillDrawing(Doc);
+  Doc.Lists[lkLines]->FreeAll();
+  Doc.Lists[lkTexts]->FreeAll();
+  Doc.PrintSetting.LineW = {3, 6, 12, 4, 4, 4, 4};
+  const float Xs[3] = {50, 100, 150};
+  for (int Pen = 1; Pen <= 3; ++Pen) {
+    Doc.Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{Xs[Pen - 1], 30}, 0, TFPoint{Xs[Pen - 1], 180},
+                                                              1, static_cast<uint8_t>(Pen), stNormal, 0, 0));
+  }
+  TMvkFileCtrl Ctrl;
+  const QString Drawing = Dir.filePath(QStringLiteral("widths.mvk"));
+  ASSERT_TRUE(Ctrl.WriteFile(Drawing, false, Doc));
+  const QString Pdf = Dir.filePath(QStringLiteral("widths.pdf"));
+  int Code = -1;
+  const QString Out = RunTool(QStringLiteral(MVKPRINT_PATH), {Drawing, Pdf}, &Code);
+  ASSERT_EQ(Code, 0) << Out.toStdString();
+  const double Expected[3] = {0.13, 0.25, 0.5};
+  for (int i = 0; i < 3; ++i) {
+    const QImage Strip = RasteriseStrip(Pdf, 1200, Xs[i] - 3, 100, 6, 2);
+    ASSERT_FALSE(Strip.isNull());
+    EXPECT_NEAR(InkWidthMm(Strip, 1200), Expected[i], 0.05) << "pen " << i + 1;
+  }
+#endif
+}

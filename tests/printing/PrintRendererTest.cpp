@@ -132,18 +132,19 @@ TEST(PrintRenderer, HiddenAndAuxiliaryAndDeletedEntitiesPrintNothing) {
 TEST(PrintRenderer, ColoursBeyondThePenTablesStayInTheirBounds) {
   TPrintFixture F;
   F.Job.Setting.LColor.fill(clRed);
-  F.Job.Setting.LineW = {1, 1, 1, 1, 1, 1, 3};
+  F.Job.Setting.LineW = {2, 2, 2, 2, 2, 2, 7};  // dots of 600 dpi: 0.08 mm and 0.3 mm
   F.Job.Setting.DotS = {2, 2, 2, 2, 2, 2, 5};
   TPrintRenderer R(F.Job, F.Target.PageCanvas(), 1000);
   for (int Colour : {0, 7, 8, 9, 10, 11, 255}) EXPECT_EQ(R.PrintColor(Colour, 0), clBlack) << Colour;
   EXPECT_EQ(R.PrintColor(6, 15), clRed);
   EXPECT_EQ(R.PrintColor(1, 200), clRed);
   for (int Colour : {7, 8, 9, 10}) {
-    EXPECT_EQ(R.PrintPenWidth(Colour), 3) << Colour;
+    EXPECT_EQ(R.PrintLineWidth(Colour), 7) << Colour;
+    EXPECT_EQ(R.PrintPenWidth(Colour), 3) << Colour;  // 0.3 mm at 10 pixels a millimetre
     EXPECT_EQ(R.PrintDotSize(Colour), 5) << Colour;
   }
-  EXPECT_EQ(R.PrintPenWidth(0), 1);
-  EXPECT_EQ(R.PrintPenWidth(200), 1);
+  EXPECT_EQ(R.PrintLineWidth(0), 2);
+  EXPECT_EQ(R.PrintLineWidth(200), 2);
 
   F.Add(lkLines, Line({10, 20}, {30, 20}, 1, 8));
   const QImage& Page = F.Print();

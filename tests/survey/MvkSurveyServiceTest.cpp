@@ -5,9 +5,12 @@
 
 #include "core/MvkServey.h"
 #include "core/MvkText.h"
+#include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
+#include "platform/Cp932.h"
 #include "survey/MvkSurveyService.h"
 #include "survey/ServeyListDlg.h"
+#include "survey/SurveyText.h"
 #include "tests/mainwindow/MainFormFixture.h"
 
 using namespace survey;
@@ -50,11 +53,21 @@ TEST_F(SurveyServiceWindow, TableShowsTheDrawingsPointsByNumber) {
   EXPECT_TRUE(Shown);
   EXPECT_EQ(Ui.StatusText(1), QString()) << "a cancelled table says nothing";
 
-  // Confirmed rows are not yet turned into survey points: the user is told.
-  Ui.AnswerModalAs<TServeyListDlg>(mvk::mrOk, [](TServeyListDlg&) {});
+  EXPECT_EQ(F.CanvasP->UndoList->UndoSteps(), 0);
+
+  // Confirmed rows become the survey points again, as one undo step that
+  // marks the drawing modified.
+  Ui.AnswerModalAs<TServeyListDlg>(mvk::mrOk, [](TServeyListDlg& D) { D.Table().SetCell(ColName, 3, "B4"); });
   F.Services().Survey->SurveyListDialog(0, -1, -1);
-  EXPECT_EQ(Ui.StatusText(1), QStringLiteral("測点の図面への反映はまだ使用できません"));
-  EXPECT_EQ(F.CanvasP->SurveyPoints->size(), 4u);
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  ASSERT_EQ(Points.size(), 4u);
+  ASSERT_TRUE(Points[3]);
+  EXPECT_EQ(Points[3]->Labels[1]->Text, "B4");
+  EXPECT_EQ(Points[1]->Labels[0]->Text, "1");
+  EXPECT_FALSE(Points[2]);
+  EXPECT_EQ(F.CanvasP->UndoList->UndoSteps(), 1);
+  EXPECT_EQ(F.CanvasP->UndoList->StepLabel(0), mvk::QStringToCp932(QStringLiteral("測点一覧表")));
+  EXPECT_TRUE(F.Current().Modified);
 }
 
 TEST_F(SurveyServiceWindow, TraverseSheetOpensForTheStationAndBackSight) {
@@ -70,6 +83,73 @@ TEST_F(SurveyServiceWindow, TraverseSheetOpensForTheStationAndBackSight) {
   EXPECT_TRUE(Shown);
   // No station: nothing opens.
   F.Services().Survey->SurveyListDialog(1, 2, 3);
+}
+
+// The traverse's results become points: an existing number is replaced only
+// when the user says so, and undo takes the new points away in one step.
+TEST_F(SurveyServiceWindow, TraverseResultsBecomePointsAndUndoTakesThemBack) {
+  TMainForm& F = StartWithService();
+  Ui.AnswerModalAs<TServeyListDlg>(mvk::mrOk, [](TServeyListDlg& D) {
+    // Registered from number 3, the back sight's.
+    D.SetTraverseValues(QStringLiteral("  0.0000"), QStringLiteral("0.000"), QStringLiteral("  3"));
+    TSurveyTable& In = D.Table();
+    for (int Row = 1; Row <= 3; ++Row) {
+      In.SetCell(ColNumber, Row, FormatInt("%4lld", Row));
+      In.SetCell(ColName, Row, "N" + std::to_string(Row));
+      In.SetCell(ColX, Row, Format("%9.4f", 30.0 * Row));
+      In.SetCell(ColY, Row, " 10.000");
+      In.SetCell(ColHeight, Row, "  90.0000");
+      In.SetCell(ColMemo, Row, "0.000");
+    }
+    D.ToggleResults();
+    ASSERT_TRUE(D.ShowingResults());
+  });
+  Ui.AnswerMessage(mvk::mrNo);  // point 3 (B3) exists: kept
+  F.Services().Survey->SurveyListDialog(1, 1, 3);
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  EXPECT_TRUE(Ui.Messages().first().startsWith(QStringLiteral("測点3（B3）は既に存在します")));
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  ASSERT_EQ(Points.size(), 6u);
+  EXPECT_EQ(Points[3]->Labels[1]->Text, "B3");
+  EXPECT_EQ(Points[5]->Labels[1]->Text, "N3");
+  EXPECT_TRUE(F.Current().Modified);
+  F.UndoBtnClick();
+  EXPECT_EQ(Points.size(), 4u);
+  EXPECT_EQ(Points[3]->Labels[1]->Text, "B3");
+}
+
+// The measurement put back to its start: entry 0 alone is kept, the total
+// is 0, and with the panel the first step of its mode is prompted (the
+// inverse traverse letting go of every survey point); without the panel
+// the values are cleared and nothing else changes.
+TEST_F(SurveyServiceWindow, StartSurveyMeasureEmptiesTheMeasurement) {
+  TMainForm& F = StartWithService();
+  const auto Fill = [&F] {
+    F.Measure.MeasureValues.assign(3, TSurveyValue{TFPoint{5, 5}, QString(), 1, 2});
+    F.Measure.MeasureTotal = 12;
+  };
+  Fill();
+  F.Command().CmdMode = 31;
+  F.Services().Survey->StartSurveyMeasure();
+  ASSERT_EQ(F.Measure.MeasureValues.size(), 1u);
+  EXPECT_EQ(F.Measure.MeasureValues[0].Point.X, 0.0f);
+  EXPECT_EQ(F.Measure.MeasureTotal, 0);
+  EXPECT_EQ(F.Command().CmdMode, 31) << "without the panel the mode stays";
+
+  F.ShowInfoPanel(true);
+  F.InfoP->SetMode(3);
+  (*F.CanvasP->SurveyPoints)[1]->SetState(stSelected);
+  (*F.CanvasP->SurveyPoints)[1]->Mark = 2;
+  Fill();
+  for (int Twice = 0; Twice < 2; ++Twice) {
+    F.Services().Survey->StartSurveyMeasure();
+    EXPECT_EQ(F.Measure.MeasureValues.size(), 1u);
+    EXPECT_EQ(F.Command().CmdMode, 0);
+    EXPECT_EQ(F.MenuP->Prompt(), QStringLiteral("◆逆トラバース計算◆　後視点ﾏｳｽ指示"));
+    EXPECT_EQ(F.MenuP->MenuLevel, 5);
+    EXPECT_EQ((*F.CanvasP->SurveyPoints)[1]->State, stNormal);
+    EXPECT_EQ((*F.CanvasP->SurveyPoints)[1]->Mark, 0);
+  }
 }
 
 }  // namespace

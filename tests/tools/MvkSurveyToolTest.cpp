@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -79,6 +80,112 @@ TEST(MvkSurvey, AFailedReadExitsWithTheReadersMessage) {
   EXPECT_TRUE(R.Err.contains(QStringLiteral("2行目：座標値が数値ではありません"))) << R.Err.toStdString();
   EXPECT_EQ(RunSurveyTool({}).Exit, 2);
   EXPECT_EQ(RunSurveyTool({Dir.filePath(QStringLiteral("x.txt"))}).Exit, 1);
+}
+
+// The rows of a SIMA file as survey points on a new drawing at 1:500: 10 m
+// is 20 mm on the paper, every point with its four labels.
+TEST(MvkSurvey, PlacesTheRowsOnANewDrawingAtTheSurveyGroupsScale) {
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath(QStringLiteral("five.mvk"));
+  const QString Sima = QStringLiteral(TOOLS_TEST_DIR "/fixtures/five-points.sim");
+  const TSurveyRun R = RunSurveyTool({Sima, QStringLiteral("--drawing"), Out, QStringLiteral("--scale"), QStringLiteral("500")});
+  ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+  QProcess Dump;
+  Dump.start(QStringLiteral(MVKDUMP_PATH), {Out});
+  ASSERT_TRUE(Dump.waitForFinished(60000));
+  const QString Text = QString::fromUtf8(Dump.readAllStandardOutput());
+  EXPECT_TRUE(Text.contains(QStringLiteral("group 0 state 3 scale 50000 "))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("list survey 5")));
+  const struct {
+    int Number;
+    const char* Position;
+    const char* Name;
+  } Points[] = {{1, "(20,20)", "T1"}, {2, "(80,40)", "T2"}, {3, "(120,100)", "T3"}, {4, "(60,160)", "K4"}, {5, "(200,200)", "K5"}};
+  for (const auto& P : Points) {
+    const QString Head = QStringLiteral("survey[%1] survey g=0 l=0 c=0 lt=0 st=0 sk=0 %2 ").arg(P.Number).arg(QLatin1String(P.Position));
+    EXPECT_TRUE(Text.contains(Head)) << P.Number;
+    EXPECT_TRUE(Text.contains(QStringLiteral("text=\"%1\" style=0 anchor=1").arg(QLatin1String(P.Name)))) << P.Name;
+  }
+  // The elevation label shows two decimals, 0.6 mm right of the point.
+  EXPECT_TRUE(Text.contains(QStringLiteral("(20.6,18.75)-(25.6,18.75) angle=0 kind=2 text=\"1.50\"")));
+}
+
+TEST(MvkSurvey, RefusesAWrongDrawingRequest) {
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath(QStringLiteral("x.mvk"));
+  const QString Sima = QStringLiteral(TOOLS_TEST_DIR "/fixtures/five-points.sim");
+  EXPECT_EQ(RunSurveyTool({Sima, QStringLiteral("--drawing"), Out, QStringLiteral("--scale"), QStringLiteral("0")}).Exit, 2);
+  EXPECT_EQ(RunSurveyTool({Sima, QStringLiteral("--scale"), QStringLiteral("500")}).Exit, 2);
+  EXPECT_EQ(RunSurveyTool({Sima, QStringLiteral("--drawing")}).Exit, 2);
+  // A field book holds angles and distances, not coordinates.
+  const TSurveyRun Book = RunSurveyTool({SurveyFixture("two-stations.nst"), QStringLiteral("--drawing"), Out});
+  EXPECT_EQ(Book.Exit, 1);
+  EXPECT_FALSE(QFile::exists(Out));
+}
+
+// The area table of the parcel through the four corners of a 30 m x 40 m
+// rectangle, with the tsubo row and the calculation part.
+TEST(MvkSurvey, PrintsTheAreaTableOfAParcel) {
+  const QString Rect = QStringLiteral(TOOLS_TEST_DIR "/fixtures/rect-30x40.sim");
+  const TSurveyRun R = RunSurveyTool({Rect, QStringLiteral("--area"), QStringLiteral("1,2,3,4")});
+  ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+  const QStringList Lines = R.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(Lines.size(), 10) << R.Out.toStdString();
+  EXPECT_EQ(Lines[1], QStringLiteral("測点名|Ｘ座標|Ｙ座標|Ｘ－Ｘ|Ｙ(X-X)"));
+  EXPECT_EQ(Lines[3], QStringLiteral(" R2|     30.000|      0.000|   30.000|      0.0000000"));
+  EXPECT_EQ(Lines[6], QStringLiteral("倍面積|||   2400.0000000|"));
+  EXPECT_EQ(Lines[7], QStringLiteral("面　積|||   1200.0000000|"));
+  EXPECT_EQ(Lines[8], QStringLiteral("地　積|||   1200.00㎡|"));
+  EXPECT_EQ(Lines[9], QStringLiteral("坪　数|||    363.00坪|"));
+  // Without the calculation part the summary moves under "Ｘ座標".
+  const TSurveyRun Plain = RunSurveyTool({Rect, QStringLiteral("--area"), QStringLiteral("1,2,3,4"),
+                                          QStringLiteral("--area-options"), QStringLiteral("000000")});
+  EXPECT_TRUE(Plain.Out.endsWith(QStringLiteral("地　積|   1200.00㎡|\n"))) << Plain.Out.toStdString();
+}
+
+TEST(MvkSurvey, RefusesAWrongAreaRequest) {
+  const QString Rect = QStringLiteral(TOOLS_TEST_DIR "/fixtures/rect-30x40.sim");
+  const TSurveyRun Missing = RunSurveyTool({Rect, QStringLiteral("--area"), QStringLiteral("1,2,9")});
+  EXPECT_EQ(Missing.Exit, 1);
+  EXPECT_TRUE(Missing.Err.contains(QStringLiteral("測点がありません：9"))) << Missing.Err.toStdString();
+  for (const char* Bad : {"1,x", "", "0,1"}) {
+    EXPECT_EQ(RunSurveyTool({Rect, QStringLiteral("--area"), QString::fromUtf8(Bad)}).Exit, 2) << Bad;
+  }
+  EXPECT_EQ(RunSurveyTool({Rect, QStringLiteral("--area"), QStringLiteral("1,2"), QStringLiteral("--area-options"),
+                           QStringLiteral("0012")}).Exit, 2);
+  EXPECT_EQ(RunSurveyTool({Rect, QStringLiteral("--area-options"), QStringLiteral("001010")}).Exit, 2);
+}
+
+// 120 points printed into a PDF: three pages numbered "- n -", every point
+// on exactly one line (read back with pdftotext where it is installed).
+TEST(MvkSurvey, PrintsAReportOfEveryRowOnceWithPageNumbers) {
+  QTemporaryDir Dir;
+  const QString Sima = Dir.filePath(QStringLiteral("many.sim"));
+  QFile F(Sima);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write("G00,03,many,\r\nZ00,points,\r\nA00,\r\n");
+  for (int N = 1; N <= 120; ++N) F.write(QStringLiteral("A01,%1,Q%1,%1.000,%2.000,1.000,\r\n").arg(N).arg(N * 2).toLatin1());
+  F.write("A99,\r\n");
+  F.close();
+  const QString Pdf = Dir.filePath(QStringLiteral("report.pdf"));
+  const TSurveyRun R = RunSurveyTool({Sima, QStringLiteral("--report"), Pdf});
+  ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+  ASSERT_TRUE(QFile::exists(Pdf));
+  QProcess ToText;
+  ToText.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Pdf, QStringLiteral("-")});
+  if (!ToText.waitForFinished(60000) || ToText.exitCode() != 0) GTEST_SKIP() << "pdftotext is not available";
+  const QString Text = QString::fromUtf8(ToText.readAllStandardOutput());
+  // "- n -": pdftotext may drop the narrow blanks around the number.
+  for (int Page = 1; Page <= 4; ++Page) {
+    const QRegularExpression Number(QStringLiteral("-\\s*%1\\s*-").arg(Page));
+    EXPECT_EQ(Text.count(Number), Page <= 3 ? 1 : 0) << Page;
+  }
+  EXPECT_EQ(Text.count(QStringLiteral("測点座標一覧表")), 3);
+  for (int N = 1; N <= 120; ++N) {
+    const QRegularExpression Name(QStringLiteral("\\bQ%1\\b").arg(N));
+    EXPECT_EQ(Text.count(Name), 1) << "Q" << N;
+  }
+  EXPECT_EQ(RunSurveyTool({Sima, QStringLiteral("--report"), Pdf, QStringLiteral("--area"), QStringLiteral("1,2,3")}).Exit, 2);
 }
 
 #endif  // MVKSURVEY_PATH

@@ -257,6 +257,24 @@ void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc) {
   Doc.GroupStates[0] = 3;
   for (auto& Row : Doc.LayerStates) Row.fill(2);
   Doc.LayerStates[0][0] = 3;
+  // The pens of the standard text kinds, which imported texts take.
+  static constexpr uint8_t KindPens[10] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4};
+  for (int k = 1; k <= 10; ++k) {
+    if (Doc.CharSets[k].Color == 0) Doc.CharSets[k].Color = KindPens[k - 1];
+  }
+  // The standard print setting: without it every pen prints 0 wide.
+  PrintSetting& P = Doc.PrintSetting;
+  if (P == PrintSetting{}) {
+    P.LineW = {1, 2, 3, 4, 5, 6, 2};
+    P.DotS = {1, 2, 3, 4, 5, 6, 4};
+    P.DotPich = {5, 10};
+    P.DashPich = {30, 10};
+    P.DashPich2 = {60, 15};
+    P.DashDotPich = {40, 10, 5};
+    P.DashDotPich2 = {80, 15, 5};
+    P.DashDotDotPich = {40, 10, 5};
+    P.DashDotDotPich2 = {80, 15, 5};
+  }
 }
 
 void LoadDocumentPictures(TMvkWorkData& Doc, const char* Note) {

@@ -16,10 +16,12 @@ std::string DumpDocument(const TMvkWorkData& Doc);
 // and geometry, with the parts of composite entities in brackets.
 std::string DescribeEntity(const TMvkData& Data);
 
-// A drawing read from a format that carries no group and layer states (DXF,
-// SXF) has all of them 0, hidden: it is given the states the program gives
-// it on opening, every group and layer shown and pickable, group 0 and its
-// layer 0 the write group and layer. A drawing with any state set is left.
+// A drawing with no group and layer states (all 0, hidden) is given those
+// a new window's drawing has: every group and layer shown and pickable,
+// group 0 and its layer 0 the write group and layer, and the text kinds'
+// pens. Called before a read, so that a DXF or SXF file, which carries no
+// states but may hide some layers, leaves those hidden and its texts in
+// their kinds' colours. A drawing with any state set is left.
 void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc);
 
 // Loads the pictures of Doc's picture list; each one that cannot be shown is

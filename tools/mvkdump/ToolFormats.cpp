@@ -31,6 +31,9 @@ std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* T
   const QFileInfo Info(File);
   auto Doc = std::make_unique<TMvkWorkData>(Info.fileName().toStdString(),
                                             Info.absoluteFilePath().toStdString());
+  // The states a new window's drawing has, which a DXF or SXF read keeps
+  // but for the layers the file hides.
+  ShowGroupsAndLayersOfStatelessDrawing(*Doc);
   QString Path;
   if (!Ctrl.ReadFile(File, rmOpen, Path, *Doc)) {
     Error(Ctrl.LastError());

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
   const QString FileName = Args[0];
   const QFileInfo Info(FileName);
   TMvkWorkData Doc(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
+  // The states a new window's drawing has, which a DXF or SXF read keeps
+  // but for the layers the file hides.
+  ShowGroupsAndLayersOfStatelessDrawing(Doc);
   QString Path;
   if (!Ctrl.ReadFile(FileName, rmOpen, Path, Doc)) {
     PrintError(Ctrl.LastError());

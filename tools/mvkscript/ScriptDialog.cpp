@@ -169,6 +169,15 @@ bool TScriptDialog::Button(const QString& Text, QString& Error) {
       return true;
     }
   }
+  // A picture that acts as a button (the shape browser's previews) goes by
+  // its accessible name.
+  for (QWidget* W : DialogValue.findChildren<QWidget*>()) {
+    if (!W->isVisible() || !W->isEnabled() || W->accessibleName() != Text) continue;
+    const QPoint At = W->rect().center();
+    if (!Input.CanReach(*W, At, Error)) return false;
+    Input.Click(*W, At, Qt::LeftButton, Qt::NoModifier);
+    return true;
+  }
   Error = QStringLiteral("the dialog has no button %1").arg(Text);
   return false;
 }

@@ -231,7 +231,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 27> kLineKinds{{
+constexpr std::array<TLineKind, 29> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -259,6 +259,8 @@ constexpr std::array<TLineKind, 27> kLineKinds{{
     {"dialog-expect-cell", TScriptStep::DialogExpectCell},
     {"tab", TScriptStep::Tab},
     {"axis-angle", TScriptStep::AxisAngle},
+    {"undo", TScriptStep::Undo},
+    {"redo", TScriptStep::Undo},
 }};
 
 bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
@@ -291,6 +293,7 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
       Error = QStringLiteral("expected what the button reads");
       return false;
     case TScriptStep::Tab: return ReadTab(W, Step.Number, Error);
+    case TScriptStep::Undo:
     case TScriptStep::AxisAngle:
       if (W.isEmpty()) return true;
       Error = QStringLiteral("expected nothing after it");
@@ -335,6 +338,7 @@ const char* ScriptLineHelp() {
     "                      chosen), shown whole at the zoom as the first is\n"
     "  tab N               click the N-th tab (from 1) of the drawing tabs;\n"
     "                      after a tab line the report shows every drawing\n"
+    "  undo, redo          a click on the undo or the redo button\n"
     "  axis-angle          the mouse over the counter panel, then a click on\n"
     "                      the axis-angle display of the grid panel it shows\n"
     "                      (then `type` the angle)\n"
@@ -359,7 +363,8 @@ const char* ScriptLineHelp() {
     "                      a list without an edit opens, TEXT picks the\n"
     "                      item and Return takes it\n"
     "  dialog-button TEXT  for the next dialog: a click on its button,\n"
-    "                      check box or menu-bar item reading TEXT\n"
+    "                      check box or menu-bar item reading TEXT, or on\n"
+    "                      the widget of that accessible name (a preview)\n"
     "  dialog-expect-cell ROW COL TEXT  for the next dialog: the cell shows\n"
     "                      TEXT by then\n"
     "                      The dialog-… lines queue with `answer` lines, ahead\n"
@@ -407,6 +412,7 @@ std::optional<TScriptStep> ParseScriptLine(const QString& Line, QString& Error) 
     if (Bare != QLatin1String(K.Word)) continue;
     if (Bare != Word && (K.Kind < TScriptStep::Move || K.Kind > TScriptStep::RDrag)) break;
     Step.Kind = K.Kind;
+    if (Bare == QLatin1String("redo")) Step.Number = 1;
     if (!ReadArguments(Rest, Step, Error)) {
       Error = Word + QStringLiteral(": ") + Error;
       return std::nullopt;

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cmath>
 #include <utility>
 
@@ -249,6 +250,7 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::Key: Input->Key(Step.KeyCode, Step.KeyText, Step.Modifiers); return true;
     case TScriptStep::Type: return RunType(Step.Text, Error);
     case TScriptStep::Item: return RunItem(Step.Number, Error);
+    case TScriptStep::Undo: return RunUndoButton(Step.Number == 1, Error);
     case TScriptStep::Answer: Ui.QueueAnswer(Step.Number, Line); return true;
     case TScriptStep::Choose: Ui.QueueChoice(Step.Number, Line); return true;
     case TScriptStep::Save: return RunSave(Step.Text, Error);
@@ -324,6 +326,18 @@ bool TScriptSession::RunItem(int Tag, QString& Error) {
   const QPoint At = Label->rect().center();
   if (!Input->CanReach(*Label, At, Error)) return false;
   Input->Click(*Label, At, Qt::LeftButton, Qt::NoModifier);
+  return true;
+}
+
+bool TScriptSession::RunUndoButton(bool Redo, QString& Error) {
+  QWidget* Button = Redo ? static_cast<QWidget*>(FormValue->RedoBtn) : static_cast<QWidget*>(FormValue->UndoBtn);
+  if (Button == nullptr || !Button->isVisible() || !Button->isEnabled()) {
+    Error = QStringLiteral("the %1 button cannot be pressed").arg(Redo ? QStringLiteral("redo") : QStringLiteral("undo"));
+    return false;
+  }
+  const QPoint At = Button->rect().center();
+  if (!Input->CanReach(*Button, At, Error)) return false;
+  Input->Click(*Button, At, Qt::LeftButton, Qt::NoModifier);
   return true;
 }
 

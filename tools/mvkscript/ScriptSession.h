@@ -69,6 +69,7 @@ class TScriptSession {
   bool RunMouse(const TScriptStep& Step, QString& Error);
   bool RunCategory(int Button, Qt::MouseButton Mouse, QString& Error);
   bool RunItem(int Tag, QString& Error);
+  bool RunUndoButton(bool Redo, QString& Error);
   bool RunType(const QString& Text, QString& Error);
   bool RunSave(const QString& FileName, QString& Error);
   bool RunNewDrawing(QString& Error);

@@ -176,6 +176,12 @@ int TScriptUi::RunFilledDialog(QObject* Dialog) {
   QTimer::singleShot(0, Modal, [this, Modal, Steps] { FillDialog(*Modal, Steps); });
   const int Result = Modal->exec();
   FilledDialog = Outer;
+  // As on a desktop, the window under the dialog is active again, so that
+  // the keys typed next reach its focused field.
+  if (QWidget* Under = Modal->parentWidget()) {
+    Under->window()->activateWindow();
+    TScriptInput::Idle();
+  }
   // reject() and the window's close button both end with 0.
   return Result == QDialog::Rejected ? mrCancel : Result;
 }

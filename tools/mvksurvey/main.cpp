@@ -1,21 +1,48 @@
 // mvksurvey FILE [--write OUT]
+// mvksurvey FILE --drawing OUT.mvk [--scale N]
+// mvksurvey FILE --area N1,N2,... [--area-options FLAGS]
+// mvksurvey FILE --report OUT.pdf
 // Reads a SIMA (.sim), survey CSV (.csv) or APA field book (.nst, its
 // first station) into the survey point table and prints the named rows,
 // one per line, the twelve columns separated by "|" in UTF-8. With --write
-// the rows are written through the writer of OUT's extension. Exit code 0
-// on success, 1 when the read or the write fails (the reader's message on
-// standard error), 2 for a wrong command line. Nothing is ever asked.
+// the rows are written through the writer of OUT's extension. With
+// --drawing the rows become the survey points of a new drawing (the
+// built-in environment, its survey group at 1:N, 1:100 without --scale),
+// placed as the survey command places the rows of its table, and the
+// drawing is saved as OUT. With --area the rows are placed so, the points
+// numbered N1, N2, ... become one parcel and its area table ("求積表") is
+// printed instead of the rows, one table row per line, the cells separated
+// by "|"; FLAGS are six 0/1 digits, the pattern dialog's check boxes in
+// order (地目, 所有者, 坪数, 標識名, 計算部, 辺長), 001010 when not given.
+// With --report the rows are printed as the point table prints them, into
+// the PDF file OUT.
+// Exit code 0 on success, 1 when the read or the
+// write fails (the reason on standard error), 2 for a wrong command line.
+// Nothing is ever asked.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/MvkWorkData.h"
+#include "files/MvkFileCtrl.h"
+#include "mainwindow/MvkEnvFileDefaults.h"
 #include "platform/Cp932.h"
+#include "core/MvkServey.h"
 #include "survey/ApaFieldBook.h"
+#include "survey/ParcelAreaTable.h"
+#include "survey/SurveyReport.h"
 #include "survey/SimaFile.h"
 #include "survey/SurveyCsv.h"
+#include "survey/SurveyPlacement.h"
 #include "tools/mvkdump/StderrUi.h"
 
 using namespace survey;
@@ -25,8 +52,132 @@ namespace {
 void PrintError(const QString& Text) { std::fprintf(stderr, "mvksurvey: %s\n", Text.toUtf8().constData()); }
 
 int Usage() {
-  std::fprintf(stderr, "usage: mvksurvey FILE [--write OUT]\n");
+  std::fprintf(stderr,
+               "usage: mvksurvey FILE [--write OUT]\n       mvksurvey FILE --drawing OUT.mvk [--scale N]\n"
+               "       mvksurvey FILE --area N1,N2,... [--area-options FLAGS]\n"
+               "       mvksurvey FILE --report OUT.pdf\n");
   return 2;
+}
+
+// The largest scale a group keeps (its scale x 100 is a 32-bit number).
+constexpr double MaxScale = 1.0e7;
+
+struct TOptions {
+  QString File, WriteTo, DrawingTo, ReportTo;
+  double Scale = 100;
+  std::vector<int32_t> AreaPoints;
+  TParcelAreaOptions AreaOptions{false, false, true, false, true, false};
+  bool AreaOptionsGiven = false;
+};
+
+// "1,2,3": the point numbers of a parcel; false when any is not a number.
+bool ParseNumbers(const QString& Text, std::vector<int32_t>& Numbers) {
+  for (const QString& Item : Text.split(QLatin1Char(','))) {
+    bool Ok = false;
+    const int Number = Item.trimmed().toInt(&Ok);
+    if (!Ok || Number <= 0) return false;
+    Numbers.push_back(Number);
+  }
+  return !Numbers.empty();
+}
+
+bool ParseAreaOptions(const QString& Text, TParcelAreaOptions& Options) {
+  if (Text.size() != static_cast<int>(Options.size())) return false;
+  for (int i = 0; i < Text.size(); ++i) {
+    if (Text[i] != QLatin1Char('0') && Text[i] != QLatin1Char('1')) return false;
+    Options[static_cast<std::size_t>(i)] = Text[i] == QLatin1Char('1');
+  }
+  return true;
+}
+
+std::optional<TOptions> ParseOptions(const QStringList& Args) {
+  if (Args.isEmpty()) return std::nullopt;
+  TOptions O;
+  O.File = Args[0];
+  bool ScaleGiven = false;
+  for (int i = 1; i < Args.size(); i += 2) {
+    if (i + 1 >= Args.size()) return std::nullopt;
+    const QString& Value = Args[i + 1];
+    if (Args[i] == QLatin1String("--write") && O.WriteTo.isEmpty()) {
+      O.WriteTo = Value;
+    } else if (Args[i] == QLatin1String("--drawing") && O.DrawingTo.isEmpty()) {
+      O.DrawingTo = Value;
+    } else if (Args[i] == QLatin1String("--scale") && !ScaleGiven) {
+      bool Ok = false;
+      O.Scale = Value.toDouble(&Ok);
+      if (!Ok || !(O.Scale > 0) || O.Scale > MaxScale) return std::nullopt;
+      ScaleGiven = true;
+    } else if (Args[i] == QLatin1String("--report") && O.ReportTo.isEmpty()) {
+      O.ReportTo = Value;
+    } else if (Args[i] == QLatin1String("--area") && O.AreaPoints.empty()) {
+      if (!ParseNumbers(Value, O.AreaPoints)) return std::nullopt;
+    } else if (Args[i] == QLatin1String("--area-options") && !O.AreaOptionsGiven) {
+      if (!ParseAreaOptions(Value, O.AreaOptions)) return std::nullopt;
+      O.AreaOptionsGiven = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  // One output, and a scale only for a drawing.
+  if (!O.WriteTo.isEmpty() && !O.DrawingTo.isEmpty()) return std::nullopt;
+  if (ScaleGiven && O.DrawingTo.isEmpty()) return std::nullopt;
+  if (!O.AreaPoints.empty() && (!O.WriteTo.isEmpty() || !O.DrawingTo.isEmpty())) return std::nullopt;
+  if (O.AreaOptionsGiven && O.AreaPoints.empty()) return std::nullopt;
+  const int Outputs = !O.WriteTo.isEmpty() + !O.DrawingTo.isEmpty() + !O.AreaPoints.empty() + !O.ReportTo.isEmpty();
+  if (Outputs > 1) return std::nullopt;
+  return O;
+}
+
+// The rows placed as the survey points of Doc, as the survey command places them.
+bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, double Scale, QString& Error) {
+  if (Table.Mode() != TTableMode::List) {
+    Error = QStringLiteral("座標のないファイルからは図面を作れません");
+    return false;
+  }
+  SetBuiltInEnvironment(Doc);
+  Doc.GroupScales[Doc.SurveyGroup == 0 ? 0 : (Doc.SurveyGroup - 1) & 15] = static_cast<int32_t>(std::lround(Scale * 100));
+  TSurveyFrame Frame;
+  Frame.OriginPoint = Doc.SurveyOriginPoint;
+  Frame.OriginX = Doc.SurveyOriginX;
+  Frame.OriginY = Doc.SurveyOriginY;
+  Frame.AxisAngle = Doc.SurveyAxisAngle;
+  Frame.InvScale = SurveyGroupInvScale(Doc.GroupScales, Doc.SurveyGroup);
+  TSurveyPlacement Place{Doc.SurveyPoints, Frame, TSurveyLabelStyle{Doc.SurveyLabelKind, Doc.CharSets}, nullptr};
+  ApplySurveyTable(Place, Table, TTableApply{});
+  return true;
+}
+
+// The rows as the survey points of a new drawing, saved as Path.
+bool WriteDrawing(const QString& Path, const TSurveyTable& Table, double Scale, QString& Error) {
+  const QFileInfo Info(Path);
+  TMvkWorkData Doc(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
+  if (!PlaceRows(Doc, Table, Scale, Error)) return false;
+  TMvkFileCtrl Ctrl;
+  if (!Ctrl.WriteFile(Path, true, Doc)) {
+    Error = Ctrl.LastError();
+    return false;
+  }
+  return true;
+}
+
+// The area table of the parcel through Options.AreaPoints, printed row by row.
+bool PrintAreaTable(const TOptions& Options, const TSurveyTable& Table, QString& Error) {
+  TMvkWorkData Doc("area", "area");
+  if (!PlaceRows(Doc, Table, Options.Scale, Error)) return false;
+  TMvkKakuti Parcel;
+  for (const int32_t Number : Options.AreaPoints) {
+    const bool Exists = static_cast<std::size_t>(Number) < Doc.SurveyPoints.size() &&
+                        Doc.SurveyPoints[static_cast<std::size_t>(Number)] != nullptr;
+    if (!Exists) {
+      Error = QStringLiteral("測点がありません：") + QString::number(Number);
+      return false;
+    }
+    Parcel.AddPoint(Number);
+  }
+  const TParcelAreaTable Area = BuildParcelAreaTable(Parcel, Doc.SurveyPoints, Options.AreaOptions);
+  std::printf("%s", ParcelAreaTableText(Area).toUtf8().constData());
+  std::fflush(stdout);
+  return true;
 }
 
 QString Extension(const QString& Path) { return QFileInfo(Path).suffix().toLower(); }
@@ -85,14 +236,25 @@ void PrintRows(const TSurveyTable& Table) {
 
 }  // namespace
 
+// The report needs fonts, so a report run is a (window-less) GUI program.
+bool WantsReport(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--report") == 0) return true;
+  }
+  return false;
+}
+
 int main(int argc, char** argv) {
-  QCoreApplication App(argc, argv);
-  const QStringList Args = App.arguments().mid(1);
-  if (Args.size() != 1 && !(Args.size() == 3 && Args[1] == QLatin1String("--write"))) return Usage();
+  const bool Report = WantsReport(argc, argv);
+  if (Report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<QCoreApplication> AppHolder(Report ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+  QCoreApplication& App = *AppHolder;
+  const auto Options = ParseOptions(App.arguments().mid(1));
+  if (!Options) return Usage();
   mvk::TStderrUi Ui;
   mvk::TUiHandlerGuard UiGuard(Ui);
 
-  const QString FileName = Args[0];
+  const QString FileName = Options->File;
   TSurveyTable Table(Extension(FileName) == QLatin1String("nst") ? TTableMode::Traverse : TTableMode::List);
   const TReadResult Result = Read(FileName, Table);
   if (!Result.Ok) {
@@ -101,10 +263,24 @@ int main(int argc, char** argv) {
   }
   for (const QString& Warning : Result.Warnings) PrintError(Warning);
   if (!Result.SkippedLines.empty()) PrintError(SkippedLinesMessage(Result));
+  QString Error;
+  if (!Options->AreaPoints.empty()) {
+    if (PrintAreaTable(*Options, Table, Error)) return 0;
+    PrintError(Error);
+    return 1;
+  }
+  if (!Options->ReportTo.isEmpty()) {
+    if (WriteSurveyReportPdf(Options->ReportTo, SurveyReportOf(Table, false), Error)) return 0;
+    PrintError(Error);
+    return 1;
+  }
   PrintRows(Table);
 
-  QString Error;
-  if (Args.size() == 3 && !Write(Args[2], Table, FileName, Error)) {
+  if (!Options->WriteTo.isEmpty() && !Write(Options->WriteTo, Table, FileName, Error)) {
+    PrintError(Error);
+    return 1;
+  }
+  if (!Options->DrawingTo.isEmpty() && !WriteDrawing(Options->DrawingTo, Table, Options->Scale, Error)) {
     PrintError(Error);
     return 1;
   }

@@ -1,0 +1,455 @@
+#include "automation/MvkApp.h"
+
+#include <QDBusConnection>
+#include <QComboBox>
+#include <QDBusMessage>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabBar>
+#include <cmath>
+#include <limits>
+
+#include "automation/AutomationPrint.h"
+#include "automation/AutomationSurvey.h"
+#include "core/MvkArc.h"
+#include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkServey.h"
+#include "core/MvkText.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/panels/LayerPanel.h"
+#include "mainwindow/panels/MvkGrid.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+// Coordinates beyond this (millimetres on the paper) are no drawing's.
+constexpr double kCoordinateLimit = 1.0e9;
+
+bool InRange(int V, int Low, int High) { return V >= Low && V <= High; }
+
+}  // namespace
+
+TMvkApp::TMvkApp(TMainForm& Form, QObject* Parent) : QObject(Parent), Form(Form) {}
+
+TMvkApp::~TMvkApp() = default;
+
+void TMvkApp::NoteClient() {
+  if (calledFromDBus()) Clients.insert(message().service());
+}
+
+bool TMvkApp::Refuse(const QString& Why) {
+  if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, Why);
+  return false;
+}
+
+bool TMvkApp::Finite(std::initializer_list<double> Values) {
+  for (double V : Values) {
+    if (!std::isfinite(V)) return Refuse(QStringLiteral("a number argument is not finite"));
+  }
+  return true;
+}
+
+bool TMvkApp::Coordinates(std::initializer_list<double> Values) {
+  if (!Finite(Values)) return false;
+  return Small(Values, kCoordinateLimit);
+}
+
+bool TMvkApp::Small(std::initializer_list<double> Values, double Limit) {
+  for (double V : Values) {
+    if (std::fabs(V) > Limit) return Refuse(QStringLiteral("a number argument is out of range"));
+  }
+  return true;
+}
+
+bool TMvkApp::Text(const QString& S, int MaxLength) {
+  if (S.size() > MaxLength) return Refuse(QStringLiteral("a string argument is longer than %1 characters").arg(MaxLength));
+  return true;
+}
+
+bool TMvkApp::HasDocument() {
+  if (Form.CanvasP != nullptr && Form.Current().CurrentDoc != nullptr) return true;
+  return Refuse(QStringLiteral("no drawing is open"));
+}
+
+// ---- the common rules of the drawing methods ----
+
+int TMvkApp::ValidGroup(short Group) const { return InRange(Group, 0, 15) ? Group : Form.CanvasP->CurGroup; }
+int TMvkApp::ValidLayer(short Layer) const { return InRange(Layer, 0, 15) ? Layer : Form.CanvasP->CurLayer; }
+int TMvkApp::ValidPen(short PenNo) const { return InRange(PenNo, 1, 6) ? PenNo : Form.CanvasP->CurColor; }
+int TMvkApp::ValidLineType(short LineType) const {
+  return InRange(LineType, 1, 9) ? LineType : Form.CanvasP->CurLineType;
+}
+
+void TMvkApp::AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData> Data, bool Collect) {
+  TMvkCanvas& Canvas = *Form.CanvasP;
+  if (Collect) {
+    TMvkList* Copies = Canvas.CopyLists[static_cast<std::size_t>(Kind)].get();
+    if (Copies != nullptr) Copies->InsertInLayer(0, 0, std::move(Data));
+  } else {
+    TMvkList* List = Form.Current().CurLists[static_cast<std::size_t>(Kind)];
+    if (List == nullptr) return;
+    TMvkData& Entity = *Data;
+    List->InsertInLayer(Group, Layer, std::move(Data));
+    Canvas.DrawData(Entity, 0);
+    Form.UpdateCounters(1, Kind);
+  }
+  Form.SetModified(true);
+}
+
+void TMvkApp::AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
+                      bool Collect) {
+  const int G = Collect ? 0 : Group;
+  const int L = Collect ? 0 : Layer;
+  auto Line = std::make_unique<TMvkLine>(TFPoint{static_cast<float>(X1), static_cast<float>(Y1)}, 0,
+                                         TFPoint{static_cast<float>(X2), static_cast<float>(Y2)},
+                                         static_cast<uint8_t>(LineType), static_cast<uint8_t>(PenNo), 0,
+                                         static_cast<uint8_t>(L), static_cast<uint8_t>(G));
+  AddEntity(lkLines, Group, Layer, std::move(Line), Collect);
+}
+
+// ---- drawing ----
+
+void TMvkApp::DrawLine(double X1, double Y1, double X2, double Y2, short Group, short Layer, short PenNo,
+                       short LineType) {
+  NoteClient();
+  if (!Coordinates({X1, Y1, X2, Y2}) || !HasDocument()) return;
+  if (X1 == X2 && Y1 == Y2) return;
+  AddLine(X1, Y1, X2, Y2, ValidGroup(Group), ValidLayer(Layer), ValidPen(PenNo), ValidLineType(LineType),
+          CollectMode != 0);
+}
+
+short TMvkApp::DrawLineServeyPt(int StartPtNum, int EndPtNum, short Group, short Layer, short PenNo,
+                                short LineType) {
+  NoteClient();
+  if (!HasDocument()) return -1;
+  const TMvkServey* Start = automation::SurveyPoint(Form, StartPtNum);
+  const TMvkServey* End = automation::SurveyPoint(Form, EndPtNum);
+  if (Start == nullptr || End == nullptr) return -1;
+  AddLine(Start->GetCoord(1), Start->GetCoord(2), End->GetCoord(1), End->GetCoord(2), ValidGroup(Group),
+          ValidLayer(Layer), ValidPen(PenNo), ValidLineType(LineType), false);
+  return 0;
+}
+
+void TMvkApp::DrawArc(double X1, double Y1, double Radius, double Proportion, double ArcStart, double ArcEnd,
+                      double Slant, short Group, short Layer, short PenNo, short LineType) {
+  NoteClient();
+  if (!Coordinates({X1, Y1, Radius}) || !Finite({Proportion, ArcStart, ArcEnd, Slant}) ||
+      !Small({Proportion, ArcStart, ArcEnd, Slant}, 1.0e6) || !HasDocument())
+    return;
+  if (Radius <= 0) return;
+  const bool Collect = CollectMode != 0;
+  const int G = ValidGroup(Group);
+  const int L = ValidLayer(Layer);
+  auto Arc = std::make_unique<TMvkArc>(TFPoint{static_cast<float>(X1), static_cast<float>(Y1)}, 0,
+                                       static_cast<float>(Slant), static_cast<float>(ArcEnd),
+                                       static_cast<float>(ArcStart), static_cast<float>(Proportion),
+                                       static_cast<float>(Radius), static_cast<uint8_t>(ValidLineType(LineType)),
+                                       static_cast<uint8_t>(ValidPen(PenNo)), 0, static_cast<uint8_t>(Collect ? 0 : L),
+                                       static_cast<uint8_t>(Collect ? 0 : G));
+  AddEntity(lkArcs, G, L, std::move(Arc), Collect);
+}
+
+void TMvkApp::DrawDot(double X1, double Y1, short Group, short Layer, short PenNo) {
+  NoteClient();
+  if (!Coordinates({X1, Y1}) || !HasDocument()) return;
+  const int G = ValidGroup(Group);
+  const int L = ValidLayer(Layer);
+  // A collected dot keeps its group and layer; it still goes to bucket (0, 0).
+  auto Dot = std::make_unique<TMvkDot>(TFPoint{static_cast<float>(X1), static_cast<float>(Y1)}, 0,
+                                       static_cast<uint8_t>(ValidPen(PenNo)), 0, static_cast<uint8_t>(L),
+                                       static_cast<uint8_t>(G));
+  AddEntity(lkDots, G, L, std::move(Dot), CollectMode != 0);
+}
+
+// Placing texts and collections needs the text and shape categories' own
+// steps; until they offer them to the automation server the calls are refused
+// rather than answered as if they had worked.
+void TMvkApp::TextDrawing(const QString& value) {
+  NoteClient();
+  if (!Text(value) || value.isEmpty() || CollectMode != 0) return;
+  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("TextDrawing is not available"));
+}
+
+void TMvkApp::DrawText(const QString& value, double X1, double Y1, double Slant, short, short, short, short,
+                       short, short) {
+  NoteClient();
+  if (!Text(value) || !Coordinates({X1, Y1}) || !Finite({Slant}) || value.isEmpty()) return;
+  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("DrawText is not available"));
+}
+
+void TMvkApp::DrawTextEx(const QString& value, double X1, double Y1, double Slant, short, short, short, short,
+                         short, double Height, double Width, double Pitch, const QString& FontName, short, short,
+                         short, short, short) {
+  NoteClient();
+  if (!Text(value) || !Text(FontName, 255) || !Coordinates({X1, Y1}) || !Finite({Slant, Height, Width, Pitch}) ||
+      value.isEmpty())
+    return;
+  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("DrawTextEx is not available"));
+}
+
+void TMvkApp::ZukeiSetStart() {
+  NoteClient();
+  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("ZukeiSetStart is not available"));
+}
+
+void TMvkApp::ZukeiSetEnd() {
+  NoteClient();
+  CollectMode = 0;
+  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("ZukeiSetEnd is not available"));
+}
+
+// ---- files, tabs and the window ----
+
+short TMvkApp::OpenFile(const QString& FileName) {
+  NoteClient();
+  if (!Text(FileName, 4096) || FileName.isEmpty() || CollectMode != 0) return 0;
+  const QFileInfo Info(FileName);
+  if (!Info.isFile()) return 1;
+  const QString Suffix = QStringLiteral(".") + Info.suffix().toLower();
+  if (Suffix != QStringLiteral(".mvk") && Suffix != QStringLiteral(".$vk") && Suffix != QStringLiteral(".jwc")) return 2;
+  Form.OpenDrawing(Info.absoluteFilePath(), -1);
+  return 0;
+}
+
+void TMvkApp::CloseFile() {
+  NoteClient();
+  if (CollectMode == 0) Form.Close1Click();
+}
+
+short TMvkApp::SelectFile(short Offset) {
+  NoteClient();
+  if (CollectMode != 0 || Form.FilesTC == nullptr) return 0;
+  const int T = Form.FilesTC->currentIndex() + Offset;
+  if (T < 0) return 1;
+  if (T > Form.FilesTC->count() - 1) return 2;
+  Form.FilesTC->setCurrentIndex(T);
+  return 0;
+}
+
+void TMvkApp::BringFront() {
+  NoteClient();
+  if (CollectMode != 0) return;
+  Form.raise();
+  Form.activateWindow();
+}
+
+void TMvkApp::SendBack() {
+  NoteClient();
+  Form.lower();
+}
+
+void TMvkApp::MvkPrint(short AutoPrint, short Orientation, int Copys) {
+  NoteClient();
+  if (CollectMode != 0 || !HasDocument()) return;
+  if (AutoPrint != 1) {
+    Form.Print1Click();
+    return;
+  }
+  QString Error;
+  if (!automation::PrintCurrentDrawing(Form, Orientation, Copys < 1 ? 1 : Copys, Error) && calledFromDBus())
+    sendErrorReply(QDBusError::Failed, Error);
+}
+
+// ---- names and scales ----
+
+QString TMvkApp::GetLayerName(short Group, short Layer) {
+  NoteClient();
+  if (!InRange(Group, 0, 15) || !InRange(Layer, 0, 15)) return QString();
+  return mvk::Cp932ToQString(Form.Current().LayerNameTable[static_cast<std::size_t>(Group)][static_cast<std::size_t>(Layer)]);
+}
+
+short TMvkApp::SetLayerName(short Group, short Layer, const QString& NewName) {
+  NoteClient();
+  if (!Text(NewName)) return -1;
+  if (!InRange(Group, 0, 15) || !InRange(Layer, 0, 15)) return -1;
+  const std::string Name = mvk::Cp932Truncate(mvk::QStringToCp932(NewName.left(8)), 8);
+  Form.Current().LayerNameTable[static_cast<std::size_t>(Group)][static_cast<std::size_t>(Layer)] = Name;
+  if (Form.CanvasP != nullptr && Group == Form.CanvasP->CurGroup) {
+    if (Form.LayerPanel != nullptr && Form.LayerPanel->LayerGrid != nullptr)
+      Form.LayerPanel->LayerGrid->LayerNames[static_cast<std::size_t>(Layer)] = Name;
+    if (Layer == Form.CanvasP->CurLayer && Form.LayerNameEdit != nullptr)
+      Form.LayerNameEdit->setText(mvk::Cp932ToQString(Name));
+  }
+  return 0;
+}
+
+QString TMvkApp::GetGroupName(short Group) {
+  NoteClient();
+  if (!InRange(Group, 0, 15)) return QString();
+  return mvk::Cp932ToQString(Form.Current().GroupNames[static_cast<std::size_t>(Group)]);
+}
+
+short TMvkApp::SetGroupName(short Group, const QString& NewName) {
+  NoteClient();
+  // Drawing files keep a group name in a 255-byte string.
+  if (!Text(NewName, 255)) return -1;
+  if (!InRange(Group, 0, 15)) return -1;
+  Form.Current().GroupNames[static_cast<std::size_t>(Group)] = mvk::Cp932Truncate(mvk::QStringToCp932(NewName), 255);
+  if (Form.GroupDialog != nullptr) {
+    if (Form.GroupDialog->GroupGrid != nullptr)
+      Form.GroupDialog->GroupGrid->LayerNames[static_cast<std::size_t>(Group)] = Form.Current().GroupNames[static_cast<std::size_t>(Group)];
+    if (Form.CanvasP != nullptr && Group == Form.CanvasP->CurGroup && Form.GroupDialog->GroupNameEdit != nullptr)
+      Form.GroupDialog->GroupNameEdit->setText(NewName);
+  }
+  return 0;
+}
+
+double TMvkApp::GetGroupScale(short Group) {
+  NoteClient();
+  if (!InRange(Group, 0, 15)) return -1;
+  return static_cast<float>(Form.Current().GroupScales[static_cast<std::size_t>(Group)] / 100.0f);
+}
+
+short TMvkApp::SetGroupScale(short Group, double NewScale) {
+  NoteClient();
+  // The scale is kept x 100 in 32 bits.
+  if (!Finite({NewScale}) || !Small({NewScale}, 2.0e7)) return -1;
+  if (CollectMode != 0) return 0;
+  if (!InRange(Group, 0, 15) || NewScale <= 0) return -1;
+  const float Scale = static_cast<float>(NewScale);
+  Form.Current().GroupScales[static_cast<std::size_t>(Group)] = static_cast<int32_t>(std::trunc(Scale * 100.0));
+  if (Form.CanvasP != nullptr && Group == Form.CanvasP->CurGroup) {
+    Form.CanvasP->DrawScale = Scale;
+    Form.Current().InvScale = 1.0L / Scale;
+    if (Form.ScaleBox != nullptr) Form.ScaleBox->setEditText(QString::number(Scale));
+  }
+  return 0;
+}
+
+// ---- survey points and parcels ----
+
+int TMvkApp::ServeyPtCount() {
+  NoteClient();
+  return automation::SurveyPointCount(Form);
+}
+
+short TMvkApp::GetServeyPt(int Num, QString& Name, double& X, double& Y, double& H, short& ProtMark,
+                           short& ServeyType, double& MarkSize, QString& ServeySign, QString& Memo, short& HKeta) {
+  NoteClient();
+  Name.clear();
+  ServeySign.clear();
+  Memo.clear();
+  X = Y = H = MarkSize = 0;
+  ProtMark = ServeyType = HKeta = 0;
+  automation::TSurveyPointValues V;
+  if (!automation::ReadSurveyPoint(Form, Num, V)) return -1;
+  Name = V.Name;
+  X = V.X;
+  Y = V.Y;
+  H = V.H;
+  ProtMark = V.ProtMark;
+  ServeyType = V.ServeyType;
+  MarkSize = V.MarkSize;
+  ServeySign = V.ServeySign;
+  Memo = V.Memo;
+  HKeta = V.HKeta;
+  return static_cast<short>(Num);
+}
+
+void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, double H, short ProtMark,
+                          short ServeyType, double MarkSize, const QString& ServeySign, const QString& Memo,
+                          short HKeta) {
+  NoteClient();
+  if (!Text(Name, 255) || !Text(ServeySign, 255) || !Text(Memo, 255) || !Coordinates({X, Y}) ||
+      !Finite({H, MarkSize}) || !Small({H}, 1.0e7))
+    return;
+  if (Num > MaxSurveyPointNumber) {
+    Refuse(QStringLiteral("survey point number %1 is beyond %2").arg(Num).arg(MaxSurveyPointNumber));
+    return;
+  }
+  if (HKeta < 0 || HKeta > 9) {
+    Refuse(QStringLiteral("HKeta %1 is outside 0..9").arg(HKeta));
+    return;
+  }
+  if (Num < 1 || !HasDocument()) return;
+  automation::TSurveyPointValues V;
+  V.Name = Name;
+  V.X = X;
+  V.Y = Y;
+  V.H = H;
+  V.ProtMark = InRange(ProtMark, 0, 12) ? ProtMark : 3;
+  V.ServeyType = InRange(ServeyType, 0, 9) ? ServeyType : 1;
+  V.MarkSize = (MarkSize <= 0 || MarkSize > 100) ? 1.0 : MarkSize;
+  V.ServeySign = ServeySign;
+  V.Memo = Memo;
+  V.HKeta = HKeta;
+  automation::WriteSurveyPoint(Form, Num, V);
+  Form.SetModified(true);
+}
+
+void TMvkApp::DelServeyPt(int Num) {
+  NoteClient();
+  if (!HasDocument()) return;
+  if (automation::DeleteSurveyPoint(Form, Num)) Form.SetModified(true);
+}
+
+void TMvkApp::ClearServeyPt() {
+  NoteClient();
+  if (Form.Current().CurSurveyPoints != nullptr) Form.Current().CurSurveyPoints->clear();
+}
+
+void TMvkApp::SetServeyOrigin(double Sx, double Sy, double Azimuth, double Px, double Py) {
+  NoteClient();
+  if (!Coordinates({Sx, Sy, Px, Py}) || !Finite({Azimuth}) || !Small({Azimuth}, 1.0e6) || !HasDocument()) return;
+  TCurrentDocValues& C = Form.Current();
+  C.SurveyOriginPoint = TFPoint{static_cast<float>(Px), static_cast<float>(Py)};
+  C.SurveyOriginX = Sx;
+  C.SurveyOriginY = Sy;
+  float Angle = static_cast<float>(Azimuth);
+  if (Angle < 0) Angle += 360.0f;
+  C.SurveyAxisAngle = Angle;
+  automation::RepositionSurveyPoints(Form);
+}
+
+int TMvkApp::KakutiCount() {
+  NoteClient();
+  return automation::ParcelCount(Form);
+}
+
+short TMvkApp::GetKakuti(int Num, QString& Name, QString& Timoku, QString& Owner, double& Area, short& Visible) {
+  NoteClient();
+  Name.clear();
+  Timoku.clear();
+  Owner.clear();
+  Area = 0;
+  Visible = 0;
+  const TMvkKakuti* Parcel = automation::Parcel(Form, Num);
+  if (Parcel == nullptr) return -1;
+  Name = automation::LabelText(Parcel->NameLabel.get());
+  Timoku = automation::LabelText(Parcel->CategoryLabel.get());
+  Owner = automation::LabelText(Parcel->OwnerLabel.get());
+  Area = Parcel->Area;
+  Visible = Parcel->Active != 0 ? 1 : 0;
+  return 0;
+}
+
+short TMvkApp::SetKakutiVisible(int Num, short Visible) {
+  NoteClient();
+  TMvkKakuti* Parcel = automation::Parcel(Form, Num);
+  if (Parcel == nullptr) return -1;
+  Parcel->Active = Visible == 1 ? 1 : 0;
+  Form.SetModified(true);
+  return 0;
+}
+
+short TMvkApp::DelKakuti(int Num) {
+  NoteClient();
+  const int Count = automation::ParcelCount(Form);
+  if (Num < 1 || Num > Count) return -1;
+  automation::DeleteParcel(Form, Num);
+  if (Num == 1) return 0;
+  return Num == Count ? 2 : 1;
+}
+
+void TMvkApp::ClearKakuti() {
+  NoteClient();
+  if (Form.CanvasP != nullptr && Form.CanvasP->Parcels != nullptr) Form.CanvasP->Parcels->clear();
+}
+
+void TMvkApp::NoticeCloseOk() {
+  // The caller is done with the window: it no longer counts as a client.
+  Clients.clear();
+}

@@ -1,0 +1,106 @@
+// The freehand line: a start point, then every mouse move farther than the
+// step size adds a segment (operations/Freehand.h), and the end point
+// closes the stroke into one polyline.
+
+#include <QString>
+
+#include "commands/CmdCurve.h"
+#include "commands/CommandSteps.h"
+#include "commands/EditCommandSupport.h"
+#include "commands/PointInput.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkCurve.h"
+#include "core/MvkList.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "operations/Freehand.h"
+
+void TCmdCurve::ShowFreehandLevel(TCommandContext& Context, int32_t Level) {
+  Context.MenuP.NoNegative = true;
+  Context.MenuP.AllowZero = false;
+  Context.State.KeyPreview = false;
+  ShowCommandMenu(Context.MenuP, Menus(), Level);
+}
+
+bool TCmdCurve::FreehandStep(TCommandContext& Context, const TItemClick& Click) {
+  switch (Click.Index) {
+    case 3: ShowFreehandLevel(Context, 3); return true;
+    case 30: TakeStep(Context, Click, 3); return true;
+    // A step typed while a stroke is under way has no effect.
+    case 310: return true;
+    case 31: case 32: FreehandStart(Context, Click.Index == 32); return true;
+    case 311: case 312: FreehandEnd(Context, Click.Index == 312); return true;
+    case -31: TakeBackSegment(Context); return true;
+    case -3: FreehandFirstEsc(Context); return true;
+    default: return false;
+  }
+}
+
+void TCmdCurve::FreehandStart(TCommandContext& Context, bool Read) {
+  TCommandState& S = Context.State;
+  TFPoint P;
+  if (!GetInputPoint(Context, Read, true, P)) return;
+  S.StartPoint = S.SecondPoint = P;
+  FreehandStroke().Segments.clear();
+  S.CmdMode = kFreehandMode;
+  S.CmdStep = 4;
+  ShowFreehandLevel(Context, 31);
+}
+
+void TCmdCurve::FreehandEnd(TCommandContext& Context, bool Read) {
+  TCommandState& S = Context.State;
+  TFPoint P;
+  if (S.CmdMode != kFreehandMode || !GetInputPoint(Context, Read, true, P)) return;
+  S.CurrentPoint = P;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  auto& Segments = FreehandStroke().Segments;
+  if (!(P == S.StartPoint)) {
+    Segments.push_back(std::make_unique<TMvkLine>(S.StartPoint, 0, P, Canvas.CurLineType, Canvas.CurColor, 0,
+                                                  Canvas.CurLayer, Canvas.CurGroup));
+    Canvas.DrawData(*Segments.back(), dmNormal);
+  }
+  S.CmdMode = 0;
+  S.CmdStep = 0;
+  if (!Segments.empty()) {
+    auto Curve = std::make_unique<TMvkCurve>(S.SecondPoint, 0, Canvas.CurLineType, Canvas.CurColor, 0,
+                                             Canvas.CurLayer, Canvas.CurGroup);
+    for (auto& Segment : Segments) Curve->Add(std::move(Segment));
+    Segments.clear();
+    TMvkCurve* Made = Curve.get();
+    Canvas.DocLists[lkCurves]->InsertInLayer(Canvas.CurGroup, Canvas.CurLayer, std::move(Curve));
+    Canvas.LogChange(Made, ckAdded, lkCurves);
+    if (CommitCommandStep(Context, QStringLiteral("手書曲線"))) Context.Host->UpdateCounters(1, lkCurves);
+  }
+  Canvas.ScreenChanged();
+  ShowFreehandLevel(Context, 3);
+}
+
+// The newest segment goes and the stroke goes on from its first point;
+// with no segment left (or none made yet) the start point is asked again.
+void TCmdCurve::TakeBackSegment(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  auto& Segments = FreehandStroke().Segments;
+  S.CmdStep = 0;
+  if (!Segments.empty()) {
+    TMvkCanvasModel& Canvas = Context.Host->Canvas();
+    Canvas.DrawData(*Segments.back(), dmErase);
+    Canvas.ScreenChanged();
+    S.StartPoint = Segments.back()->GetPos();
+    Segments.pop_back();
+  }
+  if (Segments.empty()) {
+    S.CmdMode = 0;
+    ShowFreehandLevel(Context, 3);
+  }
+}
+
+void TCmdCurve::FreehandFirstEsc(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep == kJustCreatedStep) {
+    TakeBackCommittedStep(Context);
+    S.CmdStep = 0;
+    return;
+  }
+  S.CmdMode = 0;
+  ShowTop(Context);
+}

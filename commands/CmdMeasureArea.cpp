@@ -1,0 +1,301 @@
+// The measurement command's area (levels 4, 41, 413), coordinate (5, 51)
+// and slope (6, 61) measurements, each with a number field for its origin
+// values.
+#include <QString>
+
+#include "commands/CmdMeasure.h"
+#include "commands/PointInput.h"
+#include "core/MvkArc.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkGeometry.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "operations/MeasureSteps.h"
+#include "operations/MvkOperations.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr uint8_t kSideLineType = 2;
+constexpr uint8_t kSideColour = 9;
+const char* const kAreaStartPrompt = "◆面積測定◆開始測点ﾏｳｽ指示　 任意(L) / 読取(R)　原点座標＝";
+const char* const kAreaNextPrompt = "◆面積測定◆測点ﾏｳｽ指示　 任意(L) / 読取(R)";
+const char* const kCoordinatePrompt = "◆座標測定◆測点ﾏｳｽ指示　 任意(L) / 読取(R)　原点座標＝";
+const char* const kSlopePrompt = "◆勾配高低計算◆測点ﾏｳｽ指示　 任意(L) / 読取(R)　起点高＝";
+
+std::unique_ptr<TMvkLine> DottedLine(TFPoint A, TFPoint B) {
+  return std::make_unique<TMvkLine>(A, 0, B, kSideLineType, kSideColour, 0, 0, 0);
+}
+
+}  // namespace
+
+void TCmdMeasure::BeginValues(TCommandContext& Context) {
+  Context.State.KeyPreview = false;
+  Context.MenuP.NoNegative = false;
+  Context.MenuP.AllowZero = true;
+}
+
+void TCmdMeasure::ShowValueLevel(TCommandContext& Context, int32_t Level, const char* Prompt,
+                                 std::vector<Extended> Values) {
+  Context.MenuP.SetMenu({QString(), QString()}, true, QString::fromUtf8(Prompt), Values, Level);
+}
+
+void TCmdMeasure::ShowAreaLevel(TCommandContext& Context, int32_t Level, bool ArcItem) {
+  if (ArcItem) {
+    Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("円弧測定")}, true, QString::fromUtf8(kAreaNextPrompt),
+                          NoInputValues, Level);
+    return;
+  }
+  ShowValueLevel(Context, Level, kAreaStartPrompt, {M.MeasureOffsetX, M.MeasureOffsetY});
+}
+
+void TCmdMeasure::TakeValues(const TItemClick& Click) {
+  if (Click.Index == 40 || Click.Index == 410 || Click.Index == 50 || Click.Index == 510) {
+    M.MeasureOffsetX = static_cast<double>(Click.Value1);
+    M.MeasureOffsetY = static_cast<double>(Click.Count >= 2 ? Click.Value2 : 0);
+  } else {
+    M.MeasureBaseHeight = static_cast<double>(Click.Value1);
+  }
+  Refresh();
+}
+
+// ---- area ----
+
+void TCmdMeasure::ToggleClosingLine(TCommandContext& Context) {
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  if (ClosingLine) {
+    Canvas.DrawData(*ClosingLine, dmXorPreview);
+    ClosingLine.reset();
+  } else {
+    ClosingLine = DottedLine(Context.State.StartPoint, FirstVertex);
+    Canvas.DrawData(*ClosingLine, dmXorPreview);
+  }
+  Canvas.ScreenChanged();
+}
+
+bool TCmdMeasure::AreaStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TFPoint P;
+  switch (Click.Index) {
+    case 4:
+      M.ScratchList.clear();
+      BeginValues(Context);
+      HostValue->SetPanelMode(S, 1);
+      Refresh();
+      ShowAreaLevel(Context, 4, false);
+      return true;
+    case 40: case 410:
+      TakeValues(Click);
+      ShowAreaLevel(Context, Click.Index / 10, false);
+      return true;
+    case 41: case 42:
+      if (!ReadPoint(Context, Click.Index, P)) return true;
+      CutMeasureValues(M, true);
+      StartChain(Context, P);
+      S.SecondPoint = FirstVertex = P;
+      M.MeasureTotal = 0;
+      LastMeasure(M).Point = P;
+      Refresh();
+      S.GestureCodes[1] = 11;
+      ShowAreaLevel(Context, 41, false);
+      return true;
+    case 411: case 412:
+      if (ReadPoint(Context, Click.Index, P)) AddVertex(Context, P, false);
+      return true;
+    case 413:
+      Context.MenuP.SetPopupMode(TPopupMode::pmArcLength);
+      return true;
+    case 4131: case 4132:
+      if (ReadPoint(Context, Click.Index, P)) AddArcSide(Context, P);
+      return true;
+    case -413:
+      LetGoArc(Context);
+      ShowAreaLevel(Context, 41, true);
+      return true;
+    case -41:
+      TakeBackVertex(Context);
+      return true;
+    case -4:
+      S.KeyPreview = true;
+      HostValue->SetPanelMode(S, 0);
+      Refresh();
+      ShowTop(Context);
+      return true;
+    default: return false;
+  }
+}
+
+void TCmdMeasure::AddVertex(TCommandContext& Context, TFPoint P, bool OverArc) {
+  TCommandState& S = Context.State;
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+  TSurveyValue& R = NewRecord();
+  R.Value1 = static_cast<Extended>(P.Y) - FirstVertex.Y;
+  R.Value2 = static_cast<Extended>(P.X) - FirstVertex.X;
+  R.Point = P;
+  if (OverArc) R.Name = QStringLiteral("A");
+  M.MeasureTotal = R.Value2;
+  S.CurrentPoint = P;
+  if (!OverArc) KeepPath(Context, DottedLine(S.StartPoint, P));
+  S.RubberMode = 1;
+  if (ClosingLine) ToggleClosingLine(Context);
+  S.StartPoint = P;
+  ToggleClosingLine(Context);
+  Refresh();
+  ShowAreaLevel(Context, 41, true);
+}
+
+void TCmdMeasure::AddArcSide(TCommandContext& Context, TFPoint P) {
+  TCommandState& S = Context.State;
+  auto* Arc = dynamic_cast<TMvkArc*>(PickedArc != nullptr ? PickedArc : S.PickedArc);
+  const bool Right = S.CmdOption == 1;
+  S.CmdOption = 0;
+  TArcWalk W;
+  if (Arc == nullptr || Arc->Flatness != 1.0f ||
+      !WalkCircle(Arc->GetPos(), Arc->GetRadius(), S.StartPoint, P, Right, W)) {
+    mvk::Beep();
+    LetGoArc(Context);
+    ShowAreaLevel(Context, 41, true);
+    return;
+  }
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+  LetGoArc(Context);
+  TSurveyValue Side;
+  Side.Point = W.Middle;
+  Side.Value1 = Arc->GetRadius();
+  Side.Value2 = W.Sweep;
+  S.CurrentAngle = W.Sweep;
+  KeepPath(Context, WalkPreview(*Arc, W));
+  M.ScratchList.push_back(Side);
+  AddVertex(Context, W.End, true);
+}
+
+void TCmdMeasure::TakeBackVertex(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (PathCount(Context) == 0 || M.MeasureValues.size() < 2) {
+    Restart(Context);
+    return;
+  }
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+  if (ClosingLine) ToggleClosingLine(Context);
+  DropNewestPath(Context);
+  if (LastMeasure(M).Name == QStringLiteral("A") && !M.ScratchList.empty()) M.ScratchList.pop_back();
+  M.MeasureValues.pop_back();
+  const TSurveyValue& Last = LastMeasure(M);
+  M.MeasureTotal = Last.Value2;
+  S.StartPoint = Last.Point;
+  ToggleClosingLine(Context);
+  if (PathCount(Context) == 0) M.MeasureTotal = 0;
+  Refresh();
+  S.RubberMode = 1;
+  Context.Host->NudgeCursor();
+}
+
+// ---- coordinates ----
+
+bool TCmdMeasure::CoordinateStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TFPoint P;
+  switch (Click.Index) {
+    case 5:
+      BeginValues(Context);
+      HostValue->SetPanelMode(S, 2);
+      Refresh();
+      ShowValueLevel(Context, 5, "◆座標測定◆原点ﾏｳｽ指示　 任意(L) / 読取(R)　原点座標＝",
+                     {M.MeasureOffsetX, M.MeasureOffsetY});
+      return true;
+    case 50: case 510:
+      TakeValues(Click);
+      ShowValueLevel(Context, Click.Index / 10, kCoordinatePrompt, {M.MeasureOffsetX, M.MeasureOffsetY});
+      return true;
+    case 51: case 52:
+      if (!GetInputPoint(Context, Click.Index == 52, true, P)) return true;
+      StartChain(Context, P);
+      LastMeasure(M).Value1 = 0;
+      Refresh();
+      ShowValueLevel(Context, 51, kCoordinatePrompt, {M.MeasureOffsetX, M.MeasureOffsetY});
+      return true;
+    case 511: case 512:
+      if (ReadPoint(Context, Click.Index, P)) AddCoordinate(Context, P);
+      return true;
+    case -51:
+      TakeBackCoordinate(Context);
+      return true;
+    case -5:
+      S.KeyPreview = true;
+      HostValue->SetPanelMode(S, 0);
+      Refresh();
+      ShowTop(Context);
+      return true;
+    default: return false;
+  }
+}
+
+void TCmdMeasure::AddCoordinate(TCommandContext& Context, TFPoint P) {
+  TCommandState& S = Context.State;
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+  TSurveyValue& R = NewRecord();
+  R.Value1 = static_cast<Extended>(P.Y) - S.StartPoint.Y;
+  R.Value2 = static_cast<Extended>(P.X) - S.StartPoint.X;
+  R.Point = P;
+  M.MeasureTotal = R.Value2;
+  S.CurrentPoint = P;
+  KeepPath(Context, DottedLine(S.StartPoint, P));
+  Refresh();
+  S.RubberMode = 1;
+}
+
+void TCmdMeasure::TakeBackCoordinate(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (PathCount(Context) == 0 || M.MeasureValues.size() < 2) {
+    Restart(Context);
+    return;
+  }
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+  DropNewestPath(Context);
+  M.MeasureValues.pop_back();
+  M.MeasureTotal = PathCount(Context) == 0 ? 0 : LastMeasure(M).Value2;
+  Refresh();
+  S.RubberMode = 1;
+  Context.Host->NudgeCursor();
+}
+
+// ---- slope and height ----
+
+bool TCmdMeasure::SlopeStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TFPoint P;
+  switch (Click.Index) {
+    case 6:
+      BeginValues(Context);
+      HostValue->SetPanelMode(S, 4);
+      Refresh();
+      ShowValueLevel(Context, 6, "◆勾配高低計算◆起点ﾏｳｽ指示　 任意(L) / 読取(R)　起点高＝", {M.MeasureBaseHeight});
+      return true;
+    case 60: case 610:
+      TakeValues(Click);
+      ShowValueLevel(Context, Click.Index / 10, kSlopePrompt, {M.MeasureBaseHeight});
+      return true;
+    case 61: case 62:
+      if (!GetInputPoint(Context, Click.Index == 62, true, P)) return true;
+      StartChain(Context, P);
+      M.MeasureTotal = 0;
+      Refresh();
+      ShowValueLevel(Context, 61, kSlopePrompt, {M.MeasureBaseHeight});
+      return true;
+    case 611: case 612:
+      if (ReadPoint(Context, Click.Index, P)) AddSegment(Context, P, true);
+      return true;
+    case -61:
+      TakeBackSegment(Context);
+      return true;
+    case -6:
+      S.KeyPreview = true;
+      HostValue->SetPanelMode(S, 0);
+      Refresh();
+      ShowTop(Context);
+      return true;
+    default: return false;
+  }
+}

@@ -1,0 +1,267 @@
+// The survey command's parcel levels: registration from the points clicked
+// in turn (61, 611) with the labels asked by the service's dialog; a parcel
+// picked for change (62) has points taken out, changed or added on a side
+// (621), with its area recomputed, or its labels changed (623); a parcel
+// picked at 63 is deleted after a question; the area table of a parcel
+// picked at 64. Each change is one undo step.
+
+#include <algorithm>
+
+#include "commands/CmdSurvey.h"
+#include "commands/CmdSurveySupport.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkConstructions.h"
+#include "core/MvkNumbers.h"
+#include "core/MvkServey.h"
+#include "core/MvkUndoLog.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "platform/Cp932.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+const QString kParcelChange = QStringLiteral("画地変形");
+
+TMvkKakuti* ParcelAt(TCommandContext& Context, int Index) {
+  TParcelList* Parcels = Context.Host ? Context.Host->Canvas().Parcels : nullptr;
+  if (Parcels == nullptr || Index < 0 || Index >= static_cast<int>(Parcels->size())) return nullptr;
+  return (*Parcels)[static_cast<std::size_t>(Index)].get();
+}
+
+void HighlightParcel(TCommandContext& Context, TMvkKakuti& Parcel, uint8_t State) {
+  Parcel.State = State;
+  Context.Host->Canvas().Invalidate();
+}
+
+// Logged before the parcel changes.
+void LogParcel(TCommandContext& Context, TMvkKakuti& Parcel, uint8_t Kind) {
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  if (Canvas.UndoList && Canvas.Parcels) Canvas.UndoList->LogParcelChange(*Canvas.Parcels, &Parcel, Kind);
+}
+
+// The area from the points' survey coordinates, and the fourth label cut
+// (not rounded) to two decimals.
+void RecomputeParcelArea(TCommandContext& Context, TMvkKakuti& Parcel) {
+  const TSurveyPointList* Points = Context.Host->Canvas().SurveyPoints;
+  if (Points == nullptr) return;
+  const auto Area = SurveyPolygonArea(Parcel.Points, *Points);
+  if (!Area) return;
+  Parcel.Area = static_cast<double>(*Area);
+  if (Parcel.AreaLabel) {
+    Parcel.AreaLabel->Text = mvk::QStringToCp932(QString::asprintf("%.2f", static_cast<double>(RoundToDigits(2, 1, *Area))) +
+                                                 QStringLiteral("㎡"));
+  }
+}
+
+int PositionIn(const TMvkKakuti& Parcel, int Number) {
+  const auto It = std::find(Parcel.Points.begin(), Parcel.Points.end(), Number);
+  return It == Parcel.Points.end() ? -1 : static_cast<int>(It - Parcel.Points.begin());
+}
+
+void SayParcelPoint(const char* Text) {
+  mvk::Beep();
+  mvk::SetStatusText(1, QString::fromUtf8(Text));
+}
+
+}  // namespace
+
+bool TCmdSurvey::ParcelStep(TCommandContext& Context, int32_t Index) {
+  switch (Index) {
+    case 61:
+      ParcelPoints.clear();
+      ShowSurveyMenu(Context, 61);
+      return true;
+    case 611: case 612: case 6111: case 6112:
+      CollectParcelPoint(Context, Index < 6000);
+      return true;
+    case 6113:
+      EndParcelCollection(Context);
+      return true;
+    case -611:
+      DropParcelPoint(Context);
+      return true;
+    case 623:
+      if (ParcelAt(Context, ParcelBeingEdited) != nullptr) Host->RegisterParcel({}, ParcelBeingEdited);
+      return true;
+    case 64:
+      ShowSurveyMenu(Context, 64);
+      return true;
+    case 641: case 642:
+      ShowAreaTable(Context);
+      return true;
+    case 62: {
+      const int Picked = PickLot(Context, true);
+      TMvkKakuti* Parcel = ParcelAt(Context, Picked);
+      if (Parcel == nullptr) return true;
+      EndParcelChange(Context);
+      ParcelBeingEdited = Picked;
+      HighlightParcel(Context, *Parcel, 1);
+      ShowSurveyMenu(Context, 62);
+      return true;
+    }
+    case 621: case 622:
+      ChangeParcelPoint(Context, Index == 622);
+      return true;
+    case 6211: case 6212:
+      PlaceParcelPoint(Context);
+      return true;
+    case -621:
+      if (PickedNumber >= 0) MarkSurveyPoint(Context, PickedNumber, stNormal, 0);
+      PickedNumber = -1;
+      Context.State.CmdMode = 0;
+      ShowSurveyMenu(Context, 62);
+      return true;
+    case -62:
+      EndParcelChange(Context);
+      ShowSurveyMenu(Context, 6);
+      return true;
+    case 63:
+      ShowSurveyMenu(Context, 63);
+      return true;
+    case 631: case 632:
+      DeleteParcel(Context);
+      return true;
+    case -61: case -63: case -64:
+      ShowSurveyMenu(Context, 6);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TCmdSurvey::ChangeParcelPoint(TCommandContext& Context, bool Right) {
+  TMvkKakuti* Parcel = ParcelAt(Context, ParcelBeingEdited);
+  if (Parcel == nullptr) return;
+  const int Number = PickSurveyPoint(Context, false);
+  if (Number >= 0) {
+    const int K = PositionIn(*Parcel, Number);
+    if (K < 0) {
+      SayParcelPoint("画地構成点ではありません");
+      return;
+    }
+    if (Right) {
+      LogParcel(Context, *Parcel, ckModified);
+      Parcel->DeletePoint(K);
+      RecomputeParcelArea(Context, *Parcel);
+      Host->CommitSurveyChange(kParcelChange);
+      return;
+    }
+    PickedNumber = Number;
+    PickedIndex = K;
+    MarkSurveyPoint(Context, Number, stSelected, 0);
+    ShowSurveyMenu(Context, 621);
+    return;
+  }
+  if (Right) return;
+  TFPoint Start;
+  TFPoint End;
+  const int Side = PickLotSide(Context, *Parcel, true, Start, End);
+  if (Side < 0) return;
+  PickedNumber = -1;
+  PickedIndex = Side;
+  ShowSurveyMenu(Context, 621);
+  Context.MenuP.ShowPrompt(true, QStringLiteral("◆画地構成点追加◆ 測点ﾏｳｽ指示"), false);
+}
+
+void TCmdSurvey::PlaceParcelPoint(TCommandContext& Context) {
+  TMvkKakuti* Parcel = ParcelAt(Context, ParcelBeingEdited);
+  const int Number = PickSurveyPoint(Context, true);
+  if (Parcel == nullptr || Number < 0) return;
+  if (PositionIn(*Parcel, Number) >= 0) {
+    SayParcelPoint("画地構成点に含まれています");
+    return;
+  }
+  Context.State.CmdMode = 0;
+  LogParcel(Context, *Parcel, ckModified);
+  if (PickedNumber < 0) {
+    Parcel->InsertPoint(Number, PickedIndex);
+  } else if (PickedIndex >= 0 && PickedIndex < static_cast<int>(Parcel->Points.size())) {
+    MarkSurveyPoint(Context, PickedNumber, stNormal, 0);
+    Parcel->Points[static_cast<std::size_t>(PickedIndex)] = Number;
+  }
+  PickedNumber = -1;
+  RecomputeParcelArea(Context, *Parcel);
+  Host->CommitSurveyChange(kParcelChange);
+  ShowSurveyMenu(Context, 62);
+}
+
+// The deletion is one undo step like every other change.
+void TCmdSurvey::DeleteParcel(TCommandContext& Context) {
+  const int Index = PickLot(Context, true);
+  TMvkKakuti* Parcel = ParcelAt(Context, Index);
+  if (Parcel == nullptr) return;
+  HighlightParcel(Context, *Parcel, 1);
+  mvk::Beep();
+  const mvk::TModalResult Answer =
+      mvk::Ui().MessageBox(QStringLiteral("この画地を削除します\rよろしいですか?"), QString(), mvk::TMsgButtons::YesNo,
+                           mvk::TMsgIcon::Question);
+  Parcel->State = 0;
+  if (Answer == mvk::mrYes) {
+    LogParcel(Context, *Parcel, ckDeleted);
+    Host->CommitSurveyChange(QStringLiteral("画地削除"));
+  }
+  Context.Host->Canvas().Invalidate();
+}
+
+namespace {
+
+// Level 611: the registration with its item to end the collection.
+void ShowCollectionMenu(TCommandContext& Context) {
+  static const TCommandMenu Menu{611, {"", "", "指示終了"}, true, "◆測量 画地登録◆ 画地構成測点ﾏｳｽ指示", NoInputValues};
+  ShowCommandMenu(Context.MenuP, Menu);
+}
+
+}  // namespace
+
+// A point clicked twice only beeps: a parcel goes round each point once.
+void TCmdSurvey::CollectParcelPoint(TCommandContext& Context, bool First) {
+  const int Number = PickSurveyPoint(Context, true);
+  if (Number < 0) return;
+  if (First) {
+    for (const int Old : ParcelPoints) MarkSurveyPoint(Context, Old, stNormal, 0);
+    ParcelPoints.clear();
+  } else if (std::find(ParcelPoints.begin(), ParcelPoints.end(), Number) != ParcelPoints.end()) {
+    mvk::Beep();
+    return;
+  }
+  ParcelPoints.push_back(Number);
+  MarkSurveyPoint(Context, Number, stSelected, 0);
+  ShowCollectionMenu(Context);
+}
+
+void TCmdSurvey::DropParcelPoint(TCommandContext& Context) {
+  if (!ParcelPoints.empty()) {
+    MarkSurveyPoint(Context, ParcelPoints.back(), stNormal, 0);
+    ParcelPoints.pop_back();
+  }
+  if (ParcelPoints.empty()) {
+    Context.State.CmdMode = 0;
+    ShowSurveyMenu(Context, 61);
+  } else {
+    ShowCollectionMenu(Context);
+  }
+}
+
+// Cancel in the dialog leaves the collected points selected, as they were.
+void TCmdSurvey::EndParcelCollection(TCommandContext& Context) {
+  Host->RegisterParcel(ParcelPoints, -1);
+  ParcelPoints.clear();
+  Context.State.CmdMode = 0;
+  Context.State.RubberMode = 1;
+  ShowSurveyMenu(Context, 61);
+}
+
+// The table is shown to read and copy; its paste into the drawing is not
+// offered from here yet.
+void TCmdSurvey::ShowAreaTable(TCommandContext& Context) {
+  const int Index = PickLot(Context, true);
+  if (ParcelAt(Context, Index) == nullptr) return;
+  if (Host->ShowParcelAreaTable(Index)) mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
+  ShowSurveyMenu(Context, 64);
+}
+
+void TCmdSurvey::EndParcelChange(TCommandContext& Context) {
+  if (TMvkKakuti* Parcel = ParcelAt(Context, ParcelBeingEdited)) HighlightParcel(Context, *Parcel, 0);
+  ParcelBeingEdited = -1;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the survey command's steps share: its menus, the survey points by
+// number, their look while a step holds them, the band and the parcel picks.
+
+#include <QString>
+#include <vector>
+
+#include "commands/CommandMenu.h"
+#include "mainwindow/MvkServices.h"
+
+class TMvkKakuti;
+class TMvkServey;
+
+const std::vector<TCommandMenu>& SurveyCommandMenus();
+void ShowSurveyMenu(TCommandContext& Context, int32_t Level);
+void ShowSurveyTopMenu(TCommandContext& Context);
+
+// The point numbered Number, or null.
+TMvkServey* SurveyPointOf(TCommandContext& Context, int Number);
+// State 1 shows a point highlighted; Mark is the traverse's work byte.
+void MarkSurveyPoint(TCommandContext& Context, int Number, uint8_t State, uint8_t Mark);
+// A point's name (its second label).
+QString SurveyPointName(TCommandContext& Context, int Number);
+// Takes the running band off the screen and ends the command mode.
+void EndSurveyBand(TCommandContext& Context);
+
+// The parcel (present and shown) whose outline holds the pointer, its
+// index; -1 and, with Beep, a beep and "読み取り可能データ無し" when none.
+int PickLot(TCommandContext& Context, bool Beep);
+// The side of Parcel near the pointer: side i (1..n-1) from point i-1 to
+// point i, side n the closing one; Start and End its ends. -1 when none.
+int PickLotSide(TCommandContext& Context, const TMvkKakuti& Parcel, bool Beep, TFPoint& Start, TFPoint& End);

@@ -1,0 +1,124 @@
+#include "core/MvkListIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/MvkList.h"
+
+namespace {
+
+constexpr float Unset = std::numeric_limits<float>::quiet_NaN();
+
+bool Finite(const TFRect& R) {
+  return std::isfinite(R.x1) && std::isfinite(R.y1) && std::isfinite(R.x2) &&
+         std::isfinite(R.y2);
+}
+
+// The extent of D with its corners in order; NaN when it has none (kinds
+// that leave the rectangle untouched).
+TFRect ExtentOf(const TMvkData* D) {
+  TFRect R{Unset, Unset, Unset, Unset};
+  if (D == nullptr) return R;
+  D->GetExtent(R);
+  return TFRect{std::min(R.x1, R.x2), std::min(R.y1, R.y2), std::max(R.x1, R.x2),
+                std::max(R.y1, R.y2)};
+}
+
+}  // namespace
+
+int TMvkListIndex::ColOf(double X) const {
+  const double C = std::floor((X - X0) / CellW);
+  return static_cast<int>(std::clamp(C, 0.0, static_cast<double>(Cols - 1)));
+}
+
+int TMvkListIndex::RowOf(double Y) const {
+  const double R = std::floor((Y - Y0) / CellH);
+  return static_cast<int>(std::clamp(R, 0.0, static_cast<double>(Rows - 1)));
+}
+
+TMvkListIndex::TMvkListIndex(const TMvkList& List) {
+  const int N = List.Count();
+  std::vector<TFRect> Extents(static_cast<std::size_t>(N));
+  double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+  for (int i = 0; i < N; ++i) {
+    const TFRect R = Extents[static_cast<std::size_t>(i)] = ExtentOf(List.Item(i));
+    if (!Finite(R)) continue;
+    MinX = std::min<double>(MinX, R.x1);
+    MinY = std::min<double>(MinY, R.y1);
+    MaxX = std::max<double>(MaxX, R.x2);
+    MaxY = std::max<double>(MaxY, R.y2);
+  }
+  const double W = MinX <= MaxX ? MaxX - MinX : 0.0;
+  const double H = MinY <= MaxY ? MaxY - MinY : 0.0;
+  // About four items a cell, at most 1024 cells a side.
+  const int Side = std::clamp(static_cast<int>(std::sqrt(N / 4.0)), 1, 1024);
+  Cols = Rows = Side;
+  X0 = MinX <= MaxX ? static_cast<float>(MinX) : 0.0f;
+  Y0 = MinY <= MaxY ? static_cast<float>(MinY) : 0.0f;
+  CellW = W > 0 && std::isfinite(W) ? static_cast<float>(W / Cols) : 1.0f;
+  CellH = H > 0 && std::isfinite(H) ? static_cast<float>(H / Rows) : 1.0f;
+
+  auto Filed = [&](const TFRect& R) {
+    return Finite(R) && (R.x2 - R.x1) * AsideShare <= W && (R.y2 - R.y1) * AsideShare <= H;
+  };
+  auto CellOf = [&](const TFRect& R) {
+    return static_cast<std::size_t>(RowOf(R.y1)) * static_cast<std::size_t>(Cols) +
+           static_cast<std::size_t>(ColOf(R.x1));
+  };
+  // Two passes: count each cell's items, then file them.
+  const auto Cells = static_cast<std::size_t>(Cols) * static_cast<std::size_t>(Rows);
+  CellStarts.assign(Cells + 1, 0);
+  ReachX.assign(Cells, -HUGE_VALF);
+  ReachY.assign(Cells, -HUGE_VALF);
+  for (int i = 0; i < N; ++i) {
+    const TFRect& R = Extents[static_cast<std::size_t>(i)];
+    if (!Filed(R)) {
+      Aside.push_back(i);
+      continue;
+    }
+    const std::size_t C = CellOf(R);
+    ++CellStarts[C + 1];
+    ReachX[C] = std::max(ReachX[C], R.x2);
+    ReachY[C] = std::max(ReachY[C], R.y2);
+    MaxW = std::max(MaxW, R.x2 - R.x1);
+    MaxH = std::max(MaxH, R.y2 - R.y1);
+  }
+  for (std::size_t c = 1; c <= Cells; ++c) CellStarts[c] += CellStarts[c - 1];
+  Entries.resize(static_cast<std::size_t>(CellStarts[Cells]));
+  std::vector<int32_t> Fill(CellStarts.begin(), CellStarts.end() - 1);
+  for (int i = 0; i < N; ++i) {
+    const TFRect& R = Extents[static_cast<std::size_t>(i)];
+    if (Filed(R)) Entries[static_cast<std::size_t>(Fill[CellOf(R)]++)] = i;
+  }
+}
+
+bool TMvkListIndex::Near(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
+  Out.clear();
+  if (!(Low.X <= High.X && Low.Y <= High.Y)) return false;  // NaN or upside down: walk all
+  // Every filed item starts at or above and right of (X0, Y0); beyond the
+  // grid's other sides the cells at its edge stand for the rest.
+  if (High.X >= X0 && High.Y >= Y0) {
+    // Past a quarter of the cells, sorting the answer costs more than the
+    // walk it saves.
+    const int64_t Covered = static_cast<int64_t>(ColOf(High.X) - ColOf(Low.X) + 1) *
+                            (RowOf(High.Y) - RowOf(Low.Y) + 1);
+    if (Covered * 4 > static_cast<int64_t>(Cols) * Rows) return false;
+    // One cell more down and left than the longest item takes the rounding
+    // of the extents' sizes.
+    const int C1 = ColOf(static_cast<double>(Low.X) - MaxW - CellW), C2 = ColOf(High.X);
+    const int R1 = RowOf(static_cast<double>(Low.Y) - MaxH - CellH), R2 = RowOf(High.Y);
+    for (int r = R1; r <= R2; ++r) {
+      for (int c = C1; c <= C2; ++c) {
+        const auto Cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(Cols) +
+                          static_cast<std::size_t>(c);
+        if (ReachX[Cell] < Low.X || ReachY[Cell] < Low.Y) continue;
+        Out.insert(Out.end(), Entries.begin() + CellStarts[Cell],
+                   Entries.begin() + CellStarts[Cell + 1]);
+      }
+    }
+  }
+  Out.insert(Out.end(), Aside.begin(), Aside.end());
+  std::sort(Out.begin(), Out.end());
+  return true;
+}

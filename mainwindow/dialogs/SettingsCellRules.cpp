@@ -1,0 +1,120 @@
+#include "mainwindow/dialogs/SettingsCellRules.h"
+
+#include <cmath>
+
+#include "core/MvkWorkData.h"
+
+namespace settingscells {
+
+namespace {
+
+const QString kOutOfRange = QStringLiteral("設定可能範囲を超えています");
+
+TCellEntry Refuse(const QString& Message) { return {false, Message, 0, QString()}; }
+TCellEntry Accept(double Value, const QString& Shown) { return {true, QString(), Value, Shown}; }
+QString Invalid(const QString& Text) { return QStringLiteral("無効な数値です:") + Text; }
+QString Lower(double Limit) { return QStringLiteral("下限値は") + QString::number(Limit, 'f', 1) + QStringLiteral("です"); }
+
+}  // namespace
+
+std::optional<double> Number(const QString& Text) {
+  bool Ok = false;
+  const double V = Text.trimmed().toDouble(&Ok);
+  if (!Ok || !std::isfinite(V)) return std::nullopt;
+  return V;
+}
+
+TCellEntry LayerDigit(const QString& Text, int Max) {
+  const QString T = Text.trimmed();
+  if (T.isEmpty()) return Accept(NotSet, QString());
+  // Only one digit is a colour or line type; "16" would index past the pens.
+  if (T.size() != 1 || T[0] < QLatin1Char('1') || T[0] > QLatin1Char(static_cast<char>('0' + Max))) {
+    return Refuse(kOutOfRange);
+  }
+  const int V = T[0].unicode() - '0';
+  return Accept(V, QStringLiteral("  %1").arg(V));
+}
+
+TCellEntry HexLayer(const QString& Text) {
+  const QString T = Text.trimmed();
+  if (T.isEmpty()) return Accept(NotSet, QString());
+  bool Ok = false;
+  const int V = T.left(1).toUpper().toInt(&Ok, 16);
+  if (!Ok) return Refuse(kOutOfRange);
+  return Accept(V, QString::number(V, 16).toUpper());
+}
+
+TCellEntry TextKindCell(int Column, const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(Invalid(Text));
+  if (Column == 1) {
+    if (*V < 0 || *V > 6 || *V != std::floor(*V)) return Refuse(QStringLiteral("ペンは０から６の間です"));
+    return Accept(*V, QString::asprintf("%2d", static_cast<int>(*V)));
+  }
+  if (*V >= 100) return Refuse(QStringLiteral("上限値は99.9です"));
+  const double Min = Column == 4 ? 0.0 : 0.5;
+  if (*V < Min) return Refuse(Lower(Min));
+  return Accept(*V, QString::asprintf("%4.1f", *V));
+}
+
+TCellEntry PrintPitch(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(Invalid(Text));
+  if (*V >= 100) return Refuse(QStringLiteral("上限値は99.9です"));
+  if (*V < 0.1 - 1e-9) return Refuse(Lower(0.1));
+  return Accept(*V, QString::asprintf("%4.1f", *V));
+}
+
+TCellEntry PrintWidth(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(Invalid(Text));
+  const long Dots = PrintWidthDots(*V);
+  if (Dots < 1 || Dots > 50) return Refuse(kOutOfRange);
+  return Accept(static_cast<double>(Dots), QString::asprintf("%4.2f", PrintWidthMm(static_cast<int>(Dots))));
+}
+
+TCellEntry PrintPointSize(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(Invalid(Text));
+  const long Size = std::lround(*V);
+  if (Size < 1 || Size > 50) return Refuse(kOutOfRange);
+  return Accept(static_cast<double>(Size), QString::number(Size));
+}
+
+TCellEntry GridPitch(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(QStringLiteral("数値を正しく入力して下さい"));
+  if (*V <= 0) return Refuse(kOutOfRange);
+  return Accept(*V, QString::number(*V, 'f', 2));
+}
+
+TCellEntry GridOrigin(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(QStringLiteral("数値を正しく入力して下さい"));
+  return Accept(*V, QString::number(*V, 'f', 2));
+}
+
+TCellEntry GroupScale(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  // A scale of zero or below would divide every coordinate by nothing.
+  if (!V || *V <= 0 || std::lround(*V * 100) < 1 || *V > 2e7) return Refuse(QStringLiteral("不正な数値です"));
+  const long Stored = std::lround(*V * 100);
+  const QString Shown = Stored % 100 == 0 ? QString::number(Stored / 100) : QString::asprintf("%.1f", Stored / 100.0);
+  return Accept(static_cast<double>(Stored), Shown);
+}
+
+TCellEntry TenthsEdit(const QString& Text, double Max) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(QStringLiteral("数値を正しく入力して下さい"));
+  if (*V < 0 || *V > Max) return Refuse(kOutOfRange);
+  return Accept(std::round(*V * 10), QString::asprintf("%4.1f", *V));
+}
+
+TCellEntry DimensionNumber(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(Invalid(Text));
+  if (*V <= 0 || *V >= 100) return Refuse(kOutOfRange);
+  return Accept(*V, QString::asprintf("%3.1f", *V));
+}
+
+}  // namespace settingscells

@@ -1,0 +1,49 @@
+#pragma once
+// The entry rules of the settings dialog's cells and number edits, apart
+// from the widgets so that each rule is checked once, on entry and again
+// before OK applies anything. A refused entry carries the message the user
+// sees; an accepted one the value to store and the text to show.
+
+#include <QString>
+#include <optional>
+
+struct TCellEntry {
+  bool Ok = false;
+  QString Message;  // when refused
+  double Value = 0;  // the stored value (99 for "not set")
+  QString Shown;     // the cell's text after an accepted entry
+};
+
+namespace settingscells {
+
+inline constexpr int NotSet = 99;
+
+// Layer grid "線色" (Max 6) and "線種" (Max 9): empty is not set; otherwise
+// one digit 1..Max.
+TCellEntry LayerDigit(const QString& Text, int Max);
+// Switching and command-write grids: a hexadecimal layer digit, empty is not
+// set. A refused entry empties the cell (Shown is empty, Value not set).
+TCellEntry HexLayer(const QString& Text);
+// Text-kind grid: column 1 pen 0..6, 2 height, 3 width, 4 spacing (mm).
+TCellEntry TextKindCell(int Column, const QString& Text);
+// Print pitch cells (mm): 0.1 up to 99.9.
+TCellEntry PrintPitch(const QString& Text);
+// Print size grid: width in mm (0.01..0.50) or point size (1..50).
+TCellEntry PrintWidth(const QString& Text);
+TCellEntry PrintPointSize(const QString& Text);
+// Grid pitch edits: a number above zero.
+TCellEntry GridPitch(const QString& Text);
+// Grid origin edits: any number.
+TCellEntry GridOrigin(const QString& Text);
+// Group scale box: a number above zero, stored x 100.
+TCellEntry GroupScale(const QString& Text);
+// Leader distances and arrow length (mm, 0..4) and dimension protrusion
+// (0..10) and gap (0..4).
+TCellEntry TenthsEdit(const QString& Text, double Max);
+// Dimension sizes (height, width, spacing, arrow length, inner angle).
+TCellEntry DimensionNumber(const QString& Text);
+
+// A number the way the dialog reads one: blanks around it allowed.
+std::optional<double> Number(const QString& Text);
+
+}  // namespace settingscells

@@ -1,0 +1,155 @@
+#include "mainwindow/dialogs/SettingsRunner.h"
+
+#include <QFileInfo>
+
+#include "core/MvkList.h"
+#include "core/MvkText.h"
+#include "core/MvkUndoLog.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/MvkEnvFile.h"
+#include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/dialogs/SettingsTextKinds.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr int kOptionsCategory = 26;
+
+void LoadStartupTables(TMainForm& Form, TSettingsValues& V) {
+  const TCurrentDocValues& C = Form.Current();
+  V.GroupNames = C.GroupNames;
+  V.GroupScales = C.GroupScales;
+  V.LayerNames = C.LayerNameTable;
+  V.LayerColors = Form.EnvTables.LayerColors;
+  V.LayerLineTypes = Form.EnvTables.LayerLineTypes;
+  V.LayerCommands = Form.EnvTables.LayerCommands;
+  V.SwitchTables = Form.EnvTables.SwitchTables;
+  V.CommandWriteLayers = Form.EnvTables.CommandWriteLayers;
+}
+
+void ApplyStartupTables(TMainForm& Form, const TSettingsValues& V) {
+  TCurrentDocValues& C = Form.Current();
+  Form.SettingsRecord().WriteInitFile(Form.SettingsRecord().InitFile);
+  C.GroupNames = V.GroupNames;
+  C.GroupScales = V.GroupScales;
+  C.GroupWriteLayers.fill(0);
+  C.LayerNameTable = V.LayerNames;
+  Form.EnvTables.LayerColors = V.LayerColors;
+  Form.EnvTables.LayerLineTypes = V.LayerLineTypes;
+  Form.EnvTables.LayerCommands = V.LayerCommands;
+  Form.EnvTables.SwitchTables = V.SwitchTables;
+  Form.EnvTables.CommandWriteLayers = V.CommandWriteLayers;
+  if (Form.GroupDialog != nullptr) {
+    Form.GroupDialog->LoadGroupStates();
+    Form.GroupDialog->RefreshGroupMarks();
+    Form.GroupDialog->RefreshLayerGrid();
+  }
+}
+
+// Texts of a changed kind follow it, all in one undo step.
+void ApplyTextKinds(TMainForm& Form, const std::array<TCharSet, 13>& Old, const TTextKindChanges& Changes,
+                    bool ChangeExisting) {
+  TMvkCanvas& Canvas = *Form.CanvasP;
+  TMvkList* Texts = Form.Current().CurLists[lkTexts];
+  if (Texts == nullptr || !Changes.Any()) return;
+  const int Changed = ApplyTextKindChanges(*Texts, Old, Canvas.CharSets, Changes, ChangeExisting, [&Canvas](TMvkText& T) {
+    Canvas.LogChange(&T, ckModified, lkTexts);
+  });
+  if (Changed > 0) Form.CommitUndo(QStringLiteral("文字種変更"));
+}
+
+}  // namespace
+
+TSettingsValues CurrentSettingsValues(TMainForm& Form, bool StartupMode) {
+  TSettingsValues V;
+  if (StartupMode) LoadStartupTables(Form, V);
+  const TMvkCanvas& Canvas = *Form.CanvasP;
+  const TDrawingValues& D = Form.DrawingValues;
+  V.Grid = Form.Current().Grid;
+  for (int k = 1; k <= 11; ++k) V.CharSets[static_cast<std::size_t>(k)] = Canvas.CharSets[static_cast<std::size_t>(k)];
+  V.TextAnchor = D.TextAnchor;
+  V.TextAnchorOffsets = D.TextAnchorOffsets;
+  V.LeaderType = D.LeaderType;
+  V.LeaderOffsets = D.LeaderOffsets;
+  V.LeaderColors = D.LeaderColors;
+  V.Dimension = D.DimensionSettings;
+  V.Print = {D.PrintSetting, Form.SettingsRecord().Print.Sets[0], Form.SettingsRecord().Print.Sets[1]};
+  V.PrintIndex = Form.PrintSetIndex;
+  V.SurveyKindShown = Canvas.SurveyKindShown;
+  V.SurveyKindNames = D.SurveyKindNames;
+  V.SurveyLabelShown = Canvas.SurveyLabelShown;
+  V.SurveyLabelKind = Canvas.SurveyLabelKind;
+  if (const TMvkWorkData* Doc = Form.Current().CurrentDoc) {
+    V.ParcelLabelShown = Doc->ParcelLabelShown;
+    V.ParcelLabelKind = Doc->ParcelLabelKind;
+  }
+  V.SurveyGroup = Form.Current().SurveyGroup;
+  V.SurveyLabelFill = Canvas.SurveyLabelFill;
+  return V;
+}
+
+void ApplySettingsValues(TMainForm& Form, const TSettingsValues& V, const TTextKindChanges& Changes,
+                         bool ChangeExisting, bool StartupMode) {
+  TMvkCanvas& Canvas = *Form.CanvasP;
+  TDrawingValues& D = Form.DrawingValues;
+  if (StartupMode) ApplyStartupTables(Form, V);
+  Form.Current().Grid = V.Grid;
+  Form.RebuildGuideGrid();
+  std::array<TCharSet, 13> Old = Canvas.CharSets;
+  for (int k = 1; k <= 11; ++k) Canvas.CharSets[static_cast<std::size_t>(k)] = V.CharSets[static_cast<std::size_t>(k)];
+  Canvas.UpdateCharSets();
+  ApplyTextKinds(Form, Old, Changes, ChangeExisting);
+  D.TextAnchor = V.TextAnchor;
+  D.TextAnchorOffsets = V.TextAnchorOffsets;
+  D.LeaderType = V.LeaderType;
+  D.LeaderOffsets = V.LeaderOffsets;
+  D.LeaderColors = V.LeaderColors;
+  const TDimensionSettings Kept = D.DimensionSettings;
+  D.DimensionSettings = V.Dimension;
+  D.DimensionSettings.TextKind = Kept.TextKind;
+  D.DimensionSettings.Pen = Kept.Pen;
+  D.DimensionSettings.SecondPen = Kept.SecondPen;
+  Form.PrintSetIndex = V.PrintIndex;
+  D.PrintSetting = V.Print[0];
+  Form.SettingsRecord().Print.Sets = {V.Print[1], V.Print[2]};
+  if (const TSettingsStatus S = Form.SettingsRecord().Print.Write(); !S.Ok) mvk::ShowError(S.Error);
+  Canvas.SurveyKindShown = V.SurveyKindShown;
+  D.SurveyKindNames = V.SurveyKindNames;
+  Canvas.SurveyLabelShown = V.SurveyLabelShown;
+  Canvas.SurveyLabelKind = V.SurveyLabelKind;
+  if (TMvkWorkData* Doc = Form.Current().CurrentDoc) {
+    Doc->ParcelLabelShown = V.ParcelLabelShown;
+    Doc->ParcelLabelKind = V.ParcelLabelKind;
+  }
+  Form.Current().SurveyGroup = V.SurveyGroup;
+  Canvas.SurveyLabelFill = V.SurveyLabelFill;
+  Canvas.Invalidate();
+}
+
+void RunSettingsDialog(TMainForm& Form, int Page) {
+  const bool StartupMode = Page == 0;
+  TInitSetDlg Dialog(StartupMode, &Form);
+  Dialog.setWindowTitle(StartupMode ? QStringLiteral("起動時の環境設定-") + QFileInfo(Form.SettingsRecord().InitFile).fileName()
+                                    : QStringLiteral("現図面の各設定"));
+  Form.CanvasP->CountCharSetUse();
+  std::array<int32_t, 12> Use{};
+  for (int k = 1; k <= 10; ++k) Use[static_cast<std::size_t>(k)] = Form.CanvasP->CharSets[static_cast<std::size_t>(k)].UseCount;
+  Dialog.Load(CurrentSettingsValues(Form, StartupMode), Use);
+  Dialog.ShowPage(Page);
+  const int Result = mvk::Ui().ShowModal(&Dialog);
+  if (Result == TInitSetDlg::MousePickResult) {
+    Form.MenuBtns->SetSelection(kOptionsCategory);
+    // The options command takes the next click as the grid origin.
+    Form.MenuP->SetMenu({QString(), QString()}, true, QStringLiteral("◆グリッド原点◆ﾏｳｽ指示(L,R)"), {0, 0, 0}, 2);
+    return;
+  }
+  if (Result != mvk::mrOk) return;
+  TSettingsValues Values;
+  TTextKindChanges Changes;
+  // The dialog checked every entry before closing with OK.
+  if (!Dialog.Store(Values, Changes)) return;
+  ApplySettingsValues(Form, Values, Changes, Dialog.ChangeExisting->isChecked(), StartupMode);
+}

@@ -1,0 +1,265 @@
+// The automation object's methods called in the program, without a bus:
+// their results, their defaults and the refusal of arguments that cannot be
+// meant, which must leave the drawing as it was.
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <cmath>
+#include <limits>
+
+#include "automation/MvkApp.h"
+#include "automation/MvkAutomationService.h"
+#include "automation/ServiceFile.h"
+#include "core/MvkLine.h"
+#include "core/MvkServey.h"
+#include "core/canvas/MvkCanvas.h"
+#include "tests/mainwindow/MainFormFixture.h"
+
+namespace {
+
+class AutomationObject : public MainFormTest {
+ protected:
+  TMvkApp& App() {
+    if (!Object) Object = std::make_unique<TMvkApp>(Started());
+    return *Object;
+  }
+  TMainForm& F() { return *Form; }
+  int Count(int Kind) { return F().Current().CurLists[static_cast<std::size_t>(Kind)]->Count(); }
+  const TMvkLine& FirstLine() {
+    return static_cast<const TMvkLine&>(*F().Current().CurLists[lkLines]->CurrentItem());
+  }
+  void AddParcels(int N) {
+    for (int i = 0; i < N; ++i) {
+      auto Parcel = std::make_unique<TMvkKakuti>();
+      Parcel->NameLabel = std::make_unique<TMvkText>(TFPoint{0, 0}, 0, 1, "P" + std::to_string(i + 1), 0.0f,
+                                                     TFPoint{5, 0}, 0, 0, 0);
+      Parcel->Area = 100.0 * (i + 1);
+      F().CanvasP->Parcels->push_back(std::move(Parcel));
+    }
+  }
+  void TearDown() override {
+    Object.reset();
+    MainFormTest::TearDown();
+  }
+  std::unique_ptr<TMvkApp> Object;
+};
+
+TEST_F(AutomationObject, DrawLineTakesDefaultsForValuesOutOfRange) {
+  TMvkApp& A = App();
+  F().CanvasP->CurGroup = 2;
+  F().CanvasP->CurLayer = 5;
+  F().CanvasP->CurColor = 4;
+  F().CanvasP->CurLineType = 3;
+  const int Before = Count(lkLines);
+  A.DrawLine(1, 2, 1, 2, 0, 0, 1, 1);  // both ends equal: nothing
+  EXPECT_EQ(Count(lkLines), Before);
+  A.DrawLine(1, 2, 30, 40, 16, -1, 0, 10);
+  ASSERT_EQ(Count(lkLines), Before + 1);
+  const TMvkLine& L = FirstLine();
+  EXPECT_EQ(L.LayerGroup, 2);
+  EXPECT_EQ(L.Layer, 5);
+  EXPECT_EQ(L.Color, 4);
+  EXPECT_EQ(L.LineType, 3);
+  EXPECT_FLOAT_EQ(L.EndPos.X, 30.0f);
+  EXPECT_TRUE(F().Current().Modified);
+}
+
+TEST_F(AutomationObject, ArgumentsThatCannotBeMeantLeaveTheDrawingAlone) {
+  TMvkApp& A = App();
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const double Inf = std::numeric_limits<double>::infinity();
+  const int Lines = Count(lkLines), Arcs = Count(lkArcs), Dots = Count(lkDots);
+  const int Points = A.ServeyPtCount();
+  A.DrawLine(NaN, 0, 10, 10, 0, 0, 1, 1);
+  A.DrawLine(0, 0, Inf, 10, 0, 0, 1, 1);
+  A.DrawLine(0, 0, 1.0e12, 10, 0, 0, 1, 1);
+  A.DrawArc(0, 0, NaN, 1, 0, 1, 0, 0, 0, 1, 1);
+  A.DrawArc(0, 0, 10, 1, 0, Inf, 0, 0, 0, 1, 1);
+  A.DrawDot(NaN, NaN, 0, 0, 1);
+  A.SetServeyPt(1, "A", NaN, 0, 0, 0, 0, 1, "", "", 0);
+  A.SetServeyPt(TMvkApp::MaxSurveyPointNumber + 1, "A", 1, 1, 0, 0, 0, 1, "", "", 0);
+  A.SetServeyPt(1, QString(2000, QLatin1Char('x')), 1, 1, 0, 0, 0, 1, "", "", 0);
+  A.SetServeyPt(1, "A", 1, 1, 0, 0, 0, 1, "", "", 40);
+  EXPECT_EQ(Count(lkLines), Lines);
+  EXPECT_EQ(Count(lkArcs), Arcs);
+  EXPECT_EQ(Count(lkDots), Dots);
+  EXPECT_EQ(A.ServeyPtCount(), Points);
+  EXPECT_FALSE(F().Current().Modified);
+  EXPECT_EQ(A.SetGroupScale(0, NaN), -1);
+  EXPECT_EQ(A.SetGroupScale(0, 1.0e12), -1);
+}
+
+TEST_F(AutomationObject, NamesAndScales) {
+  TMvkApp& A = App();
+  EXPECT_EQ(A.SetLayerName(1, 2, QStringLiteral("ABCDEFGHIJ")), 0);
+  EXPECT_EQ(A.GetLayerName(1, 2), QStringLiteral("ABCDEFGH"));
+  EXPECT_EQ(A.SetLayerName(1, 2, QStringLiteral("髙髙髙髙髙髙髙髙")), 0);
+  EXPECT_EQ(A.GetLayerName(1, 2), QStringLiteral("髙髙髙髙"));
+  EXPECT_EQ(A.SetLayerName(16, 0, QStringLiteral("X")), -1);
+  EXPECT_EQ(A.GetLayerName(0, -1), QString());
+  EXPECT_EQ(A.SetGroupName(3, QStringLiteral("敷地")), 0);
+  EXPECT_EQ(A.GetGroupName(3), QStringLiteral("敷地"));
+  EXPECT_EQ(A.GetGroupName(16), QString());
+  EXPECT_EQ(A.SetGroupScale(4, 1.005), 0);
+  EXPECT_EQ(F().Current().GroupScales[4], 100);
+  EXPECT_EQ(A.SetGroupScale(4, 0), -1);
+  EXPECT_EQ(A.SetGroupScale(4, 250), 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(A.GetGroupScale(4)), 250.0f);
+  EXPECT_EQ(A.GetGroupScale(-1), -1);
+  EXPECT_FALSE(F().Current().Modified);
+}
+
+TEST_F(AutomationObject, SurveyPointsAreMadeReadChangedAndDeleted) {
+  TMvkApp& A = App();
+  A.ClearServeyPt();
+  A.SetServeyPt(3, QStringLiteral("K3"), 10.0, 20.0, 5.25, 13, 12, 0, QStringLiteral("鋲"), QStringLiteral("memo"), 2);
+  EXPECT_EQ(A.ServeyPtCount(), 4);
+  QString Name, Sign, Memo;
+  double X = 0, Y = 0, H = 0, Size = 0;
+  short Mark = 0, Kind = 0, Digits = 0;
+  EXPECT_EQ(A.GetServeyPt(3, Name, X, Y, H, Mark, Kind, Size, Sign, Memo, Digits), 3);
+  EXPECT_EQ(Name, QStringLiteral("K3"));
+  EXPECT_DOUBLE_EQ(X, 10.0);
+  EXPECT_DOUBLE_EQ(Y, 20.0);
+  EXPECT_DOUBLE_EQ(H, 5.25);
+  EXPECT_EQ(Mark, 3);  // out of range: the default mark
+  EXPECT_EQ(Kind, 1);
+  EXPECT_DOUBLE_EQ(Size, 1.0);
+  EXPECT_EQ(Sign, QStringLiteral("鋲"));
+  EXPECT_EQ(Memo, QStringLiteral("memo"));
+  EXPECT_EQ(Digits, 2);
+  const TMvkServey& Point = *(*F().CanvasP->SurveyPoints)[3];
+  EXPECT_EQ(Point.Labels[2]->Text, "5.25");
+
+  // Only the name changed: nothing moves.
+  const TFPoint Number = Point.Labels[0]->Pos;
+  A.SetServeyPt(3, QStringLiteral("K9"), 10.0, 20.0, 5.25, 3, 1, 1, QStringLiteral("鋲"), QString(), 2);
+  EXPECT_EQ(Point.Labels[0]->Pos.X, Number.X);
+  // X changed: the point and its unchanged labels move by the same offset.
+  const TFPoint Before = Point.GetPos();
+  A.SetServeyPt(3, QStringLiteral("K9"), 10.5, 20.0, 5.25, 3, 1, 1, QStringLiteral("鋲"), QString(), 2);
+  const TFPoint After = Point.GetPos();
+  EXPECT_NEAR(Point.Labels[0]->Pos.Y - Number.Y, After.Y - Before.Y, 1e-3);
+  EXPECT_NE(After.Y, Before.Y);
+
+  for (int Bad : {0, 2, 4, -5}) EXPECT_EQ(A.GetServeyPt(Bad, Name, X, Y, H, Mark, Kind, Size, Sign, Memo, Digits), -1) << Bad;
+  A.DelServeyPt(3);
+  EXPECT_EQ(A.ServeyPtCount(), 4);  // the slot stays, empty
+  EXPECT_EQ(A.GetServeyPt(3, Name, X, Y, H, Mark, Kind, Size, Sign, Memo, Digits), -1);
+  A.DelServeyPt(100000);  // beyond the list: nothing
+  A.ClearServeyPt();
+  EXPECT_EQ(A.ServeyPtCount(), 0);
+}
+
+TEST_F(AutomationObject, LineBetweenSurveyPoints) {
+  TMvkApp& A = App();
+  A.ClearServeyPt();
+  A.SetServeyPt(1, "A", 0, 0, 0, 3, 1, 1, "", "", 0);
+  A.SetServeyPt(2, "B", 0.01, 0.02, 0, 3, 1, 1, "", "", 0);
+  const int Lines = Count(lkLines);
+  EXPECT_EQ(A.DrawLineServeyPt(1, 2, 0, 0, 1, 1), 0);
+  EXPECT_EQ(A.DrawLineServeyPt(1, 1, 0, 0, 1, 1), 0);  // a zero-length line
+  const std::pair<int, int> Bad[] = {{0, 1}, {1, 3}, {-1, 2}, {1, 1 << 30}};
+  for (auto [S, E] : Bad) EXPECT_EQ(A.DrawLineServeyPt(S, E, 0, 0, 1, 1), -1) << S << " " << E;
+  EXPECT_EQ(Count(lkLines), Lines + 2);
+}
+
+TEST_F(AutomationObject, ParcelsByNumber) {
+  TMvkApp& A = App();
+  A.ClearKakuti();
+  AddParcels(3);
+  EXPECT_EQ(A.KakutiCount(), 3);
+  QString Name, Category, Owner;
+  double Area = 0;
+  short Visible = 0;
+  EXPECT_EQ(A.GetKakuti(2, Name, Category, Owner, Area, Visible), 0);
+  EXPECT_EQ(Name, QStringLiteral("P2"));
+  EXPECT_DOUBLE_EQ(Area, 200.0);
+  EXPECT_EQ(Visible, 1);
+  EXPECT_EQ(A.SetKakutiVisible(2, 0), 0);
+  EXPECT_EQ(A.GetKakuti(2, Name, Category, Owner, Area, Visible), 0);
+  EXPECT_EQ(Visible, 0);
+  for (int Bad : {0, 4, -1}) {
+    EXPECT_EQ(A.GetKakuti(Bad, Name, Category, Owner, Area, Visible), -1);
+    EXPECT_EQ(A.SetKakutiVisible(Bad, 1), -1);
+    EXPECT_EQ(A.DelKakuti(Bad), -1);
+  }
+  EXPECT_EQ(A.DelKakuti(2), 1);  // the middle one
+  EXPECT_EQ(A.DelKakuti(2), 2);  // now the last one
+  EXPECT_EQ(A.DelKakuti(1), 0);  // the first (and only) one
+  AddParcels(3);
+  A.ClearKakuti();
+  EXPECT_EQ(A.KakutiCount(), 0);
+}
+
+TEST_F(AutomationObject, SurveyOriginTakesNegativeAzimuthsRoundTheCircle) {
+  TMvkApp& A = App();
+  A.SetServeyOrigin(100, 200, -30, 50, 60);
+  EXPECT_FLOAT_EQ(F().Current().SurveyAxisAngle, 330.0f);
+  EXPECT_DOUBLE_EQ(F().Current().SurveyOriginX, 100.0);
+  EXPECT_FLOAT_EQ(F().Current().SurveyOriginPoint.X, 50.0f);
+}
+
+TEST_F(AutomationObject, OpenFileAnswersByTheFile) {
+  TMvkApp& A = App();
+  const QString Text = Dir.filePath("notes.txt");
+  QFile File(Text);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.close();
+  EXPECT_EQ(A.OpenFile(Dir.filePath("missing.mvk")), 1);
+  EXPECT_EQ(A.OpenFile(Text), 2);
+  EXPECT_EQ(A.OpenFile(Dir.path()), 1);  // a folder is no drawing
+  const auto Tabs = F().Documents().size();
+  EXPECT_EQ(A.OpenFile(Fixture("mvk/every-kind-v260.mvk")), 0);
+  EXPECT_EQ(F().Documents().size(), Tabs + 1);
+  EXPECT_EQ(A.SelectFile(-100), 1);
+  EXPECT_EQ(A.SelectFile(100), 2);
+  EXPECT_EQ(A.SelectFile(0), 0);
+}
+
+// Many calls in a row, each making and dropping its strings and entities:
+// the sanitizer's leak check at the end of the program finds what stays.
+TEST_F(AutomationObject, AThousandCallsInARow) {
+  TMvkApp& A = App();
+  const int Lines = Count(lkLines);
+  QString Name, Sign, Memo;
+  double X = 0, Y = 0, H = 0, Size = 0;
+  short Mark = 0, Kind = 0, Digits = 0;
+  for (int i = 0; i < 1000; ++i) {
+    switch (i % 4) {
+      case 0: A.DrawLine(0, i, 10, i, 0, 0, 1, 1); break;
+      case 1: A.SetServeyPt(1 + i % 7, QStringLiteral("P%1").arg(i), i, i, 1, 3, 1, 1, "", "", 2); break;
+      case 2: A.GetServeyPt(1 + i % 7, Name, X, Y, H, Mark, Kind, Size, Sign, Memo, Digits); break;
+      default: A.SetLayerName(0, i % 16, QStringLiteral("L%1").arg(i)); break;
+    }
+  }
+  EXPECT_EQ(Count(lkLines), Lines + 250);
+  A.ClearServeyPt();
+}
+
+TEST(AutomationRegistration, RegisterWritesAndUnregisterRemovesTheServiceFile) {
+  QTemporaryDir Home;
+  ASSERT_TRUE(Home.isValid());
+  const QByteArray Saved = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(Home.path()));
+  const QString Path = automation::ServiceFilePath();
+  EXPECT_TRUE(Path.startsWith(Home.path()));
+  TAutomationService Base;  // the program's switches go through the window's stand-in
+  QString Note;
+  EXPECT_EQ(Base.RegisterServer(true, Note), 0) << Note.toStdString();
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  const QString Text = QString::fromUtf8(File.readAll());
+  EXPECT_TRUE(Text.contains(QStringLiteral("Name=org.morvek.Morvek")));
+  EXPECT_TRUE(Text.contains(QStringLiteral("Exec=\"")));
+  File.close();
+  EXPECT_EQ(Base.RegisterServer(false, Note), 0);
+  EXPECT_FALSE(QFile::exists(Path));
+  // A folder in the way of the file: the failure is reported, not hidden.
+  ASSERT_TRUE(QDir().mkpath(Path));
+  EXPECT_NE(Base.RegisterServer(true, Note), 0);
+  EXPECT_TRUE(Note.contains(QStringLiteral("could not")));
+  if (Saved.isEmpty()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", Saved);
+}
+
+}  // namespace

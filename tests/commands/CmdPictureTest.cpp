@@ -1,0 +1,89 @@
+// The picture items of the paint category on the engine with a fake window.
+#include <QPoint>
+
+#include "commands/CmdPicture.h"
+#include "core/MvkImage.h"
+#include "tests/commands/EngineFixture.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+class TFakePictureHost : public TPictureHost {
+ public:
+  QStringList ChoosePictureFiles() override { return Files; }
+  int CanvasWidth() const override { return 400; }
+  QStringList Files;
+};
+
+// Stands for the paint and hatch handler: counts what it is handed.
+class TPaintProbe : public TCommandHandler {
+ public:
+  void ItemClick(TCommandContext&, const TItemClick& Click) override { Indices.push_back(Click.Index); }
+  std::vector<int32_t> Indices;
+};
+
+class CmdPictureTest : public EngineTest {
+ protected:
+  CmdPictureTest() {
+    auto Probe = std::make_unique<TPaintProbe>();
+    Paint = Probe.get();
+    Dispatcher.AddHandler(std::move(Probe), {TCmdPicture::Category});
+    auto PictureHost = std::make_unique<TFakePictureHost>();
+    Pictures = PictureHost.get();
+    Dispatcher.AddHandler(std::make_unique<TCmdPicture>(Paint, std::move(PictureHost)), {TCmdPicture::Category});
+    Choose(TCmdPicture::Category);
+  }
+  static QString Fixture(const char* Name) { return QString::fromStdString(FixturePath(std::string("pictures/") + Name)); }
+  std::vector<QPoint> Corners() {
+    std::vector<QPoint> Out;
+    TMvkList& List = Host.Doc(lkImages);
+    for (int i = List.Count() - 1; i >= 0; --i) Out.push_back(Host.Model.WorldToScreen(List.Item(i)->GetPos()));
+    return Out;
+  }
+
+  TPaintProbe* Paint = nullptr;
+  TFakePictureHost* Pictures = nullptr;
+};
+
+TEST_F(CmdPictureTest, ThreePicturesLieFifteenPixelsApartInOneStepThatEscTakesBack) {
+  Pictures->Files = {Fixture("red.bmp"), Fixture("green.bmp"), Fixture("blue.bmp")};
+  Send(3);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆ピクチャ◆"));
+  Send(32);
+  EXPECT_EQ(Corners(), (std::vector<QPoint>{{100, 100}, {115, 115}, {130, 130}}));
+  EXPECT_EQ(Host.Labels, (std::vector<QString>{QStringLiteral("画像読込")}));
+  EXPECT_EQ(Host.Counters[lkImages], 3);
+  // Each picture's second corner lies its shown size from the first.
+  auto* Red = static_cast<TMvkImage*>(Host.Doc(lkImages).Item(2));
+  TFPoint Second;
+  Red->GetEndPos(Second);
+  EXPECT_EQ(Host.Model.WorldToScreen(Second) - QPoint(100, 100), QPoint(Red->Control.Width, Red->Control.Height));
+  Send(-3);
+  EXPECT_EQ(Host.Doc(lkImages).Count(), 0);
+  EXPECT_EQ(Host.Counters[lkImages], 0);
+  Send(-3);
+  EXPECT_TRUE(Paint->Indices.empty());
+}
+
+TEST_F(CmdPictureTest, AFileThatIsNoPictureIsReportedAndLeftOut) {
+  Pictures->Files = {Fixture("red.bmp"), Fixture("../pictures/missing.bmp")};
+  Ui.AnswerMessage(mvk::mrOk);
+  Send(3);
+  Send(32);
+  EXPECT_EQ(Host.Doc(lkImages).Count(), 1);
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  EXPECT_TRUE(Ui.Messages()[0].startsWith(QStringLiteral("画像を読み込めません")));
+}
+
+TEST_F(CmdPictureTest, PaintAndHatchStepsGoToTheirHandler) {
+  for (const int32_t Index : {1, 11, -1, 2, 22, 231}) Send(Index);
+  EXPECT_EQ(Paint->Indices, (std::vector<int32_t>{1, 11, -1, 2, 22, 231}));
+  Send(4);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆オブジェクトモード◆"));
+  Ui.AnswerMessage(mvk::mrOk);
+  Send(43);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("このシステムではOLEオブジェクトの挿入・編集はできません")});
+  EXPECT_EQ(Paint->Indices.size(), 6u);
+}
+
+}  // namespace

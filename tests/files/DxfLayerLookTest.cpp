@@ -1,0 +1,174 @@
+// What a DXF file's layers and blocks give their entities: BYLAYER and
+// BYBLOCK colours and line types, layers off or frozen, the line types of
+// other programs, what the read merges for want of room; and what our own
+// files bring back (colours, line types, hidden layers, text alignment).
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "DxfTestSupport.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkText.h"
+#include "files/MvkDxfWriter.h"
+#include "platform/Cp932.h"
+#include "tests/support/ScriptedUi.h"
+
+namespace {
+
+TDxfPairs LayerEntry(const std::string& Name, const std::string& Colour, const std::string& Flags,
+                     const std::string& LineType) {
+  return {{0, "LAYER"}, {2, Name}, {70, Flags}, {62, Colour}, {6, LineType}};
+}
+
+TDxfPairs LineOn(const std::string& Layer, TDxfPairs Look, double Y) {
+  TDxfPairs Out{{0, "LINE"}, {8, Layer}};
+  Out.insert(Out.end(), Look.begin(), Look.end());
+  const std::string At = std::to_string(Y);
+  Out.insert(Out.end(), {{10, "0"}, {20, At}, {11, "10"}, {21, At}});
+  return Out;
+}
+
+// Layers: WALL red and dash-dotted, OFF switched off (negative colour),
+// ICE frozen; a block of lines BYBLOCK and on layer 0 BYLAYER.
+std::string LayeredFile() {
+  const TDxfPairs Tables = Join({{{0, "TABLE"}, {2, "LAYER"}, {70, "3"}},
+                                 LayerEntry("WALL", "1", "0", "DASHDOT"),
+                                 LayerEntry("OFF", "-3", "0", "CONTINUOUS"),
+                                 LayerEntry("ICE", "5", "1", "HIDDEN"),
+                                 {{0, "ENDTAB"}}});
+  const TDxfPairs Blocks = Join({{{0, "BLOCK"}, {8, "0"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}},
+                                 LineOn("0", {{62, "0"}, {6, "BYBLOCK"}}, 0),
+                                 LineOn("0", {}, 1),
+                                 {{0, "ENDBLK"}}});
+  const TDxfPairs Entities = Join({LineOn("WALL", {}, 10),              // BYLAYER: red, dash-dot
+                                   LineOn("WALL", {{62, "256"}}, 11),   // BYLAYER written out
+                                   LineOn("ICE", {{6, "DOT"}}, 12),     // dotted, printed
+                                   LineOn("OFF", {{6, "DASHDOT"}}, 13),
+                                   {{0, "INSERT"}, {8, "ICE"}, {2, "B"}, {62, "3"}, {6, "DOT"},
+                                    {10, "0"}, {20, "30"}}});
+  return DxfFile({}, Entities, Tables, Blocks);
+}
+
+const TMvkLine* LineAt(const TMvkWorkData& Doc, float Y) {
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(Doc, lkLines)) {
+    if (std::fabs(L->GetPos().Y - Y) < 1e-3f) return L;
+  }
+  return nullptr;
+}
+
+TEST(DxfLayerLook, LayersAndBlocksGiveColoursLineTypesAndHiddenLayers) {
+  auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  ASSERT_EQ(ReadDxfText(LayeredFile(), *Doc), drOk);
+  // Pens by first use of the resolved colour numbers: WALL's red 1, ICE's
+  // blue 5, OFF's green 3 (its colour without the sign that switches it off).
+  struct TCase {
+    float Y;
+    uint8_t Colour, LineType;
+  } Cases[] = {
+      {10, 1, 5},  // WALL BYLAYER: its red and DASHDOT (a chain line)
+      {11, 1, 5},  // the same with 256 written out
+      {12, 2, 2},  // DOT is a dotted line that prints, not an auxiliary one
+      {13, 3, 5},  // OFF's colour
+      {30, 3, 2},  // the block's BYBLOCK line: the insert's green and DOT
+      {31, 2, 3},  // the block's BYLAYER line on layer 0: ICE's blue and HIDDEN (dashed)
+  };
+  for (const TCase& C : Cases) {
+    const TMvkLine* L = LineAt(*Doc, C.Y);
+    ASSERT_TRUE(L) << C.Y;
+    EXPECT_EQ(L->Color, C.Colour) << C.Y;
+    EXPECT_EQ(L->LineType, C.LineType) << C.Y;
+  }
+  // WALL shows; OFF (switched off) and ICE (frozen) are hidden.
+  EXPECT_EQ(Doc->LayerNames[0][0], "WALL");
+  EXPECT_NE(Doc->LayerStates[0][0], 0);
+  EXPECT_EQ(Doc->LayerStates[0][1], 0);
+  EXPECT_EQ(Doc->LayerStates[0][2], 0);
+}
+
+TEST(DxfLayerLook, MergesAreNamedInTheReadMessage) {
+  TDxfPairs Tables{{0, "TABLE"}, {2, "LAYER"}};
+  for (int i = 0; i < 17; ++i) {
+    const TDxfPairs E = LayerEntry("L" + std::to_string(i), "7", "0", "CONTINUOUS");
+    Tables.insert(Tables.end(), E.begin(), E.end());
+  }
+  Tables.push_back({0, "ENDTAB"});
+  TDxfPairs Entities;
+  for (int c = 1; c <= 7; ++c) {
+    const TDxfPairs L = LineOn("L0", {{62, std::to_string(c)}}, c);
+    Entities.insert(Entities.end(), L.begin(), L.end());
+  }
+  for (int h = 1; h <= 11; ++h) {
+    const TDxfPairs T{{0, "TEXT"}, {8, "L0"}, {10, "0"}, {20, "0"},
+                      {40, std::to_string(h)}, {1, "A"}};
+    Entities.insert(Entities.end(), T.begin(), T.end());
+  }
+  auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  TDxfReadContext Ctx;
+  Ui.AnswerMessage(mvk::mrOk);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, Tables), *Doc, Ctx), drOk);
+  const QStringList Lines = Ctx.Message.split(QLatin1Char('\n'));
+  EXPECT_TRUE(Lines.contains(QStringLiteral("16番目以降のレイヤ L15, L16 をレイヤ F にまとめました")))
+      << Ctx.Message.toStdString();
+  EXPECT_TRUE(Lines.contains(QStringLiteral("6番目以降の色 6, 7 を色 6 にまとめました")))
+      << Ctx.Message.toStdString();
+  EXPECT_TRUE(Lines.contains(QStringLiteral("10番目以降の文字高さ 10mm, 11mm を文字種 10 にまとめました")))
+      << Ctx.Message.toStdString();
+}
+
+TEST(DxfLayerLook, OwnFilesKeepColoursLineTypesHiddenLayersAndAlignment) {
+  auto Doc = DxfTestDoc(1);
+  // Pens in an order that first use would renumber, every line type.
+  const uint8_t Pens[] = {6, 2, 5, 1, 4, 3, 7, 6, 2};
+  for (uint8_t T = 1; T <= 9; ++T) {
+    Doc->Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(
+        TFPoint{0, 10.0f * T}, 0, TFPoint{50, 10.0f * T}, T, Pens[T - 1], 0, T % 3, 0));
+  }
+  Doc->LayerStates[0][2] = 0;
+  auto Text = std::make_unique<TMvkText>(TFPoint{100, 100}, 0, 0, "ABC", 0.0f, TFPoint{}, 0, 1, 0);
+  Text->SetAttr(2, 50);
+  Text->SetAttr(3, 50);
+  Text->FitToString(50, 0);
+  Text->SetAnchor(9, 50, 0, 50);  // centred on (100, 100)
+  Doc->Lists[lkTexts]->InsertData(std::move(Text));
+  TDxfWriteOptions Options;
+  Options.AuxLines = true;
+  const std::string Written = DxfDrawingText(*Doc, Options);
+  EXPECT_EQ(Written.rfind("999\r\nMORVEK\r\n", 0), 0u);
+  EXPECT_NE(Written.find(" 72\r\n1\r\n"), std::string::npos);
+  EXPECT_NE(Written.find(" 73\r\n2\r\n"), std::string::npos);
+
+  auto Back = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  ASSERT_EQ(ReadDxfText(Written, *Back), drOk);
+  for (uint8_t T = 1; T <= 9; ++T) {
+    const TMvkLine* L = LineAt(*Back, 10.0f * T);
+    ASSERT_TRUE(L) << int{T};
+    EXPECT_EQ(L->Color, Pens[T - 1]) << int{T};
+    // DASHED1/DASHED2 come back as 2 and 3, DOT as the auxiliary line.
+    const uint8_t Expected[] = {1, 2, 3, 3, 5, 5, 7, 7, 9};
+    EXPECT_EQ(L->LineType, Expected[T - 1]) << int{T};
+  }
+  // The hidden layer LAY0_2 is written switched off and read back hidden.
+  int Hidden = 0;
+  for (int l = 0; l < 16; ++l) {
+    if (Back->LayerNames[0][l] == "LAY0_2") {
+      EXPECT_EQ(Back->LayerStates[0][l], 0);
+      ++Hidden;
+    } else if (!Back->LayerNames[0][l].empty()) {
+      EXPECT_NE(Back->LayerStates[0][l], 0) << Back->LayerNames[0][l];
+    }
+  }
+  EXPECT_EQ(Hidden, 1);
+  // The centred text is placed by its centre.
+  const auto Texts = EntitiesOf<TMvkText>(*Back, lkTexts);
+  ASSERT_EQ(Texts.size(), 1u);
+  TFPoint E;
+  Texts[0]->GetEndPos(E);
+  EXPECT_NEAR((Texts[0]->GetPos().X + E.X) / 2, 100, 0.01);
+  EXPECT_NEAR(Texts[0]->GetPos().Y + 2.5, 100, 0.01);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// What SXF files used to lose: the sheet's own features after a placement,
+// our layer names and groups over round trips, colours, definition points
+// of dimensions without extension lines, float noise in the numbers, and
+// the names of the features passed over.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SxfTestSupport.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
+#include "files/MvkSxfReader.h"
+#include "files/MvkSxfWriter.h"
+#include "files/sxf/Step21Ap202.h"
+#include "files/sxf/SxfFeatureComment.h"
+#include "platform/Cp932.h"
+#include "tests/support/ScriptedUi.h"
+
+namespace {
+
+template <class T>
+std::vector<const T*> EntitiesIn(const TMvkWorkData& D, int Kind) {
+  std::vector<const T*> Out;
+  for (int i = 0; i < D.Lists[Kind]->Count(); ++i) {
+    if (auto* E = dynamic_cast<const T*>(D.Lists[Kind]->Item(i))) Out.push_back(E);
+  }
+  return Out;
+}
+
+std::unique_ptr<TMvkWorkData> ReadTitledFile(TSxfReadContext& Ctx) {
+  const QByteArray Bytes = SxfFixture("D0LS004Z.SFC");
+  auto Doc = SxfTestDoc();
+  ReadSxfDrawing(ParseSfc(std::string(Bytes.constData(), static_cast<std::size_t>(Bytes.size()))),
+                 *Doc, Ctx);
+  return Doc;
+}
+
+TEST(SxfLosses, TitleBlockAfterThePlacementsKeepsItsPlaceAndSize) {
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  TSxfReadContext Ctx;
+  const auto Doc = ReadTitledFile(Ctx);
+  bool Line = false;
+  for (const TMvkLine* L : EntitiesIn<TMvkLine>(*Doc, lkLines)) {
+    const TFPoint A = L->GetPos(), B = L->GetEndPos();
+    Line |= L->LayerGroup == 0 && std::fabs(std::fmin(A.X, B.X) - 721) < 1e-3 &&
+            std::fabs(std::fmax(A.X, B.X) - 821) < 1e-3 && std::fabs(A.Y - 70) < 1e-3 &&
+            std::fabs(B.Y - 70) < 1e-3;
+  }
+  EXPECT_TRUE(Line) << "the title block's line (721,70)-(821,70)";
+  const TMvkText* Caption = nullptr;
+  for (const TMvkText* T : EntitiesIn<TMvkText>(*Doc, lkTexts)) {
+    if (T->Text == mvk::Utf8ToCp932("側溝 U4 B500 H431～906")) Caption = T;
+  }
+  ASSERT_TRUE(Caption);
+  EXPECT_EQ(Caption->LayerGroup, 0);
+  // The file places it by the middle of its baseline.
+  TFPoint End;
+  Caption->GetEndPos(End);
+  EXPECT_NEAR((Caption->GetPos().X + End.X) / 2, 154.6, 0.1);
+  EXPECT_NEAR(Caption->GetPos().Y, 546.7, 0.1);
+  EXPECT_EQ(Caption->CharHeight, 70);
+  // The drawing attribute and the externally defined hatch are named.
+  EXPECT_EQ(Ctx.Message.toStdString(),
+            "読み込めなかった図形: drawing_attribute 1, externally_defined_hatch 1");
+}
+
+TEST(SxfLosses, ForeignPredefinedColoursComeInThePensOfTheirColour) {
+  mvk::TScopedScriptedUi Ui;
+  TSxfReadContext Ctx;
+  Ctx.Quiet = true;
+  const auto Doc = ReadTitledFile(Ctx);
+  // The file's texts, all white, are in pen 2 (white), never in cyan pen 1.
+  int White = 0, Others = 0;
+  for (const TMvkText* T : EntitiesIn<TMvkText>(*Doc, lkTexts)) (T->Color == 2 ? White : Others)++;
+  EXPECT_GT(White, 0);
+  EXPECT_EQ(Others, 0);
+}
+
+TEST(SxfLosses, DimensionsWithoutExtensionLinesKeepWhatTheyMeasure) {
+  // The STEP form holds no definition point without an extension line:
+  // the dimension line's ends stand for it, never the origin.
+  for (const char* Name : {"D0LS004Z.SFC", "D0LS004Z.P21"}) {
+    SCOPED_TRACE(Name);
+    const QByteArray Bytes = SxfFixture(Name);
+    sxf::TDrawing D;
+    QString Error;
+    const std::string_view Data(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+    ASSERT_TRUE(std::string(Name).ends_with("SFC") ? sxf::ReadFeatureCommentFile(Data, D, Error)
+                                                   : sxf::ReadAp202File(Data, D, Error));
+    auto Doc = SxfTestDoc();
+    TSxfReadContext Ctx;
+    Ctx.Quiet = true;
+    ReadSxfDrawing(D, *Doc, Ctx);
+    const auto Dims = EntitiesIn<TMvkSize>(*Doc, lkSizes);
+    ASSERT_EQ(Dims.size(), 126u);
+    int Collapsed = 0;
+    for (const TMvkSize* S : Dims) Collapsed += S->GetPos() == S->GetEndPos();
+    EXPECT_EQ(Collapsed, 0);
+  }
+}
+
+// A drawing of six pens, three groups at their own scales, named layers
+// and a dimension without extension lines.
+std::unique_ptr<TMvkWorkData> TripDrawing() {
+  auto Doc = SxfTestDoc();
+  TMvkWorkData& D = *Doc;
+  D.GroupScales[1] = 200;
+  D.GroupScales[2] = 5000;
+  D.LayerNames[0][3] = "D-STR-HT";
+  D.LayerNames[1][0] = mvk::Utf8ToCp932("基礎");
+  D.LayerNames[2][15] = "ABCDEFGH";
+  for (uint8_t Pen = 1; Pen <= 6; ++Pen) {
+    const uint8_t Group = Pen % 3, Layer = Group == 0 ? 3 : (Group == 1 ? 0 : 15);
+    D.Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{10.0f * Pen, 132.69323f}, 0,
+                                                            TFPoint{10.0f * Pen + 5, 140.1f}, 1,
+                                                            Pen, 0, Layer, Group));
+  }
+  auto Dim = std::make_unique<TMvkSize>(TFPoint{0, 205}, 0, 0, 0, TFPoint{50, 205}, 7, 0, 3, 0);
+  Dim->DimLine1 = std::make_unique<TMvkLine>(TFPoint{0, 205}, 0, TFPoint{50, 205}, 1, 7, 0, 3, 0);
+  Dim->Mark1 = std::make_unique<TMvkArrow>(TFPoint{0, 205}, 1.5708f, 0.3f, 2.0f, 7, 0, 3, 0);
+  Dim->Mark2 = std::make_unique<TMvkArrow>(TFPoint{50, 205}, 4.7124f, 0.3f, 2.0f, 7, 0, 3, 0);
+  Dim->Label = std::make_unique<TMvkText>(TFPoint{20, 206}, 0, 0, "50", 0.0f, TFPoint{25, 206}, 0,
+                                          3, 0);
+  Dim->Label->SetAttr(2, 25);
+  D.Lists[lkSizes]->InsertData(std::move(Dim));
+  return Doc;
+}
+
+TSxfWriteOptions TripColours() {
+  TSxfWriteOptions O;
+  O.Colors = {clBlack, clAqua, clWhite, clLime, clYellow, clFuchsia,
+              clBlue,  clWhite, clGray, clWhite, clOlive};
+  return O;
+}
+
+std::string TripWrite(const TMvkWorkData& Doc, bool Step) {
+  const sxf::TDrawing D = BuildSxfDrawing(Doc, TripColours());
+  return Step ? sxf::WriteAp202File(D, "t.p21", "now") : sxf::WriteFeatureCommentFile(D, "t.sfc", "now");
+}
+
+std::unique_ptr<TMvkWorkData> TripRead(const std::string& Text, bool Step) {
+  sxf::TDrawing D;
+  QString Error;
+  const bool Ok = Step ? sxf::ReadAp202File(Text, D, Error) : sxf::ReadFeatureCommentFile(Text, D, Error);
+  EXPECT_TRUE(Ok) << Error.toStdString();
+  auto Doc = SxfTestDoc();
+  TSxfReadContext Ctx;
+  ReadSxfDrawing(D, *Doc, Ctx);
+  return Doc;
+}
+
+TEST(SxfLosses, ThreeRoundTripsKeepNamesGroupsColoursAndPoints) {
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    auto Doc = TripDrawing();
+    for (int Trip = 0; Trip < 3; ++Trip) Doc = TripRead(TripWrite(*Doc, Step), Step);
+    EXPECT_EQ(Doc->LayerNames[0][3], "D-STR-HT");
+    EXPECT_EQ(Doc->LayerNames[1][0], mvk::Utf8ToCp932("基礎"));
+    EXPECT_EQ(Doc->LayerNames[2][15], "ABCDEFGH");
+    EXPECT_EQ(Doc->GroupScales[1], 200);
+    EXPECT_EQ(Doc->GroupScales[2], 5000);
+    const auto Lines = EntitiesIn<TMvkLine>(*Doc, lkLines);
+    ASSERT_EQ(Lines.size(), 6u);
+    for (const TMvkLine* L : Lines) {
+      const int Pen = static_cast<int>(std::lround(L->GetPos().X / 10));
+      EXPECT_EQ(L->Color, Pen);
+      EXPECT_EQ(L->LayerGroup, Pen % 3) << Pen;
+      EXPECT_EQ(L->GetPos().Y, 132.69323f) << Pen;
+    }
+    const auto Dims = EntitiesIn<TMvkSize>(*Doc, lkSizes);
+    ASSERT_EQ(Dims.size(), 1u);
+    EXPECT_EQ(Dims[0]->GetPos().X, 0.0f);
+    EXPECT_EQ(Dims[0]->GetPos().Y, 205.0f);
+    EXPECT_EQ(Dims[0]->GetEndPos().X, 50.0f);
+    EXPECT_EQ(Dims[0]->GetEndPos().Y, 205.0f);
+  }
+}
+
+TEST(SxfLosses, PensOfStandardColoursAreWrittenAsPredefinedColoursInShortDecimals) {
+  const std::string Text = TripWrite(*TripDrawing(), false);
+  // Pen 2 (white) of group 2 at 1:50 is written with colour 8 (white),
+  // its y of 132.69323 mm as 6634.662 rather than as 6634.66149902...
+  EXPECT_NE(Text.find("line_feature('3','8','1','1','1000.0','6634.662','1250.0','7005.0')"),
+            std::string::npos)
+      << Text;
+  EXPECT_NE(Text.find("pre_defined_colour_feature(\\'white\\')"), std::string::npos);
+}
+
+}  // namespace

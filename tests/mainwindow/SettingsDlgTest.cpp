@@ -1,0 +1,244 @@
+// The settings dialog: the entry rules of its cells and edits as a user
+// meets them in the real dialog, OK that refuses before applying anything,
+// and the runner's text-kind change that re-places or keeps texts in one
+// undo step.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "core/MvkList.h"
+#include "core/MvkText.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/dialogs/SettingsCellRules.h"
+#include "mainwindow/dialogs/SettingsDlg.h"
+#include "mainwindow/dialogs/SettingsRunner.h"
+#include "tests/mainwindow/MainFormFixture.h"
+
+namespace {
+
+TSettingsValues SampleValues() {
+  TSettingsValues V;
+  V.GroupScales.fill(10000);
+  for (auto& Row : V.LayerColors) Row.fill(2);
+  for (auto& Row : V.LayerLineTypes) Row.fill(1);
+  for (auto& Row : V.LayerCommands) Row.fill(99);
+  for (auto& Row : V.SwitchTables) Row.fill(3);
+  for (auto& Row : V.CommandWriteLayers) Row.fill(4);
+  V.Grid.PitchX = V.Grid.PitchY = 10;
+  for (int k = 1; k <= 11; ++k) {
+    V.CharSets[static_cast<std::size_t>(k)] = TCharSet{1, static_cast<int16_t>(20 + k), 20, 0, "MS"};
+  }
+  V.Dimension.ArrowLength = 3;
+  V.Dimension.ArrowAngle = 15;
+  V.Dimension.TextGap = 1;
+  V.Dimension.ExtensionOver = 2;
+  V.TextAnchor = 1;
+  V.LeaderOffsets = {10, 10, 20};
+  for (auto& P : V.Print) {
+    P.LineW.fill(25);
+    P.DotS.fill(3);
+    P.DotPich.fill(10);
+    P.DashPich.fill(20);
+    P.DashPich2.fill(20);
+    P.DashDotPich.fill(30);
+    P.DashDotPich2.fill(30);
+    P.DashDotDotPich.fill(30);
+    P.DashDotDotPich2.fill(30);
+  }
+  return V;
+}
+
+class SettingsDlgTest : public ::testing::Test {
+ protected:
+  SettingsDlgTest() { Dialog.Load(SampleValues(), {}); }
+  // A user's entry into a cell, committed as Return commits it.
+  QString Enter(QTableWidget* Grid, int Row, int Col, const QString& Text) {
+    Grid->item(Row, Col)->setText(Text);
+    return Grid->item(Row, Col)->text();
+  }
+  TSettingsValues Stored() {
+    TSettingsValues V;
+    TTextKindChanges Changes;
+    EXPECT_TRUE(Dialog.Store(V, Changes));
+    return V;
+  }
+
+  mvk::TScopedScriptedUi Ui;
+  TInitSetDlg Dialog{true};
+};
+
+struct TCellCase {
+  const char* Name;
+  QTableWidget* TInitSetDlg::*Grid;
+  int Row, Col;
+  const char* Text;
+  const char* Message;  // empty: accepted
+  const char* Shown;
+};
+
+TEST_F(SettingsDlgTest, CellRulesRefuseOrReformatEachEntry) {
+  const TCellCase Cases[] = {
+      {"colour 7", &TInitSetDlg::LayerGrid, 0, 2, "7", "設定可能範囲を超えています", "  2"},
+      {"colour 16", &TInitSetDlg::LayerGrid, 0, 2, "16", "設定可能範囲を超えています", "  2"},
+      {"colour 5", &TInitSetDlg::LayerGrid, 0, 2, " 5", "", "  5"},
+      {"colour empty", &TInitSetDlg::LayerGrid, 1, 2, "", "", ""},
+      {"line type 9", &TInitSetDlg::LayerGrid, 0, 3, "9", "", "  9"},
+      {"line type 0", &TInitSetDlg::LayerGrid, 0, 3, "0", "設定可能範囲を超えています", "  9"},
+      {"switch a", &TInitSetDlg::SwitchGrid, 0, 1, "a", "", "A"},
+      {"switch g", &TInitSetDlg::SwitchGrid, 0, 2, "g", "設定可能範囲を超えています", ""},
+      {"height 0.4", &TInitSetDlg::TextKindGrid, 0, 2, "0.4", "下限値は0.5です", " 2.1"},
+      {"height 99.9", &TInitSetDlg::TextKindGrid, 0, 2, "99.9", "", "99.9"},
+      {"width 100", &TInitSetDlg::TextKindGrid, 0, 3, "100", "上限値は99.9です", " 2.0"},
+      {"spacing 0", &TInitSetDlg::TextKindGrid, 0, 4, "0", "", " 0.0"},
+      {"pen 7", &TInitSetDlg::TextKindGrid, 0, 1, "7", "ペンは０から６の間です", "1"},
+      {"height x", &TInitSetDlg::TextKindGrid, 0, 2, "x", "無効な数値です:x", "99.9"},
+      {"pitch 0.05", &TInitSetDlg::PitchGrid, 0, 1, "0.05", "下限値は0.1です", " 1.0"},
+      {"pitch 99.9", &TInitSetDlg::PitchGrid, 0, 1, "99.9", "", "99.9"},
+      {"pitch 100", &TInitSetDlg::PitchGrid, 0, 2, "100", "上限値は99.9です", " 1.0"},
+      {"print width 0.5", &TInitSetDlg::SizeGrid, 0, 1, "0.5", "", "0.51"},
+      {"print width 0.01", &TInitSetDlg::SizeGrid, 0, 1, "0.01", "設定可能範囲を超えています", "0.51"},
+      {"print width 2.2", &TInitSetDlg::SizeGrid, 0, 1, "2.2", "設定可能範囲を超えています", "0.51"},
+  };
+  for (const TCellCase& C : Cases) {
+    Ui.ClearCalls();
+    if (*C.Message) Ui.AnswerMessage(mvk::mrOk);
+    QTableWidget* Grid = Dialog.*C.Grid;
+    EXPECT_EQ(Enter(Grid, C.Row, C.Col, QString::fromUtf8(C.Text)), QString::fromUtf8(C.Shown)) << C.Name;
+    EXPECT_EQ(Ui.Messages(), *C.Message ? QStringList{QString::fromUtf8(C.Message)} : QStringList()) << C.Name;
+  }
+  const TSettingsValues V = Stored();
+  EXPECT_EQ(V.LayerColors[0][0], 5);
+  EXPECT_EQ(V.LayerColors[0][1], 99) << "an emptied colour is not set";
+  EXPECT_EQ(V.LayerLineTypes[0][0], 9);
+  EXPECT_EQ(V.SwitchTables[0][0], 10) << "a is layer 10";
+  EXPECT_EQ(V.SwitchTables[0][1], 99) << "a refused layer empties the cell";
+  EXPECT_EQ(V.CharSets[1].Height, 999);
+  EXPECT_EQ(V.CharSets[1].Spacing, 0);
+  EXPECT_EQ(V.Print[0].LineW[0], 12) << "0.5 mm in dots of 600 dpi";
+  EXPECT_EQ(V.Print[0].DotPich[0], 999);
+}
+
+// OK reads nothing while one entry is wrong: the dialog stays, the field
+// has the focus, and what the caller holds is untouched.
+TEST_F(SettingsDlgTest, OkWithABadEntryAppliesNothing) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TInitSetDlg&)> Spoil;
+    const char* Message;
+  };
+  const TCase Cases[] = {
+      {"pitch 0", [](TInitSetDlg& D) { D.PitchX->setText(QStringLiteral("0")); }, "設定可能範囲を超えています"},
+      {"pitch text", [](TInitSetDlg& D) { D.PitchY->setText(QStringLiteral("a")); }, "数値を正しく入力して下さい"},
+      {"scale 0", [](TInitSetDlg& D) { D.GroupScale->setEditText(QStringLiteral("0")); }, "不正な数値です"},
+      {"scale -5", [](TInitSetDlg& D) { D.GroupScale->setEditText(QStringLiteral("-5")); }, "不正な数値です"},
+      {"leader 5", [](TInitSetDlg& D) { D.LeaderEdits[0]->setText(QStringLiteral("5")); }, "設定可能範囲を超えています"},
+  };
+  for (const TCase& C : Cases) {
+    TInitSetDlg D(true);
+    D.Load(SampleValues(), {});
+    C.Spoil(D);
+    Ui.ClearCalls();
+    Ui.AnswerMessage(mvk::mrOk);
+    TSettingsValues V;
+    V.Grid.PitchX = 77;
+    TTextKindChanges Changes;
+    EXPECT_FALSE(D.Store(V, Changes)) << C.Name;
+    EXPECT_EQ(V.Grid.PitchX, 77) << C.Name;
+    EXPECT_EQ(Ui.Messages(), QStringList{QString::fromUtf8(C.Message)}) << C.Name;
+  }
+}
+
+TEST_F(SettingsDlgTest, ScalesAndPrintColoursAsTheUserEditsThem) {
+  Dialog.GroupScale->setEditText(QStringLiteral("12.5"));
+  Dialog.GroupTabs->setCurrentIndex(1);
+  Dialog.GroupTabs->setCurrentIndex(0);
+  EXPECT_EQ(Dialog.GroupScale->currentText(), QStringLiteral("12.5"));
+  EXPECT_EQ(Stored().GroupScales[0], 1250);
+
+  TSettingsValues V = SampleValues();
+  for (int p = 0; p < 6; ++p) V.Print[0].LColor[static_cast<std::size_t>(p)] = static_cast<TColor>(p + 1);
+  Dialog.Load(V, {});
+  Dialog.CopyPenColor(2, 5);
+  Dialog.CopyColorsToAllGroups();
+  const TSettingsValues Out = Stored();
+  EXPECT_EQ(Out.Print[0].LColor[4], 2u) << "pen 5 takes pen 2's colour";
+  EXPECT_EQ(Out.Print[0].LColor[1], 2u) << "pen 2 keeps its own";
+  EXPECT_EQ(Out.Print[0].LColor[15 * 6 + 4], 2u) << "copied to every group";
+}
+
+// The runner over a real window: OK after changing text kind 3's height.
+class SettingsRunnerTest : public MainFormTest {
+ protected:
+  TMvkText& AddText(int Kind, uint8_t Anchor) {
+    auto Text = std::make_unique<TMvkText>(TFPoint{100, 100}, 0, static_cast<uint8_t>(Kind), "ABC", 0.0f,
+                                           TFPoint{109, 100}, stNormal, 0, 0);
+    Text->Anchor = Anchor;
+    TMvkText& Out = *Text;
+    Form->Current().CurLists[lkTexts]->InsertData(std::move(Text));
+    return Out;
+  }
+  void ChangeKind3Height(bool ChangeExisting) {
+    Ui.AnswerModalAs<TInitSetDlg>(mvk::mrOk, [ChangeExisting](TInitSetDlg& D) {
+      D.TextKindGrid->item(2, 2)->setText(QStringLiteral("6.0"));
+      D.ChangeExisting->setChecked(ChangeExisting);
+    });
+    RunSettingsDialog(*Form, 2);
+  }
+};
+
+TEST_F(SettingsRunnerTest, KindHeightReplacesTextsInOneUndoStep) {
+  Started();
+  const TCharSet Old = Form->CanvasP->CharSets[3];
+  TMvkText& Centre = AddText(3, 9);
+  TMvkText& Other = AddText(4, 1);
+  const TFPoint OtherPos = Other.GetPos();
+  const double OldBaseY = 100 + Old.Height / 20.0;  // the middle of the old box
+  ChangeKind3Height(true);
+  EXPECT_EQ(Form->CanvasP->CharSets[3].Height, 60);
+  EXPECT_EQ(Centre.GetTextKind(), 3);
+  // The middle base point stays where it was; the box is now 6 mm high.
+  EXPECT_NEAR(Centre.GetPos().Y + 3.0, OldBaseY, 1e-3);
+  EXPECT_EQ(Other.GetPos(), OtherPos) << "kind 4 is not touched";
+  EXPECT_EQ(Form->UndoHint(), QStringLiteral("取消【文字種変更】"));
+  EXPECT_TRUE(Form->Current().Modified);
+  Form->UndoStep(false);
+  TMvkList& Texts = *Form->Current().CurLists[lkTexts];
+  int Restored = 0;
+  for (int i = 0; i < Texts.Count(); ++i) Restored += Texts.Item(i)->GetPos().Y == 100.0f;
+  EXPECT_EQ(Restored, 2) << "one undo step brings it back";
+}
+
+TEST_F(SettingsRunnerTest, KeepingExistingTextsMakesThemTextsOfTheirOwn) {
+  Started();
+  const TCharSet Old = Form->CanvasP->CharSets[3];
+  TMvkText& Text = AddText(3, 1);
+  const TFPoint Pos = Text.GetPos();
+  ChangeKind3Height(false);
+  EXPECT_EQ(Text.GetTextKind(), 0);
+  EXPECT_EQ(Text.CharHeight, Old.Height);
+  EXPECT_EQ(Text.CharWidth, Old.Width);
+  EXPECT_EQ(Text.FontName, Old.FontName);
+  EXPECT_EQ(Text.GetPos(), Pos);
+  EXPECT_EQ(Form->UndoHint(), QStringLiteral("取消【文字種変更】"));
+}
+
+TEST_F(SettingsRunnerTest, PrintWidthsReachTheDrawingAndThePcSettings) {
+  Started();
+  Ui.AnswerModalAs<TInitSetDlg>(mvk::mrOk, [](TInitSetDlg& D) {
+    D.SizeGrid->item(0, 1)->setText(QStringLiteral("0.5"));
+    D.PrintTabs->setCurrentIndex(1);
+    D.SizeGrid->item(1, 1)->setText(QStringLiteral("0.35"));
+  });
+  RunSettingsDialog(*Form, 5);
+  // Dots of a 600 dpi printer: 0.5 mm is 12 of them, 0.35 mm 8.
+  EXPECT_EQ(Form->DrawingValues.PrintSetting.LineW[0], 12);
+  EXPECT_EQ(Form->SettingsRecord().Print.Sets[0].LineW[1], 8);
+  EXPECT_EQ(Form->PrintSetIndex, 1) << "the tab shown at OK";
+  const auto Reg = OpenStoreKey(mvksettings::kPrnSetKey);
+  ASSERT_TRUE(Reg);
+  EXPECT_EQ(Reg->ReadInteger(QStringLiteral("LineW1_1")), 8);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The coordinate table's rows as text: splitting file lines, the lines the
+// polygon and the profile hand over, the line builder and the preview, and
+// coordinate files that are not tables.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "operations/CoordTableRows.h"
+
+namespace {
+
+TEST(CoordTableRowsTest, FileLinesSplitLikeCommaText) {
+  struct TCase {
+    const char* Line;
+    QStringList Fields;
+  };
+  const TCase Cases[] = {
+      {"100,200", {"100", "200"}},
+      {"100 200", {"100", "200"}},
+      {"100 , 200", {"100", "200"}},
+      {"100\t200", {"100", "200"}},
+      {"1,,2", {"1", "", "2"}},
+      {"1,", {"1", ""}},
+      {"\"a b\",2", {"a b", "2"}},
+      {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+      {"   ", {}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Line);
+    const std::optional<QStringList> Got = SplitTableLine(QString::fromUtf8(C.Line));
+    ASSERT_TRUE(Got.has_value());
+    EXPECT_EQ(*Got, C.Fields);
+  }
+  EXPECT_FALSE(SplitTableLine(QStringLiteral("\"open,1")).has_value());
+}
+
+TEST(CoordTableRowsTest, PolygonRowsSwapForSurveyAxesAndStopAtTheLastRow) {
+  const std::vector<TTableRow> Rows{{"10", "20", "", ""}, {"", "", "", ""}, {"30", "40", "", ""}, {"", "", "", ""}};
+  EXPECT_EQ(PolygonRows(Rows, false), (QStringList{"1,10,20,,", "2,,,,", "3,30,40,,"}));
+  EXPECT_EQ(PolygonRows(Rows, true), (QStringList{"1,20,10,,", "2,,,,", "3,40,30,,"}));
+}
+
+TEST(CoordTableRowsTest, ProfileRowsInMillimetres) {
+  const std::vector<TTableRow> Rows{{"0", "10"}, {"5", "11"}, {"12.5", "9.5"}};
+  QStringList Lines;
+  ASSERT_TRUE(ProfileRows(Rows, 0, Lines));
+  EXPECT_EQ(Lines, (QStringList{"1,0,0", "2,5000,1000", "3,12500,-500"}));
+  const std::vector<TTableRow> Differences{{"0", "0"}, {"5", "1"}, {"10", "-0.5"}};
+  ASSERT_TRUE(ProfileRows(Differences, 1, Lines));
+  EXPECT_EQ(Lines, (QStringList{"1,0,0", "2,5000,1000", "3,10000,500"}));
+  // A missing or wrong height up to the last distance refuses the table.
+  for (const std::vector<TTableRow>& Bad : {std::vector<TTableRow>{{"0", "1"}, {"5", ""}},
+                                            std::vector<TTableRow>{{"0", "1"}, {"5", "x"}}}) {
+    EXPECT_FALSE(ProfileRows(Bad, 0, Lines));
+    EXPECT_TRUE(Lines.isEmpty());
+  }
+}
+
+TEST(CoordTableRowsTest, BuilderChainsPointsAndScalesRealMillimetres) {
+  const QStringList Lines{"1,0,0,,", "2,1000,0,,", "3,1000,1000,,"};
+  const std::vector<TTableSegment> S = TableSegments(Lines, 0.01L, 1, 1, 0);
+  ASSERT_EQ(S.size(), 2u);
+  EXPECT_EQ(S[0].From, (TFPoint{0, 0}));
+  EXPECT_EQ(S[0].To, (TFPoint{10, 0}));
+  EXPECT_EQ(S[1].To, (TFPoint{10, 10}));
+  // Four numbers are a segment of their own; a row without numbers breaks
+  // the chain; the scale and the angle apply to all.
+  const QStringList Mixed{"1,0,0", "2,100,0", "3,text", "4,0,0,0,100", "5,200,0"};
+  const std::vector<TTableSegment> M = TableSegments(Mixed, 1, 2, 1, 90);
+  ASSERT_EQ(M.size(), 2u);
+  EXPECT_NEAR(M[0].To.X, 0, 1e-4);
+  EXPECT_NEAR(M[0].To.Y, 200, 1e-4);
+  EXPECT_NEAR(M[1].To.X, -100, 1e-4);
+  EXPECT_NEAR(M[1].To.Y, 0, 1e-4);
+}
+
+TEST(CoordTableRowsTest, PreviewFitsTheFigureAndKeepsAFlatOneDrawable) {
+  const auto Paths = TablePreview({"1,0,0", "2,100,0", "3,100,50"}, 120, 70, false, false);
+  ASSERT_EQ(Paths.size(), 1u);
+  EXPECT_EQ(Paths[0], (std::vector<QPoint>{{10, 60}, {110, 60}, {110, 10}}));
+  // All on one horizontal line: the vertical scale is 1.
+  const auto Flat = TablePreview({"1,0,5", "2,100,5"}, 1020, 70, false, false);
+  ASSERT_EQ(Flat.size(), 1u);
+  EXPECT_EQ(Flat[0], (std::vector<QPoint>{{10, 60}, {110, 60}}));
+  // Survey axes: the second number runs to the right.
+  const auto Survey = TablePreview({"1,0,0", "2,50,0"}, 120, 70, true, false);
+  ASSERT_EQ(Survey.size(), 1u);
+  EXPECT_EQ(Survey[0].back(), QPoint(10, 10));
+}
+
+class CoordinateFileTest : public ::testing::Test {
+ protected:
+  QString Write(const QByteArray& Bytes) {
+    const QString Path = Dir.filePath(QStringLiteral("table.txt"));
+    QFile File(Path);
+    EXPECT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    File.write(Bytes);
+    return Path;
+  }
+  QTemporaryDir Dir;
+};
+
+TEST_F(CoordinateFileTest, RowsByLineWithHeadingsKept) {
+  std::vector<TTableRow> Rows;
+  QString Error;
+  ASSERT_TRUE(ReadCoordinateFile(Write("X,Y\r\n100,200\r\n0 0 10 10\r\n"), Rows, Error)) << Error.toStdString();
+  ASSERT_EQ(Rows.size(), 3u);
+  EXPECT_EQ(Rows[0][0], QStringLiteral("X"));
+  EXPECT_EQ(Rows[1], (TTableRow{"100", "200", "", ""}));
+  EXPECT_EQ(Rows[2], (TTableRow{"0", "0", "10", "10"}));
+}
+
+TEST_F(CoordinateFileTest, ALineThatIsNoRowNamesItselfAndChangesNothing) {
+  const struct {
+    const char* Text;
+    int Line;
+  } Cases[] = {{"1,2\n3,abc\n", 2}, {"1,2\n1,2\n5\n", 3}, {"1,2,3,4,5\n", 1}, {"1,\"2\n", 1}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    std::vector<TTableRow> Rows{{"kept"}};
+    QString Error;
+    EXPECT_FALSE(ReadCoordinateFile(Write(C.Text), Rows, Error));
+    EXPECT_TRUE(Error.contains(QStringLiteral("%1行目").arg(C.Line))) << Error.toStdString();
+    EXPECT_EQ(Rows.size(), 1u);
+  }
+  std::vector<TTableRow> Rows;
+  QString Error;
+  EXPECT_FALSE(ReadCoordinateFile(Dir.filePath(QStringLiteral("missing.txt")), Rows, Error));
+  EXPECT_FALSE(Error.isEmpty());
+}
+
+}  // namespace
