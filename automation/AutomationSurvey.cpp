@@ -4,7 +4,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
-#include "survey/SurveyPlacement.h"
+#include "survey/SurveyWindowPlacement.h"
 
 namespace automation {
 
@@ -19,17 +19,7 @@ TParcelList* Parcels(const TMainForm& Form) { return Form.CanvasP != nullptr ? F
 // Survey points are placed at the survey group's scale, as the survey
 // commands place them; nothing is logged for undo.
 survey::TSurveyPlacement Placement(TMainForm& Form, TSurveyPointList& List) {
-  const TCurrentDocValues& C = Form.Current();
-  survey::TSurveyFrame Frame;
-  Frame.OriginPoint = C.SurveyOriginPoint;
-  Frame.OriginX = C.SurveyOriginX;
-  Frame.OriginY = C.SurveyOriginY;
-  Frame.AxisAngle = C.SurveyAxisAngle;
-  Frame.InvScale = survey::SurveyGroupInvScale(C.GroupScales, C.SurveyGroup);
-  survey::TSurveyLabelStyle Labels;
-  Labels.Kinds = Form.CanvasP->SurveyLabelKind;
-  Labels.CharSets = Form.CanvasP->CharSets;
-  return survey::TSurveyPlacement{List, Frame, Labels, nullptr};
+  return survey::WindowSurveyPlacement(Form, List, nullptr);
 }
 
 int Decimals(const TMvkText* Label) { return Label != nullptr ? Label->LineType : 0; }

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabBar>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "automation/AutomationCollection.h"
 #include "automation/AutomationPrint.h"
 #include "automation/AutomationSurvey.h"
 #include "core/MvkArc.h"
@@ -27,6 +29,9 @@ namespace {
 
 // Coordinates beyond this (millimetres on the paper) are no drawing's.
 constexpr double kCoordinateLimit = 1.0e9;
+// The largest text size, in millimetres, that tenths of a millimetre in 16
+// bits hold.
+constexpr double kMaxTextSize = 3000.0;
 
 bool InRange(int V, int Low, int High) { return V >= Low && V <= High; }
 
@@ -40,8 +45,8 @@ void TMvkApp::NoteClient() {
   if (calledFromDBus()) Clients.insert(message().service());
 }
 
-bool TMvkApp::Refuse(const QString& Why) {
-  if (calledFromDBus()) sendErrorReply(QDBusError::InvalidArgs, Why);
+bool TMvkApp::Refuse(const QString& Why, QDBusError::ErrorType Type) {
+  if (calledFromDBus()) sendErrorReply(Type, Why);
   return false;
 }
 
@@ -157,48 +162,106 @@ void TMvkApp::DrawDot(double X1, double Y1, short Group, short Layer, short PenN
   if (!Coordinates({X1, Y1}) || !HasDocument()) return;
   const int G = ValidGroup(Group);
   const int L = ValidLayer(Layer);
-  // A collected dot keeps its group and layer; it still goes to bucket (0, 0).
+  // A collected dot goes to bucket (0, 0) like the others: a list's entity
+  // always carries its bucket's group and layer.
   auto Dot = std::make_unique<TMvkDot>(TFPoint{static_cast<float>(X1), static_cast<float>(Y1)}, 0,
                                        static_cast<uint8_t>(ValidPen(PenNo)), 0, static_cast<uint8_t>(L),
                                        static_cast<uint8_t>(G));
   AddEntity(lkDots, G, L, std::move(Dot), CollectMode != 0);
 }
 
-// Placing texts and collections needs the text and shape categories' own
-// steps; until they offer them to the automation server the calls are refused
-// rather than answered as if they had worked.
+// ---- texts and collections ----
+
 void TMvkApp::TextDrawing(const QString& value) {
   NoteClient();
-  if (!Text(value) || value.isEmpty() || CollectMode != 0) return;
-  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("TextDrawing is not available"));
-}
-
-void TMvkApp::DrawText(const QString& value, double X1, double Y1, double Slant, short, short, short, short,
-                       short, short) {
-  NoteClient();
-  if (!Text(value) || !Coordinates({X1, Y1}) || !Finite({Slant}) || value.isEmpty()) return;
-  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("DrawText is not available"));
-}
-
-void TMvkApp::DrawTextEx(const QString& value, double X1, double Y1, double Slant, short, short, short, short,
-                         short, double Height, double Width, double Pitch, const QString& FontName, short, short,
-                         short, short, short) {
-  NoteClient();
-  if (!Text(value) || !Text(FontName, 255) || !Coordinates({X1, Y1}) || !Finite({Slant, Height, Width, Pitch}) ||
-      value.isEmpty())
+  if (!Text(value) || value.isEmpty() || CollectMode != 0 || !HasDocument()) return;
+  // One interrupt at a time: a second would lose the command the first saved.
+  if (Form.Command().InterruptMode != -1) {
+    Refuse(QStringLiteral("the window is placing something else"), QDBusError::Failed);
     return;
-  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("DrawTextEx is not available"));
+  }
+  if (!automation::StartTextPlacement(Form, value)) Refuse(QStringLiteral("no text could be made"), QDBusError::Failed);
+}
+
+bool TMvkApp::TextArguments(const QString& value, double X1, double Y1, double Slant) {
+  return Text(value) && Coordinates({X1, Y1}) && Finite({Slant}) && Small({Slant}, 1.0e6) && HasDocument();
+}
+
+automation::TTextSpec TMvkApp::TextSpec(double X1, double Y1, double Slant, int Kind, short Orientation,
+                                        short Pos) const {
+  automation::TTextSpec Spec;
+  Spec.X = X1;
+  Spec.Y = Y1;
+  Spec.SlantDegrees = Slant;
+  Spec.Kind = Kind;
+  Spec.Vertical = Orientation != 0;
+  Spec.Anchor = InRange(Pos, 1, 9) ? Pos : 1;
+  return Spec;
+}
+
+void TMvkApp::DrawText(const QString& value, double X1, double Y1, double Slant, short Group, short Layer,
+                       short PenNo, short FNo, short Orientation, short Pos) {
+  NoteClient();
+  if (!TextArguments(value, X1, Y1, Slant) || value.isEmpty()) return;
+  const int Kind = InRange(FNo, 1, 10) ? FNo : std::clamp(Form.ToolTextKind, 1, 10);
+  std::unique_ptr<TMvkText> Made = automation::MakeText(*Form.CanvasP, value, TextSpec(X1, Y1, Slant, Kind, Orientation, Pos));
+  Made->Color = static_cast<uint8_t>(ValidPen(PenNo));
+  AddText(std::move(Made), ValidGroup(Group), ValidLayer(Layer));
+}
+
+void TMvkApp::DrawTextEx(const QString& value, double X1, double Y1, double Slant, short Group, short Layer,
+                         short PenNo, short Orientation, short Pos, double Height, double Width, double Pitch,
+                         const QString& FontName, short Bold, short Italic, short UnderLine, short OutLine,
+                         short BackClear) {
+  NoteClient();
+  if (!TextArguments(value, X1, Y1, Slant) || !Text(FontName, 255) || !Finite({Height, Width, Pitch})) return;
+  // Sizes are kept in tenths of a millimetre in 16 bits; a negative height
+  // or width draws nothing sensible.
+  if (Height < 0 || Width < 0 || Height > kMaxTextSize || Width > kMaxTextSize || std::fabs(Pitch) > kMaxTextSize) {
+    Refuse(QStringLiteral("a text size is outside 0..%1 mm").arg(kMaxTextSize));
+    return;
+  }
+  if (value.isEmpty()) return;
+  automation::TOwnTextStyle Style;
+  Style.Colour = ValidPen(PenNo);
+  Style.Height = Height;
+  Style.Width = Width;
+  Style.Pitch = Pitch;
+  Style.FontName = FontName;
+  Style.Flags = static_cast<uint8_t>((Bold == 1 ? 1 : 0) | (Italic == 1 ? 2 : 0) | (UnderLine == 1 ? 4 : 0) |
+                                     (OutLine == 1 ? 8 : 0));
+  automation::SetOwnTextStyle(*Form.CanvasP, Style);
+  std::unique_ptr<TMvkText> Made = automation::MakeText(*Form.CanvasP, value, TextSpec(X1, Y1, Slant, 0, Orientation, Pos));
+  const TCharSet& Own = Form.CanvasP->CharSets[0];
+  Made->Color = static_cast<uint8_t>(Style.Colour);
+  Made->SetAttr(2, Own.Height);
+  Made->SetAttr(3, Own.Width);
+  Made->SetAttr(4, Own.Spacing);
+  Made->SetFontStyle(Style.Flags);
+  Made->SetFontName(Own.FontName);
+  Made->FillBack = BackClear == 1 ? 1 : 0;
+  AddText(std::move(Made), ValidGroup(Group), ValidLayer(Layer));
+}
+
+void TMvkApp::AddText(std::unique_ptr<TMvkText> Made, int Group, int Layer) {
+  const bool Collect = CollectMode != 0;
+  Made->Layer = static_cast<uint8_t>(Collect ? 0 : Layer);
+  Made->LayerGroup = static_cast<uint8_t>(Collect ? 0 : Group);
+  AddEntity(lkTexts, Group, Layer, std::move(Made), Collect);
 }
 
 void TMvkApp::ZukeiSetStart() {
   NoteClient();
-  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("ZukeiSetStart is not available"));
+  if (!HasDocument()) return;
+  automation::StartCollection(Form);
+  CollectMode = 1;
 }
 
 void TMvkApp::ZukeiSetEnd() {
   NoteClient();
   CollectMode = 0;
-  if (calledFromDBus()) sendErrorReply(QDBusError::NotSupported, QStringLiteral("ZukeiSetEnd is not available"));
+  if (!HasDocument()) return;
+  if (!automation::PasteCollection(Form)) Refuse(QStringLiteral("the shape command is not available"), QDBusError::NotSupported);
 }
 
 // ---- files, tabs and the window ----

@@ -8,13 +8,17 @@
 // (groups, layers, colours, line types out of range) keep doing so.
 
 #include <QDBusContext>
+#include <QDBusError>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <memory>
 
+#include "automation/AutomationText.h"
+
 class TMainForm;
 class TMvkData;
+class TMvkText;
 
 class TMvkApp : public QObject, protected QDBusContext {
   Q_OBJECT
@@ -86,7 +90,7 @@ class TMvkApp : public QObject, protected QDBusContext {
   // The calling connection joins the clients.
   void NoteClient();
   // Refuses the call: an error reply to a bus client; false either way.
-  bool Refuse(const QString& Why);
+  bool Refuse(const QString& Why, QDBusError::ErrorType Type = QDBusError::InvalidArgs);
   bool Finite(std::initializer_list<double> Values);
   // Coordinates stay within what a single-precision drawing holds.
   bool Coordinates(std::initializer_list<double> Values);
@@ -100,6 +104,12 @@ class TMvkApp : public QObject, protected QDBusContext {
   int ValidPen(short PenNo) const;
   int ValidLineType(short LineType) const;
   void AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData> Data, bool Collect);
+  // The checks of the text drawing methods (the text itself, its point and
+  // slant, an open drawing).
+  bool TextArguments(const QString& value, double X1, double Y1, double Slant);
+  automation::TTextSpec TextSpec(double X1, double Y1, double Slant, int Kind, short Orientation, short Pos) const;
+  // A text by the common rules (list kind 7), collected in collect mode.
+  void AddText(std::unique_ptr<TMvkText> Made, int Group, int Layer);
   void AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
                bool Collect);
 

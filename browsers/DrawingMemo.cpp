@@ -121,6 +121,12 @@ bool MatchesFileKinds(uint8_t Kinds, const QString& Path) {
     QString Memo;
     return IsJwBatchFile(Path, Memo);
   }
+  // Here a batch file is a shell script or any program carrying the
+  // directive lines; a Windows .bat file is listed but refused when run.
+  if ((Kinds & fkBatch) && Ext != QLatin1String(".bat")) {
+    QString Memo;
+    return IsJwBatchFile(Path, Memo);
+  }
   return false;
 }
 

@@ -38,3 +38,17 @@ bool TMvkBrowserService::ChooseShape(bool JwcSymbols, std::array<TMvkItems, 10>&
   std::erase_if(Dots, [](const std::unique_ptr<TMvkData>& D) { return !D || D->SubKind != skShape; });
   return true;
 }
+
+bool TMvkBrowserService::ChooseLineSymbol(QString& Name, QStringList& Lines, int& SelectCount) {
+  TZukeiDlg Dlg(Form.DataDir(), &Form);
+  if (Form.CanvasP) {
+    Dlg.MainCharSets = Form.CanvasP->CharSets;
+    Dlg.MainDrawScale = Form.CanvasP->DrawScale;
+  }
+  Dlg.SetTransformMode();
+  if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk || Dlg.ChosenLines.isEmpty()) return false;
+  Name = Dlg.ChosenName;
+  Lines = Dlg.ChosenLines;
+  SelectCount = Dlg.ChosenSelectCount;
+  return true;
+}

@@ -6,6 +6,8 @@
 // Installed by InstallProgramServices:
 //   Form.Services().Browsers = std::make_unique<TMvkBrowserService>(Form);
 
+#include <QStringList>
+
 #include "mainwindow/MvkServices.h"
 
 class TMainForm;
@@ -15,6 +17,10 @@ class TMvkBrowserService : public TBrowserService {
   explicit TMvkBrowserService(TMainForm& Form) : Form(Form) {}
   bool Browse(const TBrowseRequest& Request, TBrowseResult& Result) override;
   bool ChooseShape(bool JwcSymbols, std::array<TMvkItems, 10>& Lists) override;
+  // The shape browser in its line-symbol mode: the chosen block's name,
+  // its instruction lines and its number of reference lines; false when
+  // cancelled.
+  bool ChooseLineSymbol(QString& Name, QStringList& Lines, int& SelectCount);
 
  private:
   TMainForm& Form;

@@ -1,7 +1,7 @@
 # Script tests: a script of tools/mvkscript run against the real main window.
 #
 #   morvek_script_test(NAME SCRIPT [OPEN FILE] [ZOOM N] [EXPECT FILE]
-#                      [SETTINGS NAME=VALUE ...])
+#                      [SETTINGS NAME=VALUE ...] [SHAPE_FOLDERS DIR ...])
 #
 # runs `mvkscript [--open FILE] [--zoom N] SCRIPT` in a fresh folder (its
 # own settings store and data folder, so a `save` with a relative name lands
@@ -9,12 +9,15 @@
 # beside SCRIPT has its name with the extension .out, the printed drawing and
 # status lines must equal that file. Relative OPEN files are taken from
 # tests/fixtures. SETTINGS are string values of the program's settings key
-# in the fresh store (the shape folders, for example).
+# in the fresh store (the shape folders, for example). SHAPE_FOLDERS is the
+# shape browser's remembered answer of a drive search (kind 1, "." for the
+# fresh folder), so that opening the browser does not walk the whole disk.
 set(MORVEK_SCRIPT_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
 
 function(morvek_script_test name script)
-  cmake_parse_arguments(ARG "" "OPEN;ZOOM;EXPECT" "SETTINGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OPEN;ZOOM;EXPECT" "SETTINGS;SHAPE_FOLDERS" ${ARGN})
   string(REPLACE ";" "|" settings "${ARG_SETTINGS}")
+  string(REPLACE ";" "|" shape_folders "${ARG_SHAPE_FOLDERS}")
   if(NOT ARG_EXPECT)
     get_filename_component(script_dir "${script}" DIRECTORY)
     get_filename_component(script_stem "${script}" NAME_WLE)
@@ -33,6 +36,7 @@ function(morvek_script_test name script)
                    "-DZOOM=${ARG_ZOOM}"
                    "-DEXPECT=${ARG_EXPECT}"
                    "-DSETTINGS=${settings}"
+                   "-DSHAPE_FOLDERS=${shape_folders}"
                    "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/script_tests/${name}"
                    -P "${MORVEK_SCRIPT_RUNNER}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)

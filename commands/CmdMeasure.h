@@ -56,6 +56,17 @@ class TCmdMeasure : public TCommandHandler {
   bool AreaStep(TCommandContext& Context, const TItemClick& Click);
   bool CoordinateStep(TCommandContext& Context, const TItemClick& Click);
   bool SlopeStep(TCommandContext& Context, const TItemClick& Click);
+  // The steps of coordinates and slope: Base is the first level, PanelMode
+  // the panel's (2 coordinates, 4 slope).
+  struct TValueChain {
+    int32_t Base;
+    int PanelMode;
+    const char* FirstPrompt;
+    const char* Prompt;
+  };
+  bool ChainStep(TCommandContext& Context, const TItemClick& Click, const TValueChain& C);
+  // Back to the top with the panel in distance mode.
+  void LeaveValues(TCommandContext& Context);
 
   void ShowLevel(TCommandContext& Context, int32_t Level);
   void ShowAreaLevel(TCommandContext& Context, int32_t Level, bool ArcItem);

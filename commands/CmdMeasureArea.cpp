@@ -118,10 +118,7 @@ bool TCmdMeasure::AreaStep(TCommandContext& Context, const TItemClick& Click) {
       TakeBackVertex(Context);
       return true;
     case -4:
-      S.KeyPreview = true;
-      HostValue->SetPanelMode(S, 0);
-      Refresh();
-      ShowTop(Context);
+      LeaveValues(Context);
       return true;
     default: return false;
   }
@@ -192,44 +189,65 @@ void TCmdMeasure::TakeBackVertex(TCommandContext& Context) {
   Context.Host->NudgeCursor();
 }
 
-// ---- coordinates ----
+// ---- coordinates, slope and height ----
+
+// Coordinates (5, 51) and slope (6, 61) run the same steps: a number field
+// for the origin values, a start point, then one record per point.
+bool TCmdMeasure::ChainStep(TCommandContext& Context, const TItemClick& Click, const TValueChain& C) {
+  const int32_t I = Click.Index;
+  const int32_t Chain = C.Base * 10 + 1;
+  const bool Slope = C.PanelMode == 4;
+  // Read after TakeValues, which changes them.
+  const auto Values = [&] {
+    return Slope ? std::vector<Extended>{M.MeasureBaseHeight}
+                 : std::vector<Extended>{M.MeasureOffsetX, M.MeasureOffsetY};
+  };
+  TFPoint P;
+  if (I == C.Base) {
+    BeginValues(Context);
+    HostValue->SetPanelMode(Context.State, C.PanelMode);
+    Refresh();
+    ShowValueLevel(Context, C.Base, C.FirstPrompt, Values());
+  } else if (I == C.Base * 10 || I == Chain * 10) {
+    TakeValues(Click);
+    ShowValueLevel(Context, I / 10, C.Prompt, Values());
+  } else if (I == Chain || I == Chain + 1) {
+    if (!GetInputPoint(Context, I == Chain + 1, true, P)) return true;
+    StartChain(Context, P);
+    if (Slope) M.MeasureTotal = 0;
+    else LastMeasure(M).Value1 = 0;
+    Refresh();
+    ShowValueLevel(Context, Chain, C.Prompt, Values());
+  } else if (I == Chain * 10 + 1 || I == Chain * 10 + 2) {
+    if (!ReadPoint(Context, I, P)) return true;
+    if (Slope) AddSegment(Context, P, true);
+    else AddCoordinate(Context, P);
+  } else if (I == -Chain) {
+    if (Slope) TakeBackSegment(Context);
+    else TakeBackCoordinate(Context);
+  } else if (I == -C.Base) {
+    LeaveValues(Context);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 bool TCmdMeasure::CoordinateStep(TCommandContext& Context, const TItemClick& Click) {
-  TCommandState& S = Context.State;
-  TFPoint P;
-  switch (Click.Index) {
-    case 5:
-      BeginValues(Context);
-      HostValue->SetPanelMode(S, 2);
-      Refresh();
-      ShowValueLevel(Context, 5, "◆座標測定◆原点ﾏｳｽ指示　 任意(L) / 読取(R)　原点座標＝",
-                     {M.MeasureOffsetX, M.MeasureOffsetY});
-      return true;
-    case 50: case 510:
-      TakeValues(Click);
-      ShowValueLevel(Context, Click.Index / 10, kCoordinatePrompt, {M.MeasureOffsetX, M.MeasureOffsetY});
-      return true;
-    case 51: case 52:
-      if (!GetInputPoint(Context, Click.Index == 52, true, P)) return true;
-      StartChain(Context, P);
-      LastMeasure(M).Value1 = 0;
-      Refresh();
-      ShowValueLevel(Context, 51, kCoordinatePrompt, {M.MeasureOffsetX, M.MeasureOffsetY});
-      return true;
-    case 511: case 512:
-      if (ReadPoint(Context, Click.Index, P)) AddCoordinate(Context, P);
-      return true;
-    case -51:
-      TakeBackCoordinate(Context);
-      return true;
-    case -5:
-      S.KeyPreview = true;
-      HostValue->SetPanelMode(S, 0);
-      Refresh();
-      ShowTop(Context);
-      return true;
-    default: return false;
-  }
+  return ChainStep(Context, Click,
+                   {5, 2, "◆座標測定◆原点ﾏｳｽ指示　 任意(L) / 読取(R)　原点座標＝", kCoordinatePrompt});
+}
+
+bool TCmdMeasure::SlopeStep(TCommandContext& Context, const TItemClick& Click) {
+  return ChainStep(Context, Click,
+                   {6, 4, "◆勾配高低計算◆起点ﾏｳｽ指示　 任意(L) / 読取(R)　起点高＝", kSlopePrompt});
+}
+
+void TCmdMeasure::LeaveValues(TCommandContext& Context) {
+  Context.State.KeyPreview = true;
+  HostValue->SetPanelMode(Context.State, 0);
+  Refresh();
+  ShowTop(Context);
 }
 
 void TCmdMeasure::AddCoordinate(TCommandContext& Context, TFPoint P) {
@@ -259,43 +277,4 @@ void TCmdMeasure::TakeBackCoordinate(TCommandContext& Context) {
   Refresh();
   S.RubberMode = 1;
   Context.Host->NudgeCursor();
-}
-
-// ---- slope and height ----
-
-bool TCmdMeasure::SlopeStep(TCommandContext& Context, const TItemClick& Click) {
-  TCommandState& S = Context.State;
-  TFPoint P;
-  switch (Click.Index) {
-    case 6:
-      BeginValues(Context);
-      HostValue->SetPanelMode(S, 4);
-      Refresh();
-      ShowValueLevel(Context, 6, "◆勾配高低計算◆起点ﾏｳｽ指示　 任意(L) / 読取(R)　起点高＝", {M.MeasureBaseHeight});
-      return true;
-    case 60: case 610:
-      TakeValues(Click);
-      ShowValueLevel(Context, Click.Index / 10, kSlopePrompt, {M.MeasureBaseHeight});
-      return true;
-    case 61: case 62:
-      if (!GetInputPoint(Context, Click.Index == 62, true, P)) return true;
-      StartChain(Context, P);
-      M.MeasureTotal = 0;
-      Refresh();
-      ShowValueLevel(Context, 61, kSlopePrompt, {M.MeasureBaseHeight});
-      return true;
-    case 611: case 612:
-      if (ReadPoint(Context, Click.Index, P)) AddSegment(Context, P, true);
-      return true;
-    case -61:
-      TakeBackSegment(Context);
-      return true;
-    case -6:
-      S.KeyPreview = true;
-      HostValue->SetPanelMode(S, 0);
-      Refresh();
-      ShowTop(Context);
-      return true;
-    default: return false;
-  }
 }

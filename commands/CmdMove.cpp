@@ -185,16 +185,7 @@ void TCmdMove::PreviousRange(TCommandContext& Context) {
   SelectionTaken(Context);
 }
 
-void TCmdMove::Toggle(TCommandContext& Context, bool Texts) {
-  TPicked P = Texts ? PickAt(Context, Context.State.MousePixel, lkTexts)
-                    : PickFirst(Context, Context.State.MousePixel,
-                                {lkDots, lkLines, lkCurves, lkArcs, lkPaints, lkImages, lkSizes});
-  if (!P) {
-    ReportNothingRead();
-    return;
-  }
-  ShowHeld(Context, *P.Data, P.Data->State != stSelected);
-}
+void TCmdMove::Toggle(TCommandContext& Context, bool Texts) { ToggleAtPointer(Context, Texts, false); }
 
 void TCmdMove::EscapeSelection(TCommandContext& Context) {
   TCommandState& S = Context.State;

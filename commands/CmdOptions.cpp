@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "commands/CmdShadow.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/PointInput.h"
 #include "mainwindow/CommandHost.h"
@@ -19,6 +20,12 @@ const char* const kUnregisterItem = "OLEオートメーションサーバ解除"
 
 constexpr int kStartupPage = 0;
 constexpr int kGridPage = 1;
+
+// Item 6, the sun-shadow diagram, keeps its state across its levels.
+TCmdShadow& ShadowCommand() {
+  static TCmdShadow Command;
+  return Command;
+}
 
 void ShowRegistryMenu(TCommandContext& Context) {
   Context.MenuP.SetMenu({QString::fromUtf8(kJwcItem), QString::fromUtf8(kRegisterItem), QString::fromUtf8(kUnregisterItem)},
@@ -41,6 +48,7 @@ void TCmdOptions::ShowGridOriginMenu(TCommandContext& Context) {
 void TCmdOptions::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
   const int Index = Click.Index;
+  if (TCmdShadow::Owns(Index)) return ShadowCommand().ItemClick(Context, Click);
   if (Index >= 1 && Index <= 6) return TopItem(Context, Index);
   switch (Index) {
     case 11: LayerArrange(Context); return;

@@ -100,7 +100,9 @@ bool TCmdPicture::PictureStep(TCommandContext& Context, int32_t Index) {
     case 311: SelectPicture(Context); return true;
     case 312: FitToLine(Context); return true;
     case 313:
-      AspectOption = (AspectOption + 1) % 2;
+      // The option is the category's, which the window's sizing reads.
+      Context.State.CmdOption = (Context.State.CmdOption + 1) % 2;
+      AspectOption = Context.State.CmdOption;
       ShowLevel(Context, 31);
       return true;
     default: return false;
@@ -126,6 +128,7 @@ bool TCmdPicture::ObjectStep(TCommandContext& Context, int32_t Index) {
 }
 
 void TCmdPicture::EnterPictureMode(TCommandContext& Context) {
+  AspectOption = Context.State.CmdOption;
   Context.State.CmdMode = PictureMode;
   Context.State.CmdStep = 0;
   ShowLevel(Context, 31);

@@ -46,7 +46,8 @@ class TCmdPicture : public TCommandHandler {
   void ResetRememberedValues() override;
   std::vector<TCommandMenu> Menus() const override;
 
-  // The aspect option of picture sizing: 0 fixed, 1 free.
+  // The aspect option of picture sizing as last shown: 0 fixed, 1 free (the
+  // state's CmdOption, shared with the paint kind).
   int AspectOption = 0;
 
  private:

@@ -231,21 +231,7 @@ void TCmdRangeErase::WriteLayer(TCommandContext& Context, int Tag) {
   ShowAddMenu(Context);
 }
 
-void TCmdRangeErase::Toggle(TCommandContext& Context, bool Texts) {
-  TPicked P = Texts ? PickAt(Context, Context.State.MousePixel, lkTexts)
-                    : PickFirst(Context, Context.State.MousePixel,
-                                {lkDots, lkLines, lkCurves, lkArcs, lkPaints, lkImages, lkSizes});
-  if (!P) {
-    // A right click on no text offers the steps of the menu instead.
-    if (Texts) {
-      Context.Host->ShowStepMenu(Context.State.MousePixel);
-    } else {
-      ReportNothingRead();
-    }
-    return;
-  }
-  ShowHeld(Context, *P.Data, P.Data->State != stSelected);
-}
+void TCmdRangeErase::Toggle(TCommandContext& Context, bool Texts) { ToggleAtPointer(Context, Texts); }
 
 void TCmdRangeErase::Erase(TCommandContext& Context, bool Inverse, bool Right) {
   TCommandState& S = Context.State;

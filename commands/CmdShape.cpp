@@ -9,6 +9,7 @@
 #include "core/MvkCanvasModel.h"
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
+#include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/MvkOperations.h"
 #include "platform/UiServices.h"
@@ -120,7 +121,7 @@ void TCmdShape::StartPlacing(TCommandContext& Context, bool Jwc) {
   Context.State.PickedIndex = Jwc ? 3 : 2;
   if (Load(Context, Jwc)) {
     ShowPastePrompt(Context);
-  } else {
+  } else if (!EndMacroShape(Context, false)) {
     Context.State.CmdMode = 0;
     ShowTopMenu(Context, Category, false);
   }
@@ -215,10 +216,11 @@ void TCmdShape::Place(TCommandContext& Context, TFPoint P, bool FromPlacing) {
   for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
     if (Counts[Kind] != 0) Context.Host->UpdateCounters(Counts[Kind], Kind);
   }
-  CloseCommandStep(Context, QStringLiteral("図形貼付"));
+  const bool Closed = CloseCommandStep(Context, QStringLiteral("図形貼付"));
   Context.Host->RefreshGroupMarks();
   Context.Host->RefreshLayerGrid();
   S.CmdMode = 0;
+  if (EndMacroShape(Context, Closed)) return;
   const int32_t Level = PlacingLevel(Context) * 10;
   Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("同図形別処理"), QStringLiteral("他図形読込")}, true,
                         QStringLiteral("◆貼付位置") + QString::fromUtf8(kPlaceSuffix), NoInputValues, Level);
@@ -336,6 +338,7 @@ void TCmdShape::LoadAnother(TCommandContext& Context) {
 void TCmdShape::EscapePlacing(TCommandContext& Context) {
   Preview(Context, true);
   ReleaseLock(Context);
+  if (EndMacroShape(Context, false)) return;
   LoadAnother(Context);
 }
 
@@ -355,4 +358,23 @@ void TCmdShape::ReleaseLock(TCommandContext& Context) {
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   const uint8_t Locks = (1u << ifHorizontalLock) | (1u << ifVerticalLock) | (1u << ifAngleLock);
   if ((Canvas.InputFlags & Locks) != 0) Canvas.SetDirectionLock(TFPoint{0, 0}, TFPoint{0, 0}, -1);
+}
+
+// ---- the shape interrupt of line symbols ----
+
+void TCmdShape::StartMacroShape(TCommandContext& Context, bool Jwc,
+                                std::function<void(TCommandContext&, bool)> Return) {
+  MacroReturn = std::move(Return);
+  StartInterrupt(Context.MenuP, Context.State, Category);
+  StartPlacing(Context, Jwc);
+}
+
+bool TCmdShape::EndMacroShape(TCommandContext& Context, bool Placed) {
+  if (!MacroReturn || Context.State.InterruptMode != Category) return false;
+  auto Return = std::move(MacroReturn);
+  MacroReturn = nullptr;
+  Context.Host->Canvas().SetInputFlag(ifCopyPending, false);
+  RestoreCommandState(Context.MenuP, Context.State);
+  Return(Context, Placed);
+  return true;
 }

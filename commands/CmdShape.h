@@ -14,6 +14,8 @@
 // Split: CmdShape.cpp (dispatch and placing), CmdShapeRegister.cpp (the
 // registration).
 
+#include <functional>
+
 #include "commands/CommandHandler.h"
 #include "core/MvkTypes.h"
 #include "operations/ShapeSource.h"
@@ -33,6 +35,21 @@ class TCmdShape : public TCommandHandler {
   Extended ShapeAngle = 0;
   // The folder the last shape file was registered in.
   QString ShapeFolder;
+  // Set while a shape a line symbol asks for is placed as an interrupt
+  // (StartMacroShape): called once, after the interrupt has ended, with
+  // whether a placement closed a step.
+  std::function<void(TCommandContext&, bool Placed)> MacroReturn;
+  // Starts the placement of a shape file (Jwc: a Jw_cad symbol) as an
+  // interrupt of the running command; MacroReturn comes back.
+  void StartMacroShape(TCommandContext& Context, bool Jwc, std::function<void(TCommandContext&, bool)> Return);
+
+  // ---- collections drawn by other programs (CmdShapeAutomation.cpp) ----
+  // The entities in the copy lists become the shape and follow the mouse
+  // for pasting at scale 1 and angle 0; the first paste after it tells the
+  // host (RaiseAutoDrawEnd), when the command is reached through
+  // ShapeCommandForCollections.
+  void PlaceCollection(TCommandContext& Context);
+  bool CollectionPending = false;
 
  private:
   // ---- registration (CmdShapeRegister.cpp) ----
@@ -65,8 +82,15 @@ class TCmdShape : public TCommandHandler {
   void EscapePlacing(TCommandContext& Context);
   void EscapePlaced(TCommandContext& Context);
   void ReleaseLock(TCommandContext& Context);
+  // Ends the macro's shape interrupt and hands back to it.
+  bool EndMacroShape(TCommandContext& Context, bool Placed);
   // The placing level, State.PickedIndex: 2 shape files, 3 Jw_cad symbols.
   static int32_t PlacingLevel(const TCommandContext& Context);
 
   TShapeSource Source;
 };
+
+class TMvkCommandDispatcher;
+// The shape command of Dispatcher, watched from now on for the first paste
+// of a collection; null when the category has no shape command.
+TCmdShape* ShapeCommandForCollections(TMvkCommandDispatcher& Dispatcher);

@@ -8,6 +8,7 @@
 
 #include "commands/CmdShape.h"
 #include "commands/EditCommandSupport.h"
+#include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkData.h"
@@ -115,21 +116,7 @@ void TCmdShape::ShowOriginMenu(TCommandContext& Context) {
                         NoInputValues, 1113);
 }
 
-void TCmdShape::ToggleEntity(TCommandContext& Context, bool Texts) {
-  TCommandState& S = Context.State;
-  TPicked P = Texts ? PickAt(Context, S.MousePixel, lkTexts)
-                    : PickFirst(Context, S.MousePixel, {lkDots, lkLines, lkCurves, lkArcs, lkPaints, lkImages, lkSizes});
-  if (P) {
-    ShowHeld(Context, *P.Data, P.Data->State != stSelected);
-    return;
-  }
-  // A right click on nothing offers the step menu instead.
-  if (Texts) {
-    Context.Host->ShowStepMenu(S.MousePixel);
-  } else {
-    ReportNothingRead();
-  }
-}
+void TCmdShape::ToggleEntity(TCommandContext& Context, bool Texts) { ToggleAtPointer(Context, Texts); }
 
 void TCmdShape::EscapeSelection(TCommandContext& Context) {
   TCommandState& S = Context.State;

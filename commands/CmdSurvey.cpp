@@ -47,7 +47,7 @@ void TCmdSurvey::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (RangeStep(Context, Click.Index)) return;
   if (TraverseStep(Context, Click.Index)) return;
   if (InverseStep(Context, Click.Index)) return;
-  if (ParcelStep(Context, Click.Index)) return;
+  if (ParcelStep(Context, Click)) return;
   DataStep(Context, Click.Index);
 }
 

@@ -5,15 +5,16 @@
 // point table (2, 21), their attributes one by one or selected in bulk (3,
 // 32, 324, 3241), the radial traverse (4, 41, 43, 413), the inverse
 // traverse into the measurement panel (5, 51, 511), the parcel menu (6:
-// change of a parcel's points and its deletion; registration and the area
-// table belong to the parcel dialogs) and the data made from survey points
-// (7). The changes themselves are the window's survey service's.
+// registration, change of a parcel's points and its deletion, and the area
+// table pasted into the drawing at 641) and the data made from survey
+// points (7). The changes themselves are the window's survey service's.
 
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "commands/CommandHandler.h"
+#include "operations/TextBlocks.h"
 
 class TMvkServey;
 
@@ -56,6 +57,11 @@ class TSurveyCommandHost {
   // "図面に書込み"); each change one undo step.
   virtual bool RegisterParcel(const std::vector<int>& /*Numbers*/, int /*Index*/) { return false; }
   virtual bool ShowParcelAreaTable(int /*Index*/) { return false; }
+  // The area table kept after "図面に書込み" as the table paste reads it
+  // (not Valid when none is kept) and the style its texts get (horizontal,
+  // the drawing's base-point offsets).
+  virtual TGridTable AreaTableToPaste() const { return TGridTable{}; }
+  virtual TTextBlockStyle AreaTableStyle(const TCommandState& /*S*/) const { return TTextBlockStyle{}; }
 };
 
 class TCmdSurvey : public TCommandHandler {
@@ -78,7 +84,7 @@ class TCmdSurvey : public TCommandHandler {
   bool RangeStep(TCommandContext& Context, int32_t Index);
   bool TraverseStep(TCommandContext& Context, int32_t Index);
   bool InverseStep(TCommandContext& Context, int32_t Index);
-  bool ParcelStep(TCommandContext& Context, int32_t Index);
+  bool ParcelStep(TCommandContext& Context, const TItemClick& Click);
   bool DataStep(TCommandContext& Context, int32_t Index);
 
   void PickInstrument(TCommandContext& Context, int Number);
@@ -104,6 +110,15 @@ class TCmdSurvey : public TCommandHandler {
   void DropParcelPoint(TCommandContext& Context);
   void EndParcelCollection(TCommandContext& Context);
   void ShowAreaTable(TCommandContext& Context);
+  // The kept area table follows the mouse (level 641) until a click pastes
+  // it; false when there is no table to place.
+  bool OfferAreaTable(TCommandContext& Context);
+  void PasteAreaTable(TCommandContext& Context, const TItemClick& Click);
+  void CycleAreaTableAnchor(TCommandContext& Context);
+  // Esc at level 64: right after a paste the table comes back to be placed
+  // again; otherwise the parcel menu.
+  void LeaveAreaTable(TCommandContext& Context);
+  void DropAreaTable(TCommandContext& Context);
 
   std::unique_ptr<TSurveyCommandHost> Host;
   int Instrument = -1;  // InstrumentPoint: a survey point number, -1 none

@@ -3,6 +3,8 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "operations/ElementDecomposition.h"
+#include "operations/TextBlocksGrid.h"
+#include "operations/TextTools.h"
 #include "platform/UiServices.h"
 
 void TCmdSurveyMainFormHost::SurveyListDialog(int Mode, int Station, int BackSight) {
@@ -92,3 +94,18 @@ bool TCmdSurveyMainFormHost::RegisterParcel(const std::vector<int>& Numbers, int
 }
 
 bool TCmdSurveyMainFormHost::ShowParcelAreaTable(int Index) { return Form.Services().Survey->ShowParcelAreaTable(Index); }
+
+TGridTable TCmdSurveyMainFormHost::AreaTableToPaste() const {
+  const TMvkStringGrid* Grid = Form.Services().Survey->ResultTableGrid();
+  return Grid != nullptr ? GridTableOf(*Grid) : TGridTable{};
+}
+
+TTextBlockStyle TCmdSurveyMainFormHost::AreaTableStyle(const TCommandState& S) const {
+  TTextBlockStyle Style;
+  Style.Kind = S.CurrentTextKind;
+  Style.AnchorOffsets = Form.DrawingValues.TextAnchorOffsets;
+  const int Anchor = Form.DrawingValues.TextAnchor;
+  Style.AnchorOffset = TextAnchorOffsetOf(static_cast<uint8_t>(Anchor >= 1 && Anchor <= 9 ? Anchor : 1),
+                                          Style.AnchorOffsets);
+  return Style;
+}

@@ -28,6 +28,8 @@ class TCmdSurveyMainFormHost : public TSurveyCommandHost {
   bool SurveyLabelsToTexts() override;
   bool RegisterParcel(const std::vector<int>& Numbers, int Index) override;
   bool ShowParcelAreaTable(int Index) override;
+  TGridTable AreaTableToPaste() const override;
+  TTextBlockStyle AreaTableStyle(const TCommandState& S) const override;
 
  private:
   TMainForm& Form;

@@ -3,12 +3,15 @@
 // picked for change (62) has points taken out, changed or added on a side
 // (621), with its area recomputed, or its labels changed (623); a parcel
 // picked at 63 is deleted after a question; the area table of a parcel
-// picked at 64. Each change is one undo step.
+// picked at 64, pasted into the drawing at 641. Each change is one undo
+// step.
 
 #include <algorithm>
 
 #include "commands/CmdSurvey.h"
 #include "commands/CmdSurveySupport.h"
+#include "commands/CommandSteps.h"
+#include "commands/PointInput.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkConstructions.h"
 #include "core/MvkNumbers.h"
@@ -16,12 +19,17 @@
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/MemoBlock.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
 namespace {
 
 const QString kParcelChange = QStringLiteral("画地変形");
+constexpr int32_t kAreaTableLevel = 641;
+constexpr int32_t kAreaTablePastedStep = 19;  // Esc takes the table back
+constexpr int32_t kAreaTableAnchorStep = 7;       // the base point is being chosen
+constexpr int kAreaTableNoMark = 10;
 
 TMvkKakuti* ParcelAt(TCommandContext& Context, int Index) {
   TParcelList* Parcels = Context.Host ? Context.Host->Canvas().Parcels : nullptr;
@@ -66,14 +74,14 @@ void SayParcelPoint(const char* Text) {
 
 }  // namespace
 
-bool TCmdSurvey::ParcelStep(TCommandContext& Context, int32_t Index) {
-  switch (Index) {
+bool TCmdSurvey::ParcelStep(TCommandContext& Context, const TItemClick& Click) {
+  switch (Click.Index) {
     case 61:
       ParcelPoints.clear();
       ShowSurveyMenu(Context, 61);
       return true;
     case 611: case 612: case 6111: case 6112:
-      CollectParcelPoint(Context, Index < 6000);
+      CollectParcelPoint(Context, Click.Index < 6000);
       return true;
     case 6113:
       EndParcelCollection(Context);
@@ -90,6 +98,18 @@ bool TCmdSurvey::ParcelStep(TCommandContext& Context, int32_t Index) {
     case 641: case 642:
       ShowAreaTable(Context);
       return true;
+    case 6411: case 6412:
+      PasteAreaTable(Context, Click);
+      return true;
+    case 6413:
+      CycleAreaTableAnchor(Context);
+      return true;
+    case -64:
+      LeaveAreaTable(Context);
+      return true;
+    case -641:
+      DropAreaTable(Context);
+      return true;
     case 62: {
       const int Picked = PickLot(Context, true);
       TMvkKakuti* Parcel = ParcelAt(Context, Picked);
@@ -101,7 +121,7 @@ bool TCmdSurvey::ParcelStep(TCommandContext& Context, int32_t Index) {
       return true;
     }
     case 621: case 622:
-      ChangeParcelPoint(Context, Index == 622);
+      ChangeParcelPoint(Context, Click.Index == 622);
       return true;
     case 6211: case 6212:
       PlaceParcelPoint(Context);
@@ -122,7 +142,7 @@ bool TCmdSurvey::ParcelStep(TCommandContext& Context, int32_t Index) {
     case 631: case 632:
       DeleteParcel(Context);
       return true;
-    case -61: case -63: case -64:
+    case -61: case -63:
       ShowSurveyMenu(Context, 6);
       return true;
     default:
@@ -252,12 +272,75 @@ void TCmdSurvey::EndParcelCollection(TCommandContext& Context) {
   ShowSurveyMenu(Context, 61);
 }
 
-// The table is shown to read and copy; its paste into the drawing is not
-// offered from here yet.
 void TCmdSurvey::ShowAreaTable(TCommandContext& Context) {
   const int Index = PickLot(Context, true);
   if (ParcelAt(Context, Index) == nullptr) return;
-  if (Host->ShowParcelAreaTable(Index)) mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
+  Context.State.CmdStep = 0;
+  if (Host->ShowParcelAreaTable(Index) && OfferAreaTable(Context)) return;
+  ShowSurveyMenu(Context, 64);
+}
+
+bool TCmdSurvey::OfferAreaTable(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  TMemoBlock& Memo = MemoBlock();
+  Memo.Table = Host->AreaTableToPaste();
+  if (!Memo.Table.Valid()) return false;
+  if (S.CurrentTextKind != 0) S.CurrentTextKind = Context.Host->ToolTextKind();
+  StartTablePaste(Context.MenuP, S, Memo.Block, Context.Host->Canvas(), Memo.Table, S.CurrentTextKind, S.MemoAnchor,
+                  -1, kAreaTableLevel);
+  // The window covered the drawing; the repaint leaves no frame behind.
+  Memo.Block.FrameShown = false;
+  Context.Host->Canvas().Invalidate();
+  return true;
+}
+
+void TCmdSurvey::PasteAreaTable(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  TFPoint P;
+  if (!GetInputPoint(Context, Click.Index == 6412, true, P)) return;
+  TMemoBlock& Memo = MemoBlock();
+  const TTablePasteCounts Made = Memo.Block.PasteTable(Canvas, P, S.MemoAnchor, Memo.Table, Host->AreaTableStyle(S));
+  Canvas.ScreenChanged();
+  if (CloseCommandStep(Context, QStringLiteral("求積表貼付"))) {
+    Context.Host->UpdateCounters(Made.Lines, lkLines);
+    Context.Host->UpdateCounters(Made.Texts, lkTexts);
+  }
+  Context.MenuP.DrawBasePointMark(kAreaTableNoMark, true);
+  S.RubberMode = 1;
+  S.CmdMode = 0;
+  S.CmdStep = kAreaTablePastedStep;
+  ShowSurveyMenu(Context, 64);
+}
+
+void TCmdSurvey::CycleAreaTableAnchor(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep != kAreaTableAnchorStep) {
+    MemoBlock().Block.EraseFrame(Context.Host->Canvas());
+    S.CmdStep = kAreaTableAnchorStep;
+  }
+  S.RubberMode = 1;
+  S.MemoAnchor = static_cast<uint8_t>(S.MemoAnchor >= 9 ? 1 : S.MemoAnchor + 1);
+  Context.MenuP.DrawBasePointMark(S.MemoAnchor, true);
+}
+
+void TCmdSurvey::LeaveAreaTable(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  const bool JustPasted = S.CmdStep == kAreaTablePastedStep;
+  S.CmdStep = 0;
+  if (JustPasted && TakeBackCommittedStep(Context) && OfferAreaTable(Context)) return;
+  ShowSurveyMenu(Context, 6);
+}
+
+// Esc while the table follows the mouse: the frame comes off and another
+// parcel may be picked (the window stays until the category switch).
+void TCmdSurvey::DropAreaTable(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  MemoBlock().Block.EraseFrame(Context.Host->Canvas());
+  Context.MenuP.DrawBasePointMark(kAreaTableNoMark, true);
+  S.RubberMode = 1;
+  S.CmdMode = 0;
+  S.CmdStep = 0;
   ShowSurveyMenu(Context, 64);
 }
 

@@ -19,6 +19,8 @@
 // its first level in the "just created" step, where Esc takes back exactly
 // what it made.
 
+#include <functional>
+
 #include "commands/CommandHandler.h"
 
 class TMvkArc;
@@ -62,6 +64,7 @@ class TCmdTangent : public TCommandHandler {
   void ShowRadiusLevel(TCommandContext& Context, int32_t Level);
   void TakeRadius(TCommandContext& Context, int32_t Level, Extended Value);
   void FirstFilletElement(TCommandContext& Context, bool Read);
+  bool TakeFirstElement(TCommandContext& Context, bool Read, const std::function<TMvkData*()>& Pick);
   void SecondFilletElement(TCommandContext& Context, bool Read);
   bool PickFilletEntity(TCommandContext& Context, TMvkData*& Picked);
   void ConstructFillet(TCommandContext& Context);

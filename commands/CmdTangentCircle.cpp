@@ -96,20 +96,20 @@ bool TCmdTangent::PickFilletEntity(TCommandContext& Context, TMvkData*& Picked) 
   return Picked != nullptr;
 }
 
-void TCmdTangent::FirstFilletElement(TCommandContext& Context, bool Read) {
+// The first element of a fillet or of a circle on three elements: a read
+// point, or the entity Pick gives, held in the pick colour. False when
+// nothing was taken.
+bool TCmdTangent::TakeFirstElement(TCommandContext& Context, bool Read, const std::function<TMvkData*()>& Pick) {
   TCommandState& S = Context.State;
   if (Read) {
     TFPoint P;
-    if (!ReadPickedEntity(Context, true, false, P)) return;
+    if (!ReadPickedEntity(Context, true, false, P)) return false;
     S.StartPoint = P;
     S.PickedEntity2 = nullptr;
     FirstIsEntity = false;
   } else {
-    TMvkData* Picked = nullptr;
-    if (!PickFilletEntity(Context, Picked)) {
-      mvk::Beep();
-      return;
-    }
+    TMvkData* Picked = Pick();
+    if (Picked == nullptr) return false;
     S.PickedEntity2 = Picked;
     FirstIsEntity = true;
     Hold(Context, Picked, true);
@@ -119,7 +119,16 @@ void TCmdTangent::FirstFilletElement(TCommandContext& Context, bool Read) {
   S.PickedEntity = nullptr;
   SecondIsEntity = false;
   S.CmdStep = 0;
-  ShowRadiusLevel(Context, 21);
+  return true;
+}
+
+void TCmdTangent::FirstFilletElement(TCommandContext& Context, bool Read) {
+  const auto Pick = [&]() -> TMvkData* {
+    TMvkData* Picked = nullptr;
+    if (!PickFilletEntity(Context, Picked)) mvk::Beep();
+    return Picked;
+  };
+  if (TakeFirstElement(Context, Read, Pick)) ShowRadiusLevel(Context, 21);
 }
 
 void TCmdTangent::SecondFilletElement(TCommandContext& Context, bool Read) {
@@ -264,25 +273,7 @@ bool TCmdTangent::ThreeElementStep(TCommandContext& Context, int32_t Index) {
 }
 
 void TCmdTangent::ThreeFirst(TCommandContext& Context, bool Read) {
-  TCommandState& S = Context.State;
-  if (Read) {
-    TFPoint P;
-    if (!ReadPickedEntity(Context, true, false, P)) return;
-    S.StartPoint = P;
-    S.PickedEntity2 = nullptr;
-    FirstIsEntity = false;
-  } else {
-    const TPicked Line = PickReported(Context, lkLines);
-    if (!Line) return;
-    S.PickedEntity2 = Line.Data;
-    FirstIsEntity = true;
-    Hold(Context, Line.Data, true);
-    S.CmdMode = kPickedMode;
-  }
-  S.PickedEntity = nullptr;
-  SecondIsEntity = false;
-  S.CmdStep = 0;
-  ShowLevel(Context, 31);
+  if (TakeFirstElement(Context, Read, [&] { return PickReported(Context, lkLines).Data; })) ShowLevel(Context, 31);
 }
 
 void TCmdTangent::ThreeSecond(TCommandContext& Context, bool Read) {

@@ -87,6 +87,13 @@ bool TCmdText::TableStep(TCommandContext& Context, const TItemClick& Click) {
     case -9:
       ReviseTable(Context);
       return true;
+    case kTextPlaceKeptTable:
+      // The measurement panel's table, kept by its window: placed at once,
+      // as an interrupt that gives the measurement back after the paste.
+      if (OfferTable(Context)) return true;
+      TextHost->FreeTable();
+      if (S.InterruptMode != -1) RestoreCommandState(Context.MenuP, S);
+      return true;
     case 0:
       // Only the table's own step, and only while nothing came after it.
       if (S.CmdStep != kTablePastedStep) return false;

@@ -47,7 +47,8 @@ void TCmdTransform::ResetRememberedValues() {
 }
 
 std::vector<TCommandMenu> TCmdTransform::Menus() const {
-  return {
+  std::vector<TCommandMenu> All = Macro.Menus();
+  std::vector<TCommandMenu> Own{
       {1, {"", ""}, true, kTransformRangeStart, NoInputValues},
       {11, {"", ""}, true, kTransformLinesEnd, NoInputValues},
       {111, {"", "", "範囲確定"}, true, kTransformAdd, NoInputValues},
@@ -59,10 +60,13 @@ std::vector<TCommandMenu> TCmdTransform::Menus() const {
       {2, {"", "", "【実線のみ】"}, true, kEnvelopeStart, NoInputValues},
       {21, {"", ""}, true, kEnvelopeEnd, NoInputValues},
   };
+  All.insert(All.end(), Own.begin(), Own.end());
+  return All;
 }
 
 void TCmdTransform::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
+  if (Macro.ItemClick(Context, Click)) return;
   if (RangeStep(Context, Click) || OriginStep(Context, Click) || PlaceStep(Context, Click)) return;
   EnvelopeStep(Context, Click);
 }
@@ -73,11 +77,6 @@ bool TCmdTransform::RangeStep(TCommandContext& Context, const TItemClick& Click)
     case 1:
       ShowRangeStartMenu(Context);
       MouseCursor(Context);
-      return true;
-    case 3:
-    case 4:
-      // The line transform macro and the external transform come later.
-      mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
       return true;
     case -1:
       Context.Host->SetPenCursor();
@@ -137,20 +136,7 @@ void TCmdTransform::RangeEnd(TCommandContext& Context, bool Right) {
   }
 }
 
-void TCmdTransform::Toggle(TCommandContext& Context, bool Texts) {
-  const TPicked P = Texts ? PickAt(Context, Context.State.MousePixel, lkTexts)
-                          : PickFirst(Context, Context.State.MousePixel,
-                                      {lkDots, lkLines, lkCurves, lkArcs, lkPaints, lkImages, lkSizes});
-  if (P) {
-    ShowHeld(Context, *P.Data, P.Data->State != stSelected);
-    return;
-  }
-  if (Texts) {
-    Context.Host->ShowStepMenu(Context.State.MousePixel);
-  } else {
-    ReportNothingRead();
-  }
-}
+void TCmdTransform::Toggle(TCommandContext& Context, bool Texts) { ToggleAtPointer(Context, Texts); }
 
 void TCmdTransform::EscapeSelection(TCommandContext& Context) {
   TCommandState& S = Context.State;

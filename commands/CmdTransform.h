@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 
+#include "commands/CmdTransformMacro.h"
 #include "commands/CommandHandler.h"
 #include "core/MvkTypes.h"
 
@@ -36,6 +37,9 @@ class TCmdTransform : public TCommandHandler {
   // again.
   std::array<Extended, 2> OffsetInput{0, 0};
   std::array<Extended, 2> ScaleInput{1, 1};
+
+  // Items 3 and 4: line symbols and external transforms.
+  TCmdTransformMacro Macro;
 
  private:
   // ---- range (CmdTransform.cpp) ----

@@ -34,6 +34,7 @@
 #include "commands/CmdText.h"
 #include "commands/CmdTransform.h"
 #include "commands/CmdTransformCleanUp.h"
+#include "commands/CmdTransformMacroMainFormHost.h"
 #include "commands/CmdOptionsMainFormHost.h"
 #include "commands/CmdTextEditMainFormHost.h"
 #include "commands/CmdTextMainFormHost.h"
@@ -72,6 +73,10 @@ void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) 
       ->SetWindow(std::make_unique<TCmdDimensionMainFormHost>(Form));
   Dispatcher.AddHandler(std::make_unique<TCmdMove>(), {TCmdMove::MoveCategory, TCmdMove::CopyCategory});
   Dispatcher.AddHandler(std::make_unique<TCmdTransform>(), {TCmdTransform::Category});
+  static_cast<TCmdTransform*>(Dispatcher.HandlerOf(TCmdTransform::Category))
+      ->Macro.SetWindow(std::make_unique<TCmdTransformMacroMainFormHost>(Form));
+  static_cast<TCmdTransform*>(Dispatcher.HandlerOf(TCmdTransform::Category))
+      ->Macro.SetShapeCommand(static_cast<TCmdShape*>(Dispatcher.HandlerOf(TCmdShape::Category)));
   Dispatcher.AddHandler(std::make_unique<TCmdCleanUp>(), {TCmdCleanUp::Category});
   static_cast<TCmdOptions*>(Dispatcher.HandlerOf(TCmdOptions::Category))
       ->SetWindow(std::make_unique<TCmdOptionsMainFormHost>(Form));

@@ -70,6 +70,19 @@ void ShowHeld(TCommandContext& Context, TMvkData& Data, bool Held) {
   DrawEntity(Context, Data, 0);
 }
 
+void ToggleAtPointer(TCommandContext& Context, bool Texts, bool StepMenuOnMiss) {
+  const QPoint Pixel = Context.State.MousePixel;
+  const TPicked P = Texts ? PickAt(Context, Pixel, lkTexts)
+                          : PickFirst(Context, Pixel, {lkDots, lkLines, lkCurves, lkArcs, lkPaints, lkImages, lkSizes});
+  if (P) {
+    ShowHeld(Context, *P.Data, P.Data->State != stSelected);
+  } else if (Texts && StepMenuOnMiss) {
+    Context.Host->ShowStepMenu(Pixel);
+  } else {
+    ReportNothingRead();
+  }
+}
+
 void DrawEntity(TCommandContext& Context, TMvkData& Data, int Mode) {
   if (Context.Host == nullptr) return;
   Context.Host->Canvas().DrawData(Data, Mode);

@@ -44,6 +44,11 @@ void ReportNothingRead();
 
 // Shows Data held (state 1) or let go (state 0) and draws it.
 void ShowHeld(TCommandContext& Context, TMvkData& Data, bool Held);
+// A click that adds to or takes from a selection: the text (Texts) or the
+// other entity under the pointer held or let go. A miss beeps "読取可能
+// データ無し"; a right click on no text offers the step menu instead where
+// StepMenuOnMiss.
+void ToggleAtPointer(TCommandContext& Context, bool Texts, bool StepMenuOnMiss = true);
 // The held entity Data (null: none) is let go: shown normal again, the
 // picked entity forgotten, no band mode left. The caller forgets Data.
 void LetGoHeld(TCommandContext& Context, TMvkData* Data);

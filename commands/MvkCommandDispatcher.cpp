@@ -2,11 +2,38 @@
 
 #include <QString>
 
+#include "commands/CmdAttributePick.h"
+#include "commands/CmdTrash.h"
+#include "commands/CmdOptions.h"
 #include "commands/CommandInputKinds.h"
 #include "mainwindow/CommandHost.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/dialogs/Z16Dlg.h"
 #include "platform/UiServices.h"
 
-TMvkCommandDispatcher::TMvkCommandDispatcher(TMainForm& Form) { InstallCommandHandlers(*this, Form); }
+namespace {
+
+// The clean-up menu's item that opens the layer arrangement.
+constexpr int kLayerArrangeItem = 11;
+
+// The thumbnails' "レイヤ整理" runs the options command's layer arrangement,
+// so that both are one dialog with one undo step.
+void RunLayerArrange(TMainForm& Form) {
+  auto* Engine = dynamic_cast<TMvkCommandDispatcher*>(Form.Services().Commands.get());
+  TCommandHandler* Options = Engine != nullptr ? Engine->HandlerOf(TCmdOptions::Category) : nullptr;
+  if (Options == nullptr) return;
+  TCommandContext Context = Form.CommandContext();
+  TItemClick Click;
+  Click.Index = kLayerArrangeItem;
+  Options->ItemClick(Context, Click);
+}
+
+}  // namespace
+
+TMvkCommandDispatcher::TMvkCommandDispatcher(TMainForm& MainForm) : Form(&MainForm) {
+  InstallCommandHandlers(*this, MainForm);
+  TZ16Dlg::OnLayerArrange = RunLayerArrange;
+}
 
 void TMvkCommandDispatcher::AddHandler(std::unique_ptr<TCommandHandler> Handler,
                                        std::initializer_list<int> Categories) {
@@ -55,4 +82,24 @@ void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItem
 void TMvkCommandDispatcher::ResetRememberedValues() {
   CommandInputKinds() = TCommandInputKinds{};
   for (const auto& Handler : Handlers) Handler->ResetRememberedValues();
+}
+
+void TMvkCommandDispatcher::PickAttributes(TCommandContext& Context, int Button) {
+  if (Form == nullptr) {
+    TCommandDispatcher::PickAttributes(Context, Button);
+    return;
+  }
+  PickAttributesAt(*Form, Context, Button);
+}
+
+void TMvkCommandDispatcher::TrashOrRestoreEntity(TCommandContext& Context, int Mode) {
+  if (Form == nullptr) {
+    TCommandDispatcher::TrashOrRestoreEntity(Context, Mode);
+    return;
+  }
+  if (Mode == 0) {
+    TrashEntityAt(*Form, Context);
+  } else if (Mode == 1) {
+    RestoreTrashedEntity(*Form);
+  }
 }

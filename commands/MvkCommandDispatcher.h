@@ -39,6 +39,12 @@ class TMvkCommandDispatcher : public TCommandDispatcher {
   void MenuPItemClick(TCommandContext& Context, const TItemClick& Click) override;
   void MenuBtnsBtnClick(TCommandContext& Context) override;
   void ResetRememberedValues() override;
+  // The pointer operations outside the steps: the entity under
+  // State.MousePixel gives the current group, layer and pen (CmdAttributePick),
+  // or goes into the drawing's trash and comes back (CmdTrash). Without a
+  // window they are not available.
+  void PickAttributes(TCommandContext& Context, int Button) override;
+  void TrashOrRestoreEntity(TCommandContext& Context, int Mode) override;
 
  private:
   void RunSwitch(TCommandContext& Context);
@@ -49,6 +55,7 @@ class TMvkCommandDispatcher : public TCommandDispatcher {
   // further switch from inside one, so presets that lead from one category
   // to another and back end.
   int SwitchDepth = 0;
+  TMainForm* Form = nullptr;
 };
 
 // The operations the context's host offers, or stand-ins without a host.

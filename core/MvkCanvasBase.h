@@ -31,6 +31,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QPainter>
+#include <QRect>
+#include <QRegion>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -151,6 +153,8 @@ class TMvkCanvasBase {
   int32_t RefSize = 518;
   TViewState FitCheckView;
   Extended PaintedZoom = 0.0L;
+  // Paints begun so far: what the drawing passes remember for one paint.
+  uint64_t PaintCount = 0;
   Extended FitZoom = 0.0L;
   int32_t PaperLength = 420;
   Extended DispK = DefaultDispK;
@@ -349,6 +353,12 @@ class TMvkCanvasBase {
   virtual void Invalidate();
   // The screen image was drawn on outside Paint; a widget shows it.
   virtual void ScreenChanged() {}
+  // The part of the screen image changed since the last call, forgotten
+  // with it: the boxes the line, polyline and crosshair drawers noted, so
+  // that a band step shows only what it touched, or the whole screen when
+  // anything else drew on it (a paint, a text, a fill), which the image's
+  // cache key gives away.
+  QRegion TakeScreenChanges();
   // The control's cursor (ControlCursor) changed.
   virtual void ApplyCursor() {}
   // Puts the screen cursor back to the default (a second button pressed).
@@ -405,7 +415,42 @@ class TMvkCanvasBase {
   void EndGesture(int X, int Y);
   void DrawCaptionBar();
 
+  // Notes that a drawer drew on the screen only inside Area (pixels, the
+  // pen's width included): made before the drawer draws, so that drawing
+  // done before it by others is told apart.
+  class TScreenNote {
+   public:
+    explicit TScreenNote(TMvkCanvasBase& C)
+        : Canvas(C), Clean(C.Screen.cacheKey() == C.NotedKey), Needed(Clean && !C.AllChanged) {}
+    ~TScreenNote() {
+      Canvas.NoteDrawn(std::span<const QRect>(Areas.data(), Count), Clean);
+    }
+    TScreenNote(const TScreenNote&) = delete;
+    TScreenNote& operator=(const TScreenNote&) = delete;
+    // The box of the points, widened by the pen.
+    void Points(std::span<const QPoint> Points);
+    // A straight line from A to B as a few boxes along it: a long slanted
+    // line touches far less than its box.
+    void Segment(QPoint A, QPoint B);
+
+   private:
+    TMvkCanvasBase& Canvas;
+    bool Clean;
+    bool Needed;  // false: the whole screen counts as changed already (a paint)
+    std::array<QRect, 8> Areas;
+    std::size_t Count = 0;
+  };
+  // The box of the points widened by the pen.
+  QRect PenBox(std::span<const QPoint> Points) const;
+
  private:
+  // The boxes noted since TakeScreenChanges; past NotedMax they become one.
+  static constexpr std::size_t NotedMax = 64;
+  std::vector<QRect> Noted;
+  bool AllChanged = true;
+  qint64 NotedKey = 0;
+  void NoteDrawn(std::span<const QRect> Areas, bool Clean);
+
   // The canvas's own lists, used while no document is attached.
   std::array<std::unique_ptr<TMvkList>, 10> OwnLists;
   TSurveyPointList OwnSurveyPoints;

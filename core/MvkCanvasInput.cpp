@@ -62,6 +62,8 @@ void TMvkCanvasBase::DrawCrosshair(QPoint Pixel) {
     };
     const QPoint From = At(Span->first);
     const QPoint To = At(Span->second);
+    TScreenNote Note(*this);
+    Note.Segment(From, To);
     Canvas.MoveTo(From.x(), From.y());
     Canvas.LineTo(To.x(), To.y());
   }

@@ -378,6 +378,8 @@ void TMvkCanvasBase::DrawPatternSegment(QPoint A, QPoint B, uint8_t LineType) {
 
 void TMvkCanvasBase::DrawSparseDots(std::span<const QPoint> Points) {
   if (Points.empty()) return;
+  TScreenNote Note(*this);
+  Note.Points(Points);
   TSolidPen Solid(Canvas);
   {
     TDotBatch Dots(Canvas);
@@ -401,6 +403,8 @@ void TMvkCanvasBase::DrawSparseDots(std::span<const QPoint> Points) {
 }
 
 void TMvkCanvasBase::DrawPatternPolyline(std::span<const QPoint> Points, uint8_t LineType) {
+  TScreenNote Note(*this);
+  Note.Points(Points);
   DashCount = 0;
   if (Points.empty()) return;
   if (LineType == 9) {
@@ -453,6 +457,8 @@ void TMvkCanvasBase::MoveToPoint(TFPoint P) {
 }
 
 void TMvkCanvasBase::DrawTypedSegment(QPoint A, QPoint B, uint8_t LineType, bool IncludeEnd) {
+  TScreenNote Note(*this);
+  Note.Segment(A, B);
   if (LineType == 9) {
     DrawDottedSegment(A, B);
   } else if (IsPatternLineType(LineType)) {
@@ -721,7 +727,10 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
 
 void TMvkCanvasBase::DrawArrow(TMvkArrow& Arrow, int Mode) {
   const uint8_t Kept = CurLineType;
+  const TPenStyle KeptStyle = Canvas.Pen.Style;
+  // Solid whatever the entity drawn before left in the pen.
   CurLineType = 1;
+  Canvas.Pen.Style = psSolid;
   const TFPoint P = Arrow.GetPos();
   for (int Side = 1; Side <= 2; ++Side) {
     TFPoint Head;
@@ -729,6 +738,7 @@ void TMvkCanvasBase::DrawArrow(TMvkArrow& Arrow, int Mode) {
     DrawSegment(P, Head, Mode);
   }
   CurLineType = Kept;
+  Canvas.Pen.Style = KeptStyle;
 }
 
 void TMvkCanvasBase::DrawLineBox(TMvkLine& Line, TPenMode PenMode) {

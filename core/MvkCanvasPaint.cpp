@@ -1,7 +1,11 @@
 // The canvas's paint: the caption bar, the drawable area, the pen widths of
-// the zoom, then the owner draws the drawing through OnMvkPaint.
+// the zoom, then the owner draws the drawing through OnMvkPaint. And what
+// of the screen changed since the window last showed it.
 
 #include <QRect>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "core/MvkCanvasBase.h"
 
@@ -28,7 +32,82 @@ void TMvkCanvasBase::DrawCaptionBar() {
   C.TextAlignV = OldV;
 }
 
+QRect TMvkCanvasBase::PenBox(std::span<const QPoint> Points) const {
+  if (Points.empty()) return {};
+  int X1 = Points[0].x(), Y1 = Points[0].y(), X2 = X1, Y2 = Y1;
+  for (const QPoint& P : Points) {
+    X1 = std::min(X1, P.x());
+    Y1 = std::min(Y1, P.y());
+    X2 = std::max(X2, P.x());
+    Y2 = std::max(Y2, P.y());
+  }
+  // A wide pen spreads half its width each way; one pixel more for its
+  // rounding. Points far off the screen are cut to it first.
+  const int Spread = std::max(1, Canvas.Pen.Width) + 1;
+  const QRect Screen(-Spread, -Spread, Width() + 2 * Spread, Height() + 2 * Spread);
+  const auto Clamp = [](int V, int Lo, int Hi) { return std::clamp(V, Lo, Hi); };
+  X1 = Clamp(X1, Screen.left(), Screen.right());
+  X2 = Clamp(X2, Screen.left(), Screen.right());
+  Y1 = Clamp(Y1, Screen.top(), Screen.bottom());
+  Y2 = Clamp(Y2, Screen.top(), Screen.bottom());
+  return QRect(QPoint(X1 - Spread, Y1 - Spread), QPoint(X2 + Spread, Y2 + Spread));
+}
+
+void TMvkCanvasBase::TScreenNote::Points(std::span<const QPoint> Points) {
+  if (!Needed) return;
+  Areas[0] = Canvas.PenBox(Points);
+  Count = 1;
+}
+
+void TMvkCanvasBase::TScreenNote::Segment(QPoint A, QPoint B) {
+  if (!Needed) return;
+  // Pieces of at least 64 pixels; every pixel of the line lies within half
+  // a pixel of it, inside the widened box of its piece.
+  const int Long = std::max(std::abs(B.x() - A.x()), std::abs(B.y() - A.y()));
+  const auto Pieces = static_cast<std::size_t>(std::clamp(Long / 64, 1, static_cast<int>(Areas.size())));
+  const auto At = [&](std::size_t i) {
+    const double T = static_cast<double>(i) / static_cast<double>(Pieces);
+    return QPoint(static_cast<int>(std::lround(A.x() + T * (B.x() - A.x()))),
+                  static_cast<int>(std::lround(A.y() + T * (B.y() - A.y()))));
+  };
+  Count = 0;
+  for (std::size_t i = 0; i < Pieces; ++i) {
+    const QPoint Ends[2] = {At(i), At(i + 1)};
+    Areas[Count++] = Canvas.PenBox(Ends);
+  }
+}
+
+void TMvkCanvasBase::NoteDrawn(std::span<const QRect> Areas, bool Clean) {
+  NotedKey = Screen.cacheKey();
+  if (!Clean) AllChanged = true;
+  if (AllChanged) return;
+  const QRect Control(0, 0, Width(), Height());
+  for (const QRect& Area : Areas) {
+    const QRect R = Area.intersected(Control);
+    if (!R.isEmpty()) Noted.push_back(R);
+  }
+  if (Noted.size() <= NotedMax) return;
+  QRect All;
+  for (const QRect& R : Noted) All |= R;
+  Noted.assign(1, All);
+}
+
+QRegion TMvkCanvasBase::TakeScreenChanges() {
+  QRegion Changed;
+  if (AllChanged || Screen.cacheKey() != NotedKey) {
+    Changed = QRegion(0, 0, Width(), Height());
+  } else {
+    for (const QRect& R : Noted) Changed += R;
+  }
+  Noted.clear();
+  AllChanged = false;
+  NotedKey = Screen.cacheKey();
+  return Changed;
+}
+
 void TMvkCanvasBase::Paint() {
+  ++PaintCount;
+  AllChanged = true;
   RecomputeDotRadius();
   Canvas.Pen.Style = psSolid;
   Canvas.Brush.Style = bsSolid;

@@ -1,4 +1,5 @@
-// Bucket passes, emptying lists, input flags and the direction lock.
+// Bucket passes and their cull, emptying lists, input flags and the
+// direction lock.
 
 #include "core/MvkCanvasSelect.h"
 
@@ -12,6 +13,105 @@
 TMvkCanvasSelect::TMvkCanvasSelect() = default;
 
 TMvkCanvasSelect::~TMvkCanvasSelect() = default;
+
+// ---- what the passes hand to the renderers ----
+//
+// A bucket pass over a document list hands the renderers only the entities
+// whose extent comes near the screen, found through the list's grid of
+// extents, so that a zoomed-in paint of a large drawing does no work for
+// what lies off the screen. The box asked for is a superset of every
+// renderer's own cull: the whole control (the caption bar too), widened by
+// what may be drawn past an extent (pens, marks, the characters standing on
+// a text's baseline) and by the drag offset, which moves what is drawn. So
+// whatever the index leaves out the renderer would have left out as well,
+// and the picture is the one the walk of every entity gives.
+
+namespace {
+
+// Pixels around the screen that pens, point marks and arrow heads may
+// reach from an entity whose extent lies just outside.
+constexpr int ScreenMarginPixels = 64;
+// Below this many items a walk costs less than asking.
+constexpr int MinCulledCount = 256;
+// How many entities ahead of the one drawn a pass asks for.
+constexpr int CulledFetchDistance = 8;
+
+float OwnRiseOf(const TMvkText* Text) {
+  if (Text == nullptr || Text->GetTextKind() != 0) return 0.0f;
+  return static_cast<float>(std::abs(static_cast<double>(Text->CharHeight)) / 10.0);
+}
+
+}  // namespace
+
+float TMvkCanvasSelect::ReachPastExtent(const TMvkList& List, int ListKind) {
+  if (ListKind != lkTexts && ListKind != lkSizes) return 0.0f;
+  // The characters stand on the baseline up to their kind's height (and
+  // may hang below it by less); the renderer tests the baseline against
+  // the view widened by that height.
+  float Rise = 0.0f;
+  for (int Kind = 1; Kind < static_cast<int>(CharSets.size()); ++Kind) {
+    if (Kind == OwnStyleKind) continue;
+    Rise = std::max(Rise, std::abs(CharSets[static_cast<std::size_t>(Kind)].Height) / 10.0f);
+  }
+  TNearAnswer& A = NearAnswers[static_cast<std::size_t>(ListKind)];
+  if (A.List != &List || A.RiseStamp != List.ChangeStamp()) {
+    float Own = 0.0f;
+    for (int i = 0; i < List.Count(); ++i) {
+      TMvkData* D = List.Item(i);
+      if (auto* Text = dynamic_cast<TMvkText*>(D)) {
+        Own = std::max(Own, OwnRiseOf(Text));
+      } else if (auto* Dim = dynamic_cast<TMvkSize*>(D)) {
+        Own = std::max(Own, OwnRiseOf(Dim->Label.get()));
+      }
+    }
+    A.List = &List;
+    A.RiseStamp = List.ChangeStamp();
+    A.OwnRise = Own;
+    A.Stamp = 0;  // the answer was for another list
+  }
+  return std::max(Rise, A.OwnRise);
+}
+
+const std::vector<int32_t>* TMvkCanvasSelect::NearScreen(const TMvkList& List, int ListKind) {
+  if (!CullByIndex || ListKind < 0 || ListKind >= static_cast<int>(NearAnswers.size())) {
+    return nullptr;
+  }
+  // Pictures and objects draw grips and frames in pixels of their own.
+  if (ListKind == lkImages || ListKind == lkObjects) return nullptr;
+  if (List.Count() < MinCulledCount) return nullptr;
+  const Extended Zoom = View.Zoom;
+  if (!(Zoom > 0) || !std::isfinite(static_cast<double>(Zoom))) return nullptr;
+  int PenPixels = 1;
+  for (const uint8_t W : PenWidths) PenPixels = std::max<int>(PenPixels, W);
+  const Extended Pixels = ScreenMarginPixels + PenPixels + 2 * std::max(DotRadius, 0);
+  const Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
+  const Extended DX = std::abs(static_cast<Extended>(DragOffset.X));
+  const Extended DY = std::abs(static_cast<Extended>(DragOffset.Y));
+  const Extended Left = View.Origin.X, Bottom = View.Origin.Y;
+  const Extended Right = std::max<Extended>(ViewTopRight.X, Left + Width() / Zoom);
+  const Extended Top = std::max<Extended>(ViewTopRight.Y, Bottom + Height() / Zoom);
+  // With a quarter of the sheet or more in view most of the drawing is
+  // drawn anyway: walking costs less than making and asking the grid.
+  const Extended Sheet = static_cast<Extended>(PaperLength) * PaperLength / std::sqrt(2.0L);
+  if ((Right - Left) * (Top - Bottom) * 4 >= Sheet) return nullptr;
+  const TFPoint Low{static_cast<float>(Left - Margin - DX), static_cast<float>(Bottom - Margin - DY)};
+  const TFPoint High{static_cast<float>(Right + Margin + DX), static_cast<float>(Top + Margin + DY)};
+  if (!std::isfinite(Low.X) || !std::isfinite(Low.Y) || !std::isfinite(High.X) ||
+      !std::isfinite(High.Y)) {
+    return nullptr;
+  }
+  TNearAnswer& A = NearAnswers[static_cast<std::size_t>(ListKind)];
+  const bool Same = A.List == &List && A.Stamp == List.ChangeStamp() && A.Low.X == Low.X &&
+                    A.Low.Y == Low.Y && A.High.X == High.X && A.High.Y == High.Y;
+  if (Same && (!A.Walk || A.Paint == PaintCount)) return A.Walk ? nullptr : &A.Indices;
+  A.List = &List;
+  A.Stamp = List.ChangeStamp();
+  A.Paint = PaintCount;
+  A.Low = Low;
+  A.High = High;
+  A.Walk = !List.IndicesNear(Low, High, A.Indices);
+  return A.Walk ? nullptr : &A.Indices;
+}
 
 // ---- bucket passes ----
 
@@ -47,15 +147,34 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
                                   int ForcedState) {
   TMvkList* List = PassList(FromCopy, ListKind);
   if (List == nullptr) return;
+  const int Count = List->LayerCount(Group, Layer);
+  if (Count == 0) return;
   const int Start = List->LayerStart(Group, Layer);
-  const int End = Start + List->LayerCount(Group, Layer);
-  for (int i = Start; i < End; ++i) {
+  const int End = Start + Count;
+  const auto DrawAt = [&](int i) {
     TMvkData* Data = List->Item(i);
-    if (Data == nullptr || Data->State == stDeleted) continue;
+    if (Data == nullptr || Data->State == stDeleted) return;
     const uint8_t Kept = Data->State;
     if (ForcedState >= 0) Data->SetState(static_cast<uint8_t>(ForcedState));
     DrawPassEntity(*Data, Mode, ListKind);
     Data->SetState(Kept);
+  };
+  // The copy lists change under every move of a preview: always walked.
+  const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
+  // The entities lie scattered in memory: each is asked for a few draws
+  // before its turn, so that it has arrived when it comes.
+  if (Near == nullptr) {
+    for (int i = Start; i < End; ++i) {
+      if (End - i > CulledFetchDistance) __builtin_prefetch(List->Item(i + CulledFetchDistance));
+      DrawAt(i);
+    }
+    return;
+  }
+  const auto First = std::lower_bound(Near->begin(), Near->end(), Start);
+  const auto Last = std::lower_bound(First, Near->end(), End);
+  for (auto It = First; It != Last; ++It) {
+    if (Last - It > CulledFetchDistance) __builtin_prefetch(List->Item(*(It + CulledFetchDistance)));
+    DrawAt(*It);
   }
 }
 
@@ -81,13 +200,23 @@ void TMvkCanvasSelect::DrawLayerLinework(int Group, int Layer, bool Grey) {
 void TMvkCanvasSelect::DrawPaintsBackwards(int Group, int Layer, int Mode, bool Background) {
   TMvkList* List = DocLists[lkPaints];
   if (List == nullptr) return;
+  const int Count = List->LayerCount(Group, Layer);
+  if (Count == 0) return;
   const int Start = List->LayerStart(Group, Layer);
-  for (int i = Start + List->LayerCount(Group, Layer) - 1; i >= Start; --i) {
+  const auto DrawAt = [&](int i) {
     auto* Paint = dynamic_cast<TMvkPaint*>(List->Item(i));
-    if (Paint == nullptr || Paint->State == stDeleted) continue;
-    if ((Paint->BrushStyle == bsClear) != Background) continue;
+    if (Paint == nullptr || Paint->State == stDeleted) return;
+    if ((Paint->BrushStyle == bsClear) != Background) return;
     DrawPaint(*Paint, Mode);
+  };
+  const std::vector<int32_t>* Near = NearScreen(*List, lkPaints);
+  if (Near == nullptr) {
+    for (int i = Start + Count - 1; i >= Start; --i) DrawAt(i);
+    return;
   }
+  const auto First = std::lower_bound(Near->begin(), Near->end(), Start);
+  const auto Last = std::lower_bound(First, Near->end(), Start + Count);
+  for (auto It = Last; It != First;) DrawAt(*--It);
 }
 
 void TMvkCanvasSelect::DrawPaintLayer(int Group, int Layer, int Mode) {

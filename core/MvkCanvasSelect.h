@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/MvkCanvasTools.h"
 
@@ -38,6 +39,12 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
 
   TMvkCanvasSelect();
   ~TMvkCanvasSelect() override;
+
+  // The bucket passes over the document's lists hand the renderers only
+  // the entities whose extent comes near the screen (TMvkList::IndicesNear),
+  // before any layout or glyph work; off, every entity of a bucket goes to
+  // the renderers, which cull it themselves. The picture is the same.
+  bool CullByIndex = true;
 
   // ---- bucket passes ----
   // Every entity of bucket (Group, Layer) of copy list (FromCopy) or
@@ -155,6 +162,29 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   void DrawBucket(bool FromCopy, int Group, int Layer, int Mode, int ListKind, int ForcedState);
   void DrawPassEntity(TMvkData& Data, int Mode, int ListKind);
   void DrawPaintsBackwards(int Group, int Layer, int Mode, bool Background);
+
+  // One list's answer to "what lies near the screen", kept while the list,
+  // the view and the text kinds stay as they were, so that the 256 buckets
+  // of a paint ask once. A walk answer is kept for one paint only: the
+  // list's grid is remade at the second question after a change.
+  struct TNearAnswer {
+    const TMvkList* List = nullptr;
+    uint64_t Stamp = 0;
+    uint64_t Paint = 0;  // PaintCount when a walk was the answer
+    TFPoint Low{}, High{};
+    bool Walk = true;
+    std::vector<int32_t> Indices;
+    // Kind-0 texts carry their own height: the tallest of the list's, kept
+    // for the stamp it was measured at.
+    uint64_t RiseStamp = 0;
+    float OwnRise = 0.0f;
+  };
+  std::array<TNearAnswer, 10> NearAnswers;
+  // The indices of the document list ListKind near the screen, ascending,
+  // or null when its buckets are to be walked whole.
+  const std::vector<int32_t>* NearScreen(const TMvkList& List, int ListKind);
+  // How far past its extent an entity of the list may draw, in mm.
+  float ReachPastExtent(const TMvkList& List, int ListKind);
   // The ends of a mirror axis; false when there is none.
   bool MirrorAxis(TFPoint P, const TMvkLine* Axis, TFPoint& A, TFPoint& B) const;
   void ApplyOne(TMvkData& Data, uint8_t ListKind, int Op, int Redraw, TFPoint P, TFPoint D,

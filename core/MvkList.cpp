@@ -20,6 +20,12 @@ void StampBucket(TMvkData& D, int Group, int Layer) {
   D.Layer = static_cast<uint8_t>(Layer);
 }
 
+// Every list change takes the next stamp of the program, so that two
+// lists, or a list freed and another made at its address, never share one.
+std::atomic<uint64_t> StampSource{0};
+
+uint64_t NextStamp() { return StampSource.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 }  // namespace
 
 // A counting sort: the keys are the 256 buckets, and the readers sort
@@ -89,7 +95,7 @@ void TMvkList::TBucket::Clear() {
 
 // --------------------------------------------------------------------- list
 
-TMvkList::TMvkList(uint8_t Kind) : ListKind(Kind) {}
+TMvkList::TMvkList(uint8_t Kind) : ListKind(Kind), Stamp(NextStamp()) {}
 
 TMvkList::~TMvkList() = default;
 
@@ -139,6 +145,12 @@ bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out)
       Out.clear();
       return false;
     }
+    // A box the grid would not answer (most of the drawing in view) is
+    // walked without remaking it.
+    if (Index->WouldWalk(Low, High)) {
+      Out.clear();
+      return false;
+    }
     Index.reset();
   }
   if (!Index) Index = std::make_unique<TMvkListIndex>(*this);
@@ -148,6 +160,7 @@ bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out)
 // A change of the list is never made while another thread reads it, so
 // marking the grid needs no lock.
 void TMvkList::Touch() const {
+  Stamp = NextStamp();
   if (!Index) return;
   Index->Stale = true;
   Index->AskedSinceStale = false;

@@ -142,6 +142,10 @@ class TMvkList {
   bool IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
   // Marks the grid out of date: an item's geometry changed in place.
   void Touch() const;
+  // Changes at every change of the list and every Touch, and is never the
+  // same for two lists: an answer of IndicesNear kept by a caller holds
+  // while this stays.
+  uint64_t ChangeStamp() const { return Stamp; }
 
   // Whole-group transforms. Each item of the group: Rotate (-Angle) when
   // Angle is not 0, Scale (SX, SY), Rotate (Angle): the factors act along
@@ -228,6 +232,7 @@ class TMvkList {
   // change never runs beside a reader, so dropping it takes no lock).
   mutable std::unique_ptr<TMvkListIndex> Index;
   mutable std::mutex IndexLock;
+  mutable uint64_t Stamp = 0;
 
   // The bucket that holds Index, which must be in 0 .. Count () - 1.
   int BucketAt(int Index) const;

@@ -93,17 +93,22 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) {
   }
 }
 
+bool TMvkListIndex::WouldWalk(TFPoint Low, TFPoint High) const {
+  if (!(Low.X <= High.X && Low.Y <= High.Y)) return true;  // NaN or upside down: walk all
+  if (High.X < X0 || High.Y < Y0) return false;  // only the items kept aside
+  // Past a quarter of the cells, sorting the answer costs more than the
+  // walk it saves.
+  const int64_t Covered = static_cast<int64_t>(ColOf(High.X) - ColOf(Low.X) + 1) *
+                          (RowOf(High.Y) - RowOf(Low.Y) + 1);
+  return Covered * 4 > static_cast<int64_t>(Cols) * Rows;
+}
+
 bool TMvkListIndex::Near(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
   Out.clear();
-  if (!(Low.X <= High.X && Low.Y <= High.Y)) return false;  // NaN or upside down: walk all
+  if (WouldWalk(Low, High)) return false;
   // Every filed item starts at or above and right of (X0, Y0); beyond the
   // grid's other sides the cells at its edge stand for the rest.
   if (High.X >= X0 && High.Y >= Y0) {
-    // Past a quarter of the cells, sorting the answer costs more than the
-    // walk it saves.
-    const int64_t Covered = static_cast<int64_t>(ColOf(High.X) - ColOf(Low.X) + 1) *
-                            (RowOf(High.Y) - RowOf(Low.Y) + 1);
-    if (Covered * 4 > static_cast<int64_t>(Cols) * Rows) return false;
     // One cell more down and left than the longest item takes the rounding
     // of the extents' sizes.
     const int C1 = ColOf(static_cast<double>(Low.X) - MaxW - CellW), C2 = ColOf(High.X);

@@ -24,6 +24,9 @@ class TMvkListIndex {
 
   // As TMvkList::IndicesNear.
   bool Near(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
+  // True when Near would answer the box with a walk (false) whatever the
+  // items: the box is not the right way up or covers too many cells.
+  bool WouldWalk(TFPoint Low, TFPoint High) const;
 
   // The list changed after the grid was made; AskedSinceStale: a question
   // was already answered with a walk since.

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view S) {
+std::string_view TrimSpacesAndTabs(std::string_view S) {
   const auto Blank = [](char C) { return C == ' ' || C == '\t'; };
   while (!S.empty() && Blank(S.front())) S.remove_prefix(1);
   while (!S.empty() && Blank(S.back())) S.remove_suffix(1);
@@ -17,7 +17,7 @@ std::string_view TrimBlanks(std::string_view S) {
 
 // A whole decimal number filling the whole text, with an optional sign.
 std::optional<int32_t> ParseWholeNumber(std::string_view S) {
-  S = TrimBlanks(S);
+  S = TrimSpacesAndTabs(S);
   // from_chars takes a minus sign but not a plus sign.
   if (S.size() > 1 && S.front() == '+' && S[1] != '-') S.remove_prefix(1);
   int32_t Value = 0;

@@ -93,3 +93,9 @@ class TMvkHeight : public TMvkText {
   std::unique_ptr<TMvkData> Clone() const override;
   void Assign(const TMvkData& Source) override;
 };
+
+// Whether the byte at S[I] may start a date or time field: "$", "%" or "&",
+// except a "%" right after a digit, which is a percentage ("5%d", "10%Off"):
+// a figure has no use for a day or a year glued to it. Screen and print
+// decide alike.
+bool StartsDateField(const std::string& S, std::size_t I);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/MvkNumbers.h"
+#include "core/MvkText.h"
 #include "platform/Canvas.h"
 #include "platform/Cp932.h"
 
@@ -148,6 +149,13 @@ bool IsCaretCode(char c) { return c != 0 && std::strchr("udocbB", c) != nullptr;
 
 }  // namespace
 
+bool StartsDateField(const std::string& S, std::size_t I) {
+  if (I >= S.size()) return false;
+  const char B = S[I];
+  if (B == '%') return I == 0 || S[I - 1] < '0' || S[I - 1] > '9';
+  return B == '$' || B == '&';
+}
+
 QString DateFieldText(char Prefix, char Letter, const QDateTime& Now) {
   if (Prefix != '$' && Prefix != '%' && Prefix != '&') return {};
   const QDate d = Now.date();
@@ -197,7 +205,7 @@ std::vector<TTextGlyph> LayoutText(const std::string& S, const TTextLine& Line,
       i += 2;
       continue;
     }
-    if (n == 1 && next != 0) {
+    if (n == 1 && next != 0 && StartsDateField(S, i)) {
       const QString field = DateFieldText(b, next, Now);
       if (!field.isEmpty()) {
         if (next == 'N') {

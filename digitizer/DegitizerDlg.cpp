@@ -76,6 +76,7 @@ TDegitizerDlg::TDegitizerDlg(TMvkDigitizerService& Service, QWidget* Parent) : Q
 
   auto* Buttons = new QDialogButtonBox(this);
   OKBtn = Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
   OKBtn->setDefault(true);
   QPushButton* CancelBtn = Buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OkClicked(); });
@@ -89,9 +90,12 @@ void TDegitizerDlg::BuildDeviceBox() {
   auto* L = new QHBoxLayout(GroupBox1);
   L->addWidget(new QLabel(QStringLiteral("使用機器："), GroupBox1));
   DeviceCB = new QComboBox(GroupBox1);
+  DeviceCB->setObjectName(QStringLiteral("DeviceCB"));
   L->addWidget(DeviceCB, 1);
   auto* Install = new QPushButton(QStringLiteral("ｲﾝｽﾄｰﾙ"), GroupBox1);
   auto* Uninstall = new QPushButton(QStringLiteral("ｱﾝｲﾝｽﾄｰﾙ"), GroupBox1);
+  Install->setObjectName(QStringLiteral("Button1"));
+  Uninstall->setObjectName(QStringLiteral("Button2"));
   L->addWidget(Install);
   L->addWidget(Uninstall);
   connect(Install, &QPushButton::clicked, this, [this] { InstallClicked(); });

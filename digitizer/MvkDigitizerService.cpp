@@ -5,6 +5,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "survey/SurveyWindowPlacement.h"
 
 const char* const TMvkDigitizerService::ReadingPrompt = "◆デジタイズ◆　読取機器を操作してください";
 
@@ -110,7 +111,6 @@ bool TMvkDigitizerService::StartReading(QString& Error) {
     return false;
   }
   Points.clear();
-  Joined.clear();
   for (const std::string& Init : Inits) SerialPort.Write(Init);
   Reader.StartReading();
   return true;
@@ -146,28 +146,61 @@ void TMvkDigitizerService::AxisRead() {
                       QString::fromUtf8(ReadingPrompt), {0, 0, 0}, kReadingLevel);
 }
 
-// Survey points are not made by the digitizer yet: every reading becomes an
-// auxiliary point, whichever the set-up chose.
 void TMvkDigitizerService::PointRead(TDPoint Offset) {
   TCommandState& State = Form.Command();
   State.CurrentPoint = TFPoint{static_cast<float>(State.StartPoint.X + Offset.X),
                                static_cast<float>(State.StartPoint.Y + Offset.Y)};
   TMvkCanvas& Canvas = *Form.CanvasP;
-  Canvas.PointTool(State.CurrentPoint, kAuxPointColour, 0, kCommit);
-  bool Line = false;
+  TReadPoint Read{State.CurrentPoint, false, -1};
+  if (Options.ReadAs == 0) {
+    Read.SurveyNumber = MakeSurveyPoint(State.CurrentPoint);
+    if (Read.SurveyNumber < 0) return;
+  } else {
+    Canvas.PointTool(State.CurrentPoint, kAuxPointColour, 0, kCommit);
+  }
   if (LinkState == 1 && Reader.Counter > 2) {
     Canvas.LineTool(State.CurrentPoint, State.SecondEndPoint, 0, kCommit);
-    Line = true;
+    Read.Joined = true;
   }
   Form.CommitUndo(kReadLabel);
-  if (Line) Form.UpdateCounters(1, lkLines);
+  if (Read.Joined) Form.UpdateCounters(1, lkLines);
   if (LinkState == 0) {
     LinkState = 1;
     ShowPenUp(false);
   }
-  Points.push_back(State.CurrentPoint);
-  Joined.push_back(Line);
+  Points.push_back(Read);
   State.SecondEndPoint = State.CurrentPoint;
+}
+
+bool TMvkDigitizerService::Placement(std::unique_ptr<survey::TSurveyPlacement>& Place) const {
+  TMvkCanvas* Canvas = Form.CanvasP;
+  if (Canvas == nullptr || Canvas->SurveyPoints == nullptr) return false;
+  Place = std::make_unique<survey::TSurveyPlacement>(
+      survey::WindowSurveyPlacement(Form, *Canvas->SurveyPoints, Canvas->UndoList));
+  return true;
+}
+
+int TMvkDigitizerService::MakeSurveyPoint(TFPoint P) {
+  std::unique_ptr<survey::TSurveyPlacement> Place;
+  if (!Placement(Place)) return -1;
+  const int Number = survey::MakeSurveyPoint(*Place, P, Options.NamePrefix);
+  if (TMvkServey* Point = survey::SurveyPointAt(Place->Points, Number)) Form.CanvasP->DrawSurveyPoint(*Point, dmNormal);
+  return Number;
+}
+
+void TMvkDigitizerService::RemoveSurveyPoint(int Number) {
+  std::unique_ptr<survey::TSurveyPlacement> Place;
+  if (!Placement(Place)) return;
+  TMvkServey* Point = survey::SurveyPointAt(Place->Points, Number);
+  if (Point == nullptr) return;
+  Form.CanvasP->DrawSurveyPoint(*Point, dmErase);
+  survey::RemoveSurveyPoint(*Place, Number);
+  // The point read again takes the number back.
+  if (Number == static_cast<int>(Place->Points.size()) - 1) {
+    if (Place->Log != nullptr) Place->Log->LogSurveyCount(Place->Points);
+    Place->Points.resize(static_cast<std::size_t>(Number));
+  }
+  Form.CanvasP->Invalidate();
 }
 
 void TMvkDigitizerService::PenUp() {
@@ -190,16 +223,20 @@ void TMvkDigitizerService::ShowPenUp(bool Shown) {
 void TMvkDigitizerService::TakeBackPoint() {
   if (Reader.Counter <= 2 || Points.empty()) return;
   TMvkCanvas& Canvas = *Form.CanvasP;
-  if (Joined.back()) {
+  const TReadPoint Last = Points.back();
+  if (Last.Joined) {
     Canvas.RemoveLast(lkLines);
     Form.UpdateCounters(-1, lkLines);
   }
-  Canvas.RemoveLast(lkAuxPoints);
+  if (Last.SurveyNumber >= 0) {
+    RemoveSurveyPoint(Last.SurveyNumber);
+  } else {
+    Canvas.RemoveLast(lkAuxPoints);
+  }
   Form.CommitUndo(kTakeBackLabel);
   Points.pop_back();
-  Joined.pop_back();
   Reader.TakeBack();
-  if (Reader.Counter > 2 && !Points.empty()) Form.Command().SecondEndPoint = Points.back();
+  if (Reader.Counter > 2 && !Points.empty()) Form.Command().SecondEndPoint = Points.back().P;
 }
 
 void TMvkDigitizerService::Lost() {

@@ -16,6 +16,9 @@
 
 class TMainForm;
 class TDegitizerDlg;
+namespace survey {
+struct TSurveyPlacement;
+}
 
 // The port settings of the set-up dialog.
 struct TDigitizerPortSettings {
@@ -74,6 +77,12 @@ class TMvkDigitizerService : public TDigitizerService, private TDigitizerSink {
   void Lost();
   void ShowPenUp(bool Shown);
   void CloseDialog();
+  // Survey points of the current drawing: one named by the set-up's prefix
+  // and its number, drawn (its number; -1 when the drawing has no list),
+  // and one taken away again, its number freed when it was the last.
+  bool Placement(std::unique_ptr<survey::TSurveyPlacement>& Place) const;
+  int MakeSurveyPoint(TFPoint P);
+  void RemoveSurveyPoint(int Number);
 
   TMainForm& Form;
   TRs232c SerialPort;
@@ -84,7 +93,12 @@ class TMvkDigitizerService : public TDigitizerService, private TDigitizerSink {
   TDigitizerReadOptions Preset;
   bool HasPreset = false;
   int LinkState = 2;  // 1 connect, 2 never connect, 0 pen up
-  // The points read, and whether a line ends at each (for "１点戻る").
-  std::vector<TFPoint> Points;
-  std::vector<bool> Joined;
+  // A point read: where, whether a line ends at it, its survey point
+  // number (-1 an auxiliary point), for "１点戻る".
+  struct TReadPoint {
+    TFPoint P;
+    bool Joined = false;
+    int SurveyNumber = -1;
+  };
+  std::vector<TReadPoint> Points;
 };

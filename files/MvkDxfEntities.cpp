@@ -223,7 +223,8 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R) {
   }
   const TFPoint P = Map.Map(X, Y);
   if (!IsFinitePoint(P)) return;
-  State.Add(lkDots, std::make_unique<TMvkDot>(P, 0, Colour, stNormal, LayerOf(C), 0));
+  State.Add(lkDots, std::make_unique<TMvkDot>(P, 0, Colour, stNormal, BucketLayer(LayerOf(C)),
+                                              BucketGroup(LayerOf(C))));
 }
 
 void TDxfEntityBuilder::Line(const TDxfRecord& R) {
@@ -252,7 +253,8 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R) {
   const uint8_t Colour = ColourOf(C);
   if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return;
   State.Add(lkLines,
-            std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(C), Colour, stNormal, LayerOf(C), 0));
+            std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(C), Colour, stNormal, BucketLayer(LayerOf(C)),
+                                              BucketGroup(LayerOf(C))));
 }
 
 void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
@@ -377,11 +379,12 @@ bool TDxfEntityBuilder::BulgeArc(const TDxfAffine& M, const TDxfVertex& A, const
 
 void TDxfEntityBuilder::MakeStraightCurve(const std::vector<TFPoint>& Points, uint8_t LineType,
                                           uint8_t Colour, uint8_t Layer) {
-  auto Curve = std::make_unique<TMvkCurve>(Points.front(), 0, LineType, Colour, stNormal, Layer, 0);
+  auto Curve = std::make_unique<TMvkCurve>(Points.front(), 0, LineType, Colour, stNormal, BucketLayer(Layer),
+                                           BucketGroup(Layer));
   Curve->SetCapacity(static_cast<int>(Points.size()) - 1);
   for (std::size_t i = 1; i < Points.size(); ++i) {
     Curve->Add(std::make_unique<TMvkLine>(Points[i - 1], 0, Points[i], LineType, Colour, stNormal,
-                                          Layer, 0));
+                                          BucketLayer(Layer), BucketGroup(Layer)));
   }
   State.Add(lkCurves, std::move(Curve));
 }
@@ -456,14 +459,15 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
   State.Add(lkArcs, std::make_unique<TMvkArc>(Centre, 0, static_cast<float>(FoldTwoPi(Tilt)),
                                               static_cast<float>(E), static_cast<float>(S),
                                               static_cast<float>(Flatness), Size, LineType,
-                                              Colour, stNormal, Layer, 0));
+                                              Colour, stNormal, BucketLayer(Layer),
+                                              BucketGroup(Layer)));
 }
 
 void TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical,
                                  const std::string& S, uint8_t Layer, uint8_t Anchor) {
   if (!IsFinitePoint(P)) return;
   auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
-                                      stNormal, Layer, 0);
+                                      stNormal, BucketLayer(Layer), BucketGroup(Layer));
   T->SetVertical(Vertical);
   T->Color = State.KindColour(Kind);
   T->FitToString(State.KindWidth(Kind), State.KindSpacing(Kind));

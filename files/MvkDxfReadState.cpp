@@ -40,7 +40,90 @@ TDxfAffine TDxfReadState::TopLevelMap() const {
   return TDxfAffine::Scaling(Factor, Factor) * TDxfAffine::Translation(-OriginX, -OriginY);
 }
 
+namespace {
+
+bool PlainLayerByte(unsigned char C) {
+  return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '-' ||
+         C == '_' || C >= 0x80;
+}
+
+int HexDigit(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  return -1;
+}
+
+// A decimal number 0..15 at the start of S, taken off it.
+bool TakeBucket(std::string_view& S, int& Value) {
+  std::size_t n = 0;
+  Value = 0;
+  while (n < S.size() && n < 2 && S[n] >= '0' && S[n] <= '9') Value = Value * 10 + (S[n++] - '0');
+  S.remove_prefix(n);
+  return n > 0 && Value <= 15;
+}
+
+}  // namespace
+
+std::string OwnDxfLayerName(int Group, int Layer, const std::string& Name) {
+  std::string Out = "LAY" + std::to_string(Group) + "_" + std::to_string(Layer);
+  if (Name.empty()) return Out;
+  Out += '_';
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  for (std::size_t i = 0; i < Name.size(); ++i) {
+    const auto C = static_cast<unsigned char>(Name[i]);
+    if (mvk::IsCp932LeadByte(C) && i + 1 < Name.size()) {
+      Out.append(Name, i++, 2);  // a double-byte character stays whole
+    } else if (PlainLayerByte(C)) {
+      Out += static_cast<char>(C);
+    } else {
+      Out += '$';
+      Out += Hex[C >> 4];
+      Out += Hex[C & 15];
+    }
+  }
+  return Out;
+}
+
+bool SplitOwnDxfLayerName(std::string_view S, int& Group, int& Layer, std::string& Name) {
+  if (S.substr(0, 3) != "LAY") return false;
+  S.remove_prefix(3);
+  if (!TakeBucket(S, Group) || S.empty() || S.front() != '_') return false;
+  S.remove_prefix(1);
+  if (!TakeBucket(S, Layer)) return false;
+  Name.clear();
+  if (S.empty()) return true;
+  if (S.front() != '_') return false;
+  for (std::size_t i = 1; i < S.size(); ++i) {
+    if (S[i] != '$') {
+      Name += S[i];
+      continue;
+    }
+    const int Hi = i + 2 < S.size() ? HexDigit(S[i + 1]) : -1;
+    const int Lo = Hi >= 0 ? HexDigit(S[i + 2]) : -1;
+    if (Lo < 0) return false;
+    Name += static_cast<char>(Hi * 16 + Lo);
+    i += 2;
+  }
+  return true;
+}
+
+bool TDxfReadState::TakeOwnLayer(std::string_view Name) {
+  int Group = 0, Layer = 0;
+  std::string Own;
+  if (!this->Own || !SplitOwnDxfLayerName(Name, Group, Layer, Own)) return false;
+  OwnLayers.emplace(Name, TOwnLayer{static_cast<uint8_t>(Group * 16 + Layer), std::move(Own)});
+  return true;
+}
+
 uint8_t TDxfReadState::LayerOf(std::string_view Name) const {
+  if (Own) {
+    const auto It = OwnLayers.find(Name);
+    if (It != OwnLayers.end()) return It->second.Slot;
+    int Group = 0, Layer = 0;
+    std::string Unused;
+    if (SplitOwnDxfLayerName(Name, Group, Layer, Unused)) return static_cast<uint8_t>(Group * 16 + Layer);
+  }
   for (std::size_t i = 0; i < LayerNames.size(); ++i) {
     if (LayerNames[i] == Name) return static_cast<uint8_t>(i);
   }
@@ -197,6 +280,14 @@ void TDxfReadState::Commit() {
     const auto It = LayerDefs.find(LayerNames[l]);
     if (It != LayerDefs.end() && It->second.Hidden && Doc.LayerStates[0][l] != 3)
       Doc.LayerStates[0][l] = 0;
+  }
+  // The layers of this program's own naming come back to their group and
+  // layer with their names (hidden ones stay hidden).
+  for (const auto& [Raw, L] : OwnLayers) {
+    const int g = BucketGroup(L.Slot), l = BucketLayer(L.Slot);
+    Doc.LayerNames[g][l] = mvk::Cp932Truncate(Decoder.ToCp932(L.Name), LayerNameBytes);
+    const auto It = LayerDefs.find(Raw);
+    if (It != LayerDefs.end() && It->second.Hidden && Doc.LayerStates[g][l] != 3) Doc.LayerStates[g][l] = 0;
   }
   if (NewScale > 0) {
     Doc.GroupScales[0] = static_cast<int32_t>(std::llround(NewScale * 100));

@@ -25,6 +25,19 @@
 
 struct TDxfReadContext;
 
+// The layer of an entity as the reader carries it: group x 16 + layer. A
+// file of another program has group 0 only; a file of this program names
+// each layer by its group and layer.
+inline uint8_t BucketLayer(uint8_t Slot) { return Slot & 15; }
+inline uint8_t BucketGroup(uint8_t Slot) { return static_cast<uint8_t>(Slot >> 4); }
+
+// This program's layer names: "LAY" group "_" layer, then "_" and the
+// layer's own name when it has one, every byte outside letters, digits,
+// "-", "_" and double-byte characters written as "$" and two hex digits.
+std::string OwnDxfLayerName(int Group, int Layer, const std::string& Name);
+// The group, layer and own name (CP932) of such a name; false for others.
+bool SplitOwnDxfLayerName(std::string_view Full, int& Group, int& Layer, std::string& Name);
+
 // A block of the BLOCKS section: its base point and its entities' pairs.
 struct TDxfBlock {
   std::string_view Name;
@@ -119,7 +132,19 @@ class TDxfReadState {
   // The map of the ENTITIES section: (value - origin) x factor.
   TDxfAffine TopLevelMap() const;
 
-  // Layer 0..14 of a layer name, 15 for any other.
+  // The layers of a file of this program: the slot (group x 16 + layer)
+  // and the layer's own name of each layer-table name.
+  struct TOwnLayer {
+    uint8_t Slot = 0;
+    std::string Name;
+  };
+  std::unordered_map<std::string_view, TOwnLayer> OwnLayers;
+  // Takes a LAYER table name of a file of this program; false when it is
+  // not one of this program's names (it is then mapped as any other).
+  bool TakeOwnLayer(std::string_view Name);
+
+  // Layer 0..14 of a layer name, 15 for any other; in a file of this
+  // program the slot (group x 16 + layer) its name gives.
   uint8_t LayerOf(std::string_view Name) const;
   // Colour 1..5 of a DXF colour number by order of first use, 6 beyond;
   // in a file of this program the number is the colour.

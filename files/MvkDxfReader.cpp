@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -290,6 +291,22 @@ int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& C
 }
 
 int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
+  // A mapped file costs no copy of its bytes: the reader's values are views
+  // into them, which live until the read has given its entities away.
+  if (auto* File = qobject_cast<QFileDevice*>(&Device); File && !File->isSequential()) {
+    const qint64 Start = File->pos();
+    const qint64 Length = File->size() - Start;
+    if (Length > 0 && Length <= std::numeric_limits<qsizetype>::max()) {
+      if (uchar* Mapped = File->map(Start, Length)) {
+        const QByteArray View =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), static_cast<qsizetype>(Length));
+        const int Result = ReadDxfDrawing(View, Doc, Ctx);
+        File->unmap(Mapped);
+        File->seek(Start + Length);
+        return Result;
+      }
+    }
+  }
   return ReadDxfDrawing(Device.readAll(), Doc, Ctx);
 }
 

@@ -35,7 +35,9 @@ struct TLayerEntry {
   void Close(TDxfReadState& State) {
     if (Open && Named && !State.LayerDefs.count(Name)) {
       State.LayerDefs.emplace(Name, Def);
-      if (State.LayerNames.size() < TDxfReadState::MaxLayerNames) {
+      if (State.TakeOwnLayer(Name)) {
+        // A layer of this program's own naming keeps its group and layer.
+      } else if (State.LayerNames.size() < TDxfReadState::MaxLayerNames) {
         State.LayerNames.push_back(Name);
       } else {
         State.MergedLayerNames.push_back(Name);

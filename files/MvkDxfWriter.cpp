@@ -19,6 +19,7 @@
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfOut.h"
+#include "files/MvkDxfReadState.h"
 #include "files/MvkDxfReader.h"
 
 namespace {
@@ -56,14 +57,12 @@ std::string_view LineTypeName(uint8_t LineType) {
   return LineType < Names.size() ? Names[LineType] : Names[0];
 }
 
-std::string LayerName(int Group, int Layer) {
-  return "LAY" + std::to_string(Group) + "_" + std::to_string(Layer);
-}
-
-T16x16<std::string> MakeLayerNames() {
+// "LAY" group "_" layer, with the layer's own name after it: this
+// program's reader takes back group, layer and name from it.
+T16x16<std::string> MakeLayerNames(const TMvkWorkData& Doc) {
   T16x16<std::string> Names;
   for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) Names[g][l] = LayerName(g, l);
+    for (int l = 0; l < 16; ++l) Names[g][l] = OwnDxfLayerName(g, l, Doc.LayerNames[g][l]);
   }
   return Names;
 }
@@ -104,7 +103,7 @@ class TDxfWriter {
   const TDxfWriteOptions& Options;
   const Extended Scale;
   const int ActiveGroup;
-  T16x16<std::string> LayerNames = MakeLayerNames();
+  T16x16<std::string> LayerNames = MakeLayerNames(Doc);
   TDxfOut Out;
   int32_t Handled = 0;
   int32_t Reported = 0;
@@ -282,7 +281,7 @@ void TDxfWriter::Layers() {
     for (int g = 0; g < 16; ++g) {
       if (!Used[g][l]) continue;
       Group(0, "LAYER");
-      Group(2, LayerName(g, l));
+      Group(2, LayerNames[g][l]);
       Group(70, "   64");
       // A hidden group or layer goes out as a layer switched off.
       const bool Hidden = Doc.GroupStates[g] == 0 || Doc.LayerStates[g][l] == 0;

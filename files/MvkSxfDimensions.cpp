@@ -74,16 +74,32 @@ static sxf::TPoint2 LinearDefinitionPoint(const sxf::TExtensionLine& E, double X
   return {E.X0, E.Y0};
 }
 
+// A dimension line of this program's writer with both marks outside: the
+// line runs from the first part's start to the second part's end and
+// splits at the marks into its two parts.
+static bool SplitAtMarks(const TSxfReadState& S, const sxf::TTerminator& A1, const sxf::TTerminator& A2) {
+  return S.OwnFile() && A1.Flag == 2 && A2.Flag == 2;
+}
+
 void ReadSxfLinearDimension(TSxfReadState& S, const sxf::TLinearDim& F) {
-  const sxf::TPoint2 D1 = LinearDefinitionPoint(F.Ext1, F.X1, F.Y1);
-  const sxf::TPoint2 D2 = LinearDefinitionPoint(F.Ext2, F.X2, F.Y2);
+  const bool Split = SplitAtMarks(S, F.Arrow1, F.Arrow2);
+  const sxf::TPoint2 D1 = LinearDefinitionPoint(F.Ext1, Split ? F.Arrow1.X : F.X1, Split ? F.Arrow1.Y : F.Y1);
+  const sxf::TPoint2 D2 = LinearDefinitionPoint(F.Ext2, Split ? F.Arrow2.X : F.X2, Split ? F.Arrow2.Y : F.Y2);
   TDimBuilder B(S, F.Style.Layer, dkLinear, S.DimensionPoint(D1.X, D1.Y),
                 S.DimensionPoint(D2.X, D2.Y));
-  B.Dim->DimLine1 = B.Placed(F.X1, F.Y1, F.X2, F.Y2);
   B.Dim->ExtLine1 = B.Ext(F.Ext1);
   B.Dim->ExtLine2 = B.Ext(F.Ext2);
-  B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, B.DimLine().GetEndPos()));
-  B.Dim->Mark2 = B.Mark(F.Arrow2, B.BearingTo(F.Arrow2, B.DimLine().GetPos()));
+  if (Split) {
+    B.Dim->DimLine1 = B.Placed(F.X1, F.Y1, F.Arrow1.X, F.Arrow1.Y);
+    B.Dim->DimLine2 = B.Placed(F.Arrow2.X, F.Arrow2.Y, F.X2, F.Y2);
+    const auto& Second = static_cast<const TMvkLine&>(*B.Dim->DimLine2);
+    B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, B.DimLine().GetPos()));
+    B.Dim->Mark2 = B.Mark(F.Arrow2, B.BearingTo(F.Arrow2, Second.GetEndPos()));
+  } else {
+    B.Dim->DimLine1 = B.Placed(F.X1, F.Y1, F.X2, F.Y2);
+    B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, B.DimLine().GetEndPos()));
+    B.Dim->Mark2 = B.Mark(F.Arrow2, B.BearingTo(F.Arrow2, B.DimLine().GetPos()));
+  }
   B.Finish(F.Label);
 }
 
@@ -114,6 +130,16 @@ void ReadSxfRadiusDimension(TSxfReadState& S, const sxf::TRadiusDim& F) {
 
 void ReadSxfDiameterDimension(TSxfReadState& S, const sxf::TDiameterDim& F) {
   const TFPoint P1 = S.DimensionPoint(F.X1, F.Y1), P2 = S.DimensionPoint(F.X2, F.Y2);
+  if (SplitAtMarks(S, F.Arrow1, F.Arrow2)) {
+    const TFPoint M1 = S.DimensionPoint(F.Arrow1.X, F.Arrow1.Y), M2 = S.DimensionPoint(F.Arrow2.X, F.Arrow2.Y);
+    TDimBuilder B(S, F.Style.Layer, dkDiameter, M1, M2);
+    B.Dim->DimLine1 = B.Straight(P1, M1);
+    B.Dim->DimLine2 = B.Straight(M2, P2);
+    B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, P1));
+    B.Dim->Mark2 = B.Mark(F.Arrow2, B.BearingTo(F.Arrow2, P2));
+    B.Finish(F.Label);
+    return;
+  }
   TDimBuilder B(S, F.Style.Layer, dkDiameter, P1, P2);
   B.Dim->DimLine1 = B.Straight(P1, P2);
   B.Dim->Mark1 = B.Mark(F.Arrow1, B.BearingTo(F.Arrow1, P2));

@@ -228,7 +228,7 @@ std::unique_ptr<TMvkText> SxfText(TSxfReadState& S, const sxf::TTextPart& P, int
 }
 
 void ReadSxfFeature(TSxfReadState& S, const sxf::TFeature& Feature) {
-  std::visit(
+  sxf::VisitFeature(
       [&S](const auto& F) {
         using T = std::decay_t<decltype(F)>;
         if constexpr (std::is_same_v<T, sxf::TPointMarker>) ReadPointMarker(S, F);

@@ -1,7 +1,9 @@
 #include "files/MvkSxfFile.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QFileInfo>
+#include <limits>
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkSxfReader.h"
@@ -26,10 +28,31 @@ bool ParseSxf(const QString& FileName, const QByteArray& Bytes, sxf::TDrawing& D
   return sxf::ReadAp202File(Data, Drawing, Error);
 }
 
+// The file's bytes parsed: straight from the mapped file where it can be
+// mapped, so that no copy of the whole file is held beside the records.
+bool ParseSxfFile(const QString& FileName, QIODevice& Device, sxf::TDrawing& Drawing, QString& Error) {
+  if (auto* File = qobject_cast<QFileDevice*>(&Device); File && !File->isSequential()) {
+    const qint64 Start = File->pos();
+    const qint64 Length = File->size() - Start;
+    if (Length > 0 && Length <= std::numeric_limits<qsizetype>::max()) {
+      if (uchar* Mapped = File->map(Start, Length)) {
+        const bool Ok = ParseSxf(FileName,
+                                 QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped),
+                                                         static_cast<qsizetype>(Length)),
+                                 Drawing, Error);
+        File->unmap(Mapped);
+        File->seek(Start + Length);
+        return Ok;
+      }
+    }
+  }
+  return ParseSxf(FileName, Device.readAll(), Drawing, Error);
+}
+
 bool ReadSxf(QIODevice& File, TDrawingReadJob& Job) {
   sxf::TDrawing Drawing;
   QString Error;
-  if (!ParseSxf(Job.FileName, File.readAll(), Drawing, Error)) {
+  if (!ParseSxfFile(Job.FileName, File, Drawing, Error)) {
     Job.ErrorText = Job.FileName + QStringLiteral(": ") + Error;
     if (Job.Mode != rmPreview) {
       mvk::ShowError(QString::fromUtf8(SxfMsgCannotRead) + QLatin1Char('\n') + Job.FileName +

@@ -51,7 +51,7 @@ std::vector<std::unique_ptr<TMvkData>> Outline(TSxfReadState& S, const sxf::TCom
                                                const TStyle& St) {
   std::vector<std::unique_ptr<TMvkData>> Out;
   for (const sxf::TFeature& F : C.Features) {
-    std::visit(
+    sxf::VisitFeature(
         [&](const auto& R) {
           using T = std::decay_t<decltype(R)>;
           if constexpr (std::is_same_v<T, sxf::TPolyline>) AddSegments(S, R.Points, St, Out);

@@ -18,7 +18,7 @@ namespace {
 std::set<int32_t> UsedColours(const sxf::TDrawing& D) {
   std::set<int32_t> Used;
   auto Add = [&Used](const sxf::TFeature& F) {
-    std::visit(
+    sxf::VisitFeature(
         [&Used](const auto& E) {
           if constexpr (requires { E.Style.Colour; }) {
             Used.insert(E.Style.Colour);
@@ -90,7 +90,7 @@ bool SplitOwnSxfLayerName(const std::string& Full, int& Group, int& Layer, std::
 }
 
 uint8_t TSxfReadState::OwnLayerGroup(const sxf::TFeature& F, uint8_t Fallback) const {
-  const int32_t Number = std::visit(
+  const int32_t Number = sxf::VisitFeature(
       [](const auto& E) -> int32_t {
         if constexpr (requires { E.Style.Layer; }) return E.Style.Layer;
         else return E.Layer;

@@ -82,6 +82,13 @@ sxf::TTerminator Terminator(const TSxfWriteState& S, const TMvkDot* Mark) {
   return {dynamic_cast<const TMvkArrow*>(Mark) ? 9 : 7, 1, P.X, P.Y, 0.2};
 }
 
+// Whether the end mark Mark sits at P (a mark the dimension line ends at).
+bool MarkAt(const TMvkDot* Mark, TFPoint P) {
+  if (!Mark) return false;
+  const TFPoint M = Mark->GetPos();
+  return std::fabs(M.X - P.X) < 1e-4f && std::fabs(M.Y - P.Y) < 1e-4f;
+}
+
 sxf::TExtensionLine Extension(const TSxfWriteState& S, const TMvkLine* L, TFPoint Definition) {
   const sxf::TPoint2 D = Scaled(S, Definition);
   // Without its line the definition point still says what was measured.
@@ -106,6 +113,21 @@ void WriteDimension(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
     A = Scaled(S, Line->GetPos());
     B = Scaled(S, Line->GetEndPos());
   }
+  // A dimension line in two parts (the marks placed outside): the file's one
+  // line runs from the first part's start to the second part's end with
+  // its marks turned outwards, where a reader splits it again. Parts that
+  // do not meet their marks go out as a line of their own.
+  sxf::TTerminator Arrow1 = Terminator(S, D.Mark1.get()), Arrow2 = Terminator(S, D.Mark2.get());
+  if (const auto* Second = dynamic_cast<const TMvkLine*>(D.DimLine2.get())) {
+    if (Line && D.DimKind <= 3 && MarkAt(D.Mark1.get(), Line->GetEndPos()) &&
+        MarkAt(D.Mark2.get(), Second->GetPos())) {
+      B = Scaled(S, Second->GetEndPos());
+      Arrow1.Flag = Arrow2.Flag = 2;
+    } else {
+      const sxf::TPoint2 P = Scaled(S, Second->GetPos()), Q = Scaled(S, Second->GetEndPos());
+      Out.push_back(sxf::TLine{St, P.X, P.Y, Q.X, Q.Y});
+    }
+  }
   switch (D.DimKind) {
     case 0:
     case 1:
@@ -114,13 +136,11 @@ void WriteDimension(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
       Out.push_back(sxf::TLinearDim{St, A.X, A.Y, B.X, B.Y,
                                     Extension(S, D.ExtLine1.get(), D.GetPos()),
                                     Extension(S, D.ExtLine2.get(), D.GetEndPos()),
-                                    Terminator(S, D.Mark1.get()), Terminator(S, D.Mark2.get()),
-                                    Label});
+                                    Arrow1, Arrow2, Label});
       break;
     case 3:
       if (!Line) return;
-      Out.push_back(sxf::TDiameterDim{St, A.X, A.Y, B.X, B.Y, Terminator(S, D.Mark1.get()),
-                                      Terminator(S, D.Mark2.get()), Label});
+      Out.push_back(sxf::TDiameterDim{St, A.X, A.Y, B.X, B.Y, Arrow1, Arrow2, Label});
       break;
     case 4:
       if (!Line) return;

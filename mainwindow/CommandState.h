@@ -150,6 +150,10 @@ struct TCommandState {
   const void* CopySourceDoc = nullptr;
 };
 
+// The text category's item that places the table a result window kept (the
+// measurement panel's "一覧表" sends it after starting the interrupt).
+constexpr int32_t kTextPlaceKeptTable = 95;
+
 // Starts category Category as an interrupt of the running command: the menu
 // and the command's mode, step, start and second point are saved first.
 void StartInterrupt(TMenuPanel& MenuP, TCommandState& State, int32_t Category);

@@ -376,6 +376,7 @@ class TMainForm : public QMainWindow {
   // the strip into the six distance presets.
   void ShowHatchPanel(bool Show, int Kind);
   void ShowInfoPanel(bool Show);
+  void PasteMeasureTable();
   void ShowDimensionPanel(bool Show);
   // Kind 0 hides the sun-shadow panel; its owner sets the hook.
   void ShowShadowPanel(int Kind);

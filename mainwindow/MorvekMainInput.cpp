@@ -15,6 +15,7 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/MvkPictureMouse.h"
 #include "mainwindow/panels/GridPanel.h"
 
 namespace {
@@ -37,10 +38,14 @@ bool TMainForm::IsFormActive() const {
   return QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr;
 }
 
-void TMainForm::CanvasPMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
+void TMainForm::CanvasPMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCommandState& S = CommandValue;
   S.MouseDownFlag = true;
   if (!IsFormActive()) return;
+  if (PictureMouseDown(*this, Button, Shift, X, Y)) {
+    S.MousePixel = S.MouseDownPixel = QPoint(X, Y);
+    return;
+  }
   // Picture and object grips go away when the drawing is clicked.
   const int GripList = S.CmdMode == 44 && Button != mbRight ? lkImages : S.CmdMode == 45 ? lkObjects : -1;
   if (GripList >= 0 && CanvasP->DocLists[static_cast<std::size_t>(GripList)] != nullptr) {
@@ -107,6 +112,7 @@ void TMainForm::CanvasPMouseMove(TShiftState Shift, int X, int Y) {
     }
     return;
   }
+  if (PictureMouseMove(*this, X, Y)) return;
   if (!S.MouseDownFlag) return;
   const int DX = X - S.MousePixel.x();
   const int DY = Y - S.MousePixel.y();
@@ -175,6 +181,7 @@ void TMainForm::CanvasPMouseUp(TMouseButton Button, TShiftState Shift, int X, in
   TCommandState& S = CommandValue;
   QLabel* StripLabel = MDMenuP->isVisible() ? StripLabelAt(CanvasP->mapToGlobal(QPoint(X, Y))) : nullptr;
   ShowStrip(false);
+  if (PictureMouseUp(*this, X, Y)) return;
   if (!S.MouseDownFlag) return;
   S.MouseDownFlag = false;
   const int B = ButtonNumber(Button);

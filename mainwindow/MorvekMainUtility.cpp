@@ -14,6 +14,7 @@
 
 #include "core/MvkImage.h"
 #include "core/MvkList.h"
+#include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkDxfFile.h"
 #include "files/MvkSxfFile.h"
@@ -64,14 +65,19 @@ void FillPictureProperties(TUtyDlg& Dlg, const TMvkImage& Image) {
   Dlg.LayCB->setCurrentIndex(Image.Layer & 15);
 }
 
-void ApplyPictureProperties(TMainForm& F, const TUtyDlg& Dlg, int Index) {
+// A change is one undo step ("画像プロパティ"); false when nothing changed.
+bool ApplyPictureProperties(TMainForm& F, const TUtyDlg& Dlg, int Index) {
   TMvkList& Pictures = *F.Current().CurLists[lkImages];
   auto& Image = static_cast<TMvkImage&>(*Pictures.Item(Index));
-  Image.PictureFlag = Dlg.CheckBox1->isChecked() ? 1 : 0;
+  const uint8_t Flag = Dlg.CheckBox1->isChecked() ? 1 : 0;
   const int Group = std::max(0, Dlg.GrpCB->currentIndex());
   const int Layer = std::max(0, Dlg.LayCB->currentIndex());
+  if (Image.PictureFlag == Flag && Image.LayerGroup == Group && Image.Layer == Layer) return false;
+  F.CanvasP->LogChange(&Image, ckModified, lkImages);
+  Image.PictureFlag = Flag;
   if (Image.LayerGroup != Group || Image.Layer != Layer) Pictures.MoveToLayer(Index, Group, Layer);
   F.CanvasP->Invalidate();
+  return F.CommitUndo(QStringLiteral("画像プロパティ"));
 }
 
 // The copy rectangle: the first corner's pixel is all four edges; the mouse
@@ -196,7 +202,6 @@ bool TMainForm::RunUtilityDialog(int Mode) {
     // the drawing: a change to them is a change to be saved.
     case umPictureProperties:
       ApplyPictureProperties(*this, Dlg, Picture);
-      SetModified(true);
       return true;
     case umForcedScale:
       return MarkModifiedOn(*this, ApplyForcedScale(*this, Dlg));

@@ -200,6 +200,10 @@ class TSurveyService {
   virtual bool ShowResultTableAgain() { return false; }
   virtual const TMvkStringGrid* ResultTableGrid() const { return nullptr; }
   virtual void FreeResultTable() {}
+  // The measurement panel's "一覧表": the result table of the panel's Mode
+  // over the window's measurement records, true on "図面に書込み" with the
+  // window kept as above.
+  virtual bool ShowMeasureTable(int /*Mode*/, int /*Station*/ = -1, int /*BackSight*/ = -1) { return false; }
   // The shown labels of the shown points as texts of the current group and
   // layer, one undo step ("測点→文字"): how many texts were made.
   virtual int SurveyLabelsToTexts() { return 0; }

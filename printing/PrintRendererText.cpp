@@ -141,7 +141,7 @@ void TPrintRenderer::PrintTextChars(const TMvkText& Text, int Kind) {
       Modifier = ModifierOf(S[static_cast<std::size_t>(++i)]);
       continue;
     }
-    if (i + 1 < N && IsDateFieldMarker(Ch)) {
+    if (i + 1 < N && StartsDateField(S, static_cast<std::size_t>(i))) {
       if (std::optional<std::string> Field = DateFieldText(Ch, S[static_cast<std::size_t>(i + 1)], Now)) {
         if (S[static_cast<std::size_t>(i + 1)] == 'N') {
           Out(At(B, 0), *Field);

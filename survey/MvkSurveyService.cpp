@@ -3,13 +3,16 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/MvkGeometry.h"
 #include "core/MvkServey.h"
 #include "core/canvas/MvkCanvas.h"
+#include "dialoglib/MvkStringGrid.h"
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 #include "survey/KyuSekiHyoDlg.h"
 #include "survey/SurveyGridDlg.h"
+#include "survey/SurveyResultTables.h"
 #include "survey/SurveyTableEntry.h"
 
 namespace {
@@ -113,4 +116,65 @@ void TMvkSurveyService::RadialTraverse(int Station, int BackSight) {
   };
   survey::ApplySurveyTable(*Place, Outcome->Results, How);
   Commit(QStringLiteral("放射トラバース計算"));
+}
+
+bool TMvkSurveyService::ShowMeasureTable(int Mode, int Station, int BackSight) {
+  if (Mode < 0 || Mode > 4) return false;
+  const TMeasureState& M = Form.Measure;
+  survey::TResultTableSettings Settings;
+  Settings.Unit = M.MeasureUnit;
+  Settings.Decimals = M.MeasureDecimals;
+  Settings.Rounding = M.MeasureRounding;
+  Settings.Axis = M.MeasureAngleDisplay;
+  Settings.InvScale = Form.Current().InvScale;
+  // The stake-out table is always in metres with three decimals.
+  if (Mode == 3) {
+    Settings.Unit = 2;
+    Settings.Decimals = 3;
+    Settings.Axis = 1;
+  }
+  const Extended Divisor = survey::UnitDivisor(Settings.Unit);
+  Extended OffsetX = 0;
+  Extended OffsetY = 0;
+  if (Mode == 1 || Mode == 2) {
+    OffsetX = M.MeasureOffsetX / Divisor;
+    OffsetY = M.MeasureOffsetY / Divisor;
+  } else if (Mode == 4) {
+    OffsetY = M.MeasureBaseHeight / Divisor;
+  }
+  survey::TTraverseRows Traverse;
+  const TMvkServey* K = Point(Station);
+  const TMvkServey* B = Point(BackSight);
+  const auto NameOf = [](const TMvkServey* P) {
+    return P && P->Labels[1] ? mvk::Cp932ToQString(P->Labels[1]->Text) : QString();
+  };
+  Traverse.StationName = NameOf(K);
+  Traverse.BackSightName = NameOf(B);
+  if (K) {
+    Traverse.StationX = K->SurveyX;
+    Traverse.StationY = K->SurveyY;
+  }
+  if (B) {
+    Traverse.BackSightX = B->SurveyX;
+    Traverse.BackSightY = B->SurveyY;
+  }
+  if (K && B) Traverse.Distance = FPointDistance(K->GetPos(), B->GetPos());
+  Traverse.PointXY = [this](int Number) -> std::optional<std::pair<Extended, Extended>> {
+    const TMvkServey* P = Point(Number);
+    if (P == nullptr) return std::nullopt;
+    return std::pair<Extended, Extended>(P->SurveyX, P->SurveyY);
+  };
+  SurveyGridDlg = std::make_unique<survey::TSurveyGridDlg>(&Form);
+  SurveyGridDlg->Tag = Mode;
+  SurveyGridDlg->OffsetX = OffsetX;
+  SurveyGridDlg->OffsetY = OffsetY;
+  SurveyGridDlg->FillResultTable(survey::BuildResultTable(Mode, M, Settings, OffsetX, OffsetY, &Traverse));
+  if (Mode == 1 || Mode == 2) {
+    SurveyGridDlg->Refill = [&M, Settings, Mode](Extended X, Extended Y) {
+      return survey::BuildResultTable(Mode, M, Settings, X, Y, nullptr);
+    };
+  }
+  if (!ShowResultTable()) return false;
+  SurveyGridDlg->SurveyGrid->IncludeFixed = true;
+  return true;
 }

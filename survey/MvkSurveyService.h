@@ -45,6 +45,13 @@ class TMvkSurveyService : public TSurveyService {
   bool ShowParcelAreaTable(int Index) override;
   bool RegisterParcel(const std::vector<int>& Numbers, int Index) override;
 
+  // The measurement panel's "一覧表": the result table of panel mode Mode
+  // (0 to 4) over the window's measurement records, the inverse traverse
+  // with the survey points numbered Station and BackSight. True on
+  // "図面に書込み", with the window kept for the table paste (its heading
+  // row and number column pasted with it).
+  bool ShowMeasureTable(int Mode, int Station = -1, int BackSight = -1) override;
+
  private:
   void PointTable();
   void RadialTraverse(int Station, int BackSight);

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -13,7 +16,10 @@
 #include "core/MvkServey.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "survey/ServeyEditDlg.h"
+#include "survey/ServeyQuery1Dlg.h"
 #include "survey/ServeyQueryDlg.h"
+#include "survey/SurveyReportPrint.h"
 #include "survey/SurveyTableSort.h"
 
 namespace survey {
@@ -89,6 +95,9 @@ void TServeyListDlg::BuildMenus(QWidget* MenuHost) {
     File->addSeparator();
     File->addAction(QStringLiteral("ファイル保存"), this, &TServeyListDlg::WriteCsv);
     File->addAction(QStringLiteral("ファイル読込"), this, &TServeyListDlg::ReadCsv);
+    File->addSeparator();
+    File->addAction(QStringLiteral("印刷"), this, [this] { PrintReport(false); });
+    File->addAction(QStringLiteral("印刷プレビュー"), this, [this] { PrintReport(true); });
   } else {
     QMenu* Book = Bar->addMenu(QStringLiteral("野帳データ"));
     Book->addAction(QStringLiteral("ファイル読込"), this, &TServeyListDlg::ReadFieldBook);
@@ -145,7 +154,11 @@ void TServeyListDlg::ShowPopup(const QPoint& GlobalPos, int TableRow) {
   Popup.addAction(QStringLiteral("消去"), this, &TServeyListDlg::ClearMarked)->setEnabled(Marked);
   Popup.addAction(QStringLiteral("削除"), this, &TServeyListDlg::DeleteMarked)->setEnabled(Marked);
   Popup.addAction(QStringLiteral("選択状態反転"), this, &TServeyListDlg::InvertMarks);
-  if (!ShowingResults()) Popup.addAction(QStringLiteral("点名選択ｸｴﾘ"), this, &TServeyListDlg::NameQuery);
+  if (!ShowingResults()) {
+    Popup.addAction(QStringLiteral("点名選択ｸｴﾘ"), this, &TServeyListDlg::NameQuery);
+    Popup.addAction(QStringLiteral("属性選択ｸｴﾘ"), this, &TServeyListDlg::AttributeQuery);
+    Popup.addAction(QStringLiteral("属性編集"), this, [this, TableRow] { EditMarkedRows(TableRow); })->setEnabled(Marked);
+  }
   Popup.exec(GlobalPos);
 }
 
@@ -161,6 +174,54 @@ void TServeyListDlg::NameQuery() {
   MarkRowsByName(Input, Dlg.Query());
   Grid1->Reload();
   ShowStatus();
+}
+
+void TServeyListDlg::AttributeQuery() {
+  if (!Grid1->FinishEditing()) return;
+  TServeyQuery1Dlg Dlg(Model->KindNames.join(QLatin1Char(',')), this);
+  if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return;
+  MarkRowsByAttribute(Input, Dlg.Query());
+  Grid1->Reload();
+  ShowStatus();
+}
+
+// The dialog starts from the row the popup was opened on; a row whose
+// attributes are no numbers cannot seed it.
+void TServeyListDlg::EditMarkedRows(int Row) {
+  if (!Grid1->FinishEditing()) return;
+  const std::optional<TRowAttributes> Seed = RowAttributes(Input, Row);
+  if (!Seed) {
+    mvk::Beep();
+    mvk::ShowMessage(QStringLiteral("不正な数値です"));
+    return;
+  }
+  std::array<std::string, 10> Kinds{};
+  for (int i = 0; i < static_cast<int>(Kinds.size()) && i < Model->KindNames.size(); ++i) {
+    Kinds[static_cast<std::size_t>(i)] = mvk::QStringToCp932(Model->KindNames[i]);
+  }
+  TServeyEditDlg Dlg(Kinds, this);
+  Dlg.PMarkCB->setCurrentIndex(Seed->Mark);
+  Dlg.PSizeED->setText(mvk::Cp932ToQString(Seed->Size).trimmed());
+  Dlg.SvTypeDB->setCurrentIndex(Seed->Kind);
+  Dlg.KuiCB->setEditText(mvk::Cp932ToQString(Seed->Sign));
+  Dlg.KetaCB->setCurrentIndex(Seed->Digits);
+  // Seeding is no choice of the user's: nothing is ticked by it.
+  for (QCheckBox* Box : {Dlg.PMarkCheck, Dlg.PSizeCheck, Dlg.SvTypeCheck, Dlg.KuiCheck, Dlg.KetaCheck}) {
+    Box->setChecked(false);
+  }
+  if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return;
+  survey::EditMarkedRows(Input, Dlg.Edit(), Dlg.PSizeED->text().trimmed().toStdString());
+  Grid1->Reload();
+}
+
+void TServeyListDlg::PrintReport(bool Preview) {
+  if (!Grid1->FinishEditing()) return;
+  const TSurveyReportData Data = SurveyReportOf(Input, false);
+  if (Preview) {
+    PreviewSurveyReport(Data, Input.HasSelection, this);
+  } else {
+    PrintSurveyReport(Data, Input.HasSelection, this);
+  }
 }
 
 void TServeyListDlg::ShowStatus() { Status->setText(mvk::Cp932ToQString(ShownTable().SelectionStatus())); }

@@ -81,6 +81,8 @@ class TServeyListDlg : public QDialog {
   // "保存終了" and "取消終了".
   void SaveAndClose();
   void reject() override;
+  // "印刷" (through the print dialog) and "印刷プレビュー" of the point list.
+  void PrintReport(bool Preview);
 
  private:
   void BuildMenus(QWidget* MenuHost);
@@ -90,6 +92,9 @@ class TServeyListDlg : public QDialog {
   // "並べ替え" and the popup's "点名選択ｸｴﾘ" over the table's rows.
   void SortRows(int Col);
   void NameQuery();
+  // The popup's "属性選択ｸｴﾘ" and "属性編集" (seeded from Row).
+  void AttributeQuery();
+  void EditMarkedRows(int Row);
   void AfterRead(const TReadResult& Result);
   // The rows a write or copy takes; empty when the user cancelled.
   std::optional<std::vector<int>> ChooseRows(const char* Utf8Question, bool* MarkedOnly = nullptr);

@@ -1,5 +1,8 @@
 #include "survey/SimaFile.h"
 
+#include <algorithm>
+
+#include "platform/Cp932.h"
 #include "survey/SurveyText.h"
 
 namespace survey {
@@ -8,30 +11,76 @@ namespace {
 
 constexpr std::size_t SimaFields = 7;
 
-// One A01 record into row N. False when X or Y is no number.
-bool ReadRecord(TSurveyTable& Table, const std::vector<std::string>& Fields, int32_t N, TSimaReadMode Mode) {
-  const auto X = ParseNumber(Fields[3]);
-  const auto Y = ParseNumber(Fields[4]);
-  if (!X || !Y) return false;
-  if (Mode == TSimaReadMode::Add && N < Table.RowCount() && Table.HasName(N)) return true;
-  Table.EnsureRow(N);
-  Table.SetCell(ColName, N, Fields[2].empty() ? "Pt-" + std::to_string(N) : Fields[2]);
-  Table.SetCell(ColX, N, Format("%11.3f", *X));
-  Table.SetCell(ColY, N, Format("%11.3f", *Y));
-  Table.SetCell(ColHeight, N, Format("%8.3f", ParseNumber(Fields[5]).value_or(0.0)));
+thread_local int TableGrowths = 0;
+
+// One A01 record as read, checked before anything goes into the table.
+struct TSimaRecord {
+  int32_t Number = 0;
+  std::string Name;
+  double X = 0, Y = 0, Height = 0;
+};
+
+void WriteRecord(TSurveyTable& Table, const TSimaRecord& R, TSimaReadMode Mode) {
+  const int32_t N = R.Number;
+  if (Mode == TSimaReadMode::Add && Table.HasName(N)) return;
+  Table.SetCell(ColName, N, R.Name.empty() ? "Pt-" + std::to_string(N) : R.Name);
+  Table.SetCell(ColX, N, Format("%11.3f", R.X));
+  Table.SetCell(ColY, N, Format("%11.3f", R.Y));
+  Table.SetCell(ColHeight, N, Format("%8.3f", R.Height));
   Table.SetCell(ColMark, N, "3");
   Table.SetCell(ColSize, N, Format("%3.1f", 1.0));
   Table.SetCell(ColKind, N, "0");
   Table.SetCell(ColDigits, N, "2");
+}
+
+bool IsUtf8(std::string_view S, bool& NonAscii) {
+  NonAscii = false;
+  for (std::size_t i = 0; i < S.size();) {
+    const auto C = static_cast<unsigned char>(S[i]);
+    if (C < 0x80) {
+      ++i;
+      continue;
+    }
+    NonAscii = true;
+    const std::size_t Len = C >= 0xF0 && C <= 0xF4 ? 4 : C >= 0xE0 ? 3 : C >= 0xC2 && C < 0xE0 ? 2 : 0;
+    if (Len == 0 || (Len == 3 && C > 0xEF) || i + Len > S.size()) return false;
+    for (std::size_t k = 1; k < Len; ++k) {
+      if ((static_cast<unsigned char>(S[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += Len;
+  }
   return true;
 }
 
 }  // namespace
 
+int SurveyReadGrowths() { return TableGrowths; }
+
+void detail::GrowSurveyTable(TSurveyTable& Table, int32_t Highest) {
+  if (Highest < Table.RowCount()) return;
+  ++TableGrowths;
+  Table.EnsureRow(Highest);
+}
+
+std::optional<std::string> SurveyFileText(std::string_view Bytes, QStringList& Warnings, QString& Message) {
+  if (Bytes.substr(0, 2) == "\xFF\xFE" || Bytes.substr(0, 2) == "\xFE\xFF") {
+    Message = QStringLiteral("UTF-16 のファイルは読めません。Shift-JIS か UTF-8 で保存してください");
+    return std::nullopt;
+  }
+  const bool Bom = Bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (Bom) Bytes.remove_prefix(3);
+  bool NonAscii = false;
+  // Shift-JIS text with kana or kanji is almost never valid UTF-8: only a
+  // byte order mark or a valid UTF-8 text with such characters is taken as UTF-8.
+  if (!IsUtf8(Bytes, NonAscii) || !NonAscii) return std::string(Bytes);
+  Warnings << QStringLiteral("UTF-8 のファイルを Shift-JIS に変換して読み込みました");
+  return mvk::Utf8ToCp932(std::string(Bytes));
+}
+
 TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMode Mode) {
-  TSurveyTable Scratch = Table;
-  if (Mode == TSimaReadMode::New) Scratch.ClearForNewRead();
   TReadResult Result;
+  std::vector<TSimaRecord> Records;
+  int32_t Highest = 0;
   const std::vector<std::string> Lines = SplitLines(Text);
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const int LineNo = static_cast<int>(I) + 1;
@@ -40,8 +89,17 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
     const auto N = ParseInt(Fields[1]);
     if (!N) return LineError(LineNo, "測点番号が数値ではありません");
     if (!AcceptPointNumber(*N, LineNo, Result)) continue;
-    if (!ReadRecord(Scratch, Fields, *N, Mode)) return LineError(LineNo, "座標値が数値ではありません");
+    const auto X = ParseNumber(Fields[3]);
+    const auto Y = ParseNumber(Fields[4]);
+    if (!X || !Y) return LineError(LineNo, "座標値が数値ではありません");
+    Records.push_back({*N, Fields[2], *X, *Y, ParseNumber(Fields[5]).value_or(0.0)});
+    Highest = std::max(Highest, *N);
   }
+  TSurveyTable Scratch = Table;
+  if (Mode == TSimaReadMode::New) Scratch.ClearForNewRead();
+  // The table grows once to the highest number, not once per row.
+  detail::GrowSurveyTable(Scratch, Highest);
+  for (const TSimaRecord& R : Records) WriteRecord(Scratch, R, Mode);
   Scratch.NumberAllRows();
   Table = std::move(Scratch);
   return Result;
@@ -54,7 +112,14 @@ TReadResult ReadSimaFile(TSurveyTable& Table, const QString& Path, TSimaReadMode
     Result.Ok = false;
     return Result;
   }
-  return ReadSimaText(Table, Bytes, Mode);
+  const auto Text = SurveyFileText(Bytes, Result.Warnings, Result.Message);
+  if (!Text) {
+    Result.Ok = false;
+    return Result;
+  }
+  TReadResult Read = ReadSimaText(Table, *Text, Mode);
+  Read.Warnings = Result.Warnings + Read.Warnings;
+  return Read;
 }
 
 std::optional<std::string> WriteSimaText(const TSurveyTable& Table, const std::vector<int>& Rows,

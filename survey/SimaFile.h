@@ -4,6 +4,8 @@
 // rows as a coordinate-only SIMA file. CP932 text, one record per line.
 
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,21 @@ enum class TSimaReadMode {
 // whole text reads; a failed read leaves it as it was.
 TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMode Mode);
 TReadResult ReadSimaFile(TSurveyTable& Table, const QString& Path, TSimaReadMode Mode);
+
+// How often the SIMA and CSV reads of this thread have grown a table.
+// Every growth recounts the table's marked rows, so a read grows it once,
+// to its highest point number, and stays linear in its rows.
+int SurveyReadGrowths();
+
+// Text of a survey file as the table keeps it (CP932): a UTF-8 byte order
+// mark is dropped, and a text in UTF-8 is turned into CP932 with a warning
+// saying so. A UTF-16 text cannot be read: empty with MESSAGE set.
+std::optional<std::string> SurveyFileText(std::string_view Bytes, QStringList& Warnings, QString& Message);
+
+namespace detail {
+// Grows TABLE once so that row HIGHEST exists (counted for the above).
+void GrowSurveyTable(TSurveyTable& Table, int32_t Highest);
+}  // namespace detail
 
 // The SIMA text of ROWS; empty with ERROR set when a name holds a comma.
 std::optional<std::string> WriteSimaText(const TSurveyTable& Table, const std::vector<int>& Rows,

@@ -1,6 +1,10 @@
 #include "survey/SurveyCsv.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/Cp932.h"
+#include "survey/SimaFile.h"
 #include "survey/SurveyText.h"
 
 namespace survey {
@@ -73,9 +77,9 @@ bool WriteSurveyCsvFile(const TSurveyTable& Table, const std::vector<int>& Rows,
 }
 
 TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
-  TSurveyTable Scratch = Table;
-  Scratch.ClearForNewRead();
   TReadResult Result;
+  std::vector<std::pair<int32_t, TRow>> Read;
+  int32_t Highest = 0;
   const std::vector<std::string> Lines = SplitLines(Text);
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const int LineNo = static_cast<int>(I) + 1;
@@ -85,10 +89,15 @@ TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
     if (!N) return LineError(LineNo, "測点番号が数値ではありません");
     if (!AcceptPointNumber(*N, LineNo, Result)) continue;
     TRow Row{};
-    if (!CsvRow(F, *N, Scratch.KindCount, Row)) return LineError(LineNo, "数値でない値があります");
-    Scratch.EnsureRow(*N);
-    Scratch.SetRowAt(*N, Row);
+    if (!CsvRow(F, *N, Table.KindCount, Row)) return LineError(LineNo, "数値でない値があります");
+    Read.emplace_back(*N, std::move(Row));
+    Highest = std::max(Highest, *N);
   }
+  TSurveyTable Scratch = Table;
+  Scratch.ClearForNewRead();
+  // The table grows once to the highest number, not once per row.
+  detail::GrowSurveyTable(Scratch, Highest);
+  for (const auto& [N, Row] : Read) Scratch.SetRowAt(N, Row);
   Scratch.NumberAllRows();
   Table = std::move(Scratch);
   return Result;
@@ -101,7 +110,14 @@ TReadResult ReadSurveyCsvFile(TSurveyTable& Table, const QString& Path) {
     Result.Ok = false;
     return Result;
   }
-  return ReadSurveyCsvText(Table, Bytes);
+  const auto Text = SurveyFileText(Bytes, Result.Warnings, Result.Message);
+  if (!Text) {
+    Result.Ok = false;
+    return Result;
+  }
+  TReadResult Read = ReadSurveyCsvText(Table, *Text);
+  Read.Warnings = Result.Warnings + Read.Warnings;
+  return Read;
 }
 
 std::optional<std::string> SurveyClipboardText(const TSurveyTable& Table, const std::vector<int>& Rows,

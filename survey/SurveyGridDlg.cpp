@@ -15,6 +15,7 @@
 #include "mainwindow/UtyDlg.h"
 #include "platform/CanvasFont.h"
 #include "platform/UiServices.h"
+#include "survey/SurveyReportPrint.h"
 
 namespace survey {
 
@@ -65,6 +66,7 @@ TSurveyGridDlg::TSurveyGridDlg(QWidget* Parent) : QDialog(Parent) {
   SurveyGrid->setContextMenuPolicy(Qt::NoContextMenu);
   SurveyGrid->setAttribute(Qt::WA_InputMethodEnabled);
   SurveyGrid->OnSetEditText = [this](int, int, const QString&) { Edited = 1; };
+  connect(SurveyGrid, &QTableWidget::currentCellChanged, this, &TSurveyGridDlg::OriginCellChanged);
   // The grid made its cells before it knew its heading row.
   SurveyGrid->clearContents();
   FillMissingCells();
@@ -80,10 +82,9 @@ TSurveyGridDlg::~TSurveyGridDlg() = default;
 void TSurveyGridDlg::BuildMainMenu() {
   MainMenu1 = new QMenuBar(this);
   static_cast<QVBoxLayout*>(layout())->setMenuBar(MainMenu1);
-  // Printing comes with the inverse traverse table, which is not built yet.
   PrintMenu = MainMenu1->addMenu(QStringLiteral("印刷"));
-  PrintMenu->addAction(QStringLiteral("印刷"))->setEnabled(false);
-  PrintMenu->addAction(QStringLiteral("印刷プレビュー"))->setEnabled(false);
+  PrintMenu->addAction(QStringLiteral("印刷"), this, [this] { PrintTable(false); });
+  PrintMenu->addAction(QStringLiteral("印刷プレビュー"), this, [this] { PrintTable(true); });
   QMenu* Edit = MainMenu1->addMenu(QStringLiteral("編集"));
   Edit->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"), this, &TSurveyGridDlg::CopyToClipboard);
   FormatMenu = MainMenu1->addMenu(QStringLiteral("書式"));
@@ -153,6 +154,84 @@ void TSurveyGridDlg::SetupSimpleTable(QPoint Size) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(kSimpleWidth, kSimpleHeight);
   ShowMenusForTag();
+}
+
+void TSurveyGridDlg::FillResultTable(const TResultTable& Table) {
+  SurveyGrid->MouseSelect = 0;
+  SurveyGrid->Tag = Tag;
+  SurveyGrid->setRowCount(0);
+  SurveyGrid->setColumnCount(0);
+  SurveyGrid->FixedRows = 1;
+  SurveyGrid->FixedCols = 1;
+  SurveyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  SurveyGrid->setColumnCount(Table.ColCount);
+  SurveyGrid->setRowCount(static_cast<int>(Table.Rows.size()));
+  FillMissingCells();
+  for (int Row = 0; Row < static_cast<int>(Table.Rows.size()); ++Row) {
+    const auto& Cells = Table.Rows[static_cast<std::size_t>(Row)];
+    for (int Col = 0; Col < static_cast<int>(Cells.size()); ++Col) {
+      SurveyGrid->SetCell(Col, Row, Cells[static_cast<std::size_t>(Col)]);
+    }
+  }
+  for (int Col = 0; Col < static_cast<int>(Table.Widths.size()); ++Col) {
+    SurveyGrid->setColumnWidth(Col, Table.Widths[static_cast<std::size_t>(Col)]);
+  }
+  SetFixedClientSize(Table.WindowWidth, kClientHeight);
+  ShowMenusForTag();
+}
+
+void TSurveyGridDlg::OriginCellChanged(int Row, int Col, int PreviousRow, int PreviousCol) {
+  if (Refilling || !Refill) return;
+  if (OriginCell(Row, Col)) {
+    SurveyGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    SurveyGrid->SetCell(Col, Row, SurveyGrid->Cell(Col, Row).trimmed());
+    return;
+  }
+  SurveyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  if (OriginCell(PreviousRow, PreviousCol)) TakeOrigin();
+}
+
+bool TSurveyGridDlg::TakeOrigin() {
+  if (!Refill || SurveyGrid->rowCount() < 2) return false;
+  bool XOk = false;
+  bool YOk = false;
+  const double X = SurveyGrid->Cell(1, 1).trimmed().toDouble(&XOk);
+  const double Y = SurveyGrid->Cell(2, 1).trimmed().toDouble(&YOk);
+  if (!XOk || !YOk) {
+    mvk::Beep();
+    mvk::ShowMessage(QStringLiteral("不正な数値です"));
+    return false;
+  }
+  OffsetX = X;
+  OffsetY = Y;
+  Edited = 0;
+  const int Row = SurveyGrid->currentRow();
+  const int Col = SurveyGrid->currentColumn();
+  Refilling = true;
+  FillResultTable(Refill(OffsetX, OffsetY));
+  SurveyGrid->setCurrentCell(Row, Col);
+  Refilling = false;
+  return true;
+}
+
+TSurveyReportData TSurveyGridDlg::ReportData() const {
+  TSurveyReportData Data;
+  Data.Mode = 3;
+  for (int Row = 0; Row < SurveyGrid->rowCount(); ++Row) {
+    std::array<QString, 6> Cells;
+    for (int Col = 0; Col < 6; ++Col) Cells[static_cast<std::size_t>(Col)] = SurveyGrid->Cell(Col, Row);
+    Data.Rows.push_back(Cells);
+  }
+  return Data;
+}
+
+void TSurveyGridDlg::PrintTable(bool Preview) {
+  if (Preview) {
+    PreviewSurveyReport(ReportData(), false, this);
+  } else {
+    PrintSurveyReport(ReportData(), false, this);
+  }
 }
 
 void TSurveyGridDlg::AskTableSize() {

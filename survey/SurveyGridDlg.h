@@ -10,9 +10,12 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "core/MvkTypes.h"
 #include "survey/ParcelAreaTable.h"
+#include "survey/SurveyReport.h"
+#include "survey/SurveyResultTables.h"
 
 class QMenu;
 class QMenuBar;
@@ -52,6 +55,21 @@ class TSurveyGridDlg : public QDialog {
   // the cells of Table, its labels and header centred, the cursor held.
   void FillParcelAreaTable(const TParcelAreaTable& Table);
 
+  // Shows a measurement result table (Tags 0 to 4, Tag set by the caller):
+  // its heading row and number column fixed, the cells read-only.
+  void FillResultTable(const TResultTable& Table);
+  // Rebuilds the table for a new origin (tables 1 and 2, whose origin row
+  // the user may type into); unset for the other tables.
+  std::function<TResultTable(Extended OffsetX, Extended OffsetY)> Refill;
+  // Reads the typed origin row into the offsets and fills the table again;
+  // false, with a message and the table as it was, for a text that is no
+  // number.
+  bool TakeOrigin();
+  // The inverse traverse table (Tag 3) as the report prints it.
+  TSurveyReportData ReportData() const;
+  // "印刷" (Preview false) and "印刷プレビュー" of the inverse traverse table.
+  void PrintTable(bool Preview);
+
   // "行・列数": asks for the simple table's column and row counts.
   void AskTableSize();
   // "左詰め", "中央揃え", "右詰め": the marked cells, or else the current
@@ -88,6 +106,11 @@ class TSurveyGridDlg : public QDialog {
   // Gives every cell without an item its empty cell (headings in the fixed
   // ones), so that new rows and columns look and behave as the old ones.
   void FillMissingCells();
+  // Tables 1 and 2: the origin cells are typed into, and leaving them
+  // (or Enter) takes the typed origin.
+  void OriginCellChanged(int Row, int Col, int PreviousRow, int PreviousCol);
+  bool OriginCell(int Row, int Col) const { return (Tag == 1 || Tag == 2) && Row == 1 && (Col == 1 || Col == 2); }
+  bool Refilling = false;
 };
 
 }  // namespace survey

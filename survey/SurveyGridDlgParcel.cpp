@@ -31,6 +31,11 @@ void TSurveyGridDlg::FillParcelAreaTable(const TParcelAreaTable& Table) {
   SurveyGrid->FixedRows = 0;
   SurveyGrid->FixedCols = 0;
   SurveyGrid->setShowGrid(false);
+  // The table has no heading cells: every cell belongs to the pasted table,
+  // and the point block is ruled in every column.
+  SurveyGrid->IncludeFixed = true;
+  SurveyGrid->BodyFirstRow = Table.RuleFirstRow;
+  SurveyGrid->BodyLastRow = std::max(Table.RuleFirstRow, Table.RuleLastRow);
   SurveyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SurveyGrid->setColumnCount(Table.ColCount);
   SurveyGrid->setRowCount(static_cast<int>(Table.Rows.size()));

@@ -12,6 +12,7 @@
 #include "platform/UiServices.h"
 #include "survey/MvkSurveyService.h"
 #include "survey/ServeyEditDlg.h"
+#include "survey/SurveyWindowPlacement.h"
 #include "survey/ServeyPtDlg.h"
 #include "survey/ServeyQuery1Dlg.h"
 #include "survey/ServeyQueryDlg.h"
@@ -43,17 +44,8 @@ void PlaceNearMouse(QDialog& Dialog, const TMainForm& Form, QPoint MousePixel) {
 bool TMvkSurveyService::Placement(std::unique_ptr<survey::TSurveyPlacement>& Place) const {
   TMvkCanvas* Canvas = Form.CanvasP;
   if (Canvas == nullptr || Canvas->SurveyPoints == nullptr) return false;
-  const TCurrentDocValues& V = Form.Current();
-  survey::TSurveyFrame Frame;
-  Frame.OriginPoint = V.SurveyOriginPoint;
-  Frame.OriginX = V.SurveyOriginX;
-  Frame.OriginY = V.SurveyOriginY;
-  Frame.AxisAngle = V.SurveyAxisAngle;
-  Frame.InvScale = survey::SurveyGroupInvScale(V.GroupScales, V.SurveyGroup);
-  survey::TSurveyLabelStyle Labels;
-  Labels.Kinds = Canvas->SurveyLabelKind;
-  Labels.CharSets = Canvas->CharSets;
-  Place.reset(new survey::TSurveyPlacement{*Canvas->SurveyPoints, Frame, Labels, Canvas->UndoList});
+  Place = std::make_unique<survey::TSurveyPlacement>(
+      survey::WindowSurveyPlacement(Form, *Canvas->SurveyPoints, Canvas->UndoList));
   return true;
 }
 

@@ -66,4 +66,69 @@ int MarkRowsByName(TSurveyTable& Table, const TNameQuery& Query) {
   return Changed;
 }
 
+namespace {
+
+bool RowAnswers(const TSurveyTable& Table, int Row, const TAttributeCondition& C) {
+  switch (C.Item) {
+    case 0: return Table.Cell(ColMark, Row) == std::to_string(C.Index);
+    case 1: return Table.Cell(ColKind, Row) == std::to_string(C.Index);
+    case 2: return Table.Cell(ColSign, Row) == C.Text;
+    default: return false;
+  }
+}
+
+bool RowActedOn(const TSurveyTable& Table, int Row, const TAttributeQuery& Q) {
+  const bool First = RowAnswers(Table, Row, Q.First);
+  if (Q.Join == 0) return First;
+  const bool Second = RowAnswers(Table, Row, Q.Second);
+  return Q.Join == 1 ? First || Second : First && Second;
+}
+
+std::optional<int> WholeNumber(const std::string& Text) {
+  const char* Begin = Text.c_str();
+  while (*Begin == ' ') ++Begin;
+  char* End = nullptr;
+  const long N = std::strtol(Begin, &End, 10);
+  if (End == Begin || N < INT_MIN || N > INT_MAX) return std::nullopt;
+  while (*End == ' ') ++End;
+  if (*End != '\0') return std::nullopt;
+  return static_cast<int>(N);
+}
+
+}  // namespace
+
+int MarkRowsByAttribute(TSurveyTable& Table, const TAttributeQuery& Query) {
+  int Changed = 0;
+  for (int Row = 1; Row < Table.RowCount(); ++Row) {
+    if (!RowActedOn(Table, Row, Query) || Table.IsMarked(Row) == Query.Add) continue;
+    Table.SetCell(ColRowMark, Row, Query.Add ? std::string("_") : std::string());
+    Table.HasSelection = true;
+    ++Changed;
+  }
+  return Changed;
+}
+
+int EditMarkedRows(TSurveyTable& Table, const TBulkEdit& Edit, const std::string& SizeText) {
+  int Changed = 0;
+  for (int Row = 1; Row < Table.RowCount(); ++Row) {
+    if (!Table.IsMarked(Row)) continue;
+    if (Edit.Mark) Table.SetCell(ColMark, Row, std::to_string(*Edit.Mark));
+    if (Edit.SizeTenths) Table.SetCell(ColSize, Row, SizeText);
+    if (Edit.Kind) Table.SetCell(ColKind, Row, std::to_string(*Edit.Kind));
+    if (Edit.Marker) Table.SetCell(ColSign, Row, *Edit.Marker);
+    if (Edit.Digits) Table.SetCell(ColDigits, Row, std::to_string(*Edit.Digits));
+    ++Changed;
+  }
+  return Changed;
+}
+
+std::optional<TRowAttributes> RowAttributes(const TSurveyTable& Table, int Row) {
+  if (Row < 1 || Row >= Table.RowCount()) return std::nullopt;
+  const auto Mark = WholeNumber(Table.Cell(ColMark, Row));
+  const auto Kind = WholeNumber(Table.Cell(ColKind, Row));
+  const auto Digits = WholeNumber(Table.Cell(ColDigits, Row));
+  if (!Mark || !Kind || !Digits) return std::nullopt;
+  return TRowAttributes{*Mark, Table.Cell(ColSize, Row), *Kind, Table.Cell(ColSign, Row), *Digits};
+}
+
 }  // namespace survey

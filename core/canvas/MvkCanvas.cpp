@@ -66,8 +66,12 @@ void TMvkCanvas::Invalidate() {
   update();
 }
 
+// Only what the drawers touched goes to the window: a band step on a large
+// control costs what it costs on a small one.
 void TMvkCanvas::ScreenChanged() {
-  if (!InPaintEvent) update();
+  if (InPaintEvent) return;
+  const QRegion Changed = TakeScreenChanges();
+  if (!Changed.isEmpty()) update(Changed);
 }
 
 void TMvkCanvas::ApplyCursor() { setCursor(CursorFor(ControlCursor)); }
@@ -77,9 +81,14 @@ void TMvkCanvas::ResetScreenCursor() { setCursor(CursorFor(crDefault)); }
 void TMvkCanvas::paintEvent(QPaintEvent* Event) {
   InPaintEvent = true;
   PaintNow();
+  // Changes this event does not show (drawn since the last ScreenChanged)
+  // are asked for again.
+  const QRegion Left = TakeScreenChanges() - Event->region();
   QPainter Window(this);
-  Window.drawImage(Event->rect(), Screen, Event->rect());
+  for (const QRect& R : Event->region()) Window.drawImage(R, Screen, R);
+  Window.end();
   InPaintEvent = false;
+  if (!Left.isEmpty()) update(Left);
 }
 
 void TMvkCanvas::resizeEvent(QResizeEvent* Event) {
@@ -116,5 +125,5 @@ void TMvkCanvas::mouseReleaseEvent(QMouseEvent* Event) {
   const QPoint P = Event->position().toPoint();
   MouseUp(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
   // Whatever the handlers drew goes to the window.
-  update();
+  ScreenChanged();
 }

@@ -1,5 +1,6 @@
 #include "files/sxf/Step21.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -312,6 +313,7 @@ bool TInstanceTable::Parse(std::string_view Data, QString& Error) {
   HeaderEntities.clear();
   List.clear();
   ById.clear();
+  Ascending = true;
   TParser P(Data);
   if (P.TakeWord("\xEF\xBB\xBF"), !P.TakeWord("ISO-10303-21;")) {
     Error = QStringLiteral("ISO-10303-21 のファイルではありません");
@@ -340,11 +342,22 @@ bool TInstanceTable::Parse(std::string_view Data, QString& Error) {
       Error = P.Error;
       return false;
     }
-    if (!ById.emplace(I.Id, List.size()).second) {
-      Error = QStringLiteral("インスタンス #%1 が二度定義されています").arg(I.Id);
+    if (!List.empty() && I.Id <= List.back().Id) Ascending = false;
+    List.push_back(std::move(I));
+  }
+  // The table holds no more room than its instances take, and no map beside
+  // them: the ids are searched in place.
+  List.shrink_to_fit();
+  if (!Ascending) {
+    ById.reserve(List.size());
+    for (std::size_t i = 0; i < List.size(); ++i) ById.emplace_back(List[i].Id, i);
+    std::sort(ById.begin(), ById.end());
+    const auto Twice = std::adjacent_find(ById.begin(), ById.end(),
+                                          [](const auto& A, const auto& B) { return A.first == B.first; });
+    if (Twice != ById.end()) {
+      Error = QStringLiteral("インスタンス #%1 が二度定義されています").arg(Twice->first);
       return false;
     }
-    List.push_back(std::move(I));
   }
   if (!P.TakeWord("END-ISO-10303-21;")) {
     Error = QStringLiteral("ファイルが途中で切れています（END-ISO-10303-21 がありません）");
@@ -354,8 +367,13 @@ bool TInstanceTable::Parse(std::string_view Data, QString& Error) {
 }
 
 const TInstance* TInstanceTable::Find(int64_t Id) const {
-  const auto It = ById.find(Id);
-  return It == ById.end() ? nullptr : &List[It->second];
+  if (Ascending) {
+    const auto It = std::lower_bound(List.begin(), List.end(), Id,
+                                     [](const TInstance& I, int64_t V) { return I.Id < V; });
+    return It != List.end() && It->Id == Id ? &*It : nullptr;
+  }
+  const auto It = std::lower_bound(ById.begin(), ById.end(), std::make_pair(Id, std::size_t{0}));
+  return It != ById.end() && It->first == Id ? &List[It->second] : nullptr;
 }
 
 const TEntity* TInstanceTable::Entity(int64_t Id, std::string_view Name) const {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace step {
@@ -57,7 +58,10 @@ class TInstanceTable {
  private:
   std::vector<TEntity> HeaderEntities;
   std::vector<TInstance> List;
-  std::unordered_map<int64_t, std::size_t> ById;
+  // Files number their instances upwards: then List itself is searched by
+  // id. Otherwise ById holds (id, index) pairs sorted by id.
+  bool Ascending = true;
+  std::vector<std::pair<int64_t, std::size_t>> ById;
 };
 
 // Text in the file's string form: quoted, non-ASCII as \X2\...\X0\.

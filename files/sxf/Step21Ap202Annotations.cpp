@@ -105,7 +105,7 @@ bool TAp202Reader::PointMarker(const TStyled& S, std::vector<TFeature>& Into) co
   return true;
 }
 
-TTerminator TAp202Reader::Terminator(const TStyled& S) const {
+TTerminator TAp202Reader::Terminator(const TStyled& S, double* Direction) const {
   TTerminator T;
   const TEntity* D = Simple(S.Item, "DEFINED_SYMBOL");
   const TEntity* Kind = Simple(RefOf(Param(D, 1)), "PRE_DEFINED_TERMINATOR_SYMBOL");
@@ -119,6 +119,7 @@ TTerminator TAp202Reader::Terminator(const TStyled& S) const {
   T.X = At.X;
   T.Y = At.Y;
   T.Size = NumberOf(Param(Target, 2));
+  if (Direction) *Direction = Angle;
   return T;
 }
 
@@ -172,7 +173,7 @@ bool TAp202Reader::DimensionParts(const TInstance& Callout, TDimParts& D) const 
       E = {1, P0.X, P0.Y, P1.X, P1.Y, P2.X, P2.Y};
     } else if (P.Occurrence->Part("DIMENSION_CURVE_TERMINATOR")) {
       const bool Second = Name == "$$SXF_arw_2";
-      (Second ? D.Arrow2 : D.Arrow1) = Terminator(P);
+      (Second ? D.Arrow2 : D.Arrow1) = Terminator(P, Second ? &D.Angle2 : &D.Angle1);
       (Second ? D.HasArrow2 : D.HasArrow1) = true;
     } else if (P.Occurrence->Part("ANNOTATION_TEXT_OCCURRENCE")) {
       int32_t Colour = 0;
@@ -190,9 +191,14 @@ bool TAp202Reader::Dimension(const TInstance& Callout, std::vector<TFeature>& In
   if (Callout.Part("ANGULAR_DIMENSION") && A) {
     Into.push_back(TAngularDim{D.Style, A->X, A->Y, A->Radius, A->Start, A->End, D.Ext1, D.Ext2,
                                D.Arrow1, D.Arrow2, D.Label});
-  } else if (!L) {
-    return false;
-  } else if (Callout.Part("RADIUS_DIMENSION")) {
+    return true;
+  }
+  if (!L) return false;
+  // A mark pointing back along the line stands outside it (flag 2).
+  const double DX = L->X2 - L->X1, DY = L->Y2 - L->Y1;
+  if (D.HasArrow1 && std::cos(D.Angle1) * DX + std::sin(D.Angle1) * DY > 0) D.Arrow1.Flag = 2;
+  if (D.HasArrow2 && std::cos(D.Angle2) * DX + std::sin(D.Angle2) * DY < 0) D.Arrow2.Flag = 2;
+  if (Callout.Part("RADIUS_DIMENSION")) {
     Into.push_back(TRadiusDim{D.Style, L->X1, L->Y1, L->X2, L->Y2,
                               D.HasArrow2 || !D.HasArrow1 ? D.Arrow2 : D.Arrow1, D.Label});
   } else if (Callout.Part("DIAMETER_DIMENSION")) {

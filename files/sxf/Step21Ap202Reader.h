@@ -110,7 +110,8 @@ class TAp202Reader {
   bool PointMarker(const TStyled& S, std::vector<TFeature>& Into) const;
 
   // A terminator (DEFINED_SYMBOL): its kind, point and size.
-  TTerminator Terminator(const TStyled& S) const;
+  // Angle, when given, gets the direction the mark points (radians).
+  TTerminator Terminator(const TStyled& S, double* Angle = nullptr) const;
 
   // The occurrences a callout is made of, with their own names.
   std::vector<TStyled> CalloutParts(const TInstance& Callout) const;
@@ -125,6 +126,7 @@ class TAp202Reader {
     TExtensionLine Ext1, Ext2;
     TTerminator Arrow1, Arrow2;
     bool HasArrow1 = false, HasArrow2 = false;
+    double Angle1 = 0, Angle2 = 0;  // the directions the marks point
     TDimensionText Label{0, -1, {}};
   };
 

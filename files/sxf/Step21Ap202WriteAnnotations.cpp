@@ -118,11 +118,17 @@ int64_t TAp202Writer::DimensionCallout(const char* Kind, const TLineStyle& St, i
   return C;
 }
 
+// The direction a mark of a dimension line points: outwards from the line's
+// end (flag 1, the mark inside the extension lines) or back along it (flag
+// 2, the mark outside).
+static double Outward(const TTerminator& T) { return T.Flag == 2 ? -1 : 1; }
+
 int64_t TAp202Writer::LinearDimension(const TLinearDim& D) {
   const double DX = D.X2 - D.X1, DY = D.Y2 - D.Y1;
+  const double S1 = Outward(D.Arrow1), S2 = Outward(D.Arrow2);
   return DimensionCallout("LINEAR_DIMENSION", D.Style, LineItem(D.X1, D.Y1, D.X2, D.Y2), {&D.Ext1, &D.Ext2},
-                          {{&D.Arrow1, -DX, -DY, "$$SXF_arw_1", "ORIGIN"},
-                           {&D.Arrow2, DX, DY, "$$SXF_arw_2", "TARGET"}},
+                          {{&D.Arrow1, -DX * S1, -DY * S1, "$$SXF_arw_1", "ORIGIN"},
+                           {&D.Arrow2, DX * S2, DY * S2, "$$SXF_arw_2", "TARGET"}},
                           D.Label);
 }
 
@@ -133,9 +139,10 @@ int64_t TAp202Writer::RadiusDimension(const TRadiusDim& D) {
 
 int64_t TAp202Writer::DiameterDimension(const TDiameterDim& D) {
   const double DX = D.X2 - D.X1, DY = D.Y2 - D.Y1;
+  const double S1 = Outward(D.Arrow1), S2 = Outward(D.Arrow2);
   return DimensionCallout("DIAMETER_DIMENSION", D.Style, LineItem(D.X1, D.Y1, D.X2, D.Y2), {},
-                          {{&D.Arrow1, -DX, -DY, "$$SXF_arw_1", "ORIGIN"},
-                           {&D.Arrow2, DX, DY, "$$SXF_arw_2", "TARGET"}},
+                          {{&D.Arrow1, -DX * S1, -DY * S1, "$$SXF_arw_1", "ORIGIN"},
+                           {&D.Arrow2, DX * S2, DY * S2, "$$SXF_arw_2", "TARGET"}},
                           D.Label);
 }
 

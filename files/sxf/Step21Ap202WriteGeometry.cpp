@@ -76,7 +76,7 @@ int64_t TAp202Writer::CurveItem(const TFeature& F) {
 }
 
 const TLineStyle* TAp202Writer::StyleOf(const TFeature& F) {
-  return std::visit([](const auto& R) -> const TLineStyle* {
+  return VisitFeature([](const auto& R) -> const TLineStyle* {
     if constexpr (requires { R.Style; }) return &R.Style;
     return nullptr;
   }, F);

@@ -128,13 +128,13 @@ int64_t TAp202Writer::Feature(const TFeature& F) {
     return O;
   }
   if (const auto* M = std::get_if<TPointMarker>(&F)) return PointMarker(*M);
-  if (const auto* D = std::get_if<TLinearDim>(&F)) return LinearDimension(*D);
-  if (const auto* D = std::get_if<TRadiusDim>(&F)) return RadiusDimension(*D);
-  if (const auto* D = std::get_if<TDiameterDim>(&F)) return DiameterDimension(*D);
-  if (const auto* D = std::get_if<TAngularDim>(&F)) return AngularDimension(*D);
-  if (const auto* L = std::get_if<TLabel>(&F)) return Label(*L);
-  if (const auto* B = std::get_if<TBalloon>(&F)) return Balloon(*B);
-  if (const auto* T = std::get_if<TTiles>(&F)) return Tiles(*T);
+  if (const auto* D = FeatureIf<TLinearDim>(&F)) return LinearDimension(*D);
+  if (const auto* D = FeatureIf<TRadiusDim>(&F)) return RadiusDimension(*D);
+  if (const auto* D = FeatureIf<TDiameterDim>(&F)) return DiameterDimension(*D);
+  if (const auto* D = FeatureIf<TAngularDim>(&F)) return AngularDimension(*D);
+  if (const auto* L = FeatureIf<TLabel>(&F)) return Label(*L);
+  if (const auto* B = FeatureIf<TBalloon>(&F)) return Balloon(*B);
+  if (const auto* T = FeatureIf<TTiles>(&F)) return Tiles(*T);
   if (const auto* H = std::get_if<THatching>(&F)) return Hatching(*H);
   if (const auto* C = std::get_if<TColourFill>(&F)) {
     const int64_t Style = Add("FILL_AREA_STYLE_COLOUR(' '," + Ref(Colour(C->Colour)) + ")");

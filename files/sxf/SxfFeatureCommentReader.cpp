@@ -147,7 +147,7 @@ class TBuilder {
       ++Out.UnknownFeatureNames[Suffixed ? N.substr(0, N.size() - Suffix.size()) : N];
       return;
     }
-    const bool Ok = std::visit([&](auto& Record) { return ReadRecord(Args, Record); }, *F);
+    const bool Ok = VisitFeature([&](auto& Record) { return ReadRecord(Args, Record); }, *F);
     if (Ok) {
       Pending.push_back(std::move(*F));
     } else {
@@ -214,6 +214,8 @@ class TBuilder {
       // Without its head the assembly is lost; its features with it.
       ++Out.BadOtherFeatures;
     } else {
+      // The list grew by doubling: keep no more room than its features take.
+      Pending.shrink_to_fit();
       Head.Features = std::move(Pending);
       List.push_back(std::move(Head));
     }

@@ -99,7 +99,7 @@ class TFileWriter {
   }
   void Features(const std::vector<TFeature>& List) {
     for (const TFeature& F : List) {
-      std::visit([&](const auto& R) { Block(FeatureNameAt(F.index()).CommentName, ArgsOf(R)); }, F);
+      VisitFeature([&](const auto& R) { Block(FeatureNameAt(F.index()).CommentName, ArgsOf(R)); }, F);
     }
   }
 

@@ -12,6 +12,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -189,10 +192,83 @@ struct TLocate {
   double X = 0, Y = 0, Angle = 0, RatioX = 1, RatioY = 1;
 };
 
+// A large feature held apart: a feature list holds many small features
+// (lines, arcs, texts) and each of them takes the room of the largest kind
+// the list can hold, so the few large kinds (dimensions, labels, tiles) are
+// kept on their own and the list holds only their address.
+template <class T>
+class TBoxed {
+ public:
+  TBoxed() : P(std::make_unique<T>()) {}
+  TBoxed(T Value) : P(std::make_unique<T>(std::move(Value))) {}  // NOLINT: a feature converts
+  TBoxed(const TBoxed& O) : P(O.P ? std::make_unique<T>(*O.P) : nullptr) {}
+  TBoxed(TBoxed&&) noexcept = default;
+  TBoxed& operator=(const TBoxed& O) {
+    if (this != &O) P = O.P ? std::make_unique<T>(*O.P) : nullptr;
+    return *this;
+  }
+  TBoxed& operator=(TBoxed&&) noexcept = default;
+  T& operator*() { return *P; }
+  const T& operator*() const { return *P; }
+
+ private:
+  std::unique_ptr<T> P;
+};
+
 using TFeature =
     std::variant<TPointMarker, TLine, TPolyline, TCircle, TArc, TEllipse, TEllipseArc, TText,
-                 TSpline, TLinearDim, TAngularDim, TRadiusDim, TDiameterDim, TLabel, TBalloon,
-                 TColourFill, THatching, TTiles, TLocate>;
+                 TSpline, TBoxed<TLinearDim>, TBoxed<TAngularDim>, TBoxed<TRadiusDim>,
+                 TBoxed<TDiameterDim>, TBoxed<TLabel>, TBoxed<TBalloon>, TColourFill, THatching,
+                 TBoxed<TTiles>, TLocate>;
+
+template <class T>
+struct TIsBoxed : std::false_type {};
+template <class T>
+struct TIsBoxed<TBoxed<T>> : std::true_type {};
+
+// The alternative of TFeature that holds a T.
+template <class T>
+using TFeatureSlot = std::conditional_t<std::is_constructible_v<TFeature, std::in_place_type_t<T>>, T, TBoxed<T>>;
+
+// std::visit over a feature, handing the visitor the feature itself
+// whether it is held in place or apart.
+template <class TFn, class TF>
+decltype(auto) VisitFeature(TFn&& Fn, TF&& Feature) {
+  return std::visit(
+      [&Fn](auto&& Held) -> decltype(auto) {
+        if constexpr (TIsBoxed<std::decay_t<decltype(Held)>>::value) {
+          return Fn(*Held);
+        } else {
+          return Fn(Held);
+        }
+      },
+      std::forward<TF>(Feature));
+}
+
+// std::get_if, std::get and std::holds_alternative by the feature's kind.
+template <class T>
+T* FeatureIf(TFeature* F) {
+  auto* Held = std::get_if<TFeatureSlot<T>>(F);
+  if constexpr (TIsBoxed<TFeatureSlot<T>>::value) {
+    return Held ? &**Held : nullptr;
+  } else {
+    return Held;
+  }
+}
+template <class T>
+const T* FeatureIf(const TFeature* F) {
+  return FeatureIf<T>(const_cast<TFeature*>(F));
+}
+template <class T>
+const T& FeatureAs(const TFeature& F) {
+  const T* P = FeatureIf<T>(&F);
+  if (!P) throw std::bad_variant_access();
+  return *P;
+}
+template <class T>
+bool IsFeature(const TFeature& F) {
+  return std::holds_alternative<TFeatureSlot<T>>(F);
+}
 
 // The feature's SXF type name ("LINE", "SFIG_LOCATE", ...).
 const char* FeatureTypeName(const TFeature& Feature);

@@ -12,6 +12,7 @@
 #include "operations/MainFormOperationHost.h"
 #include "operations/MvkOperations.h"
 #include "printing/MvkPrintService.h"
+#include "shadow/MvkShadowService.h"
 #include "survey/MvkSurveyService.h"
 
 void InstallProgramServices(TMainForm& Form) {
@@ -24,4 +25,7 @@ void InstallProgramServices(TMainForm& Form) {
   Form.Services().TextEntry = std::make_unique<TTextEntryWindows>(MainFormTextEntryHost(Form));
   Form.Services().Digitizer = std::make_unique<TMvkDigitizerService>(Form);
   Form.Services().Automation = std::make_unique<TMvkAutomationService>(Form);
+  // The layer panel asks it the outline and height checks before any
+  // sun-shadow command ran.
+  TMvkShadowService::Of(Form);
 }

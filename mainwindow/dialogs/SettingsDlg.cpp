@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "mainwindow/dialogs/SettingsCellRules.h"
+#include "mainwindow/dialogs/SettingsFontCell.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
@@ -232,6 +233,7 @@ QWidget* TInitSetDlg::TextKindPage() {
     Fixed(TextKindGrid->item(r, 0), QStringLiteral("f%1").arg(r + 1));
     Fixed(TextKindGrid->item(r, 6), QString());
   }
+  TFontCellDelegate::Install(*TextKindGrid, 5);
   L->addWidget(TextKindGrid);
   L->addWidget(new QLabel(QStringLiteral("高さ・幅・間隔は㎜単位　　ペン番号０は仮文字になります")));
   ChangeExisting = new QCheckBox(QStringLiteral("既存文字を変更する"));
@@ -281,6 +283,7 @@ QWidget* TInitSetDlg::DimensionPage() {
                           QStringLiteral("DimensionGrid"));
   for (int c = 0; c < 6; ++c) Fixed(DimensionGrid->item(1, c), QString());
   DimensionGrid->setRowHidden(1, true);
+  TFontCellDelegate::Install(*DimensionGrid, 0, 0);
   Grid->addWidget(DimensionGrid, 0, 0, 1, 4);
   Protrusion = NewEdit(QStringLiteral("Protrusion"));
   Protrusion->setToolTip(QStringLiteral("引出線の突出寸法　単位：mm"));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 #include "core/canvas/MvkCanvas.h"
@@ -32,7 +33,7 @@ TZ16Dlg::TZ16Dlg(TMainForm& Form, int Mode, int How, QWidget* Parent)
   Z16Menu = new QMenuBar(this);
   QAction* Arrange = Z16Menu->addAction(QStringLiteral("レイヤ整理"));
   Arrange->setVisible(Mode == 0);
-  connect(Arrange, &QAction::triggered, this, [] { mvk::SetStatusText(1, QStringLiteral("レイヤ整理はまだ使用できません")); });
+  connect(Arrange, &QAction::triggered, this, [this] { LayerArrange(); });
   Z16Menu->addAction(QStringLiteral("描画順設定"));
   connect(Z16Menu->addAction(QStringLiteral("閉じる")), &QAction::triggered, this, &QDialog::close);
   for (int i = 0; i < Count; ++i) {
@@ -204,8 +205,15 @@ void TZ16Dlg::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   if (How == 1) {
     How = 0;
-    mvk::SetStatusText(1, QStringLiteral("レイヤ整理はまだ使用できません"));
+    // Once the window is up, so that the arrangement opens over it.
+    QTimer::singleShot(0, this, [this] { LayerArrange(); });
   }
+}
+
+void TZ16Dlg::LayerArrange() {
+  if (!OnLayerArrange) return;
+  OnLayerArrange(Form);
+  for (TMvkCanvas* C : Canvases) C->Invalidate();
 }
 
 void TZ16Dlg::keyPressEvent(QKeyEvent*) { close(); }

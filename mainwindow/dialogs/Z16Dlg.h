@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QSize>
 #include <array>
+#include <functional>
 
 #include "platform/CanvasTypes.h"
 
@@ -31,6 +32,12 @@ class TZ16Dlg : public QDialog {
   void CanvasMouseDown(int Index, bool RightButton, int Y);
   // Enter in the rename box: the name of the thumbnail being renamed.
   void CapEdEnter();
+  // "レイヤ整理": the layer arrangement of the current group, run by the
+  // command engine (which owns the dialog and its undo step); the
+  // thumbnails show the result. Without an engine nothing happens.
+  void LayerArrange();
+  // Set by the command engine when it comes up.
+  inline static std::function<void(TMainForm&)> OnLayerArrange;
 
   std::array<TMvkCanvas*, Count> Canvases{};
   QLineEdit* CapEd = nullptr;

@@ -185,7 +185,7 @@ void TInfoP::AddArcSegments(Extended& Area) const {
   for (const TSurveyValue& V : S.MeasureValues) Figure << QPointF(V.Point.X, V.Point.Y);
   for (const TSurveyValue& Arc : S.ScratchList) {
     const Extended Segment = SegmentArea(Arc.Value1 / InvScaleValue / 1000, Arc.Value2);
-    const bool Inside = Figure.containsPoint(QPointF(Arc.Point.X, Arc.Point.Y), Qt::OddEvenFill);
+    const bool Inside = Figure.containsPoint(QPointF(Arc.Point.X, Arc.Point.Y), Qt::WindingFill);
     Area += Inside ? -Segment : Segment;
   }
 }

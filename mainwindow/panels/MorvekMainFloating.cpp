@@ -68,12 +68,22 @@ void TMainForm::ShowInfoPanel(bool Show) {
     InfoP = new TInfoP(Measure, CommandValue.MeasurePanelMode, CurrentValue.InvScale, this);
     InfoP->OnValueClick = [this](QLabel* Value) { PlaceMeasuredValue(Value); };
     InfoP->OnClear = [this] { ServicesValue.Survey->StartSurveyMeasure(); };
-    // The result table belongs to the survey tables, which cannot paste one yet.
-    InfoP->OnTable = [] { mvk::SetStatusText(1, QStringLiteral("一覧表は使用できません")); };
+    InfoP->OnTable = [this] { PasteMeasureTable(); };
     InfoP->OnReturnFocus = [this] { activateWindow(); };
   }
   PlaceAtCanvas(*InfoP, *CanvasBackP);
   InfoP->SetMode(0);
+  activateWindow();
+}
+
+// The result table of the panel's mode; on "図面に書込み" the text
+// category places it as an interrupt of the measurement (category 25,
+// level 9), which comes back after the paste.
+void TMainForm::PasteMeasureTable() {
+  if (ServicesValue.Survey->ShowMeasureTable(CommandValue.MeasurePanelMode)) {
+    StartInterrupt(*MenuP, CommandValue, 25);
+    MenuPItemClick(MenuP, kTextPlaceKeptTable, 0, 0, 0, std::string());
+  }
   activateWindow();
 }
 

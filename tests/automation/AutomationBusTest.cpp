@@ -9,9 +9,16 @@
 #include <QProcess>
 #include <QTimer>
 #include <cmath>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "automation/MvkApp.h"
 #include "automation/MvkAutomationService.h"
+#include "commands/MvkCommandDispatcher.h"
+#include "core/MvkText.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
 #include "core/MvkLine.h"
 #include "core/canvas/MvkCanvas.h"
 #include "tests/mainwindow/MainFormFixture.h"
@@ -33,7 +40,13 @@ class AutomationBus : public MainFormTest {
   void SetUp() override {
     if (!qEnvironmentVariableIsSet("MORVEK_PRIVATE_BUS")) GTEST_SKIP() << "runs on a private bus only";
     MainFormTest::SetUp();
-    Started();
+    // The window with the command engine, as the program starts it: texts
+    // and collections are placed by the user with the commands' own steps.
+    MarkFileTypeAsked();
+    Form = std::make_unique<TMainForm>();
+    Form->FileCtrl().OnPictureMissing = nullptr;
+    Form->Services().Commands = std::make_unique<TMvkCommandDispatcher>(*Form);
+    ASSERT_TRUE(Form->FormCreate(TStartupOptions{{}, ProgramDir, DataDir}).Continue);
     Service = new TMvkAutomationService(*Form);
     Form->Services().Automation.reset(Service);
     ASSERT_TRUE(Service->Serving()) << Service->Problem().toStdString();
@@ -70,6 +83,25 @@ class AutomationBus : public MainFormTest {
     return Run.Lines;
   }
   int Count(int Kind) const { return Form->Current().CurLists[static_cast<std::size_t>(Kind)]->Count(); }
+  // The entity inserted last into list Kind.
+  template <class T>
+  const T& Newest(int Kind) const {
+    return static_cast<const T&>(*Form->Current().CurLists[static_cast<std::size_t>(Kind)]->CurrentItem());
+  }
+  // The user clicks (left) at P on the canvas at the menu's level.
+  void ClickAt(TFPoint P) {
+    Form->Command().MousePixel = Form->CanvasP->WorldToScreen(P);
+    Form->Command().CurrentPoint = P;
+    Form->MenuPItemClick(Form->MenuP, Form->MenuP->MenuLevel * 10 + 1, 0, 0, 0, std::string());
+  }
+  // Counts the events the object sends to its listeners.
+  int* CountEvents() {
+    auto Events = std::make_shared<int>(0);
+    QObject::connect(&Service->App(), &TMvkApp::OnOleAutoDrawEnd, &Service->App(), [Events] { ++*Events; });
+    EventCounts.push_back(Events);
+    return Events.get();
+  }
+  std::vector<std::shared_ptr<int>> EventCounts;
 
   TMvkAutomationService* Service = nullptr;
 };
@@ -208,6 +240,137 @@ TEST_F(AutomationBus, TheFinishedTextMoveReachesTheListeningClient) {
   if (Listener.state() != QProcess::NotRunning) Done.exec();
   EXPECT_EQ(Listener.exitCode(), 0);
   EXPECT_TRUE(Listener.readAll().contains("OnOleAutoDrawEnd"));
+}
+
+TEST_F(AutomationBus, TextsOfAKindAndOfTheirOwnStyleStandByTheirAnchor) {
+  const int Texts = Count(lkTexts);
+  // Kind 2, group 1, layer 2, pen 3, anchored by its top right at (10, 20), turned 30 degrees.
+  Call({"DrawText", "ABC", "10", "20", "30", "1", "2", "3", "2", "0", "5"});
+  ASSERT_EQ(Count(lkTexts), Texts + 1);
+  {
+    const auto& T = Newest<TMvkText>(lkTexts);
+    EXPECT_EQ(T.Text, "ABC");
+    EXPECT_EQ(T.Kind, 2);
+    EXPECT_EQ(T.LayerGroup, 1);
+    EXPECT_EQ(T.Layer, 2);
+    EXPECT_EQ(T.Color, 3);
+    EXPECT_NEAR(T.Angle, 30 * RadiansPerDegree, 1e-6);
+    TFPoint Anchor;
+    Form->CanvasP->DrawTextFrame(T, 0, Anchor);
+    EXPECT_NEAR(Anchor.X, 10, 1e-3);
+    EXPECT_NEAR(Anchor.Y, 20, 1e-3);
+  }
+  // Kind 0 takes the tool buttons' kind, anchor 10 the bottom left; vertical.
+  Call({"DrawText", "縦", "5", "6", "0", "0", "0", "1", "0", "1", "10"});
+  {
+    const auto& T = Newest<TMvkText>(lkTexts);
+    EXPECT_EQ(T.Kind, Form->ToolTextKind + TMvkText::VerticalFlag);
+    EXPECT_FLOAT_EQ(T.Pos.X, 5);
+    EXPECT_FLOAT_EQ(T.Pos.Y, 6);
+  }
+  Call({"DrawTextEx", "壁", "0", "0", "0", "0", "0", "2", "0", "1", "5", "4", "0.25", "", "1", "0", "1", "0", "1"});
+  {
+    const auto& T = Newest<TMvkText>(lkTexts);
+    EXPECT_EQ(T.Kind, 0);
+    EXPECT_EQ(T.CharHeight, 50);
+    EXPECT_EQ(T.CharWidth, 40);
+    EXPECT_EQ(T.CharSpacing, 2) << "halves to even";
+    EXPECT_EQ(T.FontStyle, 5);
+    EXPECT_EQ(T.FillBack, 1);
+    EXPECT_EQ(T.FontName, Form->CanvasP->CharSets[1].FontName);
+    EXPECT_EQ(Form->CanvasP->CharSets[0].Height, 50) << "the own style stays for later texts";
+  }
+  EXPECT_EQ(Count(lkTexts), Texts + 3);
+}
+
+TEST_F(AutomationBus, ACollectionIsPastedByTheUserAndTellsTheClientOnce) {
+  int* Events = CountEvents();
+  const int Lines = Count(lkLines);
+  Call({"ZukeiSetStart"});
+  Call({"DrawLine", "0", "0", "10", "0", "3", "4", "1", "1"});
+  Call({"DrawText", "A", "0", "0", "0", "0", "0", "1", "1", "0", "1"});
+  // Window methods wait while collecting; a line between survey points does not.
+  EXPECT_EQ(Call({"SelectFile", "0"}), QStringList{"0"});
+  EXPECT_EQ(Count(lkLines), Lines);
+  EXPECT_EQ(Form->CanvasP->CopyLists[lkLines]->Count(), 1);
+  EXPECT_EQ(Form->CanvasP->CopyLists[lkTexts]->Count(), 1);
+
+  Call({"ZukeiSetEnd"});
+  EXPECT_EQ(Form->MenuBtns->Selection(), 22);
+  EXPECT_EQ(Form->Command().CmdMode, 34);
+  EXPECT_EQ(Form->MenuP->MenuLevel, 2);
+  EXPECT_EQ(*Events, 0);
+  ClickAt(TFPoint{100, 50});
+  ASSERT_EQ(Count(lkLines), Lines + 1);
+  bool Pasted = false;
+  for (int i = 0; i < Count(lkLines); ++i) {
+    const auto& L = static_cast<const TMvkLine&>(*Form->Current().CurLists[lkLines]->Item(i));
+    // The click is read at the pixel under the pointer.
+    Pasted = Pasted || (std::fabs(L.Pos.X - 100.0f) < 0.5f && std::fabs(L.Pos.Y - 50.0f) < 0.5f &&
+                        std::fabs(L.EndPos.X - L.Pos.X - 10.0f) < 1e-3f && L.EndPos.Y == L.Pos.Y);
+  }
+  EXPECT_TRUE(Pasted) << "the collection lands at the pasting point";
+  EXPECT_EQ(*Events, 1);
+  EXPECT_EQ(Form->UndoHint(), QStringLiteral("取消【図形貼付】"));
+  // Another paste of the same collection tells nobody.
+  ClickAt(TFPoint{200, 50});
+  EXPECT_EQ(Count(lkLines), Lines + 2);
+  EXPECT_EQ(*Events, 1);
+}
+
+TEST_F(AutomationBus, AMeasuredTextFollowsTheMouseUntilTheUserPlacesIt) {
+  int* Events = CountEvents();
+  const int Texts = Count(lkTexts);
+  const int ModeBefore = Form->Command().CmdMode;
+  Call({"TextDrawing", "12.50m"});
+  ASSERT_EQ(Count(lkTexts), Texts + 1);
+  EXPECT_EQ(Form->UndoHint(), QStringLiteral("取消【測定値書込】"));
+  EXPECT_EQ(Form->Command().InterruptMode, 24);
+  EXPECT_EQ(Form->Command().CmdMode, 23);
+  EXPECT_EQ(Form->MenuP->ShownMenu().Prompt, QStringLiteral("◆文字位置ﾏｳｽ指示◆　任意(L) / 読取(R)"));
+  // A second text waits until the first is placed.
+  EXPECT_EQ(Client({"TextDrawing", "x"}).Code, 2);
+  EXPECT_EQ(Count(lkTexts), Texts + 1);
+  ClickAt(TFPoint{40, 30});
+  EXPECT_EQ(*Events, 1);
+  EXPECT_EQ(Form->Command().InterruptMode, -1);
+  EXPECT_EQ(Form->Command().CmdMode, ModeBefore);
+  const auto& T = Newest<TMvkText>(lkTexts);
+  EXPECT_EQ(T.Text, "12.50m");
+  EXPECT_EQ(T.State, stNormal);
+}
+
+TEST_F(AutomationBus, BadTextArgumentsGetAnErrorReply) {
+  const int Texts = Count(lkTexts);
+  const QStringList Cases[] = {
+      {"DrawText", "A", "0", "0", "nan", "0", "0", "1", "1", "0", "1"},
+      {"DrawText", QString(2000, QLatin1Char('a')), "0", "0", "0", "0", "0", "1", "1", "0", "1"},
+      {"DrawTextEx", "A", "0", "0", "0", "0", "0", "1", "0", "1", "-5", "4", "0", "", "0", "0", "0", "0", "0"},
+      {"DrawTextEx", "A", "0", "0", "0", "0", "0", "1", "0", "1", "5", "1e9", "0", "", "0", "0", "0", "0", "0"},
+      {"DrawTextEx", "A", "0", "0", "0", "0", "0", "1", "0", "1", "5", "4", "inf", "", "0", "0", "0", "0", "0"},
+  };
+  for (const QStringList& Args : Cases) {
+    const TClientRun Run = Client(Args);
+    EXPECT_EQ(Run.Code, 2) << Args.join(' ').left(80).toStdString();
+    EXPECT_TRUE(Run.Error.contains(QStringLiteral("InvalidArgs"))) << Run.Error.toStdString();
+  }
+  EXPECT_EQ(Count(lkTexts), Texts);
+}
+
+// A thousand calls over the bus, each making and dropping its messages,
+// strings and entities; nothing of them may stay unreachable.
+TEST_F(AutomationBus, AThousandCallsOverTheBusLeaveNoLeak) {
+  const int Lines = Count(lkLines);
+  const int Texts = Count(lkTexts);
+  Call({"--repeat", "250", "DrawLine", "0", "0", "10", "10", "0", "0", "1", "1"});
+  Call({"--repeat", "250", "DrawText", "測点", "1", "2", "0", "0", "0", "1", "1", "0", "1"});
+  Call({"--repeat", "250", "SetServeyPt", "3", "P3", "1", "2", "3", "3", "1", "1", "鋲", "memo", "2"});
+  EXPECT_EQ(Call({"--repeat", "250", "GetServeyPt", "3"}).value(1), "P3");
+  EXPECT_EQ(Count(lkLines), Lines + 250);
+  EXPECT_EQ(Count(lkTexts), Texts + 250);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 }  // namespace

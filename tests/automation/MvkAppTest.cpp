@@ -164,6 +164,43 @@ TEST_F(AutomationObject, LineBetweenSurveyPoints) {
   EXPECT_EQ(Count(lkLines), Lines + 2);
 }
 
+// Between ZukeiSetStart and ZukeiSetEnd the drawing methods fill the copy
+// lists (bucket 0, 0) and the window methods wait; a line between survey
+// points still goes into the drawing.
+TEST_F(AutomationObject, CollectModeFillsTheCopyListsOnly) {
+  TMvkApp& A = App();
+  TMvkCanvas& C = *F().CanvasP;
+  C.CopyLists[lkLines]->InsertInLayer(0, 0, LineInLayer(0, 0));  // an older copy goes
+  A.ClearServeyPt();
+  A.SetServeyPt(1, "A", 0, 0, 0, 3, 1, 1, "", "", 0);
+  A.SetServeyPt(2, "B", 0.01, 0.02, 0, 3, 1, 1, "", "", 0);
+  const int Lines = Count(lkLines), Arcs = Count(lkArcs), Dots = Count(lkDots), Texts = Count(lkTexts);
+  const int Scale = F().Current().GroupScales[3];
+  A.ZukeiSetStart();
+  EXPECT_TRUE(A.InCollectMode());
+  A.DrawLine(0, 0, 10, 0, 3, 4, 1, 1);
+  A.DrawArc(0, 0, 5, 1, 0, 1, 0, 3, 4, 1, 1);
+  A.DrawDot(1, 1, 3, 16, 1);
+  A.DrawText("A", 0, 0, 0, 3, 4, 1, 1, 0, 1);
+  A.DrawTextEx("B", 0, 0, 0, 3, 4, 1, 0, 1, 5, 4, 0, "", 0, 0, 0, 0, 0);
+  EXPECT_EQ(A.DrawLineServeyPt(1, 2, 0, 0, 1, 1), 0);
+  EXPECT_EQ(A.OpenFile(Fixture("mvk/every-kind-v260.mvk")), 0);
+  EXPECT_EQ(A.SetGroupScale(3, 250), 0);
+  EXPECT_EQ(F().Current().GroupScales[3], Scale);
+  EXPECT_EQ(Count(lkLines), Lines + 1) << "only the survey line";
+  EXPECT_EQ(Count(lkArcs), Arcs);
+  EXPECT_EQ(Count(lkDots), Dots);
+  EXPECT_EQ(Count(lkTexts), Texts);
+  ASSERT_EQ(C.CopyLists[lkLines]->Count(), 1);
+  EXPECT_EQ(C.CopyLists[lkLines]->Item(0)->LayerGroup, 0);
+  EXPECT_EQ(C.CopyLists[lkArcs]->Count(), 1);
+  EXPECT_EQ(C.CopyLists[lkTexts]->Count(), 2);
+  ASSERT_EQ(C.CopyLists[lkDots]->Count(), 1);
+  EXPECT_EQ(C.CopyLists[lkDots]->LayerCount(0, 0), 1);
+  A.ZukeiSetEnd();  // no shape command in this window: the collection ends anyway
+  EXPECT_FALSE(A.InCollectMode());
+}
+
 TEST_F(AutomationObject, ParcelsByNumber) {
   TMvkApp& A = App();
   A.ClearKakuti();

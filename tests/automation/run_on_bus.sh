@@ -9,4 +9,8 @@ fi
 export MORVEK_PRIVATE_BUS=1
 # The user's own session bus address never reaches the tests.
 unset DBUS_SESSION_BUS_ADDRESS
+# The leak checks of the sanitizer build pass over what system libraries
+# keep for the life of the process.
+suppressions="$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"
+export LSAN_OPTIONS="suppressions=${suppressions}${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 exec dbus-run-session -- "$@"

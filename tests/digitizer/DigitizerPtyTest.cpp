@@ -61,7 +61,7 @@ void RunEvents(int Ms) {
 
 class DigitizerPtyTest : public MainFormTest {
  protected:
-  TMainForm& StartReading(const FakeDigitizer& Device) {
+  TMainForm& StartReading(const FakeDigitizer& Device, const TDigitizerReadOptions& Options = {1, "Y-", true}) {
     TMainForm& F = Started();
     auto Owned = std::make_unique<TMvkDigitizerService>(F);
     Service = Owned.get();
@@ -79,7 +79,7 @@ class DigitizerPtyTest : public MainFormTest {
     std::vector<std::string> Messages;
     EXPECT_TRUE(Service->LoadDevice(Definition, Messages, Error)) << Error.toStdString();
     EXPECT_EQ(Messages, (std::vector<std::string>{"Ready"}));
-    Service->SetReadOptions(TDigitizerReadOptions{1, "Y-", true});
+    Service->SetReadOptions(Options);
     F.Command().StartPoint = TFPoint{100, 50};
     EXPECT_TRUE(Service->StartReading(Error)) << Error.toStdString();
     return F;
@@ -138,6 +138,50 @@ TEST_F(DigitizerPtyTest, ReadingsBecomeJoinedPointsAtTheirDrawingPositions) {
   EXPECT_EQ(AuxPoints(F).Count(), 2);
   EXPECT_EQ(Lines(F).Count(), LinesBefore + 1) << "its line goes with it";
   EXPECT_EQ(Service->Input().Counter, 4);
+}
+
+TEST_F(DigitizerPtyTest, ReadingsBecomeNamedSurveyPointsAndTakeBackFreesTheNumber) {
+  FakeDigitizer Device;
+  ASSERT_FALSE(Device.Slave.isEmpty());
+  TMainForm& F = StartReading(Device, TDigitizerReadOptions{0, "D-", true});
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  Points.clear();
+  const int AuxBefore = AuxPoints(F).Count();
+  const int LinesBefore = Lines(F).Count();
+  const auto AwaitSurveyCount = [&](std::size_t Count) {
+    for (int I = 0; I < 200 && Points.size() != Count; ++I) RunEvents(10);
+    ASSERT_EQ(Points.size(), Count);
+  };
+  const auto Expect = [&](int Number, const char* Name, TFPoint P) {
+    ASSERT_LT(static_cast<std::size_t>(Number), Points.size());
+    const TMvkServey* Point = Points[static_cast<std::size_t>(Number)].get();
+    ASSERT_NE(Point, nullptr) << Number;
+    EXPECT_NEAR(Point->Pos.X, P.X, 1e-3) << Number;
+    EXPECT_NEAR(Point->Pos.Y, P.Y, 1e-3) << Number;
+    ASSERT_TRUE(Point->Labels[1]);
+    EXPECT_EQ(Point->Labels[1]->Text, Name);
+  };
+
+  Device.Send("1000,1000\r1000,2000\r1000,1500\r500,1000\r");
+  AwaitSurveyCount(3);
+  Expect(1, "D-1", TFPoint{150, 50});
+  Expect(2, "D-2", TFPoint{100, 100});
+  EXPECT_EQ(AuxPoints(F).Count(), AuxBefore) << "no auxiliary points besides";
+  EXPECT_EQ(Lines(F).Count(), LinesBefore + 1);
+  EXPECT_EQ(F.UndoHint(), QStringLiteral("取消【デジタイズ】"));
+
+  // "１点戻る" takes the point and its line; the next reading is D-2 again.
+  F.Services().Digitizer->TakeBackPoint();
+  EXPECT_EQ(Points.size(), 2u);
+  EXPECT_EQ(Lines(F).Count(), LinesBefore);
+  Device.Send("1000,1200\r");
+  AwaitSurveyCount(3);
+  Expect(2, "D-2", TFPoint{120, 50});
+  EXPECT_EQ(Lines(F).Count(), LinesBefore + 1);
+  // Every reading and every take-back is one undo step.
+  F.UndoBtnClick();
+  EXPECT_EQ(Points.size(), 2u);
+  EXPECT_EQ(Lines(F).Count(), LinesBefore);
 }
 
 TEST_F(DigitizerPtyTest, LostDeviceStopsReadingAndCanBeReconnected) {

@@ -20,6 +20,7 @@
 #include "files/MvkDxfWriter.h"
 #include "files/MvkSxfReader.h"
 #include "files/MvkSxfWriter.h"
+#include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
 
 namespace {
@@ -135,11 +136,20 @@ TEST(DimensionRoundTrip, SxfKeepsEachDimensionWithItsValueAndParts) {
   EXPECT_TRUE(Same(ByKind[3]->DimLine1->GetPos(), {140, 50}));
 }
 
-// The SXF writer writes only the first dimension-line part, so a diameter
-// placed outside its circle comes back with the short stub beyond its first
-// end as its whole dimension line.
-TEST(DimensionRoundTrip, DISABLED_SxfKeepsADiameterPlacedOutside) {
+// Dimensions whose marks stand outside carry their dimension line in two
+// parts: both parts come back from both SXF forms, with the marks where
+// they were; a second part its marks do not meet comes back as a line.
+TEST(DimensionRoundTrip, SxfKeepsBothPartsOfADimensionLine) {
   auto Doc = SxfTestDoc();
+  auto Linear = std::make_unique<TMvkSize>(TFPoint{10, 100}, 0, 2, 0, TFPoint{14, 100}, kColour, 0, 0, 0);
+  Linear->ExtLine1 = Line({10, 100}, {10, 112});
+  Linear->ExtLine2 = Line({14, 100}, {14, 112});
+  Linear->DimLine1 = Line({5, 110}, {10, 110});
+  Linear->DimLine2 = Line({14, 110}, {20, 110});
+  Linear->Mark1 = Arrow({10, 110}, 4.712389f);
+  Linear->Mark2 = Arrow({14, 110}, 1.5707964f);
+  Linear->Label = Label({20, 111}, {26, 111}, "400");
+  Doc->Lists[lkSizes]->InsertData(std::move(Linear));
   auto Dia = std::make_unique<TMvkSize>(TFPoint{140, 50}, 0, 2, 3, TFPoint{160, 50}, kColour, 0, 0, 0);
   Dia->DimLine1 = Line({135, 50}, {140, 50});
   Dia->DimLine2 = Line({160, 50}, {175, 50});
@@ -147,18 +157,50 @@ TEST(DimensionRoundTrip, DISABLED_SxfKeepsADiameterPlacedOutside) {
   Dia->Mark2 = Arrow({160, 50}, 1.5707964f);
   Dia->Label = Label({175, 49}, {183, 49}, "\x83\xD3" "20");
   Doc->Lists[lkSizes]->InsertData(std::move(Dia));
-  const std::string Text = sxf::WriteFeatureCommentFile(BuildSxfDrawing(*Doc, TSxfWriteOptions{}), "t.sfc", "now");
-  auto Back = SxfTestDoc();
-  TSxfReadContext Ctx;
-  ReadSxfDrawing(ParseSfc(Text), *Back, Ctx);
-  const auto Dims = All<TMvkSize>(*Back, lkSizes);
-  ASSERT_EQ(Dims.size(), 1u);
-  ASSERT_TRUE(Dims[0]->DimLine1);
-  // The measured diameter runs from 140 to 160 whatever parts carry it.
-  TFPoint A = Dims[0]->DimLine1->GetPos(), B;
-  Dims[0]->DimLine1->GetEndPos(B);
-  EXPECT_TRUE(Same(A, {140, 50}) || Same(B, {140, 50}));
-  EXPECT_TRUE(Same(A, {160, 50}) || Same(B, {160, 50}) || Dims[0]->DimLine2);
+  // Marks away from the parts' ends: the second part goes out on its own.
+  auto Odd = std::make_unique<TMvkSize>(TFPoint{60, 0}, 0, 0, 0, TFPoint{80, 0}, kColour, 0, 0, 0);
+  Odd->DimLine1 = Line({60, 20}, {70, 20});
+  Odd->DimLine2 = Line({72, 25}, {80, 25});
+  Odd->Label = Label({66, 21}, {70, 21}, "200");
+  Doc->Lists[lkSizes]->InsertData(std::move(Odd));
+
+  const sxf::TDrawing D = BuildSxfDrawing(*Doc, TSxfWriteOptions{});
+  for (const bool Step : {false, true}) {
+    sxf::TDrawing Parsed;
+    if (Step) {
+      QString Error;
+      ASSERT_TRUE(sxf::ReadAp202File(sxf::WriteAp202File(D, "t.p21", "now"), Parsed, Error));
+    } else {
+      Parsed = ParseSfc(sxf::WriteFeatureCommentFile(D, "t.sfc", "now"));
+    }
+    auto Back = SxfTestDoc();
+    TSxfReadContext Ctx;
+    ReadSxfDrawing(Parsed, *Back, Ctx);
+    const auto Dims = All<TMvkSize>(*Back, lkSizes);
+    ASSERT_EQ(Dims.size(), 3u) << Step;
+    std::map<std::string, const TMvkSize*> ByLabel;
+    for (const TMvkSize* S : Dims) ByLabel[S->Label ? S->Label->Text : ""] = S;
+    struct Want {
+      std::string Label;
+      TFPoint A1, B1, A2, B2;  // the two parts
+    };
+    for (const Want& W : {Want{"400", {5, 110}, {10, 110}, {14, 110}, {20, 110}},
+                          Want{"\x83\xD3" "20", {135, 50}, {140, 50}, {160, 50}, {175, 50}}}) {
+      const TMvkSize* S = ByLabel[W.Label];
+      ASSERT_TRUE(S && S->DimLine1 && S->DimLine2) << W.Label << " " << Step;
+      const auto& P1 = static_cast<const TMvkLine&>(*S->DimLine1);
+      const auto& P2 = static_cast<const TMvkLine&>(*S->DimLine2);
+      EXPECT_TRUE(Same(P1.GetPos(), W.A1) && Same(P1.GetEndPos(), W.B1)) << W.Label << " " << Step;
+      EXPECT_TRUE(Same(P2.GetPos(), W.A2) && Same(P2.GetEndPos(), W.B2)) << W.Label << " " << Step;
+      ASSERT_TRUE(S->Mark1 && S->Mark2);
+      EXPECT_TRUE(Same(S->Mark1->GetPos(), W.B1) && Same(S->Mark2->GetPos(), W.A2)) << W.Label;
+      // The arrows still point outwards (bearings: west and east).
+      EXPECT_NEAR(static_cast<const TMvkArrow&>(*S->Mark1).Direction, 4.712389f, 1e-4) << W.Label << " " << Step;
+      EXPECT_NEAR(static_cast<const TMvkArrow&>(*S->Mark2).Direction, 1.5707964f, 1e-4) << W.Label << " " << Step;
+    }
+    EXPECT_TRUE(Same(ByLabel["\x83\xD3" "20"]->GetPos(), {140, 50}));
+    EXPECT_TRUE(HasLine(All<TMvkLine>(*Back, lkLines), {72, 25}, {80, 25})) << Step;
+  }
 }
 
 }  // namespace dimension_round_trip

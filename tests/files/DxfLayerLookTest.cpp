@@ -151,17 +151,9 @@ TEST(DxfLayerLook, OwnFilesKeepColoursLineTypesHiddenLayersAndAlignment) {
     const uint8_t Expected[] = {1, 2, 3, 3, 5, 5, 7, 7, 9};
     EXPECT_EQ(L->LineType, Expected[T - 1]) << int{T};
   }
-  // The hidden layer LAY0_2 is written switched off and read back hidden.
-  int Hidden = 0;
-  for (int l = 0; l < 16; ++l) {
-    if (Back->LayerNames[0][l] == "LAY0_2") {
-      EXPECT_EQ(Back->LayerStates[0][l], 0);
-      ++Hidden;
-    } else if (!Back->LayerNames[0][l].empty()) {
-      EXPECT_NE(Back->LayerStates[0][l], 0) << Back->LayerNames[0][l];
-    }
-  }
-  EXPECT_EQ(Hidden, 1);
+  // The hidden layer 2 is written switched off and read back hidden, on
+  // its own group and layer.
+  for (int l = 0; l < 3; ++l) EXPECT_EQ(Back->LayerStates[0][l] == 0, l == 2) << l;
   // The centred text is placed by its centre.
   const auto Texts = EntitiesOf<TMvkText>(*Back, lkTexts);
   ASSERT_EQ(Texts.size(), 1u);

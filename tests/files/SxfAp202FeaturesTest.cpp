@@ -39,7 +39,7 @@ sxf::TDrawing ReadP21(const std::string& Text) {
 void LeaveOutWhatTheFormsHoldDifferently(sxf::TDrawing& D) {
   for (auto& C : D.Curves) {
     for (auto& F : C.Features) {
-      std::visit([](auto& R) {
+      sxf::VisitFeature([](auto& R) {
         if constexpr (requires { R.Style; }) R.Style = {0, 0, 0, 0};
       }, F);
     }
@@ -138,7 +138,7 @@ TEST(SxfAp202Features, EveryTerminatorCodeComesBack) {
   ASSERT_EQ(P.Sheets.size(), 1u);
   ASSERT_EQ(P.Sheets[0].Features.size(), 12u);
   for (int32_t Code = 0; Code <= 11; ++Code) {
-    const auto& L = std::get<sxf::TLabel>(P.Sheets[0].Features[static_cast<std::size_t>(Code)]);
+    const auto& L = sxf::FeatureAs<sxf::TLabel>(P.Sheets[0].Features[static_cast<std::size_t>(Code)]);
     EXPECT_EQ(L.ArrowCode, Code);
     EXPECT_EQ(L.ArrowSize, Code == 0 ? 0 : 0.5);
   }
@@ -178,7 +178,7 @@ TEST(SxfAp202Features, ForeignBalloonReadsAsABalloon) {
   const sxf::TDrawing D = ReadP21(FixtureBytes("foreign-balloon.p21"));
   EXPECT_EQ(D.UnknownFeatures + D.BadSheetFeatures, 0);
   ASSERT_EQ(D.Sheets[0].Features.size(), 1u);
-  const auto* B = std::get_if<sxf::TBalloon>(&D.Sheets[0].Features[0]);
+  const auto* B = sxf::FeatureIf<sxf::TBalloon>(&D.Sheets[0].Features[0]);
   ASSERT_TRUE(B);
   EXPECT_EQ(B->Points, (std::vector<sxf::TPoint2>{{10, 10}, {30, 30}, {40, 30}}));
   EXPECT_EQ(B->X, 45);
@@ -198,7 +198,7 @@ TEST(SxfAp202Features, ForeignBalloonReadsAsABalloon) {
   Other.replace(Other.find(Circle), Circle.size(), "POLYLINE(' ',(#150,#100))");
   const sxf::TDrawing L = ReadP21(Other);
   ASSERT_EQ(L.Sheets[0].Features.size(), 1u);
-  EXPECT_TRUE(std::holds_alternative<sxf::TLabel>(L.Sheets[0].Features[0]));
+  EXPECT_TRUE(sxf::IsFeature<sxf::TLabel>(L.Sheets[0].Features[0]));
   auto Doc = SxfTestDoc();
   TSxfReadContext Ctx;
   ReadSxfDrawing(D, *Doc, Ctx);
@@ -214,7 +214,7 @@ TEST(SxfAp202Features, ForeignTilesReadAsTiles) {
   ASSERT_EQ(D.Curves.size(), 1u);
   EXPECT_EQ(D.Curves[0].Visible, 0);
   ASSERT_EQ(D.Sheets[0].Features.size(), 1u);
-  const auto* T = std::get_if<sxf::TTiles>(&D.Sheets[0].Features[0]);
+  const auto* T = sxf::FeatureIf<sxf::TTiles>(&D.Sheets[0].Features[0]);
   ASSERT_TRUE(T);
   EXPECT_EQ(T->Pattern, "sxf_hatch_style_7_symbol");
   EXPECT_EQ(T->Colour, 2);

@@ -96,7 +96,7 @@ class TDumper {
   void Features(const std::string& Where, const std::vector<sxf::TFeature>& List) {
     for (const auto& F : List) {
       Line = Where + " " + sxf::FeatureTypeName(F);
-      std::visit([&](auto R) {
+      sxf::VisitFeature([&](auto R) {
         if constexpr (requires { R.Style.Width; }) R.Style.Width = 0;
         if constexpr (requires { R.Ext1; }) {
           for (sxf::TExtensionLine* E : {&R.Ext1, &R.Ext2}) {

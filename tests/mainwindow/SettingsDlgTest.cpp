@@ -4,6 +4,7 @@
 // undo step.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -166,6 +167,32 @@ TEST_F(SettingsDlgTest, ScalesAndPrintColoursAsTheUserEditsThem) {
   EXPECT_EQ(Out.Print[0].LColor[4], 2u) << "pen 5 takes pen 2's colour";
   EXPECT_EQ(Out.Print[0].LColor[1], 2u) << "pen 2 keeps its own";
   EXPECT_EQ(Out.Print[0].LColor[15 * 6 + 4], 2u) << "copied to every group";
+}
+
+TEST_F(SettingsDlgTest, FontCellsOpenAListOverThemAndTakeTheFontChosen) {
+  Dialog.show();
+  struct TFontCell {
+    int Page;
+    QTableWidget* Grid;
+    int Row, Col;
+  };
+  for (const TFontCell& C : {TFontCell{TInitSetDlg::pgTextKinds, Dialog.TextKindGrid, 3, 5},
+                             TFontCell{TInitSetDlg::pgDimension, Dialog.DimensionGrid, 0, 0}}) {
+    SCOPED_TRACE(C.Grid->objectName().toStdString());
+    Dialog.ShowPage(C.Page);
+    C.Grid->setCurrentCell(C.Row, C.Col);
+    auto* List = C.Grid->findChild<QComboBox*>(QStringLiteral("FontList"));
+    ASSERT_NE(List, nullptr) << "the list opens on selecting the cell";
+    EXPECT_GE(List->findText(QStringLiteral("MS")), 0) << "the cell's font stays offered";
+    List->insertItem(0, QStringLiteral("IPAGothic"));
+    List->setCurrentIndex(0);
+    emit List->activated(0);
+    EXPECT_EQ(C.Grid->item(C.Row, C.Col)->text(), QStringLiteral("IPAGothic"));
+  }
+  const TSettingsValues Out = Stored();
+  EXPECT_EQ(Out.CharSets[4].FontName, "IPAGothic");
+  EXPECT_EQ(Out.CharSets[11].FontName, "IPAGothic");
+  EXPECT_EQ(Out.CharSets[3].FontName, "MS");
 }
 
 // The runner over a real window: OK after changing text kind 3's height.

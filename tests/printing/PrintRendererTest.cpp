@@ -172,6 +172,19 @@ TEST(PrintRenderer, DateFieldsPrintFromTheClockAndLeaveTheTextAsStored) {
   EXPECT_EQ(G.Print(), F.Target.Page);
 }
 
+// "5%d" is five percent and a "d", as on screen: never "5" and the day.
+TEST(PrintRenderer, APercentAfterADigitPrintsAsItIs) {
+  const auto PageOf = [](const char* Stored) {
+    TPrintFixture F;
+    F.Job.Clock = [] { return QDateTime(QDate(2026, 12, 5), QTime(9, 7, 3)); };
+    F.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 1, Stored, 0.0f, TFPoint{20, 10}, stNormal, 0, 0))
+        .Color = 1;
+    return F.Print();
+  };
+  EXPECT_NE(PageOf("5%d"), PageOf("505"));
+  EXPECT_EQ(PageOf("A%d"), PageOf("A05"));
+}
+
 TEST(PrintRenderer, JapaneseTextPrintsGlyphs) {
   TPrintFixture F;
   F.Add(lkTexts, std::make_unique<TMvkText>(TFPoint{10, 30}, 0, 1, mvk::Utf8ToCp932("平面図"), 0.0f,

@@ -4,7 +4,9 @@
 // not, and the labels of survey points, which the viewer draws as the
 // drawing's settings say and the tool as the canvas's defaults. (Layers
 // that are only shown, state 1, are grey in the viewer and in colour in
-// the tool, so the drawings compared have none.) The host runs under a virtual X server when one is at hand.
+// the tool, so the drawings compared have none.) The host runs under a
+// virtual X server when one is at hand, one server for all the drawings:
+// starting one takes longer than a shot.
 
 #if defined(MVKVIEW_PATH) && defined(MVKRENDER_PATH)
 
@@ -76,7 +78,39 @@ double DifferentShare(const QImage& Rendered, const QImage& Shot) {
   return static_cast<double>(Different) / (Rendered.width() * Rendered.height());
 }
 
-class ViewerShotTest : public ::testing::TestWithParam<const char*> {};
+class ViewerShotTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  static void SetUpTestSuite() {
+    const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (Xvfb.isEmpty()) return;
+    Server = new QProcess;
+    // The server picks a free display and writes its number when it is
+    // ready for clients.
+    Server->start(Xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+    while (Server->waitForReadyRead(10000)) {
+      Display += QString::fromLatin1(Server->readAllStandardOutput());
+      if (Display.endsWith(QLatin1Char('\n'))) break;
+    }
+    Display = Display.trimmed();
+  }
+
+  static void TearDownTestSuite() {
+    if (Server == nullptr) return;
+    Server->terminate();
+    Server->waitForFinished(10000);
+    delete Server;
+    Server = nullptr;
+    Display.clear();
+  }
+
+  static QProcess* Server;
+  static QString Display;
+};
+
+QProcess* ViewerShotTest::Server = nullptr;
+QString ViewerShotTest::Display;
 
 TEST_P(ViewerShotTest, TheHostShowsWhatMvkrenderDraws) {
   QTemporaryDir Work;
@@ -91,16 +125,12 @@ TEST_P(ViewerShotTest, TheHostShowsWhatMvkrenderDraws) {
 
   const QStringList ViewArgs = {Drawing, QStringLiteral("--shot"), Shot, QStringLiteral("--size"),
                                 QStringLiteral("%1x%2").arg(kWidth).arg(kHeight)};
-  const QString Xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-  TRun View;
-  if (Xvfb.isEmpty()) {
-    View = RunTool(QStringLiteral(MVKVIEW_PATH), ViewArgs, Env);
-  } else {
+  if (Server != nullptr) {
+    ASSERT_FALSE(Display.isEmpty()) << "the virtual X server did not start";
     Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    const QStringList Server = {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                                QStringLiteral(MVKVIEW_PATH)};
-    View = RunTool(Xvfb, Server + ViewArgs, Env);
+    Env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + Display);
   }
+  const TRun View = RunTool(QStringLiteral(MVKVIEW_PATH), ViewArgs, Env);
   ASSERT_EQ(View.Exit, 0) << View.Errors.toStdString();
 
   const QImage A = QImage(Rendered).convertToFormat(QImage::Format_RGB32);

@@ -5,6 +5,8 @@
 // each returned value on a line of its own (the Ret value first).
 // mvkauto --wait-event SECONDS waits for OnOleAutoDrawEnd and prints it.
 // mvkauto --list prints the methods with their arguments.
+// mvkauto --repeat N METHOD [ARG...] makes the same call N times on one
+// connection and prints the values of the last one.
 // Exit code: 0 done, 1 bad use, 2 the server answered with an error (printed
 // to stderr as "NAME: MESSAGE"), 3 no server or no bus.
 
@@ -27,7 +29,8 @@ void Print(FILE* Stream, const QString& Text) {
 }
 
 int Usage() {
-  Print(stderr, QStringLiteral("usage: mvkauto METHOD [ARG...] | --list | --wait-event SECONDS"));
+  Print(stderr, QStringLiteral("usage: mvkauto METHOD [ARG...] | --repeat N METHOD [ARG...] | --list | "
+                               "--wait-event SECONDS"));
   return 1;
 }
 
@@ -65,7 +68,7 @@ int WaitEvent(QDBusConnection& Bus, int Seconds) {
   return QCoreApplication::exec();
 }
 
-int CallMethod(QDBusConnection& Bus, const QStringList& Args) {
+int CallMethod(QDBusConnection& Bus, const QStringList& Args, int Times = 1) {
   QList<mvkauto::TMethod> Methods;
   if (!Introspect(Bus, Methods)) return 3;
   const QString Name = Args.first();
@@ -87,10 +90,13 @@ int CallMethod(QDBusConnection& Bus, const QStringList& Args) {
       Values.append(V);
     }
     Call.setArguments(Values);
-    const QDBusMessage Reply = Bus.call(Call, QDBus::Block, 120000);
-    if (Reply.type() == QDBusMessage::ErrorMessage) {
-      Print(stderr, Reply.errorName() + QStringLiteral(": ") + Reply.errorMessage());
-      return 2;
+    QDBusMessage Reply;
+    for (int i = 0; i < Times; ++i) {
+      Reply = Bus.call(Call, QDBus::Block, 120000);
+      if (Reply.type() == QDBusMessage::ErrorMessage) {
+        Print(stderr, Reply.errorName() + QStringLiteral(": ") + Reply.errorMessage());
+        return 2;
+      }
     }
     for (const QVariant& V : Reply.arguments()) Print(stdout, mvkauto::FormatValue(V));
     return 0;
@@ -128,6 +134,11 @@ int main(int argc, char** argv) {
     bool Ok = false;
     const int Seconds = Args.size() == 2 ? Args[1].toInt(&Ok) : 0;
     return Ok && Seconds > 0 ? WaitEvent(Bus, Seconds) : Usage();
+  }
+  if (Args.first() == QStringLiteral("--repeat")) {
+    bool Ok = false;
+    const int Times = Args.size() >= 3 ? Args[1].toInt(&Ok) : 0;
+    return Ok && Times > 0 ? CallMethod(Bus, Args.mid(2), Times) : Usage();
   }
   return CallMethod(Bus, Args);
 }

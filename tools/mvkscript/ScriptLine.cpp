@@ -231,7 +231,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 29> kLineKinds{{
+constexpr std::array<TLineKind, 30> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -259,6 +259,7 @@ constexpr std::array<TLineKind, 29> kLineKinds{{
     {"dialog-expect-cell", TScriptStep::DialogExpectCell},
     {"tab", TScriptStep::Tab},
     {"axis-angle", TScriptStep::AxisAngle},
+    {"panel-button", TScriptStep::PanelButton},
     {"undo", TScriptStep::Undo},
     {"redo", TScriptStep::Undo},
 }};
@@ -288,6 +289,7 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
     case TScriptStep::DialogExpectCell: return ReadDialogCell(Rest, Step, Error);
     case TScriptStep::DialogField: return ReadDialogField(Rest, Step, Error);
     case TScriptStep::DialogButton:
+    case TScriptStep::PanelButton:
       Step.Text = TextArgument(Rest);
       if (!Step.Text.isEmpty()) return true;
       Error = QStringLiteral("expected what the button reads");
@@ -339,6 +341,9 @@ const char* ScriptLineHelp() {
     "  tab N               click the N-th tab (from 1) of the drawing tabs;\n"
     "                      after a tab line the report shows every drawing\n"
     "  undo, redo          a click on the undo or the redo button\n"
+    "  panel-button TEXT   a click on the button reading TEXT of a floating\n"
+    "                      panel over the canvas (the measurement panel's\n"
+    "                      \"一覧表\", for example)\n"
     "  axis-angle          the mouse over the counter panel, then a click on\n"
     "                      the axis-angle display of the grid panel it shows\n"
     "                      (then `type` the angle)\n"

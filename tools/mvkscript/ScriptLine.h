@@ -40,6 +40,7 @@ struct TScriptStep {
     ExpectCount,
     Tab,        // Number: 0 a new drawing, else the tab from 1
     AxisAngle,  // a click on the axis-angle display
+    PanelButton,  // Text: what the floating panel's button reads
     Undo,       // a click on the undo button (Number 1: the redo button)
     ExpectCounter,  // Text: the counter's caption, Number: its figure
     ExpectMeasure,

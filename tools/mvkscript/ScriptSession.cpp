@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
@@ -258,6 +259,7 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
       AllDrawings = true;
       return Step.Number == 0 ? RunNewDrawing(Error) : RunTab(Step.Number, Error);
     case TScriptStep::AxisAngle: return RunAxisAngle(Error);
+    case TScriptStep::PanelButton: return RunPanelButton(Step.Text, Error);
     case TScriptStep::ExpectStatus:
     case TScriptStep::ExpectPrompt:
     case TScriptStep::ExpectUndo:
@@ -442,6 +444,23 @@ bool TScriptSession::RunAxisAngle(QString& Error) {
   if (!Input->CanReach(Display, At, Error)) return false;
   Input->Click(Display, At, Qt::LeftButton, Qt::NoModifier);
   return true;
+}
+
+// The floating panels are the window's child windows; the button must show.
+bool TScriptSession::RunPanelButton(const QString& Text, QString& Error) {
+  for (QPushButton* Button : FormValue->findChildren<QPushButton*>()) {
+    const QWidget* Panel = Button->window();
+    if (Panel == FormValue.get() || Button->text() != Text || !Button->isVisible()) continue;
+    if (!Button->isEnabled()) {
+      Error = QStringLiteral("the panel button %1 is disabled").arg(Text);
+      return false;
+    }
+    // A panel is a window of its own, over the main window's widgets.
+    QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
+    return true;
+  }
+  Error = QStringLiteral("no floating panel shows a button %1").arg(Text);
+  return false;
 }
 
 int TScriptSession::ListCount(const QString& List) const {

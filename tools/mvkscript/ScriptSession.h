@@ -75,6 +75,7 @@ class TScriptSession {
   bool RunNewDrawing(QString& Error);
   bool RunTab(int Tab, QString& Error);
   bool RunAxisAngle(QString& Error);
+  bool RunPanelButton(const QString& Text, QString& Error);
   bool Expect(const TScriptStep& Step, QString& Error) const;
   int ListCount(const QString& List) const;
   bool ExpectCounter(const TScriptStep& Step, QString& Error) const;

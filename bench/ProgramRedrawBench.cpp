@@ -1,0 +1,141 @@
+// The program's own redraw on a 1920 x 1080 control, drawn on one core: the
+// canvas's Paint and a paint handler that draws every bucket the way the
+// main window's does (TMvkCanvasSelect's bucket passes: the line-work lists
+// of each (group, layer), then its texts, then its dimensions), so that
+// what the passes cull is measured, not a painter of the benchmark's own.
+//
+//   BM_ProgramRedraw/<drawing>/<paper>/<zoom>/<culled>
+//       drawing and paper as bench/BenchDrawings.h (0 100k mixed, 1 1M
+//       lines, 2 1M mixed; paper 3 A3, 1 A1); zoom 1 the fitted sheet, 10
+//       ten times closer on its middle (about 1 % of the sheet in view);
+//       culled 0 the passes hand every entity to the renderers (as before
+//       the index was used), 1 only those near the screen.
+//
+// Counters:
+//   same_as_walk  1 when the picture is the one the walk of every entity
+//                 gives, pixel for pixel
+//   ms_first      the first paint after the drawing changed (the lists'
+//                 grids are out of date: it walks) ...
+//   ms_second     ... and the second (it remakes the grids)
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "bench/BenchDrawings.h"
+#include "core/MvkCanvasModel.h"
+
+namespace {
+
+using namespace bench;
+
+constexpr int ScreenWidth = 1920;
+constexpr int ScreenHeight = 1080;
+
+void PaintBuckets(TMvkCanvasModel& C) {
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) C.DrawLayerLinework(g, l, false);
+  }
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) C.DrawLayer(g, l, false, dmNormal, lkTexts);
+  }
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) C.DrawLayer(g, l, false, dmNormal, lkSizes);
+  }
+}
+
+struct TScene {
+  TDrawingKind Kind = dkMixed;
+  TPaperSize Paper = A3;
+  std::unique_ptr<TMvkCanvasModel> Canvas;
+  std::unique_ptr<TMvkWorkData> Doc;
+};
+
+TScene& Scene(TDrawingKind Kind, TPaperSize Paper) {
+  static TScene S;
+  if (S.Doc && S.Kind == Kind && S.Paper == Paper) return S;
+  S = TScene{};
+  S.Kind = Kind;
+  S.Paper = Paper;
+  S.Canvas = std::make_unique<TMvkCanvasModel>();
+  S.Canvas->SetSize(ScreenWidth, ScreenHeight);
+  S.Canvas->SetPaperSize(Paper);
+  S.Canvas->ResetView(0, 0);
+  S.Doc = MakeDocument(Kind, Paper, S.Canvas->CharSets);
+  S.Canvas->AttachDocument(*S.Doc);
+  S.Canvas->OnMvkPaint = [C = S.Canvas.get()](bool) { PaintBuckets(*C); };
+  return S;
+}
+
+void ZoomOnMiddle(TMvkCanvasModel& C, int Times) {
+  C.ResetView(0, 0);
+  if (Times <= 1) return;
+  const Extended Zoom = C.View.Zoom * Times;
+  const auto W = static_cast<float>(C.PaperLength);
+  const auto ViewW = static_cast<float>(C.Width() / Zoom);
+  const auto ViewH = static_cast<float>(C.DrawHeight / Zoom);
+  C.SetPixelView(Zoom, TFPoint{W / 2 - ViewW / 2, W / std::sqrt(2.0f) / 2 - ViewH / 2});
+}
+
+double PaintMs(TMvkCanvasModel& C) {
+  const auto Start = std::chrono::steady_clock::now();
+  C.Paint();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+}
+
+void BM_ProgramRedraw(benchmark::State& State) {
+  TScene& S = Scene(static_cast<TDrawingKind>(State.range(0)),
+                    static_cast<TPaperSize>(State.range(1)));
+  TMvkCanvasModel& C = *S.Canvas;
+  ZoomOnMiddle(C, static_cast<int>(State.range(2)));
+  C.CullByIndex = false;
+  C.Paint();  // fonts and caches as after the first paint of a session
+  const QImage Walked = C.Screen.copy();
+  C.CullByIndex = State.range(3) != 0;
+  // A change of the drawing: the first paint after it and the second.
+  for (const auto& List : S.Doc->Lists) List->Touch();
+  const double First = PaintMs(C);
+  const double Second = PaintMs(C);
+  for (auto _ : State) {
+    C.Paint();
+    benchmark::ClobberMemory();
+  }
+  State.counters["same_as_walk"] = C.Screen == Walked ? 1 : 0;
+  State.counters["ms_first"] = First;
+  State.counters["ms_second"] = Second;
+  C.CullByIndex = true;
+  C.ResetView(0, 0);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ProgramRedraw)
+    ->ArgNames({"drawing", "paper", "zoom", "culled"})
+    ->Args({dkMixed, A3, 1, 0})
+    ->Args({dkMixed, A3, 1, 1})
+    ->Args({dkMixed, A3, 10, 0})
+    ->Args({dkMixed, A3, 10, 1})
+    ->Args({dkLines, A1, 1, 0})
+    ->Args({dkLines, A1, 1, 1})
+    ->Args({dkLines, A1, 10, 0})
+    ->Args({dkLines, A1, 10, 1})
+    ->Args({dkMixedMillion, A1, 1, 0})
+    ->Args({dkMixedMillion, A1, 1, 1})
+    ->Args({dkMixedMillion, A1, 10, 0})
+    ->Args({dkMixedMillion, A1, 10, 1})
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  // Fonts need a GUI application; the benchmark never needs a display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

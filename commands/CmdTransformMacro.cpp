@@ -1,0 +1,296 @@
+// Items 3 and 4 of the transform command: dispatch, and the line symbols
+// placed by the macro interpreter.
+
+#include "commands/CmdTransformMacro.h"
+
+#include <QString>
+#include <cmath>
+
+#include "commands/CmdShape.h"
+#include "commands/CommandSteps.h"
+#include "commands/EditCommandSupport.h"
+#include "commands/PointInput.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr int32_t kTransformCategory = 2;
+const char* const kSymbolHead = "◆線記号変形◆ 　【";
+
+QString SymbolPrompt(const QString& Name, const char* Tail) {
+  return QString::fromUtf8(kSymbolHead) + Name + QString::fromUtf8(Tail);
+}
+
+}  // namespace
+
+std::vector<TCommandMenu> TCmdTransformMacro::Menus() const {
+  return {
+      {3, {"", ""}, true, "◆線記号変形◆ 　【】　線１指示（Ｌ）／他記号選択（Ｒ）", NoInputValues},
+      {31, {"", ""}, true, "◆線記号変形◆ 　【】　線２指示", NoInputValues},
+      {32, {"", "", "他記号選択", "倍率設定"}, true, "◆線記号変形◆ 　【】　変形位置指示", NoInputValues},
+      {324, {}, true, "図形倍率(X ,Y) =", {1, 1}},
+      {4, {"", ""}, true, "　範囲始点ﾏｳｽ指示　(L)線類 /(R)線類＋文字", NoInputValues},
+      {41, {"", ""}, true, "　範囲終点ﾏｳｽ指示　終点指示(L) / 範囲確定(R)", NoInputValues},
+      {411, {"", "", "範囲確定", "限定パネル【使用する】"}, true, "◆追加・除外データ指示◆　線類(L) / 文字(R)",
+       NoInputValues},
+      {4113, {"", ""}, true, "　No.1 基準点ﾏｳｽ指示 任意(L) / 読取(R)", NoInputValues},
+      {43, {"再実行(L)", "ﾌｧｲﾙ再選択(R)", "終了"}, true, "◆外部変形◆　処理終了", NoInputValues},
+  };
+}
+
+bool TCmdTransformMacro::ItemClick(TCommandContext& Context, const TItemClick& Click) {
+  if (Context.Host == nullptr) return false;
+  return SymbolStep(Context, Click) || ExternalStep(Context, Click);
+}
+
+bool TCmdTransformMacro::SymbolStep(TCommandContext& Context, const TItemClick& Click) {
+  switch (Click.Index) {
+    case 3:
+    case 32: ChooseSymbol(Context); return true;
+    case 31: FirstLine(Context); return true;
+    case 311:
+    case 312: SecondLine(Context); return true;
+    case -31: ShowLineMenu(Context, 3); return true;
+    case 320: PlacementTail(Context); return true;
+    case 321:
+    case 322: PlaceSymbol(Context, Click.Index == 322); return true;
+    case 323:
+      if (Symbol.SelectCount == 0) {
+        ChooseSymbol(Context);
+      } else {
+        AskScale(Context);
+      }
+      return true;
+    case 324: AskScale(Context); return true;
+    case 3240: TakeScale(Context, Click); return true;
+    case -324: EscapeScale(Context); return true;
+    case -3: EscapeLines(Context); return true;
+    case -32: EscapePosition(Context); return true;
+    default: return false;
+  }
+}
+
+void TCmdTransformMacro::ChooseSymbol(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  S.CmdMode = 0;
+  TMacroSymbol Chosen;
+  if (!Window->ChooseLineSymbol(Chosen)) {
+    ShowTopMenu(Context, kTransformCategory, false);
+    return;
+  }
+  Symbol = std::move(Chosen);
+  S.RangePrompt = Symbol.Name;
+  S.CmdStep = 0;
+  PlacementSteps = 0;
+  if (Symbol.SelectCount == 0) {
+    S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
+    ShowPositionMenu(Context);
+  } else if (Symbol.SelectCount == 1 || Symbol.SelectCount == 2) {
+    ShowLineMenu(Context, 3);
+  } else {
+    ShowTopMenu(Context, kTransformCategory, false);
+  }
+}
+
+void TCmdTransformMacro::FirstLine(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  const TPicked P = PickAt(Context, S.MousePixel, lkLines);
+  if (!P) return;
+  S.CmdStep = 0;
+  S.StartPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
+  S.CurrentPoint = S.StartPoint;
+  S.PickedEntity2 = P.Data;
+  ShowHeld(Context, *P.Data, true);
+  if (Symbol.SelectCount == 2) {
+    ShowLineMenu(Context, 31);
+    return;
+  }
+  ShowPositionMenu(Context);
+}
+
+void TCmdTransformMacro::SecondLine(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  const TPicked P = PickAt(Context, S.MousePixel, lkLines);
+  if (!P || P.Data == S.PickedEntity2) return;
+  S.PickedEntity = P.Data;
+  S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
+  if (!Run(Context, 2)) {
+    LetGoHeld(Context, S.PickedEntity2);
+    S.PickedEntity = nullptr;
+    S.PickedEntity2 = nullptr;
+    Context.Host->Canvas().Invalidate();
+    ShowTopMenu(Context, kTransformCategory, false);
+    return;
+  }
+  PlacementTail(Context);
+}
+
+void TCmdTransformMacro::PlaceSymbol(TCommandContext& Context, bool Right) {
+  TCommandState& S = Context.State;
+  TFPoint P;
+  if (!ReadPickedEntity(Context, Right, false, P)) return;
+  S.CurrentPoint = P;
+  if (!Run(Context, 2)) {
+    if (S.PickedEntity2 != nullptr) LetGoHeld(Context, S.PickedEntity2);
+    S.PickedEntity2 = nullptr;
+    Context.Host->Canvas().Invalidate();
+    ShowTopMenu(Context, kTransformCategory, false);
+    return;
+  }
+  PlacementTail(Context);
+}
+
+bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  TMacroRun R;
+  R.Line1 = Symbol.SelectCount >= 1 ? dynamic_cast<TMvkLine*>(S.PickedEntity2) : nullptr;
+  R.Line2 = Symbol.SelectCount >= 2 ? dynamic_cast<TMvkLine*>(S.PickedEntity) : nullptr;
+  if (Symbol.SelectCount >= 1 && R.Line1 == nullptr) return false;
+  if (Symbol.SelectCount >= 2 && R.Line2 == nullptr) return false;
+  R.Pick1 = S.StartPoint;
+  R.Pick2 = S.CurrentPoint;
+  R.Scale = SymbolScale;
+  R.InvScale = Context.Host->InvScale();
+  if (Mode == 2) {
+    // The picked lines come back normal before the symbol changes them.
+    if (R.Line1 != nullptr) R.Line1->SetState(stNormal);
+    if (R.Line2 != nullptr) R.Line2->SetState(stNormal);
+  }
+  const bool Ran = RunMacro(Canvas, Symbol, R, S.CurrentPoint, Mode);
+  if (Mode != 2) return Ran;
+  // Stopped or not, what was drawn is one step: a stopped run would leave
+  // its entities in an open step that some later command would close.
+  PlacementSteps = CloseCommandStep(Context, QStringLiteral("変形")) ? 1 : 0;
+  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    if (R.Counts[Kind] != 0) Context.Host->UpdateCounters(R.Counts[Kind], Kind);
+  }
+  Context.Host->RefreshGroupMarks();
+  Canvas.Invalidate();
+  PendingCalls.assign(R.Calls.begin(), R.Calls.end());
+  if (!Ran) PendingCalls.clear();
+  return Ran;
+}
+
+void TCmdTransformMacro::PlacementTail(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (!PendingCalls.empty() && Shapes != nullptr) {
+    const TMacroCall Call = PendingCalls.front();
+    PendingCalls.pop_front();
+    Shapes->StartMacroShape(Context, std::lround(Call.Source) == 3,
+                            [this](TCommandContext& Back, bool Placed) { ShapeReturned(Back, Placed); });
+    return;
+  }
+  PendingCalls.clear();
+  if (Symbol.SelectCount == 0) {
+    ShowPositionMenu(Context);
+  } else {
+    S.PickedEntity = nullptr;
+    S.PickedEntity2 = nullptr;
+    ShowLineMenu(Context, 3);
+  }
+  S.CmdMode = 0;
+  // Esc takes this placement back, and only while it closed a step.
+  S.CmdStep = PlacementSteps > 0 ? kJustCreatedStep : 0;
+}
+
+void TCmdTransformMacro::ShapeReturned(TCommandContext& Context, bool Placed) {
+  if (Placed) {
+    ++PlacementSteps;
+    PlacementTail(Context);
+    return;
+  }
+  // A shape the symbol needs was not placed: the whole placement goes.
+  PendingCalls.clear();
+  TakeBackPlacement(Context);
+  PlacementTail(Context);
+}
+
+void TCmdTransformMacro::TakeBackPlacement(TCommandContext& Context) {
+  // Exactly the steps this placement closed: its own and its shapes'.
+  if (PlacementSteps == 1) {
+    TakeBackCommittedStep(Context);
+  } else {
+    for (int i = 0; i < PlacementSteps; ++i) Context.Host->UndoStep(true);
+  }
+  PlacementSteps = 0;
+  Context.State.CmdStep = 0;
+  Context.Host->Canvas().Invalidate();
+}
+
+void TCmdTransformMacro::AskScale(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  S.CmdMode = 5;
+  S.KeyPreview = false;
+  Context.MenuP.SetMenu({}, true, QStringLiteral("図形倍率(X ,Y) ="), {SymbolScale.X, SymbolScale.Y}, 324);
+  Context.MenuP.NoNegative = true;
+  Context.MenuP.AllowZero = false;
+  OfferCalculator(Context, 2);
+}
+
+void TCmdTransformMacro::TakeScale(TCommandContext& Context, const TItemClick& Click) {
+  const double X = static_cast<double>(Click.Value1), Y = static_cast<double>(Click.Value2);
+  if (!(X > 0 && Y > 0) || !std::isfinite(X) || !std::isfinite(Y) || X > 1e6 || Y > 1e6) {
+    mvk::Beep();
+    return;
+  }
+  SymbolScale = TFPoint{static_cast<float>(X), static_cast<float>(Y)};
+  Context.State.KeyPreview = true;
+  Context.State.InputOptionFlags |= 1;
+  Context.Host->SetCounterMessage(0, QStringLiteral("倍率 =") + QString::asprintf("%7.3f", X) + QStringLiteral(",") +
+                                         QString::asprintf("%7.3f", Y));
+  ShowPositionMenu(Context);
+}
+
+void TCmdTransformMacro::EscapeScale(TCommandContext& Context) {
+  Context.State.KeyPreview = true;
+  ShowPositionMenu(Context);
+}
+
+void TCmdTransformMacro::EscapeLines(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep == kJustCreatedStep) {
+    TakeBackPlacement(Context);
+    return;
+  }
+  if (S.PickedEntity2 != nullptr) LetGoHeld(Context, S.PickedEntity2);
+  S.PickedEntity2 = nullptr;
+  ShowTopMenu(Context, kTransformCategory, false);
+}
+
+void TCmdTransformMacro::EscapePosition(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (S.CmdStep == kJustCreatedStep) {
+    TakeBackPlacement(Context);
+    return;
+  }
+  S.CmdMode = 0;
+  if (Symbol.SelectCount == 0) {
+    ShowTopMenu(Context, kTransformCategory, false);
+    return;
+  }
+  if (S.PickedEntity2 != nullptr) LetGoHeld(Context, S.PickedEntity2);
+  S.PickedEntity2 = nullptr;
+  ShowLineMenu(Context, 3);
+}
+
+void TCmdTransformMacro::ShowLineMenu(TCommandContext& Context, int32_t Level) {
+  const char* Tail = Level == 31 ? "】　線２指示" : "】　線１指示（Ｌ）／他記号選択（Ｒ）";
+  Context.MenuP.SetMenu({QString(), QString()}, true, SymbolPrompt(Symbol.Name, Tail), NoInputValues, Level);
+}
+
+void TCmdTransformMacro::ShowPositionMenu(TCommandContext& Context) {
+  std::vector<QString> Items{QString(), QString()};
+  if (Symbol.SelectCount == 0) {
+    Items.push_back(QStringLiteral("他記号選択"));
+    Items.push_back(QStringLiteral("倍率設定"));
+  } else {
+    Items.push_back(QStringLiteral("倍率設定"));
+  }
+  Context.MenuP.SetMenu(Items, true, SymbolPrompt(Symbol.Name, "】　変形位置指示"), NoInputValues, 32);
+}

@@ -1,0 +1,291 @@
+// The external transform of the transform command: the batch file, its
+// range, the inputs it asks for, the exchange and the done menu.
+
+#include <QString>
+
+#include "commands/CmdMoveSteps.h"
+#include "commands/CmdTransformMacro.h"
+#include "commands/CommandSteps.h"
+#include "commands/EditCommandSupport.h"
+#include "commands/MvkCommandDispatcher.h"
+#include "commands/PointInput.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkList.h"
+#include "mainwindow/CommandHost.h"
+#include "mainwindow/MenuPanel.h"
+#include "operations/MvkOperations.h"
+#include "operations/OperationHost.h"
+#include "operations/WindowSelect.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr int32_t kExternalCategory = 2;
+constexpr int32_t kInputBandMode = 8;
+
+}  // namespace
+
+bool TCmdTransformMacro::ExternalStep(TCommandContext& Context, const TItemClick& Click) {
+  TCommandState& S = Context.State;
+  switch (Click.Index) {
+    case 4:
+    case -4:
+      EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+      LoadBatch(Context, QString());
+      return true;
+    case 41:
+    case 42: ExternalRangeStart(Context, Click.Index == 42); return true;
+    case -41:
+      EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+      S.CmdMode = 0;
+      ShowExternalRangeMenu(Context, false);
+      return true;
+    case 411:
+    case 412: ExternalRangeEnd(Context, Click.Index == 412); return true;
+    case 4111:
+    case 4112: ExternalToggle(Context, Click.Index == 4112); return true;
+    case 4113:
+      OperationsOf(Context).ShowRestrictionPanel(false);
+      External.RefPointNo = 1;
+      External.RefPoints.clear();
+      NextInput(Context);
+      return true;
+    case 4114: return true;
+    case -411: EscapeExternalSelection(Context); return true;
+    case 41131:
+    case 41132: InputClick(Context, Click.Index == 41132); return true;
+    case -4113: EscapeInput(Context); return true;
+    case 431: LoadBatch(Context, External.Def.BatchPath); return true;
+    case 432: LoadBatch(Context, QString()); return true;
+    case 433:
+      S.CmdMode = 0;
+      ShowTopMenu(Context, kExternalCategory, false);
+      return true;
+    case -43:
+      // Only the step this transform closed, never an older one.
+      TakeBackCommittedStep(Context);
+      S.CmdMode = 0;
+      ShowTopMenu(Context, kExternalCategory, false);
+      LoadBatch(Context, QString());
+      return true;
+    default: return false;
+  }
+}
+
+bool TCmdTransformMacro::LoadBatch(TCommandContext& Context, const QString& Given) {
+  TCommandState& S = Context.State;
+  QString Path = Given;
+  if (Path.isEmpty() && !Window->ChooseBatchFile(BatchFolder, Path)) return false;
+  TBatchDefinition Def;
+  QString Error;
+  if (!LoadBatchFile(Path, Def, Error)) {
+    mvk::Beep();
+    mvk::ShowWarning(Error);
+    return false;
+  }
+  BatchFolder = Def.BatchFolder;
+  External.Reset(Def);
+  S.RangePrompt = Def.CommandTitle;
+  if (!Def.HasMode) return true;
+  const int Digit = Def.ModeDigit();
+  S.CmdStep = Digit == 3 ? movecmd::kTextsOnlyStep : 0;
+  if (Digit == 0 || Digit == 4) {
+    NextInput(Context);
+  } else {
+    ShowExternalRangeMenu(Context, false);
+  }
+  return true;
+}
+
+void TCmdTransformMacro::ExternalRangeStart(TCommandContext& Context, bool Right) {
+  TCommandState& S = Context.State;
+  const int Digit = External.Def.ModeDigit();
+  TFPoint P;
+  if (Digit == 2 || Digit == 5) {
+    if (!ReadPickedEntity(Context, Right, false, P)) return;
+  } else {
+    P = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
+  }
+  S.RangeStart = P;
+  S.CurrentPoint = P;
+  S.RangeConfirmed = false;
+  S.CurrentAngle = 0;
+  S.RubberMode = 1;
+  S.CmdMode = movecmd::kRangeBandMode;
+  if (S.CmdStep != movecmd::kTextsOnlyStep) S.CmdStep = Right ? 2 : 1;
+  ShowExternalRangeMenu(Context, true);
+}
+
+void TCmdTransformMacro::ExternalRangeEnd(TCommandContext& Context, bool Right) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  const int Digit = External.Def.ModeDigit();
+  TFPoint P;
+  if (Digit == 2 || Digit == 5) {
+    if (!ReadPickedEntity(Context, Right, false, P)) return;
+  } else {
+    P = Canvas.ScreenToWorld(S.MousePixel);
+  }
+  EraseCommandBand(Canvas, S, Context.Host->InvScale());
+  S.RangeEnd = P;
+  Canvas.SelWindow = {S.RangeStart, S.RangeEnd};
+  Context.Host->SetPenCursor();
+  if (S.RangeKind == rkNone) Canvas.ClearSelection();
+  S.SavedCmdStep = S.CmdStep;
+  const bool Shapes = S.CmdStep <= 2;
+  const TWindowLists Lists{Shapes, Shapes, S.CmdStep >= 2};
+  TOperationHost* Host = OperationHostOf(Context);
+  const int CurGroup = Canvas.CurGroup;
+  const bool AllGroups = External.Def.AllGroups();
+  const TLayerFilter Searchable = [Host, CurGroup, AllGroups](int G, int L) {
+    if (!AllGroups && G != CurGroup) return false;
+    return Host == nullptr || Host->LayerPickable(G, L);
+  };
+  if (Digit == 2 || Digit == 5) {
+    SelectForCut(Canvas, S.RangeStart, S.RangeEnd, Canvas.CrossAngle, Lists, S.RangeKind, Searchable);
+  } else {
+    SelectInWindow(Canvas, S.RangeStart, S.RangeEnd, Canvas.CrossAngle, Lists, S.RangeKind, Searchable);
+  }
+  Canvas.Invalidate();
+  S.CmdMode = movecmd::kSelectedMode;
+  S.RangeKind = rkNone;
+  if (Right) {
+    External.RefPointNo = 1;
+    External.RefPoints.clear();
+    NextInput(Context);
+    return;
+  }
+  ShowExternalAddMenu(Context);
+}
+
+void TCmdTransformMacro::ExternalToggle(TCommandContext& Context, bool Texts) { ToggleAtPointer(Context, Texts); }
+
+void TCmdTransformMacro::EscapeExternalSelection(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  EraseCommandBand(Canvas, S, Context.Host->InvScale());
+  int Counts[10];
+  Canvas.ApplyToSelected(S.RangeStart, TMvkCanvasModel::opRememberRange, Counts, 0);
+  Canvas.Invalidate();
+  S.CmdMode = movecmd::kRangeBandMode;
+  S.CmdStep = S.SavedCmdStep;
+  ShowExternalRangeMenu(Context, true);
+}
+
+void TCmdTransformMacro::InputClick(TCommandContext& Context, bool Right) {
+  TCommandState& S = Context.State;
+  const int No = External.RefPointNo;
+  const int Kind = No >= 1 && No <= 10 ? External.RefPointKinds[static_cast<std::size_t>(No)] : 0;
+  TFPoint P;
+  if (Kind == 0) {
+    if (!ReadPickedEntity(Context, Right, false, P)) return;
+  } else {
+    const int ListKind = Kind == 1 ? lkLines : Kind == 2 ? lkArcs : lkTexts;
+    const TPicked Picked = PickAt(Context, S.MousePixel, ListKind);
+    if (!Picked) return;
+    Picked.Data->SetState(stSelected);
+    Picked.Data->Mark = static_cast<uint8_t>(No);
+    DrawEntity(Context, *Picked.Data, 0);
+    P = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
+  }
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+  External.AddPoint(P);
+  NextInput(Context);
+}
+
+void TCmdTransformMacro::EscapeInput(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+  if (External.RefPointNo <= 1) {
+    S.CmdMode = movecmd::kSelectedMode;
+    ShowExternalAddMenu(Context);
+    return;
+  }
+  External.DropPoint();
+  NextInput(Context);
+}
+
+TExchangeSettings TCmdTransformMacro::ExchangeSettings(TCommandContext& Context) const {
+  TExchangeSettings Settings;
+  Settings.InvScale = Context.Host->InvScale();
+  Settings.AxisAngle = Context.Host->AxisAngle();
+  Settings.GroupScales = Window->GroupScales();
+  const int Kind = Context.Host->ToolTextKind();
+  Settings.TextKind = Kind >= 1 && Kind <= 10 ? Kind : 1;
+  Settings.EveryEntity = External.Def.ModeDigit() == 4;
+  Settings.AllGroups = External.Def.AllGroups();
+  TOperationHost* Host = OperationHostOf(Context);
+  if (Host != nullptr) Settings.Pickable = [Host](int G, int L) { return Host->LayerPickable(G, L); };
+  return Settings;
+}
+
+void TCmdTransformMacro::NextInput(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  TPointPrompt Prompt;
+  if (External.PointPrompt(Prompt)) {
+    S.CmdMode = 0;
+    if (Prompt.Band) {
+      S.StartPoint = Prompt.BandStart;
+      S.RubberMode = 1;
+      S.CmdMode = kInputBandMode;
+    }
+    Context.MenuP.SetMenu({QString(), QString()}, true, Prompt.Text, NoInputValues, 4113);
+    return;
+  }
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  int Counts[10] = {};
+  const TExchangeOutcome Outcome = External.Run(Canvas, ExchangeSettings(Context), Counts);
+  if (Outcome == TExchangeOutcome::Cancelled) {
+    if (External.PointLineCount() > 0) {
+      NextInput(Context);
+    } else {
+      S.CmdMode = 0;
+      ShowTopMenu(Context, kExternalCategory, false);
+    }
+    return;
+  }
+  if (Outcome == TExchangeOutcome::Done) {
+    if (CloseCommandStep(Context, QStringLiteral("外部変形"))) {
+      for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+        if (Counts[Kind] != 0) Context.Host->UpdateCounters(Counts[Kind], Kind);
+      }
+    }
+    int Ignored[10];
+    Canvas.ApplyToSelected(TFPoint{0, 0}, TMvkCanvasModel::opRememberRange, Ignored, 0);
+    Context.Host->RefreshGroupMarks();
+    Context.Host->RefreshLayerGrid();
+  }
+  Canvas.Invalidate();
+  if (Outcome == TExchangeOutcome::Done && !External.Def.NextBatchPath.isEmpty()) {
+    if (LoadBatch(Context, External.Def.NextBatchPath)) return;
+  }
+  ShowExternalDone(Context);
+}
+
+void TCmdTransformMacro::ShowExternalRangeMenu(TCommandContext& Context, bool End) {
+  const QString& Title = Context.State.RangePrompt;
+  const int Digit = External.Def.ModeDigit();
+  QString Prompt;
+  if (Digit == 2 || Digit == 5) {
+    Prompt = Title + (End ? QStringLiteral("　範囲(線類+文字)終点ﾏｳｽ指示　") : QStringLiteral("　範囲(線類+文字)始点ﾏｳｽ指示　")) +
+             QStringLiteral("任意(L) / 読取(R)");
+  } else if (Digit == 3) {
+    Prompt = Title + (End ? QStringLiteral("　範囲(文字のみ）終点ﾏｳｽ指示終点指示(L) / 範囲確定(R)")
+                          : QStringLiteral("　範囲(文字のみ）始点ﾏｳｽ指示"));
+  } else {
+    Prompt = Title + (End ? QStringLiteral("　範囲終点ﾏｳｽ指示　終点指示(L) / 範囲確定(R)")
+                          : QStringLiteral("　範囲始点ﾏｳｽ指示　(L)線類 /(R)線類＋文字"));
+  }
+  Context.MenuP.SetMenu({QString(), QString()}, true, Prompt, NoInputValues, End ? 41 : 4);
+}
+
+void TCmdTransformMacro::ShowExternalAddMenu(TCommandContext& Context) {
+  Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("範囲確定"), QStringLiteral("限定パネル【使用する】")}, true,
+                        QStringLiteral("◆追加・除外データ指示◆　線類(L) / 文字(R)"), NoInputValues, 411);
+}
+
+void TCmdTransformMacro::ShowExternalDone(TCommandContext& Context) {
+  Context.State.CmdMode = 0;
+  Context.MenuP.SetMenu({QStringLiteral("再実行(L)"), QStringLiteral("ﾌｧｲﾙ再選択(R)"), QStringLiteral("終了")}, true,
+                        QStringLiteral("◆外部変形◆　処理終了"), NoInputValues, 43);
+}

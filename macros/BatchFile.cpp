@@ -1,0 +1,115 @@
+#include "macros/BatchFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/Cp932.h"
+
+namespace {
+
+QString TrimControls(const QString& Line) {
+  int From = 0;
+  int To = static_cast<int>(Line.size());
+  while (From < To && Line.at(From).unicode() <= 0x20) ++From;
+  while (To > From && Line.at(To - 1).unicode() <= 0x20) --To;
+  return Line.mid(From, To - From);
+}
+
+// The index of the directive's "#", or -1 when the line has none in reach.
+int DirectiveAt(const QString& Line) {
+  const int Hash = static_cast<int>(Line.indexOf(QLatin1Char('#')));
+  return Hash >= 0 && Hash <= 8 ? Hash : -1;
+}
+
+// A chained file must lie in the same folder: a name with a path in it is
+// no batch file of this folder.
+QString ChainedPath(const TBatchDefinition& Def, const QString& Name) {
+  const QString Trimmed = Name.trimmed();
+  if (Trimmed.isEmpty() || Trimmed.contains(QLatin1Char('/')) || Trimmed.contains(QLatin1Char('\\')) ||
+      Trimmed == QLatin1String("..") || Trimmed == QLatin1String(".")) {
+    return QString();
+  }
+  return Def.BatchFolder + Trimmed;
+}
+
+// False when the line ends the reading.
+bool ApplyDirective(const QString& Line, int Hash, TBatchDefinition& Def, int& ModeDigit) {
+  const QString Rest = Line.mid(Hash + 1);
+  if (Rest.isEmpty()) return true;
+  const QChar C = Rest.at(0);
+  const QChar Next = Rest.size() > 1 ? Rest.at(1) : QChar();
+  if (C.isDigit() && C.unicode() < 0x80) {
+    Def.MacroLines.append(Rest);
+  } else if (C == QLatin1Char('c') || C == QLatin1Char('f')) {
+    Def.MacroLines.append(Rest);
+  } else if (C == QLatin1Char('e')) {
+    return false;
+  } else if (C == QLatin1Char('g')) {
+    if (Next == QLatin1Char('1')) {
+      Def.TransformMode += 10;
+    } else {
+      Def.MacroLines.append(Rest);
+    }
+  } else if (C == QLatin1Char('h')) {
+    if (Next == QLatin1Char('/')) {
+      Def.NextBatchPath = ChainedPath(Def, Rest.mid(2));
+    } else if (Next >= QLatin1Char('0') && Next <= QLatin1Char('5')) {
+      ModeDigit = Next.unicode() - '0';
+    } else if (Next == QLatin1Char('c')) {
+      Def.CommandTitle = Rest.mid(2);
+    } else if (Next == QLatin1Char('r')) {
+      Def.NextBatchPath = Def.BatchPath;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void ParseBatchText(const QString& Text, TBatchDefinition& Def) {
+  int ModeDigit = -1;
+  const QStringList Lines = Text.split(QLatin1Char('\n'));
+  for (const QString& Raw : Lines) {
+    const QString Line = TrimControls(Raw);
+    if (Line.isEmpty()) continue;
+    const int Hash = DirectiveAt(Line);
+    if (Hash < 0) continue;
+    if (!ApplyDirective(Line, Hash, Def, ModeDigit)) break;
+  }
+  if (ModeDigit >= 0) {
+    Def.HasMode = true;
+    Def.TransformMode += ModeDigit;
+  }
+}
+
+bool IsJwBatchText(const QString& Text) {
+  const QStringList Lines = Text.split(QLatin1Char('\n'));
+  for (int i = 1; i < Lines.size(); ++i) {
+    const QString Line = TrimControls(Lines[i]);
+    const int Hash = DirectiveAt(Line);
+    if (Hash >= 0 && Line.mid(Hash + 1, 2) == QLatin1String("jw")) return true;
+  }
+  return false;
+}
+
+bool LoadBatchFile(const QString& Path, TBatchDefinition& Def, QString& Error) {
+  Def = TBatchDefinition{};
+  if (Path.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive)) {
+    Error = QStringLiteral("Windowsのバッチファイル(.bat)は実行できません\n%1").arg(Path);
+    return false;
+  }
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly)) {
+    Error = QStringLiteral("外部変形ファイルが読めません\n%1").arg(Path);
+    return false;
+  }
+  if (File.size() > kMaxBatchFileBytes) {
+    Error = QStringLiteral("外部変形ファイルが大きすぎます\n%1").arg(Path);
+    return false;
+  }
+  const QByteArray Bytes = File.read(kMaxBatchFileBytes);
+  Def.BatchPath = QFileInfo(Path).absoluteFilePath();
+  Def.BatchFolder = QFileInfo(Def.BatchPath).absolutePath() + QLatin1Char('/');
+  ParseBatchText(mvk::Cp932ToQString(Bytes.toStdString()), Def);
+  return true;
+}

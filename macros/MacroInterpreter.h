@@ -1,0 +1,61 @@
+#pragma once
+// The macro interpreter of line symbols: the instruction lines of a symbol
+// block (LineSymbolFile.h converts them) drawn relative to a base point and
+// to the reference lines the user picked.
+//
+// Instruction lines are comma-separated numbers: value 0 the code, 1 the
+// assignment mode (tens: the frame, 0 drawing axes, 1 line 1, 2 line 2),
+// 2.. the arguments; a text or ask-text instruction is followed by its
+// string line. Line 0 is the header: its value 3 = 1 makes lengths real
+// lengths.
+//
+// Modes: 0 starts a placement, 1 draws the preview in XOR (twice removes
+// it), 2 commits the symbol into the drawing (the caller closes the undo
+// step). What a committed symbol still asks for (shapes to place) is
+// counted in Pending.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/MvkCanvasModel.h"
+#include "core/MvkTypes.h"
+
+class TMvkLine;
+
+struct TMacroSymbol {
+  QString Name;
+  QStringList Lines;    // instruction lines, the header first
+  int SelectCount = 0;  // reference lines it needs: its placing mode
+};
+
+// A shape the symbol asks to be placed: Source 3 a Jw_cad shape, any other
+// a library shape.
+struct TMacroCall {
+  double Source = 0;
+  double Second = 0;
+};
+
+struct TMacroRun {
+  TMvkLine* Line1 = nullptr;  // the first picked line (pick point Pick1)
+  TMvkLine* Line2 = nullptr;  // the second (pick point Pick2)
+  TFPoint Pick1;
+  TFPoint Pick2;
+  TFPoint Scale{1, 1};
+  Extended InvScale = 1;
+  // Filled by a committing run.
+  std::vector<TMacroCall> Calls;
+  int Counts[10] = {};
+};
+
+// The largest symbol run: instruction lines beyond it are not read.
+inline constexpr int kMaxMacroLines = 4096;
+
+// Runs Symbol at P; false when it was stopped (an assignment mode that needs
+// more reference lines than picked, reference lines that do not meet, a
+// call that is no shape call). A wrong assignment mode beeps and says so.
+bool RunMacro(TMvkCanvasModel& Canvas, const TMacroSymbol& Symbol, TMacroRun& Run, TFPoint P, int Mode);
+
+// The comma-separated numbers of Line into Values (at most eleven; those
+// not read keep their value); the count read.
+int ParseMacroValues(const QString& Line, double (&Values)[11]);

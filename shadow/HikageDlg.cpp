@@ -1,0 +1,321 @@
+#include "shadow/HikageDlg.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "shadow/HikageIdoDlg.h"
+#include "shadow/ShadowSun.h"
+#include "platform/UiServices.h"
+
+namespace {
+
+constexpr int kAnimationInterval = 250;  // ms
+constexpr int kBarStart = -600;
+constexpr int kBarStep = 25;
+
+QString HeightText(double Metres) { return QString::asprintf("%6.3f", Metres); }
+
+void Refuse(QLineEdit* Edit, const QString& Message) {
+  mvk::Beep();
+  mvk::ShowMessage(Message);
+  Edit->setFocus();
+}
+
+}  // namespace
+
+THiKageDlg::THiKageDlg(QWidget* Parent) : QWidget(Parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("HiKageDlg"));
+  setWindowTitle(QStringLiteral("MORVEK日影計算"));
+  QFont Font(QStringLiteral("ＭＳ Ｐゴシック"));
+  Font.setPixelSize(12);
+  setFont(Font);
+  auto* Rows = new QVBoxLayout(this);
+  Rows->setContentsMargins(2, 2, 2, 2);
+  Rows->setSpacing(2);
+  BuildFirstRow();
+  BuildTimeRow();
+  BuildAnimationRow();
+  Timer.setInterval(kAnimationInterval);
+  QObject::connect(&Timer, &QTimer::timeout, this, [this] { Tick(); });
+  SetLayoutKind(1);
+}
+
+THiKageDlg::~THiKageDlg() { Timer.stop(); }
+
+void THiKageDlg::BuildFirstRow() {
+  auto* Row = new QHBoxLayout;
+  KisetuCB = new QComboBox(this);
+  KisetuCB->addItems({QStringLiteral("冬至"), QStringLiteral("夏至"), QStringLiteral("春分・秋分")});
+  IdoME = new QLineEdit(this);
+  IdoME->setObjectName(QStringLiteral("IdoME"));
+  IdoME->setMaxLength(9);
+  IdoME->setText(LatitudeText(25 + 36 / 60.0 + 35 / 3600.0));
+  CtyBtn = new QPushButton(QStringLiteral("登録都市"), this);
+  BaseHEdit = new QLineEdit(this);
+  BaseHEdit->setObjectName(QStringLiteral("BaseHEdit"));
+  BaseHEdit->setText(HeightText(0));
+  Row->addWidget(new QLabel(QStringLiteral("季節"), this));
+  Row->addWidget(KisetuCB);
+  Row->addWidget(new QLabel(QStringLiteral("緯度"), this));
+  Row->addWidget(IdoME);
+  Row->addWidget(CtyBtn);
+  Row->addWidget(new QLabel(QStringLiteral("測定面高(m)"), this));
+  Row->addWidget(BaseHEdit);
+  static_cast<QVBoxLayout*>(layout())->addLayout(Row);
+  QObject::connect(IdoME, &QLineEdit::editingFinished, this, [this] { IdoMEExit(); });
+  QObject::connect(IdoME, &QLineEdit::returnPressed, this, [this] { BaseHEdit->setFocus(); });
+  QObject::connect(BaseHEdit, &QLineEdit::editingFinished, this, [this] { BaseHEditExit(); });
+  QObject::connect(CtyBtn, &QPushButton::clicked, this, [this] { CtyBtnClick(); });
+}
+
+void THiKageDlg::BuildTimeRow() {
+  JikanGB = new QWidget(this);
+  auto* Row = new QHBoxLayout(JikanGB);
+  Row->setContentsMargins(0, 0, 0, 0);
+  STimeCB = new QComboBox(JikanGB);
+  ETimeCB = new QComboBox(JikanGB);
+  for (int i = 0; i <= 16; ++i) {
+    const QString Item = QString::asprintf("%2d:%02d", 8 + i / 2, i % 2 == 0 ? 0 : 30);
+    STimeCB->addItem(Item);
+    ETimeCB->addItem(Item);
+  }
+  TimePitchCB = new QComboBox(JikanGB);
+  TimePitchCB->addItems({QStringLiteral("３０分"), QStringLiteral("１時間")});
+  ColorP = new QPushButton(JikanGB);
+  Row->addWidget(new QLabel(QStringLiteral("作図時間帯"), JikanGB));
+  Row->addWidget(STimeCB);
+  Row->addWidget(new QLabel(QStringLiteral("～"), JikanGB));
+  Row->addWidget(ETimeCB);
+  Row->addWidget(new QLabel(QStringLiteral("時間間隔"), JikanGB));
+  Row->addWidget(TimePitchCB);
+  Row->addWidget(ColorP);
+  static_cast<QVBoxLayout*>(layout())->addWidget(JikanGB);
+  SetColour(0xFFFFFF, 0);
+  STimeCB->setCurrentIndex(0);
+  ETimeCB->setCurrentIndex(16);
+  TimePitchCB->setCurrentIndex(1);
+  QObject::connect(ColorP, &QPushButton::clicked, this, [this] { ColorPClick(); });
+}
+
+void THiKageDlg::BuildAnimationRow() {
+  ShumiGB = new QWidget(this);
+  auto* Row = new QHBoxLayout(ShumiGB);
+  Row->setContentsMargins(0, 0, 0, 0);
+  const std::array<QString, 4> Captions{QStringLiteral("▶"), QStringLiteral("Ⅱ"), QStringLiteral("▷"),
+                                        QStringLiteral("◁")};
+  std::array<QToolButton**, 4> Buttons{&HPlaySB, &HPauseSB, &PlayPSB, &PlayBSB};
+  for (int Tag = 0; Tag < 4; ++Tag) {
+    auto* B = new QToolButton(ShumiGB);
+    B->setText(Captions[static_cast<std::size_t>(Tag)]);
+    QObject::connect(B, &QToolButton::clicked, this, [this, Tag] { PlayButtonClick(Tag); });
+    *Buttons[static_cast<std::size_t>(Tag)] = B;
+    Row->addWidget(B);
+  }
+  HikageTB = new QSlider(Qt::Horizontal, ShumiGB);
+  HikageTB->setRange(-600, 600);
+  HikageTB->setPageStep(25);
+  HikageTB->setTickInterval(150);
+  HikageTB->setTickPosition(QSlider::TicksBelow);
+  HikageTB->setValue(kBarStart);
+  HikageTB->setEnabled(false);
+  Row->addWidget(HikageTB, 1);
+  static_cast<QVBoxLayout*>(layout())->addWidget(ShumiGB);
+  HPauseSB->setEnabled(false);
+  PlayBSB->setEnabled(false);
+}
+
+void THiKageDlg::SetLayoutKind(int Kind) {
+  const bool Animation = Kind == 3;
+  JikanGB->setVisible(Kind == 1);
+  ShumiGB->setVisible(Animation);
+  KisetuCB->setEnabled(!Animation);
+  IdoME->setEnabled(!Animation);
+  BaseHEdit->setEnabled(!Animation);
+  if (!Animation) StopTimer();
+  adjustSize();
+}
+
+void THiKageDlg::SetShadowParams(TColor Colour, double Declination, double Latitude, double PlaneHeight) {
+  KisetuCB->setCurrentIndex(SeasonItemOf(Declination));
+  IdoME->setText(LatitudeText(Latitude));
+  STimeCB->setCurrentIndex(0);
+  ETimeCB->setCurrentIndex(16);
+  TimePitchCB->setCurrentIndex(1);
+  BaseHEdit->setText(HeightText(PlaneHeight));
+  if (Colour != 0xFFFFFF) SetColour(Colour, 1);
+}
+
+bool THiKageDlg::GetShadowParams(double& Declination, double& Latitude, double& StartAngle, double& EndAngle,
+                                 double& StepAngle, double& PlaneHeight, TColor& Colour, int& HokkaidoFlag) {
+  Declination = SeasonDeclinations[static_cast<std::size_t>(std::clamp(KisetuCB->currentIndex(), 0, 2))];
+  if (const auto L = LatitudeOfText(IdoME->text())) Latitude = *L;
+  switch (HokkaidoOf(Latitude)) {
+    case THokkaido::No: HokkaidoFlag = 0; break;
+    case THokkaido::Yes: HokkaidoFlag = 1; break;
+    case THokkaido::Ask:
+      HokkaidoFlag = mvk::AskYesNo(QStringLiteral("本州と北海道に跨った緯度です。測定地点が北海道の場合は「はい」を押してください")) ==
+                             mvk::mrYes
+                         ? 1
+                         : 0;
+      break;
+  }
+  StartAngle = TimeItemAngle(STimeCB->currentIndex());
+  EndAngle = TimeItemAngle(ETimeCB->currentIndex());
+  StepAngle = StepItemAngle(TimePitchCB->currentIndex());
+  if (!GetBaseHeight(PlaneHeight)) return false;
+  Colour = ShadowColour;
+  return true;
+}
+
+bool THiKageDlg::GetBaseHeight(double& PlaneHeight) {
+  bool Ok = false;
+  const double V = BaseHEdit->text().trimmed().toDouble(&Ok);
+  if (!Ok || !std::isfinite(V)) {
+    Refuse(BaseHEdit, QStringLiteral("不正な数値です"));
+    return false;
+  }
+  PlaneHeight = V;
+  return true;
+}
+
+void THiKageDlg::BaseHEditExit() {
+  bool Ok = false;
+  const double V = BaseHEdit->text().trimmed().toDouble(&Ok);
+  if (!Ok || !std::isfinite(V)) {
+    Refuse(BaseHEdit, QStringLiteral("不正な数値です"));
+    return;
+  }
+  BaseHEdit->setText(HeightText(V));
+  if (std::fabs(V) > 100) Refuse(BaseHEdit, QStringLiteral("許容範囲外の数値です"));
+}
+
+void THiKageDlg::IdoMEExit() {
+  if (!LatitudeInJapan(IdoME->text())) Refuse(IdoME, QStringLiteral("日影規制は日本国内で"));
+}
+
+void THiKageDlg::SetColour(TColor Colour, int Tag) {
+  ShadowColour = Colour;
+  ColourTag = Tag;
+  ColorP->setText(Tag == 1 ? QStringLiteral("影の色") : QStringLiteral("色なし"));
+}
+
+void THiKageDlg::ColorPClick() {
+  if (ColourTag == 1) {
+    SetColour(0xFFFFFF, 0);
+    return;
+  }
+  TColor Chosen = ShadowColour;
+  if (ChooseColour && ChooseColour(Chosen)) SetColour(Chosen, 1);
+}
+
+void THiKageDlg::CtyBtnClick() {
+  THikageIdoDlg Dialog(this);
+  if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return;
+  IdoME->setText(Dialog.LatitudeText());
+  CtyBtn->setText(Dialog.CityName());
+}
+
+// ---- the animation ----
+
+void THiKageDlg::SetAnimation(int Count, std::function<void(int)> Draw, std::function<bool()> IsAlive) {
+  StopTimer();
+  Frames = Count;
+  ShownFrame = -1;
+  DrawFrame = std::move(Draw);
+  Alive = std::move(IsAlive);
+  HikageTB->setValue(kBarStart);
+  HPlaySB->setEnabled(true);
+  HPauseSB->setEnabled(false);
+  PlayPSB->setEnabled(Frames > 0);
+  PlayBSB->setEnabled(false);
+}
+
+bool THiKageDlg::Usable() const { return Frames > 0 && DrawFrame && (!Alive || Alive()); }
+
+void THiKageDlg::StopTimer() {
+  Timer.stop();
+  if (HPauseSB != nullptr) {
+    HPauseSB->setEnabled(false);
+    HPlaySB->setEnabled(true);
+  }
+}
+
+void THiKageDlg::ShowFrame(int Frame) {
+  if (Frame >= 0 && Frame < Frames && DrawFrame) DrawFrame(Frame);
+}
+
+int THiKageDlg::TimeBarPosition() const { return HikageTB->value(); }
+
+void THiKageDlg::PlayButtonClick(int Tag) {
+  if (!Usable()) {
+    StopTimer();
+    return;
+  }
+  switch (Tag) {
+    case 0:
+      HPauseSB->setEnabled(true);
+      HPlaySB->setEnabled(false);
+      PlayPSB->setEnabled(false);
+      PlayBSB->setEnabled(false);
+      Timer.start();
+      return;
+    case 1:
+      Timer.stop();
+      HPauseSB->setEnabled(false);
+      HPlaySB->setEnabled(true);
+      PlayPSB->setEnabled(ShownFrame < Frames - 1);
+      PlayBSB->setEnabled(ShownFrame > 0);
+      return;
+    case 2:
+      if (ShownFrame >= Frames - 1) return;
+      PlayBSB->setEnabled(true);
+      ShowFrame(ShownFrame);
+      ++ShownFrame;
+      ShowFrame(ShownFrame);
+      HikageTB->setValue(kBarStart + kBarStep * ShownFrame);
+      if (ShownFrame == Frames - 1) PlayPSB->setEnabled(false);
+      return;
+    case 3:
+      if (ShownFrame <= 0) return;
+      PlayPSB->setEnabled(true);
+      ShowFrame(ShownFrame);
+      --ShownFrame;
+      ShowFrame(ShownFrame);
+      HikageTB->setValue(kBarStart + kBarStep * ShownFrame);
+      if (ShownFrame == 0) PlayBSB->setEnabled(false);
+      return;
+    default: return;
+  }
+}
+
+void THiKageDlg::Tick() {
+  // The drawing the frames belong to has gone: nothing left to show.
+  if (!Usable()) {
+    StopTimer();
+    ShownFrame = -1;
+    return;
+  }
+  if (ShownFrame != -1) {
+    ShowFrame(ShownFrame);
+    HikageTB->setValue(HikageTB->value() + kBarStep);
+  }
+  ++ShownFrame;
+  if (ShownFrame >= Frames) {
+    ShownFrame = -1;
+    HikageTB->setValue(kBarStart);
+    StopTimer();
+    PlayPSB->setEnabled(true);
+    PlayBSB->setEnabled(false);
+    return;
+  }
+  ShowFrame(ShownFrame);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The window's sun-shadow analysis: the buildings gathered for a diagram,
+// the minute outlines of the last regulation-window run, the true north and
+// the Hokkaido rule of the drawing being worked on, and the parameter panel
+// shown over the canvas while the command asks for it. The layer panel asks
+// it the outline and height checks through TShadowService.
+
+#include <QPolygonF>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "mainwindow/MvkServices.h"
+#include "shadow/HikageDlg.h"
+#include "shadow/ShadowBuildings.h"
+#include "shadow/ShadowEngine.h"
+
+class TMainForm;
+
+class TMvkShadowService : public TShadowService {
+ public:
+  explicit TMvkShadowService(TMainForm& Form);
+  ~TMvkShadowService() override;
+  // The window's service, installed on first use.
+  static TMvkShadowService& Of(TMainForm& Form);
+
+  bool CheckShadowHeights() override;
+  void CheckShadowOutline() override;
+
+  // 0 closes (frees) the panel and stops its animation; 1 the full panel,
+  // 2 the first row, 3 the animation layout.
+  void ShowPanel(int Kind);
+  THiKageDlg* Panel() const { return PanelP.data(); }
+  // The panel's values into the drawing's; false (reported) when its plane
+  // height is not a number. Without a panel the drawing's values stand.
+  bool ReadParams(TShadowParams& Params, double& Start, double& End, double& Step);
+  bool ReadBaseHeight(double& Height);
+  // The frames of the animation (ten minutes apart, 8:00 to 16:00) into
+  // the window's collected points, in place of what they held.
+  void RunFrames(const TShadowData& Data, const TShadowParams& Params);
+
+  double TrueNorthAngle = 0;  // degrees
+  int HokkaidoRule = 0;
+
+ private:
+  // While the panel is open: the command has ended (the category switch)
+  // or another drawing is shown, so the panel closes and its animation
+  // stops with it.
+  void WatchPanel();
+
+  TMainForm& Form;
+  QPointer<THiKageDlg> PanelP;
+  const void* PanelDocument = nullptr;
+  QTimer Watch;
+};

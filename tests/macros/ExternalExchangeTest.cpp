@@ -1,0 +1,178 @@
+// The exchange with an outside program: the numbers and records sent, the
+// result read back (or refused whole), and a real run of the test program
+// tests/fixtures/macros/joinpoints.sh.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/MvkCanvasModel.h"
+#include "core/MvkLine.h"
+#include "core/MvkUndoLog.h"
+#include "macros/ExternalTransform.h"
+#include "tests/support/ScriptedUi.h"
+
+namespace {
+
+QString Fixture(const QString& Name) {
+  return QString::fromLocal8Bit(qgetenv("MORVEK_FIXTURES")) + QStringLiteral("/macros/") + Name;
+}
+
+QByteArray ReadAll(const QString& Path) {
+  QFile F(Path);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+class ExternalRunTest : public ::testing::Test {
+ protected:
+  // The test program copied into a scratch folder under Name.
+  QString Install(const QString& Name) {
+    const QString Path = Dir.filePath(Name);
+    EXPECT_TRUE(QFile::copy(Fixture(QStringLiteral("joinpoints.sh")), Path));
+    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return Path;
+  }
+  void Load(const QString& Path) {
+    TBatchDefinition Def;
+    QString Error;
+    ASSERT_TRUE(LoadBatchFile(Path, Def, Error)) << Error.toStdString();
+    T.Reset(Def);
+  }
+  // Gives the two points and runs the exchange.
+  TExchangeOutcome RunWithPoints(TFPoint A, TFPoint B) {
+    TPointPrompt P;
+    EXPECT_TRUE(T.PointPrompt(P));
+    T.AddPoint(A);
+    EXPECT_TRUE(T.PointPrompt(P));
+    T.AddPoint(B);
+    EXPECT_FALSE(T.PointPrompt(P));
+    return T.Run(Canvas, Settings, Counts);
+  }
+  QStringList Calls() const {
+    return QString::fromUtf8(ReadAll(Dir.filePath(QStringLiteral("calls.log")))).split('\n', Qt::SkipEmptyParts);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    Settings.InvScale = 0.5;  // 1:2
+    Canvas.DocLists[lkLines]->InsertInLayer(
+        0, 0, std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{5, 0}, 1, 1, stSelected, 0, 0));
+  }
+  QTemporaryDir Dir;
+  TMvkCanvasModel Canvas;
+  TExchangeSettings Settings;
+  TExternalTransform T;
+  int Counts[10] = {};
+};
+
+}  // namespace
+
+TEST(ExchangeFile, NumbersInTheExchangeForm) {
+  const struct {
+    double V;
+    const char* Text;
+  } Cases[] = {{0, "0.0000000E+000"}, {12.5, "1.2500000E+001"}, {-0.001, "-1.0000000E-003"}, {1e120, "1.0000000E+120"}};
+  for (const auto& C : Cases) EXPECT_EQ(ExchangeNumber(C.V), QString::fromLatin1(C.Text));
+}
+
+TEST(ExchangeFile, ResultRecordsAreCheckedWhole) {
+  const TExchangeContext Start;
+  const struct {
+    const char* Text;
+    bool Ok;
+    int Ops;
+  } Cases[] = {
+      {"lg A\r\nly1\r\nlc3\r\n 0 0 10 10\r\npl\r\n1 2 3 4\r\n#\r\npt 1 2\r\nci 0 0 10\r\nci 0 0 10 0 90\r\n", true, 7},
+      {"ch 0 0 1 0 \"abc\r\nhd\r\nh#note\r\nunknown\r\n\r\n", true, 3},
+      {" 0 0 10\r\n", false, 0},             // a line with three numbers
+      {" 0 0 10 10\r\n 1 2 3", false, 0},    // the last line cut short
+      {"ci 0 0 10 5\r\n", false, 0},         // a circle with four numbers
+      {"ch 0 0 1 0 abc\r\n", false, 0},      // a text without its quote
+      {"lgG\r\n", false, 0},                 // no hexadecimal digit
+      {"lt 99\r\n", false, 0},
+      {" 0 0 nan 1\r\n", false, 0},
+      {" 0 0 1e300 1\r\n", false, 0},
+      {"hq\r\n 0 0 1 1\r\n", true, 0},       // the program did not run
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    TExchangeResult R;
+    QString Error;
+    EXPECT_EQ(ParseExchangeResult(QByteArray(C.Text), Start, R, Error), C.Ok);
+    EXPECT_EQ(static_cast<int>(R.Ops.size()), C.Ops);
+    EXPECT_EQ(Error.isEmpty(), C.Ok);
+  }
+  TExchangeResult R;
+  QString Error;
+  ASSERT_TRUE(ParseExchangeResult("lg A\r\nly1\r\nlc3\r\n 0 0 10 10\r\n", Start, R, Error));
+  EXPECT_EQ(R.Ops[0].Context.Group, 10);
+  EXPECT_EQ(R.Ops[0].Context.Layer, 1);
+  EXPECT_EQ(R.Ops[0].Context.Color, 3);
+}
+
+TEST_F(ExternalRunTest, TwoPointsRunTheProgramOnceAndItsLineIsDrawn) {
+  Load(Install(QStringLiteral("join.sh")));
+  EXPECT_EQ(T.Def.ModeDigit(), 0);
+  EXPECT_TRUE(T.Def.HasMode);
+  mvk::TScopedScriptedUi Ui;
+  ASSERT_EQ(RunWithPoints({10, 20}, {30, 40}), TExchangeOutcome::Done);
+  // Sent as real lengths at 1:2.
+  ASSERT_EQ(Calls(), QStringList{QStringLiteral(" 2.0000000E+001 4.0000000E+001| 6.0000000E+001 8.0000000E+001|")});
+  ASSERT_EQ(Canvas.DocLists[lkLines]->Count(), 1);
+  const TMvkData* L = Canvas.DocLists[lkLines]->Item(0);
+  TFPoint E;
+  L->GetEndPos(E);
+  EXPECT_EQ(L->GetPos(), (TFPoint{10, 20}));
+  EXPECT_EQ(E, (TFPoint{30, 40}));
+  EXPECT_EQ(Counts[lkLines], 0);  // one deleted, one added
+  EXPECT_FALSE(QFile::exists(Dir.filePath(kExchangeFileName)));
+  // One step takes the whole exchange back.
+  ASSERT_TRUE(Canvas.UndoList->CloseUndoStep("外部変形"));
+  int Undone[10] = {};
+  std::string Caption;
+  ASSERT_TRUE(Canvas.UndoList->Undo(Undone, Caption, false));
+  ASSERT_EQ(Canvas.DocLists[lkLines]->Count(), 1);
+  EXPECT_EQ(Canvas.DocLists[lkLines]->Item(0)->GetPos(), (TFPoint{0, 0}));
+}
+
+TEST_F(ExternalRunTest, BadResultLeavesTheDrawingUnchanged) {
+  const char* Replies[] = {"hd\r\n 1 2 3\r\n", "hd\r\n 0 0 1 1\r\nch 0 0 1 0 cut"};
+  for (const char* Reply : Replies) {
+    SCOPED_TRACE(Reply);
+    QFile F(Dir.filePath(QStringLiteral("reply.txt")));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(Reply);
+    F.close();
+    Load(Install(QStringLiteral("join.sh")));
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
+    EXPECT_EQ(RunWithPoints({10, 20}, {30, 40}), TExchangeOutcome::Ended);
+    ASSERT_EQ(Ui.Messages().size(), 1);
+    EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("図面は変更していません")));
+    ASSERT_EQ(Canvas.DocLists[lkLines]->Count(), 1);
+    EXPECT_EQ(Canvas.DocLists[lkLines]->Item(0)->GetPos(), (TFPoint{0, 0}));
+    EXPECT_EQ(Canvas.UndoPending(), 0);
+    QFile::remove(Dir.filePath(QStringLiteral("join.sh")));
+  }
+}
+
+TEST_F(ExternalRunTest, ShellMetacharactersReachNoShell) {
+  // The file name and the option answer would each create a file if a shell
+  // saw them.
+  const QString Name = QStringLiteral("join;touch name1;$(touch name2)`touch name3`.sh");
+  const QString Path = Install(Name);
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::Append));
+  F.write("#c オプション\n#h/x;touch chained\n");
+  F.close();
+  Load(Path);
+  EXPECT_EQ(T.Def.NextBatchPath, Dir.path() + QStringLiteral("/x;touch chained"));
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerInput(QStringLiteral("a;touch option1 $(touch option2)"));
+  ASSERT_EQ(RunWithPoints({1, 1}, {2, 2}), TExchangeOutcome::Done);
+  ASSERT_EQ(Calls().size(), 1);
+  EXPECT_TRUE(Calls()[0].endsWith(QStringLiteral("|a;touch option1 $(touch option2)")));
+  const QStringList Files = QDir(Dir.path()).entryList(QDir::Files);
+  EXPECT_EQ(Files, (QStringList{QStringLiteral("calls.log"), Name}));
+}

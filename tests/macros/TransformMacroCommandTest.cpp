@@ -1,0 +1,247 @@
+// Items 3 "線変形マクロ" and 4 "外部変形" of the transform command on the
+// engine with a fake window: the line symbols' steps and undo, and an
+// external transform run through the test program.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+#include "commands/CmdShape.h"
+#include "commands/CmdTransform.h"
+#include "core/MvkLine.h"
+#include "core/MvkUndoLog.h"
+#include "mainwindow/CommandState.h"
+#include "mainwindow/MenuPanel.h"
+#include "tests/commands/EngineFixture.h"
+
+namespace {
+
+class TFakeMacroWindow : public TTransformMacroWindow {
+ public:
+  bool ChooseBatchFile(const QString&, QString& Path) override {
+    if (Batches.empty()) return false;
+    Path = Batches.front();
+    Batches.pop_front();
+    return true;
+  }
+  bool ChooseLineSymbol(TMacroSymbol& S) override {
+    if (!Symbol) return false;
+    S = *Symbol;
+    return true;
+  }
+  std::deque<QString> Batches;
+  std::optional<TMacroSymbol> Symbol;
+};
+
+class TransformMacroTest : public EngineTest {
+ protected:
+  TransformMacroTest() {
+    auto Handler = std::make_unique<TCmdTransform>();
+    auto Fake = std::make_unique<TFakeMacroWindow>();
+    Window = Fake.get();
+    Handler->Macro.SetWindow(std::move(Fake));
+    Dispatcher.AddHandler(std::move(Handler), {TCmdTransform::Category});
+    Choose(TCmdTransform::Category);
+  }
+  void ClickAt(float X, float Y, int Button = 1) {
+    State.MousePixel = Host.Model.WorldToScreen(TFPoint{X, Y});
+    Send(MenuP.MenuLevel * 10 + Button);
+  }
+  QString InstallProgram(const QString& Reply = QString()) {
+    const QString Path = Dir.filePath(QStringLiteral("join.sh"));
+    QFile::copy(QString::fromLocal8Bit(qgetenv("MORVEK_FIXTURES")) + QStringLiteral("/macros/joinpoints.sh"), Path);
+    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!Reply.isEmpty()) {
+      QFile F(Dir.filePath(QStringLiteral("reply.txt")));
+      if (F.open(QIODevice::WriteOnly)) F.write(Reply.toUtf8());
+    }
+    return Path;
+  }
+  int Lines() { return Host.Doc(lkLines).Count(); }
+  TMvkLine& LineAt(int I) { return *static_cast<TMvkLine*>(Host.Doc(lkLines).Item(I)); }
+
+  QTemporaryDir Dir;
+  TFakeMacroWindow* Window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TransformMacroTest, ExternalTransformTakesTwoPointsAndIsOneStep) {
+  TMvkLine* Old = Host.PutLine({0, 0}, {5, 0});
+  Old->SetState(stSelected);
+  Window->Batches.push_back(InstallProgram());
+  Send(4);
+  ASSERT_EQ(MenuP.MenuLevel, 4113);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("TEST　No.1 基準点ﾏｳｽ指示 任意(L) / 読取(R)"));
+  ClickAt(10, 20);
+  ASSERT_EQ(MenuP.MenuLevel, 4113);
+  // Esc forgets the second input's predecessor and asks for it again.
+  Send(-4113);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("TEST　No.1 基準点ﾏｳｽ指示 任意(L) / 読取(R)"));
+  ClickAt(10, 20);
+  ClickAt(30, 25);
+  ASSERT_EQ(MenuP.MenuLevel, 43);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆外部変形◆　処理終了"));
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(LineAt(0).GetPos(), (TFPoint{10, 20}));
+  EXPECT_EQ(LineAt(0).GetEndPos(), (TFPoint{30, 25}));
+  ASSERT_EQ(Host.Model.UndoSteps(), 1);
+  EXPECT_EQ(Host.Model.UndoList->StepLabel(0), mvk::QStringToCp932(QStringLiteral("外部変形")));
+  // Esc at the end takes the transform back and offers another file.
+  Send(-43);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(LineAt(0).GetPos(), (TFPoint{0, 0}));
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+}
+
+TEST_F(TransformMacroTest, ExternalResultThatDoesNotParseChangesNothing) {
+  Host.UserStep(QStringLiteral("線"));
+  Window->Batches.push_back(InstallProgram(QStringLiteral("hd\r\n 1 2 3\r\n")));
+  Ui.AnswerMessage(mvk::mrOk);
+  Send(4);
+  ClickAt(10, 20);
+  ClickAt(30, 25);
+  EXPECT_EQ(MenuP.MenuLevel, 43);
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("2 行目")));
+  EXPECT_EQ(Lines(), 1);
+  // Nothing was made, so Esc takes back no step of the user's.
+  Send(-43);
+  EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(TransformMacroTest, PointSymbolIsOneStepAndEscTakesItBack) {
+  Host.UserStep(QStringLiteral("線"));
+  const struct {
+    const char* Body;
+    int Made;
+  } Cases[] = {
+      {"2,0,0,0,10,0,1,1,1", 1},  // a line from the point
+      {"0,0,0,0", 0},              // draws nothing
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Body);
+    Window->Symbol = TMacroSymbol{QStringLiteral("扉"), {QStringLiteral("0,12,0,0"), QString::fromLatin1(C.Body)}, 0};
+    Send(3);
+    ASSERT_EQ(MenuP.MenuLevel, 32);
+    EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆線記号変形◆ 　【扉】　変形位置指示"));
+    ClickAt(20, 20);
+    ASSERT_EQ(Lines(), 1 + C.Made);
+    if (C.Made == 1) {
+      EXPECT_EQ(Host.Model.UndoList->StepLabel(1), mvk::QStringToCp932(QStringLiteral("変形")));
+      EXPECT_EQ(LineAt(0).GetEndPos(), (TFPoint{30, 20}));
+    }
+    // Esc takes back this placement only, never the user's own line.
+    Send(-32);
+    EXPECT_EQ(Lines(), 1);
+    Send(-32);
+    EXPECT_EQ(Lines(), 1);
+    EXPECT_EQ(MenuP.MenuLevel, 0);
+  }
+}
+
+TEST_F(TransformMacroTest, LineSymbolReplacesItsReferenceLine) {
+  Host.PutLine({0, 10}, {40, 10});
+  Host.Ops.Picks[lkLines] = 0;
+  // Deletes the reference line and draws a copy of it in colour 3.
+  Window->Symbol = TMacroSymbol{
+      QStringLiteral("窓"), {QStringLiteral("0,12,0,0"), QStringLiteral("1,9"), QStringLiteral("2,13,0,0,0,0,3,1,1")}, 1};
+  Send(3);
+  ASSERT_EQ(MenuP.MenuLevel, 3);
+  ClickAt(10, 10);
+  ASSERT_EQ(MenuP.MenuLevel, 32);
+  ClickAt(20, 15);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(LineAt(0).Color, 3);
+  EXPECT_EQ(LineAt(0).GetPos(), (TFPoint{0, 10}));
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  Send(-3);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(LineAt(0).Color, 1);
+}
+
+TEST_F(TransformMacroTest, WrongAssignModeStopsWithItsMessage) {
+  Window->Symbol = TMacroSymbol{QStringLiteral("扉"), {QStringLiteral("0,12,0,0"), QStringLiteral("3,10,0,0,5,0,90")}, 0};
+  Ui.AnswerMessage(mvk::mrOk);
+  Send(3);
+  ClickAt(20, 20);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("このマクロはArc命令のAssignModeが不正です。")});
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(Host.Model.UndoSteps(), 0);
+}
+
+namespace {
+
+// A window whose shape browser always gives one 10 mm line.
+class TShapeGivingHost : public TFakeCommandHost {
+ public:
+  bool ChooseShape(bool, std::array<TMvkItems, 10>& Lists) override {
+    ++Chosen;
+    if (!GiveShape) return false;
+    auto Line = std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{10, 0}, 1, 2, 0, 0, 0);
+    Line->SetSubKind(skShape);
+    Lists[lkLines].push_back(std::move(Line));
+    return true;
+  }
+  int Chosen = 0;
+  bool GiveShape = true;
+};
+
+class MacroShapeTest : public EngineTest {
+ protected:
+  MacroShapeTest() {
+    Context.Host = &H;
+    auto Shape = std::make_unique<TCmdShape>();
+    TCmdShape* ShapeRaw = Shape.get();
+    Dispatcher.AddHandler(std::move(Shape), {TCmdShape::Category});
+    auto Handler = std::make_unique<TCmdTransform>();
+    auto Fake = std::make_unique<TFakeMacroWindow>();
+    // A symbol drawing a line and asking for one library shape.
+    Fake->Symbol = TMacroSymbol{QStringLiteral("扉"),
+                                {QStringLiteral("0,12,0,0"), QStringLiteral("2,0,0,0,0,10,1,1,1"), QStringLiteral("8,22,1,0")},
+                                0};
+    Handler->Macro.SetWindow(std::move(Fake));
+    Handler->Macro.SetShapeCommand(ShapeRaw);
+    Dispatcher.AddHandler(std::move(Handler), {TCmdTransform::Category});
+    Choose(TCmdTransform::Category);
+  }
+  void ClickAt(float X, float Y) {
+    State.MousePixel = H.Model.WorldToScreen(TFPoint{X, Y});
+    Send(MenuP.MenuLevel * 10 + 1);
+  }
+  int Count(int Kind) { return H.Doc(Kind).Count(); }
+  TShapeGivingHost H;
+};
+
+}  // namespace
+
+TEST_F(MacroShapeTest, AskedShapeIsPlacedAsAnInterruptAndEscTakesBothBack) {
+  H.UserStep(QStringLiteral("線"));
+  Send(3);
+  ClickAt(20, 20);
+  // The symbol's line is drawn and the shape follows the mouse.
+  ASSERT_EQ(State.InterruptMode, TCmdShape::Category);
+  EXPECT_EQ(MenuP.MenuLevel, 2);
+  EXPECT_EQ(Count(lkLines), 2);
+  ClickAt(50, 20);
+  // Back at the symbol's position prompt with the shape placed.
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(MenuP.MenuLevel, 32);
+  ASSERT_EQ(Count(lkLines), 3);
+  EXPECT_EQ(H.Model.UndoList->StepLabel(2), mvk::QStringToCp932(QStringLiteral("図形貼付")));
+  Send(-32);
+  EXPECT_EQ(Count(lkLines), 1);
+}
+
+TEST_F(MacroShapeTest, ShapeNotChosenTakesThePlacementBack) {
+  H.UserStep(QStringLiteral("線"));
+  H.GiveShape = false;
+  Send(3);
+  ClickAt(20, 20);
+  EXPECT_EQ(State.InterruptMode, -1);
+  EXPECT_EQ(MenuP.MenuLevel, 32);
+  EXPECT_EQ(Count(lkLines), 1);
+  EXPECT_EQ(H.Chosen, 1);
+}

@@ -1,0 +1,110 @@
+// The SIMA and CSV readers at scale and in other encodings: a large file
+// grows the table once, a UTF-8 file reads its rows as CP932 and says so,
+// a UTF-16 file is refused with the reason.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "survey/SimaFile.h"
+#include "survey/SurveyCsv.h"
+#include "tests/survey/SurveyTestSupport.h"
+
+using namespace survey;
+
+namespace {
+
+std::string SimaOf(int Points) {
+  std::string Text = "G00, 01,big,\r\nA00,\r\n";
+  for (int N = 1; N <= Points; ++N) {
+    Text += "A01," + std::to_string(N) + ",P" + std::to_string(N) + "," + std::to_string(N) + ".5," +
+            std::to_string(2 * N) + ",1.25,\r\n";
+  }
+  return Text + "A99,\r\n";
+}
+
+QString WriteFile(const QTemporaryDir& Dir, const char* Name, const std::string& Bytes) {
+  const QString Path = Dir.filePath(QString::fromLatin1(Name));
+  QFile F(Path);
+  EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+  return Path;
+}
+
+}  // namespace
+
+TEST(SurveyReaders, SixtyThousandSimaRowsGrowTheTableOnce) {
+  constexpr int Points = 60000;
+  TSurveyTable T;
+  T.ToggleMark(1);  // a marked row: every growth would recount the marks
+  const int Before = SurveyReadGrowths();
+  const TReadResult R = ReadSimaText(T, SimaOf(Points), TSimaReadMode::Add);
+  ASSERT_TRUE(R.Ok) << R.Message.toStdString();
+  EXPECT_EQ(SurveyReadGrowths() - Before, 1);
+  EXPECT_EQ(T.RowCount(), Points + 1);
+  EXPECT_EQ(T.Cell(ColName, Points), "P60000");
+  EXPECT_EQ(T.Cell(ColX, Points), "  60000.500");
+  EXPECT_EQ(T.Cell(ColNumber, Points), "60000");
+
+  // The CSV of the same rows reads back alike, also growing once.
+  std::string Csv;
+  for (int N = 1; N <= Points; ++N) Csv += std::to_string(N) + ",Q,1,2,3,3,1.0,0,,,2,\r\n";
+  TSurveyTable C;
+  const int CsvBefore = SurveyReadGrowths();
+  ASSERT_TRUE(ReadSurveyCsvText(C, Csv).Ok);
+  EXPECT_EQ(SurveyReadGrowths() - CsvBefore, 1);
+  EXPECT_EQ(C.RowCount(), Points + 1);
+}
+
+TEST(SurveyReaders, ABadLineLeavesTheTableAsItWas) {
+  TSurveyTable T;
+  PutPoint(T, 3, "K3", 1, 2);
+  const int Rows = T.RowCount();
+  const TReadResult R = ReadSimaText(T, "A01,7,A,1,2,0,\r\nA01,8,B,x,2,0,\r\n", TSimaReadMode::New);
+  EXPECT_FALSE(R.Ok);
+  EXPECT_EQ(R.Message, QStringLiteral("2行目：座標値が数値ではありません"));
+  EXPECT_EQ(T.RowCount(), Rows);
+  EXPECT_EQ(T.Cell(ColName, 3), "K3");
+}
+
+TEST(SurveyReaders, EncodingsOfSimaAndCsvFiles) {
+  QTemporaryDir Dir;
+  const std::string Bom = "\xEF\xBB\xBF";
+  const std::string Sima = "A01,1," + std::string("境界") + ",10,20,0,\r\n";
+  const std::string Csv = "1," + std::string("境界") + ",10,20,0,3,1.0,0,,,2,\r\n";
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    bool Csv;
+    bool Ok;
+    bool Warned;  // told that the file was UTF-8
+  };
+  const Case Cases[] = {
+      {"bom.sim", Bom + Sima, false, true, true},
+      {"utf8.sim", Sima, false, true, true},
+      {"sjis.sim", U(Sima.c_str()), false, true, false},
+      {"bom.csv", Bom + Csv, true, true, true},
+      {"utf8.csv", Csv, true, true, true},
+      {"ascii-bom.csv", Bom + "1,K1,10,20,0,3,1.0,0,,,2,\r\n", true, true, false},
+      {"utf16.sim", std::string("\xFF\xFE" "A\0" "0\0", 6), false, false, false},
+  };
+  for (const Case& C : Cases) {
+    const QString Path = WriteFile(Dir, C.Name, C.Bytes);
+    TSurveyTable T;
+    const TReadResult R =
+        C.Csv ? ReadSurveyCsvFile(T, Path) : ReadSimaFile(T, Path, TSimaReadMode::New);
+    EXPECT_EQ(R.Ok, C.Ok) << C.Name;
+    EXPECT_EQ(!R.Warnings.isEmpty(), C.Warned) << C.Name;
+    if (!C.Ok) {
+      EXPECT_TRUE(R.Message.contains(QStringLiteral("UTF-16"))) << C.Name;
+      continue;
+    }
+    ASSERT_TRUE(T.HasName(1)) << C.Name;
+    EXPECT_EQ(T.Cell(ColX, 1), "     10.000") << C.Name;
+    if (std::string(C.Name) != "ascii-bom.csv") {
+      EXPECT_EQ(T.Cell(ColName, 1), U("境界")) << C.Name;
+    }
+  }
+}
