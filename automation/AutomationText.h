@@ -22,7 +22,7 @@ struct TTextSpec {
   int Anchor = 1;  // 1..9
 };
 
-// A new text (not inserted anywhere) whose anchor point lies at the spec's
+// A new text (not inserted anywhere) whose anchor point lies at Spec's
 // point, its box computed by the canvas's text tool without drawing.
 std::unique_ptr<TMvkText> MakeText(TMvkCanvas& Canvas, const QString& Value, const TTextSpec& Spec);
 

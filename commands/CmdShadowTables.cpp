@@ -1,9 +1,11 @@
 // The shadow time at measuring points and the table of the conditions of
 // the sun-shadow command: the points are placed and numbered, then their
-// minutes in shadow over the regulation window are listed.
+// minutes in shadow over the regulation window are listed. Both tables go
+// to the result-table window; "図面に書込み" there places the table in the
+// drawing through the text category's table paste, as an interrupt that
+// gives the shadow command back afterwards.
 
 #include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <string>
@@ -15,28 +17,9 @@
 #include "core/MvkNumbers.h"
 #include "core/MvkText.h"
 #include "mainwindow/CommandHost.h"
-#include "platform/Cp932.h"
-#include "platform/UiServices.h"
-
-namespace {
-
-QString TablesDms(double Degrees) {
-  std::string S;
-  AngleToDMSText(S, Degrees);
-  return mvk::Cp932ToQString(S);
-}
-
-QString ShadowMinutesText(int Minutes) {
-  const int h = Minutes / 60, m = Minutes % 60;
-  if (h == 0) return QString::asprintf("%8d", m) + QStringLiteral("分");
-  return QString::asprintf("%2d", h) + QStringLiteral("時間") + QString::asprintf("%2d", m) + QStringLiteral("分");
-}
-
-QString ShadowClockText(int BaseHour, int Minute) {
-  return QString::asprintf("%2d:%.2d", BaseHour + Minute / 60, Minute % 60);
-}
-
-}  // namespace
+#include "mainwindow/CommandState.h"
+#include "mainwindow/MorvekMain.h"
+#include "shadow/ShadowTables.h"
 
 void TCmdShadow::MeasurePoint(TCommandContext& Context, bool Read) {
   TFPoint P;
@@ -65,38 +48,34 @@ void TCmdShadow::RemoveMeasurePoint(TCommandContext& Context) {
   MeasurePoints.pop_back();
 }
 
+namespace {
+
+// The table of Tag in the result-table window; on "図面に書込み" the table
+// follows the mouse to be pasted (category 25, the kept table).
+void ShowShadowTable(TCommandContext& Context, int Tag, const TShadowTableRows& Rows) {
+  TMainForm* Form = ShadowFormOf(Context);
+  if (Form == nullptr) return;
+  if (Form->Services().Survey->ShowShadowTable(Tag, Rows)) {
+    StartInterrupt(Context.MenuP, Context.State, 25);
+    Form->MenuPItemClick(Form->MenuP, kTextPlaceKeptTable, 0, 0, 0, std::string());
+  }
+  Form->activateWindow();
+}
+
+}  // namespace
+
 void TCmdShadow::MeasureTable(TCommandContext& Context) {
   if (!ReadHeight(Context)) return;
   TShadowParams Params;
   double Start = 0, End = 0, Step = 0;
   if (!ReadParams(Context, Params, Start, End, Step)) return;
   Minutes = MinuteOutlines(Data, Params);
-  const int BaseHour = Params.Hokkaido != 0 ? 9 : 8;
-  const int Cap = Params.Hokkaido != 0 ? 360 : 480;
-  QStringList Rows;
-  for (std::size_t r = 0; r < MeasurePoints.size(); ++r) {
-    const TShadowTime T = ShadowTimeAt(Minutes, MeasurePoints[r], Cap);
-    QString Row = QStringLiteral("No.%1\t").arg(r + 1) + ShadowMinutesText(T.Total);
-    for (const auto& [From, To] : T.Intervals) {
-      Row += u'\t' + ShadowClockText(BaseHour, From) + u'-' + ShadowClockText(BaseHour, To);
-    }
-    Rows << Row;
-  }
-  mvk::ShowInformation(Rows.join(u'\n'), QStringLiteral("指定点日影時間"));
+  ShowShadowTable(Context, 6, ShadowTimeRows(Minutes, MeasurePoints, Params.Hokkaido));
 }
 
 void TCmdShadow::ConditionTable(TCommandContext& Context) {
   TShadowParams Params;
   double Start = 0, End = 0, Step = 0;
   if (!ReadParams(Context, Params, Start, End, Step)) return;
-  const QString Season = Params.Declination < 0 ? QStringLiteral("冬至")
-                         : Params.Declination > 0 ? QStringLiteral("夏至")
-                                                  : QStringLiteral("春分・秋分");
-  QStringList Rows{QStringLiteral("真北方向\t") + TablesDms(Params.TrueNorth), QStringLiteral("緯度\t") + TablesDms(Params.Latitude),
-                   QStringLiteral("季節\t") + Season + QStringLiteral("（赤緯 %1°）").arg(Params.Declination),
-                   QStringLiteral("測定面高\t%1 m").arg(QString::asprintf("%0.3f", Params.PlaneHeight)),
-                   QStringLiteral("測定時間\t") + (Params.Hokkaido != 0 ? QStringLiteral("9:00～15:00")
-                                                                         : QStringLiteral("8:00～16:00"))};
-  mvk::ShowInformation(Rows.join(u'\n'), QStringLiteral("計算条件表"));
+  ShowShadowTable(Context, 5, ShadowConditionRows(Params));
 }
-

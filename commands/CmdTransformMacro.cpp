@@ -14,12 +14,16 @@
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
+#include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/MacroBand.h"
+#include "operations/MvkOperations.h"
 #include "platform/UiServices.h"
 
 namespace {
 
 constexpr int32_t kTransformCategory = 2;
+constexpr int kXorDraw = 1;  // the interpreter's preview drawing
 const char* const kSymbolHead = "◆線記号変形◆ 　【";
 
 QString SymbolPrompt(const QString& Name, const char* Tail) {
@@ -28,12 +32,17 @@ QString SymbolPrompt(const QString& Name, const char* Tail) {
 
 }  // namespace
 
+TCmdTransformMacro::~TCmdTransformMacro() {
+  if (MacroPreview().Owner == this) MacroPreview() = TMacroPreview{};
+}
+
 std::vector<TCommandMenu> TCmdTransformMacro::Menus() const {
   return {
       {3, {"", ""}, true, "◆線記号変形◆ 　【】　線１指示（Ｌ）／他記号選択（Ｒ）", NoInputValues},
       {31, {"", ""}, true, "◆線記号変形◆ 　【】　線２指示", NoInputValues},
       {32, {"", "", "他記号選択", "倍率設定"}, true, "◆線記号変形◆ 　【】　変形位置指示", NoInputValues},
       {324, {}, true, "図形倍率(X ,Y) =", {1, 1}},
+      {321, {"入力モード(L)【全角】"}, true, "文字列 =", {0, 0, TMenuPanel::kComboMarker}},
       {4, {"", ""}, true, "　範囲始点ﾏｳｽ指示　(L)線類 /(R)線類＋文字", NoInputValues},
       {41, {"", ""}, true, "　範囲終点ﾏｳｽ指示　終点指示(L) / 範囲確定(R)", NoInputValues},
       {411, {"", "", "範囲確定", "限定パネル【使用する】"}, true, "◆追加・除外データ指示◆　線類(L) / 文字(R)",
@@ -45,7 +54,7 @@ std::vector<TCommandMenu> TCmdTransformMacro::Menus() const {
 
 bool TCmdTransformMacro::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return false;
-  return SymbolStep(Context, Click) || ExternalStep(Context, Click);
+  return SymbolStep(Context, Click) || TextStep(Context, Click) || ExternalStep(Context, Click);
 }
 
 bool TCmdTransformMacro::SymbolStep(TCommandContext& Context, const TItemClick& Click) {
@@ -77,6 +86,7 @@ bool TCmdTransformMacro::SymbolStep(TCommandContext& Context, const TItemClick& 
 
 void TCmdTransformMacro::ChooseSymbol(TCommandContext& Context) {
   TCommandState& S = Context.State;
+  ErasePreview(Context);
   S.CmdMode = 0;
   TMacroSymbol Chosen;
   if (!Window->ChooseLineSymbol(Chosen)) {
@@ -89,6 +99,10 @@ void TCmdTransformMacro::ChooseSymbol(TCommandContext& Context) {
   PlacementSteps = 0;
   if (Symbol.SelectCount == 0) {
     S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
+    if (!StartPreview(Context)) {
+      ShowTopMenu(Context, kTransformCategory, false);
+      return;
+    }
     ShowPositionMenu(Context);
   } else if (Symbol.SelectCount == 1 || Symbol.SelectCount == 2) {
     ShowLineMenu(Context, 3);
@@ -108,6 +122,12 @@ void TCmdTransformMacro::FirstLine(TCommandContext& Context) {
   ShowHeld(Context, *P.Data, true);
   if (Symbol.SelectCount == 2) {
     ShowLineMenu(Context, 31);
+    return;
+  }
+  if (!StartPreview(Context)) {
+    LetGoHeld(Context, S.PickedEntity2);
+    S.PickedEntity2 = nullptr;
+    ShowTopMenu(Context, kTransformCategory, false);
     return;
   }
   ShowPositionMenu(Context);
@@ -134,6 +154,8 @@ void TCmdTransformMacro::PlaceSymbol(TCommandContext& Context, bool Right) {
   TCommandState& S = Context.State;
   TFPoint P;
   if (!ReadPickedEntity(Context, Right, false, P)) return;
+  ErasePreview(Context);
+  S.CmdMode = 0;
   S.CurrentPoint = P;
   if (!Run(Context, 2)) {
     if (S.PickedEntity2 != nullptr) LetGoHeld(Context, S.PickedEntity2);
@@ -145,18 +167,65 @@ void TCmdTransformMacro::PlaceSymbol(TCommandContext& Context, bool Right) {
   PlacementTail(Context);
 }
 
-bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
-  TCommandState& S = Context.State;
-  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+TMacroRun TCmdTransformMacro::RunFor(const TCommandState& S, Extended InvScale) const {
   TMacroRun R;
   R.Line1 = Symbol.SelectCount >= 1 ? dynamic_cast<TMvkLine*>(S.PickedEntity2) : nullptr;
   R.Line2 = Symbol.SelectCount >= 2 ? dynamic_cast<TMvkLine*>(S.PickedEntity) : nullptr;
-  if (Symbol.SelectCount >= 1 && R.Line1 == nullptr) return false;
-  if (Symbol.SelectCount >= 2 && R.Line2 == nullptr) return false;
   R.Pick1 = S.StartPoint;
   R.Pick2 = S.CurrentPoint;
   R.Scale = SymbolScale;
-  R.InvScale = Context.Host->InvScale();
+  R.InvScale = InvScale;
+  return R;
+}
+
+void TCmdTransformMacro::PreviewAt(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P,
+                                   std::vector<std::unique_ptr<TMvkData>>* Drawn) const {
+  TMacroRun R = RunFor(State, InvScale);
+  if (Symbol.SelectCount >= 1 && R.Line1 == nullptr) return;
+  R.Pick2 = P;
+  R.Quiet = true;
+  R.Drawn = Drawn;
+  RunMacro(Canvas, Symbol, R, P, 1);
+}
+
+bool TCmdTransformMacro::StartPreview(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  // The first drawing is the band at CurrentPoint; a symbol that stops part
+  // way is said once here (the band itself stays quiet) and takes back what
+  // it drew.
+  TMacroRun R = RunFor(S, Context.Host->InvScale());
+  R.Pick2 = S.CurrentPoint;
+  std::vector<std::unique_ptr<TMvkData>> Drawn;
+  R.Drawn = &Drawn;
+  const bool Ran = (Symbol.SelectCount == 0 || R.Line1 != nullptr) && RunMacro(Canvas, Symbol, R, S.CurrentPoint, 1);
+  if (!Ran) {
+    for (const auto& Data : Drawn) Canvas.DrawData(*Data, kXorDraw);
+    S.CmdMode = 0;
+    S.RubberMode = 1;
+    Canvas.Invalidate();
+    return false;
+  }
+  MacroPreview().Owner = this;
+  MacroPreview().Draw = [this](TMvkCanvasModel& C, TCommandState& St, Extended Inv, TFPoint P) {
+    PreviewAt(C, St, Inv, P);
+  };
+  S.CmdMode = kMacroPreviewMode;
+  S.RubberMode = 0;
+  return true;
+}
+
+void TCmdTransformMacro::ErasePreview(TCommandContext& Context) {
+  if (Context.State.CmdMode != kMacroPreviewMode) return;
+  EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
+}
+
+bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
+  TCommandState& S = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  TMacroRun R = RunFor(S, Context.Host->InvScale());
+  if (Symbol.SelectCount >= 1 && R.Line1 == nullptr) return false;
+  if (Symbol.SelectCount >= 2 && R.Line2 == nullptr) return false;
   if (Mode == 2) {
     // The picked lines come back normal before the symbol changes them.
     if (R.Line1 != nullptr) R.Line1->SetState(stNormal);
@@ -173,12 +242,17 @@ bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
   Context.Host->RefreshGroupMarks();
   Canvas.Invalidate();
   PendingCalls.assign(R.Calls.begin(), R.Calls.end());
-  if (!Ran) PendingCalls.clear();
+  PendingTexts.clear();
+  TypedTexts.clear();
+  for (auto& Text : R.AskedTexts) PendingTexts.push_back(std::move(Text));
+  if (!Ran) {
+    PendingCalls.clear();
+    PendingTexts.clear();
+  }
   return Ran;
 }
 
 void TCmdTransformMacro::PlacementTail(TCommandContext& Context) {
-  TCommandState& S = Context.State;
   if (!PendingCalls.empty() && Shapes != nullptr) {
     const TMacroCall Call = PendingCalls.front();
     PendingCalls.pop_front();
@@ -187,14 +261,29 @@ void TCmdTransformMacro::PlacementTail(TCommandContext& Context) {
     return;
   }
   PendingCalls.clear();
+  if (!PendingTexts.empty()) {
+    AskText(Context);
+    return;
+  }
+  PlacementDone(Context);
+}
+
+void TCmdTransformMacro::PlacementDone(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  PendingTexts.clear();
+  TypedTexts.clear();
   if (Symbol.SelectCount == 0) {
+    // The preview follows the mouse again from its next move.
+    S.CmdMode = kMacroPreviewMode;
+    S.RubberMode = 1;
+    S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
     ShowPositionMenu(Context);
   } else {
+    S.CmdMode = 0;
     S.PickedEntity = nullptr;
     S.PickedEntity2 = nullptr;
     ShowLineMenu(Context, 3);
   }
-  S.CmdMode = 0;
   // Esc takes this placement back, and only while it closed a step.
   S.CmdStep = PlacementSteps > 0 ? kJustCreatedStep : 0;
 }
@@ -207,6 +296,7 @@ void TCmdTransformMacro::ShapeReturned(TCommandContext& Context, bool Placed) {
   }
   // A shape the symbol needs was not placed: the whole placement goes.
   PendingCalls.clear();
+  PendingTexts.clear();
   TakeBackPlacement(Context);
   PlacementTail(Context);
 }
@@ -225,7 +315,8 @@ void TCmdTransformMacro::TakeBackPlacement(TCommandContext& Context) {
 
 void TCmdTransformMacro::AskScale(TCommandContext& Context) {
   TCommandState& S = Context.State;
-  S.CmdMode = 5;
+  ErasePreview(Context);
+  S.CmdMode = kMacroScaleMode;
   S.KeyPreview = false;
   Context.MenuP.SetMenu({}, true, QStringLiteral("図形倍率(X ,Y) ="), {SymbolScale.X, SymbolScale.Y}, 324);
   Context.MenuP.NoNegative = true;
@@ -244,11 +335,22 @@ void TCmdTransformMacro::TakeScale(TCommandContext& Context, const TItemClick& C
   Context.State.InputOptionFlags |= 1;
   Context.Host->SetCounterMessage(0, QStringLiteral("倍率 =") + QString::asprintf("%7.3f", X) + QStringLiteral(",") +
                                          QString::asprintf("%7.3f", Y));
-  ShowPositionMenu(Context);
+  BackToPosition(Context);
 }
 
 void TCmdTransformMacro::EscapeScale(TCommandContext& Context) {
   Context.State.KeyPreview = true;
+  BackToPosition(Context);
+}
+
+void TCmdTransformMacro::BackToPosition(TCommandContext& Context) {
+  // The preview shows again, with the new scale.
+  if (!StartPreview(Context)) {
+    if (Context.State.PickedEntity2 != nullptr) LetGoHeld(Context, Context.State.PickedEntity2);
+    Context.State.PickedEntity2 = nullptr;
+    ShowTopMenu(Context, kTransformCategory, false);
+    return;
+  }
   ShowPositionMenu(Context);
 }
 
@@ -265,6 +367,7 @@ void TCmdTransformMacro::EscapeLines(TCommandContext& Context) {
 
 void TCmdTransformMacro::EscapePosition(TCommandContext& Context) {
   TCommandState& S = Context.State;
+  ErasePreview(Context);
   if (S.CmdStep == kJustCreatedStep) {
     TakeBackPlacement(Context);
     return;

@@ -7,10 +7,12 @@
 // removing, 4113 the reference points and entities the batch file asks for,
 // 43 done (again, another file, end).
 // Line symbol levels: 3 / 31 the first and second reference line, 32 the
-// position (the preview follows the mouse), 324 the symbol's scale.
+// position (the preview follows the mouse), 324 the symbol's scale, 321 the
+// texts a placement asks for.
 //
 // Split: CmdTransformMacro.cpp (dispatch and the line symbols),
 // CmdTransformMacroExternal.cpp (the external transform),
+// CmdTransformMacroTexts.cpp (the texts a placement asks for),
 // CmdTransformMacroMainFormHost.cpp (the window's browsers and settings).
 
 #include <QString>
@@ -45,6 +47,10 @@ class TTransformMacroWindow {
 
 class TCmdTransformMacro {
  public:
+  TCmdTransformMacro() = default;
+  ~TCmdTransformMacro();
+  TCmdTransformMacro(const TCmdTransformMacro&) = delete;
+  TCmdTransformMacro& operator=(const TCmdTransformMacro&) = delete;
   // True when Click belongs to items 3 or 4.
   bool ItemClick(TCommandContext& Context, const TItemClick& Click);
   std::vector<TCommandMenu> Menus() const;
@@ -55,6 +61,12 @@ class TCmdTransformMacro {
   // The folder the last batch file came from.
   QString BatchFolder;
   TExternalTransform External;
+  // The symbol's preview for the mouse at P in XOR, as placing it there
+  // would draw it (the picked lines and scale of State); Drawn, when set,
+  // receives what was drawn.
+  void PreviewAt(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P,
+                 std::vector<std::unique_ptr<TMvkData>>* Drawn = nullptr) const;
+
   // The symbol being placed and its scale.
   TMacroSymbol Symbol;
   TFPoint SymbolScale{1, 1};
@@ -90,11 +102,28 @@ class TCmdTransformMacro {
   void AskScale(TCommandContext& Context);
   void TakeScale(TCommandContext& Context, const TItemClick& Click);
   void EscapeScale(TCommandContext& Context);
+  // The position step again, with its preview (at level 324's end).
+  void BackToPosition(TCommandContext& Context);
   void EscapeLines(TCommandContext& Context);
   void EscapePosition(TCommandContext& Context);
+  // ---- asked texts (CmdTransformMacroTexts.cpp) ----
+  bool TextStep(TCommandContext& Context, const TItemClick& Click);
+  void AskText(TCommandContext& Context);
+  void TakeText(TCommandContext& Context, const TItemClick& Click);
+  void EscapeText(TCommandContext& Context);
+  // After the last text, or with none: the position or line step again.
+  void PlacementDone(TCommandContext& Context);
+
   // Undoes the last placement (its own step and those of its shapes).
   void TakeBackPlacement(TCommandContext& Context);
   bool Run(TCommandContext& Context, int Mode);
+  // The run of the symbol for the picks of State.
+  TMacroRun RunFor(const TCommandState& State, Extended InvScale) const;
+  // Shows the preview at CurrentPoint and lets it follow the mouse; false
+  // (nothing left on the screen) when the symbol cannot be drawn there.
+  bool StartPreview(TCommandContext& Context);
+  // Takes the preview off the screen while one follows the mouse.
+  void ErasePreview(TCommandContext& Context);
   void ShowLineMenu(TCommandContext& Context, int32_t Level);
   void ShowPositionMenu(TCommandContext& Context);
 
@@ -104,4 +133,8 @@ class TCmdTransformMacro {
   // The shapes the last placement still asks for.
   std::deque<TMacroCall> PendingCalls;
   TCmdShape* Shapes = nullptr;
+  // The texts still to be typed, the next first, and those typed in this
+  // placement (their templates, and whether each closed a step).
+  std::deque<std::unique_ptr<TMvkText>> PendingTexts;
+  std::vector<std::pair<std::unique_ptr<TMvkText>, bool>> TypedTexts;
 };

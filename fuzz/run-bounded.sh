@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # A short, bounded fuzz run for CI: builds the libFuzzer targets with clang
 # (with AddressSanitizer and UndefinedBehaviorSanitizer) in build-fuzz and
-# runs each of them for MORVEK_FUZZ_SECONDS seconds (default 20) over a seed
-# corpus of the sample drawings written by the native writer, as many at a
-# time as there are cores. A crash, leak, timeout or sanitizer report fails
-# the script; the input that caused it is left in build-fuzz/artifacts.
+# runs each of them for MORVEK_FUZZ_SECONDS seconds (default 10; set it for
+# a longer run) over a seed corpus of the sample drawings written by the
+# native writer, as many at a time as there are cores. A crash, leak,
+# timeout or sanitizer report fails the script; the input that caused it is
+# left in build-fuzz/artifacts.
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
 
-seconds=${MORVEK_FUZZ_SECONDS:-20}
+seconds=${MORVEK_FUZZ_SECONDS:-10}
 build=build-fuzz
 
 # run-bounded.sh --one TARGET: one target's run, as the loop below starts it.

@@ -137,6 +137,7 @@ uint8_t TMacroRunner::LayerOf(double Value, int Tens) const {
 void TMacroRunner::Put(std::unique_ptr<TMvkData> Data, int Kind) {
   if (Mode != 2) {
     Canvas.DrawData(*Data, kDrawPreview);
+    if (Run.Drawn != nullptr) Run.Drawn->push_back(std::move(Data));
     return;
   }
   Data->SetSubKind(3);
@@ -181,8 +182,10 @@ bool TMacroRunner::Instruction(int Code, int Assign, const QString& Next) {
   const int Units = Assign % 10;
   if (Assign != 99 && Code >= 2 && Code <= 9 && Code != 7 && Code != 8 &&
       (Tens > Symbol.SelectCount || (Code == 3 && Assign == 30 && Symbol.SelectCount < 2))) {
-    mvk::Beep();
-    mvk::ShowMessage(QString::fromUtf8(BadModeMessage(Code == 6 ? 2 : Code)));
+    if (!Run.Quiet) {
+      mvk::Beep();
+      mvk::ShowMessage(QString::fromUtf8(BadModeMessage(Code == 6 ? 2 : Code)));
+    }
     return false;
   }
   if (Tens == 1) T = F;
@@ -245,6 +248,12 @@ bool TMacroRunner::Instruction(int Code, int Assign, const QString& Next) {
       Text->SetFontName(mvk::QStringToCp932(QStringLiteral("ＭＳ ゴシック")));
       Text->SetFontStyle(StyleFlags(Style));
       Text->SetAnchor(static_cast<uint8_t>(Style % 10), Size, Spacing, Size);
+      if (Code == 6 && Mode == 2) {
+        // Typed by the user after the run; what is offered is a default.
+        Text->SetSubKind(3);
+        Run.AskedTexts.push_back(std::move(Text));
+        return true;
+      }
       Put(std::move(Text), lkTexts);
       return true;
     }
@@ -259,6 +268,7 @@ bool TMacroRunner::Instruction(int Code, int Assign, const QString& Next) {
 
 bool TMacroRunner::Go() {
   Run.Calls.clear();
+  Run.AskedTexts.clear();
   for (int& C : Run.Counts) C = 0;
   const int Count = std::min(static_cast<int>(Symbol.Lines.size()), kMaxMacroLines);
   if (Count == 0) return false;

@@ -11,16 +11,19 @@
 //
 // Modes: 0 starts a placement, 1 draws the preview in XOR (twice removes
 // it), 2 commits the symbol into the drawing (the caller closes the undo
-// step). What a committed symbol still asks for (shapes to place) is
-// counted in Pending.
+// step). What a committed symbol still asks for (shapes to place, texts to
+// type) is handed back in the run.
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "core/MvkCanvasModel.h"
+#include "core/MvkText.h"
 #include "core/MvkTypes.h"
 
+class TMvkData;
 class TMvkLine;
 
 struct TMacroSymbol {
@@ -43,8 +46,16 @@ struct TMacroRun {
   TFPoint Pick2;
   TFPoint Scale{1, 1};
   Extended InvScale = 1;
+  // A preview run (drawn at every mouse move) stops quietly on a wrong
+  // assignment mode: the start of the placement has said so once.
+  bool Quiet = false;
+  // When set, a preview run hands over what it drew (in drawing order).
+  std::vector<std::unique_ptr<TMvkData>>* Drawn = nullptr;
   // Filled by a committing run.
   std::vector<TMacroCall> Calls;
+  // The texts the user is asked for, in the order of their instructions:
+  // placed and styled, holding the offered string; not in the drawing.
+  std::vector<std::unique_ptr<TMvkText>> AskedTexts;
   int Counts[10] = {};
 };
 

@@ -204,6 +204,10 @@ class TSurveyService {
   // over the window's measurement records, true on "図面に書込み" with the
   // window kept as above.
   virtual bool ShowMeasureTable(int /*Mode*/, int /*Station*/ = -1, int /*BackSight*/ = -1) { return false; }
+  // The sun-shadow tables: Tag 5 the calculation conditions, Tag 6 the
+  // shadow times at points, with the cells Rows (row 0 the heading row);
+  // true on "図面に書込み" with the window kept as above.
+  virtual bool ShowShadowTable(int /*Tag*/, const std::vector<std::vector<QString>>& /*Rows*/) { return false; }
   // The shown labels of the shown points as texts of the current group and
   // layer, one undo step ("測点→文字"): how many texts were made.
   virtual int SurveyLabelsToTexts() { return 0; }

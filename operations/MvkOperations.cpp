@@ -14,6 +14,7 @@
 #include "operations/FloatingCopy.h"
 #include "operations/Freehand.h"
 #include "operations/LineBand.h"
+#include "operations/MacroBand.h"
 #include "operations/MemoBlock.h"
 #include "operations/ParallelTools.h"
 #include "operations/OffsetDlg.h"
@@ -103,6 +104,7 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
     case 35: RangeWindowBand(Canvas, S, P); return true;
     case 34: FloatingCopyBand(Canvas, S, P); return true;
     case 46: DottedLineBand(Canvas, S, Inv, P); return true;
+    case kMacroPreviewMode: MacroPreviewBand(Canvas, S, Inv, P); return true;
     case kDimParallelMode: DimParallelBand(Canvas, S, P); return true;
     case kDimLineMode: DimLineBand(Canvas, S, P, 1); return true;
     case kDimDirectionMode: DimDirectionBand(Canvas, S, P, true, Size); return true;
@@ -126,7 +128,7 @@ bool HasBand(int32_t CmdMode) {
   return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 11 || CmdMode == 12 || CmdMode == 14 ||
          CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 34 || CmdMode == 35 ||
          CmdMode == 46 || IsParallelFamilyBand(CmdMode) ||
-         CmdMode == 31;
+         CmdMode == 31 || CmdMode == kMacroPreviewMode;
 }
 
 void EraseCommandBand(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv,
@@ -258,6 +260,12 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
       HostValue->Canvas().RememberSelection(false);
       break;
     case 28:
+      Deselect(S.PickedEntity2);
+      break;
+    case kMacroPreviewMode:
+    case kMacroScaleMode:
+      // The symbol's preview goes; the line it was to follow is let go.
+      if (S.CmdMode == kMacroPreviewMode) EraseBand(S);
       Deselect(S.PickedEntity2);
       break;
     case MemoBlockMode:

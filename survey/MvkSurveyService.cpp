@@ -178,3 +178,12 @@ bool TMvkSurveyService::ShowMeasureTable(int Mode, int Station, int BackSight) {
   SurveyGridDlg->SurveyGrid->IncludeFixed = true;
   return true;
 }
+
+bool TMvkSurveyService::ShowShadowTable(int Tag, const std::vector<std::vector<QString>>& Rows) {
+  if (Tag != 5 && Tag != 6) return false;
+  SurveyGridDlg = std::make_unique<survey::TSurveyGridDlg>(&Form);
+  SurveyGridDlg->FillShadowTable(Tag, Rows);
+  if (!ShowResultTable()) return false;
+  SurveyGridDlg->SurveyGrid->IncludeFixed = true;
+  return true;
+}

@@ -51,6 +51,9 @@ class TMvkSurveyService : public TSurveyService {
   // "図面に書込み", with the window kept for the table paste (its heading
   // row and number column pasted with it).
   bool ShowMeasureTable(int Mode, int Station = -1, int BackSight = -1) override;
+  // The sun-shadow tables (Tags 5 and 6) in a fresh window, kept on
+  // "図面に書込み" with its heading row and number column pasted with it.
+  bool ShowShadowTable(int Tag, const std::vector<std::vector<QString>>& Rows) override;
 
  private:
   void PointTable();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/MvkTypes.h"
 #include "survey/ParcelAreaTable.h"
@@ -58,6 +59,10 @@ class TSurveyGridDlg : public QDialog {
   // Shows a measurement result table (Tags 0 to 4, Tag set by the caller):
   // its heading row and number column fixed, the cells read-only.
   void FillResultTable(const TResultTable& Table);
+  // Shows a sun-shadow table: Tag 5 the calculation conditions, Tag 6 the
+  // shadow times at points. Rows as given (row 0 the heading row), the
+  // caption, widths and window size those of the tag.
+  void FillShadowTable(int ShadowTag, const std::vector<std::vector<QString>>& Rows);
   // Rebuilds the table for a new origin (tables 1 and 2, whose origin row
   // the user may type into); unset for the other tables.
   std::function<TResultTable(Extended OffsetX, Extended OffsetY)> Refill;

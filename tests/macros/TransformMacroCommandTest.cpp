@@ -10,10 +10,14 @@
 
 #include "commands/CmdShape.h"
 #include "commands/CmdTransform.h"
+#include "core/MvkArc.h"
 #include "core/MvkLine.h"
+#include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/MacroBand.h"
+#include "operations/MvkOperations.h"
 #include "tests/commands/EngineFixture.h"
 
 namespace {
@@ -42,9 +46,11 @@ class TransformMacroTest : public EngineTest {
     auto Fake = std::make_unique<TFakeMacroWindow>();
     Window = Fake.get();
     Handler->Macro.SetWindow(std::move(Fake));
+    Macro = &Handler->Macro;
     Dispatcher.AddHandler(std::move(Handler), {TCmdTransform::Category});
     Choose(TCmdTransform::Category);
   }
+  void MoveTo(float X, float Y) { State.MousePixel = Host.Model.WorldToScreen(TFPoint{X, Y}); }
   void ClickAt(float X, float Y, int Button = 1) {
     State.MousePixel = Host.Model.WorldToScreen(TFPoint{X, Y});
     Send(MenuP.MenuLevel * 10 + Button);
@@ -64,6 +70,7 @@ class TransformMacroTest : public EngineTest {
 
   QTemporaryDir Dir;
   TFakeMacroWindow* Window = nullptr;
+  TCmdTransformMacro* Macro = nullptr;
 };
 
 }  // namespace
@@ -165,10 +172,14 @@ TEST_F(TransformMacroTest, LineSymbolReplacesItsReferenceLine) {
 TEST_F(TransformMacroTest, WrongAssignModeStopsWithItsMessage) {
   Window->Symbol = TMacroSymbol{QStringLiteral("扉"), {QStringLiteral("0,12,0,0"), QStringLiteral("3,10,0,0,5,0,90")}, 0};
   Ui.AnswerMessage(mvk::mrOk);
+  const QImage Blank = Host.Model.Screen;
+  // The preview the symbol starts with finds the fault, once.
+  MoveTo(20, 20);
   Send(3);
-  ClickAt(20, 20);
   EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("このマクロはArc命令のAssignModeが不正です。")});
   EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(Host.Model.Screen, Blank);
   EXPECT_EQ(Host.Model.UndoSteps(), 0);
 }
 
@@ -244,4 +255,142 @@ TEST_F(MacroShapeTest, ShapeNotChosenTakesThePlacementBack) {
   EXPECT_EQ(MenuP.MenuLevel, 32);
   EXPECT_EQ(Count(lkLines), 1);
   EXPECT_EQ(H.Chosen, 1);
+}
+
+namespace {
+
+// A symbol of a line, an arc and a text, at a point.
+TMacroSymbol MixedSymbol() {
+  return TMacroSymbol{QStringLiteral("扉"),
+                      {QStringLiteral("0,12,0,0"), QStringLiteral("2,0,0,0,10,0,1,1,1"),
+                       QStringLiteral("3,0,0,0,5,0,90,1,1,1,1"), QStringLiteral("5,0,2,3,0,1,0,1,3,0,1"),
+                       QStringLiteral("AB")},
+                      0};
+}
+
+}  // namespace
+
+// The preview shows at the mouse from the choice on, follows it in XOR and
+// shows what placing there makes: the same line, arc and text.
+TEST_F(TransformMacroTest, PreviewFollowsTheMouseAndShowsWhatIsPlaced) {
+  const QImage Blank = Host.Model.Screen;
+  Window->Symbol = MixedSymbol();
+  MoveTo(20, 20);
+  Send(3);
+  ASSERT_EQ(State.CmdMode, kMacroPreviewMode);
+  EXPECT_TRUE(HasBand(kMacroPreviewMode));
+  EXPECT_NE(Host.Model.Screen, Blank);
+  // The band's move: off at the old point, on at the new one.
+  DrawBandOf(Host.Model, State, Host.InvScale(), State.CurrentPoint);
+  EXPECT_EQ(Host.Model.Screen, Blank);
+  State.CurrentPoint = TFPoint{30, 25};
+  DrawBandOf(Host.Model, State, Host.InvScale(), State.CurrentPoint);
+  EXPECT_NE(Host.Model.Screen, Blank);
+  std::vector<std::unique_ptr<TMvkData>> Shown;
+  Macro->PreviewAt(Host.Model, State, Host.InvScale(), {30, 25}, &Shown);
+  Macro->PreviewAt(Host.Model, State, Host.InvScale(), {30, 25});
+  ASSERT_EQ(Shown.size(), 3u);
+  ClickAt(30, 25);
+  // Placing took the preview off before the symbol was drawn for real.
+  ASSERT_EQ(Lines(), 1);
+  ASSERT_EQ(Host.Doc(lkArcs).Count(), 1);
+  ASSERT_EQ(Host.Doc(lkTexts).Count(), 1);
+  const auto* Line = dynamic_cast<TMvkLine*>(Shown[0].get());
+  const auto* Arc = dynamic_cast<TMvkArc*>(Shown[1].get());
+  const auto* Text = dynamic_cast<TMvkText*>(Shown[2].get());
+  ASSERT_TRUE(Line && Arc && Text);
+  EXPECT_EQ(Line->GetPos(), LineAt(0).GetPos());
+  EXPECT_EQ(Line->GetEndPos(), (TFPoint{40, 25}));
+  EXPECT_EQ(Line->GetEndPos(), LineAt(0).GetEndPos());
+  const auto& MadeArc = *static_cast<TMvkArc*>(Host.Doc(lkArcs).Item(0));
+  EXPECT_EQ(Arc->GetPos(), MadeArc.GetPos());
+  EXPECT_FLOAT_EQ(Arc->GetRadius(), MadeArc.GetRadius());
+  const auto& MadeText = *static_cast<TMvkText*>(Host.Doc(lkTexts).Item(0));
+  EXPECT_EQ(Text->GetPos(), (TFPoint{32, 28}));
+  EXPECT_EQ(Text->GetPos(), MadeText.GetPos());
+  // After the placement the preview waits for the next move.
+  EXPECT_EQ(State.CmdMode, kMacroPreviewMode);
+  EXPECT_EQ(State.RubberMode, 1);
+}
+
+// Esc, the scale prompt and the end of the mode each take the preview off:
+// nothing of it stays on the screen.
+TEST_F(TransformMacroTest, PreviewLeavesNoTrace) {
+  const QImage Blank = Host.Model.Screen;
+  Window->Symbol = MixedSymbol();
+  MoveTo(20, 20);
+  Send(3);
+  ASSERT_NE(Host.Model.Screen, Blank);
+  Send(324);
+  EXPECT_EQ(State.CmdMode, kMacroScaleMode);
+  EXPECT_EQ(Host.Model.Screen, Blank);
+  Send(-324);
+  EXPECT_EQ(State.CmdMode, kMacroPreviewMode);
+  EXPECT_NE(Host.Model.Screen, Blank);
+  Send(-32);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(Host.Model.Screen, Blank);
+  EXPECT_EQ(Lines(), 0);
+  Send(3);
+  ASSERT_NE(Host.Model.Screen, Blank);
+  // What ending the mode does before another command starts.
+  EraseCommandBand(Host.Model, State, Host.InvScale());
+  EXPECT_EQ(Host.Model.Screen, Blank);
+}
+
+// A symbol asking for two texts: each is offered and typed as one step;
+// Esc at the second asks for the first again, Esc at the first takes the
+// whole placement back, and Esc after the last takes everything back.
+TEST_F(TransformMacroTest, AskedTextsAreTypedOneStepEach) {
+  Window->Symbol = TMacroSymbol{QStringLiteral("窓"),
+                                {QStringLiteral("0,12,0,0"), QStringLiteral("2,0,0,0,10,0,1,1,1"),
+                                 QStringLiteral("6,0,0,2,0,1,0,1,3,0,1"), QStringLiteral("W1"),
+                                 QStringLiteral("6,0,0,5,0,1,0,1,3,0,1"), QStringLiteral("W2")},
+                                0};
+  auto Type = [&](const char* Text) {
+    TItemClick Click = PlainClick(3210);
+    Click.ValueS = Text;
+    Dispatcher.MenuPItemClick(Context, Click);
+  };
+  auto Texts = [&] { return Host.Doc(lkTexts).Count(); };
+  MoveTo(20, 20);
+  Send(3);
+  ClickAt(20, 20);
+  ASSERT_EQ(MenuP.MenuLevel, 321);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("文字列 ="));
+  EXPECT_EQ(MenuP.ComboText(), "W1");
+  EXPECT_EQ(Lines(), 1);
+  EXPECT_EQ(Texts(), 0);
+  // Esc at the first text: the placement goes, the preview comes back.
+  Send(-321);
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(MenuP.MenuLevel, 32);
+  EXPECT_EQ(State.CmdMode, kMacroPreviewMode);
+  ClickAt(20, 20);
+  Type("A");
+  ASSERT_EQ(MenuP.MenuLevel, 321);
+  EXPECT_EQ(MenuP.ComboText(), "W2");
+  ASSERT_EQ(Texts(), 1);
+  EXPECT_EQ(Host.Model.UndoList->StepLabel(1), mvk::QStringToCp932(QStringLiteral("文字入力（変形）")));
+  // Esc at the second: the first is asked for again, as offered.
+  Send(-321);
+  EXPECT_EQ(Texts(), 0);
+  EXPECT_EQ(MenuP.ComboText(), "W1");
+  Type("B");
+  Type("C");
+  ASSERT_EQ(Texts(), 2);
+  // Each typed string stands where its instruction put the offered one.
+  for (int I = 0; I < 2; ++I) {
+    const auto& Made = *static_cast<TMvkText*>(Host.Doc(lkTexts).Item(I));
+    EXPECT_EQ(Made.GetPos(), (Made.Text == "B" ? TFPoint{20, 22} : TFPoint{20, 25})) << Made.Text;
+    EXPECT_TRUE(Made.Text == "B" || Made.Text == "C");
+  }
+  EXPECT_EQ(MenuP.MenuLevel, 32);
+  EXPECT_EQ(State.CmdMode, kMacroPreviewMode);
+  EXPECT_EQ(Host.Model.UndoSteps(), 3);
+  // The whole placement, its line and both texts, goes with one Esc.
+  Send(-32);
+  EXPECT_EQ(Lines(), 0);
+  EXPECT_EQ(Texts(), 0);
 }
