@@ -8,10 +8,13 @@
 # there) and passes when the script passes. With EXPECT, or when a file
 # beside SCRIPT has its name with the extension .out, the printed drawing and
 # status lines must equal that file. Relative OPEN files are taken from
-# tests/fixtures. SETTINGS are string values of the program's settings key
-# in the fresh store (the shape folders, for example). SHAPE_FOLDERS is the
-# shape browser's remembered answer of a drive search (kind 1, "." for the
-# fresh folder), so that opening the browser does not walk the whole disk.
+# tests/fixtures. The source folder in the output reads
+# "@PROJECT_SOURCE_DIR@", so that a drawing naming a fixture file by its full
+# path compares alike in every checkout. SETTINGS are string values of the
+# program's settings key in the fresh store (the shape folders, for
+# example). SHAPE_FOLDERS is the shape browser's remembered answer of a
+# drive search (kind 1, "." for the fresh folder), so that opening the
+# browser does not walk the whole disk.
 set(MORVEK_SCRIPT_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
 
 function(morvek_script_test name script)
@@ -37,6 +40,7 @@ function(morvek_script_test name script)
                    "-DEXPECT=${ARG_EXPECT}"
                    "-DSETTINGS=${settings}"
                    "-DSHAPE_FOLDERS=${shape_folders}"
+                   "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
                    "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/script_tests/${name}"
                    -P "${MORVEK_SCRIPT_RUNNER}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)

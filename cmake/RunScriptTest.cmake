@@ -44,6 +44,9 @@ execute_process(COMMAND "${MVKSCRIPT}" ${arguments} "${SCRIPT}"
                 RESULT_VARIABLE result
                 OUTPUT_VARIABLE output
                 ERROR_VARIABLE errors)
+if(SOURCE_DIR)
+  string(REPLACE "${SOURCE_DIR}" "@PROJECT_SOURCE_DIR@" output "${output}")
+endif()
 file(WRITE "${WORK}/output.txt" "${output}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "mvkscript ${SCRIPT} ended with ${result}:\n${errors}")
