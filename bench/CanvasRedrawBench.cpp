@@ -20,7 +20,9 @@
 //       fitted paint does, and lets the renderers cull them one by one;
 //       indexed 1 asks each list for the entities near the view
 //       (TMvkList::IndicesNear, its grid made before the timing) and
-//       draws only those, bucket by bucket in list order.
+//       draws only those, bucket by bucket in list order. Both ask for
+//       each entity a few draws before its turn, as the canvas's bucket
+//       passes do.
 //   BM_IndexRebuild/<drawing>/<paper>  what the second zoomed-in paint
 //       after a change of the drawing adds (the first walks): every list's
 //       grid made again.
@@ -81,6 +83,8 @@ namespace {
 
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
+// How many entities ahead of the one drawn a pass asks for.
+constexpr int FetchDistance = 8;
 // The drawings: bench/BenchDrawings.h.
 using bench::dkLines;
 using bench::dkMixed;
@@ -151,14 +155,22 @@ class TDocumentPainter {
         if (Doc.LayerStates[g][l] == 0) continue;
         const int Start = List.LayerStart(g, l);
         const int End = Start + List.LayerCount(g, l);
+        // Each entity asked for a few draws ahead, as the canvas's bucket
+        // passes do.
         if (!UseNear) {
-          for (int i = Start; i < End; ++i) Canvas.DrawData(*List.Item(i), dmNormal);
+          for (int i = Start; i < End; ++i) {
+            if (End - i > FetchDistance) __builtin_prefetch(List.Item(i + FetchDistance));
+            Canvas.DrawData(*List.Item(i), dmNormal);
+          }
           Drawn += End - Start;
           continue;
         }
         const auto First = std::lower_bound(Near.begin(), Near.end(), Start);
         const auto Last = std::lower_bound(First, Near.end(), End);
-        for (auto It = First; It != Last; ++It) Canvas.DrawData(*List.Item(*It), dmNormal);
+        for (auto It = First; It != Last; ++It) {
+          if (Last - It > FetchDistance) __builtin_prefetch(List.Item(*(It + FetchDistance)));
+          Canvas.DrawData(*List.Item(*It), dmNormal);
+        }
         Drawn += Last - First;
       }
     }

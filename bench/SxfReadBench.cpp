@@ -1,17 +1,27 @@
-// Reading the real SXF drawings of tests/fixtures/sxf: the 250 KB
-// feature-comment file into a document, and the 1.4 MB STEP AP202 file
-// into its instance table and through the AP202 mapping.
+// Reading the real SXF drawings of tests/fixtures/sxf (the 250 KB
+// feature-comment file and the 1.4 MB STEP AP202 file of the same drawing)
+// into a document, with the heap each read takes. Every heap block of the
+// process is counted (malloc itself is wrapped).
 //
+//   BM_SfcReadIntoDocument, BM_P21ReadIntoDocument  the read as a file is
+//       opened (ReadSxfBytes: a .sfc's figures and sheets parsed from the
+//       bytes as they are placed)
+//   BM_SfcReadSteps     the same in its two steps
+//   BM_Sfc/P21ReadHeldDrawing  through the whole drawing held first
 //   BM_SfcOpenBoundaryHatching  a hostile 77 KB feature-comment file: an
 //       open zigzag of 7,500 points under vertical hatching 0.008 mm
 //       apart (187,000 pattern lines, each to be tested against 7,499
 //       segments: 1.4e9 tests in full). The read budget stops it.
+//   BM_P21InstanceTable  the instance table alone
+//   BM_EmptyDocument    what an empty document takes (not counted above)
 //
-// Counters:
+// Counters (per byte of the file):
+//   peak_per_byte   the heap's peak during the read, the document's
+//                   entities included
+//   held_per_byte   the heap held once the read is done (the document)
+//   parse_peak, parsed_held  the held drawing's parse alone
 //   boundary_tests  tests of pattern lines against boundary segments made
 //   s_per_test      the read's time over those tests (an upper bound)
-//   held_per_byte   heap bytes held by the parsed drawing and the document
-//                   together, per byte of the file, once the read is done
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -21,13 +31,19 @@
 #include <memory>
 #include <string>
 
+#include <atomic>
+
 #include <malloc.h>
 
+#include "bench/HeapCounter.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkSxfReader.h"
 #include "files/sxf/Step21.h"
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
+
+using bench_heap::HeapNow;
+using bench_heap::HeapPeak;
 
 namespace {
 
@@ -48,17 +64,28 @@ std::string Fixture(const char* Name) {
   return std::string(B.constData(), static_cast<std::size_t>(B.size()));
 }
 
-int64_t HeapInUse() { return static_cast<int64_t>(mallinfo2().uordblks); }
+int64_t HeapInUse() { return HeapNow.load(); }
 
-// Reads D into a new document; Held, when given, gets the heap the
-// document and D hold above Before.
-int64_t Into(const sxf::TDrawing& D, int64_t Before = 0, int64_t* Held = nullptr) {
-  TMvkWorkData Doc("b", "b");
+// The heap of one read measured from the moment before it: its peak and
+// what it holds at the end.
+struct THeapWatch {
+  int64_t Before = HeapInUse();
+  THeapWatch() { HeapPeak = Before; }
+  int64_t Peak() const { return HeapPeak.load() - Before; }
+  int64_t Held() const { return HeapInUse() - Before; }
+};
+
+TMvkWorkData& NewDocument(std::unique_ptr<TMvkWorkData>& Doc) {
+  Doc = std::make_unique<TMvkWorkData>("b", "b");
+  return *Doc;
+}
+
+// Reads D into Doc; the boundary tests its hatching made.
+int64_t Into(const sxf::TDrawing& D, TMvkWorkData& Doc) {
   TSxfReadContext Ctx;
   Ctx.Quiet = true;
   ReadSxfDrawing(D, Doc, Ctx);
   benchmark::DoNotOptimize(Doc.Lists[2]->Count());
-  if (Held != nullptr) *Held = std::max(*Held, HeapInUse() - Before);
   return Ctx.BoundaryTests;
 }
 
@@ -85,25 +112,72 @@ std::string OpenBoundaryHatching() {
   return F;
 }
 
-void ReadSfc(benchmark::State& State, const std::string& Data) {
-  if (Data.empty()) State.SkipWithError("no file");
-  int64_t Tests = 0, Held = 0;
-  for (auto _ : State) {
-    const int64_t Before = HeapInUse();
-    sxf::TDrawing D;
-    QString Error;
-    if (!sxf::ReadFeatureCommentFile(Data, D, Error)) State.SkipWithError("not read");
-    Tests = Into(D, Before, &Held);
-  }
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Data.size()));
+void PerByteCounters(benchmark::State& State, std::size_t Size, int64_t Peak, int64_t Held) {
+  const auto PerByte = [Size](int64_t V) { return static_cast<double>(V) / static_cast<double>(Size); };
+  State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Size));
+  State.counters["peak_per_byte"] = PerByte(Peak);
+  State.counters["held_per_byte"] = PerByte(Held);
+}
+
+void TestCounters(benchmark::State& State, int64_t Tests) {
   State.counters["boundary_tests"] = static_cast<double>(Tests);
-  State.counters["held_per_byte"] = static_cast<double>(Held) / static_cast<double>(Data.size());
   if (Tests > 0) {
     State.counters["s_per_test"] = benchmark::Counter(
         static_cast<double>(Tests),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   }
 }
+
+// The read of Data into a document as the open command makes it
+// (ReadSxfBytes), with the heap it takes: its peak and what the document
+// holds after it (the empty document made beforehand is not counted).
+void ReadIntoDocument(benchmark::State& State, const std::string& Data, bool FeatureComments) {
+  if (Data.empty()) State.SkipWithError("no file");
+  int64_t Tests = 0, Peak = 0, Held = 0;
+  for (auto _ : State) {
+    std::unique_ptr<TMvkWorkData> Doc;
+    NewDocument(Doc);
+    const THeapWatch Heap;
+    TSxfReadContext Ctx;
+    Ctx.Quiet = true;
+    QString Error;
+    uint16_t Lists = 0;
+    if (!ReadSxfBytes(Data, FeatureComments, *Doc, Ctx, Error, Lists)) State.SkipWithError("not read");
+    Tests = Ctx.BoundaryTests;
+    Peak = Heap.Peak();
+    Held = Heap.Held();
+  }
+  PerByteCounters(State, Data.size(), Peak, Held);
+  TestCounters(State, Tests);
+}
+
+// The same through the whole drawing held as parsed records first (what
+// the tests and the fuzz target read): parse_peak and parsed_held are the
+// records' share.
+template <class TParse>
+void ReadHeldDrawing(benchmark::State& State, const std::string& Data, TParse Parse) {
+  int64_t Peak = 0, Held = 0, ParsePeak = 0, Parsed = 0;
+  for (auto _ : State) {
+    std::unique_ptr<TMvkWorkData> Doc;
+    NewDocument(Doc);
+    const THeapWatch Heap;
+    {
+      sxf::TDrawing D;
+      QString Error;
+      if (!Parse(Data, D, Error)) State.SkipWithError("not read");
+      ParsePeak = Heap.Peak();
+      Parsed = Heap.Held();
+      Into(D, *Doc);
+    }
+    Peak = Heap.Peak();
+    Held = Heap.Held();
+  }
+  PerByteCounters(State, Data.size(), Peak, Held);
+  State.counters["parse_peak"] = static_cast<double>(ParsePeak) / static_cast<double>(Data.size());
+  State.counters["parsed_held"] = static_cast<double>(Parsed) / static_cast<double>(Data.size());
+}
+
+void ReadSfc(benchmark::State& State, const std::string& Data) { ReadIntoDocument(State, Data, true); }
 
 void BM_SfcReadIntoDocument(benchmark::State& State) { ReadSfc(State, Fixture("D0LS004Z.SFC")); }
 BENCHMARK(BM_SfcReadIntoDocument)->Unit(benchmark::kMillisecond);
@@ -117,23 +191,77 @@ void BM_P21InstanceTable(benchmark::State& State) {
     step::TInstanceTable T;
     QString Error;
     if (!T.Parse(Data, Error)) State.SkipWithError("not read");
-    benchmark::DoNotOptimize(T.Instances().size());
+    benchmark::DoNotOptimize(T.Count());
   }
   State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Data.size()));
 }
 BENCHMARK(BM_P21InstanceTable)->Unit(benchmark::kMillisecond);
 
 void BM_P21ReadIntoDocument(benchmark::State& State) {
-  const std::string Data = Fixture("D0LS004Z.P21");
-  for (auto _ : State) {
-    sxf::TDrawing D;
-    QString Error;
-    if (!sxf::ReadAp202File(Data, D, Error)) State.SkipWithError("not read");
-    Into(D);
-  }
-  State.SetBytesProcessed(static_cast<int64_t>(State.iterations() * Data.size()));
+  ReadIntoDocument(State, Fixture("D0LS004Z.P21"), false);
 }
 BENCHMARK(BM_P21ReadIntoDocument)->Unit(benchmark::kMillisecond);
+
+// The streamed read in its two steps: the first reading (tables, curves,
+// where the figures and sheets stand) and the document made from it.
+void BM_SfcReadSteps(benchmark::State& State) {
+  const std::string Data = Fixture("D0LS004Z.SFC");
+  int64_t FirstPeak = 0, FirstHeld = 0, Peak = 0, Held = 0, Doc = 0;
+  for (auto _ : State) {
+    std::unique_ptr<TMvkWorkData> D;
+    NewDocument(D);
+    const THeapWatch Heap;
+    {
+      sxf::TDrawing Drawing;
+      sxf::TFeatureCommentFile File;
+      QString Error;
+      if (!File.Read(Data, Drawing, Error)) State.SkipWithError("not read");
+      FirstPeak = Heap.Peak();
+      FirstHeld = Heap.Held();
+      TSxfReadContext Ctx;
+      Ctx.Quiet = true;
+      ReadSxfDrawing(Drawing, File, *D, Ctx);
+      Held = Heap.Held();
+    }
+    Peak = Heap.Peak();
+    Doc = Heap.Held();
+  }
+  const auto PerByte = [&Data](int64_t V) { return static_cast<double>(V) / static_cast<double>(Data.size()); };
+  State.counters["first_peak"] = PerByte(FirstPeak);
+  State.counters["first_held"] = PerByte(FirstHeld);
+  State.counters["built_held"] = PerByte(Held);
+  State.counters["peak_per_byte"] = PerByte(Peak);
+  State.counters["doc_held"] = PerByte(Doc);
+}
+BENCHMARK(BM_SfcReadSteps)->Unit(benchmark::kMillisecond);
+
+void BM_SfcReadHeldDrawing(benchmark::State& State) {
+  ReadHeldDrawing(State, Fixture("D0LS004Z.SFC"), [](const std::string& Bytes, sxf::TDrawing& D, QString& Error) {
+    return sxf::ReadFeatureCommentFile(Bytes, D, Error);
+  });
+}
+BENCHMARK(BM_SfcReadHeldDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_P21ReadHeldDrawing(benchmark::State& State) {
+  ReadHeldDrawing(State, Fixture("D0LS004Z.P21"), [](const std::string& Bytes, sxf::TDrawing& D, QString& Error) {
+    return sxf::ReadAp202File(Bytes, D, Error);
+  });
+}
+BENCHMARK(BM_P21ReadHeldDrawing)->Unit(benchmark::kMillisecond);
+
+// What an empty document takes (a whole read from a file makes one more
+// to read into: see WholeFileReadBench).
+void BM_EmptyDocument(benchmark::State& State) {
+  int64_t Held = 0;
+  for (auto _ : State) {
+    const THeapWatch Heap;
+    std::unique_ptr<TMvkWorkData> Doc;
+    NewDocument(Doc);
+    Held = Heap.Held();
+  }
+  State.counters["bytes"] = static_cast<double>(Held);
+}
+BENCHMARK(BM_EmptyDocument);
 
 }  // namespace
 

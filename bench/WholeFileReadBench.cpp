@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeapCounter.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfFile.h"
 #include "files/MvkDxfReader.h"
@@ -37,48 +38,8 @@
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
 
-extern "C" {
-void* __libc_malloc(std::size_t) noexcept;
-void* __libc_calloc(std::size_t, std::size_t) noexcept;
-void* __libc_realloc(void*, std::size_t) noexcept;
-void __libc_free(void*) noexcept;
-}
-
-namespace {
-
-std::atomic<int64_t> HeapNow{0};
-std::atomic<int64_t> HeapPeak{0};
-
-void Count(void* P, int Sign) {
-  if (!P) return;
-  const int64_t Now = HeapNow += Sign * static_cast<int64_t>(malloc_usable_size(P));
-  int64_t Peak = HeapPeak.load();
-  while (Now > Peak && !HeapPeak.compare_exchange_weak(Peak, Now)) {
-  }
-}
-
-}  // namespace
-
-extern "C" void* malloc(std::size_t N) noexcept {
-  void* P = __libc_malloc(N);
-  Count(P, 1);
-  return P;
-}
-extern "C" void* calloc(std::size_t N, std::size_t S) noexcept {
-  void* P = __libc_calloc(N, S);
-  Count(P, 1);
-  return P;
-}
-extern "C" void* realloc(void* Old, std::size_t N) noexcept {
-  Count(Old, -1);
-  void* P = __libc_realloc(Old, N);
-  Count(P ? P : (N ? Old : nullptr), 1);
-  return P;
-}
-extern "C" void free(void* P) noexcept {
-  Count(P, -1);
-  __libc_free(P);
-}
+using bench_heap::HeapNow;
+using bench_heap::HeapPeak;
 
 namespace {
 

@@ -142,6 +142,7 @@ QWidget* TBrows::BuildToolArea() {
   Top->addWidget(OKSB);
   // A name or a whole path may be typed in every mode, not only chosen.
   FNameED = new QLineEdit;
+  FNameED->setObjectName(QStringLiteral("FNameED"));
   connect(FNameED, &QLineEdit::returnPressed, this, [this] { OKSBClick(); });
   Top->addWidget(FNameED, 1);
   FileTypeCB = new QComboBox;

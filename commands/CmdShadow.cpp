@@ -38,6 +38,15 @@ TMainForm* ShadowFormOf(TCommandContext& Context) {
   return Canvas == nullptr ? nullptr : dynamic_cast<TMainForm*>(Canvas->window());
 }
 
+TMvkShadowService* ShadowServiceOf(TCommandContext& Context) {
+  TMainForm* Form = ShadowFormOf(Context);
+  return Form == nullptr ? nullptr : &TMvkShadowService::Of(*Form);
+}
+
+void TCmdShadow::LayerGridMode(TCommandContext& Context, int Mode) {
+  if (TMvkShadowService* Service = ShadowServiceOf(Context)) Service->SetLayerGridMode(Mode);
+}
+
 bool TCmdShadow::Owns(int32_t Index) {
   int32_t A = Index < 0 ? -Index : Index;
   if (A == EntryItem) return true;
@@ -72,7 +81,8 @@ void TCmdShadow::ItemClick(TCommandContext& Context, const TItemClick& Click) {
     case -6111:
       Context.Host->Canvas().ClearSelection();
       Context.Host->Canvas().Invalidate();
-      StartTargets(Context);
+      LayerGridMode(Context, 1);
+      ShowTargetsLevel(Context);
       return;
     case 62: StartHeights(Context); return;
     case 621: HeightPick(Context, false); return;
@@ -138,6 +148,13 @@ void TCmdShadow::StartTargets(TCommandContext& Context) {
     mvk::ShowMessage(QStringLiteral("日影図は縮尺１／２００以上では作成できません。"));
     return;
   }
+  // The targets belong to the write layer of this group: the group stays
+  // and the other layers are out of reach until the heights are in.
+  if (TMvkShadowService* Service = ShadowServiceOf(Context)) Service->HoldLayerPanels(1);
+  ShowTargetsLevel(Context);
+}
+
+void TCmdShadow::ShowTargetsLevel(TCommandContext& Context) {
   Context.State.CmdMode = kShadowDataMode;
   SetShadowMenu(Context, {QString(), QString()}, "◆日影図◆　対象線（書込レイヤのみ）範囲始点指示", 61);
 }
@@ -173,11 +190,13 @@ void TCmdShadow::RangeEnd(TCommandContext& Context, bool Right) {
   S.CmdStep = 0;
   Canvas.Invalidate();
   if (Right && CheckShadowOutline(Canvas)) {
+    LayerGridMode(Context, 1);
     Labels.clear();
     S.CmdMode = kShadowHeightsAfterTargets;
     ShowHeightLevel(Context, true);
     return;
   }
+  LayerGridMode(Context, 2);
   SetShadowMenu(Context, {QString(), QString(), QStringLiteral("範囲確定")}, "◆日影図作成◆　対象追加線指示", 6111);
 }
 
@@ -195,6 +214,7 @@ void TCmdShadow::ToggleTarget(TCommandContext& Context) {
 
 void TCmdShadow::TargetsDone(TCommandContext& Context) {
   if (!CheckShadowOutline(Context.Host->Canvas())) return;
+  LayerGridMode(Context, 1);
   Labels.clear();
   Context.State.CmdMode = kShadowHeightsAfterTargets;
   ShowHeightLevel(Context, true);

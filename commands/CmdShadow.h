@@ -42,6 +42,7 @@ class TCmdShadow {
   void Leave(TCommandContext& Context);
   void ShowMain(TCommandContext& Context, bool HeightsItem);
   void StartTargets(TCommandContext& Context);
+  void ShowTargetsLevel(TCommandContext& Context);
   void RangeCorner(TCommandContext& Context);
   void RangeEnd(TCommandContext& Context, bool Right);
   void ToggleTarget(TCommandContext& Context);
@@ -75,6 +76,10 @@ class TCmdShadow {
   void ShowPanel(TCommandContext& Context, int Kind);
   bool ReadHeight(TCommandContext& Context);
   bool ReadParams(TCommandContext& Context, TShadowParams& Params, double& Start, double& End, double& Step);
+  // The minute outlines of the regulation window, on the window's gauge.
+  void RunMinutes(TCommandContext& Context, const TShadowParams& Params);
+  // The layer grid's mode while targets and heights are entered.
+  static void LayerGridMode(TCommandContext& Context, int Mode);
   // Takes back Made as one logged step; the counters go back too.
   void TakeBack(TCommandContext& Context, std::vector<TMadeEntity>& Made);
   void Commit(TCommandContext& Context, const QString& Label, const std::vector<TMadeEntity>& Made);
@@ -96,3 +101,5 @@ class TCmdShadow {
 // The window behind the command's canvas; null where the canvas is not the
 // window's (tests with a stand-in host).
 TMainForm* ShadowFormOf(TCommandContext& Context);
+// The window's sun-shadow analysis, or null as above.
+TMvkShadowService* ShadowServiceOf(TCommandContext& Context);

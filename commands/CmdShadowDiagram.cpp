@@ -3,6 +3,7 @@
 // lines, the shadow time at measuring points and the animation, with the
 // parameter panel over the canvas while they are chosen.
 
+#include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -86,6 +87,14 @@ bool TCmdShadow::ReadParams(TCommandContext& Context, TShadowParams& Params, dou
   return true;
 }
 
+void TCmdShadow::RunMinutes(TCommandContext& Context, const TShadowParams& Params) {
+  if (TMvkShadowService* Service = ShadowServiceOf(Context)) {
+    Minutes = Service->RunMinutes(Data, Params);
+  } else {
+    Minutes = MinuteOutlines(Data, Params);
+  }
+}
+
 void TCmdShadow::Commit(TCommandContext& Context, const QString& Label, const std::vector<TMadeEntity>& Made) {
   Context.Host->CommitUndo(Label);
   AddShadowCounts(Context, Made, 1);
@@ -106,6 +115,10 @@ void TCmdShadow::TakeBack(TCommandContext& Context, std::vector<TMadeEntity>& Ma
 
 void TCmdShadow::StartDiagram(TCommandContext& Context) {
   if (!CollectShadowData(Context.Host->Canvas(), Data)) return;
+  if (TMvkShadowService* Service = ShadowServiceOf(Context)) {
+    Service->MarkBuildingLayers(Data);
+    Service->GiveLayerPanelsBack(true);
+  }
   Context.State.CmdMode = kShadowDiagramMode;
   ShowLevel(Context, 63);
 }
@@ -284,9 +297,7 @@ void TCmdShadow::PrepareMinutes(TCommandContext& Context) {
   TShadowParams Params;
   double Start = 0, End = 0, Step = 0;
   if (!ReadParams(Context, Params, Start, End, Step)) return;
-  Context.MenuP.ShowPrompt(false, QStringLiteral("日影計算中"), false);
-  Context.MenuP.repaint();
-  Minutes = MinuteOutlines(Data, Params);
+  RunMinutes(Context, Params);
   ShowPanel(Context, 0);
   PickedIndex = 0;
   EqualTimeMade.clear();
@@ -297,7 +308,11 @@ void TCmdShadow::EqualTimeLine(TCommandContext& Context, int Choice) {
   const int T = kShadowEqualTimeMinutes[static_cast<std::size_t>(std::clamp(Choice, 0, 5))];
   Context.MenuP.ShowPrompt(false, QStringLiteral("◆等時間日影計算中◆ しばらくお待ち下さい"), false);
   Context.MenuP.repaint();
+  // The tracing holds the window for a while: the hourglass says so.
+  const bool Window = ShadowServiceOf(Context) != nullptr;
+  if (Window) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const std::vector<QPolygonF> Lines = EqualTimeLines(Minutes, T);
+  if (Window) QGuiApplication::restoreOverrideCursor();
   if (Lines.empty()) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("計測に失敗しました！真北角度を変更して再チャレンジしてください。"));

@@ -107,6 +107,7 @@ void TCmdShadow::ShowHeightLevel(TCommandContext& Context, bool FromTargets) {
 void TCmdShadow::StartHeights(TCommandContext& Context) {
   if (!CheckShadowOutline(Context.Host->Canvas())) return;
   Labels.clear();
+  LayerGridMode(Context, 1);
   Context.State.CmdMode = kShadowHeightsMode;
   ShowHeightLevel(Context, false);
 }

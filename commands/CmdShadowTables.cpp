@@ -69,7 +69,10 @@ void TCmdShadow::MeasureTable(TCommandContext& Context) {
   TShadowParams Params;
   double Start = 0, End = 0, Step = 0;
   if (!ReadParams(Context, Params, Start, End, Step)) return;
-  Minutes = MinuteOutlines(Data, Params);
+  RunMinutes(Context, Params);
+  // The run's prompt gives way to the level's before the table (whose
+  // paste returns to this menu) is shown.
+  ShowLevel(Context, 635);
   ShowShadowTable(Context, 6, ShadowTimeRows(Minutes, MeasurePoints, Params.Hokkaido));
 }
 

@@ -17,6 +17,7 @@
 #include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/MacroBand.h"
+#include "operations/OperationHost.h"
 #include "operations/MvkOperations.h"
 #include "platform/UiServices.h"
 
@@ -28,6 +29,37 @@ const char* const kSymbolHead = "◆線記号変形◆ 　【";
 
 QString SymbolPrompt(const QString& Name, const char* Tail) {
   return QString::fromUtf8(kSymbolHead) + Name + QString::fromUtf8(Tail);
+}
+
+// A symbol of a header and one select: picking a line only shows what the
+// select does to it, and the next line is asked for.
+bool SelectOnly(const TMacroSymbol& Symbol) { return Symbol.Lines.size() == 2; }
+
+// Runs the select on the picked line as the start of a placement would:
+// the line goes off the screen when the select cuts or deletes it.
+void ShowSelect(TCmdTransformMacro& Macro, TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  TMacroRun R;
+  R.Line1 = dynamic_cast<TMvkLine*>(S.PickedEntity2);
+  R.Pick1 = S.StartPoint;
+  R.Pick2 = S.CurrentPoint;
+  R.Scale = Macro.SymbolScale;
+  R.InvScale = Context.Host->InvScale();
+  if (R.Line1 == nullptr) return;
+  RunMacro(Context.Host->Canvas(), Macro.Symbol, R, S.CurrentPoint, 0);
+  // No band follows the mouse: the mode of a held line without one, so that
+  // ending the command gives the line back as well.
+  S.CmdMode = kMacroScaleMode;
+  S.RubberMode = 1;
+}
+
+// The line a select-only symbol holds comes back before anything else.
+void GiveBackShownSelect(TCmdTransformMacro& Macro, TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  if (!SelectOnly(Macro.Symbol) || S.PickedEntity2 == nullptr) return;
+  // Drawn again at the same point, the part a cut keeps comes off.
+  Macro.PreviewAt(Context.Host->Canvas(), S, Context.Host->InvScale(), S.CurrentPoint);
+  LetGoHeld(Context, S.PickedEntity2);
 }
 
 }  // namespace
@@ -60,7 +92,10 @@ bool TCmdTransformMacro::ItemClick(TCommandContext& Context, const TItemClick& C
 bool TCmdTransformMacro::SymbolStep(TCommandContext& Context, const TItemClick& Click) {
   switch (Click.Index) {
     case 3:
-    case 32: ChooseSymbol(Context); return true;
+    case 32:
+      GiveBackShownSelect(*this, Context);
+      ChooseSymbol(Context);
+      return true;
     case 31: FirstLine(Context); return true;
     case 311:
     case 312: SecondLine(Context); return true;
@@ -113,6 +148,7 @@ void TCmdTransformMacro::ChooseSymbol(TCommandContext& Context) {
 
 void TCmdTransformMacro::FirstLine(TCommandContext& Context) {
   TCommandState& S = Context.State;
+  GiveBackShownSelect(*this, Context);
   const TPicked P = PickAt(Context, S.MousePixel, lkLines);
   if (!P) return;
   S.CmdStep = 0;
@@ -120,6 +156,11 @@ void TCmdTransformMacro::FirstLine(TCommandContext& Context) {
   S.CurrentPoint = S.StartPoint;
   S.PickedEntity2 = P.Data;
   ShowHeld(Context, *P.Data, true);
+  if (SelectOnly(Symbol)) {
+    ShowSelect(*this, Context);
+    ShowLineMenu(Context, 3);
+    return;
+  }
   if (Symbol.SelectCount == 2) {
     ShowLineMenu(Context, 31);
     return;
@@ -140,6 +181,8 @@ void TCmdTransformMacro::SecondLine(TCommandContext& Context) {
   S.PickedEntity = P.Data;
   S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
   if (!Run(Context, 2)) {
+    // A stopped symbol may have hidden either line.
+    ShowHeld(Context, *S.PickedEntity, false);
     LetGoHeld(Context, S.PickedEntity2);
     S.PickedEntity = nullptr;
     S.PickedEntity2 = nullptr;
@@ -191,14 +234,15 @@ void TCmdTransformMacro::PreviewAt(TMvkCanvasModel& Canvas, TCommandState& State
 bool TCmdTransformMacro::StartPreview(TCommandContext& Context) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  // The first drawing is the band at CurrentPoint; a symbol that stops part
+  // The first drawing is the band at CurrentPoint, after the reference
+  // lines the symbol cuts or deletes were hidden; a symbol that stops part
   // way is said once here (the band itself stays quiet) and takes back what
   // it drew.
   TMacroRun R = RunFor(S, Context.Host->InvScale());
   R.Pick2 = S.CurrentPoint;
   std::vector<std::unique_ptr<TMvkData>> Drawn;
   R.Drawn = &Drawn;
-  const bool Ran = (Symbol.SelectCount == 0 || R.Line1 != nullptr) && RunMacro(Canvas, Symbol, R, S.CurrentPoint, 1);
+  const bool Ran = (Symbol.SelectCount == 0 || R.Line1 != nullptr) && RunMacro(Canvas, Symbol, R, S.CurrentPoint, 0);
   if (!Ran) {
     for (const auto& Data : Drawn) Canvas.DrawData(*Data, kXorDraw);
     S.CmdMode = 0;
@@ -230,6 +274,9 @@ bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
     // The picked lines come back normal before the symbol changes them.
     if (R.Line1 != nullptr) R.Line1->SetState(stNormal);
     if (R.Line2 != nullptr) R.Line2->SetState(stNormal);
+    if (TOperationHost* Ops = OperationHostOf(Context)) {
+      R.Pickable = [Ops](int G, int L) { return Ops->LayerPickable(G, L); };
+    }
   }
   const bool Ran = RunMacro(Canvas, Symbol, R, S.CurrentPoint, Mode);
   if (Mode != 2) return Ran;
@@ -360,6 +407,7 @@ void TCmdTransformMacro::EscapeLines(TCommandContext& Context) {
     TakeBackPlacement(Context);
     return;
   }
+  GiveBackShownSelect(*this, Context);
   if (S.PickedEntity2 != nullptr) LetGoHeld(Context, S.PickedEntity2);
   S.PickedEntity2 = nullptr;
   ShowTopMenu(Context, kTransformCategory, false);

@@ -37,6 +37,14 @@ class TTransformMacroWindow {
   virtual bool ChooseBatchFile(const QString& /*Folder*/, QString& /*Path*/) { return false; }
   // The shape browser in its line-symbol mode; false when cancelled.
   virtual bool ChooseLineSymbol(TMacroSymbol& /*Symbol*/) { return false; }
+  // The folder the batch-file browser starts in, which the window keeps
+  // between runs of the program; the folder of each batch file taken.
+  virtual QString BatchFolder() const { return QString(); }
+  virtual void SetBatchFolder(const QString& /*Folder*/) {}
+  // The drawing's groups and layers, their names and states.
+  virtual TExchangeLayers ExchangeLayers() const { return TExchangeLayers{}; }
+  // Renames a layer of the drawing (CP932, cut to a layer name's length).
+  virtual void SetLayerName(int /*Group*/, int /*Layer*/, const std::string& /*Name*/) {}
   // The drawing's group scales (denominators x 100), 1:1 where unknown.
   virtual std::array<int32_t, 16> GroupScales() const {
     std::array<int32_t, 16> S;

@@ -50,7 +50,12 @@ bool TCmdTransformMacro::ExternalStep(TCommandContext& Context, const TItemClick
       External.RefPoints.clear();
       NextInput(Context);
       return true;
-    case 4114: return true;
+    case 4114:
+      // The restriction panel's setting: used or not, shown accordingly.
+      S.LimiterPanelState = static_cast<uint8_t>(1 - S.LimiterPanelState);
+      OperationsOf(Context).ShowRestrictionPanel(S.LimiterPanelState == 0);
+      ShowExternalAddMenu(Context);
+      return true;
     case -411: EscapeExternalSelection(Context); return true;
     case 41131:
     case 41132: InputClick(Context, Click.Index == 41132); return true;
@@ -62,8 +67,13 @@ bool TCmdTransformMacro::ExternalStep(TCommandContext& Context, const TItemClick
       ShowTopMenu(Context, kExternalCategory, false);
       return true;
     case -43:
-      // Only the step this transform closed, never an older one.
+      // Only the step this transform closed, never an older one; the
+      // layers it renamed get their names back.
       TakeBackCommittedStep(Context);
+      for (auto It = External.LayerRenames.rbegin(); It != External.LayerRenames.rend(); ++It) {
+        Window->SetLayerName(It->Group, It->Layer, It->Before);
+      }
+      External.LayerRenames.clear();
       S.CmdMode = 0;
       ShowTopMenu(Context, kExternalCategory, false);
       LoadBatch(Context, QString());
@@ -75,7 +85,10 @@ bool TCmdTransformMacro::ExternalStep(TCommandContext& Context, const TItemClick
 bool TCmdTransformMacro::LoadBatch(TCommandContext& Context, const QString& Given) {
   TCommandState& S = Context.State;
   QString Path = Given;
-  if (Path.isEmpty() && !Window->ChooseBatchFile(BatchFolder, Path)) return false;
+  // The browser starts in the folder the window keeps between runs of the
+  // program, else in that of the last file.
+  const QString Kept = Window->BatchFolder();
+  if (Path.isEmpty() && !Window->ChooseBatchFile(Kept.isEmpty() ? BatchFolder : Kept, Path)) return false;
   TBatchDefinition Def;
   QString Error;
   if (!LoadBatchFile(Path, Def, Error)) {
@@ -84,6 +97,7 @@ bool TCmdTransformMacro::LoadBatch(TCommandContext& Context, const QString& Give
     return false;
   }
   BatchFolder = Def.BatchFolder;
+  Window->SetBatchFolder(BatchFolder);
   External.Reset(Def);
   S.RangePrompt = Def.CommandTitle;
   if (!Def.HasMode) return true;
@@ -130,7 +144,9 @@ void TCmdTransformMacro::ExternalRangeEnd(TCommandContext& Context, bool Right) 
   S.RangeEnd = P;
   Canvas.SelWindow = {S.RangeStart, S.RangeEnd};
   Context.Host->SetPenCursor();
-  if (S.RangeKind == rkNone) Canvas.ClearSelection();
+  // A fresh range (not one added to or taken from the selection).
+  const bool Fresh = S.RangeKind == rkNone;
+  if (Fresh) Canvas.ClearSelection();
   S.SavedCmdStep = S.CmdStep;
   const bool Shapes = S.CmdStep <= 2;
   const TWindowLists Lists{Shapes, Shapes, S.CmdStep >= 2};
@@ -155,6 +171,7 @@ void TCmdTransformMacro::ExternalRangeEnd(TCommandContext& Context, bool Right) 
     NextInput(Context);
     return;
   }
+  if (Fresh) OperationsOf(Context).ShowRestrictionPanel(S.LimiterPanelState == 0);
   ShowExternalAddMenu(Context);
 }
 
@@ -216,6 +233,9 @@ TExchangeSettings TCmdTransformMacro::ExchangeSettings(TCommandContext& Context)
   Settings.AllGroups = External.Def.AllGroups();
   TOperationHost* Host = OperationHostOf(Context);
   if (Host != nullptr) Settings.Pickable = [Host](int G, int L) { return Host->LayerPickable(G, L); };
+  Settings.Layers = Window->ExchangeLayers();
+  TTransformMacroWindow* Names = Window.get();
+  Settings.SetLayerName = [Names](int G, int L, const std::string& Name) { Names->SetLayerName(G, L, Name); };
   return Settings;
 }
 
@@ -280,8 +300,10 @@ void TCmdTransformMacro::ShowExternalRangeMenu(TCommandContext& Context, bool En
 }
 
 void TCmdTransformMacro::ShowExternalAddMenu(TCommandContext& Context) {
-  Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("範囲確定"), QStringLiteral("限定パネル【使用する】")}, true,
-                        QStringLiteral("◆追加・除外データ指示◆　線類(L) / 文字(R)"), NoInputValues, 411);
+  Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("範囲確定"),
+                         Context.State.LimiterPanelState == 0 ? QStringLiteral("限定パネル【使用する】")
+                                                              : QStringLiteral("限定パネル【使用しない】")},
+                        true, QStringLiteral("◆追加・除外データ指示◆　線類(L) / 文字(R)"), NoInputValues, 411);
 }
 
 void TCmdTransformMacro::ShowExternalDone(TCommandContext& Context) {

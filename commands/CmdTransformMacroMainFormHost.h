@@ -12,6 +12,10 @@ class TCmdTransformMacroMainFormHost : public TTransformMacroWindow {
   bool ChooseBatchFile(const QString& Folder, QString& Path) override;
   bool ChooseLineSymbol(TMacroSymbol& Symbol) override;
   std::array<int32_t, 16> GroupScales() const override;
+  QString BatchFolder() const override;
+  void SetBatchFolder(const QString& Folder) override;
+  TExchangeLayers ExchangeLayers() const override;
+  void SetLayerName(int Group, int Layer, const std::string& Name) override;
 
  private:
   TMainForm& Form;

@@ -497,13 +497,40 @@ void TMvkCanvasBase::DrawSegment(TFPoint P1, TFPoint P2, int Mode) {
 
 // ---- renderers ----
 
+namespace {
+
+bool IsPlainLine(const TMvkLine& Line) { return typeid(Line).name() == typeid(TMvkLine).name(); }
+
+}  // namespace
+
 void TMvkCanvasBase::DrawLine(TMvkLine& Line) {
-  if (!Line.InRect(View.Origin, ViewTopRight, 3, DragOffset)) return;
-  // While one end is dragged only that end follows the drag offset.
+  // The ends read once. The line class's InRect is decided by its cheapest
+  // case, an end strictly inside the view (both ends offset as it offsets
+  // them); classes derived from the line may cull in their own way and are
+  // always asked.
+  const TFPoint P = Line.GetPos();
+  const TFPoint Q = Line.GetEndPos();
+  const bool SurelyIn = IsPlainLine(Line) &&
+                        (StrictlyInsideRect(FPointPlus(P, DragOffset), View.Origin, ViewTopRight) ||
+                         StrictlyInsideRect(FPointPlus(Q, DragOffset), View.Origin, ViewTopRight));
+  if (!SurelyIn && !Line.InRect(View.Origin, ViewTopRight, 3, DragOffset)) return;
+  // While one end is dragged only that end follows the drag offset. Where
+  // double rounds a coordinate exactly it decides, as in WorldToScreenChecked.
+  const auto Zoom = static_cast<double>(View.Zoom);
+  const bool HeightFits = Height() >= 0 && Height() <= 1000000000;
+  const auto Map = [&](TFPoint W, bool WithDrag, QPoint& Pixel) {
+    const TFPoint Drag = WithDrag ? DragOffset : TFPoint{};
+    int X, Y;
+    if (HeightFits && mvk::PixelCoordIfClear(W.X, Drag.X, View.Origin.X, Zoom, X) &&
+        mvk::PixelCoordIfClear(W.Y, Drag.Y, View.Origin.Y, Zoom, Y)) {
+      Pixel = QPoint(X, Height() - Y);
+      return true;
+    }
+    return WorldToScreenChecked(W, Pixel, WithDrag);
+  };
   QPoint A;
   QPoint B;
-  const bool Ok = WorldToScreenChecked(Line.GetPos(), A, Line.State != stDragEnd) &&
-                  WorldToScreenChecked(Line.GetEndPos(), B, Line.State != stDragStart);
+  const bool Ok = Map(P, Line.State != stDragEnd, A) && Map(Q, Line.State != stDragStart, B);
   // Painting never changes the drawing nor opens a box: a line whose ends
   // cannot be mapped to pixels is skipped here and its data kept (the
   // renderer layer draws the visible part of such lines).
@@ -651,6 +678,21 @@ struct TArcFootprint {
   }
 };
 
+// QRect(A, B).normalized().intersects(Control), worked out inline for a
+// control of whole size: an arc asks it for each chord.
+bool ChordMeets(QPoint A, QPoint B, const QRect& Control) {
+  if (Control.left() != 0 || Control.top() != 0 || Control.right() < 0 || Control.bottom() < 0) {
+    return QRect(A, B).normalized().intersects(Control);
+  }
+  // The box of corners A and B; normalized turns a reversed side so that it
+  // leaves out the pixel it started from.
+  int X1 = A.x(), X2 = B.x(), Y1 = A.y(), Y2 = B.y();
+  if (X2 < X1) std::swap(X1, X2), ++X1, --X2;
+  if (Y2 < Y1) std::swap(Y1, Y2), ++Y1, --Y2;
+  if (X2 == X1 - 1 && Y2 == Y1 - 1) return false;  // a null box meets nothing
+  return X1 <= Control.right() && X2 >= 0 && Y1 <= Control.bottom() && Y2 >= 0;
+}
+
 // InRect's first test, which decides it for most arcs on the screen: the
 // start point, offset, strictly inside the view.
 bool StartsInView(TFPoint Start, TFPoint Low, TFPoint High, TFPoint Offset) {
@@ -712,8 +754,7 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
     const QPoint Pixel = ToPixel(Point);
     if (i > 0) {
       // A chord is kept when its box meets the control.
-      const QRect Box = QRect(Previous, Pixel).normalized();
-      if (Box.intersects(Control)) {
+      if (ChordMeets(Previous, Pixel, Control)) {
         if (Run.Empty()) Run.Add(Previous);
         Run.Add(Pixel);
       } else {

@@ -103,49 +103,11 @@ T* ExactlyOf(TMvkData& Data) {
   return typeid(Data).name() == typeid(T).name() ? static_cast<T*>(&Data) : nullptr;
 }
 
-// A paint walks the document's lists in order, (group, layer) bucket by
-// bucket, while the entities lie scattered in memory: drawn one at a time,
-// each would first wait for memory. The renderer follows such a walk and
-// asks for the entities a few places ahead while it draws this one. This is
-// only a hint to the processor: a guess that turns out wrong costs a look at
-// the list and changes nothing.
-struct TListWalk {
-  const void* Canvas = nullptr;
-  int ListKind = -1;
-  int Next = -1;  // index the walk draws next
-};
-thread_local TListWalk Walk;
-constexpr int FetchDistance = 4;
-
-void FetchAhead(const void* Canvas, const TMvkList* List, int ListKind, const TMvkData& Data) {
-  if (List == nullptr) return;
-  int Index = Walk.Next;
-  if (Walk.Canvas != Canvas || Walk.ListKind != ListKind || List->Item(Index) != &Data) {
-    // A walk starts at the head of a bucket.
-    Index = List->LayerStart(Data.LayerGroup, Data.Layer);
-    if (List->Item(Index) != &Data) {
-      Walk = TListWalk{};
-      return;
-    }
-  }
-  Walk = TListWalk{Canvas, ListKind, Index + 1};
-  if (const TMvkData* Ahead = List->Item(Index + FetchDistance)) {
-    __builtin_prefetch(Ahead);
-    __builtin_prefetch(reinterpret_cast<const char*>(Ahead) + 64);
-  }
-  if (ListKind != lkCurves) return;
-  // A polyline's segments lie elsewhere again: their table is asked for once
-  // the polyline has arrived, the segments once the table has.
-  auto CurveAt = [&](int I) -> const TMvkCurve* {
-    TMvkData* D = List->Item(I);
-    return D != nullptr && typeid(*D).name() == typeid(TMvkCurve).name()
-               ? static_cast<const TMvkCurve*>(D)
-               : nullptr;
-  };
-  if (const TMvkCurve* Next = CurveAt(Index + 1)) {
-    for (const auto& Segment : Next->Segments) __builtin_prefetch(Segment.get());
-  }
-  if (const TMvkCurve* Later = CurveAt(Index + 2)) __builtin_prefetch(Later->Segments.data());
+// A polyline's segments lie apart from it and from each other in memory:
+// asked for all at once, they arrive together instead of one after the
+// other. Only a hint to the processor.
+void FetchSegments(const TMvkCurve& Curve) {
+  for (const auto& Segment : Curve.Segments) __builtin_prefetch(Segment.get());
 }
 
 }  // namespace
@@ -159,28 +121,25 @@ void TMvkCanvasRender::DrawData(TMvkData& Data, int Mode) {
   // The classes a drawing holds most of; each is drawn as the chain below
   // would draw it.
   if (auto* Line = ExactlyOf<TMvkLine>(Data)) {
-    FetchAhead(this, DocLists[lkLines], lkLines, Data);
     SetEntityPen(Data, Mode);
     Canvas.Pen.Style = Line->GetPenStyle();
     DrawLineSafely(*Line);
     return;
   }
   if (auto* Arc = ExactlyOf<TMvkArc>(Data)) {
-    FetchAhead(this, DocLists[lkArcs], lkArcs, Data);
     SetEntityPen(Data, Mode);
     Canvas.Pen.Style = Arc->GetPenStyle();
     DrawArcSafely(*Arc);
     return;
   }
   if (auto* Curve = ExactlyOf<TMvkCurve>(Data)) {
-    FetchAhead(this, DocLists[lkCurves], lkCurves, Data);
+    FetchSegments(*Curve);
     SetEntityPen(Data, Mode);
     Canvas.Pen.Style = Curve->GetPenStyle();
     DrawCurve(*Curve);
     return;
   }
   if (auto* Text = dynamic_cast<TMvkText*>(&Data)) {
-    FetchAhead(this, DocLists[lkTexts], lkTexts, Data);
     SetTextColor(*Text, Mode);
     DrawTextItem(*Text);
     return;

@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/MvkCanvasBase.h"
@@ -118,6 +119,21 @@ class TMvkCanvasRender : public TMvkCanvasBase {
 
  private:
   void DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline);
+  // TextKindFont, remembered for the few kinds, angles and styles a drawing
+  // uses: building the font (its face name, its escapement in extended
+  // precision) costs more than drawing a small text.
+  const mvk::TFont& KindFont(const TCharSet& Kind, float Angle, uint8_t Flags, bool Vertical);
+  struct TKindFont {
+    std::string FontName;
+    int32_t PixelHeight = 0;
+    int32_t PixelHalfWidth = 0;
+    float Angle = 0.0f;
+    uint8_t Flags = 0;
+    bool Vertical = false;
+    mvk::TFont Font;
+  };
+  std::vector<TKindFont> KindFonts;
+  std::size_t NextKindFont = 0;
   void DrawFramePlaceholder(const QRect& R, TColor Color, bool Cross);
   QRect FrameRectOf(const TMvkFramedData& Data) const;
   bool FrameInView(const TMvkFramedData& Data) const;

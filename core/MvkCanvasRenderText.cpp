@@ -80,6 +80,30 @@ void TMvkCanvasRender::DrawTextBox(const TMvkText& Text, const TCharSet& Kind, b
   Canvas.Brush = KeptBrush;
 }
 
+const mvk::TFont& TMvkCanvasRender::KindFont(const TCharSet& Kind, float Angle, uint8_t Flags,
+                                              bool Vertical) {
+  // Only these style bits reach the font.
+  Flags = static_cast<uint8_t>(Flags & (tfBold | tfItalic));
+  for (const TKindFont& K : KindFonts) {
+    if (K.PixelHeight == Kind.PixelHeight && K.PixelHalfWidth == Kind.PixelHalfWidth &&
+        K.Angle == Angle && K.Flags == Flags && K.Vertical == Vertical &&
+        K.FontName == Kind.FontName) {
+      return K.Font;
+    }
+  }
+  constexpr std::size_t Kept = 32;
+  TKindFont Made{Kind.FontName, Kind.PixelHeight, Kind.PixelHalfWidth, Angle, Flags, Vertical,
+                 TextKindFont(Kind, Angle, Flags, Vertical)};
+  if (KindFonts.size() < Kept) {
+    KindFonts.push_back(std::move(Made));
+    return KindFonts.back().Font;
+  }
+  TKindFont& Slot = KindFonts[NextKindFont];
+  NextKindFont = (NextKindFont + 1) % Kept;
+  Slot = std::move(Made);
+  return Slot.Font;
+}
+
 void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   Canvas.TextAlignH = CanvasHAlign(HTextAlign);
   Canvas.TextAlignV = VTextAlign == taTop ? TTextVAlign::Top : TTextVAlign::Bottom;
@@ -101,7 +125,7 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   }
   if (Text.FillBack == 1 || (Text.FontStyle & tfFramed) != 0) DrawTextBox(Text, Kind, false);
   if (Text.Text.empty()) return;
-  mvk::TFont Font = TextKindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical());
+  mvk::TFont Font = KindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical());
   Font.Color = Canvas.Font.Color;
   const TTextLine Line{A, B, Text.Angle, Kind.PixelHeight, Kind.PixelHalfWidth};
   // Only texts that may hold a date or time field ask for the time.

@@ -136,47 +136,72 @@ int TMvkList::LayerStart(int Group, int Layer) const {
 
 bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
   const std::lock_guard<std::mutex> Lock(IndexLock);
-  if (Index && Index->Stale) {
+  if (Grid && Grid->Stale) {
     // Remaking the grid costs several walks of the list: the first paint
-    // after a change walks, the next one (the view is being looked over)
-    // remakes it.
-    if (!Index->AskedSinceStale) {
-      Index->AskedSinceStale = true;
+    // after a change of the whole list walks, the next one (the view is
+    // being looked over) remakes it.
+    if (!Grid->AskedSinceStale) {
+      Grid->AskedSinceStale = true;
       Out.clear();
       return false;
     }
     // A box the grid would not answer (most of the drawing in view) is
     // walked without remaking it.
-    if (Index->WouldWalk(Low, High)) {
+    if (Grid->WouldWalk(Low, High)) {
       Out.clear();
       return false;
     }
-    Index.reset();
+    Grid.reset();
   }
-  if (!Index) Index = std::make_unique<TMvkListIndex>(*this);
-  return Index->Near(Low, High, Out);
+  if (!Grid) Grid = std::make_unique<TMvkListIndex>(*this);
+  return Grid->Near(*this, Low, High, Out);
 }
 
 // A change of the list is never made while another thread reads it, so
-// marking the grid needs no lock.
+// telling the grid needs no lock.
 void TMvkList::Touch() const {
   Stamp = NextStamp();
-  if (!Index) return;
-  Index->Stale = true;
-  Index->AskedSinceStale = false;
+  if (!Grid) return;
+  Grid->Stale = true;
+  Grid->AskedSinceStale = false;
+}
+
+void TMvkList::Follow(bool Followed) const {
+  Stamp = NextStamp();
+  if (!Followed) Touch();
+}
+
+void TMvkList::Inserted(int Index, int Count) const {
+  Follow(!Grid || Grid->Stale || Grid->Inserted(Index, Count));
+}
+
+void TMvkList::Removed(int Index) const {
+  Follow(!Grid || Grid->Stale || Grid->Removed(Index));
+}
+
+void TMvkList::TouchItem(const TMvkData* Item) const {
+  Follow(!Grid || Grid->Stale || Grid->Renewed(*this, Item));
+}
+
+void TMvkList::TouchAt(int Index) const {
+  if (Index < 0 || Index >= Count()) return;
+  Follow(!Grid || Grid->Stale || Grid->Renewed(Index));
 }
 
 void TMvkList::Recount(int Key, int Index, int Delta) {
-  Touch();
   for (std::size_t k = static_cast<std::size_t>(Key) + 1; k < Starts.size(); ++k) {
     Starts[k] += Delta;
   }
   if (Delta > 0) {
+    Inserted(Index, 1);
     if (LastInsertIndex >= Index) ++LastInsertIndex;
-  } else if (LastInsertIndex == Index) {
-    LastInsertIndex = -1;
-  } else if (LastInsertIndex > Index) {
-    --LastInsertIndex;
+  } else {
+    Removed(Index);
+    if (LastInsertIndex == Index) {
+      LastInsertIndex = -1;
+    } else if (LastInsertIndex > Index) {
+      --LastInsertIndex;
+    }
   }
 }
 
@@ -216,7 +241,6 @@ int TMvkList::AppendInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data
 }
 
 void TMvkList::RebuildStarts() {
-  Touch();
   Starts[0] = 0;
   for (std::size_t k = 0; k < Buckets.size(); ++k) Starts[k + 1] = Starts[k] + Buckets[k].Size();
 }
@@ -234,6 +258,12 @@ void TMvkList::Distribute(TMvkItems& Items) {
     Buckets[static_cast<std::size_t>(Key)].PushBack(std::move(D));
   }
   RebuildStarts();
+  // Each bucket's new items end it. Told in the order of the list, each
+  // block comes in where it now stands: everything before it is in place.
+  for (std::size_t k = 0; k < Buckets.size(); ++k) {
+    if (Added[k] > 0) Inserted(Starts[k + 1] - Added[k], Added[k]);
+  }
+  Stamp = NextStamp();
 }
 
 void TMvkList::AppendAll(TMvkItems Items) {

@@ -133,15 +133,26 @@ class TMvkList {
   // The indices, ascending, of the items whose extent may meet the box from
   // Low to High (lower-left and upper-right corners), among them every item
   // without an extent; false, with Out left empty, when walking every item
-  // costs less: the box takes in much of the list, or the list changed since
-  // the grid of extents answering this was made and has not been asked since
-  // (the grid is made again at the second question after a change, so that
-  // edits between paints cost no more than a walk). An extent changed in
-  // place must be told with Touch. Texts whose height lives outside the
+  // costs less: the box takes in much of the list, or the list changed as a
+  // whole (Touch, a sort, a transform of a group or of the list, more edits
+  // than the grid follows) since the grid of extents answering this was
+  // made and has not been asked since (the grid is made again at the second
+  // question after such a change, so that a run of them between paints
+  // costs no more than a walk). Items put in, taken out or moved are
+  // followed as they come; an extent changed in place must be told with
+  // TouchItem or TouchAt (or Touch). Texts whose height lives outside the
   // entity, dot marks and pens drawn in pixels reach past their extent.
   bool IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
-  // Marks the grid out of date: an item's geometry changed in place.
+  // Marks the grid out of date: items' geometry changed in place, which
+  // ones unknown.
   void Touch() const;
+  // Item, an item of this list, or the item at Index, changes in place.
+  // Cheapest told before the change: TouchItem finds the item through the
+  // cell its extent was filed under, and when told after a change that
+  // moved it elsewhere gives the grid up as Touch does. An item not in the
+  // list does the same.
+  void TouchItem(const TMvkData* Item) const;
+  void TouchAt(int Index) const;
   // Changes at every change of the list and every Touch, and is never the
   // same for two lists: an answer of IndicesNear kept by a caller holds
   // while this stays.
@@ -227,10 +238,10 @@ class TMvkList {
   // finds each item there without a search. Only a hint (any bucket number
   // is a correct value), so concurrent readers may race on it harmlessly.
   mutable std::atomic<int32_t> LookupHint{0};
-  // The grid of IndicesNear; null until asked for and after any change.
-  // Painting threads may ask together: the lock guards its making (a
-  // change never runs beside a reader, so dropping it takes no lock).
-  mutable std::unique_ptr<TMvkListIndex> Index;
+  // The grid of IndicesNear; null until asked for. Painting threads may ask
+  // together: the lock guards its making and its answers (a change never
+  // runs beside a reader, so telling it of one takes no lock).
+  mutable std::unique_ptr<TMvkListIndex> Grid;
   mutable std::mutex IndexLock;
   mutable uint64_t Stamp = 0;
 
@@ -246,6 +257,11 @@ class TMvkList {
   // Puts every entity of Items last in its own bucket, in order.
   void Distribute(TMvkItems& Items);
   void RebuildStarts();
+  // Tell the grid of a change: Count items in at Index, the item at Index
+  // out, or (Follow) whether it followed one; a grid that did not is stale.
+  void Inserted(int Index, int Count) const;
+  void Removed(int Index) const;
+  void Follow(bool Followed) const;
   // Empties the list, handing the items over in order; the copy counts stay.
   TMvkItems TakeAll();
   // Calls Visit on each item of group Group, in order.

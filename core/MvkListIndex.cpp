@@ -25,6 +25,13 @@ TFRect ExtentOf(const TMvkData* D) {
                 std::max(R.y1, R.y2)};
 }
 
+// Whether an item of extent R may show in the box: always without an
+// extent, as the filed items kept aside.
+bool ExtentMayMeet(const TFRect& R, TFPoint Low, TFPoint High) {
+  if (!Finite(R)) return true;
+  return R.x2 >= Low.X && R.x1 <= High.X && R.y2 >= Low.Y && R.y1 <= High.Y;
+}
+
 }  // namespace
 
 int TMvkListIndex::ColOf(double X) const {
@@ -37,8 +44,12 @@ int TMvkListIndex::RowOf(double Y) const {
   return static_cast<int>(std::clamp(R, 0.0, static_cast<double>(Rows - 1)));
 }
 
-TMvkListIndex::TMvkListIndex(const TMvkList& List) {
+TMvkListIndex::TMvkListIndex(const TMvkList& List) : Runs(List.Count()) {
   const int N = List.Count();
+  // A question reads every item not filed: a few thousand cost it little
+  // against the cells it takes in, and remaking the grid for a small list
+  // costs little either.
+  MaxChanges = std::clamp(N / 16, 64, 4096);
   std::vector<TFRect> Extents(static_cast<std::size_t>(N));
   double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
   for (int i = 0; i < N; ++i) {
@@ -49,8 +60,8 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) {
     MaxX = std::max<double>(MaxX, R.x2);
     MaxY = std::max<double>(MaxY, R.y2);
   }
-  const double W = MinX <= MaxX ? MaxX - MinX : 0.0;
-  const double H = MinY <= MaxY ? MaxY - MinY : 0.0;
+  W = MinX <= MaxX ? MaxX - MinX : 0.0;
+  H = MinY <= MaxY ? MaxY - MinY : 0.0;
   // About four items a cell, at most 1024 cells a side.
   const int Side = std::clamp(static_cast<int>(std::sqrt(N / 4.0)), 1, 1024);
   Cols = Rows = Side;
@@ -59,13 +70,6 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) {
   CellW = W > 0 && std::isfinite(W) ? static_cast<float>(W / Cols) : 1.0f;
   CellH = H > 0 && std::isfinite(H) ? static_cast<float>(H / Rows) : 1.0f;
 
-  auto Filed = [&](const TFRect& R) {
-    return Finite(R) && (R.x2 - R.x1) * AsideShare <= W && (R.y2 - R.y1) * AsideShare <= H;
-  };
-  auto CellOf = [&](const TFRect& R) {
-    return static_cast<std::size_t>(RowOf(R.y1)) * static_cast<std::size_t>(Cols) +
-           static_cast<std::size_t>(ColOf(R.x1));
-  };
   // Two passes: count each cell's items, then file them.
   const auto Cells = static_cast<std::size_t>(Cols) * static_cast<std::size_t>(Rows);
   CellStarts.assign(Cells + 1, 0);
@@ -93,6 +97,15 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) {
   }
 }
 
+bool TMvkListIndex::Filed(const TFRect& R) const {
+  return Finite(R) && (R.x2 - R.x1) * AsideShare <= W && (R.y2 - R.y1) * AsideShare <= H;
+}
+
+std::size_t TMvkListIndex::CellOf(const TFRect& R) const {
+  return static_cast<std::size_t>(RowOf(R.y1)) * static_cast<std::size_t>(Cols) +
+         static_cast<std::size_t>(ColOf(R.x1));
+}
+
 bool TMvkListIndex::WouldWalk(TFPoint Low, TFPoint High) const {
   if (!(Low.X <= High.X && Low.Y <= High.Y)) return true;  // NaN or upside down: walk all
   if (High.X < X0 || High.Y < Y0) return false;  // only the items kept aside
@@ -103,9 +116,7 @@ bool TMvkListIndex::WouldWalk(TFPoint Low, TFPoint High) const {
   return Covered * 4 > static_cast<int64_t>(Cols) * Rows;
 }
 
-bool TMvkListIndex::Near(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
-  Out.clear();
-  if (WouldWalk(Low, High)) return false;
+void TMvkListIndex::FiledNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
   // Every filed item starts at or above and right of (X0, Y0); beyond the
   // grid's other sides the cells at its edge stand for the rest.
   if (High.X >= X0 && High.Y >= Y0) {
@@ -125,5 +136,82 @@ bool TMvkListIndex::Near(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) c
   }
   Out.insert(Out.end(), Aside.begin(), Aside.end());
   std::sort(Out.begin(), Out.end());
+}
+
+bool TMvkListIndex::Near(const TMvkList& List, TFPoint Low, TFPoint High,
+                         std::vector<int32_t>& Out) const {
+  Out.clear();
+  if (WouldWalk(Low, High)) return false;
+  FiledNear(Low, High, Out);
+  if (Runs.Unchanged()) return true;
+  // The filed answer goes through the runs to today's positions; the items
+  // not filed are tested one by one where they stand.
+  std::vector<int32_t> AsFiled;
+  AsFiled.swap(Out);
+  Out.reserve(AsFiled.size() + static_cast<std::size_t>(Runs.Unfiled()));
+  auto F = AsFiled.begin();
+  int Pos = 0;
+  for (const TMvkListRuns::TRun& R : Runs.All()) {
+    if (R.Filed()) {
+      F = std::lower_bound(F, AsFiled.end(), R.Base);
+      for (; F != AsFiled.end() && *F < R.Base + R.Length; ++F) Out.push_back(Pos + *F - R.Base);
+    } else {
+      for (int i = Pos; i < Pos + R.Length; ++i) {
+        if (ExtentMayMeet(ExtentOf(List.Item(i)), Low, High)) Out.push_back(i);
+      }
+    }
+    Pos += R.Length;
+  }
   return true;
+}
+
+bool TMvkListIndex::Following() const {
+  return Runs.Unfiled() <= MaxChanges && static_cast<int>(Runs.All().size()) <= MaxChanges;
+}
+
+bool TMvkListIndex::Inserted(int Index, int Count) {
+  Runs.Insert(Index, Count);
+  return Following();
+}
+
+bool TMvkListIndex::Removed(int Index) {
+  Runs.Remove(Index);
+  return Following();
+}
+
+bool TMvkListIndex::Renewed(int Index) {
+  Runs.Renew(Index);
+  return Following();
+}
+
+bool TMvkListIndex::Renewed(const TMvkList& List, const TMvkData* Item) {
+  if (Item == nullptr) return true;
+  // An item not filed is read at every question already.
+  int Pos = 0;
+  for (const TMvkListRuns::TRun& R : Runs.All()) {
+    for (int i = Pos; !R.Filed() && i < Pos + R.Length; ++i) {
+      if (List.Item(i) == Item) return true;
+    }
+    Pos += R.Length;
+  }
+  // Where the grid would file the item as it is now; each entry there,
+  // ascending, is followed through the runs to the item now in its place.
+  const TFRect Extent = ExtentOf(Item);
+  const bool InCell = Filed(Extent);
+  const std::size_t Cell = InCell ? CellOf(Extent) : 0;
+  const auto First = InCell ? Entries.begin() + CellStarts[Cell] : Aside.begin();
+  const auto Last = InCell ? Entries.begin() + CellStarts[Cell + 1] : Aside.end();
+  auto E = First;
+  Pos = 0;
+  for (const TMvkListRuns::TRun& R : Runs.All()) {
+    if (R.Filed()) {
+      E = std::lower_bound(E, Last, R.Base);
+      for (; E != Last && *E < R.Base + R.Length; ++E) {
+        const int At = Pos + *E - R.Base;
+        if (List.Item(At) == Item) return Renewed(At);
+      }
+    }
+    Pos += R.Length;
+  }
+  return false;
 }

@@ -7,29 +7,91 @@
 // longest item and takes a cell's items only when they reach into the box.
 // An item without a finite extent, or one spanning a large part of the
 // list (a line across the sheet), is kept aside and handed out with every
-// answer. The grid holds list indices, so it stands for the list as it was
-// when made: the list marks it stale at any change and makes it again when
-// asked twice (TMvkList::IndicesNear).
+// answer.
+//
+// The grid holds the indices the items had when it was made. The list tells
+// it every item put in, taken out or changed in place, and the grid keeps
+// the list as it now stands as runs (TMvkListRuns): stretches of the items
+// it filed, still in their order, and stretches of items it has not filed,
+// whose extents are read at each question. An edit of a large drawing so
+// costs a walk of the runs, not of the list. Past a few thousand changes
+// the questions would pay too much for them: the grid gives up and the list
+// makes it again (TMvkList::IndicesNear).
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "core/MvkTypes.h"
 
+class TMvkData;
 class TMvkList;
+
+// The list as runs over the items of the list the grid was made from: a run
+// is either filed items Base .. Base + Length - 1, which keep their order,
+// or Length items not filed (Base -1). Positions count from the list's
+// start, through the runs in order.
+class TMvkListRuns {
+ public:
+  struct TRun {
+    int32_t Base = -1;
+    int32_t Length = 0;
+    bool Filed() const { return Base >= 0; }
+  };
+
+  explicit TMvkListRuns(int Count);
+
+  // Count items came in at position Index (Index may be the end).
+  void Insert(int Index, int Count);
+  // The item at Index left the list.
+  void Remove(int Index);
+  // The item at Index is no longer what was filed: it is read at each
+  // question from now on.
+  void Renew(int Index);
+
+  const std::vector<TRun>& All() const { return Runs; }
+  int Unfiled() const { return UnfiledCount; }
+  // The list is still the one filed.
+  bool Unchanged() const;
+
+ private:
+  std::vector<TRun> Runs;
+  int32_t UnfiledCount = 0;
+
+  // The run holding position Index and that run's first position; Runs.size()
+  // and the list's length when Index is past the last item.
+  std::pair<std::size_t, int> Find(int Index) const;
+  // Puts With in the place of run At, leaving out empty runs and joining
+  // neighbours that continue each other.
+  void Replace(std::size_t At, std::initializer_list<TRun> With);
+};
 
 class TMvkListIndex {
  public:
   explicit TMvkListIndex(const TMvkList& List);
 
-  // As TMvkList::IndicesNear.
-  bool Near(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
+  // As TMvkList::IndicesNear; List is the list the grid follows.
+  bool Near(const TMvkList& List, TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
   // True when Near would answer the box with a walk (false) whatever the
   // items: the box is not the right way up or covers too many cells.
   bool WouldWalk(TFPoint Low, TFPoint High) const;
 
-  // The list changed after the grid was made; AskedSinceStale: a question
-  // was already answered with a walk since.
+  // Changes of the list, told right after them (Renewed: before or after).
+  // Each is false when the grid no longer follows the list: too many
+  // changes, or an item it cannot find; the list then marks it stale.
+  bool Inserted(int Index, int Count);
+  bool Removed(int Index);
+  // The item at Index changes in place.
+  bool Renewed(int Index);
+  // Item, wherever it is in List, changes in place. Found through the cell
+  // its present extent files it under, so told before the change it is
+  // found at once; told after a change that took it to another cell, not.
+  bool Renewed(const TMvkList& List, const TMvkData* Item);
+
+  // The list changed in a way the grid did not follow; AskedSinceStale: a
+  // question was already answered with a walk since.
   bool Stale = false;
   bool AskedSinceStale = false;
 
@@ -41,6 +103,7 @@ class TMvkListIndex {
   float X0 = 0, Y0 = 0;  // lower-left corner of the grid
   float CellW = 1, CellH = 1;
   int Cols = 0, Rows = 0;
+  double W = 0, H = 0;       // the extent of the filed list
   float MaxW = 0, MaxH = 0;  // the largest filed extent
   // The items of cell c (row-major) are Entries [CellStarts [c] ..
   // CellStarts [c + 1]); they reach right to ReachX [c] and up to ReachY [c].
@@ -48,7 +111,15 @@ class TMvkListIndex {
   std::vector<int32_t> Entries;
   std::vector<float> ReachX, ReachY;
   std::vector<int32_t> Aside;
+  TMvkListRuns Runs;
+  // More changes than this, or as many runs, and the grid gives up.
+  int MaxChanges = 0;
 
   int ColOf(double X) const;
   int RowOf(double Y) const;
+  bool Filed(const TFRect& R) const;
+  std::size_t CellOf(const TFRect& R) const;
+  bool Following() const;
+  // The filed items of Low .. High as they were filed, ascending.
+  void FiledNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
 };

@@ -54,7 +54,7 @@ int TMvkUndoLog::IndexIn(const TChange& C) const {
 }
 
 bool TMvkUndoLog::HoldsEntity(const TMvkData* Data) const {
-  auto Holds = [Data](const std::vector<TChange>& Changes) {
+  auto Holds = [Data](const TChanges& Changes) {
     for (const TChange& C : Changes) {
       if (C.Held.get() == Data) return true;
     }
@@ -86,6 +86,7 @@ int TMvkUndoLog::StepSize(int Index) const {
 void TMvkUndoLog::DiscardUndone() { Steps.resize(static_cast<std::size_t>(Top + 1)); }
 
 TMvkUndoLog::TChange TMvkUndoLog::NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data) {
+  static_assert(sizeof(TChange) <= 40, "a change is held once per entity of a step");
   TChange C(TMvkLog(Kind, ListKind));
   C.Entity = &Data;
   C.Group = Data.LayerGroup;
@@ -101,8 +102,9 @@ void TMvkUndoLog::LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind) {
       break;
     case ckModified:
       C.Stored = SnapshotOf(*Data);
-      // The entity changes in place next: the list's view index goes stale.
-      ListOf(ListKind)->Touch();
+      // The entity changes in place next: the list's grid of extents reads
+      // it afresh from now on.
+      ListOf(ListKind)->TouchItem(Data);
       break;
     case ckDeleted: {
       const int Index = IndexIn(C);
@@ -155,7 +157,7 @@ bool TMvkUndoLog::Undo(int (&Counts)[10], std::string& Caption, bool Deselect) {
   if (!Pending.empty()) CloseUndoStep(std::string());
   if (Top < 0) return false;
   ClearKindCounts(Counts);
-  std::vector<TChange>& Changes = Steps[static_cast<std::size_t>(Top)].Changes;
+  TChanges& Changes = Steps[static_cast<std::size_t>(Top)].Changes;
   for (auto It = Changes.rbegin(); It != Changes.rend(); ++It) TakeBack(*It, Counts, Deselect);
   --Top;
   Caption = StepLabel(Top);
@@ -241,8 +243,8 @@ void TMvkUndoLog::SwapStoredState(TChange& C, bool Deselect) {
   TMvkData& E = *C.Entity;
   Draw(E, DrawErase);
   std::unique_ptr<TMvkData> Present = SnapshotOf(E);
+  if (Index >= 0) ListOf(C.Log.LogListKind)->TouchAt(Index);
   E.Assign(*C.Stored);
-  if (TMvkList* List = ListOf(C.Log.LogListKind)) List->Touch();
   C.Stored = std::move(Present);
   if (Deselect) E.SetState(stNormal);
   if (Index >= 0) ListOf(C.Log.LogListKind)->MoveToLayer(Index, E.LayerGroup, E.Layer);
@@ -253,7 +255,7 @@ void TMvkUndoLog::SwapStoredState(TChange& C, bool Deselect) {
 
 void TMvkUndoLog::ForLastStepAdditions(const std::function<void(TMvkData&)>& Action) const {
   if (Top < 0) return;
-  const std::vector<TChange>& Changes = Steps[static_cast<std::size_t>(Top)].Changes;
+  const TChanges& Changes = Steps[static_cast<std::size_t>(Top)].Changes;
   for (auto It = Changes.rbegin(); It != Changes.rend(); ++It) {
     if (It->Log.ChangeKind != ckAdded) break;
     // Survey points and parcels are not remembered or selected with the step.
@@ -331,8 +333,9 @@ void TMvkUndoLog::LogSurveyChange(TSurveySlots& Points, int Number, uint8_t Kind
   if (!Slot || Kind > ckModified) return;
   TChange C = NewChange(Kind, 0, *Slot);
   C.Target = TTarget::SurveySlot;
-  C.Points = &Points;
-  C.Slot = Number;
+  C.Side = std::make_unique<TSideTarget>();
+  C.Side->Points = &Points;
+  C.Side->Slot = Number;
   if (Kind == ckModified) C.Stored = SnapshotOf(*Slot);
   if (Kind == ckDeleted) C.Held = std::move(Slot);
   Push(std::move(C));
@@ -341,8 +344,9 @@ void TMvkUndoLog::LogSurveyChange(TSurveySlots& Points, int Number, uint8_t Kind
 void TMvkUndoLog::LogSurveyCount(TSurveySlots& Points, int CountBefore) {
   TChange C{TMvkLog(ckModified, 0)};
   C.Target = TTarget::SurveyCount;
-  C.Points = &Points;
-  C.Slot = CountBefore >= 0 ? CountBefore : static_cast<int>(Points.size());
+  C.Side = std::make_unique<TSideTarget>();
+  C.Side->Points = &Points;
+  C.Side->Slot = CountBefore >= 0 ? CountBefore : static_cast<int>(Points.size());
   Push(std::move(C));
 }
 
@@ -352,12 +356,13 @@ void TMvkUndoLog::LogParcelChange(TParcelSlots& Parcels, TMvkKakuti* Parcel, uin
   if (Parcel == nullptr || It == Parcels.end() || Kind > ckModified) return;
   TChange C{TMvkLog(Kind, 0)};
   C.Target = TTarget::Parcel;
-  C.Parcels = &Parcels;
-  C.Parcel = Parcel;
-  C.Slot = static_cast<int>(It - Parcels.begin());
-  if (Kind == ckModified) C.StoredParcel = Parcel->Clone();
+  C.Side = std::make_unique<TSideTarget>();
+  C.Side->Parcels = &Parcels;
+  C.Side->Parcel = Parcel;
+  C.Side->Slot = static_cast<int>(It - Parcels.begin());
+  if (Kind == ckModified) C.Side->StoredParcel = Parcel->Clone();
   if (Kind == ckDeleted) {
-    C.HeldParcel = std::move(*It);
+    C.Side->HeldParcel = std::move(*It);
     Parcels.erase(It);
   }
   Push(std::move(C));
@@ -395,9 +400,10 @@ void TMvkUndoLog::Replay(TChange& C, bool Back, bool Deselect) {
 // The point's slot: its number first, then anywhere in the list (compared by
 // address only); -1 when the list no longer holds it.
 int TMvkUndoLog::SlotOf(const TChange& C) const {
-  const TSurveySlots& Points = *C.Points;
+  const TSurveySlots& Points = *C.Side->Points;
   const auto Holds = [&C](const std::unique_ptr<TMvkServey>& P) { return P.get() == C.Entity; };
-  if (C.Slot < static_cast<int>(Points.size()) && Holds(Points[static_cast<std::size_t>(C.Slot)])) return C.Slot;
+  const int Slot = C.Side->Slot;
+  if (Slot < static_cast<int>(Points.size()) && Holds(Points[static_cast<std::size_t>(Slot)])) return Slot;
   const auto It = std::find_if(Points.begin(), Points.end(), Holds);
   return It == Points.end() ? -1 : static_cast<int>(It - Points.begin());
 }
@@ -408,17 +414,17 @@ void TMvkUndoLog::TakeOutPoint(TChange& C) {
     if (!C.Held) C.Detached = true;
     return;
   }
-  std::unique_ptr<TMvkServey>& Where = (*C.Points)[static_cast<std::size_t>(Slot)];
+  std::unique_ptr<TMvkServey>& Where = (*C.Side->Points)[static_cast<std::size_t>(Slot)];
   Draw(*Where, DrawErase);
-  C.Slot = Slot;
+  C.Side->Slot = Slot;
   C.Held = std::move(Where);
 }
 
 // A slot taken meanwhile by another point is not overwritten: the change
 // is dropped and the log keeps (and frees) what it holds.
 void TMvkUndoLog::PutBackPoint(TChange& C, bool Deselect) {
-  TSurveySlots& Points = *C.Points;
-  const auto Slot = static_cast<std::size_t>(C.Slot);
+  TSurveySlots& Points = *C.Side->Points;
+  const auto Slot = static_cast<std::size_t>(C.Side->Slot);
   if (!C.Held || (Slot < Points.size() && Points[Slot])) {
     C.Detached = true;
     return;
@@ -446,9 +452,9 @@ void TMvkUndoLog::SwapPointState(TChange& C, bool Deselect) {
 }
 
 void TMvkUndoLog::SwapSurveyCount(TChange& C) {
-  TSurveySlots& Points = *C.Points;
+  TSurveySlots& Points = *C.Side->Points;
   const int Present = static_cast<int>(Points.size());
-  int Count = std::max(C.Slot, 0);
+  int Count = std::max(C.Side->Slot, 0);
   for (int i = Present - 1; i >= Count; --i) {
     if (Points[static_cast<std::size_t>(i)]) {
       Count = i + 1;
@@ -456,51 +462,51 @@ void TMvkUndoLog::SwapSurveyCount(TChange& C) {
     }
   }
   Points.resize(static_cast<std::size_t>(Count));
-  C.Slot = Present;
+  C.Side->Slot = Present;
 }
 
 int TMvkUndoLog::ParcelIndex(const TChange& C) const {
-  const TParcelSlots& Parcels = *C.Parcels;
+  const TParcelSlots& Parcels = *C.Side->Parcels;
   const auto It = std::find_if(Parcels.begin(), Parcels.end(),
-                               [&C](const auto& P) { return P.get() == C.Parcel; });
+                               [&C](const auto& P) { return P.get() == C.Side->Parcel; });
   return It == Parcels.end() ? -1 : static_cast<int>(It - Parcels.begin());
 }
 
 void TMvkUndoLog::TakeOutParcel(TChange& C) {
   const int Index = ParcelIndex(C);
   if (Index < 0) {
-    if (!C.HeldParcel) C.Detached = true;
+    if (!C.Side->HeldParcel) C.Detached = true;
     return;
   }
-  TParcelSlots& Parcels = *C.Parcels;
-  C.Slot = Index;
-  C.HeldParcel = std::move(Parcels[static_cast<std::size_t>(Index)]);
+  TParcelSlots& Parcels = *C.Side->Parcels;
+  C.Side->Slot = Index;
+  C.Side->HeldParcel = std::move(Parcels[static_cast<std::size_t>(Index)]);
   Parcels.erase(Parcels.begin() + Index);
 }
 
 void TMvkUndoLog::PutBackParcel(TChange& C) {
-  if (!C.HeldParcel) {
+  if (!C.Side->HeldParcel) {
     C.Detached = true;
     return;
   }
-  TParcelSlots& Parcels = *C.Parcels;
-  const auto Index = std::min(static_cast<std::size_t>(std::max(C.Slot, 0)), Parcels.size());
-  Parcels.insert(Parcels.begin() + static_cast<std::ptrdiff_t>(Index), std::move(C.HeldParcel));
+  TParcelSlots& Parcels = *C.Side->Parcels;
+  const auto Index = std::min(static_cast<std::size_t>(std::max(C.Side->Slot, 0)), Parcels.size());
+  Parcels.insert(Parcels.begin() + static_cast<std::ptrdiff_t>(Index), std::move(C.Side->HeldParcel));
 }
 
 void TMvkUndoLog::SwapParcelState(TChange& C) {
-  if (!C.StoredParcel) return;
+  if (!C.Side->StoredParcel) return;
   const bool Held = [&] {
     for (const TStep& S : Steps)
       for (const TChange& O : S.Changes)
-        if (O.HeldParcel.get() == C.Parcel) return true;
+        if (O.Side && O.Side->HeldParcel.get() == C.Side->Parcel) return true;
     return false;
   }();
   if (ParcelIndex(C) < 0 && !Held) {
     C.Detached = true;
     return;
   }
-  std::unique_ptr<TMvkKakuti> Present = C.Parcel->Clone();
-  C.Parcel->Assign(*C.StoredParcel);
-  C.StoredParcel = std::move(Present);
+  std::unique_ptr<TMvkKakuti> Present = C.Side->Parcel->Clone();
+  C.Side->Parcel->Assign(*C.Side->StoredParcel);
+  C.Side->StoredParcel = std::move(Present);
 }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -152,10 +153,11 @@ class TMvkUndoLog {
   // What a change is about: an entity of a document list, a survey point's
   // slot, the survey list's count, or a parcel.
   enum class TTarget : uint8_t { Entity, SurveySlot, SurveyCount, Parcel };
-  struct TChange {
-    explicit TChange(TMvkLog Record) : Log(Record) {}
-    TMvkLog Log;
-    TTarget Target = TTarget::Entity;
+  // Where a survey or parcel change applies. Entity changes, nearly all of
+  // them, need none of it, so it lives apart and an entity change stays
+  // small: a step that changes every entity of a large drawing holds one
+  // change per entity.
+  struct TSideTarget {
     // Survey changes: the list and the point number (SurveyCount: the count
     // to put back next). Parcel changes: the list, the parcel and where it
     // stood when it was last taken out.
@@ -165,30 +167,40 @@ class TMvkUndoLog {
     TMvkKakuti* Parcel = nullptr;
     std::unique_ptr<TMvkKakuti> HeldParcel;
     std::unique_ptr<TMvkKakuti> StoredParcel;
-    TMvkData* Entity = nullptr;
+  };
+  struct TChange {
+    explicit TChange(TMvkLog Record) : Log(Record) {}
+    TMvkLog Log;
+    TTarget Target = TTarget::Entity;
     // The bucket the entity is expected in when the change is next taken
     // back or repeated; looked at first, before the whole list.
     uint8_t Group = 0;
     uint8_t Layer = 0;
+    // Set once the entity was found neither in its list nor in the log's
+    // hands (another owner took it): the change is skipped from then on,
+    // so nothing is put back twice or freed by the wrong owner.
+    bool Detached = false;
+    TMvkData* Entity = nullptr;
     // The entity itself while the log owns it.
     std::unique_ptr<TMvkData> Held;
     // Modified: the state to put back next (before the change while the
     // step is done, after it while undone).
     std::unique_ptr<TMvkData> Stored;
-    // Set once the entity was found neither in its list nor in the log's
-    // hands (another owner took it): the change is skipped from then on,
-    // so nothing is put back twice or freed by the wrong owner.
-    bool Detached = false;
+    // Survey and parcel changes only.
+    std::unique_ptr<TSideTarget> Side;
   };
+  // Changes are kept in blocks rather than one array: a step of a million
+  // changes then grows without copying itself into an array twice its size.
+  using TChanges = std::deque<TChange>;
   struct TStep {
-    std::vector<TChange> Changes;
+    TChanges Changes;
     std::string Label;
     uint64_t Id = 0;
   };
 
   TDocLists Lists;
-  std::vector<TStep> Steps;
-  std::vector<TChange> Pending;
+  std::deque<TStep> Steps;
+  TChanges Pending;
   int32_t Top = -1;
   uint64_t LastStepId = 0;
 

@@ -54,6 +54,7 @@ long double DxfScaleForWidth(long double Width, long double PaperLong) {
 bool DxfNextPair(TDxfTokenizer& In, TDxfReadState& State, TDxfPair& Pair) {
   if (!In.Next(Pair)) return false;
   const std::size_t At = In.Position();
+  if (State.Pages) State.Pages->ReleaseBefore(At);
   if (State.Ctx.OnGaugeProgress && !State.GaugeDone && At - State.ReportedBytes >= ReadProgressBytes) {
     State.ReportedBytes = At;
     State.Ctx.OnGaugeProgress(static_cast<int32_t>(std::min<std::size_t>(At, INT32_MAX)));

@@ -22,6 +22,7 @@
 #include "files/MvkDxfText.h"
 #include "files/MvkDxfTokenizer.h"
 #include "files/MvkDxfTransform.h"
+#include "platform/MappedPages.h"
 
 struct TDxfReadContext;
 
@@ -118,6 +119,8 @@ class TDxfReadState {
   std::map<std::string_view, int32_t> SkippedKinds;
   std::size_t ReportedBytes = 0;  // the last position reported to the gauge
   bool GaugeDone = false;         // a second pass: the gauge has been through the file
+  // The file's mapping, when it is read from one: passed pages are given back.
+  mvk::TMappedPages* Pages = nullptr;
 
   // Entities made so far, by list kind, in file order.
   std::array<TMvkItems, TMvkWorkData::ListCount> Items;

@@ -16,6 +16,7 @@
 #include "files/MvkDxfReadState.h"
 #include "files/MvkDxfSections.h"
 #include "files/MvkDxfTokenizer.h"
+#include "platform/MappedPages.h"
 #include "platform/UiServices.h"
 
 const char* const DxfFormatErrorText = "DXF Format Error";
@@ -234,9 +235,17 @@ bool WrittenHere(std::string_view Bytes) {
   return Line() == "999" && Line() == DxfOwnComment;
 }
 
+int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx, mvk::TMappedPages* Pages);
+
 }  // namespace
 
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
+  return ReadDxfBytes(Data, Doc, Ctx, nullptr);
+}
+
+namespace {
+
+int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx, mvk::TMappedPages* Pages) {
   ResetResults(Ctx);
   const std::string_view Bytes(Data.constData(), static_cast<std::size_t>(Data.size()));
   if (Bytes.substr(0, BinarySentinel.size()) == BinarySentinel) {
@@ -250,13 +259,16 @@ int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& C
   auto State = std::make_unique<TDxfReadState>(Doc, Ctx);
   const bool Own = WrittenHere(Bytes);
   State->Own = Own;
+  State->Pages = Pages;
   bool SawSection = false, SawEntities = false;
   TDxfSyntaxError Fault = ReadPass(Bytes, *State, SawSection, SawEntities);
   if (Fault.Fault == TDxfSyntaxFault::None && State->NoExtents && Ctx.FitToSheet) {
     auto Next = std::make_unique<TDxfReadState>(Doc, Ctx);
     Next->Own = Own;
+    Next->Pages = Pages;
     if (ScaleFromEntities(*State, *Next)) {
       Next->GaugeDone = true;
+      if (Pages) Pages->Restart();
       State = std::move(Next);
       ResetResults(Ctx);
       Fault = ReadPass(Bytes, *State, SawSection, SawEntities);
@@ -290,6 +302,8 @@ int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& C
   return SawEntities ? drOk : drNoEntities;
 }
 
+}  // namespace
+
 int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
   // A mapped file costs no copy of its bytes: the reader's values are views
   // into them, which live until the read has given its entities away.
@@ -300,7 +314,8 @@ int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
       if (uchar* Mapped = File->map(Start, Length)) {
         const QByteArray View =
             QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), static_cast<qsizetype>(Length));
-        const int Result = ReadDxfDrawing(View, Doc, Ctx);
+        mvk::TMappedPages Pages(Mapped, static_cast<std::size_t>(Length));
+        const int Result = ReadDxfBytes(View, Doc, Ctx, &Pages);
         File->unmap(Mapped);
         File->seek(Start + Length);
         return Result;

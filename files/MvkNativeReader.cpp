@@ -23,6 +23,7 @@
 #include "core/MvkText.h"
 #include "files/MvkBinaryStream.h"
 #include "platform/Cp932.h"
+#include "platform/MappedPages.h"
 
 namespace {
 
@@ -130,8 +131,8 @@ struct TLineRecord {
 class TNativeReader {
  public:
   TNativeReader(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mode,
-                TNativeReadContext& Ctx)
-      : In(Bytes), Doc(Doc), Mode(Mode), Ctx(Ctx), Preview(Mode == NativeModePreview) {}
+                TNativeReadContext& Ctx, mvk::TMappedPages* Pages = nullptr)
+      : In(Bytes), Doc(Doc), Mode(Mode), Ctx(Ctx), Preview(Mode == NativeModePreview), Pages(Pages) {}
 
   int Run();
 
@@ -145,8 +146,12 @@ class TNativeReader {
   std::array<bool, 16> FreeGroups{};
   uint8_t ActiveGroup = 0;
   bool OleRefused = false;
+  // The file's mapping when it is read from one: the records are copied out,
+  // so the pages passed can be given back.
+  mvk::TMappedPages* Pages;
 
   void Progress(int64_t Value) const {
+    if (Pages) Pages->ReleaseBefore(static_cast<std::size_t>(Value));
     if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(static_cast<int32_t>(Value));
   }
   int Damaged() const { return OleRefused ? NativeReadOleRefused : NativeReadDamaged; }
@@ -854,8 +859,11 @@ int ReadNativeDrawing(QIODevice& In, TMvkWorkData& Doc, int Mode, TNativeReadCon
     const qint64 Length = File->size() - Start;
     if (Length > 0) {
       if (uchar* Mapped = File->map(Start, Length)) {
-        const int Result = ReadNativeDrawing(
-            std::span<const uint8_t>(Mapped, static_cast<std::size_t>(Length)), Doc, Mode, Ctx);
+        mvk::TMappedPages Pages(Mapped, static_cast<std::size_t>(Length));
+        Ctx.ErrorText.clear();
+        TNativeReader Reader(std::span<const uint8_t>(Mapped, static_cast<std::size_t>(Length)), Doc, Mode,
+                             Ctx, &Pages);
+        const int Result = Reader.Run();
         File->unmap(Mapped);
         File->seek(Start + Length);
         return Result;

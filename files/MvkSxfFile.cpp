@@ -20,39 +20,40 @@ bool IsFeatureComment(const QString& FileName) {
   return FileName.endsWith(QStringLiteral(".sfc"), Qt::CaseInsensitive);
 }
 
-// The file's bytes as an SXF drawing, by the form its extension names.
-bool ParseSxf(const QString& FileName, const QByteArray& Bytes, sxf::TDrawing& Drawing,
-              QString& Error) {
-  const std::string_view Data(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
-  if (IsFeatureComment(FileName)) return sxf::ReadFeatureCommentFile(Data, Drawing, Error);
-  return sxf::ReadAp202File(Data, Drawing, Error);
-}
-
-// The file's bytes parsed: straight from the mapped file where it can be
-// mapped, so that no copy of the whole file is held beside the records.
-bool ParseSxfFile(const QString& FileName, QIODevice& Device, sxf::TDrawing& Drawing, QString& Error) {
+// Hands Use the file's bytes: straight from the mapped file where it can be
+// mapped, so that no copy of the whole file is held beside what is read.
+template <class TFn>
+bool WithFileBytes(QIODevice& Device, TFn&& Use) {
   if (auto* File = qobject_cast<QFileDevice*>(&Device); File && !File->isSequential()) {
     const qint64 Start = File->pos();
     const qint64 Length = File->size() - Start;
     if (Length > 0 && Length <= std::numeric_limits<qsizetype>::max()) {
       if (uchar* Mapped = File->map(Start, Length)) {
-        const bool Ok = ParseSxf(FileName,
-                                 QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped),
-                                                         static_cast<qsizetype>(Length)),
-                                 Drawing, Error);
+        const bool Ok = Use(std::string_view(reinterpret_cast<const char*>(Mapped),
+                                             static_cast<std::size_t>(Length)));
         File->unmap(Mapped);
         File->seek(Start + Length);
         return Ok;
       }
     }
   }
-  return ParseSxf(FileName, Device.readAll(), Drawing, Error);
+  const QByteArray Bytes = Device.readAll();
+  return Use(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
 }
 
 bool ReadSxf(QIODevice& File, TDrawingReadJob& Job) {
-  sxf::TDrawing Drawing;
+  TMvkFileCtrl& Ctrl = Job.Ctrl;
+  TSxfReadContext Ctx;
+  Ctx.OnGaugeMaxValKnow = [&Ctrl](int32_t V) { Ctrl.GaugeMaxValKnow(V); };
+  Ctx.OnGaugeProgress = [&Ctrl](int32_t V) { Ctrl.GaugeProgress(V); };
+  Ctx.OnStatus = [&Ctrl](const QString& Text) { Ctrl.StatusBarMessage(Text); };
+  Ctx.Quiet = Job.Mode == rmPreview;
   QString Error;
-  if (!ParseSxfFile(Job.FileName, File, Drawing, Error)) {
+  uint16_t Lists = 0;
+  const bool Ok = WithFileBytes(File, [&](std::string_view Data) {
+    return ReadSxfBytes(Data, IsFeatureComment(Job.FileName), Job.Scratch, Ctx, Error, Lists);
+  });
+  if (!Ok) {
     Job.ErrorText = Job.FileName + QStringLiteral(": ") + Error;
     if (Job.Mode != rmPreview) {
       mvk::ShowError(QString::fromUtf8(SxfMsgCannotRead) + QLatin1Char('\n') + Job.FileName +
@@ -60,14 +61,8 @@ bool ReadSxf(QIODevice& File, TDrawingReadJob& Job) {
     }
     return false;
   }
-  TMvkFileCtrl& Ctrl = Job.Ctrl;
-  TSxfReadContext Ctx;
-  Ctx.OnGaugeMaxValKnow = [&Ctrl](int32_t V) { Ctrl.GaugeMaxValKnow(V); };
-  Ctx.OnGaugeProgress = [&Ctrl](int32_t V) { Ctrl.GaugeProgress(V); };
-  Ctx.OnStatus = [&Ctrl](const QString& Text) { Ctrl.StatusBarMessage(Text); };
-  Ctx.Quiet = Job.Mode == rmPreview;
   // Every entity goes first in its bucket.
-  Job.FrontInsertedLists = ReadSxfDrawing(Drawing, Job.Scratch, Ctx);
+  Job.FrontInsertedLists = Lists;
   return true;
 }
 

@@ -35,21 +35,21 @@ std::unique_ptr<TMvkData> Arc(TSxfReadState& S, double X, double Y, double Radiu
   return A;
 }
 
-void AddSegments(TSxfReadState& S, const std::vector<sxf::TPoint2>& P, const TStyle& St,
-                 std::vector<std::unique_ptr<TMvkData>>& Out) {
+template <class TSink>
+void AddSegments(TSxfReadState& S, const std::vector<sxf::TPoint2>& P, const TStyle& St, TSink& Out) {
   for (std::size_t i = 0; i + 1 < P.size(); ++i) {
     auto L = SxfPlacedLine(S, P[i].X, P[i].Y, P[i + 1].X, P[i + 1].Y, St.LineType, St.Colour,
                            St.Layer);
     L->LayerGroup = St.Group;
-    Out.push_back(std::move(L));
+    Out(std::move(L));
   }
 }
 
-// The outline of a composite curve as placed entities: polylines in their
-// segments, lines, and circular and elliptic arcs.
-std::vector<std::unique_ptr<TMvkData>> Outline(TSxfReadState& S, const sxf::TCompositeCurve& C,
-                                               const TStyle& St) {
-  std::vector<std::unique_ptr<TMvkData>> Out;
+// The outline of a composite curve as placed entities, handed to Out one
+// by one: polylines in their segments, lines, and circular and elliptic
+// arcs.
+template <class TSink>
+void EachOutlinePart(TSxfReadState& S, const sxf::TCompositeCurve& C, const TStyle& St, TSink&& Out) {
   for (const sxf::TFeature& F : C.Features) {
     sxf::VisitFeature(
         [&](const auto& R) {
@@ -61,59 +61,63 @@ std::vector<std::unique_ptr<TMvkData>> Outline(TSxfReadState& S, const sxf::TCom
           if constexpr (std::is_same_v<T, sxf::TArc>) {
             if (auto A = Arc(S, R.X, R.Y, R.Radius, 1, R.Start * SxfDegToRad, R.End * SxfDegToRad,
                              0, St)) {
-              Out.push_back(std::move(A));
+              Out(std::move(A));
             }
           }
           if constexpr (std::is_same_v<T, sxf::TEllipseArc>) {
             if (R.RadiusX == 0) return;
             if (auto A = Arc(S, R.X, R.Y, R.RadiusX, R.RadiusY / R.RadiusX, R.Start * SxfDegToRad,
                              R.End * SxfDegToRad, R.Rotation * SxfDegToRad, St)) {
-              Out.push_back(std::move(A));
+              Out(std::move(A));
             }
           }
         },
         F);
   }
+}
+
+std::vector<std::unique_ptr<TMvkData>> Outline(TSxfReadState& S, const sxf::TCompositeCurve& C,
+                                               const TStyle& St) {
+  std::vector<std::unique_ptr<TMvkData>> Out;
+  EachOutlinePart(S, C, St, [&Out](std::unique_ptr<TMvkData> P) { Out.push_back(std::move(P)); });
   return Out;
 }
 
-// Puts copies of the outline into the drawing as lines and arcs.
+// Puts a copy of an outline part into the drawing as a line or an arc.
+void InsertOutlinePart(TSxfReadState& S, const TMvkData& Part, const TStyle& St) {
+  auto Copy = Part.Clone();
+  Copy->LineType = St.LineType;
+  Copy->Color = St.Colour;
+  Copy->Layer = St.Layer;
+  Copy->LayerGroup = St.Group;
+  const int List = dynamic_cast<TMvkArc*>(Copy.get()) ? lkArcs : lkLines;
+  S.Insert(List, std::move(Copy));
+}
+
 void InsertOutline(TSxfReadState& S, const std::vector<std::unique_ptr<TMvkData>>& Parts,
                    const TStyle& St) {
-  for (const auto& P : Parts) {
-    auto Copy = P->Clone();
-    Copy->LineType = St.LineType;
-    Copy->Color = St.Colour;
-    Copy->Layer = St.Layer;
-    Copy->LayerGroup = St.Group;
-    const int List = dynamic_cast<TMvkArc*>(Copy.get()) ? lkArcs : lkLines;
-    S.Insert(List, std::move(Copy));
-  }
+  for (const auto& P : Parts) InsertOutlinePart(S, *P, St);
 }
 
 struct TSeg {
   double AX, AY, BX, BY;
 };
 
-// The outline as straight pieces (arcs in short chords) for clipping.
-std::vector<TSeg> Segments(const std::vector<std::unique_ptr<TMvkData>>& Parts) {
-  std::vector<TSeg> Out;
-  for (const auto& P : Parts) {
-    if (const auto* L = dynamic_cast<const TMvkLine*>(P.get())) {
-      const TFPoint A = L->GetPos(), B = L->GetEndPos();
-      Out.push_back({A.X, A.Y, B.X, B.Y});
-    } else if (const auto* A = dynamic_cast<const TMvkArc*>(P.get())) {
-      const Extended Sweep = A->IsOpenArc() ? A->Sweep() : TwoPi;
-      const int N = std::max(8, static_cast<int>(std::ceil(static_cast<double>(Sweep) / TwoPi * 128)));
-      TFPoint Prev = A->PointAt(A->StartAngle);
-      for (int i = 1; i <= N; ++i) {
-        const TFPoint Q = A->PointAt(A->StartAngle + Sweep * i / N);
-        Out.push_back({Prev.X, Prev.Y, Q.X, Q.Y});
-        Prev = Q;
-      }
+// An outline part as straight pieces (arcs in short chords) for clipping.
+void AddClipSegments(const TMvkData& P, std::vector<TSeg>& Out) {
+  if (const auto* L = dynamic_cast<const TMvkLine*>(&P)) {
+    const TFPoint A = L->GetPos(), B = L->GetEndPos();
+    Out.push_back({A.X, A.Y, B.X, B.Y});
+  } else if (const auto* A = dynamic_cast<const TMvkArc*>(&P)) {
+    const Extended Sweep = A->IsOpenArc() ? A->Sweep() : TwoPi;
+    const int N = std::max(8, static_cast<int>(std::ceil(static_cast<double>(Sweep) / TwoPi * 128)));
+    TFPoint Prev = A->PointAt(A->StartAngle);
+    for (int i = 1; i <= N; ++i) {
+      const TFPoint Q = A->PointAt(A->StartAngle + Sweep * i / N);
+      Out.push_back({Prev.X, Prev.Y, Q.X, Q.Y});
+      Prev = Q;
     }
   }
-  return Out;
 }
 
 // A family of parallel lines through Origin along direction (UX, UY),
@@ -240,9 +244,13 @@ void Bricks(TSxfReadState& S, const std::vector<TSeg>& Segs, const sxf::TTiles& 
 std::vector<TSeg> PatternBoundary(TSxfReadState& S, const sxf::TCompositeCurve& C,
                                   int32_t Layer) {
   const TStyle St{S.MapLineType(C.LineType), S.MapColour(C.Colour), S.MapLayer(Layer), S.G};
-  const auto Parts = Outline(S, C, St);
-  if (C.Visible == 1) InsertOutline(S, Parts, St);
-  return Segments(Parts);
+  // Part by part: a long boundary is never held whole as entities.
+  std::vector<TSeg> Segs;
+  EachOutlinePart(S, C, St, [&](std::unique_ptr<TMvkData> Part) {
+    AddClipSegments(*Part, Segs);
+    if (C.Visible == 1) InsertOutlinePart(S, *Part, St);
+  });
+  return Segs;
 }
 
 }  // namespace

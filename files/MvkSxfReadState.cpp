@@ -15,37 +15,19 @@
 namespace {
 
 // Every colour number a feature of the file uses.
-std::set<int32_t> UsedColours(const sxf::TDrawing& D) {
-  std::set<int32_t> Used;
-  auto Add = [&Used](const sxf::TFeature& F) {
-    sxf::VisitFeature(
-        [&Used](const auto& E) {
-          if constexpr (requires { E.Style.Colour; }) {
-            Used.insert(E.Style.Colour);
-          } else if constexpr (requires { E.Colour; }) {
-            Used.insert(E.Colour);
-          } else if constexpr (requires { E.Sets; }) {
-            for (const auto& Set : E.Sets) Used.insert(Set.Colour);
-          }
-        },
-        F);
-  };
+std::set<int32_t> UsedColours(const sxf::TDrawing& D, const sxf::TFeatureSource& Features) {
+  std::set<int32_t> Used = Features.Colours;
   for (const auto& C : D.Curves) {
     Used.insert(C.Colour);
-    for (const auto& F : C.Features) Add(F);
-  }
-  for (const auto& Fig : D.Figures) {
-    for (const auto& F : Fig.Features) Add(F);
-  }
-  for (const auto& S : D.Sheets) {
-    for (const auto& F : S.Features) Add(F);
+    for (const auto& F : C.Features) sxf::AddFeatureColours(F, Used);
   }
   return Used;
 }
 
 }  // namespace
 
-TSxfReadState::TSxfReadState(const sxf::TDrawing& D, TMvkWorkData& W) : Drawing(D), Doc(W) {
+TSxfReadState::TSxfReadState(const sxf::TDrawing& D, const sxf::TFeatureSource& F, TMvkWorkData& W)
+    : Drawing(D), Features(F), Doc(W) {
   for (int32_t i = 0; i < 16; ++i) Colours[i] = SxfPredefinedColour(i + 1);
   for (const sxf::TUserColour& U : D.Tables.UserColours) {
     if (16 + UserColourCount >= static_cast<int32_t>(Colours.size())) break;
@@ -62,7 +44,7 @@ TSxfReadState::TSxfReadState(const sxf::TDrawing& D, TMvkWorkData& W) : Drawing(
     // A pen keeps its colour for the file's predefined colour of that
     // colour; other colours take the pens whose colours the file leaves
     // unused first.
-    for (int32_t N : UsedColours(D)) {
+    for (int32_t N : UsedColours(D, F)) {
       if (const uint8_t Pen = SxfPenOfPredefinedColour(N)) Reserved[Pen - 1] = true;
     }
   }

@@ -14,6 +14,7 @@
 
 #include "core/MvkGeometry.h"
 #include "core/MvkTypes.h"
+#include "files/sxf/SxfFeatureSource.h"
 #include "files/sxf/SxfModel.h"
 #include "platform/CanvasTypes.h"
 
@@ -22,9 +23,11 @@ class TMvkWorkData;
 
 class TSxfReadState {
  public:
-  TSxfReadState(const sxf::TDrawing& Drawing, TMvkWorkData& Doc);
+  TSxfReadState(const sxf::TDrawing& Drawing, const sxf::TFeatureSource& Features, TMvkWorkData& Doc);
 
   const sxf::TDrawing& Drawing;
+  // The features of its figures and sheets.
+  const sxf::TFeatureSource& Features;
   TMvkWorkData& Doc;
 
   // ---- placement

@@ -12,6 +12,8 @@
 #include "core/MvkWorkData.h"
 #include "files/MvkSxfHandlers.h"
 #include "files/MvkSxfReadState.h"
+#include "files/sxf/Step21Ap202.h"
+#include "files/sxf/SxfFeatureComment.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -23,7 +25,8 @@ class TSheetReader {
  public:
   TSheetReader(TSxfReadState& S, TSxfReadContext& C) : State(S), Ctx(C) {}
 
-  void Sheet(const sxf::TSheet& Sheet) {
+  void Sheet(std::size_t Index) {
+    const sxf::TSheet& Sheet = State.Drawing.Sheets[Index];
     State.Doc.PaperSizeIndex = SxfSheetPaper(Sheet);
     State.NX = State.NY = 0;
     State.S1 = State.S2 = 1;
@@ -31,15 +34,16 @@ class TSheetReader {
     State.Doc.GroupScales[0] = 100;
     PlacementCount = 0;
     GroupCounter = 1;
-    for (const sxf::TFeature& F : Sheet.Features) {
-      if (State.Full()) return;
+    State.Features.Sheet(Index, [this](const sxf::TFeature& F) {
+      if (State.Full()) return false;
       if (const auto* L = std::get_if<sxf::TLocate>(&F)) {
         Place(*L);
-        continue;
+        return true;
       }
       ReadSxfFeature(State, F);
       if (Ctx.OnStatus) Ctx.OnStatus(QStringLiteral("用紙：ﾌｨｰﾁｬ=%1").arg(++Counter));
-    }
+      return true;
+    });
   }
 
  private:
@@ -89,15 +93,13 @@ class TSheetReader {
       ChooseGroup(Rounded);
     }
     const uint8_t Group = State.G;
-    for (const sxf::TCompositeFigure& Figure : State.Drawing.Figures) {
-      if (Figure.Name != L.Name) continue;
-      for (const sxf::TFeature& F : Figure.Features) {
-        State.NX = State.NY = 0;
-        State.S2 = 1;
-        State.G = OwnGroup == OwnSharedFigure ? State.OwnLayerGroup(F, Group) : Group;
-        Replay(F, 1);
-      }
-    }
+    EachFigureNamed(L.Name, [&](const sxf::TFeature& F) {
+      State.NX = State.NY = 0;
+      State.S2 = 1;
+      State.G = OwnGroup == OwnSharedFigure ? State.OwnLayerGroup(F, Group) : Group;
+      Replay(F, 1);
+      return !State.Full();
+    });
     // A placement places its figure only: the sheet's own features that
     // follow stay where and as large as the sheet says.
     State.G = 0;
@@ -139,9 +141,17 @@ class TSheetReader {
     State.S2 *= L.RatioX;
     State.NX += L.X * State.S1;
     State.NY += L.Y * State.S1;
-    for (const sxf::TCompositeFigure& Figure : State.Drawing.Figures) {
-      if (Figure.Name != L.Name) continue;
-      for (const sxf::TFeature& F : Figure.Features) Replay(F, Depth + 1);
+    EachFigureNamed(L.Name, [&](const sxf::TFeature& F) {
+      Replay(F, Depth + 1);
+      return !State.Full();
+    });
+  }
+
+  // Walks the features of every figure of that name.
+  void EachFigureNamed(const std::string& Name, const sxf::TFeatureSource::TVisit& Visit) {
+    const auto& Figures = State.Drawing.Figures;
+    for (std::size_t i = 0; i < Figures.size(); ++i) {
+      if (Figures[i].Name == Name) State.Features.Figure(i, Visit);
     }
   }
 };
@@ -192,12 +202,24 @@ QString PassedOverMessage(const sxf::TDrawing& Drawing) {
 
 }  // namespace
 
-int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const TSxfReadContext& Ctx) {
+namespace {
+
+int64_t CurveFeatures(const sxf::TDrawing& Drawing) {
   int64_t Features = 0;
   for (const auto& C : Drawing.Curves) Features += static_cast<int64_t>(C.Features.size());
-  for (const auto& F : Drawing.Figures) Features += static_cast<int64_t>(F.Features.size());
-  for (const auto& S : Drawing.Sheets) Features += static_cast<int64_t>(S.Features.size());
-  return std::min(Ctx.MaxEntities, 200'000 + 200 * Features);
+  return Features;
+}
+
+}  // namespace
+
+int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const sxf::TFeatureSource& Features,
+                      const TSxfReadContext& Ctx) {
+  const int64_t All = CurveFeatures(Drawing) + Features.FigureFeatures + Features.SheetFeatures;
+  return std::min(Ctx.MaxEntities, 200'000 + 200 * All);
+}
+
+int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const TSxfReadContext& Ctx) {
+  return SxfReadBudget(Drawing, sxf::THeldFeatures(Drawing), Ctx);
 }
 
 uint8_t SxfSheetPaper(const sxf::TSheet& Sheet) {
@@ -213,23 +235,42 @@ uint8_t SxfSheetPaper(const sxf::TSheet& Sheet) {
   return Paper[std::max(Index(Long, L), Index(Short, S))];
 }
 
+bool ReadSxfBytes(std::string_view Data, bool FeatureComments, TMvkWorkData& Doc,
+                  TSxfReadContext& Ctx, QString& Error, uint16_t& Lists) {
+  sxf::TDrawing Drawing;
+  if (FeatureComments) {
+    sxf::TFeatureCommentFile File;
+    if (!File.Read(Data, Drawing, Error)) return false;
+    Lists = ReadSxfDrawing(Drawing, File, Doc, Ctx);
+    return true;
+  }
+  // The STEP form's drawing is small beside its file: it is held whole.
+  if (!sxf::ReadAp202File(Data, Drawing, Error)) return false;
+  Lists = ReadSxfDrawing(Drawing, Doc, Ctx);
+  return true;
+}
+
 uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, TMvkWorkData& Doc, TSxfReadContext& Ctx) {
+  return ReadSxfDrawing(Drawing, sxf::THeldFeatures(Drawing), Doc, Ctx);
+}
+
+uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource& Features,
+                        TMvkWorkData& Doc, TSxfReadContext& Ctx) {
   if (Ctx.OnGaugeMaxValKnow) Ctx.OnGaugeMaxValKnow(100);
   Progress(Ctx, 5);
   Status(Ctx, QStringLiteral("SXFファイルオープン中"));
-  TSxfReadState State(Drawing, Doc);
-  State.Room = SxfReadBudget(Drawing, Ctx);
+  TSxfReadState State(Drawing, Features, Doc);
+  State.Room = SxfReadBudget(Drawing, Features, Ctx);
   ReportTables(Ctx);
-  int64_t Features = 0;
-  for (const auto& C : Drawing.Curves) Features += static_cast<int64_t>(C.Features.size());
-  Status(Ctx, QStringLiteral("複合曲線：ﾌｨｰﾁｬ=%1").arg(Features));
+  int64_t Count = CurveFeatures(Drawing);
+  Status(Ctx, QStringLiteral("複合曲線：ﾌｨｰﾁｬ=%1").arg(Count));
   Progress(Ctx, 24);
-  for (const auto& F : Drawing.Figures) Features += static_cast<int64_t>(F.Features.size());
-  Status(Ctx, QStringLiteral("複合図形：ﾌｨｰﾁｬ=%1").arg(Features));
+  Count += Features.FigureFeatures;
+  Status(Ctx, QStringLiteral("複合図形：ﾌｨｰﾁｬ=%1").arg(Count));
   Progress(Ctx, 80);
 
   TSheetReader Sheets(State, Ctx);
-  for (const sxf::TSheet& Sheet : Drawing.Sheets) Sheets.Sheet(Sheet);
+  for (std::size_t i = 0; i < Drawing.Sheets.size(); ++i) Sheets.Sheet(i);
   // One box for the whole file rather than one per feature.
   if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QStringLiteral("Error_Feature"));
   Ctx.BoundaryTests = State.Tested;

@@ -12,7 +12,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
+#include "files/sxf/SxfFeatureSource.h"
 #include "files/sxf/SxfModel.h"
 
 class TMvkWorkData;
@@ -40,10 +42,24 @@ struct TSxfReadContext {
 // states of the layers used, entities first in their buckets). Returns the
 // lists it put entities into, one bit per list.
 uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, TMvkWorkData& Doc, TSxfReadContext& Ctx);
+// The same with the features of the figures and sheets taken from Features
+// (a file form that left them in the file's bytes).
+uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource& Features,
+                        TMvkWorkData& Doc, TSxfReadContext& Ctx);
+
+// Reads the bytes of a file of either form (.sfc when FeatureComments, else
+// .p21) into Doc as ReadSxfDrawing does; Lists receives the lists used.
+// False, with Error for the user, when the file cannot be read. The
+// features of figures and sheets of a .sfc are parsed from Data as they are
+// placed, so that the drawing is never held whole beside the document.
+bool ReadSxfBytes(std::string_view Data, bool FeatureComments, TMvkWorkData& Doc,
+                  TSxfReadContext& Ctx, QString& Error, uint16_t& Lists);
 
 // What one read of Drawing may make: 200 000 plus 200 per feature of the
 // file, never above Ctx.MaxEntities.
 int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const TSxfReadContext& Ctx);
+int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const sxf::TFeatureSource& Features,
+                      const TSxfReadContext& Ctx);
 
 // The paper (TPaperSize) of a sheet: a standard size (0..4) as it is, in
 // either orientation; a free size by its long and short sides.

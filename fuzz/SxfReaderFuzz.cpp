@@ -2,7 +2,8 @@
 // STEP AP202 reader and the SXF drawing reader; what they accept is
 // written back in the STEP AP202 form, which must read again without a
 // damaged feature, and the drawing made of it as a feature-comment file,
-// which must read again without a refused feature.
+// which must read again without a refused feature. The bytes are also read
+// as the program reads a file, streaming a .sfc's figures and sheets.
 // Nothing may crash, leak, hang, run into undefined behaviour or allocate
 // without bound. tests/fixtures/sxf makes the seed corpus.
 
@@ -45,9 +46,22 @@ bool Read(std::string_view Bytes, sxf::TDrawing& Drawing, TMvkWorkData& Doc) {
   return true;
 }
 
+// The way the program reads a file: a .sfc's figures and sheets parsed
+// again from the bytes each time they are placed.
+void ReadStreamed(std::string_view Bytes) {
+  auto Doc = NewDrawing();
+  TSxfReadContext Ctx;
+  Ctx.Quiet = true;
+  Ctx.MaxEntities = 20000;
+  QString Error;
+  uint16_t Lists = 0;
+  ReadSxfBytes(Bytes, Bytes.find("/*SXF") != std::string_view::npos, *Doc, Ctx, Error, Lists);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  ReadStreamed({reinterpret_cast<const char*>(Data), Size});
   sxf::TDrawing Drawing;
   auto Doc = NewDrawing();
   if (!Read({reinterpret_cast<const char*>(Data), Size}, Drawing, *Doc)) return 0;

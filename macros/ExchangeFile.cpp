@@ -13,6 +13,11 @@
 #include "core/MvkUndoLog.h"
 #include "platform/Cp932.h"
 
+TExchangeLayers::TExchangeLayers() {
+  GroupStates.fill(2);
+  for (auto& Row : LayerStates) Row.fill(2);
+}
+
 namespace {
 
 constexpr double kExchangePi = 3.14159265358979323846;
@@ -143,135 +148,60 @@ void WriteEntities(TExchangeWriter& W, TMvkCanvasModel& Canvas, const TExchangeS
   });
 }
 
-// ---- reading ----
+// A name as sent: up to its first NUL, trimmed.
+QString NameOf(const std::string& Bytes) { return mvk::Cp932ToQString(Bytes.substr(0, Bytes.find('\0'))).trimmed(); }
 
-bool ReadNumbers(const QString& S, std::array<double, 8>& Values, int& Count) {
-  Count = 0;
-  const QStringList Parts = S.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  for (const QString& Part : Parts) {
-    if (Count == 8) break;
-    bool Ok = false;
-    const double V = Part.trimmed().toDouble(&Ok);
-    if (!Ok || !std::isfinite(V) || std::fabs(V) > kMaxExchangeValue) return false;
-    Values[static_cast<std::size_t>(Count++)] = V;
-  }
-  return true;
+// "11" pickable, "01" shown, "00" hidden.
+QString StateCode(uint8_t State) {
+  return State >= 2 ? QStringLiteral("11") : State == 1 ? QStringLiteral("01") : QStringLiteral("00");
 }
 
-bool ReadInt(const QString& S, int Base, int Low, int High, int& Out) {
-  bool Ok = false;
-  const int V = S.trimmed().toInt(&Ok, Base);
-  if (!Ok || V < Low || V > High) return false;
-  Out = V;
-  return true;
-}
-
-TExchangeOp MakeOp(TExchangeOp::TKind Kind, const TExchangeContext& Context) {
-  TExchangeOp Op;
-  Op.Kind = Kind;
-  Op.Context = Context;
-  return Op;
-}
-
-bool IsTextRecord(QChar C) { return QStringLiteral("2hkoprstvz").contains(C); }
-
-class TResultParser {
- public:
-  TResultParser(const TExchangeContext& Start, TExchangeResult& Result) : Context(Start), Result(Result) {}
-
-  // False when the line is malformed; Done once the reading ends.
-  bool Line(const QString& L);
-  bool Done = false;
-
- private:
-  bool Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed = 0);
-  bool TextRecord(const QString& L);
-  TExchangeContext Context;
-  TExchangeResult& Result;
-};
-
-bool TResultParser::Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed) {
-  std::array<double, 8> V{};
-  int Count = 0;
-  if (!ReadNumbers(Numbers, V, Count)) return false;
-  if (Allowed == 0 && Count < Need) return false;
-  if (Allowed != 0 && !((Allowed >> Count) & 1)) return false;
-  TExchangeOp Op;
-  Op.Kind = Kind;
-  Op.Context = Context;
-  Op.Count = Count;
-  for (int i = 0; i < 7 && i < Count; ++i) Op.V[static_cast<std::size_t>(i)] = V[static_cast<std::size_t>(i)];
-  Result.Ops.push_back(std::move(Op));
-  return true;
-}
-
-bool TResultParser::TextRecord(const QString& L) {
-  const int Quote = static_cast<int>(L.indexOf(QLatin1Char('"')));
-  if (Quote < 3) return false;
-  std::array<double, 8> V{};
-  int Count = 0;
-  if (!ReadNumbers(L.mid(3, Quote - 3), V, Count) || Count < 4) return false;
-  TExchangeOp Op;
-  Op.Kind = TExchangeOp::eoText;
-  Op.Context = Context;
-  Op.Count = 4;
-  for (int i = 0; i < 4; ++i) Op.V[static_cast<std::size_t>(i)] = V[static_cast<std::size_t>(i)];
-  Op.Vertical = L.at(1) == QLatin1Char('v');
-  Op.Text = L.mid(Quote + 1);
-  Result.Ops.push_back(std::move(Op));
-  return true;
-}
-
-bool TResultParser::Line(const QString& L) {
-  const QChar C = L.at(0);
-  const QString Two = L.left(2);
-  if (C == QLatin1Char(' ') || C == QLatin1Char('-') || (C.unicode() >= '0' && C.unicode() <= '9')) {
-    return Entity(TExchangeOp::eoLine, L, 4);
-  }
-  if (C == QLatin1Char('#')) {
-    Result.Ops.push_back(MakeOp(TExchangeOp::eoPolylineEnd, Context));
-    return true;
-  }
-  if (Two == QLatin1String("pl")) {
-    Result.Ops.push_back(MakeOp(TExchangeOp::eoPolylineStart, Context));
-    return true;
-  }
-  if (Two == QLatin1String("pt")) return Entity(TExchangeOp::eoDot, L.mid(2), 2);
-  if (Two == QLatin1String("pn")) return ReadInt(L.mid(2), 10, 0, 10, Context.DotColor);
-  // A circle takes 3, 5, 6 or 7 numbers.
-  if (Two == QLatin1String("ci")) return Entity(TExchangeOp::eoArc, L.mid(2), 3, (1 << 3) | (1 << 5) | (1 << 6) | (1 << 7));
-  if (Two == QLatin1String("cn")) return ReadInt(L.mid(2), 10, 1, 10, Context.TextKind);
-  if (C == QLatin1Char('c') && L.size() > 1 && IsTextRecord(L.at(1))) return TextRecord(L);
-  if (Two == QLatin1String("lc")) return ReadInt(L.mid(2), 10, 0, 10, Context.Color);
-  if (Two == QLatin1String("lt")) return ReadInt(L.mid(2), 10, 1, 9, Context.LineType);
-  if (Two == QLatin1String("lg")) return ReadInt(L.mid(2), 16, 0, 15, Context.Group);
-  if (L.startsWith(QLatin1String("lyn"))) {
-    TExchangeOp Op = MakeOp(TExchangeOp::eoLayerName, Context);
-    Op.Text = L.mid(3).trimmed();
-    Result.Ops.push_back(std::move(Op));
-    return true;
-  }
-  if (Two == QLatin1String("ly")) return ReadInt(L.mid(2), 16, 0, 15, Context.Layer);
-  if (Two == QLatin1String("h#")) {
-    TExchangeOp Op = MakeOp(TExchangeOp::eoInfo, Context);
-    Op.Text = L.mid(2);
-    Result.Ops.push_back(std::move(Op));
-    return true;
-  }
-  if (Two == QLatin1String("hd")) {
-    Result.Ops.push_back(MakeOp(TExchangeOp::eoDeleteSelected, Context));
-    return true;
-  }
-  if (Two == QLatin1String("he") || Two == QLatin1String("hq")) {
-    Result.Stopped = true;
-    if (Two == QLatin1String("he")) {
-      Result.StopMessage = QStringLiteral("外部プログラムからのメッセージ\r") + L.mid(2);
-    } else {
-      Result.StopMessage = QStringLiteral("外部プログラム未実行");
+void WriteLayerList(TExchangeWriter& W, const TExchangeLayers& Layers) {
+  W.Line(QStringLiteral("#"));
+  for (int G = 0; G < 16; ++G) {
+    const auto g = static_cast<std::size_t>(G);
+    W.Line(QStringLiteral("lg") + HexDigit(G) + QLatin1Char(' ') + StateCode(Layers.GroupStates[g]));
+    const QString GroupName = NameOf(Layers.GroupNames[g]);
+    if (!GroupName.isEmpty()) W.Line(QStringLiteral("lgn") + GroupName);
+    for (int L = 0; L < 16; ++L) {
+      const auto l = static_cast<std::size_t>(L);
+      W.Line(QStringLiteral("ly") + HexDigit(L) + QLatin1Char(' ') + StateCode(Layers.LayerStates[g][l]));
+      const QString LayerName = NameOf(Layers.LayerNames[g][l]);
+      if (!LayerName.isEmpty()) W.Line(QStringLiteral("lyn") + LayerName);
     }
-    Done = true;
   }
-  return true;
+}
+
+void WriteLayerTable(TExchangeWriter& W, const TExchangeLayers& Layers, int CurGroup) {
+  W.Line(QStringLiteral("#"));
+  for (int G = 0; G < 16; ++G) {
+    const auto g = static_cast<std::size_t>(G);
+    QString L = QStringLiteral("LAYNAM_") + HexDigit(G) + QLatin1Char('=') + NameOf(Layers.GroupNames[g]);
+    for (const std::string& Name : Layers.LayerNames[g]) L += QLatin1Char(',') + NameOf(Name);
+    W.Line(L);
+  }
+  W.Line(QStringLiteral("#"));
+  for (int G = 0; G < 16; ++G) {
+    const auto g = static_cast<std::size_t>(G);
+    const uint8_t State = Layers.GroupStates[g];
+    QString L = QStringLiteral("LAYCND_") + HexDigit(G) + QStringLiteral("= ");
+    if (G == CurGroup) {
+      L += QStringLiteral(",100 ");
+    } else {
+      L += State >= 2 ? QStringLiteral(", 02 ") : State == 1 ? QStringLiteral(", 01 ") : QStringLiteral(", 00 ");
+    }
+    for (int Layer = 0; Layer < 16; ++Layer) {
+      const uint8_t LayerState = Layers.LayerStates[g][static_cast<std::size_t>(Layer)];
+      if (Layer == (Layers.WriteLayers[g] & 15)) {
+        L += QStringLiteral(",100");
+      } else {
+        L += LayerState >= 2   ? QStringLiteral(", 02")
+             : LayerState == 1 ? QStringLiteral(", 01")
+                               : QStringLiteral(", 00");
+      }
+    }
+    W.Line(L);
+  }
 }
 
 }  // namespace
@@ -288,17 +218,19 @@ QString ExchangeNumber(double V) {
 }
 
 QByteArray ExchangeFileText(TMvkCanvasModel& Canvas, const TExchangeSettings& Settings, TFPoint Origin,
-                            const std::vector<TExchangePoint>& Points) {
+                            const std::vector<TExchangePoint>& Points, TLayerSection Section) {
   TExchangeWriter W(Settings, Origin);
   WriteHeader(W, Canvas, Settings, Points);
   WriteEntities(W, Canvas, Settings);
+  if (Section == TLayerSection::List) WriteLayerList(W, Settings.Layers);
+  if (Section == TLayerSection::Table) WriteLayerTable(W, Settings.Layers, Canvas.CurGroup);
   return W.Out;
 }
 
 bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExchangeSettings& Settings,
-                       TFPoint Origin, const std::vector<TExchangePoint>& Points, bool /*LayerNames*/,
+                       TFPoint Origin, const std::vector<TExchangePoint>& Points, TLayerSection Section,
                        QString& Error) {
-  const QByteArray Text = ExchangeFileText(Canvas, Settings, Origin, Points);
+  const QByteArray Text = ExchangeFileText(Canvas, Settings, Origin, Points, Section);
   QFile File(Path);
   // Written whole and read back to its size: a full disk or a file the
   // program may not write would hand the outside program a stale file.
@@ -308,39 +240,6 @@ bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExch
   if (!Written || QFile(Path).size() != Text.size()) {
     Error = QStringLiteral("外部変形の受け渡しファイルが書き込めません\n%1").arg(Path);
     return false;
-  }
-  return true;
-}
-
-bool ParseExchangeResult(const QByteArray& Bytes, const TExchangeContext& Start, TExchangeResult& Result,
-                         QString& Error) {
-  Result = TExchangeResult{};
-  if (Bytes.size() > kMaxExchangeBytes) {
-    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます");
-    return false;
-  }
-  TResultParser Parser(Start, Result);
-  qsizetype From = 0;
-  int Number = 0;
-  while (From < Bytes.size() && !Parser.Done) {
-    qsizetype End = Bytes.indexOf('\n', From);
-    if (End < 0) End = Bytes.size();
-    QByteArray Raw = Bytes.mid(From, End - From);
-    From = End + 1;
-    ++Number;
-    if (Raw.endsWith('\r')) Raw.chop(1);
-    if (Raw.size() > kMaxExchangeLineBytes) {
-      Error = QStringLiteral("外部変形の結果ファイルの %1 行目が長すぎます").arg(Number);
-      Result = TExchangeResult{};
-      return false;
-    }
-    const QString L = mvk::Cp932ToQString(Raw.toStdString());
-    if (L.trimmed().isEmpty()) continue;
-    if (!Parser.Line(L)) {
-      Error = QStringLiteral("外部変形の結果ファイルの %1 行目が読めません\n%2").arg(Number).arg(L.left(80));
-      Result = TExchangeResult{};
-      return false;
-    }
   }
   return true;
 }
@@ -375,10 +274,24 @@ void DeleteSelected(TMvkCanvasModel& Canvas, int (&Counts)[10]) {
   }
 }
 
+// The parser checked the group and layer; the name is cut to what a layer
+// name holds, never inside a double-byte character. Before is the name the
+// drawing had when the exchange began, so that giving the renames back in
+// reverse order restores it even for a layer renamed twice.
+void Rename(const TExchangeSettings& S, const TExchangeOp& Op, std::vector<TLayerRename>* Renames) {
+  if (!S.SetLayerName) return;
+  const int G = Op.Context.Group & 15;
+  const int L = Op.Context.Layer & 15;
+  TLayerRename Change{G, L, S.Layers.LayerNames[static_cast<std::size_t>(G)][static_cast<std::size_t>(L)],
+                      mvk::Cp932Truncate(mvk::QStringToCp932(Op.Text), kExchangeLayerNameBytes)};
+  S.SetLayerName(G, L, Change.After);
+  if (Renames != nullptr) Renames->push_back(std::move(Change));
+}
+
 }  // namespace
 
 void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result, const TExchangeSettings& S,
-                         TFPoint Origin, int (&Counts)[10]) {
+                         TFPoint Origin, int (&Counts)[10], std::vector<TLayerRename>* Renames) {
   std::unique_ptr<TMvkCurve> Open;
   auto CloseOpen = [&] {
     if (!Open) return;
@@ -442,8 +355,8 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
         break;
       }
       case TExchangeOp::eoDeleteSelected: DeleteSelected(Canvas, Counts); break;
-      case TExchangeOp::eoInfo:
-      case TExchangeOp::eoLayerName: break;
+      case TExchangeOp::eoLayerName: Rename(S, Op, Renames); break;
+      case TExchangeOp::eoInfo: break;
     }
   }
   CloseOpen();

@@ -2,7 +2,7 @@
 // The exchange file "Jwc_TEMP.txt" of an external transform: what the
 // drawing sends (settings, reference points, the target entities) and what
 // the outside program sends back (new entities, context switches, a
-// deletion of the selection, messages).
+// deletion of the selection, messages), and the layer names both ways.
 //
 // The result is outside input: it is read whole into a list of operations
 // first, every number checked (finite, within range) and every record
@@ -13,17 +13,42 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/MvkCanvasModel.h"
 #include "core/MvkTypes.h"
+#include "macros/ExchangeParse.h"
 
 inline const QString kExchangeFileName = QStringLiteral("Jwc_TEMP.txt");
-// The largest result read back, and the longest record.
-inline constexpr qint64 kMaxExchangeBytes = 64LL << 20;
-inline constexpr int kMaxExchangeLineBytes = 4096;
-// The largest real coordinate or length a result may carry.
-inline constexpr double kMaxExchangeValue = 1.0e9;
+
+// The layer-name section a batch file asks for: its "gn" line the list
+// form, its "gf" line the table form (the last such line counts).
+enum class TLayerSection { None, List, Table };
+
+// The groups and layers as the group dialog and the layer panel show them.
+struct TExchangeLayers {
+  TExchangeLayers();
+  std::array<std::string, 16> GroupNames;  // CP932
+  // 0 hidden, 1 shown, 2 pickable, 3 the write group.
+  std::array<uint8_t, 16> GroupStates{};
+  std::array<uint8_t, 16> WriteLayers{};
+  // [group][layer]: CP932 names; 0 hidden, 1 shown, 2 pickable.
+  std::array<std::array<std::string, 16>, 16> LayerNames;
+  std::array<std::array<uint8_t, 16>, 16> LayerStates{};
+};
+
+// A layer a result renamed, with its name before (so that it can be given
+// back) and after.
+struct TLayerRename {
+  int Group = 0;
+  int Layer = 0;
+  std::string Before;
+  std::string After;
+};
+
+// The longest layer name, in bytes.
+inline constexpr std::size_t kExchangeLayerNameBytes = 8;
 
 // What the drawing tells the outside program besides the entities.
 struct TExchangeSettings {
@@ -37,6 +62,10 @@ struct TExchangeSettings {
   bool AllGroups = false;
   std::function<bool(int Group, int Layer)> Pickable;
   std::function<bool(int Group)> GroupPickable;
+  // Sent in the layer-name section; a result's "lyn" records rename
+  // through SetLayerName (none: they are read and left).
+  TExchangeLayers Layers;
+  std::function<void(int Group, int Layer, const std::string& Name)> SetLayerName;
 };
 
 // One reference point as it is sent: Number is that of its "hp" record,
@@ -46,51 +75,20 @@ struct TExchangePoint {
   int Kind = 0;
 };
 
-// The write context of the result: where new entities go and how they look.
-struct TExchangeContext {
-  int Group = 0;
-  int Layer = 0;
-  int Color = 1;
-  int LineType = 1;
-  int DotColor = 1;
-  int TextKind = 1;
-};
-
-struct TExchangeOp {
-  enum TKind { eoLine, eoPolylineStart, eoPolylineEnd, eoDot, eoArc, eoText, eoDeleteSelected, eoInfo, eoLayerName };
-  TKind Kind = eoLine;
-  TExchangeContext Context;
-  std::array<double, 7> V{};  // real coordinates and lengths, degrees
-  int Count = 0;
-  bool Vertical = false;
-  QString Text;
-};
-
-struct TExchangeResult {
-  std::vector<TExchangeOp> Ops;
-  // An "he" or "hq" record ended the reading; Message says which.
-  bool Stopped = false;
-  QString StopMessage;
-  QString StopCaption;
-};
-
 // Writes the exchange file. Origin is the origin reference point (0, 0 when
 // none). False with Error when the file was not written whole.
 bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExchangeSettings& Settings,
-                       TFPoint Origin, const std::vector<TExchangePoint>& Points, bool LayerNames,
+                       TFPoint Origin, const std::vector<TExchangePoint>& Points, TLayerSection Section,
                        QString& Error);
 // The file's text as written (CP932 bytes with CR LF).
 QByteArray ExchangeFileText(TMvkCanvasModel& Canvas, const TExchangeSettings& Settings, TFPoint Origin,
-                            const std::vector<TExchangePoint>& Points);
+                            const std::vector<TExchangePoint>& Points,
+                            TLayerSection Section = TLayerSection::None);
 // "%.7e" in the exponent form of the exchange file (1.0000000E+001).
 QString ExchangeNumber(double V);
 
-// Reads a result. False with Error (naming the line) when a record is
-// malformed; Result is then empty.
-bool ParseExchangeResult(const QByteArray& Bytes, const TExchangeContext& Start, TExchangeResult& Result,
-                         QString& Error);
-
 // Adds the result's entities to the drawing, each logged as added, and
 // carries out its deletions; Counts receives the change per list kind.
+// Layers it renames are appended to Renames when given.
 void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result, const TExchangeSettings& Settings,
-                         TFPoint Origin, int (&Counts)[10]);
+                         TFPoint Origin, int (&Counts)[10], std::vector<TLayerRename>* Renames = nullptr);

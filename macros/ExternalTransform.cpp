@@ -34,6 +34,7 @@ void TExternalTransform::Reset(const TBatchDefinition& NewDef) {
   RefPointKinds.fill(0);
   for (QString& A : OptionAnswers) A.clear();
   OptionCount = 0;
+  LayerRenames.clear();
 }
 
 int TExternalTransform::PointLineCount() const {
@@ -145,6 +146,15 @@ QStringList TExternalTransform::ArgumentsOf(const QString& Parameters) {
   return Parameters.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+TLayerSection TExternalTransform::LayerSection() const {
+  TLayerSection Section = TLayerSection::None;
+  for (const QString& L : Def.MacroLines) {
+    if (L.startsWith(QLatin1String("gn"))) Section = TLayerSection::List;
+    if (L.startsWith(QLatin1String("gf"))) Section = TLayerSection::Table;
+  }
+  return Section;
+}
+
 TFPoint TExternalTransform::Origin() const {
   if (OriginPoint >= 1 && OriginPoint <= static_cast<int>(RefPoints.size())) {
     return RefPoints[static_cast<std::size_t>(OriginPoint - 1)];
@@ -186,6 +196,7 @@ bool TExternalTransform::StartProgram(const QString& Parameters, QString& Error)
 TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchangeSettings& Settings,
                                          int (&Counts)[10]) {
   for (int& C : Counts) C = 0;
+  LayerRenames.clear();
   QString Parameters;
   if (!AskOptions(Parameters)) {
     // Back to the last point prompt.
@@ -194,7 +205,7 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
   }
   const QString Exchange = QDir(Def.BatchFolder).filePath(kExchangeFileName);
   QString Error;
-  if (!WriteExchangeFile(Exchange, Canvas, Settings, Origin(), SentPoints(), false, Error)) {
+  if (!WriteExchangeFile(Exchange, Canvas, Settings, Origin(), SentPoints(), LayerSection(), Error)) {
     Warn(Error);
     return TExchangeOutcome::Ended;
   }
@@ -231,7 +242,7 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
     mvk::Beep();
     mvk::ShowInformation(Op.Text);
   }
-  ApplyExchangeResult(Canvas, Result, Settings, Origin(), Counts);
+  ApplyExchangeResult(Canvas, Result, Settings, Origin(), Counts, &LayerRenames);
   QFile::remove(Exchange);
   return TExchangeOutcome::Done;
 }

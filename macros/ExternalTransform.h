@@ -43,6 +43,8 @@ class TExternalTransform {
   int OptionCount = 0;
   // How long the outside program may run (ms); -1 waits as long as it runs.
   int ProgramTimeout = -1;
+  // The layers the last exchange renamed, in order, with their old names.
+  std::vector<TLayerRename> LayerRenames;
 
   void Reset(const TBatchDefinition& NewDef);
   int PointLineCount() const;
@@ -56,6 +58,8 @@ class TExternalTransform {
   bool AskOptions(QString& Parameters);
   // The command line's words after the program.
   static QStringList ArgumentsOf(const QString& Parameters);
+  // The layer-name section the batch file asks for.
+  TLayerSection LayerSection() const;
 
   // Steps 2 to 7 once every point is known. Counts receives the change per
   // list kind; the caller closes the undo step when Done.

@@ -1,57 +1,27 @@
 #include "macros/MacroInterpreter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "core/MvkArc.h"
-#include "core/MvkDot.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
+#include "macros/MacroRunner.h"
+#include "platform/CanvasTypes.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
 namespace {
 
-constexpr double kMacroPi = 3.14159265358979323846;
+constexpr double kRunPi = 3.14159265358979323846;
 constexpr int kDrawPreview = 1;  // dmXorPreview
 constexpr int kDrawCommit = 3;   // dmCommit
 
-double Angle(TFPoint A, TFPoint B) {
-  return std::atan2(static_cast<double>(B.Y) - A.Y, static_cast<double>(B.X) - A.X);
-}
-
-TFPoint EndOf(const TMvkLine& L) {
-  TFPoint E;
-  L.GetEndPos(E);
-  return E;
-}
-
-// Left of A->B is positive.
-double Side(TFPoint A, TFPoint B, TFPoint P) {
-  return (static_cast<double>(B.X) - A.X) * (static_cast<double>(P.Y) - A.Y) -
-         (static_cast<double>(B.Y) - A.Y) * (static_cast<double>(P.X) - A.X);
-}
-
-TFPoint Foot(TFPoint A, TFPoint B, TFPoint P) {
-  const double DX = static_cast<double>(B.X) - A.X;
-  const double DY = static_cast<double>(B.Y) - A.Y;
-  const double L2 = DX * DX + DY * DY;
-  if (L2 == 0) return A;
-  const double T = ((static_cast<double>(P.X) - A.X) * DX + (static_cast<double>(P.Y) - A.Y) * DY) / L2;
-  return TFPoint{static_cast<float>(A.X + T * DX), static_cast<float>(A.Y + T * DY)};
-}
-
-bool Meet(TFPoint A1, TFPoint A2, TFPoint B1, TFPoint B2, TFPoint& X) {
-  const double D1X = static_cast<double>(A2.X) - A1.X, D1Y = static_cast<double>(A2.Y) - A1.Y;
-  const double D2X = static_cast<double>(B2.X) - B1.X, D2Y = static_cast<double>(B2.Y) - B1.Y;
-  const double Den = D1X * D2Y - D1Y * D2X;
-  if (std::fabs(Den) < 1e-12) return false;
-  const double T = ((static_cast<double>(B1.X) - A1.X) * D2Y - (static_cast<double>(B1.Y) - A1.Y) * D2X) / Den;
-  X = TFPoint{static_cast<float>(A1.X + T * D1X), static_cast<float>(A1.Y + T * D1Y)};
-  return true;
-}
+double Radians(double Degrees) { return Degrees * kRunPi / 180; }
 
 const char* BadModeMessage(int Code) {
   switch (Code) {
@@ -76,43 +46,41 @@ uint8_t StyleFlags(int Code) {
   }
 }
 
-class TMacroRunner {
- public:
-  TMacroRunner(TMvkCanvasModel& Canvas, const TMacroSymbol& Symbol, TMacroRun& Run, TFPoint P, int Mode)
-      : Canvas(Canvas), Symbol(Symbol), Run(Run), Cursor(P), B(P), Mode(Mode) {}
-  bool Go();
+// The end of L farther from P.
+TFPoint FarEnd(const TMvkLine& L, TFPoint P) {
+  const TFPoint S = L.GetPos(), E = L.GetEndPos();
+  return FPointDistance(S, P) > FPointDistance(E, P) ? S : E;
+}
 
- private:
-  // The frame's base angles (mathematical radians) of line 1 and 2.
-  bool Select(int Index, int SelectMode);
-  TFPoint Plain(double X, double Y) const {
-    return TFPoint{static_cast<float>(B.X + X * Run.Scale.X * J), static_cast<float>(B.Y + Y * Run.Scale.Y * J)};
-  }
-  TFPoint Frame(double X, double Y) const {
-    const double LX = X * Run.Scale.X * J, LY = Y * Run.Scale.Y * J;
-    const double C = std::cos(T), S = std::sin(T);
-    return TFPoint{static_cast<float>(B.X + LX * C - LY * S), static_cast<float>(B.Y + LX * S + LY * C)};
-  }
-  TFPoint At(int Tens, double X, double Y) const { return Tens == 0 ? Plain(X, Y) : Frame(X, Y); }
-  TMvkLine* RefLine(int Tens) const { return Tens == 2 ? Run.Line2 : Tens == 1 ? Run.Line1 : nullptr; }
-  uint8_t ColourOf(double V, int Tens) const;
-  uint8_t LineTypeOf(double V, int Tens) const;
-  uint8_t LayerOf(double V, int Tens) const;
-  void Put(std::unique_ptr<TMvkData> Data, int Kind);
-  bool Instruction(int Code, int Assign, const QString& Next);
+}  // namespace
 
-  TMvkCanvasModel& Canvas;
-  const TMacroSymbol& Symbol;
-  TMacroRun& Run;
-  TFPoint Cursor;
-  TFPoint B;
-  int Mode;
-  double J = 1;
-  double F = 0, G = 0, T = 0;
-  bool Flipped = false;
-  bool Delete1 = false, Delete2 = false;
-  double V[11] = {};
-};
+TFPoint TMacroRunner::Plain(double X, double Y) const {
+  return TFPoint{static_cast<float>(B.X + X * Run.Scale.X * J), static_cast<float>(B.Y + Y * Run.Scale.Y * J)};
+}
+
+TFPoint TMacroRunner::Frame(double X, double Y) const {
+  const double LX = X * Run.Scale.X * J, LY = Y * Run.Scale.Y * J;
+  const double C = std::cos(T), S = std::sin(T);
+  return TFPoint{static_cast<float>(B.X + LX * C - LY * S), static_cast<float>(B.Y + LX * S + LY * C)};
+}
+
+double TMacroRunner::LengthOf(double X, double Y) const {
+  return std::hypot(X * Run.Scale.X, Y * Run.Scale.Y) * J;
+}
+
+TFPoint TMacroRunner::Toward(TFPoint Z, double L) const {
+  TFPoint Q = Z;
+  PointTowards(B, Q, L);
+  return Q;
+}
+
+TMvkLine* TMacroRunner::RefLine(int Tens) const {
+  return Tens == 2 ? Run.Line2 : Tens == 1 ? Run.Line1 : nullptr;
+}
+
+bool TMacroRunner::RightOfLine1() const {
+  return Run.Line1 != nullptr && VertexAngle(Run.Line1->GetPos(), Run.Line1->GetEndPos(), Cursor, 2) > 0;
+}
 
 uint8_t TMacroRunner::ColourOf(double Value, int Tens) const {
   const int C = static_cast<int>(std::lround(Value));
@@ -136,6 +104,12 @@ uint8_t TMacroRunner::LayerOf(double Value, int Tens) const {
 
 void TMacroRunner::Put(std::unique_ptr<TMvkData> Data, int Kind) {
   if (Mode != 2) {
+    if (TealPreview) {
+      // A held entity keeps the pen colour in XOR; the pen stays teal after
+      // it, so that drawing the same preview again takes it off.
+      Data->SetState(stSelected);
+      Canvas.Canvas.Pen.Color = clTeal;
+    }
     Canvas.DrawData(*Data, kDrawPreview);
     if (Run.Drawn != nullptr) Run.Drawn->push_back(std::move(Data));
     return;
@@ -148,40 +122,17 @@ void TMacroRunner::Put(std::unique_ptr<TMvkData> Data, int Kind) {
   ++Run.Counts[Kind];
 }
 
-bool TMacroRunner::Select(int Index, int SelectMode) {
-  if (Index == 1) {
-    if (Run.Line1 == nullptr) return true;
-    const TFPoint S = Run.Line1->GetPos(), E = EndOf(*Run.Line1);
-    B = Foot(S, E, B);
-    F = Angle(S, E);
-    if (Symbol.SelectCount < 2 && Side(S, E, Cursor) < 0) {
-      F += kMacroPi;
-      Flipped = true;
-    }
-    if (SelectMode == 9) Delete1 = true;
-    return true;
-  }
-  if (Run.Line1 == nullptr || Run.Line2 == nullptr) return true;
-  if (SelectMode == 9) Delete2 = true;
-  TFPoint X;
-  if (!Meet(Run.Line1->GetPos(), EndOf(*Run.Line1), Run.Line2->GetPos(), EndOf(*Run.Line2), X)) return false;
-  B = X;
-  // Each frame runs from the corner toward the picked side of its line.
-  auto Toward = [&](const TMvkLine& L, TFPoint Pick) {
-    const TFPoint S = L.GetPos(), E = EndOf(L);
-    const double DS = std::hypot(S.X - Pick.X, S.Y - Pick.Y), DE = std::hypot(E.X - Pick.X, E.Y - Pick.Y);
-    return Angle(B, DS < DE ? S : E);
-  };
-  F = Toward(*Run.Line1, Run.Pick1);
-  G = Toward(*Run.Line2, Run.Pick2);
-  return true;
+bool TMacroRunner::BadAssignMode(int Code, int Assign) const {
+  if (Assign == 99) return false;
+  if (Code == 3 && Assign == 30) return Symbol.SelectCount < 2;
+  const bool Checked = Code == 2 || Code == 3 || Code == 4 || Code == 5 || Code == 6 || Code == 9;
+  return Checked && Assign / 10 > Symbol.SelectCount;
 }
 
 bool TMacroRunner::Instruction(int Code, int Assign, const QString& Next) {
   const int Tens = Assign / 10;
   const int Units = Assign % 10;
-  if (Assign != 99 && Code >= 2 && Code <= 9 && Code != 7 && Code != 8 &&
-      (Tens > Symbol.SelectCount || (Code == 3 && Assign == 30 && Symbol.SelectCount < 2))) {
+  if (BadAssignMode(Code, Assign)) {
     if (!Run.Quiet) {
       mvk::Beep();
       mvk::ShowMessage(QString::fromUtf8(BadModeMessage(Code == 6 ? 2 : Code)));
@@ -190,80 +141,79 @@ bool TMacroRunner::Instruction(int Code, int Assign, const QString& Next) {
   }
   if (Tens == 1) T = F;
   if (Tens == 2) T = G;
-  const uint8_t Group = Canvas.CurGroup;
   switch (Code) {
-    case 2: {
-      TFPoint P1, P2;
-      if (Units == 0) {
-        P1 = At(Tens, V[2], V[3]);
-        P2 = At(Tens, V[4], V[5]);
-      } else if (Units == 3 && RefLine(Tens) != nullptr) {
-        P1 = RefLine(Tens)->GetPos();
-        P2 = EndOf(*RefLine(Tens));
-      } else {
-        return true;
-      }
-      Put(std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(V[7], Tens), ColourOf(V[6], Tens), stNormal,
-                                     LayerOf(V[8], Tens), Group),
-          lkLines);
-      return true;
-    }
-    case 3: {
-      if (Units != 0 || Tens > 2) return true;
-      const double Turn = (Tens == 0 ? 0 : T) + (Flipped ? 0 : 0);
-      const double Start = V[5] * kMacroPi / 180 + Turn, End = V[6] * kMacroPi / 180 + Turn;
-      const double Flat = V[7] > 0 ? V[7] : 1;
-      auto Norm = [](double A) { return std::fmod(std::fmod(A, 2 * kMacroPi) + 2 * kMacroPi, 2 * kMacroPi); };
-      Put(std::make_unique<TMvkArc>(At(Tens, V[2], V[3]), 0, 0.0f, static_cast<float>(Norm(End)),
-                                    static_cast<float>(Norm(Start)), static_cast<float>(Flat),
-                                    static_cast<float>(V[4] * Run.Scale.X * J), LineTypeOf(V[9], Tens),
-                                    ColourOf(V[8], Tens), stNormal, LayerOf(V[10], Tens), Group),
-          lkArcs);
-      return true;
-    }
-    case 4: {
-      if (Units != 0) return true;
-      const int C = static_cast<int>(std::lround(V[4]));
-      Put(std::make_unique<TMvkDot>(At(Tens, V[2], V[3]), 0, static_cast<uint8_t>(C >= 1 && C <= 6 ? C : Canvas.CurDotColor),
-                                    stNormal, LayerOf(V[5], Tens), Group),
-          lkDots);
-      return true;
-    }
+    case 2: Line(Tens, Units); return true;
+    case 3: Arc(Tens, Units); return true;
+    case 4: Dot(Tens, Units); return true;
     case 5:
-    case 6: {
-      if (Units != 0) return true;
-      const int Style = static_cast<int>(std::lround(V[5]));
-      double A = V[4] * kMacroPi / 180 + (Tens == 0 ? 0 : T);
-      if (Flipped && Tens != 0) A += kMacroPi;
-      const TFPoint P = Code == 6 ? Frame(V[2], V[3]) : At(Tens, V[2], V[3]);
-      auto Text = std::make_unique<TMvkText>(P, 0, static_cast<uint8_t>(std::lround(V[6]) == 1 ? TMvkText::VerticalFlag : 0),
-                                             mvk::QStringToCp932(Next), static_cast<float>(A), P, stNormal,
-                                             LayerOf(V[10], Tens), Group);
-      const int Size = static_cast<int>(std::lround(V[8] * 10));
-      const int Spacing = static_cast<int>(std::lround(V[9] * 10));
-      Text->Color = static_cast<uint8_t>(std::clamp<long>(std::lround(V[7]), 1, 9));
-      Text->CharHeight = Size;
-      Text->CharWidth = Size;
-      Text->CharSpacing = Spacing;
-      Text->SetFontName(mvk::QStringToCp932(QStringLiteral("ＭＳ ゴシック")));
-      Text->SetFontStyle(StyleFlags(Style));
-      Text->SetAnchor(static_cast<uint8_t>(Style % 10), Size, Spacing, Size);
-      if (Code == 6 && Mode == 2) {
-        // Typed by the user after the run; what is offered is a default.
-        Text->SetSubKind(3);
-        Run.AskedTexts.push_back(std::move(Text));
-        return true;
-      }
-      Put(std::move(Text), lkTexts);
+    case 6: Text(Code, Tens, Units, Next); return true;
+    case 7:
+      // The corner changes the reference lines themselves: only for real.
+      if (Mode == 2 && Symbol.SelectCount == 2 && Run.Line1 != nullptr && Run.Line2 != nullptr) Corner(Assign);
       return true;
-    }
     case 8:
       if (Mode != 2) return true;
       if (Assign != 22) return false;
       Run.Calls.push_back({V[2], V[3]});
       return true;
+    case 9:
+      if (Mode == 2) LineCut(Tens, Units);
+      return true;
     default: return true;
   }
+}
+
+void TMacroRunner::Arc(int Tens, int Units) {
+  if (Units != 0 || Tens < 0 || Tens > 3) return;
+  double Start = Radians(V[5]) + D, End = Radians(V[6]) + D;
+  TFPoint Centre = Tens == 1 || Tens == 2 ? Frame(V[2], V[3]) : Plain(V[2], V[3]);
+  if (Tens == 1 || Tens == 2) {
+    if (RefLine(Tens) == nullptr) return;
+    Start += RefLine(Tens)->GetAngle();
+    End += RefLine(Tens)->GetAngle();
+  } else if (Tens == 3) {
+    // From the far part of line 1 round to the far part of line 2.
+    if (Run.Line1 == nullptr || Run.Line2 == nullptr) return;
+    Start = FPointAngle(B, FarEnd(*Run.Line1, B), 2);
+    End = FPointAngle(B, FarEnd(*Run.Line2, B), 2);
+  }
+  const double Flat = V[7] > 0 ? V[7] : 1;
+  Put(std::make_unique<TMvkArc>(Centre, 0, 0.0f, FoldAngle(End), FoldAngle(Start), static_cast<float>(Flat),
+                                static_cast<float>(V[4] * Run.Scale.X * J), LineTypeOf(V[9], Tens),
+                                ColourOf(V[8], Tens), stNormal, LayerOf(V[10], Tens), Canvas.CurGroup),
+      lkArcs);
+}
+
+void TMacroRunner::Text(int Code, int Tens, int Units, const QString& Next) {
+  // An asked text is always asked for, wherever its mode puts it; its
+  // preview (and a plain text) only in the modes that place one.
+  const bool Asked = Code == 6 && Mode == 2;
+  if (!Asked && (Units != 0 || Tens > 2 || Tens < 0)) return;
+  const int Assign = Tens * 10 + Units;
+  const int Style = static_cast<int>(std::lround(V[5]));
+  double A = Radians(V[4]);
+  if (RefLine(Tens) != nullptr) A += RefLine(Tens)->GetAngle();
+  if (Flipped && Assign != 0) A += kRunPi;
+  const TFPoint P = Code == 6 ? Frame(V[2], V[3]) : At(Tens, V[2], V[3]);
+  const auto Vertical = static_cast<uint8_t>(std::lround(V[6]) == 1 ? TMvkText::VerticalFlag : 0);
+  auto Made = std::make_unique<TMvkText>(P, 0, Vertical, mvk::QStringToCp932(Next), static_cast<float>(A), P,
+                                         stNormal, LayerOf(V[10], Tens), Canvas.CurGroup);
+  const int Size = static_cast<int>(std::lround(V[8] * 10));
+  const int Spacing = static_cast<int>(std::lround(V[9] * 10));
+  Made->Color = static_cast<uint8_t>(std::clamp<long>(std::lround(V[7]), 1, 9));
+  Made->CharHeight = Size;
+  Made->CharWidth = Size;
+  Made->CharSpacing = Spacing;
+  Made->SetFontName(mvk::QStringToCp932(QStringLiteral("ＭＳ ゴシック")));
+  Made->SetFontStyle(StyleFlags(Style));
+  Made->SetAnchor(static_cast<uint8_t>(Style % 10), Size, Spacing, Size);
+  if (Asked) {
+    // Typed by the user after the run; what is offered is a default.
+    Made->SetSubKind(3);
+    Run.AskedTexts.push_back(std::move(Made));
+    return;
+  }
+  Put(std::move(Made), lkTexts);
 }
 
 bool TMacroRunner::Go() {
@@ -274,33 +224,25 @@ bool TMacroRunner::Go() {
   if (Count == 0) return false;
   ParseMacroValues(Symbol.Lines[0], V);
   J = std::lround(V[3]) == 1 ? static_cast<double>(Run.InvScale) : 1.0;
-  int Selects = 0;
   for (int i = 1; i < Count; ++i) {
     for (double& X : V) X = std::isfinite(X) ? X : 0;
-    if (ParseMacroValues(Symbol.Lines[i], V) == 0) continue;
+    Numbers = ParseMacroValues(Symbol.Lines[i], V);
+    if (Numbers == 0) continue;
     const int Code = static_cast<int>(std::lround(V[0]));
     const int Assign = static_cast<int>(std::lround(V[1]));
     const bool HasString = Code == 5 || Code == 6;
     const QString Next = HasString && i + 1 < Count ? Symbol.Lines[i + 1] : QString();
+    const int Index = i;
     if (HasString) ++i;
     if (Code == 1) {
-      if (!Select(++Selects == 1 ? 1 : 2, Assign)) return false;
+      if (!Select(Index == 1 ? 1 : 2, Assign)) return false;
       continue;
     }
     if (!Instruction(Code, Assign, Next)) return false;
   }
-  if (Mode == 2) {
-    for (auto [Line, Delete] : {std::pair{Run.Line1, Delete1}, std::pair{Run.Line2, Delete2}}) {
-      if (Line == nullptr || !Delete) continue;
-      Canvas.DrawData(*Line, 4);
-      Canvas.LogChange(Line, ckDeleted, lkLines);
-      --Run.Counts[lkLines];
-    }
-  }
+  if (Mode == 2) EndOfRun();
   return true;
 }
-
-}  // namespace
 
 int ParseMacroValues(const QString& Line, double (&Values)[11]) {
   const QStringList Parts = Line.split(QLatin1Char(','));

@@ -9,13 +9,15 @@
 // string line. Line 0 is the header: its value 3 = 1 makes lengths real
 // lengths.
 //
-// Modes: 0 starts a placement, 1 draws the preview in XOR (twice removes
+// Modes: 0 starts a placement (hides the reference lines the symbol cuts or
+// deletes, then draws the preview), 1 draws the preview in XOR (twice removes
 // it), 2 commits the symbol into the drawing (the caller closes the undo
 // step). What a committed symbol still asks for (shapes to place, texts to
 // type) is handed back in the run.
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,9 @@ struct TMacroRun {
   TFPoint Pick2;
   TFPoint Scale{1, 1};
   Extended InvScale = 1;
+  // Whether a line of (group, layer) may be cut by a line-cut instruction;
+  // unset: every layer.
+  std::function<bool(int Group, int Layer)> Pickable;
   // A preview run (drawn at every mouse move) stops quietly on a wrong
   // assignment mode: the start of the placement has said so once.
   bool Quiet = false;

@@ -69,6 +69,7 @@ void TMainFormCommandHost::CloseCommandWindows() {
   Form.Services().Survey->FreeResultTable();
   // Readings of a digitizer left running would go on making points.
   Form.Services().Digitizer->Close();
+  Form.Services().Shadow->CommandEnded();
   Form.CounterMessages = {};
   Form.ShowCounterMessages();
 }

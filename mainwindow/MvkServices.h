@@ -283,6 +283,9 @@ class TShadowService {
   // In the height step: whether every point has its height.
   virtual bool CheckShadowHeights() { return true; }
   virtual void CheckShadowOutline() {}
+  // The category switch ends whatever the sun-shadow command left: its
+  // selection, the layer panels it held, its parameter panel.
+  virtual void CommandEnded() {}
 };
 
 // The digitizer's serial port.

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -32,7 +31,8 @@ void Refuse(QLineEdit* Edit, const QString& Message) {
 
 }  // namespace
 
-THiKageDlg::THiKageDlg(QWidget* Parent) : QWidget(Parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+THiKageDlg::THiKageDlg(QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("HiKageDlg"));
   setWindowTitle(QStringLiteral("MORVEK日影計算"));
   QFont Font(QStringLiteral("ＭＳ Ｐゴシック"));
@@ -112,11 +112,16 @@ void THiKageDlg::BuildAnimationRow() {
   Row->setContentsMargins(0, 0, 0, 0);
   const std::array<QString, 4> Captions{QStringLiteral("▶"), QStringLiteral("Ⅱ"), QStringLiteral("▷"),
                                         QStringLiteral("◁")};
-  std::array<QToolButton**, 4> Buttons{&HPlaySB, &HPauseSB, &PlayPSB, &PlayBSB};
+  std::array<QPushButton**, 4> Buttons{&HPlaySB, &HPauseSB, &PlayPSB, &PlayBSB};
   for (int Tag = 0; Tag < 4; ++Tag) {
-    auto* B = new QToolButton(ShumiGB);
+    auto* B = new QPushButton(ShumiGB);
     B->setText(Captions[static_cast<std::size_t>(Tag)]);
-    QObject::connect(B, &QToolButton::clicked, this, [this, Tag] { PlayButtonClick(Tag); });
+    B->setFlat(true);
+    QObject::connect(B, &QPushButton::clicked, this, [this, Tag] {
+      PlayButtonClick(Tag);
+      // The buttons only steer the frames; the keys stay with the window.
+      if (parentWidget() != nullptr) parentWidget()->activateWindow();
+    });
     *Buttons[static_cast<std::size_t>(Tag)] = B;
     Row->addWidget(B);
   }

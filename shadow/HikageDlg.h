@@ -14,7 +14,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class QToolButton;
 class QWidget;
 
 class THiKageDlg : public QWidget {
@@ -53,10 +52,10 @@ class THiKageDlg : public QWidget {
   QComboBox* TimePitchCB = nullptr;
   QPushButton* ColorP = nullptr;
   QWidget* ShumiGB = nullptr;
-  QToolButton* HPlaySB = nullptr;
-  QToolButton* HPauseSB = nullptr;
-  QToolButton* PlayPSB = nullptr;
-  QToolButton* PlayBSB = nullptr;
+  QPushButton* HPlaySB = nullptr;
+  QPushButton* HPauseSB = nullptr;
+  QPushButton* PlayPSB = nullptr;
+  QPushButton* PlayBSB = nullptr;
   QSlider* HikageTB = nullptr;
   // The colour chooser ColorP opens; true with Colour on OK.
   std::function<bool(TColor& Colour)> ChooseColour;

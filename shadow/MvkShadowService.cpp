@@ -2,16 +2,60 @@
 
 #include <QColorDialog>
 #include <QGuiApplication>
+#include <QProgressBar>
+#include <QToolButton>
+#include <algorithm>
+#include <utility>
 
 #include "core/MvkList.h"
-#include "mainwindow/MorvekMain.h"
 #include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/panels/LayerPanel.h"
+#include "mainwindow/panels/MvkGrid.h"
 #include "shadow/ShadowEntities.h"
 
 namespace {
 
 constexpr int kAnimationFrames = 49;
 constexpr double kFrameStep = 2.5;  // degrees of hour angle: ten minutes
+constexpr int kGaugeHeight = 12;
+
+// A long run on the user-interface thread: the menu panel says so, the
+// window's gauge over the panel counts the steps and the cursor is the
+// hourglass until the run is over. Nothing else repaints meanwhile, so
+// each step repaints the gauge itself.
+class TShadowGauge {
+ public:
+  TShadowGauge(TMainForm& Form, int Maximum) : Gauge(Form.Gauge) {
+    Form.MenuP->ShowPrompt(false, QStringLiteral("日影計算中"), false);
+    if (Gauge != nullptr) {
+      Gauge->setGeometry(0, std::max(0, Form.MenuP->height() - kGaugeHeight), Form.MenuP->width(), kGaugeHeight);
+      Gauge->setRange(0, Maximum);
+      Gauge->setValue(0);
+      Gauge->show();
+      Gauge->raise();
+    }
+    Form.MenuP->repaint();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TShadowGauge() {
+    if (Gauge != nullptr) Gauge->hide();
+    QGuiApplication::restoreOverrideCursor();
+  }
+  TShadowGauge(const TShadowGauge&) = delete;
+  TShadowGauge& operator=(const TShadowGauge&) = delete;
+  void Step(int Done) {
+    if (Gauge == nullptr) return;
+    Gauge->setValue(std::min(Done + 1, Gauge->maximum()));
+    Gauge->repaint();
+  }
+
+ private:
+  QProgressBar* Gauge;
+};
 
 }  // namespace
 
@@ -35,6 +79,41 @@ TMvkShadowService& TMvkShadowService::Of(TMainForm& Form) {
 bool TMvkShadowService::CheckShadowHeights() { return ::CheckShadowHeights(*Form.CanvasP); }
 
 void TMvkShadowService::CheckShadowOutline() { ::CheckShadowOutline(*Form.CanvasP); }
+
+void TMvkShadowService::CommandEnded() {
+  constexpr int kDataMode = 50, kHeightsMode = 51, kHeightChangeMode = 52;
+  const int Mode = Form.Command().CmdMode;
+  if (Mode == kDataMode || Mode == kHeightsMode || Mode == kHeightChangeMode) {
+    Form.CanvasP->ClearSelection();
+    Form.CanvasP->Invalidate();
+  }
+  GiveLayerPanelsBack();
+  ShowPanel(0);
+}
+
+void TMvkShadowService::HoldLayerPanels(int LayerGridMode) {
+  if (Form.ToolDialog != nullptr) Form.ToolDialog->GroupButton->setEnabled(false);
+  if (Form.GroupDialog != nullptr) Form.GroupDialog->GroupGrid->SetGridMode(2);
+  SetLayerGridMode(LayerGridMode);
+}
+
+void TMvkShadowService::SetLayerGridMode(int Mode) {
+  PanelsHeld = true;
+  if (Form.LayerPanel != nullptr) Form.LayerPanel->LayerGrid->SetGridMode(Mode);
+}
+
+void TMvkShadowService::GiveLayerPanelsBack(bool Always) {
+  if (!std::exchange(PanelsHeld, false) && !Always) return;
+  if (Form.ToolDialog != nullptr) Form.ToolDialog->GroupButton->setEnabled(true);
+  if (Form.GroupDialog != nullptr) Form.GroupDialog->GroupGrid->SetGridMode(0);
+  if (Form.LayerPanel != nullptr) Form.LayerPanel->LayerGrid->SetGridMode(0);
+}
+
+void TMvkShadowService::MarkBuildingLayers(const TShadowData& Data) {
+  if (Form.LayerPanel == nullptr) return;
+  for (const TShadowLabel& L : Data.Labels) Form.LayerPanel->LayerGrid->SetLayerFlag(L.Layer, lfPickable);
+  if (Form.GroupDialog != nullptr) Form.GroupDialog->StoreLayerStates();
+}
 
 void TMvkShadowService::ShowPanel(int Kind) {
   if (Kind == 0) {
@@ -75,6 +154,9 @@ void TMvkShadowService::ShowPanel(int Kind) {
     PanelP->move(Form.CanvasBackP->mapToGlobal(QPoint(0, 0)));
   }
   PanelP->show();
+  // The panel only holds values: the keys (Esc among them) and the command
+  // stay with the window.
+  Form.activateWindow();
   PanelDocument = Form.Current().CurrentDoc;
   Watch.start();
 }
@@ -111,9 +193,18 @@ bool TMvkShadowService::ReadBaseHeight(double& Height) {
 
 void TMvkShadowService::RunFrames(const TShadowData& Data, const TShadowParams& Params) {
   const TMvkItems Old = Form.CollectedPoints->Reset();
+  TShadowGauge Gauge(Form, kAnimationFrames - 1);
   for (int Frame = 0; Frame < kAnimationFrames; ++Frame) {
     AddFramePaints(*Form.CollectedPoints, ShadowOutlines(Data, Params, -60 + kFrameStep * Frame), Frame);
+    Gauge.Step(Frame);
   }
+}
+
+std::vector<std::vector<QPolygonF>> TMvkShadowService::RunMinutes(const TShadowData& Data,
+                                                                  const TShadowParams& Params) {
+  constexpr int kMinutes = 480, kHokkaidoMinutes = 360;
+  TShadowGauge Gauge(Form, Params.Hokkaido != 0 ? kHokkaidoMinutes : kMinutes);
+  return MinuteOutlines(Data, Params, [&Gauge](int Step) { Gauge.Step(Step); });
 }
 
 void TMvkShadowService::WatchPanel() {

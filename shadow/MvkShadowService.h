@@ -27,6 +27,21 @@ class TMvkShadowService : public TShadowService {
 
   bool CheckShadowHeights() override;
   void CheckShadowOutline() override;
+  // The category switch ends the command: in the command's own modes the
+  // selection goes; held layer panels are given back; the panel closes.
+  void CommandEnded() override;
+
+  // ---- the layer panels while targets and heights are entered ----
+  // The group button off, the group grid red-marked (mode 2) and the layer
+  // grid in LayerGridMode (1 the write layer only, 2 red-marked).
+  void HoldLayerPanels(int LayerGridMode);
+  void SetLayerGridMode(int Mode);
+  // The group button on and both grids in mode 0: where they were held,
+  // or (Always) in any case.
+  void GiveLayerPanelsBack(bool Always = false);
+  // The layers holding the gathered buildings become pickable in the layer
+  // grid, and the group keeps its layer states.
+  void MarkBuildingLayers(const TShadowData& Data);
 
   // 0 closes (frees) the panel and stops its animation; 1 the full panel,
   // 2 the first row, 3 the animation layout.
@@ -39,6 +54,10 @@ class TMvkShadowService : public TShadowService {
   // The frames of the animation (ten minutes apart, 8:00 to 16:00) into
   // the window's collected points, in place of what they held.
   void RunFrames(const TShadowData& Data, const TShadowParams& Params);
+  // The minute outlines of the regulation window. Both runs hold the
+  // window for long: the menu panel says so and the window's gauge counts
+  // the steps.
+  std::vector<std::vector<QPolygonF>> RunMinutes(const TShadowData& Data, const TShadowParams& Params);
 
   double TrueNorthAngle = 0;  // degrees
   int HokkaidoRule = 0;
@@ -50,6 +69,7 @@ class TMvkShadowService : public TShadowService {
   void WatchPanel();
 
   TMainForm& Form;
+  bool PanelsHeld = false;
   QPointer<THiKageDlg> PanelP;
   const void* PanelDocument = nullptr;
   QTimer Watch;

@@ -168,12 +168,16 @@ std::vector<QPolygonF> ShadowOutlines(const TShadowData& Data, const TShadowPara
   return Outlines;
 }
 
-std::vector<std::vector<QPolygonF>> MinuteOutlines(const TShadowData& Data, const TShadowParams& Params) {
+std::vector<std::vector<QPolygonF>> MinuteOutlines(const TShadowData& Data, const TShadowParams& Params,
+                                                   const std::function<void(int Step)>& Done) {
   const double Start = Params.Hokkaido != 0 ? -45.0 : -60.0;
   const int Steps = Params.Hokkaido != 0 ? 361 : 481;
   std::vector<std::vector<QPolygonF>> Result;
   Result.reserve(static_cast<std::size_t>(Steps));
-  for (int k = 0; k < Steps; ++k) Result.push_back(ShadowOutlines(Data, Params, Start + 0.25 * k));
+  for (int k = 0; k < Steps; ++k) {
+    Result.push_back(ShadowOutlines(Data, Params, Start + 0.25 * k));
+    if (Done) Done(k);
+  }
   return Result;
 }
 

@@ -5,6 +5,7 @@
 // separate region's outer boundary is one outline on the paper.
 
 #include <QPolygonF>
+#include <functional>
 #include <vector>
 
 #include "core/MvkTypes.h"
@@ -27,8 +28,10 @@ struct TShadowParams {
 std::vector<QPolygonF> ShadowOutlines(const TShadowData& Data, const TShadowParams& Params, double HourAngle);
 
 // The minute outlines of the regulation window (8:00 to 16:00, with the
-// Hokkaido rule 9:00 to 15:00): entry k is minute k of the window.
-std::vector<std::vector<QPolygonF>> MinuteOutlines(const TShadowData& Data, const TShadowParams& Params);
+// Hokkaido rule 9:00 to 15:00): entry k is minute k of the window. Done,
+// when given, hears of each minute computed (0, 1, ...), for a gauge.
+std::vector<std::vector<QPolygonF>> MinuteOutlines(const TShadowData& Data, const TShadowParams& Params,
+                                                   const std::function<void(int Step)>& Done = {});
 
 // The boundaries of the region shaded more than Minutes minutes by the
 // minute outlines, as closed polygons on a grid of at most a few million

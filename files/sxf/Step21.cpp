@@ -14,6 +14,12 @@ namespace {
 // Lists inside lists deeper than this are taken as a damaged file.
 constexpr int MaxDepth = 64;
 
+// The file's syntax is ASCII: no locale is asked.
+constexpr bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+constexpr bool IsAlpha(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'); }
+constexpr bool IsWordChar(char C) { return IsAlpha(C) || IsDigit(C) || C == '_'; }
+constexpr char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; }
+
 class TParser {
  public:
   explicit TParser(std::string_view D) : Data(D) {}
@@ -56,16 +62,21 @@ class TParser {
     return Pos >= Data.size();
   }
 
-  std::string Keyword() {
+  // The keyword at Pos as it stands in the file.
+  std::string_view Word() {
     Blanks();
     const std::size_t Start = Pos;
     if (Pos < Data.size() && Data[Pos] == '!') ++Pos;
     while (Pos < Data.size() &&
-           (std::isalnum(static_cast<unsigned char>(Data[Pos])) || Data[Pos] == '_')) {
+           IsWordChar(Data[Pos])) {
       ++Pos;
     }
-    std::string K(Data.substr(Start, Pos - Start));
-    for (char& C : K) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    return Data.substr(Start, Pos - Start);
+  }
+
+  std::string Keyword() {
+    std::string K(Word());
+    for (char& C : K) C = Upper(C);
     return K;
   }
 
@@ -112,8 +123,8 @@ class TParser {
       V.Kind = TValue::List;
       return Params(V.Items, Depth + 1);
     }
-    if (C == '+' || C == '-' || std::isdigit(static_cast<unsigned char>(C))) return NumberValue(V);
-    if (std::isalpha(static_cast<unsigned char>(C)) || C == '!') {
+    if (C == '+' || C == '-' || IsDigit(C)) return NumberValue(V);
+    if (IsAlpha(C) || C == '!') {
       V.Kind = TValue::Typed;
       V.Text = Keyword();
       if (!Take('(')) return Fail(QStringLiteral("型付きの値に ( がありません"));
@@ -128,7 +139,7 @@ class TParser {
     while (End < Data.size()) {
       const char C = Data[End];
       if (C == '.' || C == 'E' || C == 'e') IsReal = true;
-      if (!(std::isdigit(static_cast<unsigned char>(C)) || C == '+' || C == '-' || C == '.' ||
+      if (!(IsDigit(C) || C == '+' || C == '-' || C == '.' ||
             C == 'E' || C == 'e')) {
         break;
       }
@@ -210,6 +221,19 @@ class TParser {
 
   bool String(TValue& V) {
     ++Pos;
+    // Most strings are plain ASCII: taken as they stand.
+    const std::size_t Plain = Pos;
+    while (Pos < Data.size() && Data[Pos] != '\'' && Data[Pos] != '\\' && Data[Pos] >= 0x20 &&
+           static_cast<unsigned char>(Data[Pos]) < 0x7E) {
+      ++Pos;
+    }
+    if (Pos < Data.size() && Data[Pos] == '\'' && (Pos + 1 >= Data.size() || Data[Pos + 1] != '\'')) {
+      V.Kind = TValue::String;
+      V.Text.assign(Data.substr(Plain, Pos - Plain));
+      ++Pos;
+      return true;
+    }
+    Pos = Plain;
     QString Out;
     while (true) {
       if (Pos >= Data.size()) return Fail(QStringLiteral("文字列が閉じていません"));
@@ -309,11 +333,53 @@ const TEntity* TInstance::Part(std::string_view Name) const {
   return nullptr;
 }
 
-bool TInstanceTable::Parse(std::string_view Data, QString& Error) {
+namespace {
+
+// The references of V (and of the lists in it), in order.
+template <class TFn>
+bool EachRef(const TValue& V, TFn&& Fn) {
+  if (V.Kind == TValue::Ref) return Fn(V.Id);
+  for (const TValue& Item : V.Items) {
+    if (!EachRef(Item, Fn)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SameName(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    if (Upper(A[i]) != Upper(B[i])) return false;
+  }
+  return true;
+}
+
+void TInstanceTable::ResolveLater(const TInstance& I,
+                                  std::vector<std::pair<int64_t, int64_t>>& Pending) const {
+  for (const TEntity& E : I.Parts) {
+    for (const TValue& V : E.Params) {
+      EachRef(V, [&](int64_t Id) {
+        // Instances before this one are found at once while the ids rise.
+        if (!Ascending || IndexOf(Id) == Records.size()) Pending.emplace_back(I.Id, Id);
+        return true;
+      });
+    }
+  }
+}
+
+bool TInstanceTable::Parse(std::string_view Bytes, QString& Error) {
+  Data = Bytes;
   HeaderEntities.clear();
-  List.clear();
+  Records.clear();
   ById.clear();
+  Parsed.clear();
+  ParsedIndex.clear();
   Ascending = true;
+  if (Data.size() > UINT32_MAX) {
+    Error = QStringLiteral("ファイルが大きすぎます");
+    return false;
+  }
   TParser P(Data);
   if (P.TakeWord("\xEF\xBB\xBF"), !P.TakeWord("ISO-10303-21;")) {
     Error = QStringLiteral("ISO-10303-21 のファイルではありません");
@@ -335,27 +401,31 @@ bool TInstanceTable::Parse(std::string_view Data, QString& Error) {
     Error = QStringLiteral("DATA セクションがありません");
     return false;
   }
+  // Each instance is parsed to check it and let go: only where it stands
+  // is kept.
+  std::vector<std::pair<int64_t, int64_t>> Pending;
   while (!P.TakeWord("ENDSEC;")) {
     TInstance I;
     if (P.AtEnd()) P.Fail(QStringLiteral("ファイルが途中で切れています"));
+    const auto At = static_cast<uint32_t>(P.Pos);
     if (P.AtEnd() || !P.Instance(I)) {
       Error = P.Error;
       return false;
     }
-    if (!List.empty() && I.Id <= List.back().Id) Ascending = false;
-    List.push_back(std::move(I));
+    if (!Records.empty() && I.Id <= Records.back().Id) Ascending = false;
+    ResolveLater(I, Pending);
+    Records.push_back({I.Id, At, 0});
   }
-  // The table holds no more room than its instances take, and no map beside
-  // them: the ids are searched in place.
-  List.shrink_to_fit();
   if (!Ascending) {
-    ById.reserve(List.size());
-    for (std::size_t i = 0; i < List.size(); ++i) ById.emplace_back(List[i].Id, i);
-    std::sort(ById.begin(), ById.end());
-    const auto Twice = std::adjacent_find(ById.begin(), ById.end(),
-                                          [](const auto& A, const auto& B) { return A.first == B.first; });
+    ById.resize(Records.size());
+    for (std::size_t i = 0; i < ById.size(); ++i) ById[i] = static_cast<uint32_t>(i);
+    std::sort(ById.begin(), ById.end(),
+              [this](uint32_t A, uint32_t B) { return Records[A].Id < Records[B].Id; });
+    const auto Twice = std::adjacent_find(ById.begin(), ById.end(), [this](uint32_t A, uint32_t B) {
+      return Records[A].Id == Records[B].Id;
+    });
     if (Twice != ById.end()) {
-      Error = QStringLiteral("インスタンス #%1 が二度定義されています").arg(Twice->first);
+      Error = QStringLiteral("インスタンス #%1 が二度定義されています").arg(Records[*Twice].Id);
       return false;
     }
   }
@@ -363,17 +433,73 @@ bool TInstanceTable::Parse(std::string_view Data, QString& Error) {
     Error = QStringLiteral("ファイルが途中で切れています（END-ISO-10303-21 がありません）");
     return false;
   }
+  // A reference to an instance the file does not hold is damage: what it
+  // stands for cannot be known.
+  for (const auto& [Owner, Id] : Pending) {
+    if (IndexOf(Id) == Records.size()) {
+      Error = QStringLiteral("#%1 が参照する #%2 がありません").arg(Owner).arg(Id);
+      return false;
+    }
+  }
   return true;
 }
 
-const TInstance* TInstanceTable::Find(int64_t Id) const {
+std::size_t TInstanceTable::IndexOf(int64_t Id) const {
   if (Ascending) {
-    const auto It = std::lower_bound(List.begin(), List.end(), Id,
-                                     [](const TInstance& I, int64_t V) { return I.Id < V; });
-    return It != List.end() && It->Id == Id ? &*It : nullptr;
+    const auto It = std::lower_bound(Records.begin(), Records.end(), Id,
+                                     [](const TRecord& R, int64_t V) { return R.Id < V; });
+    return It != Records.end() && It->Id == Id ? static_cast<std::size_t>(It - Records.begin())
+                                               : Records.size();
   }
-  const auto It = std::lower_bound(ById.begin(), ById.end(), std::make_pair(Id, std::size_t{0}));
-  return It != ById.end() && It->first == Id ? &List[It->second] : nullptr;
+  const auto It = std::lower_bound(ById.begin(), ById.end(), Id,
+                                   [this](uint32_t I, int64_t V) { return Records[I].Id < V; });
+  return It != ById.end() && Records[*It].Id == Id ? *It : Records.size();
+}
+
+const TInstance& TInstanceTable::At(std::size_t Index) const {
+  const TRecord& R = Records[Index];
+  if (R.Slot == 0) {
+    auto I = std::make_unique<TInstance>();
+    TParser P(Data);
+    P.Pos = R.Offset;
+    P.Instance(*I);  // read once already: it parses
+    Parsed.push_back(std::move(I));
+    ParsedIndex.push_back(static_cast<uint32_t>(Index));
+    R.Slot = static_cast<uint32_t>(Parsed.size());
+  }
+  return *Parsed[R.Slot - 1];
+}
+
+void TInstanceTable::Release(std::size_t Mark) const {
+  while (Parsed.size() > Mark) {
+    Records[ParsedIndex.back()].Slot = 0;
+    Parsed.pop_back();
+    ParsedIndex.pop_back();
+  }
+}
+
+bool TInstanceTable::IsComplex(std::size_t Index) const {
+  TParser P(Data);
+  P.Pos = Records[Index].Offset;
+  int64_t Id = 0;
+  return P.InstanceName(Id) && P.Take('=') && P.Take('(');
+}
+
+std::string_view TInstanceTable::SimpleName(std::size_t Index) const {
+  TParser P(Data);
+  P.Pos = Records[Index].Offset;
+  int64_t Id = 0;
+  if (!P.InstanceName(Id) || !P.Take('=')) return {};
+  return P.Word();
+}
+
+bool TInstanceTable::IsSimple(std::size_t Index, std::string_view Name) const {
+  return SameName(SimpleName(Index), Name);
+}
+
+const TInstance* TInstanceTable::Find(int64_t Id) const {
+  const std::size_t I = IndexOf(Id);
+  return I < Records.size() ? &At(I) : nullptr;
 }
 
 const TEntity* TInstanceTable::Entity(int64_t Id, std::string_view Name) const {

@@ -15,10 +15,22 @@ namespace sxf {
 
 namespace ap202 {
 
+bool TAp202Reader::IsTableEntry(std::size_t Index) const {
+  static constexpr std::string_view Names[] = {
+      "DRAUGHTING_PRE_DEFINED_COLOUR", "COLOUR_RGB",         "DRAUGHTING_PRE_DEFINED_CURVE_FONT",
+      "CURVE_STYLE_FONT",              "LENGTH_MEASURE_WITH_UNIT", "EXTERNALLY_DEFINED_TEXT_FONT",
+      "INVISIBILITY"};
+  const std::string_view Name = Table.SimpleName(Index);
+  return std::any_of(std::begin(Names), std::end(Names),
+                     [&](std::string_view N) { return step::SameName(Name, N); });
+}
+
 void TAp202Reader::Tables() {
   int32_t UserColour = 17, UserLineType = 16;
-  for (const TInstance& I : Table.Instances()) {
-    if (I.Parts.size() != 1) continue;
+  for (std::size_t i = 0; i < Table.Count(); ++i) {
+    if (!IsTableEntry(i)) continue;
+    const TScope Scope(Table);
+    const TInstance& I = Table.At(i);
     const TEntity& E = I.Parts[0];
     const TValue* Name = Param(&E, 0);
     if (E.Name == "DRAUGHTING_PRE_DEFINED_COLOUR" && Name) {
@@ -67,9 +79,11 @@ std::vector<double> TAp202Reader::Pitches(const TValue* Patterns) const {
 }
 
 void TAp202Reader::Layers() {
-  for (const TInstance& I : Table.Instances()) {
-    const TEntity* E = I.Part("PRESENTATION_LAYER_ASSIGNMENT");
-    if (!E || I.Parts.size() != 1) continue;
+  for (std::size_t i = 0; i < Table.Count(); ++i) {
+    if (!Table.IsSimple(i, "PRESENTATION_LAYER_ASSIGNMENT")) continue;
+    const TScope Scope(Table);
+    const TInstance& I = Table.At(i);
+    const TEntity* E = &I.Parts[0];
     const TValue* Name = Param(E, 0);
     if (!Name || Name->Text == "$$SXF_dummy_layer_for_subfigure") continue;
     Out.Tables.Layers.push_back({Name->Text, Invisible.count(I.Id) ? 0 : 1});
@@ -136,6 +150,8 @@ std::string TAp202Reader::PassedOverName(const TStyled& S) const {
 
 void TAp202Reader::Features(const std::vector<TValue>& Items, std::vector<TFeature>& Into, bool Sheet) {
   for (const TValue& V : Items) {
+    // What one feature parses goes with it.
+    const TScope Scope(Table);
     Damaged = false;
     const TStyled S = Styled(RefOf(&V));
     // A figure also lists its own placement, which is no feature.
@@ -173,7 +189,10 @@ void TAp202Reader::Features(const std::vector<TValue>& Items, std::vector<TFeatu
 }
 
 void TAp202Reader::Curves() {
-  for (const TInstance& I : Table.Instances()) {
+  for (std::size_t i = 0; i < Table.Count(); ++i) {
+    if (!Table.IsSimple(i, "ANNOTATION_CURVE_OCCURRENCE") && !Table.IsComplex(i)) continue;
+    const TScope Scope(Table);
+    const TInstance& I = Table.At(i);
     if (!I.Part("ANNOTATION_CURVE_OCCURRENCE")) continue;
     const TStyled S = Styled(I.Id);
     const TEntity* C = Simple(S.Item, "COMPOSITE_CURVE");
@@ -200,9 +219,10 @@ void TAp202Reader::Curves() {
 }
 
 void TAp202Reader::Figures() {
-  for (const TInstance& I : Table.Instances()) {
-    const TEntity* E = Table.Entity(I.Id, "DRAUGHTING_SUBFIGURE_REPRESENTATION");
-    if (!E) continue;
+  for (std::size_t i = 0; i < Table.Count(); ++i) {
+    if (!Table.IsSimple(i, "DRAUGHTING_SUBFIGURE_REPRESENTATION")) continue;
+    const TScope Scope(Table);
+    const TEntity* E = &Table.At(i).Parts[0];
     TCompositeFigure F;
     F.Name = FigureName(Param(E, 0) ? Param(E, 0)->Text : std::string(), &F.Kind);
     if (const auto* Items = ListOf(Param(E, 1))) Features(*Items, F.Features, false);
@@ -211,9 +231,11 @@ void TAp202Reader::Figures() {
 }
 
 void TAp202Reader::Sheets() {
-  for (const TInstance& I : Table.Instances()) {
-    const TEntity* E = Table.Entity(I.Id, "DRAWING_SHEET_REVISION");
-    if (!E) continue;
+  for (std::size_t i = 0; i < Table.Count(); ++i) {
+    if (!Table.IsSimple(i, "DRAWING_SHEET_REVISION")) continue;
+    const TScope Scope(Table);
+    const TInstance& I = Table.At(i);
+    const TEntity* E = &I.Parts[0];
     TSheet S;
     S.Name = Param(E, 0) ? Param(E, 0)->Text : std::string();
     SheetSize(I.Id, S);
@@ -233,9 +255,11 @@ void TAp202Reader::SheetSize(int64_t SheetId, TSheet& S) {
   // one pass, not one per sheet.
   if (!SheetBoxesRead) {
     SheetBoxesRead = true;
-    for (const TInstance& I : Table.Instances()) {
-      const TEntity* P = Table.Entity(I.Id, "PRESENTATION_SIZE");
-      if (P) SheetBoxes[RefOf(Param(P, 0))].push_back(RefOf(Param(P, 1)));
+    for (std::size_t i = 0; i < Table.Count(); ++i) {
+      if (!Table.IsSimple(i, "PRESENTATION_SIZE")) continue;
+      const TScope Scope(Table);
+      const TEntity* P = &Table.At(i).Parts[0];
+      SheetBoxes[RefOf(Param(P, 0))].push_back(RefOf(Param(P, 1)));
     }
   }
   const auto It = SheetBoxes.find(SheetId);
@@ -252,35 +276,6 @@ void TAp202Reader::SheetSize(int64_t SheetId, TSheet& S) {
 
 using namespace ap202;
 
-namespace {
-
-// The first reference of V (or of the lists in it) that names no instance.
-int64_t DanglingRef(const step::TInstanceTable& Table, const TValue& V) {
-  if (V.Kind == TValue::Ref) return Table.Find(V.Id) ? 0 : V.Id;
-  for (const TValue& Item : V.Items) {
-    if (const int64_t Id = DanglingRef(Table, Item)) return Id;
-  }
-  return 0;
-}
-
-// A file that refers to instances it does not hold is damaged: what the
-// reference stands for cannot be known.
-bool AllReferencesResolve(const step::TInstanceTable& Table, QString& Error) {
-  for (const TInstance& I : Table.Instances()) {
-    for (const TEntity& E : I.Parts) {
-      for (const TValue& V : E.Params) {
-        if (const int64_t Id = DanglingRef(Table, V)) {
-          Error = QStringLiteral("#%1 が参照する #%2 がありません").arg(I.Id).arg(Id);
-          return false;
-        }
-      }
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 const char* PointMarkerName(int32_t Code) {
   static const char* const Names[] = {"asterisk", "circle", "dot", "plus", "square", "triangle", "x"};
   return Code >= 1 && Code <= 7 ? Names[Code - 1] : "";
@@ -296,7 +291,7 @@ int32_t PointMarkerCode(std::string_view Name) {
 bool ReadAp202File(std::string_view Data, TDrawing& Out, QString& Error) {
   Out = TDrawing();
   step::TInstanceTable Table;
-  if (!Table.Parse(Data, Error) || !AllReferencesResolve(Table, Error)) {
+  if (!Table.Parse(Data, Error)) {
     Error = QStringLiteral("SXFファイルを読めません：") + Error;
     return false;
   }

@@ -21,6 +21,7 @@ namespace sxf::ap202 {
 using step::TEntity;
 using step::TInstance;
 using step::TValue;
+using TScope = step::TInstanceTable::TScope;
 
 inline constexpr double RadToDeg = 180.0 / 3.14159265358979323846;
 
@@ -67,6 +68,9 @@ class TAp202Reader {
 
   const TEntity* Simple(int64_t Id, std::string_view Name) const { return Table.Entity(Id, Name); }
 
+  // Whether instance Index is an entry of a table (colours, line types,
+  // widths, fonts, invisibility).
+  bool IsTableEntry(std::size_t Index) const;
   void Tables();
 
   // Dash and gap lengths of a user line type's patterns.

@@ -7,7 +7,6 @@
 
 namespace sxf {
 
-bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 namespace {
 
@@ -68,26 +67,34 @@ bool ReadPlain(std::string_view T, std::size_t& i, std::string& Out) {
 
 }  // namespace
 
-bool SplitArgs(std::string_view T, std::vector<TArg>& Args, std::size_t& Used) {
-  Args.clear();
+namespace {
+
+bool SplitInto(std::string_view T, std::vector<TArg>& Args, std::size_t& Count, std::size_t& Used) {
   std::size_t i = SkipBlanks(T, 0);
   if (i < T.size() && T[i] == ')') {
     Used = i + 1;
     return true;
   }
   while (i < T.size()) {
-    TArg A;
+    // The arguments of the last call are written over: their strings keep
+    // their room, so a file of many features allocates little.
+    if (Count == Args.size()) Args.emplace_back();
+    TArg& A = Args[Count++];
+    A.Value.clear();
+    A.IsString = false;
+    bool Read = false;
     if (T.compare(i, 2, "\\'") == 0) {
       A.IsString = true;
       i += 2;
-      if (!ReadString(T, i, A.Value)) return false;
+      Read = ReadString(T, i, A.Value);
     } else if (T[i] == '\'') {
       ++i;
-      if (!ReadPlain(T, i, A.Value)) return false;
-    } else {
+      Read = ReadPlain(T, i, A.Value);
+    }
+    if (!Read) {
+      --Count;  // an argument only once it is whole
       return false;
     }
-    Args.push_back(std::move(A));
     i = SkipBlanks(T, i);
     if (i >= T.size()) return false;
     if (T[i] == ')') {
@@ -98,6 +105,15 @@ bool SplitArgs(std::string_view T, std::vector<TArg>& Args, std::size_t& Used) {
     i = SkipBlanks(T, i + 1);
   }
   return false;
+}
+
+}  // namespace
+
+bool SplitArgs(std::string_view T, std::vector<TArg>& Args, std::size_t& Used) {
+  std::size_t Count = 0;
+  const bool Ok = SplitInto(T, Args, Count, Used);
+  Args.resize(Count);
+  return Ok;
 }
 
 bool SplitList(std::string_view V, std::vector<std::string_view>& Items) {

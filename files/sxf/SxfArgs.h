@@ -30,7 +30,13 @@ bool SplitArgs(std::string_view Text, std::vector<TArg>& Args, std::size_t& Used
 bool SplitList(std::string_view Value, std::vector<std::string_view>& Items);
 
 // Space, tab and line ends: what may stand between a feature's parts.
-bool IsBlank(char C);
+inline bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
+// ASCII letters and digits (the syntax of the file, whatever the locale).
+inline bool IsAsciiDigit(char C) { return C >= '0' && C <= '9'; }
+inline bool IsAsciiAlnum(char C) {
+  return IsAsciiDigit(C) || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+}
+inline char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
 
 // A whole number or a finite real; false for anything else.
 bool ParseInt(std::string_view Text, int32_t& Value);

@@ -11,9 +11,12 @@
 // assembly head are its own. Tables may stand anywhere.
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "files/sxf/SxfFeatureSource.h"
 #include "files/sxf/SxfModel.h"
 
 namespace sxf {
@@ -24,6 +27,35 @@ namespace sxf {
 // passed over; a feature of a kind the model does not hold is counted in
 // Out.UnknownFeatures.
 bool ReadFeatureCommentFile(std::string_view Data, TDrawing& Out, QString& Error);
+
+// A feature-comment file read without holding the features of its figures
+// and sheets: they stay in the file's bytes (which must outlive this) and
+// are parsed again, one at a time, as the drawing reader walks them.
+class TFeatureCommentFile final : public TFeatureSource {
+ public:
+  // Reads Data as ReadFeatureCommentFile does, but for the features of
+  // figures and sheets, which only this source hands out. Files of 4 GB
+  // and more are refused.
+  bool Read(std::string_view Data, TDrawing& Out, QString& Error);
+  bool Read(std::string&&, TDrawing&, QString&) = delete;  // the bytes would go first
+  void Figure(std::size_t Index, const TVisit& Visit) const override;
+  void Sheet(std::size_t Index, const TVisit& Visit) const override;
+
+  // The reader's own: the features of a figure or a sheet are the blocks
+  // that begin at At, using colours Used.
+  void LeaveRun(bool Sheet, const std::vector<uint32_t>& At, const std::set<int32_t>& Used);
+
+ private:
+  // A figure's or sheet's blocks: Blocks[From] up to Blocks[To].
+  struct TSpan {
+    std::size_t From = 0, To = 0;
+  };
+  std::string_view Data;
+  std::vector<uint32_t> Blocks;  // where each feature's block begins, in file order
+  std::vector<TSpan> Figures, Sheets;
+
+  void Walk(const TSpan& Span, const TVisit& Visit) const;
+};
 
 // The file of Drawing. FileName (CP932) and TimeStamp go into the header.
 std::string WriteFeatureCommentFile(const TDrawing& Drawing, std::string_view FileName,

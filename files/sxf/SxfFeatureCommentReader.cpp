@@ -1,5 +1,7 @@
 #include <cctype>
 #include <optional>
+#include <set>
+#include <type_traits>
 #include <variant>
 #include <string>
 #include <vector>
@@ -124,34 +126,127 @@ bool ReadRecord(const std::vector<TArg>& Args, T& Out) {
 
 std::string Lower(std::string_view S) {
   std::string Out(S);
-  for (char& C : Out) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+  for (char& C : Out) C = AsciiLower(C);
   return Out;
 }
 
 
-// Builds the drawing from the features in file order.
+enum class TFeatureRead { Unknown, Bad, Read };
+
+// The feature of a kind the model holds from its arguments. Name is lower
+// case and no table or assembly.
+TFeatureRead ReadFeature(const std::string& Name, const std::vector<TArg>& Args,
+                         std::optional<TFeature>& F) {
+  F = NewFeatureByCommentName(Name);
+  if (!F) return TFeatureRead::Unknown;
+  const bool Ok = VisitFeature([&](auto& Record) { return ReadRecord(Args, Record); }, *F);
+  return Ok ? TFeatureRead::Read : TFeatureRead::Bad;
+}
+
+// The name and arguments of the feature line "#10 = name(...)" in Block.
+bool SplitFeature(std::string_view Block, std::string_view& Name, std::vector<TArg>& Args);
+std::size_t BlockEnd(std::string_view Data, std::size_t From);
+
+bool StartsWith(std::string_view Data, std::size_t At, std::string_view What) {
+  return Data.compare(At, What.size(), What) == 0;
+}
+
+enum class TScan { Ended, CutShort, Stopped };
+
+// Walks the DATA section's blocks from From: Block(Name, Args, Split,
+// Start) for each SXF comment block, Split false when its feature line
+// could not be split (Start: where the block begins), returning false to
+// stop. Ended when the section closes as the file ends properly.
+template <class TFn>
+TScan ScanBlocks(std::string_view Data, std::size_t From, TFn&& Block) {
+  std::vector<TArg> Args;
+  std::size_t i = From;
+  while (true) {
+    while (i < Data.size() && IsBlank(Data[i])) ++i;
+    if (i >= Data.size()) return TScan::CutShort;
+    if (StartsWith(Data, i, "ENDSEC;")) {
+      return Data.find("END-ISO-10303-21;", i) == std::string_view::npos ? TScan::CutShort : TScan::Ended;
+    }
+    if (StartsWith(Data, i, "/*SXF")) {
+      const std::size_t LineEnd = Data.find('\n', i);
+      const std::size_t Body = LineEnd == std::string_view::npos ? Data.size() : LineEnd + 1;
+      const std::size_t End = BlockEnd(Data, Body);
+      if (End == std::string_view::npos) return TScan::CutShort;
+      std::string_view Name;
+      const bool Split = SplitFeature(Data.substr(Body, End - Body), Name, Args);
+      if (!Block(Name, Args, Split, i)) return TScan::Stopped;
+      i = End + 2;
+      continue;
+    }
+    if (StartsWith(Data, i, "/*")) {
+      const std::size_t End = Data.find("*/", i + 2);
+      if (End == std::string_view::npos) return TScan::CutShort;
+      i = End + 2;
+      continue;
+    }
+    // An entity outside the comments: a feature-comment file holds none
+    // that this program uses.
+    const std::size_t End = Data.find(';', i);
+    if (End == std::string_view::npos) return TScan::CutShort;
+    i = End + 1;
+  }
+}
+
+// Hands Visit the features of the blocks that begin at Blocks (each one
+// read before as a feature of the model), while it returns true.
+void EachFeature(std::string_view Data, const uint32_t* Blocks, std::size_t Count,
+                 const TFeatureSource::TVisit& Visit) {
+  std::vector<TArg> Args;
+  std::optional<TFeature> F;
+  for (std::size_t k = 0; k < Count; ++k) {
+    const std::size_t LineEnd = Data.find('\n', Blocks[k]);
+    const std::size_t Body = LineEnd == std::string_view::npos ? Data.size() : LineEnd + 1;
+    const std::size_t End = BlockEnd(Data, Body);
+    std::string_view Name;
+    if (End == std::string_view::npos || !SplitFeature(Data.substr(Body, End - Body), Name, Args) ||
+        ReadFeature(Lower(Name), Args, F) != TFeatureRead::Read) {
+      continue;
+    }
+    if (!Visit(*F)) return;
+  }
+}
+
+// Builds the drawing from the features in file order. With Left, the
+// features of figures and sheets are counted but left in the file: Left
+// notes where they stand.
 class TBuilder {
  public:
-  explicit TBuilder(TDrawing& D) : Out(D) {}
+  TBuilder(TDrawing& D, std::string_view Bytes, TFeatureCommentFile* L) : Out(D), Data(Bytes), Left(L) {}
 
-  void Feature(std::string_view Name, const std::vector<TArg>& Args) {
+  // Start: where the feature's block begins.
+  void Feature(std::string_view Name, const std::vector<TArg>& Args, std::size_t Start) {
     const std::string N = Lower(Name);
-    if (Table(N, Args) || Assembly(N, Args)) return;
-    std::optional<TFeature> F = NewFeatureByCommentName(N);
-    if (!F) {
-      ++Out.UnknownFeatures;
-      // Named as the STEP form and the reader's message name features.
-      constexpr std::string_view Suffix = "_feature";
-      const bool Suffixed = N.size() > Suffix.size() &&
-                            N.compare(N.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
-      ++Out.UnknownFeatureNames[Suffixed ? N.substr(0, N.size() - Suffix.size()) : N];
-      return;
+    if (Table(N, Args)) return;
+    if (Assembly(N, Args)) return;
+    std::optional<TFeature> F;
+    switch (ReadFeature(N, Args, F)) {
+      case TFeatureRead::Unknown: {
+        ++Out.UnknownFeatures;
+        // Named as the STEP form and the reader's message name features.
+        constexpr std::string_view Suffix = "_feature";
+        const bool Suffixed = N.size() > Suffix.size() &&
+                              N.compare(N.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+        ++Out.UnknownFeatureNames[Suffixed ? N.substr(0, N.size() - Suffix.size()) : N];
+        return;
+      }
+      case TFeatureRead::Bad:
+        ++PendingBad;
+        return;
+      case TFeatureRead::Read:
+        break;
     }
-    const bool Ok = VisitFeature([&](auto& Record) { return ReadRecord(Args, Record); }, *F);
-    if (Ok) {
-      Pending.push_back(std::move(*F));
+    if (Left) {
+      // Only where it stands is kept: a figure placed again and again is
+      // read again block by block, each block one the budget charges for.
+      PendingBlocks.push_back(static_cast<uint32_t>(Start));
+      AddFeatureColours(*F, PendingColours);
     } else {
-      ++PendingBad;
+      Pending.push_back(std::move(*F));
     }
   }
   // A block whose feature line cannot be split into a name and arguments.
@@ -159,9 +254,12 @@ class TBuilder {
 
  private:
   TDrawing& Out;
+  std::string_view Data;
+  TFeatureCommentFile* Left;
   std::vector<TFeature> Pending;
+  std::vector<uint32_t> PendingBlocks;
+  std::set<int32_t> PendingColours;
   int32_t PendingBad = 0;
-
   template <class T, class Store>
   bool Element(const std::vector<TArg>& Args, Store&& Put) {
     T E;
@@ -207,6 +305,27 @@ class TBuilder {
     return false;
   }
 
+  // The features since the previous assembly head, which Head closes.
+  template <class A>
+  void TakeRun(A& Head) {
+    if (!Left) {
+      // The list grew by doubling: keep no more room than its features take.
+      Pending.shrink_to_fit();
+      Head.Features = std::move(Pending);
+      return;
+    }
+    if constexpr (std::is_same_v<A, TCompositeCurve>) {
+      // Fills look curves up by id at any time: they are held.
+      Head.Features.reserve(PendingBlocks.size());
+      EachFeature(Data, PendingBlocks.data(), PendingBlocks.size(), [&Head](const TFeature& F) {
+        Head.Features.push_back(F);
+        return true;
+      });
+    } else {
+      Left->LeaveRun(std::is_same_v<A, TSheet>, PendingBlocks, PendingColours);
+    }
+  }
+
   template <class A>
   bool Close(const std::vector<TArg>& Args, std::vector<A>& List, bool Sheet) {
     A Head;
@@ -214,13 +333,13 @@ class TBuilder {
       // Without its head the assembly is lost; its features with it.
       ++Out.BadOtherFeatures;
     } else {
-      // The list grew by doubling: keep no more room than its features take.
-      Pending.shrink_to_fit();
-      Head.Features = std::move(Pending);
+      TakeRun(Head);
       List.push_back(std::move(Head));
     }
     (Sheet ? Out.BadSheetFeatures : Out.BadOtherFeatures) += PendingBad;
     Pending.clear();
+    PendingBlocks.clear();
+    PendingColours.clear();
     PendingBad = 0;
     return true;
   }
@@ -245,7 +364,7 @@ bool SplitFeature(std::string_view Block, std::string_view& Name, std::vector<TA
   if (i >= Block.size() || Block[i] != '#') return false;
   ++i;
   const std::size_t Digits = i;
-  while (i < Block.size() && std::isdigit(static_cast<unsigned char>(Block[i]))) ++i;
+  while (i < Block.size() && IsAsciiDigit(Block[i])) ++i;
   if (i == Digits) return false;
   while (i < Block.size() && IsBlank(Block[i])) ++i;
   if (i >= Block.size() || Block[i] != '=') return false;
@@ -253,7 +372,7 @@ bool SplitFeature(std::string_view Block, std::string_view& Name, std::vector<TA
   while (i < Block.size() && IsBlank(Block[i])) ++i;
   const std::size_t NameStart = i;
   while (i < Block.size() &&
-         (std::isalnum(static_cast<unsigned char>(Block[i])) || Block[i] == '_')) {
+         (IsAsciiAlnum(Block[i]) || Block[i] == '_')) {
     ++i;
   }
   Name = Block.substr(NameStart, i - NameStart);
@@ -307,13 +426,12 @@ std::vector<std::string> FileNameStrings(std::string_view Header) {
   return Out;
 }
 
-bool StartsWith(std::string_view Data, std::size_t At, std::string_view What) {
-  return Data.compare(At, What.size(), What) == 0;
-}
 
 }  // namespace
 
-bool ReadFeatureCommentFile(std::string_view Data, TDrawing& Out, QString& Error) {
+namespace {
+
+bool ReadFile(std::string_view Data, TDrawing& Out, QString& Error, TFeatureCommentFile* Left) {
   Out = TDrawing();
   std::size_t i = StartsWith(Data, 0, "\xEF\xBB\xBF") ? 3 : 0;
   while (i < Data.size() && IsBlank(Data[i])) ++i;
@@ -331,44 +449,61 @@ bool ReadFeatureCommentFile(std::string_view Data, TDrawing& Out, QString& Error
   // originating system, authorisation.
   if (Names.size() >= 6) Out.OriginatingSystem = Names[5];
 
-  TBuilder Build(Out);
-  std::vector<TArg> Args;
-  i = DataAt + 5;
-  while (true) {
-    while (i < Data.size() && IsBlank(Data[i])) ++i;
-    if (i >= Data.size()) break;
-    if (StartsWith(Data, i, "ENDSEC;")) {
-      if (Data.find("END-ISO-10303-21;", i) == std::string_view::npos) break;
-      return true;
-    }
-    if (StartsWith(Data, i, "/*SXF")) {
-      const std::size_t LineEnd = Data.find('\n', i);
-      const std::size_t Body = LineEnd == std::string_view::npos ? Data.size() : LineEnd + 1;
-      const std::size_t End = BlockEnd(Data, Body);
-      if (End == std::string_view::npos) break;
-      std::string_view Name;
-      if (SplitFeature(Data.substr(Body, End - Body), Name, Args)) {
-        Build.Feature(Name, Args);
-      } else {
-        Build.Malformed();
-      }
-      i = End + 2;
-      continue;
-    }
-    if (StartsWith(Data, i, "/*")) {
-      const std::size_t End = Data.find("*/", i + 2);
-      if (End == std::string_view::npos) break;
-      i = End + 2;
-      continue;
-    }
-    // An entity outside the comments: a feature-comment file holds none
-    // that this program uses.
-    const std::size_t End = Data.find(';', i);
-    if (End == std::string_view::npos) break;
-    i = End + 1;
-  }
+  TBuilder Build(Out, Data, Left);
+  const TScan Scan = ScanBlocks(
+      Data, DataAt + 5, [&](std::string_view Name, const std::vector<TArg>& Args, bool Split, std::size_t Start) {
+        if (Split) {
+          Build.Feature(Name, Args, Start);
+        } else {
+          Build.Malformed();
+        }
+        return true;
+      });
+  if (Scan == TScan::Ended) return true;
   Error = QStringLiteral("SXFファイルが途中で切れています（ENDSEC または END-ISO-10303-21 がありません）");
   return false;
+}
+
+}  // namespace
+
+bool ReadFeatureCommentFile(std::string_view Data, TDrawing& Out, QString& Error) {
+  return ReadFile(Data, Out, Error, nullptr);
+}
+
+bool TFeatureCommentFile::Read(std::string_view Bytes, TDrawing& Out, QString& Error) {
+  Data = Bytes;
+  Figures.clear();
+  Sheets.clear();
+  Blocks.clear();
+  FigureFeatures = SheetFeatures = 0;
+  Colours.clear();
+  if (Data.size() > UINT32_MAX) {
+    Error = QStringLiteral("SXFファイルが大きすぎます");
+    return false;
+  }
+  const bool Ok = ReadFile(Data, Out, Error, this);
+  Blocks.shrink_to_fit();
+  return Ok;
+}
+
+void TFeatureCommentFile::LeaveRun(bool Sheet, const std::vector<uint32_t>& At,
+                                   const std::set<int32_t>& Used) {
+  (Sheet ? SheetFeatures : FigureFeatures) += static_cast<int64_t>(At.size());
+  Colours.insert(Used.begin(), Used.end());
+  (Sheet ? Sheets : Figures).push_back({Blocks.size(), Blocks.size() + At.size()});
+  Blocks.insert(Blocks.end(), At.begin(), At.end());
+}
+
+void TFeatureCommentFile::Walk(const TSpan& Span, const TVisit& Visit) const {
+  EachFeature(Data, Blocks.data() + Span.From, Span.To - Span.From, Visit);
+}
+
+void TFeatureCommentFile::Figure(std::size_t Index, const TVisit& Visit) const {
+  Walk(Figures[Index], Visit);
+}
+
+void TFeatureCommentFile::Sheet(std::size_t Index, const TVisit& Visit) const {
+  Walk(Sheets[Index], Visit);
 }
 
 }  // namespace sxf

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "files/sxf/SxfArgs.h"
+
 namespace sxf {
 
 namespace {
@@ -40,7 +42,7 @@ std::optional<TFeature> MakeAt(std::size_t Index, std::index_sequence<I...>) {
 bool SameName(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (std::size_t i = 0; i < A.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(A[i])) != B[i]) return false;
+    if (AsciiLower(A[i]) != B[i]) return false;
   }
   return true;
 }

@@ -17,9 +17,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "mainwindow/dialogs/SettingsCellRules.h"
 #include "mainwindow/dialogs/SettingsFontCell.h"
+#include "mainwindow/dialogs/SettingsNumberEdit.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
@@ -31,6 +33,10 @@ const char* const kCommandNames[28] = {"移　動", "複　写", "変　形", "�
                                        "　□　", "中心線", "複　線", "分　割", "├──", "点操作", "　＜　",
                                        "曲　線", "面　取", "線変更", "２　線", "消　去", "線　消", "円接線",
                                        "　○　", "図　形", "　（　", "文編集", "文　字", "ｵﾌﾟｼｮﾝ", "寸　法"};
+
+// The six base-point offsets are stored left, centre, right, then lower,
+// middle, upper; the grid heads its second row 上, 中, 下.
+int OffsetColumn(int Index) { return Index < 3 ? Index : 5 - Index; }
 
 QTableWidget* NewGrid(int Rows, const QStringList& Headings, const QString& Name) {
   auto* Grid = new QTableWidget(Rows, static_cast<int>(Headings.size()));
@@ -62,8 +68,9 @@ QString Hex(uint8_t V) { return V <= 15 ? QString::number(V, 16).toUpper() : QSt
 QString Mm(int Tenths) { return QString::asprintf("%4.1f", Tenths / 10.0); }
 int Tenths(const QString& Text) { return static_cast<int>(std::trunc(Number(Text).value_or(0) * 10)); }
 
+// One of the dialog's number edits.
 QLineEdit* NewEdit(const QString& Name) {
-  auto* Edit = new QLineEdit;
+  auto* Edit = new TNumberEdit;
   Edit->setObjectName(Name);
   return Edit;
 }
@@ -107,8 +114,14 @@ TInitSetDlg::TInitSetDlg(bool Startup, QWidget* Parent) : QDialog(Parent), Start
     Pages->addTab(PageWidgets[static_cast<std::size_t>(i)], Names[i]);
   }
   auto* Buttons = new QDialogButtonBox(this);
-  Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  Buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  QPushButton* Ok = Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+  OkButton = Ok;
+  CancelButton = Buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  // Return belongs to the edits and cells, which check and move on with it.
+  for (QPushButton* B : {Ok, CancelButton}) {
+    B->setAutoDefault(false);
+    B->setDefault(false);
+  }
   connect(Buttons, &QDialogButtonBox::accepted, this, [this] { Accepting(); });
   connect(Buttons, &QDialogButtonBox::rejected, this, [this] { done(2); });
   auto* Layout = new QVBoxLayout(this);
@@ -117,6 +130,9 @@ TInitSetDlg::TInitSetDlg(bool Startup, QWidget* Parent) : QDialog(Parent), Start
   for (QTableWidget* Grid : findChildren<QTableWidget*>()) {
     connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) { CellChanged(Item); });
   }
+  WirePreviews();
+  WireEdits();
+  ShowSizeGridColors();
 }
 
 void TInitSetDlg::ShowPage(int Page) {
@@ -134,7 +150,8 @@ QWidget* TInitSetDlg::GroupPage() {
   for (int g = 0; g < 16; ++g) GroupTabs->addTab(QString::number(g, 16).toUpper());
   Grid->addWidget(GroupTabs, 0, 0, 1, 4);
   Grid->addWidget(new QLabel(QStringLiteral("名前：")), 1, 0);
-  GroupName = NewEdit(QStringLiteral("GroupName"));
+  GroupName = new QLineEdit;
+  GroupName->setObjectName(QStringLiteral("GroupName"));
   Grid->addWidget(GroupName, 1, 1);
   Grid->addWidget(new QLabel(QStringLiteral("縮尺：")), 1, 2);
   GroupScale = new QComboBox;
@@ -146,6 +163,12 @@ QWidget* TInitSetDlg::GroupPage() {
                            QStringLiteral("切替ｺﾏﾝﾄﾞ")},
                       QStringLiteral("LayerGrid"));
   for (int l = 0; l < 16; ++l) Fixed(LayerGrid->item(l, 0), QString::number(l, 16).toUpper());
+  CommandList = new QComboBox(LayerGrid->viewport());
+  CommandList->setObjectName(QStringLiteral("CommandList"));
+  for (const char* Name : kCommandNames) CommandList->addItem(QString::fromUtf8(Name));
+  CommandList->hide();
+  connect(LayerGrid, &QTableWidget::currentCellChanged, this, [this] { ShowCommandList(); });
+  connect(CommandList, &QComboBox::activated, this, [this](int Index) { TakeCommand(Index); });
   Grid->addWidget(LayerGrid, 2, 0, 1, 2);
   Grid->addWidget(new QLabel(QStringLiteral("線色・線種切替時のﾚｲﾔ")), 3, 2);
   SwitchGrid = NewGrid(9, {QString(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
@@ -209,17 +232,14 @@ QWidget* TInitSetDlg::GridPage() {
   OL->addWidget(Pick, 2, 1);
   connect(Pick, &QPushButton::clicked, this, [this] { done(MousePickResult); });
   Grid->addWidget(Origin, 1, 1);
+  GridColorButton = new QPushButton(QStringLiteral("色指定"));
+  GridColorButton->setObjectName(QStringLiteral("GridColor"));
+  GridSample = new TPreviewBox(QStringLiteral("GridSample"), QSize(120, 40));
+  auto* ColorL = new QVBoxLayout;
+  ColorL->addWidget(GridColorButton);
+  ColorL->addWidget(GridSample);
+  Grid->addLayout(ColorL, 1, 2);
   Grid->addWidget(new QLabel(QStringLiteral("※補助線型で描画に時間がかかる場合は実線か点線で使用してください。")), 2, 0, 1, 3);
-  // Return in a valid X pitch copies it into Y.
-  connect(PitchX, &QLineEdit::returnPressed, this, [this] {
-    const TCellEntry E = GridPitch(PitchX->text());
-    if (!E.Ok) {
-      Refuse(PitchX, E.Message);
-      return;
-    }
-    PitchY->setText(PitchX->text());
-    PitchY->setFocus();
-  });
   return Page;
 }
 
@@ -261,17 +281,7 @@ QWidget* TInitSetDlg::BasePointPage() {
     }
   }
   Grid->addWidget(Anchors, 2, 0);
-  LeaderEnd = new QComboBox;
-  LeaderEnd->setObjectName(QStringLiteral("LeaderEnd"));
-  LeaderEnd->addItems({QStringLiteral("矢印"), QStringLiteral("点")});
-  Grid->addWidget(new QLabel(QStringLiteral("端処理：")), 3, 0);
-  Grid->addWidget(LeaderEnd, 3, 1);
-  const char* const Names[3] = {"横離れ：", "縦離れ：", "矢印長さ："};
-  for (int i = 0; i < 3; ++i) {
-    LeaderEdits[static_cast<std::size_t>(i)] = NewEdit(QStringLiteral("Leader%1").arg(i));
-    Grid->addWidget(new QLabel(QString::fromUtf8(Names[i])), 4 + i, 0);
-    Grid->addWidget(LeaderEdits[static_cast<std::size_t>(i)], 4 + i, 1);
-  }
+  Grid->addWidget(LeaderBox(), 3, 0, 1, 3);
   return Page;
 }
 
@@ -293,12 +303,19 @@ QWidget* TInitSetDlg::DimensionPage() {
   EndMark->setObjectName(QStringLiteral("EndMark"));
   EndMark->addItems({QStringLiteral("点"), QStringLiteral("矢印")});
   EndMark->setToolTip(QStringLiteral("寸法線の端処理"));
-  Grid->addWidget(new QLabel(QStringLiteral("突出：")), 1, 0);
-  Grid->addWidget(Protrusion, 1, 1);
-  Grid->addWidget(new QLabel(QStringLiteral("離れ：")), 2, 0);
-  Grid->addWidget(Gap, 2, 1);
-  Grid->addWidget(new QLabel(QStringLiteral("端処理：")), 3, 0);
-  Grid->addWidget(EndMark, 3, 1);
+  ProtrusionUpDown = NewUpDown(QStringLiteral("ProtrusionUpDown"), 100);
+  GapUpDown = NewUpDown(QStringLiteral("GapUpDown"), 40);
+  Grid->addWidget(DimensionOptionBox(), 1, 0, 1, 4);
+  Grid->addWidget(new QLabel(QStringLiteral("突出：")), 2, 0);
+  Grid->addWidget(Protrusion, 2, 1);
+  Grid->addWidget(ProtrusionUpDown, 2, 2);
+  Grid->addWidget(new QLabel(QStringLiteral("離れ：")), 3, 0);
+  Grid->addWidget(Gap, 3, 1);
+  Grid->addWidget(GapUpDown, 3, 2);
+  Grid->addWidget(new QLabel(QStringLiteral("端処理：")), 4, 0);
+  Grid->addWidget(EndMark, 4, 1);
+  DimensionPreview = new TPreviewBox(QStringLiteral("DimensionPreview"), QSize(260, 120));
+  Grid->addWidget(DimensionPreview, 2, 3, 3, 1);
   return Page;
 }
 
@@ -359,10 +376,11 @@ void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& 
     Show(TextKindGrid, k - 1, 5, mvk::Cp932ToQString(C.FontName));
     TextKindGrid->item(k - 1, 6)->setText(QString::number(KindUse[static_cast<std::size_t>(k)]));
   }
-  for (int i = 0; i < 6; ++i) Show(OffsetGrid, i / 3, i % 3, QString::asprintf("%5.1f", V.TextAnchorOffsets[static_cast<std::size_t>(i)] / 10.0));
+  for (int i = 0; i < 6; ++i) {
+    Show(OffsetGrid, i / 3, OffsetColumn(i), QString::asprintf("%5.1f", V.TextAnchorOffsets[static_cast<std::size_t>(i)] / 10.0));
+  }
   AnchorButtons[static_cast<std::size_t>(std::clamp<int>(V.TextAnchor, 1, 9) - 1)]->setChecked(true);
   LeaderEnd->setCurrentIndex(V.LeaderType == 1 ? 1 : 0);
-  for (int i = 0; i < 3; ++i) LeaderEdits[static_cast<std::size_t>(i)]->setText(Mm(V.LeaderOffsets[static_cast<std::size_t>(i)]));
   const TCharSet& D = V.CharSets[11];
   Show(DimensionGrid, 0, 0, mvk::Cp932ToQString(D.FontName));
   Show(DimensionGrid, 0, 1, Mm(D.Height));
@@ -391,6 +409,7 @@ void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& 
   SurveyGroupBox->setCurrentIndex(std::min<int>(V.SurveyGroup, 16));
   SurveyFill->setChecked(V.SurveyLabelFill != 0);
   MarkSizeLimit->setChecked(V.MarkSizeLimited);
+  LoadPreviewPages(V);
   Loading = false;
 }
 
@@ -415,6 +434,7 @@ void TInitSetDlg::ShowGroup(int Group) {
   }
   for (int c = 0; c < 4; ++c) Show(CommandGrid, 0, c, Hex(Edited.CommandWriteLayers[g][static_cast<std::size_t>(c)]));
   Loading = Was;
+  ShowCommandList();
 }
 
 void TInitSetDlg::StoreGroupScale() {
@@ -440,7 +460,7 @@ bool TInitSetDlg::Refuse(QWidget* Field, const QString& Message) {
 void TInitSetDlg::CellChanged(QTableWidgetItem* Item) {
   if (Loading || Item == nullptr) return;
   QTableWidget* Grid = Item->tableWidget();
-  CheckCell(Grid, Item->row(), Item->column(), Item->text(), true);
+  EntryRefused = !CheckCell(Grid, Item->row(), Item->column(), Item->text(), true);
 }
 
 // Checks one cell's text by its grid's rule; with Report a refused entry is
@@ -495,6 +515,7 @@ bool TInitSetDlg::CheckCell(QTableWidget* Grid, int Row, int Col, const QString&
 }
 
 void TInitSetDlg::Accepting() {
+  if (std::exchange(OkPressRefused, false)) return;
   if (CheckAll()) done(1);
 }
 
@@ -565,7 +586,7 @@ bool TInitSetDlg::Store(TSettingsValues& V, TTextKindChanges& Changes) {
   }
   for (int i = 0; i < 6; ++i) {
     Out.TextAnchorOffsets[static_cast<std::size_t>(i)] =
-        static_cast<int16_t>(std::lround(*Number(OffsetGrid->item(i / 3, i % 3)->text()) * 10));
+        static_cast<int16_t>(std::lround(*Number(OffsetGrid->item(i / 3, OffsetColumn(i))->text()) * 10));
   }
   for (int i = 0; i < 9; ++i) {
     if (AnchorButtons[static_cast<std::size_t>(i)]->isChecked()) Out.TextAnchor = static_cast<uint8_t>(i + 1);
@@ -586,6 +607,7 @@ bool TInitSetDlg::Store(TSettingsValues& V, TTextKindChanges& Changes) {
   Out.Dimension.ExtensionOver = static_cast<float>(TenthsEdit(Protrusion->text(), 10).Value / 10.0);
   Out.Dimension.TextGap = static_cast<float>(TenthsEdit(Gap->text(), 4).Value / 10.0);
   Out.Dimension.EndMark = static_cast<uint8_t>(EndMark->currentIndex());
+  StorePreviewPages(Out);
   for (int r = 0; r < 10; ++r) {
     Out.SurveyKindShown[static_cast<std::size_t>(r)] = PointTypeGrid->item(r, 0)->text().isEmpty() ? 0 : 1;
     Out.SurveyKindNames[static_cast<std::size_t>(r)] = mvk::QStringToCp932(PointTypeGrid->item(r, 1)->text());
@@ -644,9 +666,15 @@ QWidget* TInitSetDlg::PrintPage() {
     Fixed(PitchGrid->item(r, 0), QString::fromUtf8(kPitchNames[r]));
     if (kPitchCounts[r] == 2) {
       Fixed(PitchGrid->item(r, 3), QString());
+      PitchGrid->item(r, 3)->setFlags(Qt::NoItemFlags);
       PitchGrid->item(r, 3)->setBackground(Qt::lightGray);
     }
   }
+  PitchGrid->setItemDelegateForColumn(0, new TLineTypeSampleDelegate(PitchGrid));
+  PitchGrid->setColumnWidth(0, 150);
+  // The samples follow the pitches as they are typed.
+  connect(PitchGrid, &QTableWidget::itemChanged, PitchGrid->viewport(), qOverload<>(&QWidget::update));
+  PrintColorGrid->setSelectionMode(QAbstractItemView::NoSelection);
   Grid->addWidget(new QLabel(QStringLiteral("線ピッチ　単位：mm")), 2, 0);
   Grid->addWidget(PitchGrid, 3, 0, 1, 2);
   connect(PrintTabs, &QTabBar::currentChanged, this, [this](int Index) {
@@ -662,7 +690,7 @@ QWidget* TInitSetDlg::PrintPage() {
                     .LColor[static_cast<std::size_t>(std::max(0, ColorGroupTabs->currentIndex()) * 6 + Pen)];
     QColorDialog Box(QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF), this);
     if (mvk::Ui().ShowModal(&Box) != QDialog::Accepted) return;
-    const QColor Q = Box.selectedColor();
+    const QColor Q = Box.currentColor();
     C = static_cast<TColor>(Q.red() | (Q.green() << 8) | (Q.blue() << 16));
     ShowPrintColors();
   });
@@ -683,6 +711,7 @@ void TInitSetDlg::ShowPrintSetting(int Index) {
   }
   ShowPrintColors();
   Loading = Was;
+  FollowSizeCell();
 }
 
 void TInitSetDlg::StorePrintSetting(int Index) {

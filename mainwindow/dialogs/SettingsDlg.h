@@ -12,9 +12,14 @@
 
 #include "core/MvkCharSet.h"
 #include "core/MvkWorkData.h"
+#include "mainwindow/dialogs/SettingsPreviews.h"
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
+class QSpinBox;
+class TBtnsPanel;
+class TPreviewBox;
 class QLineEdit;
 class QRadioButton;
 class QTabBar;
@@ -75,9 +80,16 @@ class TInitSetDlg : public QDialog {
   // shown) leaves Values untouched.
   bool Store(TSettingsValues& Values, TTextKindChanges& Changes);
   void ShowPage(int Page);
+  // The canvas colours (background 0, pens 1..6, dimension colour 10) the
+  // colour buttons, samples and previews are drawn in.
+  void SetPenColors(const std::array<TColor, 11>& Colors);
+  // What the leader and dimension previews show as the pages stand.
+  settingspreviews::TLeaderPreview LeaderPreviewValues() const;
+  settingspreviews::TDimensionPreview DimensionPreviewValues() const;
 
   QCheckBox* ChangeExisting = nullptr;  // "既存文字を変更する"
   QTableWidget* LayerGrid = nullptr;
+  QComboBox* CommandList = nullptr;  // over the selected "切替ｺﾏﾝﾄﾞ" cell
   QTableWidget* SwitchGrid = nullptr;
   QTableWidget* CommandGrid = nullptr;
   QTabBar* GroupTabs = nullptr;
@@ -94,13 +106,25 @@ class TInitSetDlg : public QDialog {
   QTableWidget* OffsetGrid = nullptr;
   std::array<QRadioButton*, 9> AnchorButtons{};
   QComboBox* LeaderEnd = nullptr;
-  std::array<QLineEdit*, 3> LeaderEdits{};
+  std::array<QLineEdit*, 3> LeaderEdits{};  // horizontal, vertical, arrow length
+  std::array<QSpinBox*, 3> LeaderUpDowns{};  // tenths of a mm
+  TBtnsPanel* ArrowColorPanel = nullptr;
+  TBtnsPanel* DotColorPanel = nullptr;
+  QPushButton* GridColorButton = nullptr;  // "色指定"
+  TPreviewBox* GridSample = nullptr;
+  TPreviewBox* LeaderPreview = nullptr;
+  TPreviewBox* DimensionPreview = nullptr;
   QTableWidget* DimensionGrid = nullptr;
   QLineEdit* Protrusion = nullptr;
   QLineEdit* Gap = nullptr;
   QComboBox* EndMark = nullptr;
+  QSpinBox* ProtrusionUpDown = nullptr;  // tenths of a mm, 0..100
+  QSpinBox* GapUpDown = nullptr;         // 0..40
+  // The value options: "，" 付加, 文字種, 桁数, 単位付加, ０表示, 単位, φ・r, まるめ.
+  std::array<QComboBox*, 8> DimensionOptions{};
   QTabBar* PrintTabs = nullptr;
   QTableWidget* SizeGrid = nullptr;
+  QSpinBox* SizeUpDown = nullptr;  // 1..50 at the selected size cell
   QTabBar* ColorGroupTabs = nullptr;
   QTableWidget* PrintColorGrid = nullptr;
   QTableWidget* PitchGrid = nullptr;
@@ -134,9 +158,48 @@ class TInitSetDlg : public QDialog {
   void ShowPrintColors();
   bool Refuse(QWidget* Field, const QString& Message);
   bool CheckAll();
+  // The preview wiring of the grid, base-point, dimension and print pages.
+  QWidget* LeaderBox();
+  QWidget* DimensionOptionBox();
+  void WirePreviews();
+  void LoadPreviewPages(const TSettingsValues& Values);
+  void StorePreviewPages(TSettingsValues& Values) const;
+  void PickGridColor();
+  void ReadDimensionOptions(TDimensionSettings& S) const;
+  void LeaderEditDone(int Index);
+  void DimensionEditDone(QLineEdit* Edit, bool Leaving);
+  void RedrawDimension();
+  void RedrawPreviews();
+  void ShowSizeGridColors();
+  // The grid page's pitch and origin edits, the keys of the number edits
+  // and cells, the leave checks of every number edit and the size grid's
+  // up-down.
+  void WireEdits();
+  void WireSizeUpDown();
+  void PitchEditDone(QLineEdit* Edit, bool Leaving);
+  void OriginEditDone(QLineEdit* Edit, bool Leaving);
+  void MoveFocusTo(QLineEdit* Edit);
+  void FollowSizeCell();
+  void SizeUpDownMoved(int Value);
+  void DeleteGroupCell(QTableWidget* Grid);
+  void ShowCommandList();
+  void TakeCommand(int Index);
+  // Return in the text-kind and pitch grids: on to the next number cell.
+  void MoveToNextCell(QTableWidget* Grid);
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   bool StartupMode = false;
   bool Loading = false;
+  bool CheckingEdit = false;  // a leave check is showing its message
+  bool FollowingCell = false;  // the size up-down is taking the cell's value
+  bool EntryRefused = false;   // the last cell entry was refused: Return stays
+  std::array<TColor, 11> PenColors{clBlack, clAqua, clWhite, clLime, clYellow, clFuchsia,
+                                   clBlue,  clWhite, clGray, clWhite, clOlive};
+  QPushButton* CancelButton = nullptr;
+  QPushButton* OkButton = nullptr;
+  // The press on OK that took the focus from an edit whose leave check then
+  // refused: its click is not the user's OK.
+  bool OkPressRefused = false;
   int ShownGroup = 0;
   int ShownPrint = 0;
   TSettingsValues Edited;  // the tables behind the grids that show a part at a time

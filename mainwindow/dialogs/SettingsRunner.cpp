@@ -137,6 +137,7 @@ void RunSettingsDialog(TMainForm& Form, int Page) {
   Form.CanvasP->CountCharSetUse();
   std::array<int32_t, 12> Use{};
   for (int k = 1; k <= 10; ++k) Use[static_cast<std::size_t>(k)] = Form.CanvasP->CharSets[static_cast<std::size_t>(k)].UseCount;
+  Dialog.SetPenColors(Form.CanvasP->Colors);
   Dialog.Load(CurrentSettingsValues(Form, StartupMode), Use);
   Dialog.ShowPage(Page);
   const int Result = mvk::Ui().ShowModal(&Dialog);

@@ -80,12 +80,14 @@ class ListIndexTest : public ::testing::Test {
     return Near.size();
   }
 
-  // After a change the first question is left to a walk; the second
-  // remakes the grid and covers the box.
+  // After a change of the whole list the first question is left to a walk
+  // (an empty answer); an edit the grid follows is answered at once. The
+  // second question covers the box either way.
   void ExpectCoversAfterChange(const TBox& B) {
     std::vector<int32_t> Near{1};
-    EXPECT_FALSE(Lines.IndicesNear(B.Low, B.High, Near));
-    EXPECT_TRUE(Near.empty());
+    if (!Lines.IndicesNear(B.Low, B.High, Near)) {
+      EXPECT_TRUE(Near.empty());
+    }
     ExpectCovers(B);
   }
 };

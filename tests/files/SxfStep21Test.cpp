@@ -17,7 +17,7 @@ TEST(SxfStep21, RealAp202FileReadsWhole) {
   const QByteArray Bytes = SxfFixture("D0LS004Z.P21");
   step::TInstanceTable T;
   QString Error;
-  ASSERT_TRUE(T.Parse({Bytes.constData(), static_cast<std::size_t>(Bytes.size())}, Error))
+  ASSERT_TRUE(T.Parse(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())), Error))
       << Error.toStdString();
   EXPECT_EQ(T.Header().size(), 3u);
   const step::TEntity* Text = T.Entity(56610, "TEXT_LITERAL_WITH_EXTENT");
@@ -33,12 +33,12 @@ TEST(SxfStep21, RealAp202FileReadsWhole) {
 }
 
 TEST(SxfStep21, ValuesOfEveryKind) {
+  const std::string Text = File(
+      "#1=A($,*,-12,1.5E2,2.,'it''s \\\\ \\X2\\5BF86CD5\\X0\\',.T.,#2,(1,(2)),"
+      "B(3),\"0F\");\n#2=(C() D('x'));\n");
   step::TInstanceTable T;
   QString Error;
-  ASSERT_TRUE(T.Parse(File("#1=A($,*,-12,1.5E2,2.,'it''s \\\\ \\X2\\5BF86CD5\\X0\\',.T.,#2,(1,(2)),"
-                           "B(3),\"0F\");\n#2=(C() D('x'));\n"),
-                      Error))
-      << Error.toStdString();
+  ASSERT_TRUE(T.Parse(Text, Error)) << Error.toStdString();
   const auto& P = T.Entity(1, "A")->Params;
   ASSERT_EQ(P.size(), 11u);
   EXPECT_EQ(P[0].Kind, step::TValue::Null);
@@ -70,6 +70,12 @@ TEST(SxfStep21, DamagedFilesGiveAClearError) {
       File("#1=A(\\X2\\12);\n"),
       File("#1=A('\\X2\\12G4\\X0\\');\n"),
       File("#1=A(" + std::string(200, '(') + std::string(200, ')') + ");\n"),
+      // References to instances the file does not hold, before and after
+      // them, and ids out of order.
+      File("#1=A(#3);\n#2=B(#1);\n"),
+      File("#1=A(1);\n#2=B((1,(#1,#0)));\n"),
+      File("#5=A(1);\n#2=B(#4);\n#1=C(#5);\n"),
+      File("#2=A(1);\n#1=B(2);\n#2=C(3);\n"),
   };
   for (const std::string& C : Cases) {
     step::TInstanceTable T;
@@ -77,6 +83,32 @@ TEST(SxfStep21, DamagedFilesGiveAClearError) {
     EXPECT_FALSE(T.Parse(C, Error)) << C;
     EXPECT_FALSE(Error.isEmpty());
   }
+}
+
+// The table keeps where each instance stands and parses it when asked:
+// ids out of order and references forward resolve, names compare without
+// regard to case, and an instance let go with its scope reads back the same.
+TEST(SxfStep21, InstancesAreParsedWhenAskedFor) {
+  const std::string Text = File("#7=cartesian_point('p',(1.5,-2.));\n#3=(C() D(#7));\n#5=E(#9,#3);\n#9=F('x');\n");
+  step::TInstanceTable T;
+  QString Error;
+  ASSERT_TRUE(T.Parse(Text, Error)) << Error.toStdString();
+  ASSERT_EQ(T.Count(), 4u);
+  EXPECT_EQ(T.IdAt(1), 3);
+  EXPECT_TRUE(T.IsSimple(0, "CARTESIAN_POINT"));
+  EXPECT_FALSE(T.IsSimple(1, "C"));
+  EXPECT_TRUE(T.IsComplex(1));
+  EXPECT_FALSE(T.IsComplex(2));
+  for (int Round = 0; Round < 2; ++Round) {
+    const step::TInstanceTable::TScope Scope(T);
+    const step::TEntity* P = T.Entity(7, "CARTESIAN_POINT");
+    ASSERT_TRUE(P);
+    EXPECT_EQ(P->Params[1].Items[1].Number, -2);
+    EXPECT_EQ(T.Find(3)->Part("D")->Params[0].Id, 7);
+    EXPECT_EQ(T.Entity(5, "E")->Params[0].Id, 9);
+    EXPECT_EQ(T.Entity(9, "F")->Params[0].Text, "x");
+  }
+  EXPECT_FALSE(T.Find(4));
 }
 
 }  // namespace
@@ -145,8 +177,9 @@ TEST(SxfAp202, WrittenFileIsValidAndReadsBackTheSame) {
     }
     for (const auto& I : V.Items) Check(I);
   };
-  for (const auto& I : T.Instances()) {
-    for (const auto& P : I.Parts) {
+  for (std::size_t i = 0; i < T.Count(); ++i) {
+    const step::TInstanceTable::TScope Scope(T);
+    for (const auto& P : T.At(i).Parts) {
       for (const auto& V : P.Params) Check(V);
     }
   }

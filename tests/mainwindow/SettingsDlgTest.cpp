@@ -5,7 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -151,6 +156,18 @@ TEST_F(SettingsDlgTest, OkWithABadEntryAppliesNothing) {
   }
 }
 
+TEST_F(SettingsDlgTest, BasePointOffsetsStandUnderTheirHeadings) {
+  TSettingsValues V = SampleValues();
+  V.TextAnchorOffsets = {10, 20, 30, -10, -20, -30};  // left, centre, right; lower, middle, upper
+  Dialog.Load(V, {});
+  const QStringList Row2 = {Dialog.OffsetGrid->item(1, 0)->text(), Dialog.OffsetGrid->item(1, 1)->text(),
+                            Dialog.OffsetGrid->item(1, 2)->text()};
+  EXPECT_EQ(Row2, (QStringList{" -3.0", " -2.0", " -1.0"})) << "上, 中, 下";
+  EXPECT_EQ(Dialog.OffsetGrid->item(0, 0)->text(), QStringLiteral("  1.0")) << "左";
+  Enter(Dialog.OffsetGrid, 1, 0, QStringLiteral("4.5"));
+  EXPECT_EQ(Stored().TextAnchorOffsets, (std::array<int16_t, 6>{10, 20, 30, -10, -20, 45}));
+}
+
 TEST_F(SettingsDlgTest, ScalesAndPrintColoursAsTheUserEditsThem) {
   Dialog.GroupScale->setEditText(QStringLiteral("12.5"));
   Dialog.GroupTabs->setCurrentIndex(1);
@@ -193,6 +210,275 @@ TEST_F(SettingsDlgTest, FontCellsOpenAListOverThemAndTakeTheFontChosen) {
   EXPECT_EQ(Out.CharSets[4].FontName, "IPAGothic");
   EXPECT_EQ(Out.CharSets[11].FontName, "IPAGothic");
   EXPECT_EQ(Out.CharSets[3].FontName, "MS");
+}
+
+// The grid page's pitch and origin edits, Enter and leaving as the user
+// meets them in the shown dialog.
+class SettingsEditTest : public SettingsDlgTest {
+ protected:
+  SettingsEditTest() {
+    Dialog.show();
+    Dialog.ShowPage(TInitSetDlg::pgGrid);
+    for (QPushButton* B : Dialog.findChildren<QPushButton*>()) {
+      if (B->text() == QStringLiteral("キャンセル")) Cancel = B;
+    }
+  }
+  static void Send(QWidget* To, QEvent&& Event) { QCoreApplication::sendEvent(To, &Event); }
+  // The focus going from one widget to another; an inactive window is told
+  // what an active one would be.
+  void Leave(QLineEdit* From, QWidget* To) {
+    To->setFocus(Qt::TabFocusReason);
+    if (!Dialog.isActiveWindow()) Send(From, QFocusEvent(QEvent::FocusOut, Qt::TabFocusReason));
+  }
+  QPushButton* Cancel = nullptr;
+};
+
+TEST_F(SettingsEditTest, PitchAndOriginEditsOnEnterAndOnLeaving) {
+  using E = QLineEdit* TInitSetDlg::*;
+  const E None = nullptr;  // as a target: the Cancel button; as the focus: Cancel
+  const struct {
+    const char* Name;
+    E Edit;
+    const char* Text;
+    bool Enter;
+    E LeaveTo;
+    const char* Message;
+    E Focus;
+    const char* Selected;
+  } Cases[] = {
+      {"x pitch copied to y", &TInitSetDlg::PitchX, "5", true, None, "", &TInitSetDlg::PitchY, "5"},
+      {"y pitch back to x", &TInitSetDlg::PitchY, "7", true, None, "", &TInitSetDlg::PitchX, "10.00"},
+      {"x pitch 0", &TInitSetDlg::PitchX, "0", true, None, "設定可能範囲を超えています", &TInitSetDlg::PitchX, "0"},
+      {"y pitch no number", &TInitSetDlg::PitchY, "a", true, None, "数値を正しく入力して下さい", &TInitSetDlg::PitchY, "a"},
+      {"leaving y pitch 0", &TInitSetDlg::PitchY, "0", false, &TInitSetDlg::OriginX, "設定可能範囲を超えています",
+       &TInitSetDlg::PitchX, "10.00"},
+      {"leaving x pitch no number", &TInitSetDlg::PitchX, ".", false, &TInitSetDlg::OriginX, "数値を正しく入力して下さい",
+       &TInitSetDlg::PitchX, "."},
+      {"leaving y pitch valid", &TInitSetDlg::PitchY, "2.5", false, &TInitSetDlg::OriginY, "", &TInitSetDlg::OriginY, ""},
+      {"y pitch 0 to cancel", &TInitSetDlg::PitchY, "0", false, None, "", None, ""},
+      {"x origin on to y", &TInitSetDlg::OriginX, "-3", true, None, "", &TInitSetDlg::OriginY, "0.00"},
+      {"x origin no number", &TInitSetDlg::OriginX, "a", true, None, "数値を正しく入力して下さい", &TInitSetDlg::OriginX, "a"},
+      {"leaving y origin no number", &TInitSetDlg::OriginY, "b", false, &TInitSetDlg::PitchX, "数値を正しく入力して下さい",
+       &TInitSetDlg::OriginY, "b"},
+      {"x origin to cancel", &TInitSetDlg::OriginX, "b", false, None, "", None, ""},
+  };
+  ASSERT_NE(Cancel, nullptr);
+  for (const auto& C : Cases) {
+    Dialog.Load(SampleValues(), {});
+    QLineEdit* Edit = Dialog.*C.Edit;
+    Edit->setFocus();
+    Edit->setText(QString::fromUtf8(C.Text));
+    Ui.ClearCalls();
+    if (*C.Message) Ui.AnswerMessage(mvk::mrOk);
+    if (C.Enter) {
+      Send(Edit, QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    } else {
+      Leave(Edit, C.LeaveTo ? static_cast<QWidget*>(Dialog.*C.LeaveTo) : Cancel);
+    }
+    EXPECT_EQ(Ui.Messages(), *C.Message ? QStringList{QString::fromUtf8(C.Message)} : QStringList()) << C.Name;
+    QWidget* Focus = C.Focus ? static_cast<QWidget*>(Dialog.*C.Focus) : Cancel;
+    EXPECT_EQ(Dialog.focusWidget(), Focus) << C.Name;
+    if (*C.Selected) {
+      EXPECT_EQ((Dialog.*C.Focus)->selectedText(), QString::fromUtf8(C.Selected)) << C.Name;
+    }
+  }
+}
+
+TEST_F(SettingsEditTest, KeysTheEditsTakeAndClicksSelectTheWholeText) {
+  const struct {
+    QLineEdit* TInitSetDlg::*Edit;
+    const char* Key;
+    bool Taken;
+  } Keys[] = {
+      {&TInitSetDlg::PitchX, "5", true},  {&TInitSetDlg::PitchX, ".", true},   {&TInitSetDlg::PitchX, "-", false},
+      {&TInitSetDlg::PitchY, "a", false}, {&TInitSetDlg::OriginX, "-", true},  {&TInitSetDlg::OriginX, "a", false},
+      {&TInitSetDlg::OriginY, "a", true},
+  };
+  for (const auto& K : Keys) {
+    QLineEdit* Edit = Dialog.*K.Edit;
+    Edit->clear();
+    Ui.ClearCalls();
+    Send(Edit, QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(K.Key)));
+    EXPECT_EQ(Edit->text(), K.Taken ? QString::fromUtf8(K.Key) : QString()) << Edit->objectName().toStdString() << K.Key;
+    EXPECT_EQ(Ui.BeepCount(), K.Taken ? 0 : 1) << Edit->objectName().toStdString() << K.Key;
+  }
+  // The editors of the text-kind number cells and of the offsets.
+  const struct {
+    QTableWidget* TInitSetDlg::*Grid;
+    int Page, Row, Col;
+    const char* Key;
+    bool Taken;
+  } CellKeys[] = {
+      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 2, "5", true},
+      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 2, ".", true},
+      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 1, "-", false},
+      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 3, 4, "a", false},
+      {&TInitSetDlg::OffsetGrid, TInitSetDlg::pgBasePoint, 0, 0, "-", true},
+      {&TInitSetDlg::OffsetGrid, TInitSetDlg::pgBasePoint, 1, 2, "a", false},
+  };
+  for (const auto& K : CellKeys) {
+    QTableWidget* Grid = Dialog.*K.Grid;
+    Dialog.ShowPage(K.Page);
+    Grid->setCurrentCell(K.Row, K.Col);
+    Grid->editItem(Grid->item(K.Row, K.Col));
+    auto* Editor = qobject_cast<QLineEdit*>(Grid->indexWidget(Grid->currentIndex()));
+    ASSERT_NE(Editor, nullptr) << K.Row << "," << K.Col;
+    Editor->clear();
+    Ui.ClearCalls();
+    Send(Editor, QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(K.Key)));
+    EXPECT_EQ(Editor->text(), K.Taken ? QString::fromUtf8(K.Key) : QString()) << K.Row << "," << K.Col << K.Key;
+    EXPECT_EQ(Ui.BeepCount(), K.Taken ? 0 : 1) << K.Row << "," << K.Col << K.Key;
+    Send(Editor, QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  }
+  for (QLineEdit* Edit : {Dialog.PitchX, Dialog.PitchY, Dialog.OriginX, Dialog.OriginY, Dialog.LeaderEdits[0],
+                          Dialog.LeaderEdits[1], Dialog.LeaderEdits[2], Dialog.Protrusion, Dialog.Gap}) {
+    Edit->setText(QStringLiteral("2.5"));
+    Edit->deselect();
+    const QPointF At(3, 3);
+    Send(Edit, QMouseEvent(QEvent::MouseButtonPress, At, Edit->mapToGlobal(At), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    Send(Edit, QMouseEvent(QEvent::MouseButtonRelease, At, Edit->mapToGlobal(At), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    EXPECT_EQ(Edit->selectedText(), QStringLiteral("2.5")) << Edit->objectName().toStdString();
+  }
+}
+
+// Return in the text-kind and pitch grids, on a selected cell or in its
+// editor, moves on to the next number cell; a refused entry stays.
+TEST_F(SettingsEditTest, ReturnMovesOnThroughTheNumberCells) {
+  const struct {
+    QTableWidget* TInitSetDlg::*Grid;
+    int Row, Col;
+    const char* Typed;  // null: Return on the selected cell
+    const char* Message;
+    int ToRow, ToCol;
+  } Cases[] = {
+      {&TInitSetDlg::TextKindGrid, 0, 1, nullptr, "", 0, 2},
+      {&TInitSetDlg::TextKindGrid, 4, 4, nullptr, "", 5, 1},
+      {&TInitSetDlg::TextKindGrid, 9, 4, nullptr, "", 0, 1},
+      {&TInitSetDlg::TextKindGrid, 2, 2, "3.5", "", 2, 3},
+      {&TInitSetDlg::TextKindGrid, 2, 2, "0.4", "下限値は0.5です", 2, 2},
+      {&TInitSetDlg::PitchGrid, 0, 2, nullptr, "", 1, 1},
+      {&TInitSetDlg::PitchGrid, 3, 2, nullptr, "", 3, 3},
+      {&TInitSetDlg::PitchGrid, 6, 3, nullptr, "", 0, 1},
+      {&TInitSetDlg::PitchGrid, 4, 1, "2.5", "", 4, 2},
+  };
+  for (const auto& C : Cases) {
+    QTableWidget* Grid = Dialog.*C.Grid;
+    Dialog.ShowPage(Grid == Dialog.PitchGrid ? TInitSetDlg::pgPrint : TInitSetDlg::pgTextKinds);
+    Grid->setCurrentCell(C.Row, C.Col);
+    Ui.ClearCalls();
+    if (*C.Message) Ui.AnswerMessage(mvk::mrOk);
+    QWidget* Target = Grid;
+    if (C.Typed != nullptr) {
+      Grid->editItem(Grid->item(C.Row, C.Col));
+      auto* Editor = qobject_cast<QLineEdit*>(Grid->indexWidget(Grid->currentIndex()));
+      ASSERT_NE(Editor, nullptr) << C.Row << "," << C.Col;
+      Editor->setText(QString::fromUtf8(C.Typed));
+      Target = Editor;
+    }
+    Send(Target, QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QCoreApplication::processEvents();  // the editor commits after its own key handling
+    EXPECT_EQ(Ui.Messages(), *C.Message ? QStringList{QString::fromUtf8(C.Message)} : QStringList()) << C.Row << "," << C.Col;
+    EXPECT_EQ(Grid->currentRow(), C.ToRow) << C.Row << "," << C.Col;
+    EXPECT_EQ(Grid->currentColumn(), C.ToCol) << C.Row << "," << C.Col;
+  }
+  const TSettingsValues V = Stored();
+  EXPECT_EQ(V.CharSets[3].Height, 35);
+  EXPECT_EQ(V.Print[0].DashDotPich2[0], 25);
+}
+
+// The print size grid's up-down stands at the selected width or point-size
+// cell, takes its value (a width in dots) and writes its steps into it.
+TEST_F(SettingsEditTest, SizeUpDownFollowsTheSelectedCell) {
+  Dialog.ShowPage(TInitSetDlg::pgPrint);
+  const struct {
+    int Row, Col, Steps;
+    int Value;
+    const char* Shown;
+  } Cases[] = {
+      {0, 1, 0, 25, "1.06"}, {0, 1, 1, 26, "1.10"}, {6, 2, -5, 1, "1"}, {2, 2, 60, 50, "50"}, {4, 1, -30, 1, "0.04"},
+  };
+  QSpinBox* UpDown = Dialog.SizeUpDown;
+  for (const auto& C : Cases) {
+    Dialog.SizeGrid->setCurrentCell(C.Row, C.Col);
+    UpDown->stepBy(C.Steps);
+    EXPECT_EQ(UpDown->value(), C.Value) << C.Row << "," << C.Col;
+    EXPECT_EQ(Dialog.SizeGrid->item(C.Row, C.Col)->text(), QString::fromUtf8(C.Shown)) << C.Row << "," << C.Col;
+    EXPECT_FALSE(UpDown->isHidden());
+    const QRect Cell = Dialog.SizeGrid->visualItemRect(Dialog.SizeGrid->item(C.Row, C.Col));
+    EXPECT_TRUE(Cell.contains(UpDown->geometry().center())) << C.Row << "," << C.Col;
+  }
+  Dialog.SizeGrid->setCurrentCell(1, 1);
+  Dialog.SizeGrid->item(1, 1)->setText(QStringLiteral("0.5"));
+  EXPECT_EQ(UpDown->value(), 12) << "a typed width is followed";
+  Dialog.SizeGrid->setCurrentCell(3, 0);
+  EXPECT_TRUE(UpDown->isHidden()) << "the pen column has no up-down";
+  const TSettingsValues V = Stored();
+  EXPECT_EQ(V.Print[0].LineW[0], 26);
+  EXPECT_EQ(V.Print[0].LineW[1], 12);
+  EXPECT_EQ(V.Print[0].LineW[4], 1);
+  EXPECT_EQ(V.Print[0].DotS[6], 1);
+  EXPECT_EQ(V.Print[0].DotS[2], 50);
+}
+
+// Delete empties the selected cell of the group page's grids and stores
+// the empty value; the labels stay and the other cells keep theirs.
+TEST_F(SettingsDlgTest, DeleteEmptiesAGroupCell) {
+  TSettingsValues V = SampleValues();
+  for (auto& Row : V.LayerNames) Row.fill("L");
+  V.LayerCommands[0][2] = 5;
+  V.LayerColors[0][4] = 0;  // shown empty, stored as it is until deleted
+  Dialog.Load(V, {});
+  const struct {
+    QTableWidget* TInitSetDlg::*Grid;
+    int Row, Col;
+  } Cells[] = {{&TInitSetDlg::LayerGrid, 1, 1}, {&TInitSetDlg::LayerGrid, 3, 2}, {&TInitSetDlg::LayerGrid, 4, 2},
+               {&TInitSetDlg::LayerGrid, 2, 4}, {&TInitSetDlg::LayerGrid, 5, 0}, {&TInitSetDlg::SwitchGrid, 0, 0},
+               {&TInitSetDlg::SwitchGrid, 8, 6}, {&TInitSetDlg::CommandGrid, 0, 3}};
+  for (const auto& C : Cells) {
+    QTableWidget* Grid = Dialog.*C.Grid;
+    Grid->setCurrentCell(C.Row, C.Col);
+    QKeyEvent Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(Grid, &Delete);
+  }
+  Dialog.GroupTabs->setCurrentIndex(1);
+  Dialog.GroupTabs->setCurrentIndex(0);
+  EXPECT_EQ(Dialog.LayerGrid->item(2, 4)->text(), QString()) << "the command shows empty after a tab change";
+  EXPECT_EQ(Dialog.LayerGrid->item(5, 0)->text(), QStringLiteral("5")) << "the layer label stays";
+  EXPECT_EQ(Dialog.SwitchGrid->item(0, 0)->text(), QStringLiteral("実線"));
+  EXPECT_TRUE(Ui.Messages().isEmpty());
+  const TSettingsValues Out = Stored();
+  EXPECT_EQ(Out.LayerNames[0][1], "");
+  EXPECT_EQ(Out.LayerNames[0][2], "L");
+  EXPECT_EQ(Out.LayerColors[0][3], 99);
+  EXPECT_EQ(Out.LayerColors[0][4], 99);
+  EXPECT_EQ(Out.LayerLineTypes[0][3], 1);
+  EXPECT_EQ(Out.LayerCommands[0][2], 99);
+  EXPECT_EQ(Out.SwitchTables[0][8 * 6 + 5], 99);
+  EXPECT_EQ(Out.SwitchTables[0][0], 3);
+  EXPECT_EQ(Out.CommandWriteLayers[0], (std::array<uint8_t, 4>{4, 4, 4, 99})) << "only the dimension entry";
+}
+
+// The "切替ｺﾏﾝﾄﾞ" cell takes a command from the list over it, per group.
+TEST_F(SettingsDlgTest, CommandCellsTakeTheCommandChosen) {
+  Dialog.show();
+  QComboBox* List = Dialog.CommandList;
+  Dialog.LayerGrid->setCurrentCell(2, 1);
+  EXPECT_TRUE(List->isHidden()) << "only over the command column";
+  Dialog.LayerGrid->setCurrentCell(2, 4);
+  ASSERT_FALSE(List->isHidden());
+  EXPECT_EQ(List->currentIndex(), -1) << "not set";
+  EXPECT_EQ(List->count(), 28);
+  List->setCurrentIndex(27);
+  emit List->activated(27);
+  EXPECT_EQ(Dialog.LayerGrid->item(2, 4)->text(), QStringLiteral("寸　法"));
+  Dialog.GroupTabs->setCurrentIndex(3);
+  EXPECT_EQ(Dialog.LayerGrid->item(2, 4)->text(), QString()) << "group 3 has its own";
+  EXPECT_EQ(List->currentIndex(), -1);
+  Dialog.GroupTabs->setCurrentIndex(0);
+  EXPECT_EQ(List->currentIndex(), 27) << "the list follows the group shown";
+  const TSettingsValues V = Stored();
+  EXPECT_EQ(V.LayerCommands[0][2], 27);
+  EXPECT_EQ(V.LayerCommands[3][2], 99);
 }
 
 // The runner over a real window: OK after changing text kind 3's height.

@@ -111,6 +111,7 @@ TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
       {"type 東京都", TScriptStep::Type, "東京都"},
       {"expect-measure 累計距離：1,000 測定距離：1,000 角度:0.0000", TScriptStep::ExpectMeasure,
        "累計距離：1,000 測定距離：1,000 角度:0.0000"},
+      {"expect-box 読めません\\n 1 2 3", TScriptStep::ExpectBox, "読めません\\n 1 2 3"},
       {"dialog-cell 1 2 \" A # 1 \"", TScriptStep::DialogCell, " A # 1 "},
       {"dialog-cell 1 2 \"\"", TScriptStep::DialogCell, ""},
       {"dialog-field 名称 \"\"", TScriptStep::DialogField, ""},
@@ -205,6 +206,7 @@ TEST(ScriptLine, TheHelpListsEveryKindOfLine) {
                            "expect-prompt TEXT", "expect-undo TEXT", "expect-count LIST N", "tab new", "tab N",
                            "axis-angle", "expect-counter KIND N", "expect-measure TEXT", "dialog-cell ROW COL TEXT",
                            "dialog-field NAME TEXT", "dialog-button TEXT",
+                           "expect-box TEXT",
                            "dialog-expect-cell ROW COL TEXT"}) {
     EXPECT_TRUE(Help.contains(QLatin1String("\n  ") + QLatin1String(Word) + QLatin1Char(' ')) ||
                 Help.startsWith(QLatin1String("  ") + QLatin1String(Word) + QLatin1Char(' ')))

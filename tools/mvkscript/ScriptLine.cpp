@@ -231,7 +231,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 30> kLineKinds{{
+constexpr std::array<TLineKind, 31> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -253,6 +253,7 @@ constexpr std::array<TLineKind, 30> kLineKinds{{
     {"expect-count", TScriptStep::ExpectCount},
     {"expect-counter", TScriptStep::ExpectCounter},
     {"expect-measure", TScriptStep::ExpectMeasure},
+    {"expect-box", TScriptStep::ExpectBox},
     {"dialog-cell", TScriptStep::DialogCell},
     {"dialog-field", TScriptStep::DialogField},
     {"dialog-button", TScriptStep::DialogButton},
@@ -355,6 +356,8 @@ const char* ScriptLineHelp() {
     "                      objects, survey, parcels) holds N entries\n"
     "  expect-counter KIND N the counter panel's figure under the caption\n"
     "                      KIND (線,点数, 円数 or 文字数) reads N\n"
+    "  expect-box TEXT     the last message box shown said TEXT, each of its\n"
+    "                      line breaks written as \\n\n"
     "  expect-measure TEXT the measurement panel shows TEXT: each caption\n"
     "                      with its value, one blank between them\n"
     "                      (\"累計距離：12.5 測定距離：12.5 角度:0.0000\")\n"

@@ -48,6 +48,7 @@ struct TScriptStep {
     DialogField,   // Name: the field, Text: typed
     DialogButton,  // Text: what the button or menu item reads
     DialogExpectCell,  // as DialogCell, Text: expected
+    ExpectBox,  // Text: the last message box's text
   };
   TKind Kind = None;
   // World points in paper millimetres: X1 Y1 and, for drags, X2 Y2.

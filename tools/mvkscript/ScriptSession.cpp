@@ -266,6 +266,9 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::ExpectCount: return Expect(Step, Error);
     case TScriptStep::ExpectCounter: return ExpectCounter(Step, Error);
     case TScriptStep::ExpectMeasure: return !Mismatch("measure", Step.Text, MeasureShown(), Error);
+    case TScriptStep::ExpectBox:
+      return !Mismatch("box", Step.Text,
+                       QString(Ui.LastBoxText()).replace(QLatin1Char('\n'), QStringLiteral("\\n")), Error);
     case TScriptStep::DialogCell:
     case TScriptStep::DialogField:
     case TScriptStep::DialogButton:

@@ -85,6 +85,7 @@ TModalResult TScriptUi::MessageBox(const QString& Text, const QString& Caption, 
                                    TMsgIcon) {
   const QString Box = QStringLiteral("message box \"") + Text + QStringLiteral("\"") +
                       (Caption.isEmpty() ? QString() : QStringLiteral(" [") + Caption + QStringLiteral("]"));
+  LastBox = Text;
   const TModalResult Default = DefaultAnswer(Buttons);
   TQueued Answer{};
   if (!TakeAnswer(Answer)) {

@@ -61,6 +61,8 @@ class TScriptUi final : public TUiHandler {
   // Boxes shown while the window started, before the first line.
   const QStringList& StartupNotes() const { return Notes; }
   void ReportUnusedAnswers();
+  // The text of the last message box, empty before the first.
+  const QString& LastBoxText() const { return LastBox; }
 
   TModalResult MessageBox(const QString& Text, const QString& Caption, TMsgButtons Buttons,
                           TMsgIcon Icon) override;
@@ -70,6 +72,7 @@ class TScriptUi final : public TUiHandler {
   int ShowModal(QObject* Dialog) override;
 
  private:
+  QString LastBox;
   struct TQueued {
     int Result;
     int Line;

@@ -1,0 +1,278 @@
+// Memory of the whole window holding a large drawing: the real main window,
+// every service installed as the program installs them, opens the 1M mixed
+// drawing of bench/BenchDrawings.h and goes through what a user does with
+// it. Each stage's figure is the highest resident memory the stage reached
+// (the peak is reset before it through /proc/self/clear_refs) over the
+// resident memory of the window before the drawing was opened. Run once
+// (one iteration), one format per process (--benchmark_filter).
+//
+//   BM_WindowMemory/<format>   0 the native file, 1 DXF
+//
+// Counters (MB):
+//   model        the heap the read drawing holds: malloc's bytes in use
+//                after the open over those before it
+//   file         the size of the file read (its pages are mapped while
+//                it is read, and count in the resident memory)
+//   open         peak of the read and the first paint, fitted
+//   zoom         ... three zoom steps in, a paint each, back to fitted
+//   move         ... every entity moved as one undo step
+//   undo         ... that step undone and redone
+//   save         ... the auto-save's backup and a save as DXF
+//   closed       resident memory left once the drawing was closed
+//   window_peak_over_model  the highest stage over the model
+//   process_peak the process's highest resident memory (libraries and
+//                fonts included), for comparing with /usr/bin/time -v
+//
+// The drawing files are written once into the temporary folder by this
+// program itself (--write=PATH, in a process of its own, so that making the
+// drawing leaves nothing in the process measured).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/BenchDrawings.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkUndoLog.h"
+#include "core/canvas/MvkCanvas.h"
+#include "files/MvkDxfWriter.h"
+#include "files/MvkFileCtrl.h"
+#include "files/MvkNativeWriter.h"
+#include "mainwindow/MorvekMain.h"
+#include "mainwindow/app/ProgramServices.h"
+#include "tools/mvkdump/StderrUi.h"
+
+namespace {
+
+using namespace bench;
+
+enum TFormat : int { fmNative = 0, fmDxf = 1 };
+
+// A line "Name:   N kB" of /proc/self/status, in MB.
+double StatusMb(const char* Name) {
+  std::ifstream Status("/proc/self/status");
+  std::string Line;
+  const std::string Key = std::string(Name) + ":";
+  while (std::getline(Status, Line)) {
+    if (Line.rfind(Key, 0) == 0) return std::stod(Line.substr(Key.size())) / 1024.0;
+  }
+  return 0;
+}
+
+// The peak resident memory starts again from the present one.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double HeapInUseMb() {
+  const struct mallinfo2 Info = mallinfo2();
+  return static_cast<double>(Info.uordblks + Info.hblkhd) / (1024.0 * 1024.0);
+}
+
+QString DrawingPath(TFormat Format) {
+  return QDir(QDir::tempPath())
+      .filePath(Format == fmDxf ? QStringLiteral("morvek-window-memory.dxf")
+                                : QStringLiteral("morvek-window-memory.mvk"));
+}
+
+int WriteDrawing(const QString& Path) {
+  TMvkCanvasModel Canvas;
+  const auto Doc = MakeDocument(dkMixedMillion, A1, Canvas.CharSets);
+  Doc->PaperSizeIndex = 1;  // A1
+  QFile Out(Path);
+  if (!Out.open(QIODevice::WriteOnly)) return 1;
+  const bool Written = Path.endsWith(QLatin1String(".dxf"))
+                           ? WriteDxfDrawing(Out, *Doc, TDxfWriteOptions{})
+                           : WriteNativeDrawing(Out, *Doc);
+  return Written ? 0 : 1;
+}
+
+bool EnsureDrawing(const QString& Path) {
+  if (QFileInfo::exists(Path)) return true;
+  const int Code = QProcess::execute(QCoreApplication::applicationFilePath(),
+                                     {QStringLiteral("--write=") + Path});
+  return Code == 0 && QFileInfo::exists(Path);
+}
+
+void Paint(TMainForm& Form) {
+  Form.CanvasP->Invalidate();
+  Form.CanvasP->PaintNow();
+  QCoreApplication::processEvents();
+}
+
+// Every entity of the current drawing moved 1 mm right, logged as a move
+// command logs it: a snapshot of each, then the change, one undo step.
+void MoveEverything(TMainForm& Form) {
+  for (std::size_t k = 0; k < Form.Current().CurLists.size(); ++k) {
+    TMvkList* List = Form.Current().CurLists[k];
+    if (List == nullptr) continue;
+    for (int i = 0; i < List->Count(); ++i) {
+      Form.CanvasP->LogChange(List->Item(i), ckModified, static_cast<uint8_t>(k));
+      List->Item(i)->Move(TFPoint{1, 0});
+    }
+  }
+  Form.CommitUndo(QStringLiteral("移動"));
+}
+
+class TStages {
+ public:
+  explicit TStages(double Base) : BaseMb(Base) {}
+  void Begin() { ResetPeak(); }
+  double End() {
+    const double Peak = StatusMb("VmHWM") - BaseMb;
+    ProcessPeak = std::max(ProcessPeak, StatusMb("VmHWM"));
+    Highest = std::max(Highest, Peak);
+    return Peak;
+  }
+  double Highest = 0;
+  double ProcessPeak = 0;
+
+ private:
+  double BaseMb;
+};
+
+// The window as the program starts it, shown at 1920 x 1080 and painted
+// with its untitled drawing; null when it did not start.
+std::unique_ptr<TMainForm> StartWindow() {
+  auto Form = std::make_unique<TMainForm>();
+  InstallProgramServices(*Form);
+  TStartupOptions Options;
+  Options.ProgramFolder = QStringLiteral(MORVEK_PROGRAM_FOLDER);
+  Options.DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(Options.DataFolder);
+  if (!Form->FormCreate(Options).Continue) return nullptr;
+  Form->resize(1920, 1080);
+  Form->show();
+  Paint(*Form);
+  return Form;
+}
+
+void ZoomInAndBack(TMainForm& Form) {
+  for (int i = 0; i < 3; ++i) {
+    Form.ZoomBtnMouseDown(1);
+    Paint(Form);
+  }
+  Form.CanvasPNonZoom(Form.CanvasP->width() / 2, Form.CanvasP->height() / 2);
+  Paint(Form);
+}
+
+void UndoAndRedo(TMainForm& Form) {
+  Form.UndoBtnClick();
+  Paint(Form);
+  Form.RedoBtnClick();
+  Paint(Form);
+}
+
+// The auto-save's backup, then a save as DXF; the files are removed.
+bool SaveTwice(TMainForm& Form) {
+  TMvkWorkData& Doc = *Form.Current().CurrentDoc;
+  const QDir Temp(QDir::tempPath());
+  const QString Backup = Temp.filePath(QStringLiteral("morvek-window-memory.$vk"));
+  const QString Dxf = Temp.filePath(QStringLiteral("morvek-window-memory-saved.dxf"));
+  const bool Saved = Form.FileCtrl().WriteDrawing(Backup, true, Doc) &&
+                     Form.FileCtrl().WriteFile(Dxf, false, Doc);
+  QFile::remove(Backup);
+  QFile::remove(Dxf);
+  return Saved;
+}
+
+void BM_WindowMemory(benchmark::State& State) {
+  const QString Path = DrawingPath(static_cast<TFormat>(State.range(0)));
+  if (!EnsureDrawing(Path)) {
+    State.SkipWithError("the drawing could not be written");
+    return;
+  }
+  for (auto _ : State) {
+    std::unique_ptr<TMainForm> Form = StartWindow();
+    if (!Form) {
+      State.SkipWithError("the window did not start");
+      return;
+    }
+    malloc_trim(0);
+    const double HeapBefore = HeapInUseMb();
+    const double Base = StatusMb("VmRSS");
+    TStages Stage(Base);
+
+    Stage.Begin();
+    if (!Form->OpenDrawing(Path, -1)) {
+      State.SkipWithError("the drawing was not opened");
+      return;
+    }
+    Paint(*Form);
+    State.counters["open"] = Stage.End();
+    const double Model = HeapInUseMb() - HeapBefore;
+    State.counters["model"] = Model;
+    State.counters["file"] = static_cast<double>(QFileInfo(Path).size()) / (1024.0 * 1024.0);
+
+    Stage.Begin();
+    ZoomInAndBack(*Form);
+    State.counters["zoom"] = Stage.End();
+    Stage.Begin();
+    MoveEverything(*Form);
+    Paint(*Form);
+    State.counters["move"] = Stage.End();
+    Stage.Begin();
+    UndoAndRedo(*Form);
+    State.counters["undo"] = Stage.End();
+    Stage.Begin();
+    if (!SaveTwice(*Form)) State.SkipWithError("the drawing was not saved");
+    State.counters["save"] = Stage.End();
+
+    Form->SetModified(false);
+    Form->CloseDrawing();
+    Paint(*Form);
+    malloc_trim(0);
+    State.counters["closed"] = StatusMb("VmRSS") - Base;
+    State.counters["window_peak_over_model"] = Stage.Highest / Model;
+    State.counters["process_peak"] = Stage.ProcessPeak;
+    Form->hide();
+    Form.reset();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowMemory)
+    ->ArgNames({"format"})
+    ->Arg(fmNative)
+    ->Arg(fmDxf)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  // The window runs offscreen with settings of its own: a store in which the
+  // file-type question was answered, so that nothing waits for a user.
+  const QString Work = QDir(QDir::tempPath()).filePath(QStringLiteral("morvek-window-memory-settings"));
+  QDir().mkpath(Work);
+  const QString Registry = QDir(Work).filePath(QStringLiteral("registry.ini"));
+  if (QFile Store(Registry); Store.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    Store.write("MORVEK REGISTRY 1\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrevane\\MORVEK_Setings\\FileTypeSet]\n"
+                "END\n");
+  }
+  qputenv("MORVEK_REGISTRY", Registry.toLocal8Bit());
+  qputenv("XDG_DATA_HOME", QDir(Work).filePath(QStringLiteral("data")).toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication App(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("MORVEK"));
+  const std::string Write = "--write=";
+  if (argc > 1 && std::string(argv[1]).rfind(Write, 0) == 0) {
+    return WriteDrawing(QString::fromLocal8Bit(argv[1] + Write.size()));
+  }
+  mvk::TStderrUi Ui;
+  mvk::TUiHandlerGuard UiGuard(Ui);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

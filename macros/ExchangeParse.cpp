@@ -1,0 +1,174 @@
+#include "macros/ExchangeParse.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Cp932.h"
+
+namespace {
+
+bool ReadNumbers(const QString& S, std::array<double, 8>& Values, int& Count) {
+  Count = 0;
+  const QStringList Parts = S.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (const QString& Part : Parts) {
+    if (Count == 8) break;
+    bool Ok = false;
+    const double V = Part.trimmed().toDouble(&Ok);
+    if (!Ok || !std::isfinite(V) || std::fabs(V) > kMaxExchangeValue) return false;
+    Values[static_cast<std::size_t>(Count++)] = V;
+  }
+  return true;
+}
+
+bool ReadInt(const QString& S, int Base, int Low, int High, int& Out) {
+  bool Ok = false;
+  const int V = S.trimmed().toInt(&Ok, Base);
+  if (!Ok || V < Low || V > High) return false;
+  Out = V;
+  return true;
+}
+
+TExchangeOp MakeOp(TExchangeOp::TKind Kind, const TExchangeContext& Context) {
+  TExchangeOp Op;
+  Op.Kind = Kind;
+  Op.Context = Context;
+  return Op;
+}
+
+bool IsTextRecord(QChar C) { return QStringLiteral("2hkoprstvz").contains(C); }
+
+class TResultParser {
+ public:
+  TResultParser(const TExchangeContext& Start, TExchangeResult& Result) : Context(Start), Result(Result) {}
+
+  // False when the line is malformed; Done once the reading ends.
+  bool Line(const QString& L);
+  bool Done = false;
+
+ private:
+  bool Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed = 0);
+  bool TextRecord(const QString& L);
+  TExchangeContext Context;
+  TExchangeResult& Result;
+};
+
+bool TResultParser::Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed) {
+  std::array<double, 8> V{};
+  int Count = 0;
+  if (!ReadNumbers(Numbers, V, Count)) return false;
+  if (Allowed == 0 && Count < Need) return false;
+  if (Allowed != 0 && !((Allowed >> Count) & 1)) return false;
+  TExchangeOp Op;
+  Op.Kind = Kind;
+  Op.Context = Context;
+  // The eighth number of a line is read and checked but has no place.
+  Op.Count = std::min(Count, static_cast<int>(Op.V.size()));
+  for (int i = 0; i < Op.Count; ++i) Op.V[static_cast<std::size_t>(i)] = V[static_cast<std::size_t>(i)];
+  Result.Ops.push_back(std::move(Op));
+  return true;
+}
+
+bool TResultParser::TextRecord(const QString& L) {
+  const int Quote = static_cast<int>(L.indexOf(QLatin1Char('"')));
+  if (Quote < 3) return false;
+  std::array<double, 8> V{};
+  int Count = 0;
+  if (!ReadNumbers(L.mid(3, Quote - 3), V, Count) || Count < 4) return false;
+  TExchangeOp Op;
+  Op.Kind = TExchangeOp::eoText;
+  Op.Context = Context;
+  Op.Count = 4;
+  for (int i = 0; i < 4; ++i) Op.V[static_cast<std::size_t>(i)] = V[static_cast<std::size_t>(i)];
+  Op.Vertical = L.at(1) == QLatin1Char('v');
+  Op.Text = L.mid(Quote + 1);
+  Result.Ops.push_back(std::move(Op));
+  return true;
+}
+
+bool TResultParser::Line(const QString& L) {
+  const QChar C = L.at(0);
+  const QString Two = L.left(2);
+  if (C == QLatin1Char(' ') || C == QLatin1Char('-') || (C.unicode() >= '0' && C.unicode() <= '9')) {
+    return Entity(TExchangeOp::eoLine, L, 4);
+  }
+  if (C == QLatin1Char('#')) {
+    Result.Ops.push_back(MakeOp(TExchangeOp::eoPolylineEnd, Context));
+    return true;
+  }
+  if (Two == QLatin1String("pl")) {
+    Result.Ops.push_back(MakeOp(TExchangeOp::eoPolylineStart, Context));
+    return true;
+  }
+  if (Two == QLatin1String("pt")) return Entity(TExchangeOp::eoDot, L.mid(2), 2);
+  if (Two == QLatin1String("pn")) return ReadInt(L.mid(2), 10, 0, 10, Context.DotColor);
+  // A circle takes 3, 5, 6 or 7 numbers.
+  if (Two == QLatin1String("ci")) return Entity(TExchangeOp::eoArc, L.mid(2), 3, (1 << 3) | (1 << 5) | (1 << 6) | (1 << 7));
+  if (Two == QLatin1String("cn")) return ReadInt(L.mid(2), 10, 1, 10, Context.TextKind);
+  if (C == QLatin1Char('c') && L.size() > 1 && IsTextRecord(L.at(1))) return TextRecord(L);
+  if (Two == QLatin1String("lc")) return ReadInt(L.mid(2), 10, 0, 10, Context.Color);
+  if (Two == QLatin1String("lt")) return ReadInt(L.mid(2), 10, 1, 9, Context.LineType);
+  if (Two == QLatin1String("lg")) return ReadInt(L.mid(2), 16, 0, 15, Context.Group);
+  if (L.startsWith(QLatin1String("lyn"))) {
+    TExchangeOp Op = MakeOp(TExchangeOp::eoLayerName, Context);
+    Op.Text = L.mid(3).trimmed();
+    Result.Ops.push_back(std::move(Op));
+    return true;
+  }
+  if (Two == QLatin1String("ly")) return ReadInt(L.mid(2), 16, 0, 15, Context.Layer);
+  if (Two == QLatin1String("h#")) {
+    TExchangeOp Op = MakeOp(TExchangeOp::eoInfo, Context);
+    Op.Text = L.mid(2);
+    Result.Ops.push_back(std::move(Op));
+    return true;
+  }
+  if (Two == QLatin1String("hd")) {
+    Result.Ops.push_back(MakeOp(TExchangeOp::eoDeleteSelected, Context));
+    return true;
+  }
+  if (Two == QLatin1String("he") || Two == QLatin1String("hq")) {
+    Result.Stopped = true;
+    if (Two == QLatin1String("he")) {
+      Result.StopMessage = QStringLiteral("外部プログラムからのメッセージ\r") + L.mid(2);
+    } else {
+      Result.StopMessage = QStringLiteral("外部プログラム未実行");
+    }
+    Done = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseExchangeResult(const QByteArray& Bytes, const TExchangeContext& Start, TExchangeResult& Result,
+                         QString& Error) {
+  Result = TExchangeResult{};
+  if (Bytes.size() > kMaxExchangeBytes) {
+    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます");
+    return false;
+  }
+  TResultParser Parser(Start, Result);
+  qsizetype From = 0;
+  int Number = 0;
+  while (From < Bytes.size() && !Parser.Done) {
+    qsizetype End = Bytes.indexOf('\n', From);
+    if (End < 0) End = Bytes.size();
+    QByteArray Raw = Bytes.mid(From, End - From);
+    From = End + 1;
+    ++Number;
+    if (Raw.endsWith('\r')) Raw.chop(1);
+    if (Raw.size() > kMaxExchangeLineBytes) {
+      Error = QStringLiteral("外部変形の結果ファイルの %1 行目が長すぎます").arg(Number);
+      Result = TExchangeResult{};
+      return false;
+    }
+    const QString L = mvk::Cp932ToQString(Raw.toStdString());
+    if (L.trimmed().isEmpty()) continue;
+    if (!Parser.Line(L)) {
+      Error = QStringLiteral("外部変形の結果ファイルの %1 行目が読めません\n%2").arg(Number).arg(L.left(80));
+      Result = TExchangeResult{};
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,256 @@
+// The settings dialog's number edits and cells as the user types into them
+// and leaves them: the grid pitches and origins with their key filters,
+// Enter and leave checks, the leader and dimension edits' leave checks, the
+// key filters of the text-kind and offset cells, Return moving on through
+// the text-kind and pitch grids, Delete in the group page's grids, and the
+// print size grid's up-down that sits at the selected cell.
+
+#include <QAbstractItemDelegate>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "core/MvkNumbers.h"
+#include "core/MvkWorkData.h"
+#include "mainwindow/dialogs/SettingsCellRules.h"
+#include "mainwindow/dialogs/SettingsDlg.h"
+#include "mainwindow/dialogs/SettingsNumberEdit.h"
+#include "mainwindow/dialogs/SettingsPreviews.h"
+
+namespace {
+
+// The key filter mode of an edit or cell editor: 1 digits and ".", 2 also
+// "-"; the Y origin takes any key.
+int SettingsKeyMode(const TInitSetDlg& D, const QObject* Edit) {
+  if (const QVariant Mode = Edit->property("settingsKeyMode"); Mode.isValid()) return Mode.toInt();
+  if (Edit == D.PitchX || Edit == D.PitchY) return 1;
+  if (Edit == D.OriginX) return 2;
+  return -1;
+}
+
+// A typed character the filter drops (it beeps); control keys, Return and
+// the arrows pass untouched.
+bool DropsSettingsKey(const QKeyEvent& Key, int Mode) {
+  const QString T = Key.text();
+  if (T.size() != 1) return false;
+  const char16_t U = T.at(0).unicode();
+  if (U < 0x20 && U != 8) return false;
+  char C = U < 0x80 ? static_cast<char>(U) : '\x7f';
+  return !NumericKeyFilter(C, static_cast<uint8_t>(Mode));
+}
+
+}  // namespace
+
+void TInitSetDlg::WireEdits() {
+  for (QLineEdit* Edit : {PitchX, PitchY}) {
+    connect(Edit, &QLineEdit::returnPressed, this, [this, Edit] { PitchEditDone(Edit, false); });
+  }
+  connect(OriginX, &QLineEdit::returnPressed, this, [this] { OriginEditDone(OriginX, false); });
+  for (QLineEdit* Edit : {PitchX, PitchY, OriginX, OriginY}) Edit->installEventFilter(this);
+  for (QTableWidget* Grid : {LayerGrid, SwitchGrid, CommandGrid, TextKindGrid, PitchGrid}) Grid->installEventFilter(this);
+  // Text kinds take decimals, offsets also a minus.
+  TextKindGrid->setItemDelegate(new TNumberCellDelegate(1, this, TextKindGrid));
+  OffsetGrid->setItemDelegate(new TNumberCellDelegate(2, this, OffsetGrid));
+  // Return in a cell's editor commits it and closes the editor with this
+  // hint; Tab and leaving close it with others.
+  for (QTableWidget* Grid : {TextKindGrid, PitchGrid}) {
+    connect(Grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this, Grid](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
+              if (Hint == QAbstractItemDelegate::SubmitModelCache && !EntryRefused) MoveToNextCell(Grid);
+              EntryRefused = false;
+            });
+  }
+  WireSizeUpDown();
+}
+
+void TInitSetDlg::WireSizeUpDown() {
+  SizeUpDown = NewUpDown(QStringLiteral("SizeUpDown"), 50);
+  SizeUpDown->setMinimum(1);
+  SizeUpDown->setParent(SizeGrid->viewport());
+  SizeUpDown->hide();
+  connect(SizeGrid, &QTableWidget::currentCellChanged, this, [this] { FollowSizeCell(); });
+  // Connected after the cell check, so a typed entry is already reformatted.
+  connect(SizeGrid, &QTableWidget::itemChanged, this, [this] { FollowSizeCell(); });
+  connect(SizeUpDown, &QSpinBox::valueChanged, this, [this](int V) { SizeUpDownMoved(V); });
+}
+
+// Enter checks the pitch and moves on: a valid X pitch is copied into Y.
+// Leaving checks only; a zero sends the user back to the X pitch.
+void TInitSetDlg::PitchEditDone(QLineEdit* Edit, bool Leaving) {
+  const TCellEntry E = settingscells::GridPitch(Edit->text());
+  if (!E.Ok) {
+    const bool NotNumber = !settingscells::Number(Edit->text());
+    CheckingEdit = true;
+    Refuse(Leaving && !NotNumber ? PitchX : Edit, E.Message);
+    CheckingEdit = false;
+    return;
+  }
+  if (Leaving) return;
+  if (Edit == PitchX) {
+    PitchY->setText(PitchX->text());
+    MoveFocusTo(PitchY);
+  } else {
+    MoveFocusTo(PitchX);
+  }
+}
+
+void TInitSetDlg::OriginEditDone(QLineEdit* Edit, bool Leaving) {
+  if (const TCellEntry E = settingscells::GridOrigin(Edit->text()); !E.Ok) {
+    CheckingEdit = true;
+    Refuse(Edit, E.Message);
+    CheckingEdit = false;
+    return;
+  }
+  if (!Leaving && Edit == OriginX) MoveFocusTo(OriginY);
+}
+
+// The edit the focus moves to shows its text selected, ready to be typed over.
+void TInitSetDlg::MoveFocusTo(QLineEdit* Edit) {
+  Edit->setFocus(Qt::OtherFocusReason);
+  Edit->selectAll();
+}
+
+// The up-down stands at the right end of the selected width or point-size
+// cell and holds that cell's value: dots for the width, the size itself.
+void TInitSetDlg::FollowSizeCell() {
+  if (SizeUpDown == nullptr || FollowingCell) return;
+  const int Row = SizeGrid->currentRow();
+  const int Col = SizeGrid->currentColumn();
+  if (Row < 0 || Col < 1) {
+    SizeUpDown->hide();
+    return;
+  }
+  const QString Text = SizeGrid->item(Row, Col)->text();
+  const TCellEntry E = Col == 1 ? settingscells::PrintWidth(Text) : settingscells::PrintPointSize(Text);
+  FollowingCell = true;
+  if (E.Ok) SizeUpDown->setValue(static_cast<int>(E.Value));
+  FollowingCell = false;
+  const QRect Cell = SizeGrid->visualRect(SizeGrid->model()->index(Row, Col));
+  SizeUpDown->setGeometry(Cell.right() - SizeUpDown->width() + 1, Cell.top(), SizeUpDown->width(), Cell.height());
+  SizeUpDown->show();
+  SizeUpDown->raise();
+}
+
+// A click on the up-down writes its value into the cell, which checks and
+// stores it as a typed entry would be.
+void TInitSetDlg::SizeUpDownMoved(int Value) {
+  if (FollowingCell || Loading) return;
+  const int Row = SizeGrid->currentRow();
+  const int Col = SizeGrid->currentColumn();
+  if (Row < 0 || Col < 1) return;
+  FollowingCell = true;
+  SizeGrid->item(Row, Col)->setText(Col == 1 ? QString::asprintf("%4.2f", PrintWidthMm(Value)) : QString::number(Value));
+  FollowingCell = false;
+}
+
+// Delete empties the selected cell of the group page's grids: an empty
+// layer name, every other cell not set. The labels of layers and line types
+// stay.
+void TInitSetDlg::DeleteGroupCell(QTableWidget* Grid) {
+  const int Row = Grid->currentRow();
+  const int Col = Grid->currentColumn();
+  if (Row < 0 || Col < 0 || (Col == 0 && Grid != CommandGrid)) return;
+  if (Grid == LayerGrid && Col == 4) {
+    Edited.LayerCommands[static_cast<std::size_t>(ShownGroup)][static_cast<std::size_t>(Row)] = settingscells::NotSet;
+    const bool Was = Loading;
+    Loading = true;
+    Grid->item(Row, Col)->setText(QString());
+    Loading = Was;
+    ShowCommandList();
+    return;
+  }
+  // The cell's own rule stores the empty entry, also over a cell already
+  // shown empty for a value it cannot show.
+  CheckCell(Grid, Row, Col, QString(), true);
+}
+
+// Text kinds: columns 1..4 left to right, then the next row (after f10 f1).
+// Pitches: the pitch columns of the row, then the next row (after the
+// seventh the first).
+void TInitSetDlg::MoveToNextCell(QTableWidget* Grid) {
+  int Row = Grid->currentRow();
+  int Col = Grid->currentColumn();
+  if (Row < 0 || Col < 1) return;
+  const int Last = Grid == TextKindGrid ? 4 : 3;
+  if (Col > Last) return;
+  ++Col;
+  if (Col > Last || !(Grid->item(Row, Col)->flags() & Qt::ItemIsSelectable)) {
+    Col = 1;
+    Row = (Row + 1) % Grid->rowCount();
+  }
+  Grid->setCurrentCell(Row, Col);
+}
+
+// The command column is chosen from a list, never typed: the list stands
+// over the selected cell, on the command stored for its layer.
+void TInitSetDlg::ShowCommandList() {
+  if (CommandList == nullptr) return;
+  const int Row = LayerGrid->currentRow();
+  if (Row < 0 || LayerGrid->currentColumn() != 4) {
+    CommandList->hide();
+    return;
+  }
+  const int Stored = Edited.LayerCommands[static_cast<std::size_t>(ShownGroup)][static_cast<std::size_t>(Row)];
+  CommandList->setCurrentIndex(Stored < CommandList->count() ? Stored : -1);
+  CommandList->setGeometry(LayerGrid->visualRect(LayerGrid->model()->index(Row, 4)));
+  CommandList->show();
+  CommandList->raise();
+}
+
+void TInitSetDlg::TakeCommand(int Index) {
+  const int Row = LayerGrid->currentRow();
+  if (Row < 0 || Index < 0 || LayerGrid->currentColumn() != 4) return;
+  Edited.LayerCommands[static_cast<std::size_t>(ShownGroup)][static_cast<std::size_t>(Row)] = static_cast<uint8_t>(Index);
+  const bool Was = Loading;
+  Loading = true;
+  LayerGrid->item(Row, 4)->setText(CommandList->itemText(Index));
+  Loading = Was;
+}
+
+bool TInitSetDlg::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress) {
+    if (Watched == TextKindGrid || Watched == PitchGrid) {
+      auto* Grid = static_cast<QTableWidget*>(Watched);
+      const int Key = static_cast<QKeyEvent*>(Event)->key();
+      // Return from an open editor comes up here too; the editor's closing
+      // moves on once it has committed.
+      const bool Editing = Grid->indexWidget(Grid->currentIndex()) != nullptr;
+      if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) || Editing) return QDialog::eventFilter(Watched, Event);
+      MoveToNextCell(Grid);
+      return true;
+    }
+    if (Watched == LayerGrid || Watched == SwitchGrid || Watched == CommandGrid) {
+      if (static_cast<QKeyEvent*>(Event)->key() != Qt::Key_Delete) return QDialog::eventFilter(Watched, Event);
+      DeleteGroupCell(static_cast<QTableWidget*>(Watched));
+      return true;
+    }
+    const int Mode = SettingsKeyMode(*this, Watched);
+    if (Mode >= 0 && DropsSettingsKey(*static_cast<QKeyEvent*>(Event), Mode)) return true;
+    return QDialog::eventFilter(Watched, Event);
+  }
+  if (Event->type() != QEvent::FocusOut || Loading || CheckingEdit) return QDialog::eventFilter(Watched, Event);
+  const Qt::FocusReason Reason = static_cast<QFocusEvent*>(Event)->reason();
+  // A message box or menu taking the focus is not the user leaving, and the
+  // way out through Cancel never stops at a wrong entry. The dialog's own
+  // focus child is already the widget the focus goes to.
+  if (Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
+      (CancelButton != nullptr && focusWidget() == CancelButton)) {
+    return QDialog::eventFilter(Watched, Event);
+  }
+  QWidget* const Target = focusWidget();
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (Watched == LeaderEdits[i]) LeaderEditDone(static_cast<int>(i));
+  }
+  if (Watched == Protrusion || Watched == Gap) DimensionEditDone(static_cast<QLineEdit*>(Watched), true);
+  if (Watched == PitchX || Watched == PitchY) PitchEditDone(static_cast<QLineEdit*>(Watched), true);
+  if (Watched == OriginX || Watched == OriginY) OriginEditDone(static_cast<QLineEdit*>(Watched), true);
+  OkPressRefused = OkButton != nullptr && Target == OkButton && focusWidget() != Target;
+  // Sent back by a refusal: the edit keeps its focus and its text selected,
+  // which its own leaving would drop.
+  if (focusWidget() == Watched) return true;
+  return QDialog::eventFilter(Watched, Event);
+}
