@@ -22,6 +22,7 @@
 #include "mainwindow/dialogs/SettingsCellRules.h"
 #include "mainwindow/dialogs/SettingsFontCell.h"
 #include "mainwindow/dialogs/SettingsNumberEdit.h"
+#include "mainwindow/dialogs/SettingsOfferCell.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
@@ -139,6 +140,7 @@ void TInitSetDlg::ShowPage(int Page) {
   QWidget* W = PageWidgets[static_cast<std::size_t>(std::clamp(Page, 0, 6))];
   const int Index = Pages->indexOf(W);
   if (Index >= 0) Pages->setCurrentIndex(Index);
+  EnteringPage();
 }
 
 // ---- pages ----
@@ -276,8 +278,10 @@ QWidget* TInitSetDlg::BasePointPage() {
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
       const int P = Layout[r][c];
-      AnchorButtons[static_cast<std::size_t>(P - 1)] = new QRadioButton(QString::number(P));
-      AL->addWidget(AnchorButtons[static_cast<std::size_t>(P - 1)], r, c);
+      QRadioButton* Button = new QRadioButton(QString::number(P));
+      AnchorButtons[static_cast<std::size_t>(P - 1)] = Button;
+      AL->addWidget(Button, r, c);
+      connect(Button, &QRadioButton::clicked, this, [this] { SelectAnchorCells(); });
     }
   }
   Grid->addWidget(Anchors, 2, 0);
@@ -294,6 +298,11 @@ QWidget* TInitSetDlg::DimensionPage() {
   for (int c = 0; c < 6; ++c) Fixed(DimensionGrid->item(1, c), QString());
   DimensionGrid->setRowHidden(1, true);
   TFontCellDelegate::Install(*DimensionGrid, 0, 0);
+  const QStringList Sizes{QStringLiteral("1.5"), QStringLiteral("2.0"), QStringLiteral("2.5"),
+                          QStringLiteral("3.0"), QStringLiteral("3.5"), QStringLiteral("4.0")};
+  for (int c = 1; c <= 4; ++c) TOfferCellDelegate::Install(*DimensionGrid, 0, c, Sizes);
+  TOfferCellDelegate::Install(*DimensionGrid, 0, 5,
+                              {QStringLiteral("10.0"), QStringLiteral("15.0"), QStringLiteral("20.0"), QStringLiteral("25.0")});
   Grid->addWidget(DimensionGrid, 0, 0, 1, 4);
   Protrusion = NewEdit(QStringLiteral("Protrusion"));
   Protrusion->setToolTip(QStringLiteral("引出線の突出寸法　単位：mm"));
@@ -380,6 +389,7 @@ void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& 
     Show(OffsetGrid, i / 3, OffsetColumn(i), QString::asprintf("%5.1f", V.TextAnchorOffsets[static_cast<std::size_t>(i)] / 10.0));
   }
   AnchorButtons[static_cast<std::size_t>(std::clamp<int>(V.TextAnchor, 1, 9) - 1)]->setChecked(true);
+  SelectAnchorCells();
   LeaderEnd->setCurrentIndex(V.LeaderType == 1 ? 1 : 0);
   const TCharSet& D = V.CharSets[11];
   Show(DimensionGrid, 0, 0, mvk::Cp932ToQString(D.FontName));
@@ -409,6 +419,7 @@ void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& 
   SurveyGroupBox->setCurrentIndex(std::min<int>(V.SurveyGroup, 16));
   SurveyFill->setChecked(V.SurveyLabelFill != 0);
   MarkSizeLimit->setChecked(V.MarkSizeLimited);
+  PointTypesOn = false;
   LoadPreviewPages(V);
   Loading = false;
 }
@@ -484,6 +495,7 @@ bool TInitSetDlg::CheckCell(QTableWidget* Grid, int Row, int Col, const QString&
   } else if (Grid == DimensionGrid && Row == 0 && Col >= 1) {
     // Height, width and spacing as a text kind's; arrow length and angle.
     E = Col <= 3 ? TextKindCell(Col + 1, Text) : DimensionNumber(Text);
+    if (E.Ok) E.Shown = QString::asprintf("%3.1f", E.Value);
   } else if (Grid == OffsetGrid) {
     const std::optional<double> V = Number(Text);
     E = V ? TCellEntry{true, QString(), *V, QString::asprintf("%5.1f", *V)}
@@ -646,6 +658,8 @@ QWidget* TInitSetDlg::PrintPage() {
   SizeGrid = NewGrid(7, {QStringLiteral("ペン"), QStringLiteral("線太さ"), QStringLiteral("点ｻｲｽﾞ")}, QStringLiteral("SizeGrid"));
   for (int p = 0; p < 7; ++p) Fixed(SizeGrid->item(p, 0), p < 6 ? QString::number(p + 1) : QStringLiteral("寸"));
   SizeGrid->horizontalHeaderItem(1)->setToolTip(QStringLiteral("mm"));
+  // Every column in sight: the grids are narrow beside the colour box.
+  SizeGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   Grid->addWidget(SizeGrid, 1, 0);
   ColorGroupTabs = new QTabBar;
   for (int g = 0; g < 16; ++g) ColorGroupTabs->addTab(QString::number(g, 16).toUpper());
@@ -656,6 +670,7 @@ QWidget* TInitSetDlg::PrintPage() {
                                QStringLiteral("5"), QStringLiteral("6")},
                            QStringLiteral("PrintColorGrid"));
   for (int p = 0; p < 6; ++p) Fixed(PrintColorGrid->item(0, p), QString());
+  PrintColorGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   CL->addWidget(PrintColorGrid);
   auto* CopyAll = new QPushButton(QStringLiteral("全グループにコピー"));
   CL->addWidget(CopyAll);

@@ -186,6 +186,13 @@ class TInitSetDlg : public QDialog {
   void TakeCommand(int Index);
   // Return in the text-kind and pitch grids: on to the next number cell.
   void MoveToNextCell(QTableWidget* Grid);
+  // The horizontal and the vertical offset cell of the checked base-point
+  // position become the offset grid's selection.
+  void SelectAnchorCells();
+  // A press on the point-type grid's header: every "表示" cell on or off.
+  void ShowAllPointTypes();
+  // The survey page takes the focus to its point-type grid.
+  void EnteringPage();
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   bool StartupMode = false;
@@ -193,6 +200,9 @@ class TInitSetDlg : public QDialog {
   bool CheckingEdit = false;  // a leave check is showing its message
   bool FollowingCell = false;  // the size up-down is taking the cell's value
   bool EntryRefused = false;   // the last cell entry was refused: Return stays
+  // Flipped by every press on the point-type grid, header or cells; what
+  // the header press then sets all "表示" cells to.
+  bool PointTypesOn = false;
   std::array<TColor, 11> PenColors{clBlack, clAqua, clWhite, clLime, clYellow, clFuchsia,
                                    clBlue,  clWhite, clGray, clWhite, clOlive};
   QPushButton* CancelButton = nullptr;

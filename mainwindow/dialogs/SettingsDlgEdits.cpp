@@ -3,15 +3,20 @@
 // Enter and leave checks, the leader and dimension edits' leave checks, the
 // key filters of the text-kind and offset cells, Return moving on through
 // the text-kind and pitch grids, Delete in the group page's grids, and the
-// print size grid's up-down that sits at the selected cell.
+// print size grid's up-down that sits at the selected cell. Also the
+// offset cells that follow the base-point position, and the point-type grid
+// of the survey page.
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "core/MvkNumbers.h"
@@ -51,7 +56,9 @@ void TInitSetDlg::WireEdits() {
   }
   connect(OriginX, &QLineEdit::returnPressed, this, [this] { OriginEditDone(OriginX, false); });
   for (QLineEdit* Edit : {PitchX, PitchY, OriginX, OriginY}) Edit->installEventFilter(this);
-  for (QTableWidget* Grid : {LayerGrid, SwitchGrid, CommandGrid, TextKindGrid, PitchGrid}) Grid->installEventFilter(this);
+  for (QTableWidget* Grid : {LayerGrid, SwitchGrid, CommandGrid, TextKindGrid, PitchGrid, OffsetGrid}) {
+    Grid->installEventFilter(this);
+  }
   // Text kinds take decimals, offsets also a minus.
   TextKindGrid->setItemDelegate(new TNumberCellDelegate(1, this, TextKindGrid));
   OffsetGrid->setItemDelegate(new TNumberCellDelegate(2, this, OffsetGrid));
@@ -64,7 +71,47 @@ void TInitSetDlg::WireEdits() {
               EntryRefused = false;
             });
   }
+  // An offset entry closed with Return goes back to the position's cells.
+  connect(OffsetGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
+            if (Hint == QAbstractItemDelegate::SubmitModelCache) SelectAnchorCells();
+            EntryRefused = false;
+          });
+  PointTypeGrid->viewport()->installEventFilter(this);
+  connect(PointTypeGrid->horizontalHeader(), &QHeaderView::sectionPressed, this, [this] { ShowAllPointTypes(); });
+  connect(Pages, &QTabWidget::currentChanged, this, [this] { EnteringPage(); });
   WireSizeUpDown();
+}
+
+void TInitSetDlg::SelectAnchorCells() {
+  // Per position 1..9: the horizontal column (left, centre, right) and the
+  // vertical grid's column (upper, middle, lower).
+  static constexpr int kAcross[9] = {0, 1, 2, 2, 2, 1, 0, 0, 1};
+  static constexpr int kUpDown[9] = {2, 2, 2, 1, 0, 0, 0, 1, 1};
+  int Position = 1;
+  for (int i = 0; i < 9; ++i) {
+    if (AnchorButtons[static_cast<std::size_t>(i)]->isChecked()) Position = i + 1;
+  }
+  const QModelIndex Across = OffsetGrid->model()->index(0, kAcross[Position - 1]);
+  const QModelIndex UpDown = OffsetGrid->model()->index(1, kUpDown[Position - 1]);
+  QItemSelection Cells;
+  Cells.select(Across, Across);
+  Cells.select(UpDown, UpDown);
+  OffsetGrid->selectionModel()->select(Cells, QItemSelectionModel::ClearAndSelect);
+}
+
+void TInitSetDlg::ShowAllPointTypes() {
+  PointTypesOn = !PointTypesOn;
+  const bool Was = Loading;
+  Loading = true;
+  for (int r = 0; r < PointTypeGrid->rowCount(); ++r) {
+    PointTypeGrid->item(r, 0)->setText(PointTypesOn ? QStringLiteral(" ○") : QString());
+  }
+  Loading = Was;
+}
+
+void TInitSetDlg::EnteringPage() {
+  if (Pages->currentWidget() == PageWidgets[pgSurvey]) PointTypeGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TInitSetDlg::WireSizeUpDown() {
@@ -212,15 +259,22 @@ void TInitSetDlg::TakeCommand(int Index) {
 }
 
 bool TInitSetDlg::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::MouseButtonPress && Watched == PointTypeGrid->viewport()) PointTypesOn = !PointTypesOn;
   if (Event->type() == QEvent::KeyPress) {
-    if (Watched == TextKindGrid || Watched == PitchGrid) {
+    if (Watched == TextKindGrid || Watched == PitchGrid || Watched == OffsetGrid) {
       auto* Grid = static_cast<QTableWidget*>(Watched);
       const int Key = static_cast<QKeyEvent*>(Event)->key();
       // Return from an open editor comes up here too; the editor's closing
       // moves on once it has committed.
       const bool Editing = Grid->indexWidget(Grid->currentIndex()) != nullptr;
       if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) || Editing) return QDialog::eventFilter(Watched, Event);
-      MoveToNextCell(Grid);
+      if (Grid != OffsetGrid) {
+        MoveToNextCell(Grid);
+        return true;
+      }
+      // An offset cell's text formatted as an entry would be.
+      if (QTableWidgetItem* Item = Grid->currentItem()) CheckCell(Grid, Item->row(), Item->column(), Item->text(), true);
+      SelectAnchorCells();
       return true;
     }
     if (Watched == LayerGrid || Watched == SwitchGrid || Watched == CommandGrid) {

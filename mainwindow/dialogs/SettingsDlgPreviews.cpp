@@ -139,6 +139,8 @@ void TInitSetDlg::WirePreviews() {
     connect(UpDown, &QSpinBox::valueChanged, this, [this] { RedrawDimension(); });
   }
   connect(EndMark, &QComboBox::currentIndexChanged, this, [this] { RedrawDimension(); });
+  // A size or font chosen for the dimension text.
+  connect(DimensionGrid, &QTableWidget::itemChanged, DimensionPreview, qOverload<>(&QWidget::update));
   for (QComboBox* Options : DimensionOptions) {
     connect(Options, &QComboBox::currentIndexChanged, DimensionPreview, qOverload<>(&QWidget::update));
   }

@@ -6,13 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "core/MvkList.h"
 #include "core/MvkText.h"
@@ -339,6 +342,133 @@ TEST_F(SettingsEditTest, KeysTheEditsTakeAndClicksSelectTheWholeText) {
     Send(Edit, QMouseEvent(QEvent::MouseButtonRelease, At, Edit->mapToGlobal(At), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     EXPECT_EQ(Edit->selectedText(), QStringLiteral("2.5")) << Edit->objectName().toStdString();
   }
+}
+
+// A base-point position selects its horizontal offset (row 0: left, centre,
+// right) and its vertical one (row 1: upper, middle, lower); Return in an
+// offset cell, typing or not, comes back to them.
+TEST_F(SettingsEditTest, APositionSelectsItsTwoOffsetCells) {
+  Dialog.ShowPage(TInitSetDlg::pgBasePoint);
+  QTableWidget* Grid = Dialog.OffsetGrid;
+  const auto Selected = [Grid] {
+    std::set<std::pair<int, int>> Cells;
+    for (const QModelIndex& I : Grid->selectionModel()->selectedIndexes()) Cells.insert({I.row(), I.column()});
+    return Cells;
+  };
+  const struct {
+    int Position, Across, UpDown;
+  } Positions[] = {{1, 0, 2}, {2, 1, 2}, {3, 2, 2}, {4, 2, 1}, {5, 2, 0}, {6, 1, 0}, {7, 0, 0}, {8, 0, 1}, {9, 1, 1}};
+  for (const auto& P : Positions) {
+    Dialog.AnchorButtons[static_cast<std::size_t>(P.Position - 1)]->click();
+    EXPECT_EQ(Selected(), (std::set<std::pair<int, int>>{{0, P.Across}, {1, P.UpDown}})) << P.Position;
+  }
+  Dialog.AnchorButtons[3]->click();
+  const struct {
+    int Row, Col;
+    const char* Typed;  // null: Return on the selected cell
+    const char* Shown;
+  } Enters[] = {{1, 2, "2", "  2.0"}, {0, 0, nullptr, "  0.0"}, {0, 1, "-1.5", " -1.5"}};
+  for (const auto& E : Enters) {
+    Grid->setCurrentCell(E.Row, E.Col);
+    QWidget* Target = Grid;
+    if (E.Typed != nullptr) {
+      Grid->editItem(Grid->item(E.Row, E.Col));
+      auto* Editor = qobject_cast<QLineEdit*>(Grid->indexWidget(Grid->currentIndex()));
+      ASSERT_NE(Editor, nullptr) << E.Row << "," << E.Col;
+      Editor->setText(QString::fromUtf8(E.Typed));
+      Target = Editor;
+    }
+    Send(Target, QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Grid->item(E.Row, E.Col)->text(), QString::fromUtf8(E.Shown)) << E.Row << "," << E.Col;
+    EXPECT_EQ(Selected(), (std::set<std::pair<int, int>>{{0, 2}, {1, 1}})) << "position 4 again";
+  }
+  EXPECT_EQ(Stored().TextAnchor, 4);
+}
+
+// The dimension text's sizes and the arrow's length and angle are chosen
+// from a box over the cell or typed into it; Return writes "%3.1f".
+TEST_F(SettingsEditTest, DimensionValueCellsOfferTheirValues) {
+  Dialog.ShowPage(TInitSetDlg::pgDimension);
+  QTableWidget* Grid = Dialog.DimensionGrid;
+  const QStringList Sizes{"1.5", "2.0", "2.5", "3.0", "3.5", "4.0"};
+  const QStringList Angles{"10.0", "15.0", "20.0", "25.0"};
+  const struct {
+    int Col;
+    const QStringList* Offers;
+    const char* Chosen;  // null: typed
+    const char* Typed;
+    const char* Message;
+    const char* Shown;
+  } Cases[] = {
+      {1, &Sizes, "2.5", nullptr, "", "2.5"},
+      {2, &Sizes, nullptr, "3", "", "3.0"},
+      {3, &Sizes, nullptr, " 0", "", "0.0"},
+      {1, &Sizes, nullptr, "0.4", "下限値は0.5です", "2.5"},
+      {4, &Sizes, "4.0", nullptr, "", "4.0"},
+      {5, &Angles, nullptr, "12", "", "12.0"},
+  };
+  for (const auto& C : Cases) {
+    Grid->setCurrentCell(0, C.Col);
+    auto* Box = qobject_cast<QComboBox*>(Grid->indexWidget(Grid->currentIndex()));
+    ASSERT_NE(Box, nullptr) << "the box opens on selecting column " << C.Col;
+    QStringList Items;
+    for (int i = 0; i < Box->count(); ++i) Items << Box->itemText(i);
+    EXPECT_EQ(Items, *C.Offers) << C.Col;
+    Ui.ClearCalls();
+    if (*C.Message) Ui.AnswerMessage(mvk::mrOk);
+    if (C.Chosen != nullptr) {
+      Box->setCurrentIndex(Box->findText(QString::fromUtf8(C.Chosen)));
+      emit Box->activated(Box->currentIndex());
+    } else {
+      Box->setEditText(QString::fromUtf8(C.Typed));
+      Send(Box, QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Grid->item(0, C.Col)->text(), QString::fromUtf8(C.Shown)) << C.Col;
+    EXPECT_EQ(Ui.Messages(), *C.Message ? QStringList{QString::fromUtf8(C.Message)} : QStringList()) << C.Col;
+    EXPECT_EQ(Grid->indexWidget(Grid->model()->index(0, C.Col)), nullptr) << "the box closes";
+  }
+  const TSettingsValues V = Stored();
+  EXPECT_EQ(V.CharSets[11].Height, 25);
+  EXPECT_EQ(V.CharSets[11].Width, 30);
+  EXPECT_EQ(V.CharSets[11].Spacing, 0);
+  EXPECT_EQ(V.Dimension.ArrowLength, 4.0f);
+  EXPECT_EQ(V.Dimension.ArrowAngle, 12.0f);
+}
+
+// Every press on the point-type grid flips the dialog's on/off state; a
+// press on its header then sets all ten "表示" cells to it. The page hands
+// the focus to that grid.
+TEST_F(SettingsEditTest, PointTypeHeaderSetsEveryDisplayCell) {
+  Cancel->setFocus();  // outside the pages, so that no page change moves it
+  Dialog.ShowPage(TInitSetDlg::pgSurvey);
+  QCoreApplication::processEvents();  // the page laid out
+  QTableWidget* Grid = Dialog.PointTypeGrid;
+  EXPECT_EQ(Dialog.focusWidget(), Grid) << "entering the page";
+  const auto Click = [](QWidget* On, QPoint At) {
+    Send(On, QMouseEvent(QEvent::MouseButtonPress, At, On->mapToGlobal(QPointF(At)), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier));
+    Send(On, QMouseEvent(QEvent::MouseButtonRelease, At, On->mapToGlobal(QPointF(At)), Qt::LeftButton, Qt::NoButton,
+                         Qt::NoModifier));
+  };
+  const struct {
+    int Row;            // -1: the header
+    const char* Shown;  // the ten cells, o for " ○"
+  } Presses[] = {{-1, "oooooooooo"}, {3, "ooo.oooooo"}, {-1, "oooooooooo"},
+                 {-1, ".........."}, {5, ".....o...."}, {-1, ".........."}};
+  for (const auto& P : Presses) {
+    if (P.Row < 0) {
+      QHeaderView* Header = Grid->horizontalHeader();
+      Click(Header->viewport(), QPoint(Header->sectionViewportPosition(0) + Header->sectionSize(0) / 2, Header->height() / 2));
+    } else {
+      Click(Grid->viewport(), Grid->visualItemRect(Grid->item(P.Row, 0)).center());
+    }
+    QString Shown;
+    for (int r = 0; r < 10; ++r) Shown += Grid->item(r, 0)->text() == QStringLiteral(" ○") ? u'o' : u'.';
+    EXPECT_EQ(Shown, QString::fromUtf8(P.Shown)) << P.Row;
+  }
+  EXPECT_EQ(Stored().SurveyKindShown, (std::array<uint8_t, 10>{}));
 }
 
 // Return in the text-kind and pitch grids, on a selected cell or in its
