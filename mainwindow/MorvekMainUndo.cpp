@@ -89,8 +89,12 @@ void TMainForm::RedoBtnClick() {
 
 // The log has drawn or erased each entity itself; paints lie under
 // everything and dimensions are drawn in two passes, so those need more.
+// Pictures show their pixels only in a whole paint (the log draws them as
+// their frame), and anything the log erases over one wipes its pixels: a
+// drawing holding pictures is painted again whole.
 void TMainForm::ShowUndoneCounts(const int (&Counts)[10]) {
-  if (Counts[lkPaints] != 0) {
+  const TMvkList* Pictures = CanvasP->DocLists[lkImages];
+  if (Counts[lkPaints] != 0 || (Pictures != nullptr && Pictures->Count() > 0)) {
     CanvasP->Invalidate();
   } else if (Counts[lkSizes] != 0) {
     RedrawChangedLayers(1);

@@ -134,6 +134,29 @@ TEST_F(PictureWindowTest, DeletingTheSelectedPicturesIsOneStepThatUndoAndRedoFol
   EXPECT_EQ(Pictures().Count(), 1);
 }
 
+TEST_F(PictureWindowTest, UndoAndRedoShowThePicturesPixelsNotTheirFrame) {
+  AddPicture(QStringLiteral("red.png"), 40, 120, 60, 40, true);
+  Form->CanvasP->Invalidate();
+  Form->CanvasP->PaintNow();
+  const QPoint Middle = Form->CanvasP->WorldToScreen(TFPoint{70, 100});
+  const QRgb Red = qRgb(255, 0, 0);
+  ASSERT_EQ(Form->CanvasP->Screen.pixel(Middle) & 0xFFFFFF, Red & 0xFFFFFF);
+  Choose(QStringLiteral("削除"));
+  Form->CanvasP->PaintNow();
+  Form->UndoStep(true);
+  Form->CanvasP->PaintNow();
+  EXPECT_EQ(Form->CanvasP->Screen.pixel(Middle) & 0xFFFFFF, Red & 0xFFFFFF) << "after undo";
+  Choose(QStringLiteral("削除"));
+  Form->CanvasP->PaintNow();
+  Form->UndoStep(true);
+  Form->CanvasP->PaintNow();
+  Form->RedoBtnClick();
+  Form->CanvasP->PaintNow();
+  Form->UndoStep(true);
+  Form->CanvasP->PaintNow();
+  EXPECT_EQ(Form->CanvasP->Screen.pixel(Middle) & 0xFFFFFF, Red & 0xFFFFFF) << "after redo and undo";
+}
+
 TEST_F(PictureWindowTest, AligningMovesEachSelectedPictureAlongOneAxisOnly) {
   // Tops 100, 90, 80 and bottoms 80, 60, 70; lefts 0, 50, 100 and rights
   // 30, 80, 140.
