@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "bench/BenchDrawings.h"
+#include "bench/BenchMain.h"
 #include "core/MvkCanvasModel.h"
 
 namespace {
@@ -138,13 +139,4 @@ BENCHMARK(BM_BandStep)
     ->Args({A0, 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  // Fonts need a GUI application; the benchmark never needs a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

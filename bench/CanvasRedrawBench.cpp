@@ -69,6 +69,7 @@
 #include <vector>
 
 #include "bench/BenchDrawings.h"
+#include "bench/BenchMain.h"
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkCurve.h"
@@ -425,13 +426,4 @@ BENCHMARK(BM_RubberBandMove)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowCopy)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  // Fonts need a GUI application; the benchmark never needs a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

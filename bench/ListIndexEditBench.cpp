@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/BenchDrawings.h"
+#include "bench/BenchMain.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
@@ -216,13 +217,4 @@ BENCHMARK(BM_ViewAfterEdits)
     ->Arg(2000)
     ->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  // Fonts need a GUI application; the benchmark never needs a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "bench/BenchDrawings.h"
+#include "bench/BenchMain.h"
 #include "core/MvkCanvasModel.h"
 
 namespace {
@@ -129,13 +130,4 @@ BENCHMARK(BM_ProgramRedraw)
     ->Args({dkMixedMillion, A1, 10, 1})
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  // Fonts need a GUI application; the benchmark never needs a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
