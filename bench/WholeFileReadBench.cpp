@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchDxf.h"
 #include "bench/HeapCounter.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfFile.h"
@@ -43,76 +44,8 @@ using bench_heap::HeapPeak;
 
 namespace {
 
-constexpr int Layers = 16;
-
-void Pair(std::string& Out, int Code, const std::string& Value) {
-  char Buf[16];
-  std::snprintf(Buf, sizeof Buf, "%3d\r\n", Code);
-  Out += Buf;
-  Out += Value;
-  Out += "\r\n";
-}
-
-std::string Number(double V) {
-  char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "%.3f", V);
-  return Buf;
-}
-
-// An R12 file of N entities over a 84 m x 59 m site (1/200 on A3): lines on
-// 16 layers with every twentieth entity a text.
-std::string MakeDxf(int N) {
-  std::string Out;
-  Out.reserve(static_cast<std::size_t>(N) * 110);
-  Pair(Out, 0, "SECTION");
-  Pair(Out, 2, "HEADER");
-  Pair(Out, 9, "$EXTMIN");
-  Pair(Out, 10, "0");
-  Pair(Out, 20, "0");
-  Pair(Out, 9, "$EXTMAX");
-  Pair(Out, 10, "84000");
-  Pair(Out, 20, "59400");
-  Pair(Out, 0, "ENDSEC");
-  Pair(Out, 0, "SECTION");
-  Pair(Out, 2, "TABLES");
-  Pair(Out, 0, "TABLE");
-  Pair(Out, 2, "LAYER");
-  for (int l = 0; l < Layers; ++l) {
-    Pair(Out, 0, "LAYER");
-    Pair(Out, 2, "L" + std::to_string(l));
-    Pair(Out, 70, "0");
-    Pair(Out, 62, std::to_string(l % 7 + 1));
-  }
-  Pair(Out, 0, "ENDTAB");
-  Pair(Out, 0, "ENDSEC");
-  Pair(Out, 0, "SECTION");
-  Pair(Out, 2, "ENTITIES");
-  unsigned Seed = 12345;
-  auto Next = [&Seed] { return (Seed = Seed * 1103515245u + 12345u) % 84000u; };
-  for (int i = 0; i < N; ++i) {
-    const std::string Layer = "L" + std::to_string(i % Layers);
-    const double X = Next(), Y = Next() % 59400u;
-    if (i % 20 == 0) {
-      Pair(Out, 0, "TEXT");
-      Pair(Out, 8, Layer);
-      Pair(Out, 10, Number(X));
-      Pair(Out, 20, Number(Y));
-      Pair(Out, 40, "500");
-      Pair(Out, 1, "ROOM" + std::to_string(i));
-    } else {
-      Pair(Out, 0, "LINE");
-      Pair(Out, 8, Layer);
-      Pair(Out, 62, std::to_string(i % 7 + 1));
-      Pair(Out, 10, Number(X));
-      Pair(Out, 20, Number(Y));
-      Pair(Out, 11, Number(X + Next() % 5000));
-      Pair(Out, 21, Number(Y + Next() % 5000));
-    }
-  }
-  Pair(Out, 0, "ENDSEC");
-  Pair(Out, 0, "EOF");
-  return Out;
-}
+// The drawing the in-process read benchmark reads.
+std::string MakeDxf(int N) { return bench_dxf::MakeBenchDxf(N); }
 
 std::unique_ptr<TMvkWorkData> NewDocument() {
   auto Doc = std::make_unique<TMvkWorkData>("bench", "bench");
