@@ -3,9 +3,12 @@
 // into a document, with the heap each read takes. Every heap block of the
 // process is counted (malloc itself is wrapped).
 //
-//   BM_SfcReadIntoDocument, BM_P21ReadIntoDocument  the read as a file is
-//       opened (ReadSxfBytes: a .sfc's figures and sheets parsed from the
-//       bytes as they are placed)
+//   BM_SfcWholeRead, BM_P21WholeRead  the whole read as the open command
+//       makes it (TMvkFileCtrl::ReadFile from the file on disk into a new
+//       document), the file component's scratch document included
+//   BM_SfcReadIntoDocument, BM_P21ReadIntoDocument  the reader alone on the
+//       file's bytes in memory (ReadSxfBytes: a .sfc's figures and sheets
+//       parsed from the bytes as they are placed)
 //   BM_SfcReadSteps     the same in its two steps
 //   BM_Sfc/P21ReadHeldDrawing  through the whole drawing held first
 //   BM_SfcOpenBoundaryHatching  a hostile 77 KB feature-comment file: an
@@ -37,6 +40,8 @@
 
 #include "bench/HeapCounter.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkFileCtrl.h"
+#include "files/MvkSxfFile.h"
 #include "files/MvkSxfReader.h"
 #include "files/sxf/Step21.h"
 #include "files/sxf/Step21Ap202.h"
@@ -50,15 +55,18 @@ namespace {
 // The fixture beside this source. A relative __FILE__ is the compiler's
 // path from the build folder, which holds bench/ with this program: the
 // bench then runs from any folder.
-std::string Fixture(const char* Name) {
+QString FixturePath(const char* Name) {
   std::filesystem::path Source = __FILE__;
   if (Source.is_relative()) {
     std::error_code Error;
     const auto Exe = std::filesystem::read_symlink("/proc/self/exe", Error);
     if (!Error) Source = Exe.parent_path().parent_path() / Source;
   }
-  const auto Path = Source.parent_path() / "../tests/fixtures/sxf" / Name;
-  QFile F(QString::fromStdString(Path.string()));
+  return QString::fromStdString((Source.parent_path() / "../tests/fixtures/sxf" / Name).string());
+}
+
+std::string Fixture(const char* Name) {
+  QFile F(FixturePath(Name));
   if (!F.open(QIODevice::ReadOnly)) return {};
   const QByteArray B = F.readAll();
   return std::string(B.constData(), static_cast<std::size_t>(B.size()));
@@ -179,6 +187,38 @@ void ReadHeldDrawing(benchmark::State& State, const std::string& Data, TParse Pa
 
 void ReadSfc(benchmark::State& State, const std::string& Data) { ReadIntoDocument(State, Data, true); }
 
+// The whole read of a file as the open command makes it, into a new empty
+// document (not counted, as in ReadIntoDocument): what the file component
+// makes around the reader (its scratch document) counts.
+void WholeRead(benchmark::State& State, const char* Name) {
+  static const bool Registered = [] {
+    RegisterSxfDrawingFormats();
+    return true;
+  }();
+  benchmark::DoNotOptimize(Registered);
+  const QString File = FixturePath(Name);
+  const qint64 Size = QFile(File).size();
+  if (Size <= 0) State.SkipWithError("no file");
+  int64_t Peak = 0, Held = 0;
+  for (auto _ : State) {
+    std::unique_ptr<TMvkWorkData> Doc;
+    NewDocument(Doc);
+    TMvkFileCtrl Ctrl;
+    QString Path;
+    const THeapWatch Heap;
+    if (!Ctrl.ReadFile(File, rmOpen, Path, *Doc)) State.SkipWithError("not read");
+    Peak = Heap.Peak();
+    Held = Heap.Held();
+  }
+  PerByteCounters(State, static_cast<std::size_t>(Size), Peak, Held);
+}
+
+void BM_SfcWholeRead(benchmark::State& State) { WholeRead(State, "D0LS004Z.SFC"); }
+BENCHMARK(BM_SfcWholeRead)->Unit(benchmark::kMillisecond);
+
+void BM_P21WholeRead(benchmark::State& State) { WholeRead(State, "D0LS004Z.P21"); }
+BENCHMARK(BM_P21WholeRead)->Unit(benchmark::kMillisecond);
+
 void BM_SfcReadIntoDocument(benchmark::State& State) { ReadSfc(State, Fixture("D0LS004Z.SFC")); }
 BENCHMARK(BM_SfcReadIntoDocument)->Unit(benchmark::kMillisecond);
 
@@ -249,8 +289,9 @@ void BM_P21ReadHeldDrawing(benchmark::State& State) {
 }
 BENCHMARK(BM_P21ReadHeldDrawing)->Unit(benchmark::kMillisecond);
 
-// What an empty document takes (a whole read from a file makes one more
-// to read into: see WholeFileReadBench).
+// What an empty document takes. A whole read makes one more to read into
+// (BM_SfcWholeRead), which borrows the new document's empty lists (most of
+// these bytes) rather than holding its own.
 void BM_EmptyDocument(benchmark::State& State) {
   int64_t Held = 0;
   for (auto _ : State) {

@@ -41,6 +41,15 @@ Extended ChordLength(const TMvkArc& Arc, Extended From, Extended To) {
 
 TFPoint Shifted(TFPoint P, TFPoint Offset) { return {P.X + Offset.X, P.Y + Offset.Y}; }
 
+// The single every value within Bound of V rounds to, when there is one:
+// rounding is monotonic, so the two ends of that span settle it. Not a
+// zero, whose sign they cannot tell.
+bool SingleWithin(double V, double Bound, float& Out) {
+  const auto Low = static_cast<float>(V - Bound);
+  Out = Low;
+  return Low != 0 && Low == static_cast<float>(V + Bound);
+}
+
 }  // namespace
 
 TMvkArc::TMvkArc(TFPoint Centre, int16_t Tag, float Tilt, float EndAngle, float StartAngle,
@@ -78,8 +87,28 @@ bool TMvkArc::IsOpenArc() const {
 }
 
 TFPoint TMvkArc::PointAt(Extended T) const {
+  // EllipsePoint worked out in double, where its extended sines and cosines
+  // cost dozens of times as much. Every term of a coordinate is within Size;
+  // the double result strays from the extended one by a few units in the
+  // last place of Size and of the terms scaled by the parameter's size (the
+  // rounding of T to double). Bound allows several times that; a coordinate
+  // whose span reaches a rounding edge of single is left to EllipsePoint.
+  const TFPoint Centre = GetPos();
+  const double R = GetRadius();
+  const double FR = double(Flatness) * R;
+  const auto D = static_cast<double>(T);
+  const double Cos = std::cos(D), Sin = std::sin(D);
+  const double CT = Tilt == 0 ? 1.0 : std::cos(double(Tilt));
+  const double ST = Tilt == 0 ? double(Tilt) : std::sin(double(Tilt));
+  const double Reach = std::fabs(R) + std::fabs(FR);
+  const double Size = std::fabs(Centre.X) + std::fabs(Centre.Y) + Reach;
+  const double Bound = Size * 0x1p-46 + Reach * std::fabs(D) * 0x1p-50;
   TFPoint P;
-  EllipsePoint(GetPos(), P, T, GetRadius(), Tilt, Flatness);
+  if (SingleWithin(Centre.X + R * Cos * CT - FR * Sin * ST, Bound, P.X) &&
+      SingleWithin(Centre.Y + FR * Sin * CT + R * Cos * ST, Bound, P.Y)) {
+    return P;
+  }
+  EllipsePoint(Centre, P, T, GetRadius(), Tilt, Flatness);
   return P;
 }
 

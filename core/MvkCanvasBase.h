@@ -442,6 +442,9 @@ class TMvkCanvasBase {
   };
   // The box of the points widened by the pen.
   QRect PenBox(std::span<const QPoint> Points) const;
+  // Whether the whole screen counts as changed already (a paint is under
+  // way): drawers need not note what they touch.
+  bool WholeScreenChanged() const { return AllChanged; }
 
  private:
   // The boxes noted since TakeScreenChanges; past NotedMax they become one.

@@ -159,26 +159,56 @@ bool SingleRoundsAlike(double V, double Bound, float& Out) {
 // single, and there EllipsePoint computes the point.
 class TOutlineWalk {
  public:
+  // Steps points to the turn (MinArcSteps..ArcChordsPerTurn).
   TOutlineWalk(TFPoint Centre, Extended Radius, float Tilt, float Flatness, Extended Start,
-               Extended Step)
-      : Centre(Centre), Radius(Radius), Tilt(Tilt), Flatness(Flatness), Start(Start), Step(Step),
-        CX(Centre.X), CY(Centre.Y), R(static_cast<double>(Radius)), F(Flatness),
-        CT(std::cos(static_cast<double>(Tilt))), ST(std::sin(static_cast<double>(Tilt))),
-        C(std::cos(static_cast<double>(Start))), S(std::sin(static_cast<double>(Start))),
-        StepC(std::cos(static_cast<double>(Step))), StepS(std::sin(static_cast<double>(Step))),
+               int Steps)
+      : Centre(Centre), Radius(Radius), Tilt(Tilt), Flatness(Flatness), Start(Start),
+        Step(TwoPi / Steps), CX(Centre.X), CY(Centre.Y), R(static_cast<double>(Radius)),
+        F(Flatness), CT(CosOf(Tilt)), ST(SinOf(Tilt)), C(CosOf(Start)), S(SinOf(Start)),
+        StepC(TurnOf(Steps).Cos), StepS(TurnOf(Steps).Sin),
         Spread(std::max(std::fabs(CX), std::fabs(CY)) + std::fabs(R) * (1 + std::fabs(F))) {}
+
+  // The parameter span between points.
+  Extended StepSize() const { return Step; }
 
   // Point I, for I = 0, 1, 2, ... in order.
   TFPoint Next() {
-    if (I > 0) {
-      const double C2 = C * StepC - S * StepS;
-      S = S * StepC + C * StepS;
-      C = C2;
-    }
+    Turn();
     const TFPoint P = PointOf(C, S, Start + I * Step, I);
     ++I;
     return P;
   }
+  // The pixels of the points as WorldToScreen gives them with this view,
+  // for NextPixel.
+  void MapTo(TFPoint Drag, TFPoint Origin, Extended ZoomExt, int ControlHeight) {
+    const auto Zoom = static_cast<double>(ZoomExt);
+    Map = {(CX + (double(Drag.X) - Origin.X)) * Zoom,
+           (CY + (double(Drag.Y) - Origin.Y)) * Zoom,
+           R * CT * Zoom,
+           -F * R * ST * Zoom,
+           R * ST * Zoom,
+           F * R * CT * Zoom,
+           PixelError(Drag.X, Origin.X, Zoom),
+           PixelError(Drag.Y, Origin.Y, Zoom),
+           ControlHeight};
+  }
+  // Moves on to point I as Next does and gives the pixel of that point,
+  // worked out in pixels in double, where that settles it: false, and no
+  // pixel, when a rounding edge lies within its error; Last then gives the
+  // point.
+  bool NextPixel(QPoint& Pixel) {
+    Turn();
+    ++I;
+    int X, Y;
+    if (!mvk::RoundHalfAwayIfClear(Map.X + Map.XC * C + Map.XS * S, Map.ErrX, X) ||
+        !mvk::RoundHalfAwayIfClear(Map.Y + Map.YC * C + Map.YS * S, Map.ErrY, Y)) {
+      return false;
+    }
+    Pixel = QPoint(X, Map.Height - Y);
+    return true;
+  }
+  // The point NextPixel last moved on to.
+  TFPoint Last() const { return PointOf(C, S, Start + (I - 1) * Step, I - 1); }
   // The point of parameter T, computed afresh.
   TFPoint At(Extended T) const {
     const auto D = static_cast<double>(T);
@@ -195,6 +225,52 @@ class TOutlineWalk {
   double StepC, StepS;
   double Spread;  // bounds every term of a coordinate
   int I = 0;
+  // The outline in pixels before rounding: X + XC cos + XS sin across,
+  // Y + YC cos + YS sin up.
+  struct TPixelMap {
+    double X = 0, Y = 0, XC = 0, XS = 0, YC = 0, YS = 0;
+    double ErrX = 0, ErrY = 0;
+    int Height = 0;
+  } Map;
+
+  // How far the pixel coordinate worked out that way may lie from the one
+  // WorldToScreen makes of the single nearest to the point: the single
+  // lies within a 2^-24th of Spread of the exact point, the double point
+  // far closer than that, and working in double adds a few units in the
+  // last place of the terms.
+  double PixelError(float Drag, float Origin, double Zoom) const {
+    return (Spread * 0x1p-22 + (std::fabs(Drag) + std::fabs(Origin)) * 0x1p-48 + 0x1p-140) *
+           std::fabs(Zoom);
+  }
+
+  // Cosine and sine as std::cos and std::sin give them; zero (either sign)
+  // has them exactly.
+  static double CosOf(Extended A) { return A == 0 ? 1.0 : std::cos(static_cast<double>(A)); }
+  static double SinOf(Extended A) {
+    const auto D = static_cast<double>(A);
+    return D == 0 ? D : std::sin(D);
+  }
+  struct TTurn {
+    double Cos = 1, Sin = 0;
+  };
+  // The rotation by a Steps-th of a turn, worked out once for each count.
+  static TTurn TurnOf(int Steps) {
+    static const auto Table = [] {
+      std::array<TTurn, ArcChordsPerTurn + 1> T{};
+      for (int N = 1; N <= ArcChordsPerTurn; ++N) T[N] = {CosOf(TwoPi / N), SinOf(TwoPi / N)};
+      return T;
+    }();
+    if (Steps < 1 || Steps > ArcChordsPerTurn) return {CosOf(TwoPi / Steps), SinOf(TwoPi / Steps)};
+    return Table[static_cast<std::size_t>(Steps)];
+  }
+
+  void Turn() {
+    if (I > 0) {
+      const double C2 = C * StepC - S * StepS;
+      S = S * StepC + C * StepS;
+      C = C2;
+    }
+  }
 
   TFPoint PointOf(double Cos, double Sin, Extended T, int Turns) const {
     const double X = CX + R * Cos * CT - F * R * Sin * ST;
@@ -343,21 +419,36 @@ void TMvkCanvasBase::WalkPattern(QPoint A, QPoint B, uint8_t LineType) {
   // Thresholds alternate: reaching an even one ends a drawn part (a line to
   // the pixel), an odd one ends a gap (a move); the last one also starts
   // the period again.
+  // Between thresholds a pixel only counts: the count of the next one met
+  // (the smallest above the count, as the count rises by one a pixel) is
+  // worked out at each threshold instead of comparing every pixel with
+  // them all.
   const TPatternSpan Span = PatternOf(LineType);
-  WalkPixels(A, B, [&](int X, int Y, int64_t K) {
-    if (K == 0) return;
-    ++DashCount;
+  int64_t Count = DashCount;
+  const auto NextThreshold = [&] {
+    int64_t Next = INT64_MAX;
     for (int i = 0; i < Span.Count; ++i) {
-      if (DashCount != DashPattern[Span.First + i]) continue;
+      const int64_t T = DashPattern[Span.First + i];
+      if (T > Count && T < Next) Next = T;
+    }
+    return Next;
+  };
+  int64_t Next = NextThreshold();
+  WalkPixels(A, B, [&](int X, int Y, int64_t K) {
+    if (K == 0 || ++Count != Next) return;
+    for (int i = 0; i < Span.Count; ++i) {
+      if (Count != DashPattern[Span.First + i]) continue;
       if (i % 2 == 0) {
         Canvas.LineTo(X, Y);
       } else {
         Canvas.MoveTo(X, Y);
-        if (i == Span.Count - 1) DashCount = 0;
+        if (i == Span.Count - 1) Count = 0;
       }
       break;
     }
+    Next = NextThreshold();
   });
+  DashCount = static_cast<int32_t>(Count);
 }
 
 void TMvkCanvasBase::DrawPatternSegment(QPoint A, QPoint B, uint8_t LineType) {
@@ -676,6 +767,11 @@ struct TArcFootprint {
     const double Out = Reach + Margin;
     return X + Out < 0 || X - Out > W || Y + Out < 0 || Y - Out > H;
   }
+  // Every point of the outline lies within that box.
+  bool Inside(int W, int H) const {
+    const double Out = Reach + Margin;
+    return X - Out >= 0 && X + Out <= W && Y - Out >= 0 && Y + Out <= H;
+  }
 };
 
 // QRect(A, B).normalized().intersects(Control), worked out inline for a
@@ -693,6 +789,29 @@ bool ChordMeets(QPoint A, QPoint B, const QRect& Control) {
   return X1 <= Control.right() && X2 >= 0 && Y1 <= Control.bottom() && Y2 >= 0;
 }
 
+// Which chords of an arc's outline the renderer keeps: those whose box
+// meets the control (ChordMeets). Within the control that is every chord
+// but one a pixel up and to the left, whose normalized box is empty.
+class TChordFilter {
+ public:
+  TChordFilter(int Width, int Height, bool OutlineInside)
+      : Control(0, 0, Width + 1, Height + 1), Inside(OutlineInside) {}
+  bool operator()(QPoint A, QPoint B) const {
+    if (Inside) return B.x() != A.x() - 1 || B.y() != A.y() - 1;
+    return ChordMeets(A, B, Control);
+  }
+  bool Any(std::span<const QPoint> Points) const {
+    for (std::size_t i = 1; i < Points.size(); ++i) {
+      if ((*this)(Points[i - 1], Points[i])) return true;
+    }
+    return false;
+  }
+
+ private:
+  QRect Control;
+  bool Inside;
+};
+
 // InRect's first test, which decides it for most arcs on the screen: the
 // start point, offset, strictly inside the view.
 bool StartsInView(TFPoint Start, TFPoint Low, TFPoint High, TFPoint Offset) {
@@ -708,36 +827,19 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
   const TArcFootprint Footprint(Arc, DragOffset, View.Origin, View.Zoom, Height());
   // An outline wholly off the control keeps no chord: nothing is drawn, and
   // with the pen style already the arc's nothing else changes either.
-  if (Canvas.Pen.Style == Style && Footprint.Outside(Width(), Height())) return;
+  const bool StyleKept = Canvas.Pen.Style == Style;
+  if (StyleKept && Footprint.Outside(Width(), Height())) return;
   const Extended Start = Arc.StartAngle;
-  const int StepsPerTurn = ArcStepsFor(Footprint.Reach);
-  const Extended Step = TwoPi / StepsPerTurn;
-  TOutlineWalk Outline(Arc.GetPos(), Arc.GetRadius(), Arc.Tilt, Arc.Flatness, Start, Step);
+  TOutlineWalk Outline(Arc.GetPos(), Arc.GetRadius(), Arc.Tilt, Arc.Flatness, Start,
+                       ArcStepsFor(Footprint.Reach));
   // The first outline point is the arc's start point, as GetStartPoint gives it.
   const TFPoint First = Outline.Next();
-  if (!StartsInView(First, View.Origin, ViewTopRight, DragOffset) &&
-      !Arc.InRect(View.Origin, ViewTopRight, 3, DragOffset)) {
-    return;
-  }
-  Canvas.Pen.Style = Style;
   Extended End = Arc.EndAngle;
   if (End <= Start) End += TwoPi;
   End = std::min(End, Start + TwoPi);
-  const bool Sparse = Arc.LineType == 9 || Arc.State == stPartlyInside;
   // Point i lies at Start + i Step; the last one exactly at End.
-  const int Steps = std::max(1, static_cast<int>(std::ceil((End - Start) / Step - 1e-9L)));
-  const QRect Control(0, 0, Width() + 1, Height() + 1);
-  TPointRun<ArcChordsPerTurn + 1> Run;
-  auto Flush = [&] {
-    if (Run.View().size() >= 2) {
-      if (Sparse) {
-        DrawSparseDots(Run.View());
-      } else {
-        DrawPatternPolyline(Run.View(), Arc.LineType);
-      }
-    }
-    Run.Clear();
-  };
+  const int Steps =
+      std::max(1, static_cast<int>(std::ceil((End - Start) / Outline.StepSize() - 1e-9L)));
   // WorldToScreen with the view's values read once for the whole outline.
   const auto Zoom = static_cast<double>(View.Zoom);
   const auto ToPixel = [&](TFPoint P) {
@@ -748,22 +850,42 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
     }
     return WorldToScreen(P);
   };
-  QPoint Previous;
-  for (int i = 0; i <= Steps; ++i) {
-    const TFPoint Point = i == 0 ? First : i == Steps ? Outline.At(End) : Outline.Next();
-    const QPoint Pixel = ToPixel(Point);
-    if (i > 0) {
-      // A chord is kept when its box meets the control.
-      if (ChordMeets(Previous, Pixel, Control)) {
-        if (Run.Empty()) Run.Add(Previous);
-        Run.Add(Pixel);
+  Outline.MapTo(DragOffset, View.Origin, View.Zoom, Height());
+  TPointRun<ArcChordsPerTurn + 1> Pixels;
+  Pixels.Add(ToPixel(First));
+  for (int i = 1; i <= Steps; ++i) {
+    QPoint Pixel;
+    if (i == Steps) {
+      Pixel = ToPixel(Outline.At(End));
+    } else if (!Outline.NextPixel(Pixel)) {
+      Pixel = ToPixel(Outline.Last());
+    }
+    Pixels.Add(Pixel);
+  }
+  const std::span<const QPoint> Points = Pixels.View();
+  const TChordFilter Kept(Width(), Height(), Footprint.Inside(Width(), Height()));
+  if (!StartsInView(First, View.Origin, ViewTopRight, DragOffset)) {
+    // An arc that keeps no chord draws nothing whatever InRect says, which
+    // costs dozens of extended sines to say it.
+    if (StyleKept && !Kept.Any(Points)) return;
+    if (!Arc.InRect(View.Origin, ViewTopRight, 3, DragOffset)) return;
+  }
+  Canvas.Pen.Style = Style;
+  const bool Sparse = Arc.LineType == 9 || Arc.State == stPartlyInside;
+  // Each run of kept chords is one polyline.
+  std::size_t RunStart = 0;
+  for (std::size_t i = 1; i <= Points.size(); ++i) {
+    if (i < Points.size() && Kept(Points[i - 1], Points[i])) continue;
+    if (i - 1 > RunStart) {
+      const std::span<const QPoint> Run = Points.subspan(RunStart, i - RunStart);
+      if (Sparse) {
+        DrawSparseDots(Run);
       } else {
-        Flush();
+        DrawPatternPolyline(Run, Arc.LineType);
       }
     }
-    Previous = Pixel;
+    RunStart = i;
   }
-  Flush();
 }
 
 void TMvkCanvasBase::DrawArrow(TMvkArrow& Arrow, int Mode) {

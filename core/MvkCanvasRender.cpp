@@ -112,6 +112,15 @@ void FetchSegments(const TMvkCurve& Curve) {
 
 }  // namespace
 
+void TMvkCanvasRender::Paint() {
+  struct TDeferred {
+    mvk::TCanvas& Canvas;
+    explicit TDeferred(mvk::TCanvas& C) : Canvas(C) { Canvas.DeferLines(true); }
+    ~TDeferred() { Canvas.DeferLines(false); }
+  } Deferred(Canvas);
+  TMvkCanvasBase::Paint();
+}
+
 void TMvkCanvasRender::DrawData(TMvkData& Data, int Mode) {
   if (Data.State == stDeleted) return;
   const TKeepXorColour Keep(Canvas, Mode == dmXorPreview);
@@ -123,7 +132,7 @@ void TMvkCanvasRender::DrawData(TMvkData& Data, int Mode) {
   if (auto* Line = ExactlyOf<TMvkLine>(Data)) {
     SetEntityPen(Data, Mode);
     Canvas.Pen.Style = Line->GetPenStyle();
-    DrawLineSafely(*Line);
+    if (!DrawPlainLine(*Line)) DrawLineSafely(*Line);
     return;
   }
   if (auto* Arc = ExactlyOf<TMvkArc>(Data)) {

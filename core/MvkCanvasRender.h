@@ -65,6 +65,10 @@ class TMvkCanvasRender : public TMvkCanvasBase {
 
   // ---- dispatch ----
   void DrawData(TMvkData& Data, int Mode) override;
+  // The base's paint, with the canvas keeping the plain lines to draw them
+  // band by band (mvk::TCanvas::DeferLines); all are on the screen image
+  // when it returns.
+  void Paint() override;
 
   // ---- the class renderers ----
   void DrawDot(TMvkDot& Data, int Mode);
@@ -112,6 +116,12 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // Draws a line whose ends lie beyond any pixel coordinate by its part
   // inside the view, or nothing; the line itself is never touched.
   void DrawLineSafely(TMvkLine& Line);
+  // The common line of a paint (exactly of class TMvkLine, not dragged, a
+  // platform line type, both ends mapping clearly to pixels inside the
+  // control) drawn as DrawLineSafely draws it, or culled as it culls it,
+  // with every check made once; false, with nothing done, for any other
+  // line.
+  bool DrawPlainLine(const TMvkLine& Line);
   void DrawArcSafely(TMvkArc& Arc);
   // Draws a label in text kind Kind with background fill Fill, through a
   // copy when that changes the label.

@@ -11,6 +11,7 @@
 
 #include "core/MvkCanvasRender.h"
 #include "core/MvkNumbers.h"
+#include "platform/CanvasRounding.h"
 
 namespace {
 
@@ -88,6 +89,78 @@ bool SurelyMaps(TFPoint P, TFPoint Drag, TFPoint Origin, Extended ZoomExt, int H
 }  // namespace
 
 // ---- lines ----
+
+namespace {
+
+// StrictlyInsideRect, inline: every line of a paint asks it.
+bool Inside(TFPoint P, TFPoint C1, TFPoint C2) {
+  return std::min(C1.X, C2.X) < P.X && P.X < std::max(C1.X, C2.X) && std::min(C1.Y, C2.Y) < P.Y &&
+         P.Y < std::max(C1.Y, C2.Y);
+}
+
+// The first test of the line class's touch test: both ends beyond the same
+// side of the rectangle.
+bool BeyondOneSide(TFPoint P, TFPoint Q, TFPoint LowerLeft, TFPoint UpperRight) {
+  return (P.X < LowerLeft.X && Q.X < LowerLeft.X) || (P.Y < LowerLeft.Y && Q.Y < LowerLeft.Y) ||
+         (P.X > UpperRight.X && Q.X > UpperRight.X) || (P.Y > UpperRight.Y && Q.Y > UpperRight.Y);
+}
+
+// ClipToScreen leaves a pixel alone within this distance of the centre
+// along both axes.
+constexpr double ClipFreeReach = 23000;
+
+}  // namespace
+
+// Each step below is the one DrawLineSafely, DrawLine and DrawTypedSegment
+// take for such a line, read off once: SurelyMaps holds for both ends, so
+// DrawLineSafely hands the line to DrawLine; DrawLine culls by an end
+// strictly inside the view, else by the line's InRect, whose first test
+// (both ends beyond one side) is the only one taken here; the ends map by
+// PixelCoordIfClear; ClipToScreen leaves pixels this near the centre alone;
+// DrawTypedSegment draws a platform line type by MoveTo and LineThrough,
+// and the whole screen counts as changed, so it has nothing to note.
+bool TMvkCanvasRender::DrawPlainLine(const TMvkLine& Line) {
+  if (Line.State == stDragStart || Line.State == stDragEnd || Line.State == stPartlyInside) {
+    return false;
+  }
+  const uint8_t Type = Line.LineType;
+  if (Type != 1 && Type != 2 && Type != 3 && Type != 6 && Type != 8) return false;
+  if (!WholeScreenChanged()) return false;
+  // GetPos and GetEndPos of the line class.
+  const float F = Line.ScaleFactor;
+  const TFPoint P{Line.Pos.X * F, Line.Pos.Y * F};
+  const TFPoint Q{Line.EndPos.X * F, Line.EndPos.Y * F};
+  const TFPoint PD{P.X + DragOffset.X, P.Y + DragOffset.Y};
+  const TFPoint QD{Q.X + DragOffset.X, Q.Y + DragOffset.Y};
+  const bool SurelyIn =
+      Inside(PD, View.Origin, ViewTopRight) || Inside(QD, View.Origin, ViewTopRight);
+  if (!SurelyIn) {
+    if (!BeyondOneSide(PD, QD, View.Origin, ViewTopRight)) return false;
+    // Culled by DrawLine, once DrawLineSafely hands it on.
+    return SurelyMaps(P, DragOffset, View.Origin, View.Zoom, Height()) &&
+           SurelyMaps(Q, DragOffset, View.Origin, View.Zoom, Height());
+  }
+  const int H = Height();
+  if (H < 0 || H > 1000000000) return false;
+  const auto Zoom = static_cast<double>(View.Zoom);
+  int AX, AY, BX, BY;
+  if (!mvk::PixelCoordIfClear(P.X, DragOffset.X, View.Origin.X, Zoom, AX) ||
+      !mvk::PixelCoordIfClear(P.Y, DragOffset.Y, View.Origin.Y, Zoom, AY) ||
+      !mvk::PixelCoordIfClear(Q.X, DragOffset.X, View.Origin.X, Zoom, BX) ||
+      !mvk::PixelCoordIfClear(Q.Y, DragOffset.Y, View.Origin.Y, Zoom, BY)) {
+    return false;
+  }
+  const QPoint A(AX, H - AY), B(BX, H - BY);
+  const auto CentreX = static_cast<double>(static_cast<float>(Width() / 2.0));
+  const auto CentreY = static_cast<double>(static_cast<float>(DrawHeight / 2.0));
+  const auto Near = [&](QPoint Pixel) {
+    return std::fabs(double(float(Pixel.x())) - CentreX) <= ClipFreeReach &&
+           std::fabs(double(float(Pixel.y())) - CentreY) <= ClipFreeReach;
+  };
+  if (!Near(A) || !Near(B) || !Canvas.LineThroughInside(A, B)) return false;
+  DashCount = 0;
+  return true;
+}
 
 void TMvkCanvasRender::DrawLineSafely(TMvkLine& Line) {
   const TFPoint StartDrag = Line.State != stDragEnd ? DragOffset : TFPoint{};

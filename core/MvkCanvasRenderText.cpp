@@ -133,7 +133,10 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   const QDateTime Now = !HasField   ? QDateTime()
                         : TextClock ? TextClock()
                                     : QDateTime::currentDateTime();
-  DrawTextGlyphs(Canvas, LayoutText(Text.Text, Line, Now), Font);
+  // Kept from text to text: a paint lays out thousands.
+  thread_local std::vector<TTextGlyph> Glyphs;
+  LayoutText(Text.Text, Line, Now, Glyphs);
+  DrawTextGlyphs(Canvas, Glyphs, Font);
   if ((Text.FontStyle & tfUnderline) != 0) {
     const TPenStyle Kept = Canvas.Pen.Style;
     Canvas.Pen.Style = psSolid;

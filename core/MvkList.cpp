@@ -116,12 +116,13 @@ int TMvkList::BucketAt(int Index) const {
 TMvkData* TMvkList::Item(int Index) const {
   if (Index < 0 || Index >= Count()) return nullptr;
   const int Key = BucketAt(Index);
-  return Buckets[static_cast<std::size_t>(Key)].At(Index - Starts[static_cast<std::size_t>(Key)]);
+  return FilledBucket(static_cast<std::size_t>(Key)).At(Index - Starts[static_cast<std::size_t>(Key)]);
 }
 
 int TMvkList::LayerCount(int Group, int Layer) const {
   if (!InRange(Group) || !InRange(Layer)) return 0;
-  return Buckets[static_cast<std::size_t>(Group * BucketCount + Layer)].Size();
+  const auto Key = static_cast<std::size_t>(Group * BucketCount + Layer);
+  return Starts[Key + 1] - Starts[Key];
 }
 
 int TMvkList::GroupCount(int Group) const {
@@ -208,7 +209,7 @@ void TMvkList::Recount(int Key, int Index, int Delta) {
 int TMvkList::PlaceFirst(int Key, std::unique_ptr<TMvkData> Data) {
   StampBucket(*Data, Key / BucketCount, Key % BucketCount);
   const int Index = Starts[static_cast<std::size_t>(Key)];
-  Buckets[static_cast<std::size_t>(Key)].PushFront(std::move(Data));
+  Bucket(static_cast<std::size_t>(Key)).PushFront(std::move(Data));
   Recount(Key, Index, 1);
   return Index;
 }
@@ -216,7 +217,7 @@ int TMvkList::PlaceFirst(int Key, std::unique_ptr<TMvkData> Data) {
 int TMvkList::PlaceLast(int Key, std::unique_ptr<TMvkData> Data) {
   StampBucket(*Data, Key / BucketCount, Key % BucketCount);
   const int Index = Starts[static_cast<std::size_t>(Key) + 1];
-  Buckets[static_cast<std::size_t>(Key)].PushBack(std::move(Data));
+  Bucket(static_cast<std::size_t>(Key)).PushBack(std::move(Data));
   Recount(Key, Index, 1);
   return Index;
 }
@@ -241,8 +242,9 @@ int TMvkList::AppendInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data
 }
 
 void TMvkList::RebuildStarts() {
-  Starts[0] = 0;
-  for (std::size_t k = 0; k < Buckets.size(); ++k) Starts[k + 1] = Starts[k] + Buckets[k].Size();
+  Starts = {};
+  if (!Table) return;
+  for (std::size_t k = 0; k < BucketTotal; ++k) Starts[k + 1] = Starts[k] + (*Table)[k].Size();
 }
 
 void TMvkList::Distribute(TMvkItems& Items) {
@@ -250,17 +252,19 @@ void TMvkList::Distribute(TMvkItems& Items) {
   for (const auto& D : Items) {
     if (D) ++Added[static_cast<std::size_t>(SortKey(*D))];
   }
-  for (std::size_t k = 0; k < Buckets.size(); ++k) Buckets[k].Reserve(Added[k]);
+  for (std::size_t k = 0; k < BucketTotal; ++k) {
+    if (Added[k] > 0) Bucket(k).Reserve(Added[k]);
+  }
   for (auto& D : Items) {
     if (!D) continue;
     const int Key = SortKey(*D);
     StampBucket(*D, Key / BucketCount, Key % BucketCount);
-    Buckets[static_cast<std::size_t>(Key)].PushBack(std::move(D));
+    Bucket(static_cast<std::size_t>(Key)).PushBack(std::move(D));
   }
   RebuildStarts();
   // Each bucket's new items end it. Told in the order of the list, each
   // block comes in where it now stands: everything before it is in place.
-  for (std::size_t k = 0; k < Buckets.size(); ++k) {
+  for (std::size_t k = 0; k < BucketTotal; ++k) {
     if (Added[k] > 0) Inserted(Starts[k + 1] - Added[k], Added[k]);
   }
   Stamp = NextStamp();
@@ -282,7 +286,7 @@ std::unique_ptr<TMvkData> TMvkList::Extract(int Index) {
   if (Index < 0 || Index >= Count()) return nullptr;
   const int Key = BucketAt(Index);
   auto Taken =
-      Buckets[static_cast<std::size_t>(Key)].Take(Index - Starts[static_cast<std::size_t>(Key)]);
+      Bucket(static_cast<std::size_t>(Key)).Take(Index - Starts[static_cast<std::size_t>(Key)]);
   Recount(Key, Index, -1);
   return Taken;
 }
@@ -319,7 +323,10 @@ std::unique_ptr<TMvkData> TMvkList::ExtractCurrent() {
 TMvkItems TMvkList::TakeAll() {
   TMvkItems Taken;
   Taken.reserve(static_cast<std::size_t>(Count()));
-  for (auto& B : Buckets) B.MoveTo(Taken);
+  if (Table) {
+    for (auto& B : *Table) B.MoveTo(Taken);
+  }
+  Table.reset();
   Starts = {};
   Touch();
   LastInsertIndex = -1;
@@ -327,7 +334,7 @@ TMvkItems TMvkList::TakeAll() {
 }
 
 void TMvkList::FreeAll() {
-  for (auto& B : Buckets) B.Clear();
+  Table.reset();
   Starts = {};
   Touch();
   CopyCounts = {};
@@ -345,7 +352,7 @@ void TMvkList::SortByLayer() {
   Distribute(All);
   if (Current == nullptr) return;
   const int Key = SortKey(*Current);
-  const auto& B = Buckets[static_cast<std::size_t>(Key)];
+  const auto& B = FilledBucket(static_cast<std::size_t>(Key));
   const auto At =
       std::find_if(B.begin(), B.end(), [&](const auto& D) { return D.get() == Current; });
   LastInsertIndex = Starts[static_cast<std::size_t>(Key)] + static_cast<int>(At - B.begin());

@@ -228,7 +228,14 @@ class TMvkList {
     int32_t Head = 0;
   };
 
-  std::array<TBucket, BucketTotal> Buckets;
+  // Made with the first item: an empty list (every document has ten, and
+  // each read makes a scratch document) costs the table of starts only.
+  std::unique_ptr<std::array<TBucket, BucketTotal>> Table;
+  TBucket& Bucket(std::size_t Key) {
+    if (!Table) Table = std::make_unique<std::array<TBucket, BucketTotal>>();
+    return (*Table)[Key];
+  }
+  const TBucket& FilledBucket(std::size_t Key) const { return (*Table)[Key]; }
   // Starts [b]: index of the first item of bucket b = group x 16 + layer;
   // Starts [BucketTotal]: the number of items.
   std::array<int32_t, BucketTotal + 1> Starts{};
@@ -267,8 +274,9 @@ class TMvkList {
   // Calls Visit on each item of group Group, in order.
   template <typename TVisit>
   void ForEachInGroup(int Group, TVisit Visit) const {
+    if (!Table) return;
     for (int b = Group * BucketCount; b < (Group + 1) * BucketCount; ++b) {
-      for (const auto& D : Buckets[static_cast<std::size_t>(b)]) Visit(*D);
+      for (const auto& D : FilledBucket(static_cast<std::size_t>(b))) Visit(*D);
     }
   }
   // Puts a copy last in its bucket and counts it as a copy.

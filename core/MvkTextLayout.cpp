@@ -2,8 +2,11 @@
 
 #include <QRect>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "core/MvkNumbers.h"
@@ -103,6 +106,15 @@ const TBaselineDirections& DirectionsOf(Extended Angle) {
   return Last;
 }
 
+// RoundHalfAway for the offsets of a glyph: the same rounding (half away
+// from zero), without the switches of the x87 rounding mode that truncation
+// costs, for the values a pixel offset takes; others go the general way.
+int RoundOffset(Extended X) {
+  constexpr Extended Limit = 1 << 30;
+  if (X > -Limit && X < Limit) return static_cast<int>(std::llround(X));
+  return RoundHalfAway(X);
+}
+
 class TGlyphPlacer {
  public:
   // The directions along and across the baseline are the same for every
@@ -112,8 +124,8 @@ class TGlyphPlacer {
 
   TTextGlyph Place(const QString& Text, Extended Cell, Extended Raise, bool Half) const {
     const Extended along = Cell * pitch_;
-    const int dx = RoundHalfAway(d_.CosAlong * along + d_.CosAcross * Raise);
-    const int dy = RoundHalfAway(-d_.SinAlong * along - d_.SinAcross * Raise);
+    const int dx = RoundOffset(d_.CosAlong * along + d_.CosAcross * Raise);
+    const int dy = RoundOffset(-d_.SinAlong * along - d_.SinAcross * Raise);
     return TTextGlyph{Text, Cell, line_.P1 + QPoint(dx, dy), Half};
   }
 
@@ -125,15 +137,30 @@ class TGlyphPlacer {
 
 // The characters of a drawing's texts, converted once each: a CP932
 // character converts alike wherever it stands, and a conversion opens the
-// converter afresh.
+// converter afresh. The converted characters are kept for the life of the
+// program (at most one per code, a few hundred in a drawing) and handed out
+// as raw strings over that storage, so that the glyphs of a paint copy and
+// drop them without touching a shared count.
 const QString& CharText(const std::string& S, std::size_t I, int N) {
-  thread_local std::unordered_map<uint16_t, QString> known;
+  struct TChar {
+    std::u16string Units;
+    QString Text;
+  };
+  static std::array<std::atomic<const TChar*>, 0x10000> known{};
   const auto lead = static_cast<uint8_t>(S[I]);
   const uint16_t key =
       N == 2 ? static_cast<uint16_t>((lead << 8) | static_cast<uint8_t>(S[I + 1])) : lead;
-  const auto found = known.find(key);
-  if (found != known.end()) return found->second;
-  return known.emplace(key, mvk::Cp932ToQString(S.substr(I, N))).first->second;
+  std::atomic<const TChar*>& slot = known[key];
+  if (const TChar* found = slot.load(std::memory_order_acquire)) return found->Text;
+  auto* made = new TChar{mvk::Cp932ToQString(S.substr(I, N)).toStdU16String(), QString()};
+  made->Text = QString::fromRawData(reinterpret_cast<const QChar*>(made->Units.data()),
+                                    static_cast<qsizetype>(made->Units.size()));
+  const TChar* expected = nullptr;
+  if (!slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+    delete made;  // another thread put the same character in first
+    return expected->Text;
+  }
+  return made->Text;
 }
 
 // Face names the same way; a drawing names only a few faces.
@@ -183,7 +210,14 @@ QString DateFieldText(char Prefix, char Letter, const QDateTime& Now) {
 std::vector<TTextGlyph> LayoutText(const std::string& S, const TTextLine& Line,
                                    const QDateTime& Now) {
   std::vector<TTextGlyph> glyphs;
-  if (S.empty()) return glyphs;
+  LayoutText(S, Line, Now, glyphs);
+  return glyphs;
+}
+
+void LayoutText(const std::string& S, const TTextLine& Line, const QDateTime& Now,
+                std::vector<TTextGlyph>& glyphs) {
+  glyphs.clear();
+  if (S.empty()) return;
   int L = 0, w = 0;
   SpreadLength(S, L, w);
   const Extended hw = Line.PixelHalfWidth;
@@ -255,7 +289,6 @@ std::vector<TTextGlyph> LayoutText(const std::string& S, const TTextLine& Line,
     prevW = n;
     i += n;
   }
-  return glyphs;
 }
 
 mvk::TFont TextKindFont(const TCharSet& Kind, Extended Angle, uint8_t Flags, bool Vertical) {
@@ -280,19 +313,22 @@ mvk::TFont HalfSizeFont(const mvk::TFont& Full) {
 void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
                     const mvk::TFont& Full) {
   const QPoint pos = Canvas.PenPos();
-  const mvk::TFont half = HalfSizeFont(Full);
+  std::optional<mvk::TFont> half;
   // Glyphs whose cell cannot reach the target are left out: a text zoomed
   // far in costs only the characters on the screen.
   const int reach = 3 * std::max({Full.Height, 2 * Full.Width, 1}) + 2;
   const QRect near(-reach, -reach, Canvas.Width() + 2 * reach, Canvas.Height() + 2 * reach);
-  std::vector<mvk::TTextPiece> pieces;
-  pieces.reserve(Glyphs.size());
+  // Kept from text to text: a paint draws thousands.
+  thread_local std::vector<mvk::TTextPiece> pieces;
+  pieces.clear();
   for (const TTextGlyph& g : Glyphs) {
-    const mvk::TFont& font = g.HalfSize ? half : Full;
+    if (g.HalfSize && !half) half = HalfSizeFont(Full);
+    const mvk::TFont& font = g.HalfSize ? *half : Full;
     // A half-size font of height 0 would fall back to the default size.
     if (font.Height <= 0 || !near.contains(g.Pixel)) continue;
     pieces.push_back(mvk::TTextPiece{g.Pixel.x(), g.Pixel.y(), &font, g.Text});
   }
   Canvas.TextOuts(pieces);
+  pieces.clear();
   Canvas.SetPenPos(pos);
 }

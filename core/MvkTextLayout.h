@@ -58,6 +58,9 @@ struct TTextLine {
 // from Now.
 std::vector<TTextGlyph> LayoutText(const std::string& Text, const TTextLine& Line,
                                    const QDateTime& Now);
+// The same into GLYPHS (emptied first), whose room serves the next text.
+void LayoutText(const std::string& Text, const TTextLine& Line, const QDateTime& Now,
+                std::vector<TTextGlyph>& Glyphs);
 
 // The value of one date or time field (Letter after Prefix '$', '%' or '&'):
 // the two characters drawn in its two cells, or "前"/"後" for N; empty when

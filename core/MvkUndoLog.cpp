@@ -37,20 +37,32 @@ TMvkList* TMvkUndoLog::ListOf(uint8_t ListKind) const {
 }
 
 // Compares addresses only: an entity that left the list may no longer exist,
-// so it is never read before it is found. The expected bucket is searched
-// first; the whole list only when something else moved the entity.
-int TMvkUndoLog::IndexIn(const TChange& C) const {
-  const TMvkList* List = ListOf(C.Log.LogListKind);
+// so it is never read before it is found. The neighbours of Near come first
+// (a step's modifications are mostly of neighbours in a list, taken back and
+// repeated in their order), then the expected bucket; the whole list only
+// when something else moved the entity.
+int TMvkUndoLog::Find(uint8_t ListKind, int Group, int Layer, const TMvkData* Entity,
+                      int Near) const {
+  const TMvkList* List = ListOf(ListKind);
   if (!List) return -1;
-  const int Start = List->LayerStart(C.Group, C.Layer);
-  const int End = Start + List->LayerCount(C.Group, C.Layer);
+  if (Near >= 0) {
+    for (int i : {Near - 1, Near + 1, Near}) {
+      if (List->Item(i) == Entity) return i;
+    }
+  }
+  const int Start = List->LayerStart(Group, Layer);
+  const int End = Start + List->LayerCount(Group, Layer);
   for (int i = Start; i < End; ++i) {
-    if (List->Item(i) == C.Entity) return i;
+    if (List->Item(i) == Entity) return i;
   }
   for (int i = 0; i < List->Count(); ++i) {
-    if (List->Item(i) == C.Entity) return i;
+    if (List->Item(i) == Entity) return i;
   }
   return -1;
+}
+
+int TMvkUndoLog::IndexIn(const TChange& C) const {
+  return Find(C.Log.LogListKind, C.Group, C.Layer, C.Entity);
 }
 
 bool TMvkUndoLog::HoldsEntity(const TMvkData* Data) const {
@@ -77,7 +89,7 @@ std::string TMvkUndoLog::StepLabel(int Index) const {
 
 int TMvkUndoLog::StepSize(int Index) const {
   if (Index < 0 || Index >= UndoSteps()) return 0;
-  return static_cast<int>(Steps[static_cast<std::size_t>(Index)].Changes.size());
+  return Steps[static_cast<std::size_t>(Index)].Count;
 }
 
 // Dropping an undone step frees the entities it had added (the log holds
@@ -101,10 +113,11 @@ void TMvkUndoLog::LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind) {
     case ckAdded:
       break;
     case ckModified:
-      C.Stored = SnapshotOf(*Data);
       // The entity changes in place next: the list's grid of extents reads
       // it afresh from now on.
       ListOf(ListKind)->TouchItem(Data);
+      if (TMvkUndoImages::Takes(*Data)) return LogImage(*Data, ListKind);
+      C.Stored = SnapshotOf(*Data);
       break;
     case ckDeleted: {
       const int Index = IndexIn(C);
@@ -115,26 +128,60 @@ void TMvkUndoLog::LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind) {
     default:
       return;
   }
-  DiscardUndone();
-  Pending.push_back(std::move(C));
+  Push(std::move(C));
 }
 
 void TMvkUndoLog::LogChange(std::unique_ptr<TMvkData> Data, uint8_t /*Kind*/, uint8_t ListKind) {
   if (!Data || !ListOf(ListKind)) return;
-  DiscardUndone();
   TChange C = NewChange(ckDeleted, ListKind, *Data);
   C.Held = std::move(Data);
-  Pending.push_back(std::move(C));
+  Push(std::move(C));
+}
+
+// Modifications in a row share one run change; a run is cut at the length
+// its counter holds.
+void TMvkUndoLog::LogImage(TMvkData& Data, uint8_t ListKind) {
+  DiscardUndone();
+  if (Pending.empty() || Pending.back().Target != TTarget::Images ||
+      Pending.back().RunLength == UINT16_MAX) {
+    TChange Run{TMvkLog(ckModified, ListKind)};
+    Run.Target = TTarget::Images;
+    Pending.push_back(std::move(Run));
+  }
+  ++Pending.back().RunLength;
+  PendingImages.Add(Data, ListKind);
+  ++PendingCount;
 }
 
 bool TMvkUndoLog::WithdrawPendingAddition(const TMvkData* Data) {
-  auto Names = [Data](const TChange& C) { return C.Entity == Data; };
-  const auto First = std::find_if(Pending.begin(), Pending.end(), Names);
-  if (First == Pending.end() || First->Log.ChangeKind != ckAdded) return false;
+  auto Names = [Data](const TChange& C) { return C.Target != TTarget::Images && C.Entity == Data; };
+  // The first pending change naming Data must be its addition.
+  std::size_t RunStart = 0;
+  bool Added = false;
+  for (const TChange& C : Pending) {
+    if (C.Target == TTarget::Images) {
+      if (PendingImages.Names(Data, RunStart, C.RunLength, false)) return false;
+      RunStart += C.RunLength;
+    } else if (C.Entity == Data) {
+      if (C.Log.ChangeKind != ckAdded) return false;
+      Added = true;
+      break;
+    }
+  }
+  if (!Added) return false;
   for (const TStep& S : Steps) {
     if (std::any_of(S.Changes.begin(), S.Changes.end(), Names)) return false;
+    if (S.Images.Names(Data, 0, S.Images.Size(), true)) return false;
   }
+  const std::size_t Before = Pending.size();
   std::erase_if(Pending, Names);
+  PendingCount -= static_cast<int32_t>(Before - Pending.size());
+  PendingCount -= PendingImages.Detach(Data, 0, PendingImages.Size());
+  // Runs left with detached entries only are nothing to close.
+  if (PendingCount == 0) {
+    Pending.clear();
+    PendingImages = TMvkUndoImages();
+  }
   return true;
 }
 
@@ -147,8 +194,11 @@ bool TMvkUndoLog::CloseUndoStep(const std::string& Label) {
     Steps.erase(Steps.begin());
     --Top;
   }
-  Steps.push_back(TStep{std::move(Pending), Label, ++LastStepId});
+  Steps.push_back(
+      TStep{std::move(Pending), std::move(PendingImages), Label, ++LastStepId, PendingCount});
   Pending.clear();
+  PendingImages = TMvkUndoImages();
+  PendingCount = 0;
   Top = UndoSteps() - 1;
   return true;
 }
@@ -157,8 +207,7 @@ bool TMvkUndoLog::Undo(int (&Counts)[10], std::string& Caption, bool Deselect) {
   if (!Pending.empty()) CloseUndoStep(std::string());
   if (Top < 0) return false;
   ClearKindCounts(Counts);
-  TChanges& Changes = Steps[static_cast<std::size_t>(Top)].Changes;
-  for (auto It = Changes.rbegin(); It != Changes.rend(); ++It) TakeBack(*It, Counts, Deselect);
+  ReplayStep(Steps[static_cast<std::size_t>(Top)], true, Counts, Deselect);
   --Top;
   Caption = StepLabel(Top);
   return true;
@@ -173,8 +222,38 @@ bool TMvkUndoLog::Redo(int (&Counts)[10], std::string& Caption) {
   ++Top;
   TStep& Step = Steps[static_cast<std::size_t>(Top)];
   Caption = Step.Label;
-  for (TChange& C : Step.Changes) Repeat(C, Counts);
+  ReplayStep(Step, false, Counts, false);
   return CanRedo();
+}
+
+// Undo goes from the last change back, redo from the first on; a run of
+// images is gone through in the same direction.
+void TMvkUndoLog::ReplayStep(TStep& Step, bool Back, int (&Counts)[10], bool Deselect) {
+  std::array<int, 10> Near;
+  Near.fill(-1);
+  if (Back) {
+    std::size_t RunEnd = Step.Images.Size();
+    for (auto It = Step.Changes.rbegin(); It != Step.Changes.rend(); ++It) {
+      if (It->Target != TTarget::Images) {
+        TakeBack(*It, Counts, Deselect);
+        continue;
+      }
+      RunEnd -= It->RunLength;
+      for (std::size_t k = It->RunLength; k-- > 0;) {
+        SwapImage(Step.Images, RunEnd + k, Deselect, Near);
+      }
+    }
+    return;
+  }
+  std::size_t RunStart = 0;
+  for (TChange& C : Step.Changes) {
+    if (C.Target != TTarget::Images) {
+      Repeat(C, Counts);
+      continue;
+    }
+    for (std::size_t k = 0; k < C.RunLength; ++k) SwapImage(Step.Images, RunStart + k, false, Near);
+    RunStart += C.RunLength;
+  }
 }
 
 void TMvkUndoLog::TakeBack(TChange& C, int (&Counts)[10], bool Deselect) {
@@ -253,6 +332,33 @@ void TMvkUndoLog::SwapStoredState(TChange& C, bool Deselect) {
   Draw(E, DrawNormal);
 }
 
+// As SwapStoredState, with the fields kept in the step's images.
+void TMvkUndoLog::SwapImage(TMvkUndoImages& Images, std::size_t Index, bool Deselect,
+                            std::array<int, 10>& Near) {
+  TMvkUndoImages::TEntry& Entry = Images.At(Index);
+  if (Entry.Detached) return;
+  const auto Kind = static_cast<uint8_t>(Entry.ListKind);
+  const int Found = Find(Kind, static_cast<int>(Entry.Group), static_cast<int>(Entry.Layer),
+                         Entry.Entity, Near[Kind]);
+  if ((Found < 0 && !HoldsEntity(Entry.Entity)) || !Images.Fits(Index)) {
+    Entry.Detached = 1;
+    return;
+  }
+  TMvkData& E = *Entry.Entity;
+  Draw(E, DrawErase);
+  TMvkList* List = ListOf(Kind);
+  if (Found >= 0) List->TouchAt(Found);
+  Images.Swap(Index);
+  if (Deselect) E.SetState(stNormal);
+  if (Found >= 0) {
+    const int Moved = List->MoveToLayer(Found, E.LayerGroup, E.Layer);
+    Near[Kind] = Moved >= 0 ? Moved : Found;
+  }
+  Entry.Group = std::min<uint8_t>(E.LayerGroup, 15);
+  Entry.Layer = std::min<uint8_t>(E.Layer, 15);
+  Draw(E, DrawNormal);
+}
+
 void TMvkUndoLog::ForLastStepAdditions(const std::function<void(TMvkData&)>& Action) const {
   if (Top < 0) return;
   const TChanges& Changes = Steps[static_cast<std::size_t>(Top)].Changes;
@@ -313,6 +419,8 @@ void TMvkUndoLog::SelectLastStep() {
 void TMvkUndoLog::Clear() {
   Steps.clear();
   Pending.clear();
+  PendingImages = TMvkUndoImages();
+  PendingCount = 0;
   Top = -1;
 }
 
@@ -325,6 +433,7 @@ uint64_t TMvkUndoLog::TopStepId() const {
 void TMvkUndoLog::Push(TChange C) {
   DiscardUndone();
   Pending.push_back(std::move(C));
+  ++PendingCount;
 }
 
 void TMvkUndoLog::LogSurveyChange(TSurveySlots& Points, int Number, uint8_t Kind) {
@@ -393,7 +502,8 @@ void TMvkUndoLog::Replay(TChange& C, bool Back, bool Deselect) {
         SwapParcelState(C);
       }
       break;
-    case TTarget::Entity: break;
+    case TTarget::Entity:
+    case TTarget::Images: break;
   }
 }
 

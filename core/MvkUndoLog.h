@@ -25,6 +25,7 @@
 
 #include "core/MvkData.h"
 #include "core/MvkServey.h"
+#include "core/MvkUndoImages.h"
 
 class TMvkList;
 
@@ -138,7 +139,7 @@ class TMvkUndoLog {
   // Closed steps held, done and undone.
   int32_t UndoSteps() const { return static_cast<int32_t>(Steps.size()); }
   // Changes logged since the last closed step.
-  int32_t UndoPending() const { return static_cast<int32_t>(Pending.size()); }
+  int32_t UndoPending() const { return PendingCount; }
   bool CanRedo() const { return Top + 1 < UndoSteps(); }
   // A number naming the newest done step for as long as the log holds it (0
   // when there is none): a command that closed a step compares it before it
@@ -152,7 +153,10 @@ class TMvkUndoLog {
  private:
   // What a change is about: an entity of a document list, a survey point's
   // slot, the survey list's count, or a parcel.
-  enum class TTarget : uint8_t { Entity, SurveySlot, SurveyCount, Parcel };
+  // Images: a run of modifications whose entities' fields the step keeps
+  // packed (TMvkUndoImages), RunLength of them, following the runs before
+  // it in the step's images.
+  enum class TTarget : uint8_t { Entity, SurveySlot, SurveyCount, Parcel, Images };
   // Where a survey or parcel change applies. Entity changes, nearly all of
   // them, need none of it, so it lives apart and an entity change stays
   // small: a step that changes every entity of a large drawing holds one
@@ -180,6 +184,7 @@ class TMvkUndoLog {
     // hands (another owner took it): the change is skipped from then on,
     // so nothing is put back twice or freed by the wrong owner.
     bool Detached = false;
+    uint16_t RunLength = 0;
     TMvkData* Entity = nullptr;
     // The entity itself while the log owns it.
     std::unique_ptr<TMvkData> Held;
@@ -194,19 +199,26 @@ class TMvkUndoLog {
   using TChanges = std::deque<TChange>;
   struct TStep {
     TChanges Changes;
+    TMvkUndoImages Images;
     std::string Label;
     uint64_t Id = 0;
+    int32_t Count = 0;  // changes logged, each run counting its length
   };
 
   TDocLists Lists;
   std::deque<TStep> Steps;
   TChanges Pending;
+  TMvkUndoImages PendingImages;
+  int32_t PendingCount = 0;
   int32_t Top = -1;
   uint64_t LastStepId = 0;
 
   static TChange NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data);
   void DiscardUndone();
   TMvkList* ListOf(uint8_t ListKind) const;
+  // Index of Entity in list ListKind, looked for next to Near, then in
+  // bucket (Group, Layer), then in the whole list; -1 when not there.
+  int Find(uint8_t ListKind, int Group, int Layer, const TMvkData* Entity, int Near = -1) const;
   int IndexIn(const TChange& C) const;
   bool HoldsEntity(const TMvkData* Data) const;
   void Draw(TMvkData& Data, int Mode) const;
@@ -216,6 +228,14 @@ class TMvkUndoLog {
   void PutBack(TChange& C, int (&Counts)[10], bool Deselect);
   void TakeOut(TChange& C, int (&Counts)[10]);
   void SwapStoredState(TChange& C, bool Deselect);
+  void LogImage(TMvkData& Data, uint8_t ListKind);
+  // Undo (Back) or redo of a step's changes, in the order each needs.
+  void ReplayStep(TStep& Step, bool Back, int (&Counts)[10], bool Deselect);
+  // Exchanges entry Index of Images with its entity's fields; Near holds
+  // per list kind the index of the entity exchanged last, where the next
+  // one is most likely found.
+  void SwapImage(TMvkUndoImages& Images, std::size_t Index, bool Deselect,
+                 std::array<int, 10>& Near);
   void ForLastStepAdditions(const std::function<void(TMvkData&)>& Action) const;
 
   void Push(TChange C);

@@ -132,9 +132,10 @@ class TMainForm : public QMainWindow {
   // saved: true to go on closing it (saved, or No), false to stop (Cancel,
   // or a save that failed or was cancelled). An unmodified one goes on.
   bool ConfirmCloseCurrent();
-  // Takes document Index out of the list, deletes its tab and frees it; the
-  // canvas must not be attached to it (make another document current first).
-  void DiscardDocument(int Index);
+  // Takes document Index out of the list and deletes its tab; the canvas must
+  // not be attached to it (make another document current first). The
+  // document is freed unless the caller keeps what is returned.
+  std::unique_ptr<TMvkWorkData> DiscardDocument(int Index);
   void AskGroupScaleMismatch(Extended Scale);
   void CloseBtnClick();
   void FilesTCMouseDown(Qt::MouseButton Button, QPoint Pos);
@@ -652,8 +653,9 @@ class TMainForm : public QMainWindow {
   // its tab.
   void VisitDocument(int Index, bool WithView);
   // Closes the drawings from the last tab to the first, asking about each
-  // modified one; false when a Cancel or a failed save stopped it.
-  bool CloseDocumentsFromLast();
+  // modified one; false when a Cancel or a failed save stopped it. Closed
+  // drawings go to Keep when given, else they are freed at once.
+  bool CloseDocumentsFromLast(std::vector<std::unique_ptr<TMvkWorkData>>* Keep = nullptr);
   // Selects tab Index without running the tab switch.
   void SelectTab(int Index);
   // The canvas lets go of the current document (back to its own lists) and
@@ -762,6 +764,9 @@ class TMainForm : public QMainWindow {
   TMvkSettings Settings;
   TMvkFileCtrl MvkFileCtrl1;
   std::vector<std::unique_ptr<TMvkWorkData>> DocumentList;
+  // The drawings the program's close took out: freeing a large one takes a
+  // noticeable time, spent after the window has gone instead of before.
+  std::vector<std::unique_ptr<TMvkWorkData>> ClosedAtExit;
   std::unique_ptr<TMvkWorkData> SettingsTemplateDoc;
   std::vector<QWidget*> DockClients;  // docked clients, top first
   int DockReserve = 132;              // the dock site's height at the last relayout

@@ -21,11 +21,14 @@ bool TMainForm::FormClose() {
   if (CommandValue.CmdMode != 0) MenuBtnsBtnClick();
   MenuP->SaveMenuState();
   SaveDocumentState();
-  const bool AllClosed = CloseDocumentsFromLast();
+  const bool AllClosed = CloseDocumentsFromLast(&ClosedAtExit);
   // The questions and a save may have replaced the menu; the user goes on
   // with the command that was shown when a Cancel keeps the program.
   MenuP->RestoreMenuState();
-  if (!AllClosed) return false;
+  if (!AllClosed) {
+    ClosedAtExit.clear();
+    return false;
+  }
   SaveTimer->stop();
   WriteShutdownSettings();
   ServicesValue.Digitizer->Close();

@@ -145,13 +145,14 @@ bool TMainForm::CloseAllDrawings() {
 // From the last tab to the first, each drawing is shown and, when modified,
 // asked about. A Cancel, or a save that fails or is cancelled, stops with
 // that drawing current; the drawings closed before it stay closed.
-bool TMainForm::CloseDocumentsFromLast() {
+bool TMainForm::CloseDocumentsFromLast(std::vector<std::unique_ptr<TMvkWorkData>>* Keep) {
   for (int i = static_cast<int>(DocumentList.size()) - 1; i >= 0; --i) {
     VisitDocument(i, true);
     if (!ConfirmCloseCurrent()) return false;
     // The canvas lets go of the drawing before it is freed.
     ReleaseCurrentDocument();
-    DiscardDocument(i);
+    std::unique_ptr<TMvkWorkData> Closed = DiscardDocument(i);
+    if (Keep != nullptr) Keep->push_back(std::move(Closed));
   }
   return true;
 }
@@ -162,8 +163,8 @@ void TMainForm::VisitDocument(int Index, bool WithView) {
   SelectTab(Index);
 }
 
-void TMainForm::DiscardDocument(int Index) {
-  if (Index < 0 || Index >= static_cast<int>(DocumentList.size())) return;
+std::unique_ptr<TMvkWorkData> TMainForm::DiscardDocument(int Index) {
+  if (Index < 0 || Index >= static_cast<int>(DocumentList.size())) return nullptr;
   // The property panel may show an entity of the drawing that goes.
   if (PropertyPanelOpen()) ClosePropertyPanel();
   std::unique_ptr<TMvkWorkData> Doc = std::move(DocumentList[static_cast<std::size_t>(Index)]);
@@ -174,6 +175,7 @@ void TMainForm::DiscardDocument(int Index) {
   SwitchingTabs = true;
   FilesTC->removeTab(Index);
   SwitchingTabs = Was;
+  return Doc;
 }
 
 void TMainForm::ReleaseCurrentDocument() {

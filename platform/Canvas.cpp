@@ -3,6 +3,7 @@
 
 #include <QPaintEngine>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/CanvasPaths.h"
@@ -14,6 +15,14 @@ namespace mvk {
 
 namespace {
 
+// Rows of a band of kept lines: a band of a screen image stays in the
+// processor's second-level cache while its lines are drawn.
+constexpr int kBandRows = 64;
+// Kept lines are drawn once the bands hold this many: a band still gets
+// many thousands of lines at a time, and the memory they take stays a few
+// megabytes.
+constexpr std::size_t kMaxKept = std::size_t{1} << 18;
+
 bool Is32Bit(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
          f == QImage::Format_ARGB32_Premultiplied;
@@ -22,6 +31,7 @@ bool Is32Bit(QImage::Format f) {
 }  // namespace
 
 void TCanvas::SetTarget(QImage* image) {
+  FlushKept();
   device_ = nullptr;
   image_ = image;
   if (image_ != nullptr && !image_->isNull() && !Is32Bit(image_->format())) {
@@ -31,6 +41,7 @@ void TCanvas::SetTarget(QImage* image) {
 }
 
 void TCanvas::SetTarget(QPainter* painter) {
+  FlushKept();
   image_ = nullptr;
   device_ = painter != nullptr && painter->isActive() ? painter : nullptr;
   deviceBase_ = device_ != nullptr ? device_->worldTransform() : QTransform();
@@ -54,6 +65,7 @@ int TCanvas::Height() const {
 // Taken afresh at every call: bits() detaches the owner's image from any
 // shallow copy, so the drawing lands in the owner's image only.
 uint32_t* TCanvas::ImageBits() {
+  FlushKept();
   if (image_ == nullptr || image_->isNull()) return nullptr;
   bits_ = reinterpret_cast<uint32_t*>(image_->bits());
   stride_ = image_->bytesPerLine() / 4;
@@ -223,6 +235,7 @@ void TCanvas::SetClipRegion(const TRegion* Region) {
 // ---- pixels ----
 
 TColor TCanvas::GetPixel(int X, int Y) const {
+  FlushKept();
   if (image_ == nullptr || image_->isNull()) return clInvalid;
   const QRect bounds = ClipBounds();
   const QRegion* fine = FineClip();
@@ -243,6 +256,8 @@ void TCanvas::PlotPixel(int X, int Y) {
   if (device_ != nullptr) {
     Paint(QRect(), Pen.Mode,
           [&](QPainter& p, TPixelSurface*) { p.fillRect(X, Y, 1, 1, DrawColor(Pen.Color)); });
+  } else if (Keeping()) {
+    KeepLine(QPoint(X, Y), QPoint(X, Y), 0, true);
   } else if (ImageBits() != nullptr) {
     ImageSurface(Pen.Mode).Plot(X, Y, ColorToPixel(Pen.Color));
   }
@@ -251,6 +266,8 @@ void TCanvas::PlotPixel(int X, int Y) {
 void TCanvas::PlotPixels(std::span<const QPoint> Points) {
   if (device_ != nullptr) {
     for (const QPoint& P : Points) PlotPixel(P.x(), P.y());
+  } else if (!Points.empty() && Keeping()) {
+    for (const QPoint& P : Points) KeepLine(P, P, 0, true);
   } else if (!Points.empty() && ImageBits() != nullptr) {
     const TPixelSurface s = ImageSurface(Pen.Mode);
     const uint32_t pixel = ColorToPixel(Pen.Color);
@@ -280,6 +297,11 @@ void TCanvas::LineTo(int X, int Y) {
     Paint(QRect(), Pen.Mode, [&](QPainter& p, TPixelSurface* s) { StrokeThin(ends, false, p, s); });
     return;
   }
+  if (Keeping()) {
+    KeepLine(from, to, dashPhase_, false);
+    dashPhase_ += std::max(std::llabs(int64_t(to.x()) - from.x()), std::llabs(int64_t(to.y()) - from.y()));
+    return;
+  }
   if (ImageBits() == nullptr) return;
   // One segment never meets a pixel twice: straight onto the image.
   dashPhase_ = StrokeSegment(ImageSurface(Pen.Mode), from, to, TLineStyle::Of(Pen.Style),
@@ -296,11 +318,109 @@ void TCanvas::LineThrough(int X, int Y) {
   const QPoint from = pos_;
   const QPoint to(X, Y);
   pos_ = to;
+  if (Keeping()) {
+    KeepLine(from, to, dashPhase_, true);
+    dashPhase_ += std::max(std::llabs(int64_t(to.x()) - from.x()), std::llabs(int64_t(to.y()) - from.y()));
+    return;
+  }
   if (ImageBits() == nullptr) return;
   const TPixelSurface s = ImageSurface(Pen.Mode);
   const uint32_t pixel = ColorToPixel(Pen.Color);
   dashPhase_ = StrokeSegment(s, from, to, TLineStyle::Of(Pen.Style), dashPhase_, pixel);
   s.Plot(X, Y, pixel);
+}
+
+bool TCanvas::LineThroughInside(QPoint A, QPoint B) {
+  if (image_ == nullptr || clip_ || !ThinPen() || Pen.Style == psClear || Pen.Mode == pmNop) {
+    return false;
+  }
+  const int w = image_->width(), h = image_->height();
+  if (uint32_t(A.x()) >= uint32_t(w) || uint32_t(A.y()) >= uint32_t(h) ||
+      uint32_t(B.x()) >= uint32_t(w) || uint32_t(B.y()) >= uint32_t(h)) {
+    return false;
+  }
+  if (Keeping()) {
+    KeepLine(A, B, 0, true);
+    dashPhase_ = std::max(std::abs(B.x() - A.x()), std::abs(B.y() - A.y()));
+    pos_ = B;
+    return true;
+  }
+  if (ImageBits() == nullptr) return false;
+  const uint32_t pixel = ColorToPixel(Pen.Color);
+  dashPhase_ = StrokeInside(bits_, stride_, Pen.Mode, A, B, TLineStyle::Of(Pen.Style), 0, pixel);
+  pos_ = B;
+  uint32_t& end = bits_[B.y() * stride_ + B.x()];
+  end = Pen.Mode == pmCopy ? pixel : ApplyRasterOp(Pen.Mode, pixel, end);
+  return true;
+}
+
+void TCanvas::DeferLines(bool On) {
+  FlushKept();
+  deferLines_ = On && image_ != nullptr && !image_->isNull();
+  // The bands keep their room from paint to paint (at most kMaxKept lines
+  // in all): memory fresh from the system at every paint costs more than
+  // drawing the lines.
+  if (!deferLines_) return;
+  keptSize_ = image_->size();
+  bands_.resize(std::size_t((keptSize_.height() + kBandRows - 1) / kBandRows));
+}
+
+bool TCanvas::Keeping() const {
+  return deferLines_ && Pen.Mode == pmCopy && !clip_ && ThinPen() && Pen.Style != psClear &&
+         image_ != nullptr && image_->width() == keptSize_.width() &&
+         image_->height() == keptSize_.height();
+}
+
+void TCanvas::KeepLine(QPoint a, QPoint b, int64_t phase, bool end) {
+  if (a == b && !end) return;  // draws nothing
+  const int h = keptSize_.height();
+  int y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+  if (y1 < 0 || y0 >= h) return;  // nothing of it on the image
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, h - 1);
+  const TLineStyle& style = TLineStyle::Of(Pen.Style);
+  const TKeptLine line{a, b, ColorToPixel(Pen.Color), Pen.Style,
+                       static_cast<uint8_t>(style.Solid() ? 0 : style.PhaseOf(phase)), end};
+  for (int band = y0 / kBandRows; band <= y1 / kBandRows; ++band) {
+    bands_[std::size_t(band)].push_back(line);
+    ++keptCount_;
+  }
+  linesKept_ = true;
+  if (keptCount_ >= kMaxKept) DrawKeptLines();
+}
+
+void TCanvas::DrawKeptLines() const {
+  linesKept_ = false;
+  keptCount_ = 0;
+  // An image that changed its size meanwhile (its owner replaced it) no
+  // longer has the pixels the lines were kept for.
+  const bool fits = image_ != nullptr && !image_->isNull() && image_->size() == keptSize_;
+  auto* bits = fits ? reinterpret_cast<uint32_t*>(image_->bits()) : nullptr;
+  const qsizetype stride = fits ? image_->bytesPerLine() / 4 : 0;
+  const int w = keptSize_.width(), h = keptSize_.height();
+  for (std::size_t band = 0; band < bands_.size(); ++band) {
+    std::vector<TKeptLine>& lines = bands_[band];
+    if (bits != nullptr && !lines.empty()) {
+      const int top = int(band) * kBandRows;
+      const int bottom = std::min(top + kBandRows, h) - 1;
+      const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1),
+                            nullptr, pmCopy};
+      for (const TKeptLine& line : lines) {
+        if (line.A != line.B) {
+          const TLineStyle& style = TLineStyle::Of(line.Style);
+          if (s.InBounds(line.A.x(), line.A.y()) && s.InBounds(line.B.x(), line.B.y())) {
+            StrokeInside(bits, stride, pmCopy, line.A, line.B, style, line.Phase, line.Pixel);
+          } else {
+            StrokeSegment(s, line.A, line.B, style, line.Phase, line.Pixel);
+          }
+        }
+        if (line.End && s.InBounds(line.B.x(), line.B.y())) {
+          bits[line.B.y() * stride + line.B.x()] = line.Pixel;
+        }
+      }
+    }
+    lines.clear();
+  }
 }
 
 void TCanvas::StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,

@@ -109,6 +109,18 @@ class TCanvas {
   void LineTo(int X, int Y);
   // LineTo, then PlotPixel(X, Y): the line with its last pixel.
   void LineThrough(int X, int Y);
+  // MoveTo(A) then LineThrough(B.x(), B.y()) where that is the plain case:
+  // a one-pixel pen that draws, on an image without clipping, both ends
+  // inside it. False, with nothing done, in every other case.
+  bool LineThroughInside(QPoint A, QPoint B);
+  // While on, the lines LineThroughInside draws in copy mode are kept and
+  // drawn later, band of rows by band of rows, each band's lines in the
+  // order they came: the same pixels, but a band stays in the processor's
+  // cache while its lines are drawn, where lines drawn at once land all
+  // over the image. Any other use of the image's pixels through the
+  // canvas (and turning it off) draws the kept lines first. Only for an
+  // owner that reads its image through the canvas meanwhile (a paint).
+  void DeferLines(bool On);
   // Open figure through the points, the last pixel left out; the current
   // position is neither used nor changed. A figure touches each of its
   // pixels once, also where it crosses or retraces itself.
@@ -213,9 +225,36 @@ class TCanvas {
   void TextOutIn(int X, int Y, const QString& text, const TFont& font, const TResolvedFont& f,
                  int width);
   // The record of TEXT drawn in copy mode without a background, or null
-  // where Qt must draw it (see CanvasGlyphStamp.h).
+  // where Qt must draw it (see CanvasGlyphStamp.h). AT is where the text
+  // stands and BOUNDS the clipping: a filled outline's record depends on them.
   const TGlyphStamp* StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
-                              int width);
+                              int width, QPoint at, const QRect& bounds);
+
+  // Lines kept while DeferLines is on: the ends, the pixel value, the pen
+  // style and the style position at A (within one period), and whether the
+  // end pixel is set too. A pixel is a line from a point to itself.
+  struct TKeptLine {
+    QPoint A;
+    QPoint B;
+    uint32_t Pixel = 0;
+    TPenStyle Style = psSolid;
+    uint8_t Phase = 0;
+    bool End = false;
+  };
+  // Whether a line drawn now in the pen would be kept (copy mode, a thin
+  // pen, the image kept for, no clipping).
+  bool Keeping() const;
+  void KeepLine(QPoint a, QPoint b, int64_t phase, bool end);
+  bool deferLines_ = false;
+  mutable bool linesKept_ = false;
+  mutable std::size_t keptCount_ = 0;
+  QSize keptSize_;  // the image's size when the lines were kept
+  mutable std::vector<std::vector<TKeptLine>> bands_;
+  // Draws the kept lines (const: a reading call must see them drawn).
+  void DrawKeptLines() const;
+  void FlushKept() const {
+    if (linesKept_) DrawKeptLines();
+  }
 
   QImage* image_ = nullptr;
   QPainter* device_ = nullptr;

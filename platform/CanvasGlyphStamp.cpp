@@ -1,20 +1,86 @@
 #include "platform/CanvasGlyphStamp.h"
 
 #include <algorithm>
+#include <bit>
+#include <array>
+#include <cstdint>
 
 #include "platform/PixelSurface.h"
 
 namespace mvk {
 
+namespace {
+
+// Each byte of X times A / 255, rounded as Qt's raster engine rounds it.
+inline uint32_t ScaleBytes(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xFF00FFu) * a;
+  t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+  x = ((x >> 8) & 0xFF00FFu) * a;
+  x = (x + ((x >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+  return x | t;
+}
+
+}  // namespace
+
+uint32_t MixPixel(uint32_t pixel, uint32_t coverage, uint32_t screen) {
+  return ScaleBytes(pixel, coverage) + ScaleBytes(screen, 255 - coverage);
+}
+
+void TGlyphStamp::Box() {
+  int left = INT16_MAX, top = INT16_MAX, right = INT16_MIN, bottom = INT16_MIN;
+  for (const TSpan& span : Spans) {
+    left = std::min<int>(left, span.X);
+    right = std::max(right, span.X + span.Length - 1);
+    top = std::min<int>(top, span.Y);
+    bottom = std::max<int>(bottom, span.Y);
+  }
+  for (const TEdge& edge : Edges) {
+    left = std::min<int>(left, edge.X);
+    right = std::max<int>(right, edge.X);
+    top = std::min<int>(top, edge.Y);
+    bottom = std::max<int>(bottom, edge.Y);
+  }
+  if (left > right) left = top = 0, right = bottom = -1;
+  Left = static_cast<int16_t>(left);
+  Top = static_cast<int16_t>(top);
+  Right = static_cast<int16_t>(right);
+  Bottom = static_cast<int16_t>(bottom);
+}
+
 void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const {
   const QRect& bounds = surface.Bounds;
+  const int minX = bounds.left(), maxX = bounds.right();
+  const int minY = bounds.top(), maxY = bounds.bottom();
+  if (X + Right < minX || X + Left > maxX || Y + Bottom < minY || Y + Top > maxY) return;
+  const bool inside =
+      X + Left >= minX && X + Right <= maxX && Y + Top >= minY && Y + Bottom <= maxY;
   for (const TSpan& span : Spans) {
     const int y = Y + span.Y;
-    if (y < bounds.top() || y > bounds.bottom()) continue;
-    const int left = std::max(X + span.X, bounds.left());
-    const int right = std::min(X + span.X + span.Length - 1, bounds.right());
+    if (inside) {
+      std::fill_n(&surface.At(X + span.X, y), span.Length, pixel);
+      continue;
+    }
+    if (y < minY || y > maxY) continue;
+    const int left = std::max(X + span.X, minX);
+    const int right = std::min(X + span.X + span.Length - 1, maxX);
     if (left <= right) std::fill_n(&surface.At(left, y), right - left + 1, pixel);
   }
+  if (Edges.empty()) return;
+  // The pen's share at each coverage, worked out once for all the edges.
+  std::array<uint32_t, 256> pen;
+  for (uint32_t k = 0; k < 256; ++k) pen[k] = ScaleBytes(pixel, k);
+  for (const TEdge& edge : Edges) {
+    const int x = X + edge.X;
+    const int y = Y + edge.Y;
+    if (!inside && (x < minX || x > maxX || y < minY || y > maxY)) continue;
+    uint32_t& d = surface.At(x, y);
+    d = pen[edge.Coverage] + ScaleBytes(d, 255u - edge.Coverage);
+  }
+}
+
+std::size_t TGlyphStamp::Bytes() const {
+  return sizeof(TGlyphStamp) + Spans.capacity() * sizeof(TSpan) +
+         Edges.capacity() * sizeof(TEdge);
 }
 
 namespace {
@@ -28,27 +94,127 @@ int64_t SingleCode(const QString& text) {
   return -1;
 }
 
-QString TextKey(const QString& text, uint8_t placing) {
-  return QChar(static_cast<char16_t>(placing + 1)) + text;
+QString TextKey(const QString& text, uint32_t placing) {
+  const QChar prefix[2] = {QChar(static_cast<char16_t>((placing & 0xFFFu) + 1)),
+                           QChar(static_cast<char16_t>((placing >> 12) + 1))};
+  return QString(prefix, 2) + text;
 }
+
+uint64_t CharKey(int64_t code, uint32_t placing) {
+  return (static_cast<uint64_t>(code) << 24) | (placing & 0xFFFFFFu);
+}
+
+// The binade of a coordinate of 1 or more.
+int Binade(int v) { return std::bit_width(static_cast<unsigned>(v)); }
+
+// What a record costs beside its pixels: the map's node, the shared
+// pointer's control block and the key.
+constexpr std::size_t kEntryBytes = 96;
 
 }  // namespace
 
-const TGlyphStamps::TStampPtr* TGlyphStamps::Find(const QString& text, uint8_t placing) const {
+bool TGlyphStamp::InsideAt(int X, int Y, const QRect& bounds) const {
+  // A pixel of room for the outline around the pixels it covers.
+  const int left = X + Left - 1, right = X + Right + 1;
+  const int top = Y + Top - 1, bottom = Y + Bottom + 1;
+  return left > bounds.left() && top > bounds.top() && right < bounds.right() &&
+         bottom < bounds.bottom() && left >= 1 && top >= 1;
+}
+
+uint16_t TGlyphStamp::BandAt(int X, int Y, const QRect& bounds) const {
+  if (!InsideAt(X, Y, bounds)) return 0;
+  const int left = X + Left - 1, right = X + Right + 1;
+  const int top = Y + Top - 1, bottom = Y + Bottom + 1;
+  const int bx = Binade(left), by = Binade(top);
+  if (Binade(right) != bx || Binade(bottom) != by) return 0;
+  return static_cast<uint16_t>(1 + bx * 32 + by);
+}
+
+const TGlyphStamps::TStampPtr* TGlyphStamps::Find(const QString& text, uint32_t placing) const {
   if (const int64_t code = SingleCode(text); code >= 0) {
-    const auto found = chars_.find((static_cast<uint64_t>(code) << 8) | placing);
+    const auto found = chars_.find(CharKey(code, placing));
     return found != chars_.end() ? &found->second : nullptr;
   }
   const auto found = texts_.find(TextKey(text, placing));
   return found != texts_.end() ? &found->second : nullptr;
 }
 
-void TGlyphStamps::Add(const QString& text, uint8_t placing, TStampPtr stamp) {
+void TGlyphStamps::Add(const QString& text, uint32_t placing, TStampPtr stamp) {
+  const std::size_t bytes = kEntryBytes + (stamp ? stamp->Bytes() : 0);
+  bool added = false;
   if (const int64_t code = SingleCode(text); code >= 0) {
-    chars_.emplace((static_cast<uint64_t>(code) << 8) | placing, std::move(stamp));
+    added = chars_.emplace(CharKey(code, placing), std::move(stamp)).second;
   } else {
-    texts_.emplace(TextKey(text, placing), std::move(stamp));
+    added = texts_.emplace(TextKey(text, placing), std::move(stamp)).second;
+    if (added) bytes_ += static_cast<std::size_t>(text.size()) * sizeof(QChar);
   }
+  if (added) bytes_ += bytes;
+}
+
+namespace {
+
+QString PlaceKey(const QString& text, uint32_t placing, int X, int Y) {
+  const QChar prefix[3] = {QChar(static_cast<char16_t>((placing & 0xFFu) + 1)),
+                           QChar(static_cast<char16_t>(X + 1)),
+                           QChar(static_cast<char16_t>(Y + 1))};
+  return QString(prefix, 3) + text;
+}
+
+// The key of a character of the BMP at a place, or 0 for other texts.
+uint64_t CharPlaceKey(const QString& text, uint32_t placing, int X, int Y) {
+  if (text.size() != 1 || text[0].isSurrogate()) return 0;
+  return (uint64_t{text[0].unicode()} << 48) | (uint64_t{placing & 0xFFu} << 40) |
+         (static_cast<uint64_t>(X & 0xFFFF) << 16) | static_cast<uint64_t>(Y & 0xFFFF) |
+         (uint64_t{1} << 32);
+}
+
+}  // namespace
+
+const TGlyphStamps::TStampPtr* TGlyphStamps::FindAt(const QString& text, uint32_t placing, int X,
+                                                    int Y) const {
+  if (const uint64_t key = CharPlaceKey(text, placing, X, Y); key != 0) {
+    const auto found = charPlaces_.find(key);
+    return found != charPlaces_.end() ? &found->second : nullptr;
+  }
+  const auto found = places_.find(PlaceKey(text, placing, X, Y));
+  return found != places_.end() ? &found->second : nullptr;
+}
+
+void TGlyphStamps::AddAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp) {
+  std::size_t bytes = kEntryBytes + (stamp ? stamp->Bytes() : 0);
+  bool added = false;
+  if (const uint64_t key = CharPlaceKey(text, placing, X, Y); key != 0) {
+    added = charPlaces_.emplace(key, std::move(stamp)).second;
+  } else {
+    bytes += static_cast<std::size_t>(text.size() + 3) * sizeof(QChar);
+    added = places_.emplace(PlaceKey(text, placing, X, Y), std::move(stamp)).second;
+  }
+  if (added) bytes_ += bytes;
+}
+
+void TGlyphStamps::Clear() {
+  chars_.clear();
+  texts_.clear();
+  places_.clear();
+  charPlaces_.clear();
+  bytes_ = 0;
+}
+
+std::size_t TrimGlyphStamps(std::span<TGlyphStamps* const> fonts, std::size_t budget) {
+  std::size_t held = 0;
+  for (const TGlyphStamps* f : fonts) held += f->Bytes();
+  if (held <= budget) return held;
+  std::vector<TGlyphStamps*> order(fonts.begin(), fonts.end());
+  std::sort(order.begin(), order.end(), [](const TGlyphStamps* a, const TGlyphStamps* b) {
+    return a->LastUse() < b->LastUse();
+  });
+  const std::size_t target = budget / 4 * 3;
+  for (TGlyphStamps* f : order) {
+    if (held <= target) break;
+    held -= f->Bytes();
+    f->Clear();
+  }
+  return held;
 }
 
 }  // namespace mvk

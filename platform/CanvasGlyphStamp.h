@@ -3,17 +3,31 @@
 // recorded once per font, text, escapement and alignment and then set
 // straight into the image wherever that text is drawn again.
 //
-// Qt shapes the text afresh at every drawText, which costs far more than
-// setting its few dozen pixels. The record is exact where Qt's own result
-// only moves with the reference point: a whole-pixel reference point, a
-// turn by a whole number of right angles (which Qt makes exactly), glyphs
-// small enough for Qt to draw from its glyph cache (a bitmap set at a whole
-// pixel) and no antialiasing. Texts outside those bounds are drawn by Qt.
+// Qt shapes the text afresh at every drawText, and beyond the size its glyph
+// cache holds it also loads the outline and fills it as a path every time,
+// which costs far more than setting the pixels. The record is exact where
+// Qt's own result only moves with the reference point, for a whole-pixel
+// reference point and a turn by a whole number of right angles (which Qt
+// makes exactly):
+//  - Small glyphs come from Qt's glyph cache as a bitmap set at a whole
+//    pixel, without antialiasing: one record serves every place.
+//  - Larger ones are outlines, antialiased at their edges; the record keeps
+//    each edge pixel's coverage and mixes the pen colour in as Qt does. Qt
+//    adds the reference point to each point of the outline in floating
+//    point, which rounds within the binade of the sum, so the fill moves
+//    with the reference point only among places where the whole outline
+//    stays in the same binades (a band) and inside the clipping. Such a
+//    record is made where the text stands, on an image of the target's
+//    size, and serves its band; an outline across a binade's edge is
+//    recorded for its very place only (a paint of the same view again).
+// Texts outside those bounds are drawn by Qt.
 
 #include <QHashFunctions>  // std::hash for QString
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -28,30 +42,87 @@ struct TGlyphStamp {
     int16_t X;
     int16_t Length;
   };
+  // A pixel the text covers in part (1..254 of 255), relative to the
+  // reference point.
+  struct TEdge {
+    int16_t Y;
+    int16_t X;
+    uint8_t Coverage;
+  };
   // False when Qt's result is not a plain set of pixels in the pen colour
-  // (the text is then drawn by Qt each time).
+  // with edges mixed by coverage (the text is then drawn by Qt each time).
   bool Usable = false;
+  // Qt filled the text's outlines; the record serves the places of band
+  // Band (see BandAt), or only the place it was made at (0).
+  bool Filled = false;
+  uint16_t Band = 0;
   std::vector<TSpan> Spans;
+  std::vector<TEdge> Edges;
+  // The box of all the pixels, relative to the reference point (Box() makes
+  // it once the spans and edges are in).
+  int16_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+
+  void Box();
+  // The band of the reference point (X, Y) on a target clipped to BOUNDS,
+  // for the box of the outline's points (this record's box): a number
+  // 1..1024 shared by the places where the box lies inside the clipping and
+  // in the same binades of x and of y, so that every point of the outline
+  // rounds alike; 0 where the box is not inside or crosses a binade's edge.
+  uint16_t BandAt(int X, int Y, const QRect& bounds) const;
+  // Whether the box with a pixel of room stands wholly inside BOUNDS with
+  // the reference point at (X, Y); a box across a binade's edge can only be
+  // recorded for its very place.
+  bool InsideAt(int X, int Y, const QRect& bounds) const;
 
   // Sets the pixels with the reference point at (X, Y), clipped to the
-  // surface's bounds.
+  // surface's bounds; PIXEL is opaque.
   void Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const;
+  // Memory the record holds.
+  std::size_t Bytes() const;
 };
 
+// The pixel Qt's raster engine leaves when it fills a pixel of the screen
+// (SCREEN) with the opaque PIXEL at COVERAGE (0..255) of 255.
+uint32_t MixPixel(uint32_t pixel, uint32_t coverage, uint32_t screen);
+
 // The stamps of one resolved font, by text and by how it is placed (the
-// turn and the alignment, numbered by the canvas): single characters by
-// their code, longer texts by the text.
+// turn and the alignment, numbered by the canvas, and for filled outlines
+// the band): single characters by their code, longer texts by the text.
 class TGlyphStamps {
  public:
   using TStampPtr = std::shared_ptr<const TGlyphStamp>;
-  // The stamp recorded for TEXT placed as PLACING (0..255), or null.
-  const TStampPtr* Find(const QString& text, uint8_t placing) const;
-  void Add(const QString& text, uint8_t placing, TStampPtr stamp);
-  std::size_t Size() const { return chars_.size() + texts_.size(); }
+  // The stamp recorded for TEXT placed as PLACING (the turn and the
+  // alignment in the low byte, a band above), or null.
+  const TStampPtr* Find(const QString& text, uint32_t placing) const;
+  void Add(const QString& text, uint32_t placing, TStampPtr stamp);
+  // The same for a record that serves only the reference point (X, Y),
+  // both 0..65000.
+  const TStampPtr* FindAt(const QString& text, uint32_t placing, int X, int Y) const;
+  void AddAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp);
+  std::size_t Size() const {
+    return chars_.size() + texts_.size() + places_.size() + charPlaces_.size();
+  }
+  // Memory the records hold, their keys included.
+  std::size_t Bytes() const { return bytes_; }
+  void Clear();
+  // When the font's records were last asked for, by the clock of the
+  // canvas that holds them.
+  uint64_t LastUse() const { return lastUse_; }
+  void SetLastUse(uint64_t tick) { lastUse_ = tick; }
 
  private:
   std::unordered_map<uint64_t, TStampPtr> chars_;
   std::unordered_map<QString, TStampPtr> texts_;
+  std::unordered_map<QString, TStampPtr> places_;
+  std::unordered_map<uint64_t, TStampPtr> charPlaces_;  // a character of the BMP
+  std::size_t bytes_ = 0;
+  uint64_t lastUse_ = 0;
 };
+
+// Keeps the records of a canvas's fonts within BUDGET bytes: while they
+// hold more, the records of the font asked for least lately are dropped
+// (they are made again when needed), down to three quarters of the budget.
+// Returns the bytes left held.
+std::size_t TrimGlyphStamps(std::span<TGlyphStamps* const> fonts, std::size_t budget);
 
 }  // namespace mvk

@@ -18,7 +18,11 @@ inline bool RoundHalfAwayIfClear(double V, double Error, int& Out) {
   const double Whole = static_cast<double>(static_cast<int64_t>(V));
   const double Fraction = std::fabs(V - Whole);
   if (!(std::fabs(Fraction - 0.5) > Error)) return false;
-  Out = static_cast<int>(Whole) + (Fraction > 0.5 ? (V > 0 ? 1 : -1) : 0);
+  // Worked out without branches: whether a coordinate rounds up or down is
+  // as good as random, and a mispredicted branch costs more than the sum.
+  const int Away = static_cast<int>(Fraction > 0.5);
+  const int Sign = static_cast<int>(V > 0) - static_cast<int>(V < 0);
+  Out = static_cast<int>(Whole) + Away * Sign;
   return true;
 }
 

@@ -1,7 +1,10 @@
 // Text of the canvas: the cell placed by the alignment and turned by the
 // escapement about the reference point, vertical faces, extents.
+#include <QFontMetricsF>
 #include <QTransform>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -70,9 +73,12 @@ int ExactTurn(int escapement) {
   }
 }
 
-// Enough for the characters of most drawings in one font, while 64 fonts of
-// records stay within some tens of megabytes.
+// Enough for the characters of most drawings in one font.
 constexpr std::size_t kMaxStampsPerFont = 1024;
+// The records of one canvas's fonts together: the characters of a screen
+// zoomed far in (a few hundred records of glyphs some hundred pixels high)
+// fit several times over.
+constexpr std::size_t kStampBudget = std::size_t{24} << 20;
 
 }  // namespace
 
@@ -166,71 +172,217 @@ void TCanvas::DrawText(QPainter& p, int X, int Y, const QString& text, bool opaq
   p.setWorldTransform(base);
 }
 
+namespace {
+
+// What a drawing in scratch gave: a record, ink that may reach beyond the
+// scratch, or pixels a record cannot reproduce.
+enum class TTake { Held, Clipped, Unfit };
+
+// Reads the record from SCRATCH, where Qt drew the text in white on black
+// with the reference point at -ORIGIN. Edge pixels (grey) are taken only
+// where MIXES.
+TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& stamp) {
+  stamp.Spans.clear();
+  stamp.Edges.clear();
+  const int w = scratch.width();
+  const int h = scratch.height();
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const uint32_t v = row[x] & 0x00FFFFFFu;
+      if (v == 0) continue;
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return TTake::Clipped;
+      const uint32_t c = v & 0xFFu;
+      if (v != c * 0x010101u) return TTake::Unfit;
+      const auto ry = static_cast<int16_t>(y + origin.y());
+      if (c != 0xFFu) {
+        if (!mixes) return TTake::Unfit;
+        stamp.Edges.push_back(
+            TGlyphStamp::TEdge{ry, static_cast<int16_t>(x + origin.x()), static_cast<uint8_t>(c)});
+        continue;
+      }
+      const int start = x;
+      while (x + 1 < w && (row[x + 1] & 0x00FFFFFFu) == 0x00FFFFFFu) ++x;
+      if (x == w - 1) return TTake::Clipped;
+      stamp.Spans.push_back(TGlyphStamp::TSpan{ry, static_cast<int16_t>(start + origin.x()),
+                                               static_cast<int16_t>(x - start + 1)});
+    }
+  }
+  return TTake::Held;
+}
+
+bool ScratchFits(const QRect& area) {
+  return !area.isEmpty() && area.width() < 4096 && area.height() < 4096 &&
+         std::max(std::abs(area.left()), std::abs(area.right())) < 8192 &&
+         std::max(std::abs(area.top()), std::abs(area.bottom())) < 8192;
+}
+
+// Images whose pixels Qt's raster engine mixes an antialiased edge into
+// as MixPixel does (images with alpha round otherwise).
+bool MixesDirectly(const QImage& image) { return image.format() == QImage::Format_RGB32; }
+
+// The clock by which a canvas's fonts are told apart as asked for lately.
+std::atomic<uint64_t> stampClock{0};
+
+}  // namespace
+
+namespace {
+
+// Where the piece whose record is asked for stands, and the clipping.
+struct TStampPlace {
+  int X = 0;
+  int Y = 0;
+  QRect Bounds;
+};
+// An image of the target's size in which filled outlines are drawn where
+// they stand on the target; kept while a series makes records.
+thread_local QImage stampScratch;
+thread_local bool stampMade = false;
+thread_local int stampIdle = 0;  // series since the last record
+
+}  // namespace
+
+// WIDTH below 0: the text's width is worked out here, when a record is made.
 const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
-                                     int width) {
+                                     int width, QPoint place, const QRect& bounds) {
   const int turn = ExactTurn(font.Escapement);
   if (image_ == nullptr || image_->isNull() || image_->devicePixelRatio() != 1 || f.Vertical ||
       font.Underline || font.StrikeOut || turn < 0) {
     return nullptr;
   }
-  // Well inside the glyph cache's size, whatever rounding Qt does there.
+  // Glyphs from the glyph cache are bitmaps set whole (our fonts ask for no
+  // antialiasing); beyond its size, by the test Qt makes (the pixel size
+  // squared times the area scale of the transform, here the width scale),
+  // they are outlines that Qt fills, with antialiased edges.
   const double size = f.Font.pixelSize();
   const double limit = MaxCachedGlyphSize();
-  if (!(size > 0 && size * size * std::fabs(f.ScaleX) < 0.95 * limit * limit)) return nullptr;
-  const auto placing = static_cast<uint8_t>(turn * 16 + static_cast<int>(TextAlignH) * 4 +
-                                            static_cast<int>(TextAlignV));
+  if (!(size > 0)) return nullptr;
+  const bool outlined = size * size * std::fabs(f.ScaleX) > limit * limit;
+  const auto placing = static_cast<uint32_t>(turn * 16 + static_cast<int>(TextAlignH) * 4 +
+                                             static_cast<int>(TextAlignV));
+  const TStampPlace at{place.x(), place.y(), bounds};
   TGlyphStamps& stamps = f.Stamps();
-  if (const TGlyphStamps::TStampPtr* known = stamps.Find(text, placing)) {
-    return (*known)->Usable ? known->get() : nullptr;
+  stamps.SetLastUse(stampClock.load(std::memory_order_relaxed));
+  // The first record of a text tells whether it is filled; for a filled
+  // one it is only the box that its pixels are looked for in (from the
+  // font's metrics, with a margin), and the pixels are recorded by band.
+  const TGlyphStamps::TStampPtr* first = stamps.Find(text, placing);
+  uint16_t band = 0;
+  if (first != nullptr) {
+    const TGlyphStamp& known = **first;
+    if (!known.Usable) return nullptr;
+    if (!known.Filled) return &known;
+    if (!known.InsideAt(at.X, at.Y, at.Bounds)) return nullptr;
+    band = known.BandAt(at.X, at.Y, at.Bounds);
+    const TGlyphStamps::TStampPtr* other =
+        band != 0 ? stamps.Find(text, placing | uint32_t{band} << 8)
+                  : stamps.FindAt(text, placing, at.X, at.Y);
+    if (other != nullptr) return (*other)->Usable ? other->get() : nullptr;
   }
   if (stamps.Size() >= kMaxStampsPerFont) return nullptr;
-  // Drawn once by Qt in white on black onto an image like the target, with
-  // the reference point moved by whole pixels only. The image reaches well
-  // beyond the cell; ink at its border means it may not hold all of it.
+  std::size_t held = 0;
+  for (const TFontEntry& e : fonts_) held += e.Resolved->Stamps().Bytes();
+  if (held >= kStampBudget) return nullptr;  // room is made before the next series
+  if (width < 0) width = WidthOf(f, text);
+  TFont white = font;
+  white.Color = clWhite;
   auto stamp = std::make_shared<TGlyphStamp>();
-  const int grow = f.CellHeight() + 4;
-  const QRect area = TextBounds(0, 0, width, font, f).adjusted(-grow, -grow, grow, grow);
-  if (!area.isEmpty() && area.width() < 4096 && area.height() < 4096 &&
-      std::max(std::abs(area.left()), std::abs(area.right())) < 8192 &&
-      std::max(std::abs(area.top()), std::abs(area.bottom())) < 8192) {
-    QImage scratch(area.size(), image_->format());
-    scratch.setDotsPerMeterX(image_->dotsPerMeterX());
-    scratch.setDotsPerMeterY(image_->dotsPerMeterY());
-    scratch.fill(0xFF000000u);
-    {
-      QPainter p(&scratch);
-      p.translate(-area.left(), -area.top());
-      TFont white = font;
-      white.Color = clWhite;
-      DrawText(p, 0, 0, text, false, white, f, width);
+  if (outlined && first == nullptr) {
+    const QRectF ink = QFontMetricsF(f.Font).boundingRect(text);
+    const QRectF cellInk(ink.left() * f.ScaleX, ink.top() + f.Ascent, ink.width() * f.ScaleX,
+                         ink.height());
+    const int margin = 2 + f.CellHeight() / 16;
+    const QRect box =
+        CellTransform(0, 0, width, f, font.Escapement, TextAlignH, TextAlignV)
+            .mapRect(cellInk)
+            .toAlignedRect()
+            .adjusted(-margin, -margin, margin, margin);
+    stamp->Usable = ScratchFits(box);
+    stamp->Filled = true;
+    stamp->Left = static_cast<int16_t>(box.left());
+    stamp->Top = static_cast<int16_t>(box.top());
+    stamp->Right = static_cast<int16_t>(box.right());
+    stamp->Bottom = static_cast<int16_t>(box.bottom());
+    const TGlyphStamp& probe = *stamp;
+    stamps.Add(text, placing, std::move(stamp));
+    if (!probe.Usable || !probe.InsideAt(at.X, at.Y, at.Bounds)) return nullptr;
+    band = probe.BandAt(at.X, at.Y, at.Bounds);
+    first = stamps.Find(text, placing);
+    stamp = std::make_shared<TGlyphStamp>();
+  }
+  if (outlined) {
+    // Drawn by Qt in white on black where it stands, on an image of the
+    // target's size and clipping, within the box: Qt's very pixels for
+    // this place, and for every place in the same band (band 0: for this
+    // place only).
+    const TGlyphStamp& probe = **first;
+    const QRect area(at.X + probe.Left, at.Y + probe.Top, probe.Right - probe.Left + 1,
+                     probe.Bottom - probe.Top + 1);
+    if (stampScratch.size() != image_->size() || stampScratch.format() != image_->format()) {
+      stampScratch = QImage(image_->size(), image_->format());
     }
-    stamp->Usable = true;
-    for (int y = 0; y < scratch.height() && stamp->Usable; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(y));
-      for (int x = 0; x < scratch.width(); ++x) {
-        const uint32_t v = row[x] & 0x00FFFFFFu;
-        if (v == 0) continue;
-        const bool border = x == 0 || y == 0 || y == scratch.height() - 1;
-        if (v != 0x00FFFFFFu || border) {
-          // Blended pixels, or ink that may reach beyond the image.
-          stamp->Usable = false;
-          break;
-        }
-        const int start = x;
-        while (x + 1 < scratch.width() && (row[x + 1] & 0x00FFFFFFu) == 0x00FFFFFFu) ++x;
-        if (x == scratch.width() - 1) {
-          stamp->Usable = false;
-          break;
-        }
-        stamp->Spans.push_back(TGlyphStamp::TSpan{static_cast<int16_t>(y + area.top()),
-                                                  static_cast<int16_t>(start + area.left()),
-                                                  static_cast<int16_t>(x - start + 1)});
+    stampScratch.setDotsPerMeterX(image_->dotsPerMeterX());
+    stampScratch.setDotsPerMeterY(image_->dotsPerMeterY());
+    stampMade = true;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      std::fill_n(reinterpret_cast<uint32_t*>(stampScratch.scanLine(y)) + area.left(),
+                  area.width(), 0xFF000000u);
+    }
+    {
+      QPainter p(&stampScratch);
+      if (clip_) p.setClipRegion(*clip_);
+      DrawText(p, at.X, at.Y, text, false, white, f, width);
+    }
+    const QImage view(stampScratch.constScanLine(area.top()) + area.left() * 4, area.width(),
+                      area.height(), stampScratch.bytesPerLine(), stampScratch.format());
+    stamp->Usable = ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y),
+                              MixesDirectly(*image_), *stamp) == TTake::Held;
+    stamp->Filled = true;
+    stamp->Band = band;
+  } else {
+    // Drawn once by Qt in white on black onto an image like the target,
+    // with the reference point moved by whole pixels only. The scratch
+    // first holds the glyphs' own box with a margin, then, should ink reach
+    // its border, the cell with a wide margin; ink at that border means it
+    // may not hold all of it.
+    const QRectF ink = QFontMetricsF(f.Font).boundingRect(text);
+    const QRectF cellInk(ink.left() * f.ScaleX, ink.top() + f.Ascent, ink.width() * f.ScaleX,
+                         ink.height());
+    const QTransform cell = CellTransform(0, 0, width, f, font.Escapement, TextAlignH, TextAlignV);
+    const int margin = 2 + f.CellHeight() / 16;
+    const int grow = f.CellHeight() + 4;
+    const QRect areas[] = {
+        cell.mapRect(cellInk).toAlignedRect().adjusted(-margin, -margin, margin, margin),
+        TextBounds(0, 0, width, font, f).adjusted(-grow, -grow, grow, grow)};
+    for (const QRect& area : areas) {
+      if (!ScratchFits(area)) continue;
+      QImage scratch(area.size(), image_->format());
+      scratch.setDotsPerMeterX(image_->dotsPerMeterX());
+      scratch.setDotsPerMeterY(image_->dotsPerMeterY());
+      scratch.fill(0xFF000000u);
+      {
+        QPainter p(&scratch);
+        p.translate(-area.left(), -area.top());
+        DrawText(p, 0, 0, text, false, white, f, width);
       }
+      const TTake take = ReadStamp(scratch, area.topLeft(), false, *stamp);
+      stamp->Usable = take == TTake::Held;
+      if (take != TTake::Clipped) break;
     }
   }
-  if (!stamp->Usable) stamp->Spans.clear();
+  if (!stamp->Usable) {
+    stamp->Spans = {};
+    stamp->Edges = {};
+  }
+  stamp->Spans.shrink_to_fit();
+  stamp->Edges.shrink_to_fit();
+  stamp->Box();
   const TGlyphStamp* result = stamp->Usable ? stamp.get() : nullptr;
-  stamps.Add(text, placing, std::move(stamp));
+  if (outlined && band == 0) {
+    stamps.AddAt(text, placing, at.X, at.Y, std::move(stamp));
+  } else {
+    stamps.Add(text, outlined ? (placing | uint32_t{band} << 8) : placing, std::move(stamp));
+  }
   return result;
 }
 
@@ -248,30 +400,71 @@ void TCanvas::TextOut(int X, int Y, const QString& Text) {
   MoveTo(X + width, Y);
 }
 
+namespace {
+
+// The working lists of a series, kept between series so that a paint of many
+// texts does not allocate them for each.
+struct TSeriesLists {
+  std::vector<std::shared_ptr<const TResolvedFont>> Owners;  // the distinct fonts
+  std::vector<const TResolvedFont*> Fonts;                   // each piece's
+  std::vector<int> Widths;                                   // each piece's, or -1
+  std::vector<const TGlyphStamp*> Stamps;
+};
+
+// Width -1: not worked out yet.
+constexpr int kWidthUnknown = -1;
+
+}  // namespace
+
 void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   if (Pieces.empty()) return;
-  // Each piece's font and width, worked out once.
-  std::vector<TResolvedFontPtr> fonts;
-  std::vector<int> widths;
-  fonts.reserve(Pieces.size());
-  widths.reserve(Pieces.size());
-  for (const TTextPiece& piece : Pieces) {
-    fonts.push_back(Resolved(*piece.Font));
-    widths.push_back(WidthOf(*fonts.back(), piece.Text));
+  // No record of an earlier series is held now, so this is where the
+  // records may be dropped to keep within their budget.
+  stampClock.fetch_add(1, std::memory_order_relaxed);
+  {
+    std::array<TGlyphStamps*, kFontCacheSize> held{};
+    std::size_t n = 0;
+    for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
+    TrimGlyphStamps(std::span(held.data(), n), kStampBudget);
   }
+  thread_local TSeriesLists lists;
+  struct TRelease {
+    TSeriesLists& L;
+    ~TRelease() { L.Owners.clear(); }
+  } release{lists};
+  // Each piece's font, resolved once for the pieces that share it; widths
+  // only where they are needed (a piece set from its record needs none).
+  auto& owners = lists.Owners;
+  auto& fonts = lists.Fonts;
+  auto& widths = lists.Widths;
+  auto& stamps = lists.Stamps;
+  owners.clear();
+  fonts.clear();
+  widths.assign(Pieces.size(), kWidthUnknown);
+  for (std::size_t i = 0; i < Pieces.size(); ++i) {
+    if (i == 0 || Pieces[i].Font != Pieces[i - 1].Font) owners.push_back(Resolved(*Pieces[i].Font));
+    fonts.push_back(owners.back().get());
+  }
+  const auto width = [&](std::size_t i) {
+    if (widths[i] == kWidthUnknown) widths[i] = WidthOf(*fonts[i], Pieces[i].Text);
+    return widths[i];
+  };
   if (HasTarget()) {
     if (Pen.Mode == pmCopy) {
       // In copy mode the pieces may share one painter: each pixel ends as the
       // last piece to reach it leaves it, as with a painter per piece. Pieces
       // that Qt draws as a fixed set of pixels are set directly.
       const bool opaque = Brush.Style == bsSolid;
-      std::vector<const TGlyphStamp*> stamps(Pieces.size(), nullptr);
+      stamps.assign(Pieces.size(), nullptr);
       bool allStamped = true;
+      const bool stamping = !opaque && FineClip() == nullptr;
+      const QRect bounds = ClipBounds();
       for (std::size_t i = 0; i < Pieces.size(); ++i) {
         const TTextPiece& piece = Pieces[i];
         if (piece.Text.isEmpty()) continue;
-        if (!opaque && FineClip() == nullptr) {
-          stamps[i] = StampFor(piece.Text, *piece.Font, *fonts[i], widths[i]);
+        if (stamping) {
+          stamps[i] = StampFor(piece.Text, *piece.Font, *fonts[i], kWidthUnknown,
+                               QPoint(piece.X, piece.Y), bounds);
         }
         allStamped = allStamped && stamps[i] != nullptr;
       }
@@ -282,7 +475,7 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
           if (stamps[i] != nullptr) {
             stamps[i]->Apply(s, piece.X, piece.Y, ColorToPixel(piece.Font->Color));
           } else if (!piece.Text.isEmpty() && p != nullptr) {
-            DrawText(*p, piece.X, piece.Y, piece.Text, opaque, *piece.Font, *fonts[i], widths[i],
+            DrawText(*p, piece.X, piece.Y, piece.Text, opaque, *piece.Font, *fonts[i], width(i),
                      &pen);
           }
         }
@@ -299,7 +492,7 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
           for (std::size_t i = 0; i < Pieces.size(); ++i) {
             const TTextPiece& piece = Pieces[i];
             if (!piece.Text.isEmpty()) {
-              DrawText(p, piece.X, piece.Y, piece.Text, opaque, *piece.Font, *fonts[i], widths[i],
+              DrawText(p, piece.X, piece.Y, piece.Text, opaque, *piece.Font, *fonts[i], width(i),
                        &pen);
             }
           }
@@ -311,12 +504,16 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
       for (std::size_t i = 0; i < Pieces.size(); ++i) {
         const TTextPiece& piece = Pieces[i];
         if (!piece.Text.isEmpty()) {
-          TextOutIn(piece.X, piece.Y, piece.Text, *piece.Font, *fonts[i], widths[i]);
+          TextOutIn(piece.X, piece.Y, piece.Text, *piece.Font, *fonts[i], width(i));
         }
       }
     }
   }
-  MoveTo(Pieces.back().X + widths.back(), Pieces.back().Y);
+  MoveTo(Pieces.back().X + width(Pieces.size() - 1), Pieces.back().Y);
+  // The scratch of filled outlines is kept only while series make records.
+  stampIdle = stampMade ? 0 : stampIdle + 1;
+  if (stampIdle > 1000) stampScratch = QImage();
+  stampMade = false;
 }
 
 void TCanvas::TextRect(int Left, int Top, int Right, int Bottom, int X, int Y,

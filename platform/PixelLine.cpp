@@ -50,73 +50,181 @@ const TLineStyle& TLineStyle::Of(TPenStyle style) {
 
 namespace {
 
-// The midpoint walk of WalkLine over a segment known to lie inside the
-// surface: the pixel address steps along the major axis and, when the error
-// term runs out, across it. WRITE changes one pixel.
+// A stretch of the midpoint walk of WalkLine whose every pixel lies inside
+// the buffer: the address of its first pixel, the steps of the address
+// along and across the major axis, how many pixels, the walk's deltas, its
+// error term at the first pixel and the style position there.
+struct TRun {
+  uint32_t* P = nullptr;
+  std::ptrdiff_t StepMajor = 0;
+  std::ptrdiff_t StepMinor = 0;
+  int64_t Count = 0;
+  int64_t DMajor = 0;
+  int64_t DMinor = 0;
+  int64_t Err = 0;
+  int64_t Phase = 0;
+};
+
+// The walk over a run: the address steps along the major axis and, when
+// the error term runs out, across it. WRITE changes one pixel. The step
+// across is taken without a branch: on a slanted line the error term runs
+// out at no pattern a branch predictor could follow.
 template <bool Solid, class Write>
-void RunInside(uint32_t* p, std::ptrdiff_t stepMajor, std::ptrdiff_t stepMinor, int64_t dMajor,
-               int64_t dMinor, const TLineStyle& style, int64_t phase, Write write) {
-  int64_t err = dMajor / 2;
-  int pos = Solid ? 0 : style.PhaseOf(phase);
+void Walk(const TRun& r, const TLineStyle& style, Write write) {
+  uint32_t* p = r.P;
+  int64_t err = r.Err;
+  int pos = Solid ? 0 : style.PhaseOf(r.Phase);
   const int period = style.Period();
-  for (int64_t k = 0; k < dMajor; ++k) {
+  for (int64_t k = 0; k < r.Count; ++k) {
     if (Solid || style.OnAt(pos)) write(*p);
-    p += stepMajor;
-    err -= dMinor;
-    if (err < 0) {
-      err += dMajor;
-      p += stepMinor;
-    }
+    err -= r.DMinor;
+    const int64_t out = err >> 63;  // all ones when the error term ran out
+    err += r.DMajor & out;
+    p += r.StepMajor + (r.StepMinor & out);
     if (!Solid && ++pos == period) pos = 0;
   }
 }
 
+// A straight solid run along one axis: every pixel STEP apart. A vertical
+// run meets a new cache line at every pixel; the lines a few rows ahead are
+// asked for early so that their fetches overlap.
 template <class Write>
-void RunInsideStyled(uint32_t* p, std::ptrdiff_t stepMajor, std::ptrdiff_t stepMinor,
-                     int64_t dMajor, int64_t dMinor, const TLineStyle& style, int64_t phase,
-                     Write write) {
-  if (style.Solid()) {
-    RunInside<true>(p, stepMajor, stepMinor, dMajor, dMinor, style, phase, write);
-  } else {
-    RunInside<false>(p, stepMajor, stepMinor, dMajor, dMinor, style, phase, write);
+void WalkStraight(uint32_t* p, std::ptrdiff_t step, int64_t count, Write write) {
+  constexpr int64_t Ahead = 8;
+  int64_t k = 0;
+  if (step > 16 || step < -16) {
+    for (; k + Ahead < count; ++k) {
+      __builtin_prefetch(p + Ahead * step, 1);
+      write(*p);
+      p += step;
+    }
   }
+  for (; k < count; ++k) {
+    write(*p);
+    p += step;
+  }
+}
+
+template <class Write>
+void WalkStyled(const TRun& r, const TLineStyle& style, Write write) {
+  if (!style.Solid()) {
+    Walk<false>(r, style, write);
+  } else if (r.DMinor == 0) {
+    WalkStraight(r.P, r.StepMajor, r.Count, write);
+  } else {
+    Walk<true>(r, style, write);
+  }
+}
+
+void Stroke(const TRun& r, const TLineStyle& style, TPenMode mode, uint32_t pixel) {
+  if (r.Count <= 0) return;
+  if (mode == pmCopy) {
+    if (r.DMinor == 0 && (r.StepMajor == 1 || r.StepMajor == -1) && style.Solid()) {
+      std::fill_n(r.StepMajor < 0 ? r.P - (r.Count - 1) : r.P, r.Count, pixel);
+    } else {
+      WalkStyled(r, style, [pixel](uint32_t& d) { d = pixel; });
+    }
+  } else if (mode == pmNotXor) {
+    WalkStyled(r, style, [pixel](uint32_t& d) { d = ApplyRasterOp(pmNotXor, pixel, d); });
+  } else {
+    WalkStyled(r, style, [mode, pixel](uint32_t& d) { d = ApplyRasterOp(mode, pixel, d); });
+  }
+}
+
+// The steps k of the walk from A whose minor coordinate, MINOR0 + SMINOR
+// m(k) with m(k) = ceil((k DMINOR - E0) / DMAJOR) minor steps taken, lies
+// in [LO, HI]: m never falls, so they form one range, narrowed into
+// [FIRST, LAST].
+void NarrowToMinor(int64_t minor0, int sMinor, int64_t lo, int64_t hi, int64_t dMajor,
+                   int64_t dMinor, int64_t& first, int64_t& last) {
+  const int64_t mLo = sMinor > 0 ? lo - minor0 : minor0 - hi;
+  const int64_t mHi = sMinor > 0 ? hi - minor0 : minor0 - lo;
+  if (mHi < 0 || (dMinor == 0 && mLo > 0)) {
+    last = first - 1;
+    return;
+  }
+  if (dMinor == 0) return;
+  const int64_t e0 = dMajor / 2;
+  // m(k) >= mLo from k = floor(((mLo - 1) dMajor + e0) / dMinor) + 1 on.
+  if (mLo > 0) {
+    const __int128 n = __int128(mLo - 1) * dMajor + e0;
+    const __int128 k = n / dMinor + 1;
+    if (k > first) first = k > last ? last + 1 : static_cast<int64_t>(k);
+  }
+  // m(k) <= mHi up to k = floor((mHi dMajor + e0) / dMinor).
+  const __int128 k = (__int128(mHi) * dMajor + e0) / dMinor;
+  if (k < last) last = static_cast<int64_t>(k);
 }
 
 }  // namespace
 
-int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TLineStyle& style,
-                      int64_t phase, uint32_t pixel) {
-  const QRect& bounds = surface.Bounds;
-  if (surface.Region != nullptr || !bounds.contains(a) || !bounds.contains(b)) {
-    return WalkLine(a, b, bounds, style, phase,
-                    [&](int x, int y) { surface.PlotInBounds(x, y, pixel); });
-  }
+int64_t StrokeInside(uint32_t* bits, std::ptrdiff_t stride, TPenMode mode, QPoint a, QPoint b,
+                     const TLineStyle& style, int64_t phase, uint32_t pixel) {
   // Both ends inside: so is every pixel between them, and the coordinates are
   // small enough for plain integers.
   const int dx = b.x() - a.x();
   const int dy = b.y() - a.y();
   const bool xMajor = std::abs(dx) >= std::abs(dy);
-  const int64_t dMajor = xMajor ? std::abs(dx) : std::abs(dy);
-  const int64_t dMinor = xMajor ? std::abs(dy) : std::abs(dx);
-  if (dMajor == 0) return phase;
-  const std::ptrdiff_t stride = surface.Stride;
+  TRun r;
+  r.DMajor = xMajor ? std::abs(dx) : std::abs(dy);
+  r.DMinor = xMajor ? std::abs(dy) : std::abs(dx);
+  if (r.DMajor == 0) return phase;
   const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
   const std::ptrdiff_t stepY = dy < 0 ? -stride : stride;
-  const std::ptrdiff_t stepMajor = xMajor ? stepX : stepY;
-  const std::ptrdiff_t stepMinor = xMajor ? stepY : stepX;
-  uint32_t* p = &surface.At(a.x(), a.y());
-  const TPenMode mode = surface.Mode;
-  if (mode == pmCopy) {
-    if (dMinor == 0 && xMajor && style.Solid()) {
-      std::fill_n(dx < 0 ? p - (dMajor - 1) : p, dMajor, pixel);
-    } else {
-      RunInsideStyled(p, stepMajor, stepMinor, dMajor, dMinor, style, phase,
-                      [pixel](uint32_t& d) { d = pixel; });
-    }
-  } else {
-    RunInsideStyled(p, stepMajor, stepMinor, dMajor, dMinor, style, phase,
-                    [mode, pixel](uint32_t& d) { d = ApplyRasterOp(mode, pixel, d); });
+  r.StepMajor = xMajor ? stepX : stepY;
+  r.StepMinor = xMajor ? stepY : stepX;
+  r.P = bits + a.y() * stride + a.x();
+  r.Count = r.DMajor;
+  r.Err = r.DMajor / 2;
+  r.Phase = phase;
+  Stroke(r, style, mode, pixel);
+  return phase + r.DMajor;
+}
+
+int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TLineStyle& style,
+                      int64_t phase, uint32_t pixel) {
+  if (surface.InBounds(a.x(), a.y()) && surface.InBounds(b.x(), b.y()) &&
+      surface.Region == nullptr) {
+    return StrokeInside(surface.Bits, surface.Stride, surface.Mode, a - surface.Origin,
+                        b - surface.Origin, style, phase, pixel);
   }
+  const QRect& bounds = surface.Bounds;
+  if (surface.Region != nullptr) {
+    return WalkLine(a, b, bounds, style, phase,
+                    [&](int x, int y) { surface.PlotInBounds(x, y, pixel); });
+  }
+  // An end outside: only the steps whose pixel lies inside the bounds are
+  // walked, worked out along both axes, so that the walk itself tests
+  // nothing. The same pixels as WalkLine's.
+  const detail::TLineSteps s(a, b, bounds);
+  const bool xMajor = s.XMajor;
+  const int64_t dMajor = s.DMajor, dMinor = s.DMinor;
+  const int sMajor = s.SMajor, sMinor = s.SMinor;
+  const int64_t major0 = s.Major0, minor0 = s.Minor0;
+  int64_t first = s.First, last = s.Last;
+  if (first > last) return phase + dMajor;
+  NarrowToMinor(minor0, sMinor, xMajor ? bounds.top() : bounds.left(),
+                xMajor ? bounds.bottom() : bounds.right(), dMajor, dMinor, first, last);
+  if (first > last) return phase + dMajor;
+  // The walk's state after FIRST steps, as WalkLine works it out.
+  const int64_t e0 = dMajor / 2;
+  const int64_t m = detail::CeilDiv(__int128(first) * dMinor - e0, dMajor);
+  const auto err = static_cast<int64_t>(e0 - __int128(first) * dMinor + __int128(m) * dMajor);
+  const int64_t major = major0 + sMajor * first;
+  const int64_t minor = minor0 + sMinor * m;
+  const int64_t x = xMajor ? major : minor;
+  const int64_t y = xMajor ? minor : major;
+  const std::ptrdiff_t stride = surface.Stride;
+  TRun r;
+  r.P = surface.Bits + (y - surface.Origin.y()) * stride + (x - surface.Origin.x());
+  r.StepMajor = xMajor ? sMajor : sMajor * stride;
+  r.StepMinor = xMajor ? sMinor * stride : sMinor;
+  r.Count = last - first + 1;
+  r.DMajor = dMajor;
+  r.DMinor = dMinor;
+  r.Err = err;
+  r.Phase = phase + first;
+  Stroke(r, style, surface.Mode, pixel);
   return phase + dMajor;
 }
 

@@ -5,7 +5,9 @@
 
 #include <QPoint>
 #include <QRect>
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -47,6 +49,33 @@ inline int64_t CeilDiv(__int128 n, int64_t d) {
   if (n % d != 0 && n > 0) ++q;
   return static_cast<int64_t>(q);
 }
+
+// A segment from A to B as the walk steps it: along the major axis one
+// pixel a step, and the range of steps whose major coordinate lies within
+// the bounds (First > Last when none does, or nothing is drawn).
+struct TLineSteps {
+  TLineSteps(QPoint a, QPoint b, const QRect& bounds) {
+    const int64_t dx = int64_t(b.x()) - a.x();
+    const int64_t dy = int64_t(b.y()) - a.y();
+    XMajor = std::llabs(dx) >= std::llabs(dy);
+    DMajor = XMajor ? std::llabs(dx) : std::llabs(dy);
+    DMinor = XMajor ? std::llabs(dy) : std::llabs(dx);
+    if (DMajor == 0 || bounds.isEmpty()) return;
+    SMajor = (XMajor ? dx : dy) < 0 ? -1 : 1;
+    SMinor = (XMajor ? dy : dx) < 0 ? -1 : 1;
+    Major0 = XMajor ? a.x() : a.y();
+    Minor0 = XMajor ? a.y() : a.x();
+    const int64_t lo = XMajor ? bounds.left() : bounds.top();
+    const int64_t hi = XMajor ? bounds.right() : bounds.bottom();
+    First = std::max<int64_t>(SMajor > 0 ? lo - Major0 : Major0 - hi, 0);
+    Last = std::min<int64_t>(SMajor > 0 ? hi - Major0 : Major0 - lo, DMajor - 1);
+  }
+  bool XMajor = true;
+  int64_t DMajor = 0, DMinor = 0;
+  int SMajor = 1, SMinor = 1;
+  int64_t Major0 = 0, Minor0 = 0;
+  int64_t First = 0, Last = -1;
+};
 }  // namespace detail
 
 // Calls plot(x, y) for every drawn pixel of the segment from A to B, B left
@@ -57,23 +86,12 @@ inline int64_t CeilDiv(__int128 n, int64_t d) {
 template <class Plot>
 int64_t WalkLine(QPoint a, QPoint b, const QRect& bounds, const TLineStyle& style, int64_t phase,
                  Plot&& plot) {
-  const int64_t dx = int64_t(b.x()) - a.x();
-  const int64_t dy = int64_t(b.y()) - a.y();
-  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-  const int64_t dMajor = xMajor ? std::llabs(dx) : std::llabs(dy);
-  const int64_t dMinor = xMajor ? std::llabs(dy) : std::llabs(dx);
-  if (dMajor == 0 || bounds.isEmpty()) return phase + dMajor;
-  const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  const int64_t major0 = xMajor ? a.x() : a.y();
-  const int64_t minor0 = xMajor ? a.y() : a.x();
-  const int64_t lo = xMajor ? bounds.left() : bounds.top();
-  const int64_t hi = xMajor ? bounds.right() : bounds.bottom();
-  // Steps whose major coordinate lies within the bounds.
-  int64_t kFirst = sMajor > 0 ? lo - major0 : major0 - hi;
-  int64_t kLast = sMajor > 0 ? hi - major0 : major0 - lo;
-  if (kFirst < 0) kFirst = 0;
-  if (kLast > dMajor - 1) kLast = dMajor - 1;
+  const detail::TLineSteps s(a, b, bounds);
+  const bool xMajor = s.XMajor;
+  const int64_t dMajor = s.DMajor, dMinor = s.DMinor;
+  const int sMajor = s.SMajor, sMinor = s.SMinor;
+  const int64_t major0 = s.Major0, minor0 = s.Minor0;
+  const int64_t kFirst = s.First, kLast = s.Last;
   if (kFirst > kLast) return phase + dMajor;
   // The error term after kFirst steps in closed form: e(k) = e0 - k*dMinor +
   // m(k)*dMajor kept in [0, dMajor), m(k) the minor steps taken so far.
@@ -101,6 +119,12 @@ int64_t WalkLine(QPoint a, QPoint b, const QRect& bounds, const TLineStyle& styl
   }
   return phase + dMajor;
 }
+
+// StrokeSegment for a segment whose ends both lie inside a buffer without
+// finer clipping: BITS is the buffer's first pixel, STRIDE its pixels per
+// row, A and B buffer coordinates. The caller has checked the ends.
+int64_t StrokeInside(uint32_t* bits, std::ptrdiff_t stride, TPenMode mode, QPoint a, QPoint b,
+                     const TLineStyle& style, int64_t phase, uint32_t pixel);
 
 // Sets the pixels WalkLine gives for the segment from A to B (B left out)
 // on SURFACE, in its pen mode and clipping, with PIXEL: the same result as

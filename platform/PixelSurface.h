@@ -20,8 +20,12 @@ struct TPixelSurface {
   const QRegion* Region = nullptr;  // finer clipping, or null
   TPenMode Mode = pmCopy;
 
+  // Bounds.contains, inline: the pixel loops ask it for every pixel.
+  bool InBounds(int x, int y) const {
+    return x >= Bounds.left() && x <= Bounds.right() && y >= Bounds.top() && y <= Bounds.bottom();
+  }
   bool Visible(int x, int y) const {
-    return Bounds.contains(x, y) && (Region == nullptr || Region->contains(QPoint(x, y)));
+    return InBounds(x, y) && (Region == nullptr || Region->contains(QPoint(x, y)));
   }
   uint32_t& At(int x, int y) const { return Bits[(y - Origin.y()) * Stride + (x - Origin.x())]; }
   // For pixels already known to be inside Bounds. Copy mode writes the
@@ -32,7 +36,7 @@ struct TPixelSurface {
     d = Mode == pmCopy ? pixel : ApplyRasterOp(Mode, pixel, d);
   }
   void Plot(int x, int y, uint32_t pixel) const {
-    if (Bounds.contains(x, y)) PlotInBounds(x, y, pixel);
+    if (InBounds(x, y)) PlotInBounds(x, y, pixel);
   }
 };
 

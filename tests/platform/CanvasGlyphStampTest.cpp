@@ -1,0 +1,185 @@
+// Glyphs beyond the size of Qt's glyph cache, which Qt fills as antialiased
+// outlines: a series of texts (set from recorded pixels where it can) must
+// leave the image byte for byte as Qt's own drawing of each text does, and
+// the records of a canvas stay within their budget.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <random>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/CanvasGlyphStamp.h"
+
+using namespace mvk;
+
+namespace {
+
+QImage StampNoise(int w, int h, QImage::Format format, unsigned seed) {
+  QImage img(w, h, format);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
+  }
+  return img;
+}
+
+// Where two images of one size first differ, for the failure message.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        return QStringLiteral("(%1,%2): %3 against %4")
+            .arg(x)
+            .arg(y)
+            .arg(a.pixel(x, y), 8, 16)
+            .arg(b.pixel(x, y), 8, 16)
+            .toStdString();
+      }
+    }
+  }
+  return "none";
+}
+
+TFont LargeFont(const char* face, int height, int width, int escapement, uint8_t style) {
+  TFont f;
+  f.Name = QString::fromUtf8(face);
+  f.Height = height;
+  f.Width = width;
+  f.Escapement = escapement;
+  f.SetStyle(style);
+  f.Color = 0x2080F0;
+  return f;
+}
+
+TEST(CanvasGlyphStamp, LargeGlyphsDrawAsQtFillsThem) {
+  // Sizes from about the glyph cache's limit to a character filling most of
+  // the image; natural and squeezed widths; every exact turn, one other turn;
+  // bold and italic.
+  std::vector<TFont> fonts = {
+      LargeFont("IPAGothic", 80, 0, 0, 0),       LargeFont("ＭＳ ゴシック", 96, 41, 900, 0),
+      LargeFont("ＭＳ 明朝", 130, 70, -900, 0),  LargeFont("IPAGothic", 150, 61, 1800, fsBold),
+      LargeFont("Arial", 110, 50, 2700, fsItalic), LargeFont("ＭＳ 明朝", 260, 130, 0, 0),
+      LargeFont("IPAGothic", 120, 60, 450, 0),   LargeFont("@ＭＳ ゴシック", 100, 50, 2700, 0),
+      // About the glyph cache's limit, squeezed and widened.
+      LargeFont("IPAGothic", -64, 30, 0, 0),     LargeFont("ＭＳ ゴシック", -63, 35, 900, 0)};
+  fonts[0].Height = -90;  // a character height rather than a cell height
+  const QString texts[] = {QString::fromUtf8("洋"), QString::fromUtf8("畳"), QStringLiteral("W"),
+                           QStringLiteral("g"),     QString::fromUtf8("㎡"), QStringLiteral("1,8")};
+  struct Case {
+    QImage::Format Format;
+    TTextHAlign H;
+    TTextVAlign V;
+    bool Clipped;
+  };
+  const Case cases[] = {
+      {QImage::Format_RGB32, TTextHAlign::Left, TTextVAlign::Top, false},
+      {QImage::Format_ARGB32_Premultiplied, TTextHAlign::Left, TTextVAlign::Bottom, false},
+      {QImage::Format_RGB32, TTextHAlign::Center, TTextVAlign::Baseline, true},
+      {QImage::Format_ARGB32, TTextHAlign::Right, TTextVAlign::Top, false},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 rng(5);
+    // Wide enough for places in several binades of the coordinates.
+    QImage plain = StampNoise(1100, 620, c.Format, 3), series = plain.copy();
+    TCanvas a(&plain), b(&series);
+    for (TCanvas* canvas : {&a, &b}) {
+      canvas->Brush.Style = bsClear;
+      canvas->TextAlignH = c.H;
+      canvas->TextAlignV = c.V;
+      if (c.Clipped) canvas->SetClipRect(37, 21, 1030, 590);
+    }
+    // Three times over: the first series records, the second sets the
+    // records at other places, some across the image's edges, the third
+    // at the first series' places again.
+    std::vector<TTextPiece> firstPieces;
+    for (int round = 0; round < 3; ++round) {
+      std::vector<TTextPiece> pieces;
+      for (std::size_t i = 0; i < 2 * fonts.size() * std::size(texts); ++i) {
+        pieces.push_back(TTextPiece{int(rng() % 1240) - 70, int(rng() % 760) - 70,
+                                    &fonts[i % fonts.size()], texts[i % std::size(texts)]});
+      }
+      if (round == 0) firstPieces = pieces;
+      if (round == 2) pieces = firstPieces;
+      for (const TTextPiece& piece : pieces) {
+        a.Font = piece.Font[0];
+        a.TextOut(piece.X, piece.Y, piece.Text);
+      }
+      b.TextOuts(pieces);
+      ASSERT_EQ(plain, series) << "format " << int(c.Format) << " align " << int(c.H) << int(c.V)
+                               << " round " << round << " first at " << FirstDifference(plain, series);
+    }
+  }
+}
+
+TEST(CanvasGlyphStamp, QtMixesEdgesLikeMixPixel) {
+  // A large glyph on a plain screen of one colour per row: every mixed pixel
+  // must be the mix of the pen and that row's colour at some coverage.
+  QImage img(300, 300, QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    std::fill_n(reinterpret_cast<uint32_t*>(img.scanLine(y)), img.width(),
+                0xFF000000u | (0x3A11C7u * uint32_t(y + 1) & 0xFFFFFFu));
+  }
+  const QImage screen = img.copy();
+  TCanvas c(&img);
+  c.Brush.Style = bsClear;
+  c.Font = LargeFont("ＭＳ 明朝", 240, 100, 0, 0);
+  c.Font.Color = 0xF08020;
+  const uint32_t pen = 0xFF2080F0u;  // that colour as a pixel
+  c.TextOut(20, 20, QString::fromUtf8("永"));
+  int mixed = 0;
+  for (int y = 0; y < img.height(); ++y) {
+    const uint32_t under = screen.pixel(0, y);
+    for (int x = 0; x < img.width(); ++x) {
+      const uint32_t got = img.pixel(x, y);
+      if (got == under || got == pen) continue;
+      bool found = false;
+      for (uint32_t k = 1; k < 255 && !found; ++k) found = MixPixel(pen, k, under) == got;
+      ASSERT_TRUE(found) << "pixel " << x << "," << y;
+      ++mixed;
+    }
+  }
+  EXPECT_GT(mixed, 100);  // the edges are antialiased: the mix is what is tested
+}
+
+TEST(CanvasGlyphStamp, TrimDropsTheFontsAskedForLeastLately) {
+  const auto record = [](int pixels) {
+    auto s = std::make_shared<TGlyphStamp>();
+    s->Usable = true;
+    s->Spans.resize(static_cast<std::size_t>(pixels));
+    return s;
+  };
+  struct Case {
+    std::size_t Budget;
+    std::vector<bool> Kept;  // fonts by last use 30, 10, 20
+  };
+  const Case cases[] = {
+      {1 << 20, {true, true, true}},     // within the budget: nothing dropped
+      {27000, {true, false, true}},      // the oldest goes
+      {20000, {true, false, false}},     // down to three quarters of the budget
+      {100, {false, false, false}},      // even the one asked for last
+  };
+  for (const Case& c : cases) {
+    TGlyphStamps fonts[3];
+    const uint64_t uses[3] = {30, 10, 20};
+    for (int i = 0; i < 3; ++i) {
+      fonts[i].Add(QStringLiteral("A"), 0, record(1000));
+      fonts[i].Add(QStringLiteral("AB"), 1, record(500));
+      fonts[i].SetLastUse(uses[i]);
+    }
+    TGlyphStamps* all[] = {&fonts[0], &fonts[1], &fonts[2]};
+    const std::size_t held = TrimGlyphStamps(all, c.Budget);
+    std::size_t sum = 0;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(fonts[i].Size() != 0, c.Kept[i]) << "budget " << c.Budget << " font " << i;
+      EXPECT_EQ(fonts[i].Find(QStringLiteral("A"), 0) != nullptr, c.Kept[i]);
+      sum += fonts[i].Bytes();
+    }
+    EXPECT_EQ(held, sum);
+    if (held > c.Budget) ADD_FAILURE() << "over budget " << c.Budget;
+  }
+}
+
+}  // namespace
