@@ -32,23 +32,13 @@
 #include <string>
 
 #include "bench/BenchDrawings.h"
+#include "bench/ProcessMemory.h"
 #include "core/MvkCanvasModel.h"
 #include "files/MvkNativeWriter.h"
 
 namespace {
 
 using namespace bench;
-
-// A line "Name:   N kB" of /proc/self/status, in MB.
-double StatusMb(const char* Name) {
-  std::ifstream Status("/proc/self/status");
-  std::string Line;
-  const std::string Key = std::string(Name) + ":";
-  while (std::getline(Status, Line)) {
-    if (Line.rfind(Key, 0) == 0) return std::stod(Line.substr(Key.size())) / 1024.0;
-  }
-  return 0;
-}
 
 void BM_CanvasMemory(benchmark::State& State) {
   for (auto _ : State) {

@@ -43,6 +43,7 @@
 #include <string>
 
 #include "bench/BenchDrawings.h"
+#include "bench/ProcessMemory.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
@@ -58,17 +59,6 @@ namespace {
 using namespace bench;
 
 enum TFormat : int { fmNative = 0, fmDxf = 1 };
-
-// A line "Name:   N kB" of /proc/self/status, in MB.
-double StatusMb(const char* Name) {
-  std::ifstream Status("/proc/self/status");
-  std::string Line;
-  const std::string Key = std::string(Name) + ":";
-  while (std::getline(Status, Line)) {
-    if (Line.rfind(Key, 0) == 0) return std::stod(Line.substr(Key.size())) / 1024.0;
-  }
-  return 0;
-}
 
 // The peak resident memory starts again from the present one.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
