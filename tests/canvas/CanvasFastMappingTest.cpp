@@ -14,6 +14,7 @@
 #include "core/MvkCanvasBase.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
+#include "tests/canvas/ArcChordOutline.h"
 
 namespace {
 
@@ -127,35 +128,7 @@ TEST_F(CanvasFastMapping, TheLargestArcsKeepTheir199Points) {
     const Pixels Drawn = Lit();
 
     C.Screen.fill(Qt::black);
-    const Extended Start = Arc.StartAngle;
-    Extended End = Arc.EndAngle;
-    if (End <= Start) End += TwoPi;
-    End = std::min(End, Start + TwoPi);
-    const Extended Step = TwoPi / 199;
-    const int Steps = std::max(1, static_cast<int>(std::ceil((End - Start) / Step - 1e-9L)));
-    const QRect Control(0, 0, C.Width() + 1, C.Height() + 1);
-    std::vector<QPoint> Run;
-    QPoint Previous;
-    auto Flush = [&] {
-      if (Run.size() >= 2) C.DrawPatternPolyline(Run, Arc.LineType);
-      Run.clear();
-    };
-    for (int i = 0; i <= Steps; ++i) {
-      TFPoint P;
-      EllipsePoint(Arc.GetPos(), P, i == Steps ? End : Start + i * Step, Arc.GetRadius(), Arc.Tilt,
-                   Arc.Flatness);
-      const QPoint Pixel = C.WorldToScreen(P);
-      if (i > 0) {
-        if (QRect(Previous, Pixel).normalized().intersects(Control)) {
-          if (Run.empty()) Run.push_back(Previous);
-          Run.push_back(Pixel);
-        } else {
-          Flush();
-        }
-      }
-      Previous = Pixel;
-    }
-    Flush();
+    DrawChordOutline(C, Arc, TwoPi / 199);
     ASSERT_FALSE(Drawn.empty());
     EXPECT_EQ(Drawn, Lit());
   }
