@@ -1,4 +1,9 @@
-// Screen speed of the canvas on a 1920 x 1080 control, drawn on one core:
+// Screen speed of the canvas on a 1920 x 1080 control. The paint runs on
+// the calling thread; lines it keeps are set band by band by the canvas's
+// band workers beside it (platform/BandWorkers.h: one fewer than the
+// processors the process may run on, at most three). Pinned to one
+// processor (taskset -c N) the paint runs alone; the figures of record are
+// taken on two (taskset -c N,M), the least a machine has today.
 //
 //   BM_FullRedraw/<drawing>/<paper>  one full paint of the current document:
 //       the canvas's Paint (background, pen widths) and its OnMvkPaint
@@ -68,6 +73,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchBucketPass.h"
 #include "bench/BenchDrawings.h"
 #include "bench/BenchMain.h"
 #include "core/MvkArc.h"
@@ -84,8 +90,6 @@ namespace {
 
 constexpr int ScreenWidth = 1920;
 constexpr int ScreenHeight = 1080;
-// How many entities ahead of the one drawn a pass asks for.
-constexpr int FetchDistance = 8;
 // The drawings: bench/BenchDrawings.h.
 using bench::dkLines;
 using bench::dkMixed;
@@ -154,25 +158,7 @@ class TDocumentPainter {
       if (Doc.GroupStates[g] == 0 || List.GroupCount(g) == 0) continue;
       for (int l = 0; l < TMvkList::BucketCount; ++l) {
         if (Doc.LayerStates[g][l] == 0) continue;
-        const int Start = List.LayerStart(g, l);
-        const int End = Start + List.LayerCount(g, l);
-        // Each entity asked for a few draws ahead, as the canvas's bucket
-        // passes do.
-        if (!UseNear) {
-          for (int i = Start; i < End; ++i) {
-            if (End - i > FetchDistance) __builtin_prefetch(List.Item(i + FetchDistance));
-            Canvas.DrawData(*List.Item(i), dmNormal);
-          }
-          Drawn += End - Start;
-          continue;
-        }
-        const auto First = std::lower_bound(Near.begin(), Near.end(), Start);
-        const auto Last = std::lower_bound(First, Near.end(), End);
-        for (auto It = First; It != Last; ++It) {
-          if (Last - It > FetchDistance) __builtin_prefetch(List.Item(*(It + FetchDistance)));
-          Canvas.DrawData(*List.Item(*It), dmNormal);
-        }
-        Drawn += Last - First;
+        Drawn += bench::DrawBucket(Canvas, List, g, l, UseNear ? &Near : nullptr);
       }
     }
   }

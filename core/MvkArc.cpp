@@ -229,6 +229,18 @@ void TMvkArc::Rotate(Extended Angle) {
   }
 }
 
+bool TMvkArc::TouchSampleNear(Extended T, Extended& Sample) const {
+  const Extended from = StartAngle, to = from + Sweep();
+  if (!(from < to)) return false;
+  // Samples lie a step apart but the last, which the walk shortens.
+  const Extended Steps = std::round((T - from) / TouchStep);
+  const int K = Steps >= 1 ? static_cast<int>(std::min<Extended>(Steps, 64)) : 1;
+  Extended t = from;
+  for (int k = 0; k < K && t < to; ++k) t = std::min(t + TouchStep, to);
+  Sample = t;
+  return true;
+}
+
 bool TMvkArc::InRect(TFPoint C1, TFPoint C2, uint8_t Mode, TFPoint Offset) const {
   const float minX = std::min(C1.X, C2.X), maxX = std::max(C1.X, C2.X);
   const float minY = std::min(C1.Y, C2.Y), maxY = std::max(C1.Y, C2.Y);

@@ -60,6 +60,10 @@ class TMvkArc : public TMvkData {
 
   // The outline point at parameter T.
   TFPoint PointAt(Extended T) const;
+  // The parameter of the sample InRect's touch walk takes nearest to T
+  // (the start left out), worked out as that walk adds it up; false when
+  // the walk takes none. A renderer tests that one point before the walk.
+  bool TouchSampleNear(Extended T, Extended& Sample) const;
 
  private:
   bool IsPlainCircle() const { return Flatness == 1.0f && Tilt == 0.0f; }

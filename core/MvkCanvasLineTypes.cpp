@@ -24,6 +24,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
 #include "platform/CanvasRounding.h"
+#include "platform/PixelLine.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -34,31 +35,28 @@ constexpr int MinArcSteps = 8;
 // How far a chord may stray from the curve, in pixels.
 constexpr double ArcChordError = 0.25;
 
-// Calls Step(x, y) for every pixel of the midpoint walk from A to B, both
-// ends included, A first.
-template <class F>
-void WalkPixels(QPoint A, QPoint B, F&& Step) {
-  const int64_t DX = int64_t(B.x()) - A.x();
-  const int64_t DY = int64_t(B.y()) - A.y();
-  const bool XMajor = std::llabs(DX) > std::llabs(DY);
-  const int64_t Major = XMajor ? std::llabs(DX) : std::llabs(DY);
-  const int64_t Minor = XMajor ? std::llabs(DY) : std::llabs(DX);
-  const int SMajor = (XMajor ? DX : DY) < 0 ? -1 : 1;
-  const int SMinor = (XMajor ? DY : DX) < 0 ? -1 : 1;
-  int64_t X = A.x();
-  int64_t Y = A.y();
-  int64_t Err = Major / 2;
-  Step(static_cast<int>(X), static_cast<int>(Y), 0);
-  for (int64_t K = 1; K <= Major; ++K) {
-    if (XMajor) X += SMajor; else Y += SMajor;
-    Err -= Minor;
-    if (Err < 0) {
-      Err += Major;
-      if (XMajor) Y += SMinor; else X += SMinor;
-    }
-    Step(static_cast<int>(X), static_cast<int>(Y), K);
+// The canvas's own midpoint walks from A to B (dots, patterns): one pixel a
+// step along the longer axis, y where both are as long, the error term
+// starting at half of it.
+struct TWalkAxes {
+  TWalkAxes(QPoint A, QPoint B) {
+    const int64_t DX = int64_t(B.x()) - A.x();
+    const int64_t DY = int64_t(B.y()) - A.y();
+    XMajor = std::llabs(DX) > std::llabs(DY);
+    Major = XMajor ? std::llabs(DX) : std::llabs(DY);
+    Minor = XMajor ? std::llabs(DY) : std::llabs(DX);
+    SX = DX < 0 ? -1 : 1;
+    SY = DY < 0 ? -1 : 1;
   }
-}
+  // The pixel K steps along the major axis and M across it from A.
+  QPoint At(QPoint A, int64_t K, int64_t M) const {
+    return QPoint(static_cast<int>(A.x() + SX * (XMajor ? K : M)),
+                  static_cast<int>(A.y() + SY * (XMajor ? M : K)));
+  }
+  bool XMajor;
+  int64_t Major, Minor;
+  int SX, SY;
+};
 
 // The pattern thresholds of a line type: the first of DashPattern's entries
 // and how many belong to it.
@@ -191,6 +189,71 @@ class TOutlineWalk {
            PixelError(Drag.X, Origin.X, Zoom),
            PixelError(Drag.Y, Origin.Y, Zoom),
            ControlHeight};
+    Map.Biased = Biasable();
+  }
+  // Moves on through the next Count points as NextPixel does and writes
+  // their pixels to Out, Exact(point) giving those it leaves open.
+  template <class F>
+  void FillPixels(QPoint* Out, int Count, F&& Exact) {
+    if (!Map.Biased) {
+      for (int j = 0; j < Count; ++j) {
+        if (!NextPixel(Out[j])) Out[j] = Exact(Last());
+      }
+      return;
+    }
+    // Each coordinate V is rounded as floor(V + 1/2), taken on V + 2^30
+    // so that the floor is a truncation: that is V rounded half away from
+    // zero wherever no half lies within the error, which leaves no tie.
+    // The offset adds a rounding of 2^-23 to each of the three additions,
+    // and every coordinate lies within 2^29 of zero, so within an int once
+    // offset. Across and up take one lane each of the same instructions.
+    using TPair = double __attribute__((vector_size(16)));
+    using TMask = int64_t __attribute__((vector_size(16)));
+    using TInts = int32_t __attribute__((vector_size(8)));
+    const TPair Base{Map.X + (PixelBias + 0.5), Map.Y + (PixelBias + 0.5)};
+    const TPair ByCos{Map.XC, Map.YC}, BySin{Map.XS, Map.YS};
+    const TPair Limit{0.5 - (Map.ErrX + 0x1p-20), 0.5 - (Map.ErrY + 0x1p-20)};
+    const TPair Half{0.5, 0.5};
+    const TMask NoSign{INT64_MAX, INT64_MAX};
+    const int Down = Map.Height + static_cast<int>(PixelBias);
+    // The walk's state in locals, which the stores to Out cannot touch;
+    // the points left open (rare) are noted with their direction and
+    // settled after the loop, which so calls nothing.
+    struct TOpen {
+      int Index;
+      double Cos, Sin;
+    };
+    union TOpenPoints {
+      TOpenPoints() {}
+      TOpen At[ArcChordsPerTurn];
+    } Open;
+    const int Walked = std::min(Count, ArcChordsPerTurn);
+    int Opened = 0;
+    double Cos = C, Sin = S;
+    for (int j = 0; j < Walked; ++j) {
+      const double Next = Cos * StepC - Sin * StepS;
+      Sin = Sin * StepC + Cos * StepS;
+      Cos = Next;
+      const TPair V = Base + ByCos * TPair{Cos, Cos} + BySin * TPair{Sin, Sin};
+      const TInts Whole = __builtin_convertvector(V, TInts);
+      const TPair Fraction = V - __builtin_convertvector(Whole, TPair);
+      const TPair Off = reinterpret_cast<TPair>(reinterpret_cast<TMask>(Fraction - Half) & NoSign);
+      const TMask Clear = Off < Limit;
+      Out[j] = QPoint(Whole[0] - static_cast<int>(PixelBias), Down - Whole[1]);
+      // One branch for both.
+      if ((Clear[0] & Clear[1]) == 0) Open.At[Opened++] = {j, Cos, Sin};
+    }
+    const int First = I;
+    for (int k = 0; k < Opened; ++k) {
+      const TOpen& P = Open.At[k];
+      C = P.Cos, S = P.Sin, I = First + P.Index + 1;
+      Out[P.Index] = Exact(Last());
+    }
+    C = Cos, S = Sin, I = First + Walked;
+    // Beyond a turn of points (never, as the walk is cut) the plain way.
+    for (int j = Walked; j < Count; ++j) {
+      if (!NextPixel(Out[j])) Out[j] = Exact(Last());
+    }
   }
   // Moves on to point I as Next does and gives the pixel of that point,
   // worked out in pixels in double, where that settles it: false, and no
@@ -214,6 +277,15 @@ class TOutlineWalk {
     const auto D = static_cast<double>(T);
     return PointOf(std::cos(D), std::sin(D), T, I + 1);
   }
+  // As At, for the point after the last one moved on to: where T lies a
+  // hair from its parameter (a full turn), turned on once more, with room
+  // for the hair.
+  TFPoint AtNext(Extended T) const {
+    const Extended Gap = T - (Start + I * Step);
+    if (!(std::fabs(Gap) < 0x1p-40L)) return At(T);
+    return PointOf(C * StepC - S * StepS, S * StepC + C * StepS, T, I + 1,
+                   Spread * (std::fabs(static_cast<double>(Gap)) + 0x1p-56));
+  }
 
  private:
   TFPoint Centre;
@@ -231,7 +303,18 @@ class TOutlineWalk {
     double X = 0, Y = 0, XC = 0, XS = 0, YC = 0, YS = 0;
     double ErrX = 0, ErrY = 0;
     int Height = 0;
+    bool Biased = false;  // FillPixels may offset the coordinates
   } Map;
+  static constexpr double PixelBias = 0x1p30;
+
+  // Every coordinate stays within 2^29 of zero, however the rotation
+  // drifts, the control's height too, and the error leaves room to decide.
+  bool Biasable() const {
+    const double Limit = 0x1p29;
+    return std::fabs(Map.X) + std::fabs(Map.XC) + std::fabs(Map.XS) < Limit &&
+           std::fabs(Map.Y) + std::fabs(Map.YC) + std::fabs(Map.YS) < Limit &&
+           std::fabs(double(Map.Height)) < Limit && Map.ErrX < 0.25 && Map.ErrY < 0.25;
+  }
 
   // How far the pixel coordinate worked out that way may lie from the one
   // WorldToScreen makes of the single nearest to the point: the single
@@ -272,11 +355,11 @@ class TOutlineWalk {
     }
   }
 
-  TFPoint PointOf(double Cos, double Sin, Extended T, int Turns) const {
+  TFPoint PointOf(double Cos, double Sin, Extended T, int Turns, double Extra = 0) const {
     const double X = CX + R * Cos * CT - F * R * Sin * ST;
     const double Y = CY + F * R * Sin * CT + R * Cos * ST;
     // Each rotation adds a few units in the last place of double.
-    const double Bound = Spread * (4.0 * Turns + 16) * 0x1p-48;
+    const double Bound = Spread * (4.0 * Turns + 16) * 0x1p-48 + Extra;
     TFPoint P;
     if (SingleRoundsAlike(X, Bound, P.X) && SingleRoundsAlike(Y, Bound, P.Y)) return P;
     EllipsePoint(Centre, P, T, Radius, Tilt, Flatness);
@@ -322,6 +405,9 @@ class TViewBox {
     T = Edges[3].Y;
     Valid = Edges[0].X == Edges[1].X && Edges[2].X == Edges[3].X && Edges[1].Y == Edges[2].Y &&
             Edges[0].Y == Edges[3].Y && L < R && B < T;
+    // The edges LineIntersection is asked about run round the rectangle
+    // and are long enough for it to take them as exactly upright and level.
+    Ring = Valid && Edges.size() >= 5 && Edges[4] == Edges[0] && R - L >= 1e-3 && T - B >= 1e-3;
   }
   // The segment's PolygonRelation with the view, or NoAnswer when only the
   // segment can tell.
@@ -330,14 +416,46 @@ class TViewBox {
     const int SP = Side(P), SQ = Side(Q);
     if (SP == Inside && SQ == Inside) return prInside;
     if (SP != Unclear && SP != Inside && SP == SQ) return prOutside;
+    // One end clearly in, the other clearly out: PointInPolygon tells
+    // them apart, and PolygonRelation asks nothing more.
+    if (SP == Inside && SQ != Unclear) return prFirstInside;
+    if (SQ == Inside && SP != Unclear) return prSecondInside;
     return NoAnswer;
   }
   static constexpr uint8_t NoAnswer = 0xFF;
+
+  // Whether every point of the box MinX..MaxX, MinY..MaxY lies clearly
+  // inside (Side): no point's distance from an edge exceeds the view's
+  // larger side, so clearing the edges by that side's billionth clears
+  // them for every point.
+  bool Holds(double MinX, double MinY, double MaxX, double MaxY) const {
+    const double Clear = std::max(R - L, T - B) * 1e-9;
+    return Valid && MinX - L > Clear && R - MaxX > Clear && MinY - B > Clear && T - MaxY > Clear;
+  }
+
+  // Whether LineIntersection of the segment P-Q with edge E (0 left,
+  // 1 bottom, 2 right, 3 top, as the view's points run) surely finds no
+  // crossing on both: the two ends lie on one side of the edge's line, so
+  // far that the point it works out lies beyond the segment's nearer end
+  // by more than the single it is rounded to, or the segments count as
+  // parallel there. The absolute part covers LineIntersection taking a
+  // segment under 1e-5 across as upright or level.
+  bool Misses(TFPoint P, TFPoint Q, int E) const {
+    if (!Ring) return false;
+    const double Margin = 1e-4 + 1e-5 * (std::fabs(P.X) + std::fabs(P.Y) + std::fabs(Q.X) +
+                                         std::fabs(Q.Y) + std::fabs(L) + std::fabs(B) +
+                                         std::fabs(R) + std::fabs(T));
+    const bool Upright = E == 0 || E == 2;
+    const double Line = E == 0 ? L : E == 1 ? B : E == 2 ? R : T;
+    const double A = (Upright ? P.X : P.Y) - Line, Z = (Upright ? Q.X : Q.Y) - Line;
+    return (A > Margin && Z > Margin) || (A < -Margin && Z < -Margin);
+  }
 
  private:
   enum { Unclear = 0, Inside = 1, Left = 2, Right = 3, Below = 4, Above = 5 };
   double L = 0, B = 0, R = 0, T = 0;
   bool Valid = false;
+  bool Ring = false;
 
   // Clearly means by more than a billionth of the point's largest distance
   // from an edge: the angles PointInPolygon measures then lie that far from
@@ -353,6 +471,106 @@ class TViewBox {
     if (DT < -Clear) return Above;
     return Unclear;
   }
+};
+
+// A polyline's segments as DrawCurve reads them: whether all are of the line
+// class itself (their ends then read in place, not through the virtual
+// reader), and the box over all their ends with whether they are finite.
+struct TCurveSegments {
+  bool Plain = true;
+  bool Finite = true;
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+
+  static bool Itself(const TMvkLine& S) { return typeid(S).name() == typeid(TMvkLine).name(); }
+  // GetPos, for every class; GetEndPos of the line class.
+  static TFPoint Start(const TMvkLine& S) {
+    return TFPoint{S.Pos.X * S.ScaleFactor, S.Pos.Y * S.ScaleFactor};
+  }
+  static TFPoint End(const TMvkLine& S) {
+    return TFPoint{S.EndPos.X * S.ScaleFactor, S.EndPos.Y * S.ScaleFactor};
+  }
+
+  // The points of the run through every segment's start and the last
+  // end, kept for polylines of up to Kept segments (Count 0 beyond).
+  static constexpr std::size_t Kept = 64;
+  float Xs[Kept + 1], Ys[Kept + 1];
+  std::size_t Count = 0;
+
+  explicit TCurveSegments(const std::vector<std::unique_ptr<TMvkLine>>& Segments) {
+    if (Segments.empty()) return;
+    const TFPoint First = Start(*Segments.front());
+    MinX = MaxX = First.X;
+    MinY = MaxY = First.Y;
+    const std::size_t N = Segments.size();
+    for (std::size_t i = 0; i < N; ++i) {
+      const TMvkLine& Segment = *Segments[i];
+      Plain = Plain && Itself(Segment);
+      if (!Plain) return;
+      const TFPoint P = Start(Segment), Q = End(Segment);
+      Take(P);
+      Take(Q);
+      if (i < Kept) Xs[i] = P.X, Ys[i] = P.Y;
+      if (i == N - 1 && i < Kept) Xs[i + 1] = Q.X, Ys[i + 1] = Q.Y, Count = N + 1;
+    }
+  }
+
+ private:
+  void Take(TFPoint P) {
+    // NaN is passed over by min and max: it is caught here.
+    Finite = Finite && std::isfinite(P.X) && std::isfinite(P.Y);
+    MinX = std::min<double>(MinX, P.X);
+    MaxX = std::max<double>(MaxX, P.X);
+    MinY = std::min<double>(MinY, P.Y);
+    MaxY = std::max<double>(MaxY, P.Y);
+  }
+};
+
+// WorldToScreenChecked with the view read once: in double where that
+// settles the pixel, as WorldToScreenChecked works it out first itself,
+// else by WorldToScreenChecked.
+class TWorldPixels {
+ public:
+  explicit TWorldPixels(const TMvkCanvasBase& C)
+      : Canvas(C), Drag(C.DragOffset), Origin(C.View.Origin), Zoom(static_cast<double>(C.View.Zoom)),
+        Height(C.Height()), HeightFits(Height >= 0 && Height <= 1000000000) {}
+  bool operator()(TFPoint P, QPoint& Pixel) const {
+    int X, Y;
+    if (HeightFits && mvk::PixelCoordIfClear(P.X, Drag.X, Origin.X, Zoom, X) &&
+        mvk::PixelCoordIfClear(P.Y, Drag.Y, Origin.Y, Zoom, Y)) {
+      Pixel = QPoint(X, Height - Y);
+      return true;
+    }
+    return Canvas.WorldToScreenChecked(P, Pixel);
+  }
+  // The pixels of Count points (X, Y) into Out, as the call above gives
+  // them; Reach bounds every coordinate's size. One error bound serves all:
+  // twice the largest PixelCoordIfClear allows any of them, so that where
+  // it is clear, so is each point's own. False when a point has none.
+  bool Map(const float* Xs, const float* Ys, std::size_t Count, double Reach,
+           QPoint* Out) const {
+    const double Error = (Reach + std::max(std::fabs(Drag.X), std::fabs(Drag.Y)) +
+                          std::max(std::fabs(Origin.X), std::fabs(Origin.Y))) *
+                         std::fabs(Zoom) * 0x1p-46;
+    for (std::size_t i = 0; i < Count; ++i) {
+      const double VX = (static_cast<double>(Xs[i]) + Drag.X - Origin.X) * Zoom;
+      const double VY = (static_cast<double>(Ys[i]) + Drag.Y - Origin.Y) * Zoom;
+      int X, Y;
+      if (HeightFits && mvk::RoundHalfAwayIfClear(VX, Error, X) &&
+          mvk::RoundHalfAwayIfClear(VY, Error, Y)) {
+        Out[i] = QPoint(X, Height - Y);
+      } else if (!Canvas.WorldToScreenChecked(TFPoint{Xs[i], Ys[i]}, Out[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  const TMvkCanvasBase& Canvas;
+  TFPoint Drag, Origin;
+  double Zoom;
+  int Height;
+  bool HeightFits;
 };
 
 // Pen style solid while a rasterizer runs, the caller's style afterwards.
@@ -398,19 +616,10 @@ bool TMvkCanvasBase::ClipToScreen(QPoint& A, QPoint& B) const {
 void TMvkCanvasBase::DrawDottedSegment(QPoint A, QPoint B) {
   const QPoint End = B;
   if (ClipToScreen(A, B)) {
+    // The dots of the walk from A at steps 0, 2, 5, 8, ..., set with the
+    // pen as PlotPixel sets them; the canvas keeps them as one run.
     TSolidPen Solid(Canvas);
-    TDotBatch Dots(Canvas);
-    int Counter = 1;
-    WalkPixels(A, B, [&](int X, int Y, int64_t K) {
-      if (K == 0) {
-        Dots.Add(X, Y);
-      } else if (Counter == 2) {
-        Dots.Add(X, Y);
-        Counter = 0;
-      } else {
-        ++Counter;
-      }
-    });
+    Canvas.PlotDottedLine(A, B);
   }
   Canvas.MoveTo(End.x(), End.y());
 }
@@ -433,9 +642,20 @@ void TMvkCanvasBase::WalkPattern(QPoint A, QPoint B, uint8_t LineType) {
     }
     return Next;
   };
-  int64_t Next = NextThreshold();
-  WalkPixels(A, B, [&](int X, int Y, int64_t K) {
-    if (K == 0 || ++Count != Next) return;
+  // The count rises by one a pixel of the walk, so the walk jumps from
+  // threshold to threshold: its pixel at step K lies K along the major axis
+  // and M(K) across it, worked out in closed form.
+  const TWalkAxes Walk(A, B);
+  const int64_t Major = Walk.Major;
+  int64_t K = 0;
+  for (int64_t Next = NextThreshold(); Next != INT64_MAX; Next = NextThreshold()) {
+    if (Next - Count > Major - K) break;
+    K += Next - Count;
+    Count = Next;
+    int64_t M, Err;
+    mvk::detail::WalkStateAt(K, Major, Walk.Minor, M, Err);
+    const QPoint P = Walk.At(A, K, M);
+    const int X = P.x(), Y = P.y();
     for (int i = 0; i < Span.Count; ++i) {
       if (Count != DashPattern[Span.First + i]) continue;
       if (i % 2 == 0) {
@@ -446,8 +666,8 @@ void TMvkCanvasBase::WalkPattern(QPoint A, QPoint B, uint8_t LineType) {
       }
       break;
     }
-    Next = NextThreshold();
-  });
+  }
+  Count += Major - K;  // the pixels after the last threshold met
   DashCount = static_cast<int32_t>(Count);
 }
 
@@ -467,6 +687,60 @@ void TMvkCanvasBase::DrawPatternSegment(QPoint A, QPoint B, uint8_t LineType) {
   Canvas.MoveTo(End.x(), End.y());
 }
 
+namespace {
+
+// The dots of DrawSparseDots: a pixel of the midpoint walk from A to B
+// (both ends; along y where both axes are as long) becomes a dot when it lies more than two pixels from the last dot along either
+// axis. Each step of one segment's walk moves one pixel along its major
+// axis and at most one along the other, so once the segment has a dot the
+// next lies exactly three steps on: only the steps up to its first dot
+// are measured, and the walk goes on three steps at a time.
+class TSparseWalk {
+ public:
+  explicit TSparseWalk(TDotBatch& Dots) : Dots(Dots) {}
+
+  // Whether the pixel became a dot.
+  bool Pixel(int X, int Y) {
+    if (std::abs(X - Last.x()) <= 2 && std::abs(Y - Last.y()) <= 2) return false;
+    Dots.Add(X, Y);
+    Last = QPoint(X, Y);
+    return true;
+  }
+
+  void Segment(QPoint A, QPoint B) {
+    const TWalkAxes Walk(A, B);
+    const int64_t Major = Walk.Major, Minor = Walk.Minor;
+    int64_t K = 0, M = 0;  // steps along the major axis and across it
+    int64_t Err = Major / 2;
+    for (;; ++K) {
+      const QPoint P = Walk.At(A, K, M);
+      if (Pixel(P.x(), P.y())) break;
+      if (K == Major) return;
+      Err -= Minor;
+      if (Err < 0) {
+        Err += Major;
+        ++M;
+      }
+    }
+    // Three steps at once: the error stays in [0, Major) after each, so
+    // the minor steps among them are the wraps that bring it back there.
+    for (; Major - K >= 3; K += 3) {
+      const int64_t E = Err - 3 * Minor;
+      const int64_t Wraps = int64_t(E < 0) + int64_t(E + Major < 0) + int64_t(E + 2 * Major < 0);
+      Err = E + Wraps * Major;
+      M += Wraps;
+      Last = Walk.At(A, K + 3, M);
+      Dots.Add(Last.x(), Last.y());
+    }
+  }
+
+ private:
+  TDotBatch& Dots;
+  QPoint Last{0, 0};
+};
+
+}  // namespace
+
 void TMvkCanvasBase::DrawSparseDots(std::span<const QPoint> Points) {
   if (Points.empty()) return;
   TScreenNote Note(*this);
@@ -474,20 +748,12 @@ void TMvkCanvasBase::DrawSparseDots(std::span<const QPoint> Points) {
   TSolidPen Solid(Canvas);
   {
     TDotBatch Dots(Canvas);
-    QPoint Last(0, 0);
-    auto Dot = [&](int X, int Y, int64_t) {
-      if (std::abs(X - Last.x()) > 2 || std::abs(Y - Last.y()) > 2) {
-        Dots.Add(X, Y);
-        Last = QPoint(X, Y);
-      }
-    };
-    if (Points.size() == 1) {
-      Dot(Points[0].x(), Points[0].y(), 0);
-    }
+    TSparseWalk Walk(Dots);
+    if (Points.size() == 1) Walk.Pixel(Points[0].x(), Points[0].y());
     for (size_t i = 1; i < Points.size(); ++i) {
       QPoint A = Points[i - 1];
       QPoint B = Points[i];
-      if (ClipToScreen(A, B)) WalkPixels(A, B, Dot);
+      if (ClipToScreen(A, B)) Walk.Segment(A, B);
     }
   }
   Canvas.MoveTo(Points.back().x(), Points.back().y());
@@ -645,14 +911,30 @@ void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
       DrawPatternPolyline(Points, Type);
     }
   };
+  // Segments of the line class itself (nearly all) take the shortcuts
+  // below; the others, and polylines holding any, the general steps.
+  const TCurveSegments Segments(Curve.Segments);
+  const bool Plain = Segments.Plain;
+  const TWorldPixels ToPixel(*this);
+  auto Pixel = [&](TFPoint P, QPoint& Out) {
+    return Plain ? ToPixel(P, Out) : WorldToScreenChecked(P, Out);
+  };
   TPointRun<CurveRunPoints> Run;
   auto Flush = [&] {
     Draw(Run.View());
     Run.Clear();
   };
   bool Open = false;
+  // A point beyond any pixel coordinate (a cut the view's edges did not
+  // give) cannot be drawn to: the run so far is drawn and the next starts
+  // after it.
   auto Add = [&](TFPoint P) {
-    Run.Add(WorldToScreen(P));
+    QPoint At;
+    if (!Pixel(P, At)) {
+      Flush();
+      return;
+    }
+    Run.Add(At);
     if (Run.Full()) {
       const QPoint Last = Run.Back();
       Flush();
@@ -660,8 +942,8 @@ void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
     }
   };
   auto DrawAlone = [&](TFPoint P, TFPoint Q) {
-    const QPoint Piece[2] = {WorldToScreen(P), WorldToScreen(Q)};
-    Draw(Piece);
+    QPoint Piece[2];
+    if (Pixel(P, Piece[0]) && Pixel(Q, Piece[1])) Draw(Piece);
   };
   // Where the segment P-Q crosses the view's edges, in the order left,
   // bottom, right, top.
@@ -669,25 +951,43 @@ void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
     std::array<TFPoint, 4> At;
     int Count = 0;
   };
+  const TViewBox Box(Edges);
   auto Crossings = [&](TFPoint P, TFPoint Q) {
     THits Hits;
     for (int e = 0; e < 4; ++e) {
+      if (Plain && Box.Misses(P, Q, e)) continue;
       TFPoint X;
       if (LineIntersection(X, P, Q, Edges[e], Edges[e + 1]) == 0) Hits.At[Hits.Count++] = X;
     }
     return Hits;
   };
-  const TViewBox Box(Edges);
   auto RelationOf = [&](const TMvkLine& Segment, TFPoint P, TFPoint Q) {
-    if (typeid(Segment).name() == typeid(TMvkLine).name()) {
+    if (TCurveSegments::Itself(Segment)) {
       const uint8_t Known = Box.Relation(P, Q);
       if (Known != TViewBox::NoAnswer) return Known;
     }
     return Segment.PolygonRelation(Edges);
   };
+  if (Curve.Segments.empty()) return;
+  if (Plain && Segments.Finite &&
+      Box.Holds(Segments.MinX, Segments.MinY, Segments.MaxX, Segments.MaxY)) {
+    // Every segment inside: the run through their starts and the last end,
+    // shorter than a batch.
+    QPoint Pixels[TCurveSegments::Kept + 1];
+    const double Reach = std::max({std::fabs(Segments.MinX), std::fabs(Segments.MaxX),
+                                   std::fabs(Segments.MinY), std::fabs(Segments.MaxY)});
+    if (Segments.Count > 0 && ToPixel.Map(Segments.Xs, Segments.Ys, Segments.Count, Reach, Pixels)) {
+      Draw(std::span<const QPoint>(Pixels, Segments.Count));
+      return;
+    }
+    for (const auto& Segment : Curve.Segments) Add(TCurveSegments::Start(*Segment));
+    Add(TCurveSegments::End(*Curve.Segments.back()));
+    Flush();
+    return;
+  }
   for (const auto& Segment : Curve.Segments) {
     const TFPoint P = Segment->GetPos();
-    const TFPoint Q = Segment->GetEndPos();
+    const TFPoint Q = Plain ? TCurveSegments::End(*Segment) : Segment->GetEndPos();
     switch (RelationOf(*Segment, P, Q)) {
       case prInside:
         Open = true;
@@ -732,13 +1032,20 @@ void TMvkCanvasBase::DrawCurve(TMvkCurve& Curve) {
         break;
     }
   }
-  if (Open && !Curve.Segments.empty()) {
+  if (Open) {
     Add(Curve.Segments.back()->GetEndPos());
     Flush();
   }
 }
 
 namespace {
+
+// GetPos and GetRadius, read where they are used: a renderer that culls
+// most of the arcs it is handed spends more on the calls than on the rest.
+TFPoint CentreOf(const TMvkArc& Arc) {
+  return TFPoint{Arc.Pos.X * Arc.ScaleFactor, Arc.Pos.Y * Arc.ScaleFactor};
+}
+float RadiusOf(const TMvkArc& Arc) { return Arc.Radius * Arc.ScaleFactor; }
 
 // Where an arc's whole outline lies on the screen, worked out in double
 // from its centre and larger semi-axis, with room for every rounding on the
@@ -749,10 +1056,10 @@ struct TArcFootprint {
   double Margin = 0;    // pixels
 
   TArcFootprint(const TMvkArc& Arc, TFPoint Drag, TFPoint Origin, Extended ZoomExt, int Height) {
-    const TFPoint C = Arc.GetPos();
+    const TFPoint C = CentreOf(Arc);
     const auto Zoom = static_cast<double>(ZoomExt);
     const double World =
-        std::fabs(double(Arc.GetRadius())) * std::max(1.0, std::fabs(double(Arc.Flatness)));
+        std::fabs(double(RadiusOf(Arc))) * std::max(1.0, std::fabs(double(Arc.Flatness)));
     X = (double(C.X) + Drag.X - Origin.X) * Zoom;
     Y = Height - (double(C.Y) + Drag.Y - Origin.Y) * Zoom;
     Reach = World * std::fabs(Zoom);
@@ -795,11 +1102,16 @@ bool ChordMeets(QPoint A, QPoint B, const QRect& Control) {
 class TChordFilter {
  public:
   TChordFilter(int Width, int Height, bool OutlineInside)
-      : Control(0, 0, Width + 1, Height + 1), Inside(OutlineInside) {}
+      : Control(0, 0, Width + 1, Height + 1), Inside(OutlineInside),
+        Box(Width >= 0 && Height >= 0), W(static_cast<unsigned>(Width)),
+        H(static_cast<unsigned>(Height)) {}
   bool operator()(QPoint A, QPoint B) const {
-    if (Inside) return B.x() != A.x() - 1 || B.y() != A.y() - 1;
+    // So it is for any chord with both ends within the control.
+    if (Inside || (In(A) && In(B))) return B.x() != A.x() - 1 || B.y() != A.y() - 1;
     return ChordMeets(A, B, Control);
   }
+  // The outline lies within the control: the test is the inside one alone.
+  bool KeepsAllInside() const { return Inside; }
   bool Any(std::span<const QPoint> Points) const {
     for (std::size_t i = 1; i < Points.size(); ++i) {
       if ((*this)(Points[i - 1], Points[i])) return true;
@@ -810,6 +1122,13 @@ class TChordFilter {
  private:
   QRect Control;
   bool Inside;
+  bool Box;  // the control's size is whole: In applies
+  unsigned W, H;
+
+  // P within 0..W, 0..H.
+  bool In(QPoint P) const {
+    return Box && static_cast<unsigned>(P.x()) <= W && static_cast<unsigned>(P.y()) <= H;
+  }
 };
 
 // InRect's first test, which decides it for most arcs on the screen: the
@@ -819,6 +1138,50 @@ bool StartsInView(TFPoint Start, TFPoint Low, TFPoint High, TFPoint Offset) {
   return std::min(Low.X, High.X) < P.X && P.X < std::max(Low.X, High.X) &&
          std::min(Low.Y, High.Y) < P.Y && P.Y < std::max(Low.Y, High.Y);
 }
+
+// Whether the sample InRect's touch walk takes nearest to the outline
+// point deepest in the control lies strictly inside the view: then InRect
+// holds, as that walk stops at the first sample inside. Points i < last
+// lie at Start + i Step, the last at End.
+bool DeepSampleInView(const TMvkArc& Arc, std::span<const QPoint> Points, Extended Step,
+                      Extended End, QSize Control, TFPoint Low, TFPoint High, TFPoint Offset) {
+  std::size_t Deepest = 0;
+  int64_t Depth = 0;
+  for (std::size_t i = 0; i < Points.size(); ++i) {
+    const QPoint P = Points[i];
+    const int64_t X = P.x(), Y = P.y();
+    const int64_t D = std::min({X, Control.width() - X, Y, Control.height() - Y});
+    if (D > Depth) Depth = D, Deepest = i;
+  }
+  if (Depth == 0) return false;
+  const Extended T = Deepest + 1 == Points.size() ? End : Arc.StartAngle + Deepest * Step;
+  Extended Sample;
+  return Arc.TouchSampleNear(T, Sample) && StartsInView(Arc.PointAt(Sample), Low, High, Offset);
+}
+
+// The pixels of an arc's outline points, a turn of chords and one on the
+// stack, left unset until written: the renderer writes every one.
+class TOutlinePixels {
+ public:
+  explicit TOutlinePixels(std::size_t Count) : Size(Count) {
+    if (Count > Fixed) Heap.resize(Count);
+  }
+  TOutlinePixels(const TOutlinePixels&) = delete;
+  TOutlinePixels& operator=(const TOutlinePixels&) = delete;
+  QPoint* Data() { return Size > Fixed ? Heap.data() : Storage.Points; }
+  std::span<const QPoint> View() const {
+    return {Size > Fixed ? Heap.data() : Storage.Points, Size};
+  }
+
+ private:
+  static constexpr std::size_t Fixed = ArcChordsPerTurn + 1;
+  union TStorage {
+    TStorage() {}
+    QPoint Points[Fixed];
+  } Storage;
+  std::size_t Size;
+  std::vector<QPoint> Heap;
+};
 
 }  // namespace
 
@@ -830,7 +1193,7 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
   const bool StyleKept = Canvas.Pen.Style == Style;
   if (StyleKept && Footprint.Outside(Width(), Height())) return;
   const Extended Start = Arc.StartAngle;
-  TOutlineWalk Outline(Arc.GetPos(), Arc.GetRadius(), Arc.Tilt, Arc.Flatness, Start,
+  TOutlineWalk Outline(CentreOf(Arc), RadiusOf(Arc), Arc.Tilt, Arc.Flatness, Start,
                        ArcStepsFor(Footprint.Reach));
   // The first outline point is the arc's start point, as GetStartPoint gives it.
   const TFPoint First = Outline.Next();
@@ -851,40 +1214,47 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
     return WorldToScreen(P);
   };
   Outline.MapTo(DragOffset, View.Origin, View.Zoom, Height());
-  TPointRun<ArcChordsPerTurn + 1> Pixels;
-  Pixels.Add(ToPixel(First));
-  for (int i = 1; i <= Steps; ++i) {
-    QPoint Pixel;
-    if (i == Steps) {
-      Pixel = ToPixel(Outline.At(End));
-    } else if (!Outline.NextPixel(Pixel)) {
-      Pixel = ToPixel(Outline.Last());
-    }
-    Pixels.Add(Pixel);
-  }
+  TOutlinePixels Pixels(static_cast<std::size_t>(Steps) + 1);
+  QPoint* const Out = Pixels.Data();
+  Out[0] = ToPixel(First);
+  Outline.FillPixels(Out + 1, Steps - 1, ToPixel);
+  Out[Steps] = ToPixel(Outline.AtNext(End));
   const std::span<const QPoint> Points = Pixels.View();
   const TChordFilter Kept(Width(), Height(), Footprint.Inside(Width(), Height()));
   if (!StartsInView(First, View.Origin, ViewTopRight, DragOffset)) {
     // An arc that keeps no chord draws nothing whatever InRect says, which
-    // costs dozens of extended sines to say it.
+    // costs dozens of extended sines to say it; one whose outline reaches
+    // well into the view mostly has the sample InRect takes there inside,
+    // which says it in one.
     if (StyleKept && !Kept.Any(Points)) return;
-    if (!Arc.InRect(View.Origin, ViewTopRight, 3, DragOffset)) return;
+    if (!DeepSampleInView(Arc, Points, Outline.StepSize(), End, QSize(Width(), Height()),
+                          View.Origin, ViewTopRight, DragOffset) &&
+        !Arc.InRect(View.Origin, ViewTopRight, 3, DragOffset)) {
+      return;
+    }
   }
   Canvas.Pen.Style = Style;
   const bool Sparse = Arc.LineType == 9 || Arc.State == stPartlyInside;
   // Each run of kept chords is one polyline.
-  std::size_t RunStart = 0;
-  for (std::size_t i = 1; i <= Points.size(); ++i) {
-    if (i < Points.size() && Kept(Points[i - 1], Points[i])) continue;
-    if (i - 1 > RunStart) {
-      const std::span<const QPoint> Run = Points.subspan(RunStart, i - RunStart);
-      if (Sparse) {
-        DrawSparseDots(Run);
-      } else {
-        DrawPatternPolyline(Run, Arc.LineType);
+  const auto DrawRuns = [&](auto&& Keeps) {
+    std::size_t RunStart = 0;
+    for (std::size_t i = 1; i <= Points.size(); ++i) {
+      if (i < Points.size() && Keeps(Points[i - 1], Points[i])) continue;
+      if (i - 1 > RunStart) {
+        const std::span<const QPoint> Run = Points.subspan(RunStart, i - RunStart);
+        if (Sparse) {
+          DrawSparseDots(Run);
+        } else {
+          DrawPatternPolyline(Run, Arc.LineType);
+        }
       }
+      RunStart = i;
     }
-    RunStart = i;
+  };
+  if (Kept.KeepsAllInside()) {
+    DrawRuns([](QPoint A, QPoint B) { return B.x() != A.x() - 1 || B.y() != A.y() - 1; });
+  } else {
+    DrawRuns(Kept);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "core/MvkCanvasRender.h"
 #include "core/MvkNumbers.h"
 #include "platform/CanvasRounding.h"
+#include "platform/CanvasRoundingPair.h"
 
 namespace {
 
@@ -144,10 +145,8 @@ bool TMvkCanvasRender::DrawPlainLine(const TMvkLine& Line) {
   if (H < 0 || H > 1000000000) return false;
   const auto Zoom = static_cast<double>(View.Zoom);
   int AX, AY, BX, BY;
-  if (!mvk::PixelCoordIfClear(P.X, DragOffset.X, View.Origin.X, Zoom, AX) ||
-      !mvk::PixelCoordIfClear(P.Y, DragOffset.Y, View.Origin.Y, Zoom, AY) ||
-      !mvk::PixelCoordIfClear(Q.X, DragOffset.X, View.Origin.X, Zoom, BX) ||
-      !mvk::PixelCoordIfClear(Q.Y, DragOffset.Y, View.Origin.Y, Zoom, BY)) {
+  if (!mvk::PixelPairIfClear(P.X, Q.X, DragOffset.X, View.Origin.X, Zoom, AX, BX) ||
+      !mvk::PixelPairIfClear(P.Y, Q.Y, DragOffset.Y, View.Origin.Y, Zoom, AY, BY)) {
     return false;
   }
   const QPoint A(AX, H - AY), B(BX, H - BY);

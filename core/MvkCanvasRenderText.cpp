@@ -27,9 +27,18 @@ TTextHAlign CanvasHAlign(THTextAlign A) {
 
 // The direction across the baseline (angle + pi/2) as a vector of Length mm.
 TFPoint Across(Extended Angle, Extended Length) {
-  const Extended A = Angle + HalfPi;
-  return TFPoint{static_cast<float>(std::cos(A) * Length),
-                 static_cast<float>(std::sin(A) * Length)};
+  const TBaselineDirections& D = BaselineDirections(Angle);
+  return TFPoint{static_cast<float>(D.CosAcross * Length),
+                 static_cast<float>(D.SinAcross * Length)};
+}
+
+// Whether the text may hold a date or time field (only those ask for the
+// time).
+bool MayHoldField(const std::string& S) {
+  for (const char c : S) {
+    if (c == '$' || c == '%' || c == '&') return true;
+  }
+  return false;
 }
 
 
@@ -125,11 +134,15 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   }
   if (Text.FillBack == 1 || (Text.FontStyle & tfFramed) != 0) DrawTextBox(Text, Kind, false);
   if (Text.Text.empty()) return;
-  mvk::TFont Font = KindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical());
+  // Kept from text to text and its face name assigned only when it is
+  // another string: a copy of the name takes and drops a locked count,
+  // which waits for the pixels the text before wrote.
+  thread_local mvk::TFont Font;
+  Font.Assign(KindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical()));
   Font.Color = Canvas.Font.Color;
   const TTextLine Line{A, B, Text.Angle, Kind.PixelHeight, Kind.PixelHalfWidth};
   // Only texts that may hold a date or time field ask for the time.
-  const bool HasField = Text.Text.find_first_of("$%&") != std::string::npos;
+  const bool HasField = MayHoldField(Text.Text);
   const QDateTime Now = !HasField   ? QDateTime()
                         : TextClock ? TextClock()
                                     : QDateTime::currentDateTime();

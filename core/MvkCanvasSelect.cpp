@@ -147,12 +147,11 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
                                   int ForcedState) {
   TMvkList* List = PassList(FromCopy, ListKind);
   if (List == nullptr) return;
-  const int Count = List->LayerCount(Group, Layer);
-  if (Count == 0) return;
+  const auto Items = List->LayerItems(Group, Layer);
+  if (Items.empty()) return;
   const int Start = List->LayerStart(Group, Layer);
-  const int End = Start + Count;
-  const auto DrawAt = [&](int i) {
-    TMvkData* Data = List->Item(i);
+  const auto DrawAt = [&](std::size_t i) {
+    TMvkData* Data = Items[i].get();
     if (Data == nullptr || Data->State == stDeleted) return;
     const uint8_t Kept = Data->State;
     if (ForcedState >= 0) Data->SetState(static_cast<uint8_t>(ForcedState));
@@ -163,18 +162,20 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
   // The entities lie scattered in memory: each is asked for a few draws
   // before its turn, so that it has arrived when it comes.
+  const std::size_t Count = Items.size();
   if (Near == nullptr) {
-    for (int i = Start; i < End; ++i) {
-      if (End - i > CulledFetchDistance) __builtin_prefetch(List->Item(i + CulledFetchDistance));
+    for (std::size_t i = 0; i < Count; ++i) {
+      if (i + CulledFetchDistance < Count) __builtin_prefetch(Items[i + CulledFetchDistance].get());
       DrawAt(i);
     }
     return;
   }
   const auto First = std::lower_bound(Near->begin(), Near->end(), Start);
-  const auto Last = std::lower_bound(First, Near->end(), End);
+  const auto Last = std::lower_bound(First, Near->end(), Start + static_cast<int>(Count));
+  const auto At = [&](auto It) { return static_cast<std::size_t>(*It - Start); };
   for (auto It = First; It != Last; ++It) {
-    if (Last - It > CulledFetchDistance) __builtin_prefetch(List->Item(*(It + CulledFetchDistance)));
-    DrawAt(*It);
+    if (Last - It > CulledFetchDistance) __builtin_prefetch(Items[At(It + CulledFetchDistance)].get());
+    DrawAt(At(It));
   }
 }
 

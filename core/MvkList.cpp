@@ -131,6 +131,12 @@ int TMvkList::GroupCount(int Group) const {
   return Starts[First + BucketCount] - Starts[First];
 }
 
+std::span<const std::unique_ptr<TMvkData>> TMvkList::LayerItems(int Group, int Layer) const {
+  if (!Table || !InRange(Group) || !InRange(Layer)) return {};
+  const TBucket& B = FilledBucket(static_cast<std::size_t>(Group * BucketCount + Layer));
+  return {B.begin(), B.end()};
+}
+
 int TMvkList::LayerStart(int Group, int Layer) const {
   return Starts[static_cast<std::size_t>(ClampBucket(Group) * BucketCount + ClampBucket(Layer))];
 }

@@ -82,6 +82,10 @@ class TMvkList {
   // Index of the bucket's first item, which is also where a new first item
   // of the bucket goes. Group and layer beyond 15 count as 15.
   int LayerStart(int Group, int Layer) const;
+  // The items of bucket (Group, Layer) in list order: item LayerStart + i is
+  // Items [i]. Valid until the list next changes; empty for a group or
+  // layer outside 0..15.
+  std::span<const std::unique_ptr<TMvkData>> LayerItems(int Group, int Layer) const;
 
   // Puts Data first in bucket (Group, Layer), gives it that group and layer
   // and returns its index, which CurrentItem then refers to. A null Data

@@ -48,62 +48,35 @@ int CharBytes(const std::string& S, std::size_t I) {
   return mvk::IsCp932LeadByte(static_cast<uint8_t>(S[I])) && I + 1 < S.size() ? 2 : 1;
 }
 
-struct TCharSpan {
-  std::size_t Start;
-  int Bytes;
-};
-
-std::vector<TCharSpan> SplitChars(const std::string& S) {
-  std::vector<TCharSpan> chars;
-  for (std::size_t i = 0; i < S.size();) {
-    const int n = CharBytes(S, i);
-    chars.push_back({i, n});
-    i += n;
-  }
-  return chars;
-}
-
-bool IsNakaguro(const std::string& S, const TCharSpan& C) {
-  return C.Bytes == 2 && static_cast<uint8_t>(S[C.Start]) == 0x81 &&
-         static_cast<uint8_t>(S[C.Start + 1]) == 0x45;
+bool IsNakaguroAt(const std::string& S, std::size_t I, int N) {
+  return N == 2 && static_cast<uint8_t>(S[I]) == 0x81 && static_cast<uint8_t>(S[I + 1]) == 0x45;
 }
 
 // The byte length L that is spread between the two points and the width w of
 // the last character that ends there. Trailing "・" are fillers the text tool
 // leaves to reserve room: they neither count nor draw, unless the text is
-// nothing else.
+// nothing else. One pass without a list of characters: a paint spreads
+// thousands of texts.
 void SpreadLength(const std::string& S, int& L, int& W) {
-  const std::vector<TCharSpan> chars = SplitChars(S);
-  std::size_t kept = chars.size();
-  while (kept > 0 && IsNakaguro(S, chars[kept - 1])) --kept;
+  std::size_t keptEnd = 0;  // past the last character that is not a filler
+  int keptBytes = 0;        // and its bytes (0: fillers only)
+  int lastBytes = 0;
+  for (std::size_t i = 0; i < S.size();) {
+    const int n = CharBytes(S, i);
+    if (!IsNakaguroAt(S, i, n)) {
+      keptEnd = i + static_cast<std::size_t>(n);
+      keptBytes = n;
+    }
+    lastBytes = n;
+    i += static_cast<std::size_t>(n);
+  }
   const int total = static_cast<int>(S.size());
-  L = kept == 0 ? total : static_cast<int>(chars[kept - 1].Start) + chars[kept - 1].Bytes;
-  W = kept == 0 ? chars.back().Bytes : chars[kept - 1].Bytes;
+  L = keptBytes == 0 ? total : static_cast<int>(keptEnd);
+  W = keptBytes == 0 ? lastBytes : keptBytes;
   if (W == L) {
     L = total;
     if (L == W) W = 0;
   }
-}
-
-// The directions along and across a baseline. A drawing's texts mostly
-// share a few angles, so the last one is kept.
-struct TBaselineDirections {
-  Extended Angle = 0;
-  Extended CosAlong = 1, SinAlong = 0, CosAcross = 0, SinAcross = 1;
-  bool Set = false;
-};
-
-const TBaselineDirections& DirectionsOf(Extended Angle) {
-  thread_local TBaselineDirections Last;
-  if (!Last.Set || !(Last.Angle == Angle) || std::signbit(Last.Angle) != std::signbit(Angle)) {
-    Last = TBaselineDirections{Angle,
-                               std::cos(Angle),
-                               std::sin(Angle),
-                               std::cos(Angle + HalfPi),
-                               std::sin(Angle + HalfPi),
-                               true};
-  }
-  return Last;
 }
 
 // RoundHalfAway for the offsets of a glyph: the same rounding (half away
@@ -120,7 +93,7 @@ class TGlyphPlacer {
   // The directions along and across the baseline are the same for every
   // glyph of the line.
   TGlyphPlacer(const TTextLine& Line, Extended Pitch)
-      : line_(Line), pitch_(Pitch), d_(DirectionsOf(Line.Angle)) {}
+      : line_(Line), pitch_(Pitch), d_(BaselineDirections(Line.Angle)) {}
 
   TTextGlyph Place(const QString& Text, Extended Cell, Extended Raise, bool Half) const {
     const Extended along = Cell * pitch_;
@@ -175,6 +148,28 @@ QString FaceText(const std::string& Name) {
 bool IsCaretCode(char c) { return c != 0 && std::strchr("udocbB", c) != nullptr; }
 
 }  // namespace
+
+const TBaselineDirections& BaselineDirections(Extended Angle) {
+  // A few angles kept, each with its own slot: texts of two angles drawn in
+  // turn (upright among level ones) would otherwise work them out anew at
+  // every change, and the long-double sine and cosine of an angle beyond a
+  // quarter turn goes through glibc's slow argument reduction.
+  constexpr std::size_t Slots = 8;
+  thread_local std::array<TBaselineDirections, Slots> kept;
+  thread_local std::size_t next = 0;
+  for (const TBaselineDirections& d : kept) {
+    if (d.Set && d.Angle == Angle && std::signbit(d.Angle) == std::signbit(Angle)) return d;
+  }
+  TBaselineDirections& slot = kept[next];
+  next = (next + 1) % Slots;
+  slot = TBaselineDirections{Angle,
+                             std::cos(Angle),
+                             std::sin(Angle),
+                             std::cos(Angle + HalfPi),
+                             std::sin(Angle + HalfPi),
+                             true};
+  return slot;
+}
 
 bool StartsDateField(const std::string& S, std::size_t I) {
   if (I >= S.size()) return false;
@@ -317,7 +312,11 @@ void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
   // Glyphs whose cell cannot reach the target are left out: a text zoomed
   // far in costs only the characters on the screen.
   const int reach = 3 * std::max({Full.Height, 2 * Full.Width, 1}) + 2;
-  const QRect near(-reach, -reach, Canvas.Width() + 2 * reach, Canvas.Height() + 2 * reach);
+  const int nearRight = Canvas.Width() + reach - 1;
+  const int nearBottom = Canvas.Height() + reach - 1;
+  const auto isNear = [&](QPoint p) {
+    return p.x() >= -reach && p.x() <= nearRight && p.y() >= -reach && p.y() <= nearBottom;
+  };
   // Kept from text to text: a paint draws thousands.
   thread_local std::vector<mvk::TTextPiece> pieces;
   pieces.clear();
@@ -325,7 +324,7 @@ void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
     if (g.HalfSize && !half) half = HalfSizeFont(Full);
     const mvk::TFont& font = g.HalfSize ? *half : Full;
     // A half-size font of height 0 would fall back to the default size.
-    if (font.Height <= 0 || !near.contains(g.Pixel)) continue;
+    if (font.Height <= 0 || !isNear(g.Pixel)) continue;
     pieces.push_back(mvk::TTextPiece{g.Pixel.x(), g.Pixel.y(), &font, g.Text});
   }
   Canvas.TextOuts(pieces);

@@ -52,6 +52,17 @@ struct TTextLine {
   int PixelHalfWidth = 0;  // one byte cell
 };
 
+// The directions along (Angle) and across (Angle + pi/2) a baseline, in
+// long double as the layout places glyphs by them. A drawing's texts share a
+// few angles, so the last few are kept; the reference stays good until the
+// next call with another angle.
+struct TBaselineDirections {
+  Extended Angle = 0;
+  Extended CosAlong = 1, SinAlong = 0, CosAcross = 0, SinAcross = 1;
+  bool Set = false;
+};
+const TBaselineDirections& BaselineDirections(Extended Angle);
+
 // The glyphs of Text (CP932 bytes) along Line. Trailing "・" are left out,
 // the caret codes (^u ^d ^o ^c ^b ^B) shrink, raise and overstrike the next
 // character, and "$x", "%x", "&x" date and time fields take their value

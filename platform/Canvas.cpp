@@ -3,9 +3,11 @@
 
 #include <QPaintEngine>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/BandWorkers.h"
 #include "platform/CanvasPaths.h"
 #include "platform/PixelLine.h"
 #include "platform/PixelSurface.h"
@@ -22,6 +24,12 @@ constexpr int kBandRows = 64;
 // many thousands of lines at a time, and the memory they take stays a few
 // megabytes.
 constexpr std::size_t kMaxKept = std::size_t{1} << 18;
+// With band workers the kept lines are handed over in smaller batches:
+// the workers set one while the paint keeps the next, and a batch that fits
+// the cache leaves less to wait for at the end.
+constexpr std::size_t kMaxHandedOver = std::size_t{1} << 16;
+// From this many kept lines on, the band workers share the drawing.
+constexpr std::size_t kShareKept = std::size_t{1} << 13;
 
 bool Is32Bit(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
@@ -275,6 +283,30 @@ void TCanvas::PlotPixels(std::span<const QPoint> Points) {
   }
 }
 
+void TCanvas::PlotDottedLine(QPoint A, QPoint B) {
+  const TLineStyle& dots = TLineStyle::EveryThird();
+  // The walk ends on B, its step STEPS: a dot where that is one of 2, 5, 8...
+  const int64_t steps =
+      std::max(std::llabs(int64_t(B.x()) - A.x()), std::llabs(int64_t(B.y()) - A.y()));
+  const bool withEnd = steps % 3 == 2;
+  if (device_ != nullptr) {
+    PlotPixel(A.x(), A.y());
+    const QRect everywhere(QPoint(INT_MIN, INT_MIN), QPoint(INT_MAX, INT_MAX));
+    WalkLine(A, B, everywhere, dots, 0, [&](int x, int y) { PlotPixel(x, y); });
+    if (withEnd) PlotPixel(B.x(), B.y());
+  } else if (Keeping()) {
+    KeepLine(A, B, 0, withEnd, true);
+  } else if (ImageBits() != nullptr) {
+    // The dots are distinct pixels: each meets the pen mode once, as it
+    // would set one by one.
+    const TPixelSurface s = ImageSurface(Pen.Mode);
+    const uint32_t pixel = ColorToPixel(Pen.Color);
+    s.Plot(A.x(), A.y(), pixel);
+    StrokeSegment(s, A, B, dots, 0, pixel);
+    if (withEnd) s.Plot(B.x(), B.y(), pixel);
+  }
+}
+
 // ---- lines ----
 
 void TCanvas::MoveTo(int X, int Y) {
@@ -334,12 +366,14 @@ bool TCanvas::LineThroughInside(QPoint A, QPoint B) {
   if (image_ == nullptr || clip_ || !ThinPen() || Pen.Style == psClear || Pen.Mode == pmNop) {
     return false;
   }
-  const int w = image_->width(), h = image_->height();
-  if (uint32_t(A.x()) >= uint32_t(w) || uint32_t(A.y()) >= uint32_t(h) ||
-      uint32_t(B.x()) >= uint32_t(w) || uint32_t(B.y()) >= uint32_t(h)) {
+  // One look at the image's size, out of line, for both questions.
+  const QSize size = image_->size();
+  const auto w = uint32_t(size.width()), h = uint32_t(size.height());
+  if (uint32_t(A.x()) >= w || uint32_t(A.y()) >= h || uint32_t(B.x()) >= w ||
+      uint32_t(B.y()) >= h) {
     return false;
   }
-  if (Keeping()) {
+  if (KeepingOn(size)) {
     KeepLine(A, B, 0, true);
     dashPhase_ = std::max(std::abs(B.x() - A.x()), std::abs(B.y() - A.y()));
     pos_ = B;
@@ -358,69 +392,128 @@ void TCanvas::DeferLines(bool On) {
   FlushKept();
   deferLines_ = On && image_ != nullptr && !image_->isNull();
   // The bands keep their room from paint to paint (at most kMaxKept lines
-  // in all): memory fresh from the system at every paint costs more than
-  // drawing the lines.
+  // in all, or twice kMaxHandedOver with band workers): memory fresh from
+  // the system at every paint costs more than drawing the lines.
   if (!deferLines_) return;
   keptSize_ = image_->size();
+  keptLimit_ = TBandWorkers::Shared().Helpers() > 0 ? kMaxHandedOver : kMaxKept;
   bands_.resize(std::size_t((keptSize_.height() + kBandRows - 1) / kBandRows));
 }
 
 bool TCanvas::Keeping() const {
   return deferLines_ && Pen.Mode == pmCopy && !clip_ && ThinPen() && Pen.Style != psClear &&
-         image_ != nullptr && image_->width() == keptSize_.width() &&
-         image_->height() == keptSize_.height();
+         image_ != nullptr && image_->size() == keptSize_;
 }
 
-void TCanvas::KeepLine(QPoint a, QPoint b, int64_t phase, bool end) {
-  if (a == b && !end) return;  // draws nothing
+void TCanvas::KeepLine(QPoint a, QPoint b, int64_t phase, bool end, bool dots) {
+  if (a == b && !end && !dots) return;  // draws nothing
   const int h = keptSize_.height();
   int y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
   if (y1 < 0 || y0 >= h) return;  // nothing of it on the image
   y0 = std::max(y0, 0);
   y1 = std::min(y1, h - 1);
+  // Most lines start their pattern afresh: no division for their phase.
   const TLineStyle& style = TLineStyle::Of(Pen.Style);
-  const TKeptLine line{a, b, ColorToPixel(Pen.Color), Pen.Style,
-                       static_cast<uint8_t>(style.Solid() ? 0 : style.PhaseOf(phase)), end};
+  const int at = dots || phase == 0 || style.Solid() ? 0 : style.PhaseOf(phase);
+  const TKeptLine line{a,  b, ColorToPixel(Pen.Color), Pen.Style, static_cast<uint8_t>(at),
+                       end, dots};
   for (int band = y0 / kBandRows; band <= y1 / kBandRows; ++band) {
     bands_[std::size_t(band)].push_back(line);
     ++keptCount_;
   }
   linesKept_ = true;
-  if (keptCount_ >= kMaxKept) DrawKeptLines();
+  if (keptCount_ >= keptLimit_) HandOverKept();
+}
+
+void TCanvas::DrawBand(std::vector<TKeptLine>& lines, int band, uint32_t* bits,
+                       qsizetype stride) const {
+  const int w = keptSize_.width(), h = keptSize_.height();
+  const auto inside = [w, h](QPoint p) {
+    return uint32_t(p.x()) < uint32_t(w) && uint32_t(p.y()) < uint32_t(h);
+  };
+  if (bits != nullptr && !lines.empty()) {
+    const int top = band * kBandRows;
+    const int bottom = std::min(top + kBandRows, h) - 1;
+    const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1), nullptr,
+                          pmCopy};
+    for (const TKeptLine& line : lines) {
+      if (line.Dots && s.InBounds(line.A.x(), line.A.y())) {
+        bits[line.A.y() * stride + line.A.x()] = line.Pixel;
+      }
+      if (line.A != line.B) {
+        const TLineStyle& style =
+            line.Dots ? TLineStyle::EveryThird() : TLineStyle::Of(line.Style);
+        if (s.InBounds(line.A.x(), line.A.y()) && s.InBounds(line.B.x(), line.B.y())) {
+          StrokeInside(bits, stride, pmCopy, line.A, line.B, style, line.Phase, line.Pixel);
+        } else if (inside(line.A) && inside(line.B)) {
+          StrokeRows(bits, stride, line.A, line.B, top, bottom, style, line.Phase, line.Pixel);
+        } else {
+          StrokeSegment(s, line.A, line.B, style, line.Phase, line.Pixel);
+        }
+      }
+      if (line.End && s.InBounds(line.B.x(), line.B.y())) {
+        bits[line.B.y() * stride + line.B.x()] = line.Pixel;
+      }
+    }
+  }
+  lines.clear();
+}
+
+// The image's pixels for kept lines, or null when an image that changed its
+// size meanwhile (its owner replaced it) no longer has the pixels the lines
+// were kept for.
+uint32_t* TCanvas::KeptBits(qsizetype& stride) const {
+  const bool fits = image_ != nullptr && !image_->isNull() && image_->size() == keptSize_;
+  stride = fits ? image_->bytesPerLine() / 4 : 0;
+  return fits ? reinterpret_cast<uint32_t*>(image_->bits()) : nullptr;
 }
 
 void TCanvas::DrawKeptLines() const {
+  const std::size_t kept = keptCount_;
   linesKept_ = false;
   keptCount_ = 0;
-  // An image that changed its size meanwhile (its owner replaced it) no
-  // longer has the pixels the lines were kept for.
-  const bool fits = image_ != nullptr && !image_->isNull() && image_->size() == keptSize_;
-  auto* bits = fits ? reinterpret_cast<uint32_t*>(image_->bits()) : nullptr;
-  const qsizetype stride = fits ? image_->bytesPerLine() / 4 : 0;
-  const int w = keptSize_.width(), h = keptSize_.height();
-  for (std::size_t band = 0; band < bands_.size(); ++band) {
-    std::vector<TKeptLine>& lines = bands_[band];
-    if (bits != nullptr && !lines.empty()) {
-      const int top = int(band) * kBandRows;
-      const int bottom = std::min(top + kBandRows, h) - 1;
-      const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1),
-                            nullptr, pmCopy};
-      for (const TKeptLine& line : lines) {
-        if (line.A != line.B) {
-          const TLineStyle& style = TLineStyle::Of(line.Style);
-          if (s.InBounds(line.A.x(), line.A.y()) && s.InBounds(line.B.x(), line.B.y())) {
-            StrokeInside(bits, stride, pmCopy, line.A, line.B, style, line.Phase, line.Pixel);
-          } else {
-            StrokeSegment(s, line.A, line.B, style, line.Phase, line.Pixel);
-          }
-        }
-        if (line.End && s.InBounds(line.B.x(), line.B.y())) {
-          bits[line.B.y() * stride + line.B.x()] = line.Pixel;
-        }
-      }
-    }
-    lines.clear();
+  qsizetype stride = 0;
+  uint32_t* bits = KeptBits(stride);
+  const auto draw = [&](int band) {
+    DrawBand(bands_[std::size_t(band)], band, bits, stride);
+  };
+  // A few lines are not worth waking the workers for.
+  if (kept < kShareKept) {
+    for (int band = 0; band < int(bands_.size()); ++band) draw(band);
+  } else {
+    TBandWorkers::Shared().Run(int(bands_.size()), draw);
   }
+}
+
+void TCanvas::HandOverKept() const {
+  SettleKept();  // the lines handed over before come first
+  busyBits_ = KeptBits(busyStride_);
+  if (busyBits_ == nullptr) {
+    DrawKeptLines();  // drops them
+    return;
+  }
+  // After bits(): the copy must not make the owner's image detach now.
+  busyImage_ = *image_;
+  busyBands_.swap(bands_);
+  bands_.resize(busyBands_.size());
+  linesKept_ = false;
+  keptCount_ = 0;
+  busy_ = TBandWorkers::Shared().Start(int(busyBands_.size()), [this](int band) {
+    DrawBand(busyBands_[std::size_t(band)], band, busyBits_, busyStride_);
+  });
+  if (!busy_) {
+    for (int band = 0; band < int(busyBands_.size()); ++band) {
+      DrawBand(busyBands_[std::size_t(band)], band, busyBits_, busyStride_);
+    }
+    busyImage_ = QImage();
+  }
+}
+
+void TCanvas::SettleKept() const {
+  if (!busy_) return;
+  TBandWorkers::Shared().Finish();
+  busy_ = false;
+  busyImage_ = QImage();
 }
 
 void TCanvas::StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,

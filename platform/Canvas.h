@@ -65,6 +65,7 @@ class TCanvas {
   explicit TCanvas(QPainter* painter) { SetTarget(painter); }
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
+  ~TCanvas() { SettleKept(); }
 
   // An image of a 32-bit format (another format is converted to RGB32 in
   // place), or null. The canvas does not own it.
@@ -97,6 +98,11 @@ class TCanvas {
   void PlotPixel(int X, int Y);
   // PlotPixel for each point in turn.
   void PlotPixels(std::span<const QPoint> Points);
+  // PlotPixels of the dotted run from A to B: of the pixels LineThrough
+  // walks from A to B (both ends), those at steps 0, 2, 5, 8, ... Kept as
+  // one line while lines are deferred, where the dots would be kept one by
+  // one.
+  void PlotDottedLine(QPoint A, QPoint B);
 
   // ---- lines ----
   QPoint PenPos() const { return pos_; }
@@ -232,7 +238,9 @@ class TCanvas {
 
   // Lines kept while DeferLines is on: the ends, the pixel value, the pen
   // style and the style position at A (within one period), and whether the
-  // end pixel is set too. A pixel is a line from a point to itself.
+  // end pixel is set too. A pixel is a line from a point to itself. A
+  // dotted run (Dots) is A, the walk in TLineStyle::EveryThird from phase
+  // 0, and B where End says.
   struct TKeptLine {
     QPoint A;
     QPoint B;
@@ -240,19 +248,46 @@ class TCanvas {
     TPenStyle Style = psSolid;
     uint8_t Phase = 0;
     bool End = false;
+    bool Dots = false;
   };
   // Whether a line drawn now in the pen would be kept (copy mode, a thin
   // pen, the image kept for, no clipping).
   bool Keeping() const;
-  void KeepLine(QPoint a, QPoint b, int64_t phase, bool end);
+  // Keeping() for a canvas already known to draw on an image of SIZE with a
+  // thin pen that draws and no clipping.
+  bool KeepingOn(QSize size) const {
+    return deferLines_ && Pen.Mode == pmCopy && size == keptSize_;
+  }
+  void KeepLine(QPoint a, QPoint b, int64_t phase, bool end, bool dots = false);
   bool deferLines_ = false;
   mutable bool linesKept_ = false;
   mutable std::size_t keptCount_ = 0;
   QSize keptSize_;  // the image's size when the lines were kept
+  std::size_t keptLimit_ = 0;  // kept lines are drawn or handed over at this many
   mutable std::vector<std::vector<TKeptLine>> bands_;
+  // Kept lines handed over to the band workers, set while the paint goes
+  // on; the image's pixels they are set on; a shallow copy of the image
+  // that keeps those pixels alive should its owner replace it meanwhile.
+  // Every call that touches the image waits for them first (FlushKept), so
+  // no one else reads or writes those pixels, nor detaches the copy, while
+  // the workers run.
+  mutable std::vector<std::vector<TKeptLine>> busyBands_;
+  mutable uint32_t* busyBits_ = nullptr;
+  mutable qsizetype busyStride_ = 0;
+  mutable QImage busyImage_;
+  mutable bool busy_ = false;
   // Draws the kept lines (const: a reading call must see them drawn).
   void DrawKeptLines() const;
+  // Hands the kept lines over to the band workers (or draws them at once
+  // where there are none).
+  void HandOverKept() const;
+  // Waits until the lines handed over are set.
+  void SettleKept() const;
+  uint32_t* KeptBits(qsizetype& stride) const;
+  // Sets one band's lines on BITS and empties the band.
+  void DrawBand(std::vector<TKeptLine>& lines, int band, uint32_t* bits, qsizetype stride) const;
   void FlushKept() const {
+    if (busy_) SettleKept();
     if (linesKept_) DrawKeptLines();
   }
 

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace mvk {
@@ -106,6 +107,22 @@ QFont BaseFont(const TFont& font, const QString& face, int pixelSize) {
 uint8_t TFont::Style() const {
   return static_cast<uint8_t>((Weight >= 700 ? fsBold : 0) | (Italic ? fsItalic : 0) |
                               (Underline ? fsUnderline : 0) | (StrikeOut ? fsStrikeOut : 0));
+}
+
+void TFont::Assign(const TFont& from) {
+  const bool same = Name.isSharedWith(from.Name) && Name.constData() == from.Name.constData() &&
+                    Name.size() == from.Name.size();
+  if (!same) Name = from.Name;
+  Height = from.Height;
+  Width = from.Width;
+  Escapement = from.Escapement;
+  Weight = from.Weight;
+  Italic = from.Italic;
+  Underline = from.Underline;
+  StrikeOut = from.StrikeOut;
+  Color = from.Color;
+  // A field added to the font must be taken above too.
+  assert(*this == from);
 }
 
 void TFont::SetStyle(uint8_t styleBits) {

@@ -32,6 +32,11 @@ struct TFont {
   bool StrikeOut = false;
   TColor Color = clBlack;
 
+  // Becomes FROM, the name assigned only where it is another string: a
+  // copy of a string takes and drops a locked count, which waits for every
+  // store before it (the pixels of the text drawn last).
+  void Assign(const TFont& from);
+
   // The style bits of TFontStyle (fsBold, fsItalic, ...).
   uint8_t Style() const;
   void SetStyle(uint8_t styleBits);

@@ -20,6 +20,29 @@ inline uint32_t ScaleBytes(uint32_t x, uint32_t a) {
   return x | t;
 }
 
+// The pen's share at each coverage. A paint sets the edges of many texts in
+// a few colours, so the shares of the last few pens are kept rather than
+// worked out for each text.
+const std::array<uint32_t, 256>& PenShares(uint32_t pixel) {
+  struct TShares {
+    uint32_t Pixel = 0;
+    bool Set = false;
+    std::array<uint32_t, 256> Share{};
+  };
+  constexpr std::size_t Slots = 8;
+  thread_local std::array<TShares, Slots> kept;
+  thread_local std::size_t next = 0;
+  for (const TShares& s : kept) {
+    if (s.Set && s.Pixel == pixel) return s.Share;
+  }
+  TShares& slot = kept[next];
+  next = (next + 1) % Slots;
+  slot.Pixel = pixel;
+  slot.Set = true;
+  for (uint32_t k = 0; k < 256; ++k) slot.Share[k] = ScaleBytes(pixel, k);
+  return slot.Share;
+}
+
 }  // namespace
 
 uint32_t MixPixel(uint32_t pixel, uint32_t coverage, uint32_t screen) {
@@ -66,9 +89,7 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
     if (left <= right) std::fill_n(&surface.At(left, y), right - left + 1, pixel);
   }
   if (Edges.empty()) return;
-  // The pen's share at each coverage, worked out once for all the edges.
-  std::array<uint32_t, 256> pen;
-  for (uint32_t k = 0; k < 256; ++k) pen[k] = ScaleBytes(pixel, k);
+  const std::array<uint32_t, 256>& pen = PenShares(pixel);
   for (const TEdge& edge : Edges) {
     const int x = X + edge.X;
     const int y = Y + edge.Y;
@@ -132,8 +153,13 @@ uint16_t TGlyphStamp::BandAt(int X, int Y, const QRect& bounds) const {
 
 const TGlyphStamps::TStampPtr* TGlyphStamps::Find(const QString& text, uint32_t placing) const {
   if (const int64_t code = SingleCode(text); code >= 0) {
-    const auto found = chars_.find(CharKey(code, placing));
-    return found != chars_.end() ? &found->second : nullptr;
+    const uint64_t key = CharKey(code, placing);
+    TFront& front = front_.Slots[(key * 0x9E3779B97F4A7C15ull) >> 57];
+    if (front.Stamp != nullptr && front.Key == key) return front.Stamp;
+    const auto found = chars_.find(key);
+    if (found == chars_.end()) return nullptr;
+    front = TFront{key, &found->second};
+    return front.Stamp;
   }
   const auto found = texts_.find(TextKey(text, placing));
   return found != texts_.end() ? &found->second : nullptr;
@@ -192,7 +218,37 @@ void TGlyphStamps::AddAt(const QString& text, uint32_t placing, int X, int Y, TS
   if (added) bytes_ += bytes;
 }
 
+void TGlyphStamps::PutAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp) {
+  const auto replace = [&](TStampPtr& held) {
+    bytes_ -= held ? held->Bytes() : 0;
+    bytes_ += stamp ? stamp->Bytes() : 0;
+    held = std::move(stamp);
+  };
+  if (const uint64_t key = CharPlaceKey(text, placing, X, Y); key != 0) {
+    if (const auto found = charPlaces_.find(key); found != charPlaces_.end()) {
+      replace(found->second);
+      return;
+    }
+  } else if (const auto found = places_.find(PlaceKey(text, placing, X, Y));
+             found != places_.end()) {
+    replace(found->second);
+    return;
+  }
+  AddAt(text, placing, X, Y, std::move(stamp));
+}
+
+void TGlyphStamps::ClearPlaces() {
+  for (const auto& [key, stamp] : charPlaces_) bytes_ -= kEntryBytes + (stamp ? stamp->Bytes() : 0);
+  for (const auto& [key, stamp] : places_) {
+    bytes_ -= kEntryBytes + (stamp ? stamp->Bytes() : 0) +
+              static_cast<std::size_t>(key.size()) * sizeof(QChar);
+  }
+  charPlaces_.clear();
+  places_.clear();
+}
+
 void TGlyphStamps::Clear() {
+  front_.Slots.fill(TFront{});
   chars_.clear();
   texts_.clear();
   places_.clear();

@@ -25,6 +25,7 @@
 #include <QHashFunctions>  // std::hash for QString
 #include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,11 +57,20 @@ struct TGlyphStamp {
   // Band (see BandAt), or only the place it was made at (0).
   bool Filled = false;
   uint16_t Band = 0;
+  // A place across the clipping's edge that Qt drew once (no pixels yet):
+  // the record is made when the text is drawn there again.
+  bool Seen = false;
+  // For a record of a place across the clipping's edge (and its mark), the
+  // clipping's bounds it was made in: it serves only those.
+  QRect Clip;
   std::vector<TSpan> Spans;
   std::vector<TEdge> Edges;
   // The box of all the pixels, relative to the reference point (Box() makes
   // it once the spans and edges are in).
   int16_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+  // The text's advance in whole pixels as the canvas measures it (-1: not
+  // kept), so that a series set from records measures nothing.
+  int32_t Advance = -1;
 
   void Box();
   // The band of the reference point (X, Y) on a target clipped to BOUNDS,
@@ -99,12 +109,18 @@ class TGlyphStamps {
   // both 0..65000.
   const TStampPtr* FindAt(const QString& text, uint32_t placing, int X, int Y) const;
   void AddAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp);
+  // AddAt, replacing what the place held.
+  void PutAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp);
   std::size_t Size() const {
     return chars_.size() + texts_.size() + places_.size() + charPlaces_.size();
   }
   // Memory the records hold, their keys included.
   std::size_t Bytes() const { return bytes_; }
   void Clear();
+  // Drops the records of single places (and the marks of places Qt drew),
+  // keeping those that serve every place or a band: the places pile up as
+  // the view moves, and a font holds only so many records.
+  void ClearPlaces();
   // When the font's records were last asked for, by the clock of the
   // canvas that holds them.
   uint64_t LastUse() const { return lastUse_; }
@@ -115,6 +131,32 @@ class TGlyphStamps {
   std::unordered_map<QString, TStampPtr> texts_;
   std::unordered_map<QString, TStampPtr> places_;
   std::unordered_map<uint64_t, TStampPtr> charPlaces_;  // a character of the BMP
+  // The characters found lately, by their key in chars_, in front of that
+  // map: a paint asks for the same few hundred again and again, and the
+  // map's nodes lie all over the memory. Its nodes stay where they are
+  // until Clear, which empties this too.
+  // A copy or a move starts it empty (and empties the source's): it points
+  // into the nodes of one map.
+  struct TFront {
+    uint64_t Key = 0;
+    const TStampPtr* Stamp = nullptr;
+  };
+  struct TFrontCache {
+    std::array<TFront, 128> Slots{};
+    TFrontCache() = default;
+    TFrontCache(const TFrontCache&) {}
+    TFrontCache(TFrontCache&& other) noexcept { other.Slots.fill(TFront{}); }
+    TFrontCache& operator=(const TFrontCache&) {
+      Slots.fill(TFront{});
+      return *this;
+    }
+    TFrontCache& operator=(TFrontCache&& other) noexcept {
+      Slots.fill(TFront{});
+      other.Slots.fill(TFront{});
+      return *this;
+    }
+  };
+  mutable TFrontCache front_;
   std::size_t bytes_ = 0;
   uint64_t lastUse_ = 0;
 };

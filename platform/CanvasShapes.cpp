@@ -207,6 +207,7 @@ void TCanvas::StretchDraw(int Left, int Top, int Right, int Bottom, const QImage
 void TCanvas::CopyRect(int Left, int Top, int Right, int Bottom, const TCanvas& Source,
                        int SourceLeft, int SourceTop, int SourceRight, int SourceBottom) {
   if (Source.image_ == nullptr || SourceRight <= SourceLeft || SourceBottom <= SourceTop) return;
+  Source.FlushKept();  // the source's pixels as drawn so far
   // A copy first: the source may be this canvas's own image.
   const QImage part = Source.image_->copy(
       QRect(SourceLeft, SourceTop, SourceRight - SourceLeft, SourceBottom - SourceTop));

@@ -181,7 +181,14 @@ enum class TTake { Held, Clipped, Unfit };
 // Reads the record from SCRATCH, where Qt drew the text in white on black
 // with the reference point at -ORIGIN. Edge pixels (grey) are taken only
 // where MIXES.
-TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& stamp) {
+// The sides of a scratch where ink may stand: those the clipping cuts, beyond
+// which Qt draws nothing.
+struct TOpenSides {
+  bool Left = false, Top = false, Right = false, Bottom = false;
+};
+
+TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& stamp,
+                TOpenSides open = {}) {
   stamp.Spans.clear();
   stamp.Edges.clear();
   const int w = scratch.width();
@@ -191,7 +198,10 @@ TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& s
     for (int x = 0; x < w; ++x) {
       const uint32_t v = row[x] & 0x00FFFFFFu;
       if (v == 0) continue;
-      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) return TTake::Clipped;
+      if ((x == 0 && !open.Left) || (y == 0 && !open.Top) || (x == w - 1 && !open.Right) ||
+          (y == h - 1 && !open.Bottom)) {
+        return TTake::Clipped;
+      }
       const uint32_t c = v & 0xFFu;
       if (v != c * 0x010101u) return TTake::Unfit;
       const auto ry = static_cast<int16_t>(y + origin.y());
@@ -203,7 +213,7 @@ TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& s
       }
       const int start = x;
       while (x + 1 < w && (row[x + 1] & 0x00FFFFFFu) == 0x00FFFFFFu) ++x;
-      if (x == w - 1) return TTake::Clipped;
+      if (x == w - 1 && !open.Right) return TTake::Clipped;
       stamp.Spans.push_back(TGlyphStamp::TSpan{ry, static_cast<int16_t>(start + origin.x()),
                                                static_cast<int16_t>(x - start + 1)});
     }
@@ -242,6 +252,19 @@ thread_local int stampIdle = 0;  // series since the last record
 
 }  // namespace
 
+namespace {
+
+// Whether a reference point is told apart from every other on the screen by
+// the records of a place (they keep 16 bits of each coordinate).
+bool PlaceKeyFits(int X, int Y) { return std::abs(X) < 16384 && std::abs(Y) < 16384; }
+
+// The turn and the alignment as the records number them.
+uint32_t Placing(int turn, TTextHAlign h, TTextVAlign v) {
+  return static_cast<uint32_t>(turn * 16 + static_cast<int>(h) * 4 + static_cast<int>(v));
+}
+
+}  // namespace
+
 // WIDTH below 0: the text's width is worked out here, when a record is made.
 const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
                                      int width, QPoint place, const QRect& bounds) {
@@ -258,8 +281,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   const double limit = MaxCachedGlyphSize();
   if (!(size > 0)) return nullptr;
   const bool outlined = size * size * std::fabs(f.ScaleX) > limit * limit;
-  const auto placing = static_cast<uint32_t>(turn * 16 + static_cast<int>(TextAlignH) * 4 +
-                                             static_cast<int>(TextAlignV));
+  const uint32_t placing = Placing(turn, TextAlignH, TextAlignV);
   const TStampPlace at{place.x(), place.y(), bounds};
   TGlyphStamps& stamps = f.Stamps();
   stamps.SetLastUse(stampClock.load(std::memory_order_relaxed));
@@ -268,16 +290,41 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   // font's metrics, with a margin), and the pixels are recorded by band.
   const TGlyphStamps::TStampPtr* first = stamps.Find(text, placing);
   uint16_t band = 0;
+  bool across = false;
+  // Marks the place as drawn by Qt once.
+  const auto markSeen = [&] {
+    if (!PlaceKeyFits(at.X, at.Y) || stamps.Size() >= kMaxStampsPerFont) return;
+    auto seen = std::make_shared<TGlyphStamp>();
+    seen->Filled = true;
+    seen->Seen = true;
+    seen->Clip = at.Bounds;
+    stamps.PutAt(text, placing, at.X, at.Y, std::move(seen));
+  };
   if (first != nullptr) {
     const TGlyphStamp& known = **first;
     if (!known.Usable) return nullptr;
     if (!known.Filled) return &known;
-    if (!known.InsideAt(at.X, at.Y, at.Bounds)) return nullptr;
-    band = known.BandAt(at.X, at.Y, at.Bounds);
+    // A text across the clipping's edge is recorded for its very place,
+    // once Qt has drawn it there before: a view painted again costs the
+    // setting of the pixels, a view moved on only one drawing by Qt.
+    across = !known.InsideAt(at.X, at.Y, at.Bounds);
+    if (across && !PlaceKeyFits(at.X, at.Y)) return nullptr;
+    band = across ? 0 : known.BandAt(at.X, at.Y, at.Bounds);
     const TGlyphStamps::TStampPtr* other =
         band != 0 ? stamps.Find(text, placing | uint32_t{band} << 8)
                   : stamps.FindAt(text, placing, at.X, at.Y);
-    if (other != nullptr) return (*other)->Usable ? other->get() : nullptr;
+    // A record or mark made across the edge of another clipping (or, for a
+    // place across the edge, a record made inside) serves no more: the
+    // place is marked or recorded anew.
+    const bool stale = band == 0 && other != nullptr &&
+                       (across ? (*other)->Clip != at.Bounds : !(*other)->Clip.isNull());
+    if (other != nullptr && !stale && ((*other)->Usable || !(*other)->Seen)) {
+      return (*other)->Usable ? other->get() : nullptr;
+    }
+    if (across && (other == nullptr || stale)) {
+      markSeen();
+      return nullptr;
+    }
   }
   if (stamps.Size() >= kMaxStampsPerFont) return nullptr;
   std::size_t held = 0;
@@ -285,6 +332,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   if (held >= kStampBudget) return nullptr;  // room is made before the next series
   if (width < 0) width = WidthOf(f, text);
   TFont white = font;
+  const auto advance = static_cast<int32_t>(width);
   white.Color = clWhite;
   auto stamp = std::make_shared<TGlyphStamp>();
   if (outlined && first == nullptr) {
@@ -303,9 +351,14 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     stamp->Top = static_cast<int16_t>(box.top());
     stamp->Right = static_cast<int16_t>(box.right());
     stamp->Bottom = static_cast<int16_t>(box.bottom());
+    stamp->Advance = advance;
     const TGlyphStamp& probe = *stamp;
     stamps.Add(text, placing, std::move(stamp));
-    if (!probe.Usable || !probe.InsideAt(at.X, at.Y, at.Bounds)) return nullptr;
+    if (!probe.Usable) return nullptr;
+    if (!probe.InsideAt(at.X, at.Y, at.Bounds)) {
+      markSeen();
+      return nullptr;
+    }
     band = probe.BandAt(at.X, at.Y, at.Bounds);
     first = stamps.Find(text, placing);
     stamp = std::make_shared<TGlyphStamp>();
@@ -316,8 +369,14 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     // this place, and for every place in the same band (band 0: for this
     // place only).
     const TGlyphStamp& probe = **first;
-    const QRect area(at.X + probe.Left, at.Y + probe.Top, probe.Right - probe.Left + 1,
-                     probe.Bottom - probe.Top + 1);
+    const QRect box(at.X + probe.Left, at.Y + probe.Top, probe.Right - probe.Left + 1,
+                    probe.Bottom - probe.Top + 1);
+    // Across the clipping's edge, the box is cut there: ink on a cut side is
+    // where Qt stopped.
+    const QRect area = across ? box & at.Bounds : box;
+    const TOpenSides open{area.left() > box.left(), area.top() > box.top(),
+                          area.right() < box.right(), area.bottom() < box.bottom()};
+    if (area.isEmpty()) return nullptr;
     if (stampScratch.size() != image_->size() || stampScratch.format() != image_->format()) {
       stampScratch = QImage(image_->size(), image_->format());
     }
@@ -336,9 +395,10 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     const QImage view(stampScratch.constScanLine(area.top()) + area.left() * 4, area.width(),
                       area.height(), stampScratch.bytesPerLine(), stampScratch.format());
     stamp->Usable = ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y),
-                              MixesDirectly(*image_), *stamp) == TTake::Held;
+                              MixesDirectly(*image_), *stamp, open) == TTake::Held;
     stamp->Filled = true;
     stamp->Band = band;
+    if (across) stamp->Clip = at.Bounds;
   } else {
     // Drawn once by Qt in white on black onto an image like the target,
     // with the reference point moved by whole pixels only. The scratch
@@ -377,9 +437,10 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   stamp->Spans.shrink_to_fit();
   stamp->Edges.shrink_to_fit();
   stamp->Box();
+  stamp->Advance = advance;
   const TGlyphStamp* result = stamp->Usable ? stamp.get() : nullptr;
   if (outlined && band == 0) {
-    stamps.AddAt(text, placing, at.X, at.Y, std::move(stamp));
+    stamps.PutAt(text, placing, at.X, at.Y, std::move(stamp));
   } else {
     stamps.Add(text, outlined ? (placing | uint32_t{band} << 8) : placing, std::move(stamp));
   }
@@ -416,12 +477,40 @@ constexpr int kWidthUnknown = -1;
 
 }  // namespace
 
+namespace {
+
+// The record of a piece that serves every place (glyphs set whole from the
+// glyph cache), when one was made: what StampFor would hand back for it
+// without its checks of the place. Null where StampFor must decide.
+const TGlyphStamps::TStampPtr* FlatRecord(const TTextPiece& piece, const TResolvedFont& f,
+                                          TTextHAlign h, TTextVAlign v, uint64_t tick) {
+  const TFont& font = *piece.Font;
+  const int turn = ExactTurn(font.Escapement);
+  if (f.Vertical || font.Underline || font.StrikeOut || turn < 0) return nullptr;
+  TGlyphStamps& stamps = f.Stamps();
+  stamps.SetLastUse(tick);
+  const TGlyphStamps::TStampPtr* first = stamps.Find(piece.Text, Placing(turn, h, v));
+  return first != nullptr && (!(*first)->Usable || !(*first)->Filled) ? first : nullptr;
+}
+
+}  // namespace
+
 void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   if (Pieces.empty()) return;
   // No record of an earlier series is held now, so this is where the
   // records may be dropped to keep within their budget.
-  stampClock.fetch_add(1, std::memory_order_relaxed);
-  {
+  // A plain load and store, not a locked increment: a locked one waits for
+  // the pixels the last series wrote, and a tick lost to another thread
+  // only blurs which fonts were asked for lately.
+  stampClock.store(stampClock.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  std::size_t heldBytes = 0;
+  for (const TFontEntry& e : fonts_) {
+    // A font whose records are full gives room from its single places.
+    TGlyphStamps& records = e.Resolved->Stamps();
+    if (records.Size() >= kMaxStampsPerFont) records.ClearPlaces();
+    heldBytes += records.Bytes();
+  }
+  if (heldBytes > kStampBudget) {
     std::array<TGlyphStamps*, kFontCacheSize> held{};
     std::size_t n = 0;
     for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
@@ -441,7 +530,27 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   owners.clear();
   fonts.clear();
   widths.assign(Pieces.size(), kWidthUnknown);
+  // A series in one font already resolved (a text without half-size
+  // characters) takes it from the cache without a share of it: no other font
+  // is resolved during the series, so none is put out of the cache. A share
+  // costs two locked counts, and the locked ones wait for the pixels before.
+  const TFont* only = Pieces[0].Font;
+  for (const TTextPiece& piece : Pieces) only = piece.Font == only ? only : nullptr;
+  const TResolvedFont* held = nullptr;
+  if (only != nullptr) {
+    for (std::size_t k = 0; k < fonts_.size() && held == nullptr; ++k) {
+      const std::size_t e = (lastFont_ + k) % fonts_.size();
+      if (SameResolution(fonts_[e].Font, *only)) {
+        lastFont_ = e;
+        held = fonts_[e].Resolved.get();
+      }
+    }
+  }
   for (std::size_t i = 0; i < Pieces.size(); ++i) {
+    if (held != nullptr) {
+      fonts.push_back(held);
+      continue;
+    }
     if (i == 0 || Pieces[i].Font != Pieces[i - 1].Font) owners.push_back(Resolved(*Pieces[i].Font));
     fonts.push_back(owners.back().get());
   }
@@ -449,6 +558,7 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
     if (widths[i] == kWidthUnknown) widths[i] = WidthOf(*fonts[i], Pieces[i].Text);
     return widths[i];
   };
+  bool stamped = false;  // the records of this series are in STAMPS
   if (HasTarget()) {
     if (Pen.Mode == pmCopy) {
       // In copy mode the pieces may share one painter: each pixel ends as the
@@ -456,15 +566,23 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
       // that Qt draws as a fixed set of pixels are set directly.
       const bool opaque = Brush.Style == bsSolid;
       stamps.assign(Pieces.size(), nullptr);
+      stamped = true;
       bool allStamped = true;
-      const bool stamping = !opaque && FineClip() == nullptr;
+      const bool stamping = !opaque && FineClip() == nullptr && image_ != nullptr &&
+                            !image_->isNull() && image_->devicePixelRatio() == 1;
       const QRect bounds = ClipBounds();
+      const uint64_t tick = stampClock.load(std::memory_order_relaxed);
       for (std::size_t i = 0; i < Pieces.size(); ++i) {
         const TTextPiece& piece = Pieces[i];
         if (piece.Text.isEmpty()) continue;
         if (stamping) {
-          stamps[i] = StampFor(piece.Text, *piece.Font, *fonts[i], kWidthUnknown,
-                               QPoint(piece.X, piece.Y), bounds);
+          // A record that serves every place is taken as it is; the others
+          // (none yet, filled outlines) are asked for in full.
+          const TGlyphStamps::TStampPtr* known =
+              FlatRecord(piece, *fonts[i], TextAlignH, TextAlignV, tick);
+          stamps[i] = known != nullptr ? ((*known)->Usable ? known->get() : nullptr)
+                                       : StampFor(piece.Text, *piece.Font, *fonts[i],
+                                                  kWidthUnknown, QPoint(piece.X, piece.Y), bounds);
         }
         allStamped = allStamped && stamps[i] != nullptr;
       }
@@ -509,10 +627,16 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
       }
     }
   }
-  MoveTo(Pieces.back().X + width(Pieces.size() - 1), Pieces.back().Y);
+  // The pen ends after the last piece; its record, when it was set from
+  // one, knows the width.
+  const std::size_t last = Pieces.size() - 1;
+  const TGlyphStamp* lastStamp = stamped ? stamps[last] : nullptr;
+  const int lastWidth =
+      lastStamp != nullptr && lastStamp->Advance >= 0 ? lastStamp->Advance : width(last);
+  MoveTo(Pieces.back().X + lastWidth, Pieces.back().Y);
   // The scratch of filled outlines is kept only while series make records.
   stampIdle = stampMade ? 0 : stampIdle + 1;
-  if (stampIdle > 1000) stampScratch = QImage();
+  if (stampIdle > 1000 && !stampScratch.isNull()) stampScratch = QImage();
   stampMade = false;
 }
 

@@ -7,47 +7,6 @@
 
 namespace mvk {
 
-// The dash lengths of the classic cosmetic pens: dash 18/6, dot 3/3,
-// dash-dot 9/6/3/6, dash-dot-dot 9/3/3/3/3/3.
-TLineStyle::TLineStyle(TPenStyle style) {
-  std::array<int, 6> runs{};
-  int count = 0;
-  switch (style) {
-    case psDash:
-      runs = {18, 6};
-      count = 2;
-      break;
-    case psDot:
-      runs = {3, 3};
-      count = 2;
-      break;
-    case psDashDot:
-      runs = {9, 6, 3, 6};
-      count = 4;
-      break;
-    case psDashDotDot:
-      runs = {9, 3, 3, 3, 3, 3};
-      count = 6;
-      break;
-    default:
-      break;
-  }
-  for (int i = 0; i < count; ++i) {
-    for (int j = 0; j < runs[i]; ++j, ++period_) {
-      if (i % 2 == 0) onMask_ |= 1u << period_;
-    }
-  }
-}
-
-const TLineStyle& TLineStyle::Of(TPenStyle style) {
-  static const TLineStyle styles[] = {TLineStyle(psSolid),      TLineStyle(psDash),
-                                      TLineStyle(psDot),        TLineStyle(psDashDot),
-                                      TLineStyle(psDashDotDot), TLineStyle(psClear),
-                                      TLineStyle(psInsideFrame)};
-  const auto i = static_cast<std::size_t>(style);
-  return i < std::size(styles) ? styles[i] : styles[0];
-}
-
 namespace {
 
 // A stretch of the midpoint walk of WalkLine whose every pixel lies inside
@@ -65,6 +24,32 @@ struct TRun {
   int64_t Phase = 0;
 };
 
+// One step of the walk: ERR less DOWN, and ALONG, while that stays at or
+// above zero; else ERR plus ACROSS, and DIAGONAL. Both are worked out from
+// ERR and one chosen by a conditional move: the chain from pixel to pixel
+// is two operations long, where subtracting and correcting by a mask makes
+// it four, and a branch would be mispredicted at random on a slanted line
+// (the compiler makes one of a plain choice here).
+inline std::ptrdiff_t NextStep(int64_t& err, int64_t down, int64_t across, std::ptrdiff_t along,
+                               std::ptrdiff_t diagonal) {
+#if defined(__x86_64__)
+  const int64_t wrap = err + across;
+  std::ptrdiff_t step = along;
+  asm("sub %[down], %[err]\n\t"
+      "cmovs %[wrap], %[err]\n\t"
+      "cmovs %[diagonal], %[step]"
+      : [err] "+r"(err), [step] "+r"(step)
+      : [down] "r"(down), [wrap] "r"(wrap), [diagonal] "r"(diagonal)
+      : "cc");
+  return step;
+#else
+  err -= down;
+  const int64_t out = err >> 63;  // all ones when the error term ran out
+  err += (across + down) & out;
+  return along + ((diagonal - along) & out);
+#endif
+}
+
 // The walk over a run: the address steps along the major axis and, when
 // the error term runs out, across it. WRITE changes one pixel. The step
 // across is taken without a branch: on a slanted line the error term runs
@@ -75,12 +60,23 @@ void Walk(const TRun& r, const TLineStyle& style, Write write) {
   int64_t err = r.Err;
   int pos = Solid ? 0 : style.PhaseOf(r.Phase);
   const int period = style.Period();
-  for (int64_t k = 0; k < r.Count; ++k) {
+  const int64_t down = r.DMinor, across = r.DMajor - r.DMinor;
+  const std::ptrdiff_t along = r.StepMajor, diagonal = r.StepMajor + r.StepMinor;
+  int64_t k = 0;
+  // A steep run meets a new cache line at every pixel, as a vertical one
+  // does: the line a few rows ahead (give or take as many pixels across) is
+  // asked for early.
+  constexpr int64_t Ahead = 8;
+  if (Solid && (along > 16 || along < -16)) {
+    for (; k + Ahead < r.Count; ++k) {
+      __builtin_prefetch(p + Ahead * along, 1);
+      write(*p);
+      p += NextStep(err, down, across, along, diagonal);
+    }
+  }
+  for (; k < r.Count; ++k) {
     if (Solid || style.OnAt(pos)) write(*p);
-    err -= r.DMinor;
-    const int64_t out = err >> 63;  // all ones when the error term ran out
-    err += r.DMajor & out;
-    p += r.StepMajor + (r.StepMinor & out);
+    p += NextStep(err, down, across, along, diagonal);
     if (!Solid && ++pos == period) pos = 0;
   }
 }
@@ -105,9 +101,31 @@ void WalkStraight(uint32_t* p, std::ptrdiff_t step, int64_t count, Write write) 
   }
 }
 
+// The walk over a run in TLineStyle::EveryThird: one pixel in three is
+// drawn, and the steps between them are taken without asking the pattern.
+template <class Write>
+void WalkThirds(const TRun& r, Write write) {
+  uint32_t* p = r.P;
+  int64_t err = r.Err;
+  const int64_t down = r.DMinor, across = r.DMajor - r.DMinor;
+  const std::ptrdiff_t along = r.StepMajor, diagonal = r.StepMajor + r.StepMinor;
+  const auto step = [&] { p += NextStep(err, down, across, along, diagonal); };
+  // The first dot: phase 2 of the pattern.
+  int64_t k = 2 - TLineStyle::EveryThird().PhaseOf(r.Phase);
+  for (int64_t i = 0; i < k; ++i) step();
+  for (; k < r.Count; k += 3) {
+    write(*p);
+    step();
+    step();
+    step();
+  }
+}
+
 template <class Write>
 void WalkStyled(const TRun& r, const TLineStyle& style, Write write) {
-  if (!style.Solid()) {
+  if (&style == &TLineStyle::EveryThird()) {
+    WalkThirds(r, write);
+  } else if (!style.Solid()) {
     Walk<false>(r, style, write);
   } else if (r.DMinor == 0) {
     WalkStraight(r.P, r.StepMajor, r.Count, write);
@@ -143,8 +161,19 @@ void NarrowToMinor(int64_t minor0, int sMinor, int64_t lo, int64_t hi, int64_t d
     last = first - 1;
     return;
   }
-  if (dMinor == 0) return;
+  // m(k) lies in [0, dMinor] for every k of the walk: a range holding that
+  // narrows nothing (a segment cut across its major axis only).
+  if (dMinor == 0 || (mLo <= 0 && mHi >= dMinor)) return;
   const int64_t e0 = dMajor / 2;
+  if (detail::Within31Bits(dMajor) && detail::Within31Bits(mLo) && detail::Within31Bits(mHi)) {
+    if (mLo > 0) {
+      const int64_t k = ((mLo - 1) * dMajor + e0) / dMinor + 1;
+      if (k > first) first = k > last ? last + 1 : k;
+    }
+    const int64_t k = (mHi * dMajor + e0) / dMinor;
+    if (k < last) last = k;
+    return;
+  }
   // m(k) >= mLo from k = floor(((mLo - 1) dMajor + e0) / dMinor) + 1 on.
   if (mLo > 0) {
     const __int128 n = __int128(mLo - 1) * dMajor + e0;
@@ -158,17 +187,18 @@ void NarrowToMinor(int64_t minor0, int sMinor, int64_t lo, int64_t hi, int64_t d
 
 }  // namespace
 
-int64_t StrokeInside(uint32_t* bits, std::ptrdiff_t stride, TPenMode mode, QPoint a, QPoint b,
-                     const TLineStyle& style, int64_t phase, uint32_t pixel) {
-  // Both ends inside: so is every pixel between them, and the coordinates are
-  // small enough for plain integers.
+namespace {
+
+// The whole walk from A (B left out) as a run on a buffer holding all of
+// it: small coordinates, plain integers. No pixels for a point.
+TRun RunInside(uint32_t* bits, std::ptrdiff_t stride, QPoint a, QPoint b, int64_t phase,
+               bool& xMajor) {
   const int dx = b.x() - a.x();
   const int dy = b.y() - a.y();
-  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  xMajor = std::abs(dx) >= std::abs(dy);
   TRun r;
   r.DMajor = xMajor ? std::abs(dx) : std::abs(dy);
   r.DMinor = xMajor ? std::abs(dy) : std::abs(dx);
-  if (r.DMajor == 0) return phase;
   const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
   const std::ptrdiff_t stepY = dy < 0 ? -stride : stride;
   r.StepMajor = xMajor ? stepX : stepY;
@@ -177,8 +207,42 @@ int64_t StrokeInside(uint32_t* bits, std::ptrdiff_t stride, TPenMode mode, QPoin
   r.Count = r.DMajor;
   r.Err = r.DMajor / 2;
   r.Phase = phase;
+  return r;
+}
+
+}  // namespace
+
+int64_t StrokeInside(uint32_t* bits, std::ptrdiff_t stride, TPenMode mode, QPoint a, QPoint b,
+                     const TLineStyle& style, int64_t phase, uint32_t pixel) {
+  // Both ends inside: so is every pixel between them.
+  bool xMajor;
+  const TRun r = RunInside(bits, stride, a, b, phase, xMajor);
   Stroke(r, style, mode, pixel);
   return phase + r.DMajor;
+}
+
+void StrokeRows(uint32_t* bits, std::ptrdiff_t stride, QPoint a, QPoint b, int top, int bottom,
+                const TLineStyle& style, int64_t phase, uint32_t pixel) {
+  // Every column of the segment inside the buffer: only the rows cut it,
+  // along the major axis of a steep segment, across it for a flat one.
+  bool xMajor;
+  TRun r = RunInside(bits, stride, a, b, phase, xMajor);
+  if (r.DMajor == 0) return;
+  const int sy = b.y() < a.y() ? -1 : 1;
+  int64_t first = 0, last = r.DMajor - 1;
+  if (xMajor) {
+    NarrowToMinor(a.y(), sy, top, bottom, r.DMajor, r.DMinor, first, last);
+  } else {
+    first = std::max(sy > 0 ? top - a.y() : a.y() - bottom, 0);
+    last = std::min<int64_t>(sy > 0 ? bottom - a.y() : a.y() - top, last);
+  }
+  if (first > last) return;
+  int64_t m;
+  detail::WalkStateAt(first, r.DMajor, r.DMinor, m, r.Err);
+  r.P += first * r.StepMajor + m * r.StepMinor;
+  r.Count = last - first + 1;
+  r.Phase = phase + first;
+  Stroke(r, style, pmCopy, pixel);
 }
 
 int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TLineStyle& style,
@@ -207,9 +271,8 @@ int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TL
                 xMajor ? bounds.bottom() : bounds.right(), dMajor, dMinor, first, last);
   if (first > last) return phase + dMajor;
   // The walk's state after FIRST steps, as WalkLine works it out.
-  const int64_t e0 = dMajor / 2;
-  const int64_t m = detail::CeilDiv(__int128(first) * dMinor - e0, dMajor);
-  const auto err = static_cast<int64_t>(e0 - __int128(first) * dMinor + __int128(m) * dMajor);
+  int64_t m, err;
+  detail::WalkStateAt(first, dMajor, dMinor, m, err);
   const int64_t major = major0 + sMajor * first;
   const int64_t minor = minor0 + sMinor * m;
   const int64_t x = xMajor ? major : minor;

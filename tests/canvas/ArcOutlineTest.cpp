@@ -165,6 +165,80 @@ TEST_F(ArcOutline, RandomArcsAcrossTheControl) {
   }
 }
 
+TEST_F(ArcOutline, StartsBeyondTheViewOrFarFromZero) {
+  // Arcs starting outside the view, settled by one sample of InRect's walk
+  // or by the whole walk: one dipping into the view only between samples
+  // (InRect false though its chords cross the control), one with a sample
+  // inside; outlines a billion pixels from zero, whose pixels are worked
+  // out the general way.
+  constexpr float Deg = std::numbers::pi_v<float> / 180;
+  // A radius of 40000 pixels dipping 20 into the view; its fourth outline
+  // point (199 to the turn) at the bottom, its samples and their chord
+  // far above.
+  constexpr float Last = 2 * std::numbers::pi_v<float> * 198 / 199;
+  constexpr float Dip = 1.5f * std::numbers::pi_v<float> - 3 * (2 * std::numbers::pi_v<float> / 199);
+  const struct {
+    TArcView View;
+    TArcCase Arc;
+    TPenMode Mode;
+  } Cases[] = {
+      {{1, {0, 0}, {0, 0}}, {{200, 40280}, 40000, 1, 0, Dip, Dip + 10 * Deg, 1, stNormal}, pmCopy},
+      {{1, {0, 0}, {0, 0}}, {{200, 40280}, 40000, 1, 0, 260 * Deg, 290 * Deg, 1, stNormal}, pmCopy},
+      {{1, {0, 0}, {3, -1.5f}}, {{200, 40280}, 40000, 1, 0, Dip, Dip + 10 * Deg, 9, stNormal},
+       pmNotXor},
+      {{2, {-10, 5}, {0, 0}}, {{90, 20150}, 20000, 1, 0, 255 * Deg, 300 * Deg, 5, stNormal}, pmCopy},
+      {{1, {0, 0}, {0, 0}}, {{-50, 400}, 300, 1, 0, 100 * Deg, 350 * Deg, 2, stNormal}, pmNotXor},
+      {{1, {0, 0}, {0, 0}}, {{-50, 400}, 300, 0.5f, 0.7f, 0, 0, 1, stPartlyInside}, pmCopy},
+      {{1, {0, 0}, {0, 0}}, {{200, 150 - 1e9f}, 1e9f, 1, 0, 80 * Deg, 100 * Deg, 1, stNormal}, pmCopy},
+      {{1, {0, 0}, {0, 0}}, {{2e9f, 150}, 2e9f - 200.5f, 1, 0, 0, 0, 4, stNormal}, pmCopy},
+      // Its second point 2^32 pixels right of the control's x of 256, flat
+      // enough to lie level with the control's middle.
+      {{1, {0, 0}, {0, 0}}, {{0x1p31f + 256, 150}, 0x1p31f, 1e-6f, 0, Last, Last, 1, stNormal},
+       pmCopy},
+      {{1.0L / 64, {-3e10f, 2e10f}, {0, 0}}, {{-3e10f + 6400, 2e10f + 9600}, 3200, 1, 0, 0, 0, 1,
+                                                stNormal}, pmNotXor},
+  };
+  for (const auto& Case : Cases) {
+    SetView(Case.View);
+    ExpectSame(Case.Arc, Case.Mode, LineTypeToPenStyle(Case.Arc.LineType));
+  }
+  // Large arcs crossing the view from starts all around it.
+  SetView({1, {0, 0}, {0, 0}});
+  std::mt19937 Rng(51);
+  auto Unit = [&] { return static_cast<float>(Rng() % 1000000) / 1e6f; };
+  for (int i = 0; i < 200; ++i) {
+    const float Radius = 200 + 20000 * Unit() * Unit();
+    const float Heading = 6.28f * Unit();
+    const float Reach = Radius + 300 * (Unit() - 0.5f);
+    const TFPoint Centre{200 + Reach * std::cos(Heading), 150 + Reach * std::sin(Heading)};
+    const float Toward = Heading + std::numbers::pi_v<float>;
+    const float Start = Toward - 0.5f * Unit() - 0.01f;
+    const float End = Toward + 0.5f * Unit() + 0.01f;
+    const uint8_t Type = static_cast<uint8_t>(1 + Rng() % 9);
+    ExpectSame({Centre, Radius, 1, 0, Start, End, Type, stNormal}, pmCopy,
+               LineTypeToPenStyle(Type));
+  }
+}
+
+TEST_F(ArcOutline, SmallCirclesOnTheControlsEdges) {
+  // Chords with an end a pixel or two beyond an edge, which only the box
+  // test keeps or drops; a dropped one splits the run, and the dots and
+  // dashes after it start afresh.
+  SetView({1, {0, 0}, {0, 0}});
+  for (float Along = -2; Along <= 2.01f; Along += 0.5f) {
+    const TFPoint Centres[] = {{400 + Along, 150.3f}, {0 + Along, 150.3f},
+                               {200.3f, 300 - Along}, {200.3f, 0 + Along},
+                               {400 + Along, 0 + Along}};
+    for (const TFPoint& Centre : Centres) {
+      for (float Radius : {0.7f, 1.3f, 2.2f}) {
+        for (uint8_t Type : {2, 5, 9}) {
+          ExpectSame({Centre, Radius, 1, 0, 0, 0, Type, stNormal}, pmCopy, LineTypeToPenStyle(Type));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ArcOutline, OutlinePointsAreEllipsePoints) {
   // Parameters of every size and sign, tilts and flatness, centres from
   // zero to beyond any drawing, a radius of zero; bit for bit, NaN alike.

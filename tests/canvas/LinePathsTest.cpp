@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QRegion>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/MvkArc.h"
@@ -20,6 +22,7 @@
 #include "core/MvkLine.h"
 #include "platform/PixelLine.h"
 #include "platform/PixelSurface.h"
+#include "tests/canvas/ReferenceWalk.h"
 
 namespace {
 
@@ -202,3 +205,157 @@ TEST(LinePaths, CutSegmentsSetTheWalksPixels) {
 }
 
 }  // namespace
+
+// A dotted segment (an auxiliary line, a dragged one) sets those dots with
+// the pen, inside a paint (kept to be drawn band by band) and outside it,
+// in copy and XOR modes; ends far off are first cut to the screen's circle.
+TEST(LinePaths, DottedSegmentsSetTheWalksEveryThirdPixel) {
+  const struct {
+    QPoint A, B;
+  } Cases[] = {
+      {{7, 7}, {7, 7}},        {{7, 7}, {8, 7}},        {{7, 7}, {9, 7}},
+      {{7, 7}, {10, 7}},       {{3, 63}, {390, 64}},    {{40, 10}, {40, 290}},
+      {{41, 290}, {41, 10}},   {{0, 0}, {399, 299}},    {{399, 0}, {0, 299}},
+      {{100, 100}, {150, 150}}, {{150, 100}, {100, 150}}, {{-1, 127}, {400, 128}},
+      {{200, -1}, {203, 300}}, {{-60, -40}, {460, 350}}, {{-20000, 150}, {20000, 152}},
+      {{-90000, -70000}, {90000, 70000}}, {{500, 500}, {600, 700}},
+  };
+  std::mt19937 Random(29);
+  std::vector<std::pair<QPoint, QPoint>> Segments;
+  for (const auto& C : Cases) Segments.emplace_back(C.A, C.B);
+  for (int i = 0; i < 200; ++i) {
+    const auto Coord = [&](int Span) { return int(Random() % Span) - Span / 6; };
+    Segments.emplace_back(QPoint(Coord(480), Coord(360)), QPoint(Coord(480), Coord(360)));
+  }
+  for (const bool InPaint : {true, false}) {
+    for (const TPenMode Mode : {pmCopy, pmNotXor}) {
+      TMvkCanvasRender Dotted, OneByOne;
+      for (TMvkCanvasRender* C : {&Dotted, &OneByOne}) {
+        C->SetSize(400, 300);
+        C->View.Zoom = 8;
+        C->UpdateViewCorners();
+      }
+      const auto Draw = [&](TMvkCanvasRender& C, bool Run) {
+        int n = 0;
+        for (auto [A, B] : Segments) {
+          C.Canvas.Pen = mvk::TPen{TColor(0x204080 + 0x10305 * (n++ % 9)), 1, psSolid, Mode};
+          if (Run) {
+            C.DrawDottedSegment(A, B);
+            ASSERT_EQ(C.Canvas.PenPos(), B);
+          } else if (C.ClipToScreen(A, B)) {
+            C.Canvas.PlotPixels(ReferenceDots(A, B));
+          }
+        }
+      };
+      for (TMvkCanvasRender* C : {&Dotted, &OneByOne}) {
+        const bool Run = C == &Dotted;
+        if (InPaint) {
+          C->OnMvkPaint = [&, C, Run](bool) { Draw(*C, Run); };
+          C->Paint();
+        } else {
+          C->Paint();
+          Draw(*C, Run);
+        }
+      }
+      ASSERT_TRUE(Dotted.Screen == OneByOne.Screen)
+          << (InPaint ? "in a paint" : "outside") << " mode " << int(Mode);
+    }
+  }
+}
+
+namespace {
+
+// A patterned segment as the canvas drew it pixel by pixel: from the end
+// with the smaller major coordinate, the count rising by one a pixel of
+// the reference walk (every pixel), a line to the pixel where it reaches an
+// even threshold, a move at an odd one.
+void PatternPixelByPixel(TMvkCanvasRender& C, QPoint A, QPoint B, int First, int Count) {
+  const QPoint End = B;
+  if (!C.ClipToScreen(A, B)) {
+    C.Canvas.MoveTo(End.x(), End.y());
+    return;
+  }
+  const bool XMajor = std::abs(B.x() - A.x()) > std::abs(B.y() - A.y());
+  if (XMajor ? B.x() < A.x() : B.y() < A.y()) std::swap(A, B);
+  C.Canvas.MoveTo(A.x(), A.y());
+  int64_t N = C.DashCount + 1;
+  const std::vector<QPoint> Walk = ReferenceWalk(A, B);
+  for (std::size_t K = 1; K < Walk.size(); ++K) {
+    const int X = Walk[K].x(), Y = Walk[K].y();
+    ++N;
+    for (int i = 0; i < Count; ++i) {
+      if (N != C.DashPattern[First + i]) continue;
+      if (i % 2 == 0) {
+        C.Canvas.LineTo(X, Y);
+      } else {
+        C.Canvas.MoveTo(X, Y);
+        if (i == Count - 1) N = 0;
+      }
+      break;
+    }
+  }
+  C.DashCount = static_cast<int32_t>(N);
+  C.Canvas.LineTo(B.x(), B.y());
+  C.Canvas.MoveTo(End.x(), End.y());
+}
+
+}  // namespace
+
+// Dashed, dash-dot and dash-dot-dot segments jump from threshold to
+// threshold of their pattern; they must make the lines and moves of the
+// walk that counts every pixel, from any count the previous segment left
+// (also one beyond every threshold), in a paint and outside, copy and XOR.
+TEST(LinePaths, PatternSegmentsDrawAsCountedPixelByPixel) {
+  std::vector<std::pair<QPoint, QPoint>> Segments = {
+      {{7, 7}, {7, 7}},       {{7, 7}, {8, 7}},         {{10, 20}, {390, 20}},
+      {{390, 30}, {10, 31}},  {{30, 290}, {31, 5}},     {{0, 0}, {299, 299}},
+      {{299, 0}, {0, 299}},   {{-60, 63}, {460, 128}},  {{-20000, 150}, {20000, 152}},
+      {{-90000, -70000}, {90000, 70000}}, {{500, 500}, {600, 700}},
+  };
+  std::mt19937 Random(31);
+  for (int i = 0; i < 200; ++i) {
+    const auto Coord = [&](int Span) { return int(Random() % Span) - Span / 6; };
+    Segments.emplace_back(QPoint(Coord(480), Coord(360)), QPoint(Coord(480), Coord(360)));
+  }
+  const struct {
+    uint8_t Type;
+    int First, Count;
+  } Types[] = {{4, 0, 2}, {5, 2, 4}, {7, 6, 6}};
+  for (const bool InPaint : {true, false}) {
+    for (const TPenMode Mode : {pmCopy, pmNotXor}) {
+      TMvkCanvasRender Jumped, Counted;
+      for (TMvkCanvasRender* C : {&Jumped, &Counted}) {
+        C->SetSize(400, 300);
+        C->View.Zoom = 8;
+        C->UpdateViewCorners();
+      }
+      const auto Draw = [&](TMvkCanvasRender& C, bool Jump) {
+        int n = 0;
+        for (const auto& [A, B] : Segments) {
+          const auto& T = Types[n % 3];
+          if (n % 17 == 0) C.DashCount = n % 2 == 0 ? 0 : 1000;
+          C.Canvas.Pen = mvk::TPen{TColor(0x208040 + 0x30105 * (n++ % 7)), 1, psSolid, Mode};
+          if (Jump) {
+            C.DrawPatternSegment(A, B, T.Type);
+          } else {
+            PatternPixelByPixel(C, A, B, T.First, T.Count);
+          }
+        }
+      };
+      for (TMvkCanvasRender* C : {&Jumped, &Counted}) {
+        const bool Jump = C == &Jumped;
+        if (InPaint) {
+          C->OnMvkPaint = [&, C, Jump](bool) { Draw(*C, Jump); };
+          C->Paint();
+        } else {
+          C->Paint();
+          Draw(*C, Jump);
+        }
+      }
+      ASSERT_TRUE(Jumped.Screen == Counted.Screen)
+          << (InPaint ? "in a paint" : "outside") << " mode " << int(Mode);
+      EXPECT_EQ(Jumped.DashCount, Counted.DashCount);
+      EXPECT_EQ(Jumped.Canvas.PenPos(), Counted.Canvas.PenPos());
+    }
+  }
+}

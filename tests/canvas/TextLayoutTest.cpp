@@ -82,6 +82,11 @@ TEST(TextLayout, CharactersSpreadFromTheFirstPointToTheSecond) {
       {"・・", {10, 90}, "・・"},
       // One character starts at the first point.
       {"A", {10}, "A"},
+      // A "・" among other characters counts and draws; only trailing ones
+      // are left out.
+      {"A・B・", {10, 40, 100}, "A・B"},
+      // One character before the fillers: the whole text is spread.
+      {"洋・", {10, 90}, "洋・"},
   };
   for (const Case& c : cases) {
     const auto g = LayoutText(Utf8ToCp932(c.Text), Horizontal(10, 110, 50), kMorning);
@@ -103,6 +108,27 @@ TEST(TextLayout, TurnedBaselineRunsAlongTheAngle) {
   // Downwards (270 degrees), as vertical texts run.
   const TTextLine down{QPoint(50, 100), QPoint(50, 200), PiExt * 1.5L, 20, 10};
   EXPECT_EQ(LayoutText("ABCD", down, kMorning).back().Pixel, QPoint(50, 190));
+}
+
+TEST(TextLayout, BaselineDirectionsOfManyAnglesInTurn) {
+  // More angles than are kept, asked for in turn and again in another
+  // order: each gets its own sines and cosines, and -0 keeps its sign.
+  std::vector<Extended> angles = {0.0L, -0.0L, static_cast<float>(PiExt / 2), PiExt,
+                                  PiExt * 1.5L, -PiExt / 2, 1e-30L};
+  for (int i = 1; i <= 6; ++i) angles.push_back(0.3L * i);
+  const auto same = [](Extended a, Extended b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+  };
+  for (int pass = 0; pass < 3; ++pass) {
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+      const Extended a = angles[pass == 1 ? angles.size() - 1 - k : (k * 5) % angles.size()];
+      const TBaselineDirections& d = BaselineDirections(a);
+      EXPECT_TRUE(same(d.CosAlong, std::cos(a)) && same(d.SinAlong, std::sin(a)) &&
+                  same(d.CosAcross, std::cos(a + HalfPi)) &&
+                  same(d.SinAcross, std::sin(a + HalfPi)))
+          << "angle " << static_cast<double>(a) << " pass " << pass;
+    }
+  }
 }
 
 TEST(TextLayout, CaretCodesShrinkRaiseAndOverstrike) {

@@ -82,12 +82,21 @@ std::unique_ptr<TMvkArc> Arc(TFPoint C, float R, float Start, float End, float F
                                              << L.LayerCount(g, l) << ", recount " << Recount[g][l];
       if (L.LayerStart(g, l) != Start)
         return ::testing::AssertionFailure() << "start of (" << g << ", " << l << ")";
+      const auto Items = L.LayerItems(g, l);
+      if (static_cast<int>(Items.size()) != Recount[g][l])
+        return ::testing::AssertionFailure() << "items of (" << g << ", " << l << ")";
+      for (std::size_t i = 0; i < Items.size(); ++i) {
+        if (Items[i].get() != L.Item(Start + static_cast<int>(i)))
+          return ::testing::AssertionFailure() << "item " << i << " of (" << g << ", " << l << ")";
+      }
       Start += Recount[g][l];
       InGroup += Recount[g][l];
     }
     if (L.GroupCount(g) != InGroup) return ::testing::AssertionFailure() << "group count of " << g;
   }
   if (Start != L.Count()) return ::testing::AssertionFailure() << "counts miss items";
+  if (!L.LayerItems(-1, 0).empty() || !L.LayerItems(0, 16).empty())
+    return ::testing::AssertionFailure() << "items outside the buckets";
   return ::testing::AssertionSuccess();
 }
 

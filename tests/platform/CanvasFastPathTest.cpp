@@ -16,20 +16,11 @@
 #include "platform/PixelSurface.h"
 #include "platform/RasterOp.h"
 #include "platform/Region.h"
+#include "tests/platform/RandomPixels.h"
 
 using namespace mvk;
 
 namespace {
-
-QImage Noise(int w, int h, unsigned seed) {
-  QImage img(w, h, QImage::Format_RGB32);
-  std::mt19937 rng(seed);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
-  }
-  return img;
-}
 
 TPixelSurface SurfaceOf(QImage& img, QRect bounds, const QRegion* region, TPenMode mode) {
   return TPixelSurface{reinterpret_cast<uint32_t*>(img.bits()),
@@ -60,7 +51,7 @@ TEST(CanvasFastPath, StrokeSegmentSetsTheWalksPixels) {
           const QPoint a(coord(n % 3 == 0 ? 3000 : 120), coord(110));
           const QPoint b(coord(120), coord(n % 5 == 0 ? 3000 : 110));
           const int64_t phase = int64_t(rng() % 50) - 10;
-          QImage fast = Noise(90, 80, n), walked = fast.copy();
+          QImage fast = RandomPixels(90, 80, n), walked = fast.copy();
           const TLineStyle& lineStyle = TLineStyle::Of(style);
           const int64_t fastEnd = StrokeSegment(SurfaceOf(fast, clip.Bounds, clip.Region, mode), a,
                                                 b, lineStyle, phase, 0xFF3C8A1Fu);
@@ -81,7 +72,7 @@ TEST(CanvasFastPath, BatchedPixelsAndLinesMatchTheirSingleForms) {
   std::mt19937 rng(5);
   for (TPenMode mode : {pmCopy, pmXor, pmNotXor, pmNop}) {
     for (TPenStyle style : {psSolid, psDashDot, psClear}) {
-      QImage one = Noise(100, 90, 3), batch = one.copy();
+      QImage one = RandomPixels(100, 90, 3), batch = one.copy();
       TCanvas a(&one), b(&batch);
       for (TCanvas* c : {&a, &b}) {
         c->Pen.Mode = mode;
@@ -109,7 +100,7 @@ TEST(CanvasFastPath, BatchedPixelsAndLinesMatchTheirSingleForms) {
 // text, twice in a row (the second time from what the first recorded).
 void ExpectTextOutsLikeTextOut(const std::vector<TTextPiece>& pieces, TPenMode mode,
                                TBrushStyle brush, TTextHAlign h, TTextVAlign v) {
-  QImage plain = Noise(260, 200, 9), series = plain.copy();
+  QImage plain = RandomPixels(260, 200, 9), series = plain.copy();
   TCanvas a(&plain), b(&series);
   for (TCanvas* c : {&a, &b}) {
     c->Pen.Mode = mode;
@@ -173,6 +164,85 @@ TEST(CanvasFastPath, TextSeriesDrawsAsTextOutDoes) {
   ExpectTextOutsLikeTextOut(pieces, pmCopy, bsClear, TTextHAlign::Center, TTextVAlign::Bottom);
 }
 
+TEST(CanvasFastPath, TextSeriesEndsThePenAfterItsLastPiece) {
+  // The pen ends where TextOut of the last piece leaves it, whether that
+  // piece was set from a record (its width kept there), filled by Qt or
+  // drawn by Qt, in the series that records and in the one that reads.
+  struct Case {
+    const char* Name;
+    const char* Face;
+    int Height, Width, Escapement;
+    bool Underline;
+    TPenMode Mode;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {"small", "IPAGothic", 14, 7, 0, false, pmCopy, "洋"},
+      {"small turned", "ＭＳ ゴシック", 14, 5, 900, false, pmCopy, "W"},
+      {"two characters", "IPAGothic", 16, 8, 0, false, pmCopy, "12"},
+      {"large", "ＭＳ 明朝", 90, 45, 0, false, pmCopy, "畳"},
+      {"vertical", "@ＭＳ ゴシック", 16, 8, 2700, false, pmCopy, "洋"},
+      {"other turn", "IPAGothic", 15, 9, 450, false, pmCopy, "g"},
+      {"underlined", "IPAGothic", 14, 7, 0, true, pmCopy, "A"},
+      {"xor", "IPAGothic", 14, 7, 0, false, pmXor, "A"},
+      {"empty", "IPAGothic", 14, 7, 0, false, pmCopy, ""},
+  };
+  TFont first;
+  first.Height = 12;
+  first.Width = 6;
+  for (const Case& c : cases) {
+    TFont f;
+    f.Name = QString::fromUtf8(c.Face);
+    f.Height = c.Height;
+    f.Width = c.Width;
+    f.Escapement = c.Escapement;
+    f.Underline = c.Underline;
+    QImage plain = RandomPixels(200, 160, 6), series = plain.copy();
+    TCanvas a(&plain), b(&series);
+    for (TCanvas* canvas : {&a, &b}) {
+      canvas->Brush.Style = bsClear;
+      canvas->Pen.Mode = c.Mode;
+    }
+    const std::vector<TTextPiece> pieces = {{5, 5, &first, QStringLiteral("B")},
+                                            {60, 70, &f, QString::fromUtf8(c.Text)}};
+    for (int round = 0; round < 2; ++round) {
+      for (const TTextPiece& piece : pieces) {
+        a.Font = *piece.Font;
+        a.TextOut(piece.X, piece.Y, piece.Text);
+      }
+      b.TextOuts(pieces);
+      EXPECT_EQ(b.PenPos(), a.PenPos()) << c.Name << " round " << round;
+      EXPECT_EQ(plain, series) << c.Name << " round " << round;
+    }
+  }
+}
+
+TEST(CanvasFastPath, FontAssignTakesEveryField) {
+  // One font assigned in turn from fonts that differ in each field, in the
+  // name by its text, by a string shared with the last one, or by raw data.
+  static const char16_t raw1[] = u"IPAGothic", raw2[] = u"IPAMincho";
+  TFont base;
+  base.Name = QString::fromUtf8("ＭＳ 明朝");
+  std::vector<TFont> from(9, base);
+  from[1].Height = 33;
+  from[2].Width = 7;
+  from[3].Escapement = 900;
+  from[4].Weight = 700;
+  from[5].Italic = true;
+  from[6].Underline = true;
+  from[6].StrikeOut = true;
+  from[7].Color = 0x123456;
+  from[7].Name = QString::fromRawData(reinterpret_cast<const QChar*>(raw1), 9);
+  from[8].Name = QString::fromRawData(reinterpret_cast<const QChar*>(raw2), 9);
+  TFont font;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      font.Assign(from[i]);
+      EXPECT_EQ(font, from[i]) << "font " << i << " pass " << pass;
+    }
+  }
+}
+
 TEST(CanvasFastPath, TextSeriesKeepsTheClipping) {
   TFont f;
   f.Height = 16;
@@ -181,7 +251,7 @@ TEST(CanvasFastPath, TextSeriesKeepsTheClipping) {
                                           {40, 30, &f, QString::fromUtf8("線")},
                                           {70, 50, &f, QStringLiteral("g")}};
   for (bool fine : {false, true}) {
-    QImage plain = Noise(120, 100, 4), series = plain.copy();
+    QImage plain = RandomPixels(120, 100, 4), series = plain.copy();
     TCanvas a(&plain), b(&series);
     TRegion clip(15, 15, 80, 60);
     if (fine) clip.Subtract(TRegion(40, 30, 50, 40));

@@ -11,19 +11,14 @@
 
 #include "platform/Canvas.h"
 #include "platform/CanvasGlyphStamp.h"
+#include "tests/platform/RandomPixels.h"
 
 using namespace mvk;
 
 namespace {
 
 QImage StampNoise(int w, int h, QImage::Format format, unsigned seed) {
-  QImage img(w, h, format);
-  std::mt19937 rng(seed);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
-  }
-  return img;
+  return RandomPixels(w, h, seed, format);
 }
 
 // Where two images of one size first differ, for the failure message.
@@ -91,18 +86,19 @@ TEST(CanvasGlyphStamp, LargeGlyphsDrawAsQtFillsThem) {
       canvas->TextAlignV = c.V;
       if (c.Clipped) canvas->SetClipRect(37, 21, 1030, 590);
     }
-    // Three times over: the first series records, the second sets the
-    // records at other places, some across the image's edges, the third
-    // at the first series' places again.
+    // Five times over: the first series records, the second sets the
+    // records at other places, some across the image's edges, the others
+    // at the first series' places again (where texts across the edges are
+    // recorded the second time and set from the record the third).
     std::vector<TTextPiece> firstPieces;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
       std::vector<TTextPiece> pieces;
       for (std::size_t i = 0; i < 2 * fonts.size() * std::size(texts); ++i) {
         pieces.push_back(TTextPiece{int(rng() % 1240) - 70, int(rng() % 760) - 70,
                                     &fonts[i % fonts.size()], texts[i % std::size(texts)]});
       }
       if (round == 0) firstPieces = pieces;
-      if (round == 2) pieces = firstPieces;
+      if (round >= 2) pieces = firstPieces;
       for (const TTextPiece& piece : pieces) {
         a.Font = piece.Font[0];
         a.TextOut(piece.X, piece.Y, piece.Text);
@@ -144,6 +140,131 @@ TEST(CanvasGlyphStamp, QtMixesEdgesLikeMixPixel) {
   EXPECT_GT(mixed, 100);  // the edges are antialiased: the mix is what is tested
 }
 
+TEST(CanvasGlyphStamp, TextsAcrossTheClippingFollowItsChanges) {
+  // Large texts across the edges of the clipping, drawn at the same places
+  // under one clipping and then under others: a place's record serves only
+  // the clipping it was made in.
+  const TFont font = LargeFont("ＭＳ 明朝", 200, 90, 0, 0);
+  const QRect clips[] = {{100, 80, 400, 240}, {60, 40, 480, 320}, {130, 100, 300, 200},
+                         {0, 0, 640, 420}};
+  std::vector<TTextPiece> pieces;
+  for (int i = 0; i < 4; ++i) {
+    pieces.push_back(TTextPiece{40 + 100 * i, 20 + 60 * i, &font, QString::fromUtf8("永")});
+  }
+  pieces.push_back(TTextPiece{560, 300, &font, QString::fromUtf8("畳")});  // across the image's corner
+  QImage plain = StampNoise(640, 420, QImage::Format_RGB32, 12), series = plain.copy();
+  TCanvas a(&plain), b(&series);
+  for (TCanvas* canvas : {&a, &b}) canvas->Brush.Style = bsClear;
+  for (std::size_t c = 0; c < std::size(clips); ++c) {
+    for (TCanvas* canvas : {&a, &b}) {
+      canvas->SetClipRect(clips[c].left(), clips[c].top(), clips[c].right() + 1,
+                          clips[c].bottom() + 1);
+    }
+    for (int round = 0; round < 3; ++round) {
+      for (const TTextPiece& piece : pieces) {
+        a.Font = *piece.Font;
+        a.TextOut(piece.X, piece.Y, piece.Text);
+      }
+      b.TextOuts(pieces);
+      ASSERT_EQ(plain, series) << "clipping " << c << " round " << round << " first at "
+                               << FirstDifference(plain, series);
+    }
+  }
+}
+
+TEST(CanvasGlyphStamp, EdgesOfManyPensMixAsQtMixesThem) {
+  // One large font in more colours than a paint keeps the pen's shares of:
+  // every text's edges must mix its own colour, in the first series and
+  // when set from the records in the second.
+  const TColor colours[] = {0x2080F0, 0xF08020, 0x000000, 0xFFFFFF, 0x00FF00, 0x0000FF,
+                            0xFF0000, 0x808080, 0x123456, 0xFEDCBA, 0x2080F1};
+  std::vector<TFont> fonts;
+  for (TColor c : colours) {
+    fonts.push_back(LargeFont("ＭＳ 明朝", 240, 100, 0, 0));
+    fonts.back().Color = c;
+  }
+  QImage plain = StampNoise(1300, 560, QImage::Format_RGB32, 8), series = plain.copy();
+  TCanvas a(&plain), b(&series);
+  for (TCanvas* canvas : {&a, &b}) canvas->Brush.Style = bsClear;
+  std::vector<TTextPiece> pieces;
+  for (std::size_t i = 0; i < 2 * fonts.size(); ++i) {
+    pieces.push_back(TTextPiece{int(20 + 100 * (i % 11)), int(20 + 260 * (i / 11)),
+                                &fonts[i % fonts.size()], QString::fromUtf8(i % 2 == 0 ? "永" : "畳")});
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (const TTextPiece& piece : pieces) {
+      a.Font = *piece.Font;
+      a.TextOut(piece.X, piece.Y, piece.Text);
+    }
+    b.TextOuts(pieces);
+    ASSERT_EQ(plain, series) << "round " << round << " first at " << FirstDifference(plain, series);
+  }
+}
+
+TEST(CanvasGlyphStamp, RecordsAreFoundByTextAndPlacingAmongMany) {
+  // More characters and placings than are kept in front of the map: each is
+  // found as its own record, again after the records were dropped and made
+  // anew.
+  const uint32_t placings[] = {0, 5, (3u << 8) | 5u};
+  const auto text = [](int i) { return QString(QChar(char16_t(0x4E00 + i))); };
+  TGlyphStamps stamps;
+  for (int generation = 0; generation < 2; ++generation) {
+    for (int i = 0; i < 300; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        auto s = std::make_shared<TGlyphStamp>();
+        s->Advance = generation * 100000 + i * 10 + j;
+        stamps.Add(text(i), placings[j], std::move(s));
+      }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 0; i < 300; ++i) {
+        for (int j = 0; j < 3; ++j) {
+          const auto* found = stamps.Find(text(i), placings[j]);
+          ASSERT_NE(found, nullptr) << i << " placing " << placings[j];
+          EXPECT_EQ((*found)->Advance, generation * 100000 + i * 10 + j)
+              << i << " placing " << placings[j] << " pass " << pass;
+        }
+        EXPECT_EQ(stamps.Find(text(i), 6), nullptr);
+      }
+      EXPECT_EQ(stamps.Find(text(300), 0), nullptr);
+    }
+    stamps.Clear();
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(stamps.Find(text(i), 0), nullptr);
+  }
+}
+
+TEST(CanvasGlyphStamp, ClearingThePlacesKeepsTheOtherRecords) {
+  const auto record = [](int spans) {
+    auto s = std::make_shared<TGlyphStamp>();
+    s->Usable = true;
+    s->Spans.resize(static_cast<std::size_t>(spans));
+    return s;
+  };
+  TGlyphStamps stamps;
+  stamps.Add(QStringLiteral("A"), 0, record(10));
+  stamps.Add(QStringLiteral("AB"), 1, record(20));
+  stamps.Add(QStringLiteral("A"), 3u << 8, record(30));
+  const std::size_t kept = stamps.Bytes();
+  const std::size_t size = stamps.Size();
+  // Places of a character and of longer texts, one replaced by a larger
+  // record and one by a mark.
+  stamps.AddAt(QStringLiteral("A"), 0, 100, 200, record(5));
+  stamps.AddAt(QStringLiteral("AB"), 0, 100, 200, record(6));
+  stamps.PutAt(QStringLiteral("A"), 0, 100, 200, record(50));
+  stamps.PutAt(QStringLiteral("AB"), 0, 7, 9, record(8));
+  stamps.PutAt(QStringLiteral("AB"), 0, 7, 9, std::make_shared<TGlyphStamp>());
+  EXPECT_EQ(stamps.Size(), size + 3);
+  EXPECT_EQ((*stamps.FindAt(QStringLiteral("A"), 0, 100, 200))->Spans.size(), 50u);
+  stamps.ClearPlaces();
+  EXPECT_EQ(stamps.Bytes(), kept);
+  EXPECT_EQ(stamps.Size(), size);
+  EXPECT_EQ(stamps.FindAt(QStringLiteral("A"), 0, 100, 200), nullptr);
+  EXPECT_EQ(stamps.FindAt(QStringLiteral("AB"), 0, 7, 9), nullptr);
+  EXPECT_NE(stamps.Find(QStringLiteral("A"), 0), nullptr);
+  EXPECT_NE(stamps.Find(QStringLiteral("AB"), 1), nullptr);
+  EXPECT_NE(stamps.Find(QStringLiteral("A"), 3u << 8), nullptr);
+}
+
 TEST(CanvasGlyphStamp, TrimDropsTheFontsAskedForLeastLately) {
   const auto record = [](int pixels) {
     auto s = std::make_shared<TGlyphStamp>();
@@ -168,6 +289,7 @@ TEST(CanvasGlyphStamp, TrimDropsTheFontsAskedForLeastLately) {
       fonts[i].Add(QStringLiteral("A"), 0, record(1000));
       fonts[i].Add(QStringLiteral("AB"), 1, record(500));
       fonts[i].SetLastUse(uses[i]);
+      EXPECT_NE(fonts[i].Find(QStringLiteral("A"), 0), nullptr);
     }
     TGlyphStamps* all[] = {&fonts[0], &fonts[1], &fonts[2]};
     const std::size_t held = TrimGlyphStamps(all, c.Budget);

@@ -14,6 +14,7 @@
 #include "platform/Canvas.h"
 #include "platform/PixelLine.h"
 #include "platform/RasterOp.h"
+#include "tests/platform/RandomPixels.h"
 
 using namespace mvk;
 
@@ -29,15 +30,7 @@ QImage WhiteImage(int w = 120, int h = 120) {
 
 // A screen with every pixel different, so that a raster operation that is
 // wrong on any bit shows up.
-QImage NoiseImage(int w = 120, int h = 120) {
-  QImage img(w, h, QImage::Format_RGB32);
-  std::mt19937 rng(7);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) row[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
-  }
-  return img;
-}
+QImage NoiseImage(int w = 120, int h = 120) { return RandomPixels(w, h, 7); }
 
 uint32_t Px(const QImage& img, int x, int y) {
   return reinterpret_cast<const uint32_t*>(img.constScanLine(y))[x];

@@ -1,0 +1,134 @@
+// Lines kept during a paint are handed to the band workers in batches and
+// set while the paint goes on. Whatever else the paint does meanwhile (a
+// line in another pen mode, a pixel read, a fill, a copy from the image,
+// another batch, the owner replacing the image), every pixel must end as
+// drawing each line at once would leave it.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+using namespace mvk;
+
+namespace hand_over_test {
+
+constexpr int W = 1000, H = 800;  // thirteen bands of rows
+
+struct TStep {
+  QPoint A, B;
+  TColor Color;
+  TPenStyle Style;
+  int Other;  // 0: a kept line; else something that is not kept
+};
+
+// Enough lines for several batches, short and long, across band edges and
+// the image's edges, overlapping so that the order of setting shows.
+std::vector<TStep> Steps(unsigned Seed, int Count) {
+  std::mt19937 Random(Seed);
+  const auto Pick = [&](int Low, int High) { return Low + int(Random() % unsigned(High - Low)); };
+  const TPenStyle Styles[] = {psSolid, psSolid, psDash, psDot, psDashDot, psDashDotDot};
+  std::vector<TStep> Out;
+  for (int i = 0; i < Count; ++i) {
+    const QPoint A(Pick(-20, W + 20), Pick(-20, H + 20));
+    const int Reach = i % 100 == 0 ? 400 : 4;
+    const QPoint B(A.x() + Pick(-Reach, Reach), A.y() + Pick(-Reach, Reach));
+    const int Other = i % 400009 == 399999 ? 1 + (i / 400009) % 4 : 0;
+    Out.push_back({A, B, RGBColor(uint8_t(Random()), uint8_t(Random()), uint8_t(Random())),
+                   Styles[Random() % 6], Other});
+  }
+  return Out;
+}
+
+void Draw(TCanvas& C, const TStep& S) {
+  C.Pen = TPen{S.Color, 1, S.Style, pmCopy};
+  switch (S.Other) {
+    case 1:  // XOR is never kept
+      C.Pen.Mode = pmXor;
+      C.MoveTo(S.A.x(), S.A.y());
+      C.LineTo(S.B.x(), S.B.y());
+      break;
+    case 2:
+      (void)C.GetPixel(W / 2, H / 2);
+      break;
+    case 3:
+      C.Brush.Color = S.Color;
+      C.Brush.Style = bsSolid;
+      C.FillRect(S.A.x(), S.A.y(), S.A.x() + 30, S.A.y() + 40);
+      break;
+    case 4:  // a copy of the image onto itself
+      C.CopyRect(0, 0, 40, 40, C, W - 40, H - 40, W, H);
+      break;
+    default:
+      C.MoveTo(S.A.x(), S.A.y());
+      C.LineThrough(S.B.x(), S.B.y());
+      break;
+  }
+}
+
+QImage Blank() {
+  QImage I(W, H, QImage::Format_RGB32);
+  I.fill(Qt::black);
+  return I;
+}
+
+TEST(CanvasHandOver, PaintedInBatchesAsDrawnAtOnce) {
+  // Past the size of one batch several times over.
+  const std::vector<TStep> D = Steps(20261213u, 1700000);
+  QImage Painted = Blank(), Drawn = Blank();
+  {
+    TCanvas P(&Painted);
+    P.DeferLines(true);
+    for (const TStep& S : D) Draw(P, S);
+    P.DeferLines(false);
+  }
+  {
+    TCanvas I(&Drawn);
+    for (const TStep& S : D) Draw(I, S);
+  }
+  int Differ = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) Differ += Painted.pixel(x, y) != Drawn.pixel(x, y);
+  }
+  EXPECT_EQ(Differ, 0);
+}
+
+// The owner replaces the image by one of another size while a batch may be
+// set on the old one: the old pixels stay alive for the workers, the lines
+// kept for the old image are dropped, the new one gets what comes after,
+// and a copy of the image the owner kept is not touched.
+TEST(CanvasHandOver, ImageReplacedMidPaint) {
+  const std::vector<TStep> D = Steps(7u, 600000);
+  QImage Screen = Blank();
+  const QImage Kept = Screen;  // shallow: must stay black
+  QImage After(W, H + 10, QImage::Format_RGB32);
+  After.fill(Qt::black);
+  TCanvas P(&Screen);
+  P.DeferLines(true);
+  for (std::size_t i = 0; i < D.size(); ++i) {
+    if (i == 300000) {
+      Screen = QImage(W, H + 10, QImage::Format_RGB32);
+      Screen.fill(Qt::black);
+    }
+    Draw(P, D[i]);
+  }
+  P.DeferLines(false);
+  {
+    TCanvas I(&After);
+    for (std::size_t i = 300000; i < D.size(); ++i) Draw(I, D[i]);
+  }
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) ASSERT_EQ(Kept.pixel(x, y), qRgb(0, 0, 0)) << x << " " << y;
+  }
+  int Differ = 0;
+  for (int y = 0; y < H + 10; ++y) {
+    for (int x = 0; x < W; ++x) Differ += Screen.pixel(x, y) != After.pixel(x, y);
+  }
+  EXPECT_EQ(Differ, 0);
+}
+
+}  // namespace hand_over_test
