@@ -396,7 +396,8 @@ void TCanvas::DeferLines(bool On) {
   // the system at every paint costs more than drawing the lines.
   if (!deferLines_) return;
   keptSize_ = image_->size();
-  keptLimit_ = TBandWorkers::Shared().Helpers() > 0 ? kMaxHandedOver : kMaxKept;
+  shareBands_ = TBandWorkers::Shared().Helpers() > 0;
+  keptLimit_ = shareBands_ ? kMaxHandedOver : kMaxKept;
   bands_.resize(std::size_t((keptSize_.height() + kBandRows - 1) / kBandRows));
 }
 
@@ -551,6 +552,18 @@ void TCanvas::StrokeFigure(std::span<const QPoint> points, bool closed) {
   if (image_ == nullptr) {
     Paint(QRect(), Pen.Mode,
           [&](QPainter& p, TPixelSurface* s) { StrokeThin(points, closed, p, s); });
+    return;
+  }
+  if (shareBands_ && Keeping()) {
+    // Kept as lines, the pattern running on from segment to segment: the
+    // band workers set them beside the paint.
+    int64_t phase = 0;
+    const auto keep = [&](QPoint a, QPoint b) {
+      KeepLine(a, b, phase, false);
+      phase += std::max(std::llabs(int64_t(b.x()) - a.x()), std::llabs(int64_t(b.y()) - a.y()));
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) keep(points[i - 1], points[i]);
+    if (closed) keep(points.back(), points.front());
     return;
   }
   if (ImageBits() == nullptr) return;

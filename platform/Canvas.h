@@ -264,6 +264,9 @@ class TCanvas {
   mutable std::size_t keptCount_ = 0;
   QSize keptSize_;  // the image's size when the lines were kept
   std::size_t keptLimit_ = 0;  // kept lines are drawn or handed over at this many
+  // Band workers set the kept lines: outlines are kept too (on the paint's
+  // own thread they cost more kept than drawn at once).
+  bool shareBands_ = false;
   mutable std::vector<std::vector<TKeptLine>> bands_;
   // Kept lines handed over to the band workers, set while the paint goes
   // on; the image's pixels they are set on; a shallow copy of the image

@@ -1,8 +1,8 @@
-// Lines kept during a paint are handed to the band workers in batches and
-// set while the paint goes on. Whatever else the paint does meanwhile (a
-// line in another pen mode, a pixel read, a fill, a copy from the image,
-// another batch, the owner replacing the image), every pixel must end as
-// drawing each line at once would leave it.
+// Lines and outlines kept during a paint are handed to the band workers in
+// batches and set while the paint goes on. Whatever else the paint does
+// meanwhile (a line in another pen mode, a pixel read, a fill, a copy from
+// the image, another batch, the owner replacing the image), every pixel
+// must end as drawing each line at once would leave it.
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,13 @@ void Draw(TCanvas& C, const TStep& S) {
       C.CopyRect(0, 0, 40, 40, C, W - 40, H - 40, W, H);
       break;
     default:
-      C.MoveTo(S.A.x(), S.A.y());
-      C.LineThrough(S.B.x(), S.B.y());
+      if ((S.A.x() & 3) == 0) {  // an outline, its pattern running on
+        const QPoint Points[] = {S.A, S.B, QPoint(S.B.x() + 5, S.A.y()), S.A};
+        C.Polyline(Points);
+      } else {
+        C.MoveTo(S.A.x(), S.A.y());
+        C.LineThrough(S.B.x(), S.B.y());
+      }
       break;
   }
 }
