@@ -75,6 +75,7 @@
 
 #include "bench/BenchBucketPass.h"
 #include "bench/BenchDrawings.h"
+#include "bench/BenchScreen.h"
 #include "bench/BenchMain.h"
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
@@ -88,8 +89,6 @@
 
 namespace {
 
-constexpr int ScreenWidth = 1920;
-constexpr int ScreenHeight = 1080;
 // The drawings: bench/BenchDrawings.h.
 using bench::dkLines;
 using bench::dkMixed;
@@ -204,10 +203,7 @@ TScene& Scene(TDrawingKind Kind, TPaperSize Paper) {
   S = TScene{};
   S.Kind = Kind;
   S.Paper = Paper;
-  S.Canvas = std::make_unique<TMvkCanvasModel>();
-  S.Canvas->SetSize(ScreenWidth, ScreenHeight);
-  S.Canvas->SetPaperSize(Paper);
-  S.Canvas->ResetView(0, 0);
+  S.Canvas = bench::FittedCanvas(Paper);
   S.Doc = MakeDocument(Kind, Paper, S.Canvas->CharSets);
   S.Canvas->AttachDocument(*S.Doc);
   S.InView = CountInView(*S.Canvas, *S.Doc);
@@ -233,19 +229,10 @@ int DrawableKinds(const TMvkCanvasModel& C) {
 
 // ---------------------------------------------------------------- benchmarks
 
-// Zooms the fitted canvas ten times in on the middle of the sheet.
-void ZoomOnMiddle(TMvkCanvasModel& C) {
-  const Extended Zoom = C.View.Zoom * 10;
-  const auto W = static_cast<float>(C.PaperLength);
-  const auto ViewW = static_cast<float>(C.Width() / Zoom);
-  const auto ViewH = static_cast<float>(C.DrawHeight / Zoom);
-  C.SetPixelView(Zoom, TFPoint{W / 2 - ViewW / 2, W / std::sqrt(2.0f) / 2 - ViewH / 2});
-}
-
 void BM_ZoomedRedraw(benchmark::State& State) {
   TScene& S = Scene(static_cast<TDrawingKind>(State.range(0)), static_cast<TPaperSize>(State.range(1)));
   TMvkCanvasModel& C = *S.Canvas;
-  ZoomOnMiddle(C);
+  bench::ZoomOnMiddle(C);
   TDocumentPainter Painter(C, *S.Doc);
   TListTimes Times{};
   C.OnMvkPaint = [&](bool) { Painter.Draw(Times); };
@@ -372,9 +359,9 @@ void BM_RubberBandMove(benchmark::State& State) {
 
 void BM_WindowCopy(benchmark::State& State) {
   TScene& S = Scene(dkMixed, A3);
-  QImage Window(ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
+  QImage Window(bench::ScreenWidth, bench::ScreenHeight, QImage::Format_ARGB32_Premultiplied);
   Window.fill(Qt::black);
-  const QRect All(0, 0, ScreenWidth, ScreenHeight);
+  const QRect All(0, 0, bench::ScreenWidth, bench::ScreenHeight);
   for (auto _ : State) {
     QPainter P(&Window);
     P.drawImage(All, S.Canvas->Screen, All);

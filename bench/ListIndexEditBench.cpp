@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/BenchDrawings.h"
+#include "bench/BenchScreen.h"
 #include "bench/BenchMain.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
@@ -46,9 +47,6 @@
 #include "core/MvkWorkData.h"
 
 namespace {
-
-constexpr int ScreenWidth = 1920;
-constexpr int ScreenHeight = 1080;
 
 struct TScene {
   std::unique_ptr<TMvkCanvasModel> Canvas;
@@ -60,18 +58,11 @@ struct TScene {
 TScene& Scene() {
   static TScene S;
   if (S.Doc) return S;
-  S.Canvas = std::make_unique<TMvkCanvasModel>();
+  S.Canvas = bench::FittedCanvas(A1);
   TMvkCanvasModel& C = *S.Canvas;
-  C.SetSize(ScreenWidth, ScreenHeight);
-  C.SetPaperSize(A1);
-  C.ResetView(0, 0);
   S.Doc = bench::MakeDocument(bench::dkLines, A1, C.CharSets);
   C.AttachDocument(*S.Doc);
-  const Extended Zoom = C.View.Zoom * 10;
-  const auto W = static_cast<float>(C.PaperLength);
-  const auto ViewW = static_cast<float>(C.Width() / Zoom);
-  const auto ViewH = static_cast<float>(C.DrawHeight / Zoom);
-  C.SetPixelView(Zoom, TFPoint{W / 2 - ViewW / 2, W / std::sqrt(2.0f) / 2 - ViewH / 2});
+  bench::ZoomOnMiddle(C);
   const auto Margin = static_cast<float>(8.0L / C.View.Zoom);
   S.Low = {C.View.Origin.X - Margin, C.View.Origin.Y - Margin};
   S.High = {C.ViewTopRight.X + Margin, C.ViewTopRight.Y + Margin};

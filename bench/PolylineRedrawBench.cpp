@@ -23,15 +23,13 @@
 
 #include "bench/BenchBucketPass.h"
 #include "bench/BenchDrawings.h"
+#include "bench/BenchScreen.h"
 #include "bench/BenchMain.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkList.h"
 #include "core/MvkWorkData.h"
 
 namespace {
-
-constexpr int ScreenWidth = 1920;
-constexpr int ScreenHeight = 1080;
 
 struct TScene {
   std::unique_ptr<TMvkCanvasModel> Canvas;
@@ -44,29 +42,18 @@ TScene& Scene(bench::TDrawingKind Kind) {
   if (S.Doc && S.Kind == Kind) return S;
   S = TScene{};
   S.Kind = Kind;
-  S.Canvas = std::make_unique<TMvkCanvasModel>();
-  S.Canvas->SetSize(ScreenWidth, ScreenHeight);
   const TPaperSize Paper = Kind == bench::dkMixed ? A3 : A1;
-  S.Canvas->SetPaperSize(Paper);
-  S.Canvas->ResetView(0, 0);
+  S.Canvas = bench::FittedCanvas(Paper);
   S.Doc = bench::MakeDocument(Kind, Paper, S.Canvas->CharSets);
   S.Canvas->AttachDocument(*S.Doc);
   return S;
-}
-
-void ZoomOnMiddle(TMvkCanvasModel& C) {
-  const Extended Zoom = C.View.Zoom * 10;
-  const auto W = static_cast<float>(C.PaperLength);
-  const auto ViewW = static_cast<float>(C.Width() / Zoom);
-  const auto ViewH = static_cast<float>(C.DrawHeight / Zoom);
-  C.SetPixelView(Zoom, TFPoint{W / 2 - ViewW / 2, W / std::sqrt(2.0f) / 2 - ViewH / 2});
 }
 
 void BM_PolylinePaint(benchmark::State& State) {
   TScene& S = Scene(static_cast<bench::TDrawingKind>(State.range(0)));
   TMvkCanvasModel& C = *S.Canvas;
   const bool Zoomed = State.range(1) != 0;
-  if (Zoomed) ZoomOnMiddle(C);
+  if (Zoomed) bench::ZoomOnMiddle(C);
   const TMvkList& List = *S.Doc->Lists[lkCurves];
   std::vector<int32_t> Near;
   int64_t Drawn = 0;

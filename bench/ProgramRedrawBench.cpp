@@ -28,14 +28,12 @@
 
 #include "bench/BenchDrawings.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchScreen.h"
 #include "core/MvkCanvasModel.h"
 
 namespace {
 
 using namespace bench;
-
-constexpr int ScreenWidth = 1920;
-constexpr int ScreenHeight = 1080;
 
 void PaintBuckets(TMvkCanvasModel& C) {
   for (int g = 0; g < 16; ++g) {
@@ -63,7 +61,7 @@ TScene& Scene(TDrawingKind Kind, TPaperSize Paper) {
   S.Kind = Kind;
   S.Paper = Paper;
   S.Canvas = std::make_unique<TMvkCanvasModel>();
-  S.Canvas->SetSize(ScreenWidth, ScreenHeight);
+  S.Canvas->SetSize(bench::ScreenWidth, bench::ScreenHeight);
   S.Canvas->SetPaperSize(Paper);
   S.Canvas->ResetView(0, 0);
   S.Doc = MakeDocument(Kind, Paper, S.Canvas->CharSets);
@@ -74,12 +72,7 @@ TScene& Scene(TDrawingKind Kind, TPaperSize Paper) {
 
 void ZoomOnMiddle(TMvkCanvasModel& C, int Times) {
   C.ResetView(0, 0);
-  if (Times <= 1) return;
-  const Extended Zoom = C.View.Zoom * Times;
-  const auto W = static_cast<float>(C.PaperLength);
-  const auto ViewW = static_cast<float>(C.Width() / Zoom);
-  const auto ViewH = static_cast<float>(C.DrawHeight / Zoom);
-  C.SetPixelView(Zoom, TFPoint{W / 2 - ViewW / 2, W / std::sqrt(2.0f) / 2 - ViewH / 2});
+  if (Times > 1) bench::ZoomOnMiddle(C, Times);
 }
 
 double PaintMs(TMvkCanvasModel& C) {

@@ -1,0 +1,33 @@
+#pragma once
+// The screen the canvas benchmarks draw on: a 1920 x 1080 control fitted to
+// a sheet, and the view zoomed in on the sheet's middle.
+
+#include <cmath>
+#include <memory>
+
+#include "core/MvkCanvasModel.h"
+
+namespace bench {
+
+constexpr int ScreenWidth = 1920;
+constexpr int ScreenHeight = 1080;
+
+// A canvas of the screen's size with the sheet of PAPER fitted to it.
+inline std::unique_ptr<TMvkCanvasModel> FittedCanvas(TPaperSize Paper) {
+  auto C = std::make_unique<TMvkCanvasModel>();
+  C->SetSize(ScreenWidth, ScreenHeight);
+  C->SetPaperSize(Paper);
+  C->ResetView(0, 0);
+  return C;
+}
+
+// Zooms the view TIMES further in, centred on the middle of the sheet.
+inline void ZoomOnMiddle(TMvkCanvasModel& C, int Times = 10) {
+  const Extended Zoom = C.View.Zoom * Times;
+  const auto W = static_cast<float>(C.PaperLength);
+  const auto ViewW = static_cast<float>(C.Width() / Zoom);
+  const auto ViewH = static_cast<float>(C.DrawHeight / Zoom);
+  C.SetPixelView(Zoom, TFPoint{W / 2 - ViewW / 2, W / std::sqrt(2.0f) / 2 - ViewH / 2});
+}
+
+}  // namespace bench
