@@ -1,8 +1,11 @@
 #include "core/MvkListIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/MvkList.h"
 
@@ -30,6 +33,25 @@ TFRect ExtentOf(const TMvkData* D) {
 bool ExtentMayMeet(const TFRect& R, TFPoint Low, TFPoint High) {
   if (!Finite(R)) return true;
   return R.x2 >= Low.X && R.x1 <= High.X && R.y2 >= Low.Y && R.y1 <= High.Y;
+}
+
+// Puts the distinct indices below N in OUT in order. Many of them are
+// marked in a bitmap of N bits and read back in order: a pass over a bit
+// per item costs far less than sorting tens of thousands of indices.
+void SortDistinct(std::vector<int32_t>& Out, std::size_t N) {
+  if (Out.size() * 512 < N) {
+    std::sort(Out.begin(), Out.end());
+    return;
+  }
+  thread_local std::vector<uint64_t> Marks;
+  Marks.assign((N + 63) / 64, 0);
+  for (const int32_t i : Out) Marks[std::size_t(i) / 64] |= uint64_t{1} << (std::size_t(i) % 64);
+  Out.clear();
+  for (std::size_t w = 0; w < Marks.size(); ++w) {
+    for (uint64_t Bits = Marks[w]; Bits != 0; Bits &= Bits - 1) {
+      Out.push_back(static_cast<int32_t>(w * 64 + std::size_t(std::countr_zero(Bits))));
+    }
+  }
 }
 
 }  // namespace
@@ -135,7 +157,7 @@ void TMvkListIndex::FiledNear(TFPoint Low, TFPoint High, std::vector<int32_t>& O
     }
   }
   Out.insert(Out.end(), Aside.begin(), Aside.end());
-  std::sort(Out.begin(), Out.end());
+  SortDistinct(Out, Entries.size() + Aside.size());
 }
 
 bool TMvkListIndex::Near(const TMvkList& List, TFPoint Low, TFPoint High,

@@ -100,6 +100,8 @@ TEST_F(ListIndexTest, SmallBoxesFindEveryItemThatMeetsThemAndLeaveTheRestOut) {
                         TBox{{-50, -50}, {-40, -40}}, TBox{{300, 700}, {300, 700}}}) {
     EXPECT_LT(ExpectCovers(B), 2000u);
   }
+  // An answer of thousands, put in order by another way than a few.
+  EXPECT_GT(ExpectCovers(TBox{{100, 100}, {400, 400}}), 1000u);
   // A box over most of the sheet is left to a walk of the list.
   std::vector<int32_t> Near{1, 2};
   EXPECT_FALSE(Lines.IndicesNear({0, 0}, {900, 900}, Near));
