@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/MvkBucketWalk.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkImage.h"
 #include "core/MvkObj.h"
@@ -33,8 +34,6 @@ namespace {
 constexpr int ScreenMarginPixels = 64;
 // Below this many items a walk costs less than asking.
 constexpr int MinCulledCount = 256;
-// How many entities ahead of the one drawn a pass asks for.
-constexpr int CulledFetchDistance = 8;
 
 float OwnRiseOf(const TMvkText* Text) {
   if (Text == nullptr || Text->GetTextKind() != 0) return 0.0f;
@@ -149,7 +148,6 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   if (List == nullptr) return;
   const auto Items = List->LayerItems(Group, Layer);
   if (Items.empty()) return;
-  const int Start = List->LayerStart(Group, Layer);
   const auto DrawAt = [&](std::size_t i) {
     TMvkData* Data = Items[i].get();
     if (Data == nullptr || Data->State == stDeleted) return;
@@ -160,23 +158,11 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   };
   // The copy lists change under every move of a preview: always walked.
   const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
-  // The entities lie scattered in memory: each is asked for a few draws
-  // before its turn, so that it has arrived when it comes.
-  const std::size_t Count = Items.size();
   if (Near == nullptr) {
-    for (std::size_t i = 0; i < Count; ++i) {
-      if (i + CulledFetchDistance < Count) __builtin_prefetch(Items[i + CulledFetchDistance].get());
-      DrawAt(i);
-    }
+    WalkBucket(Items, DrawAt);
     return;
   }
-  const auto First = std::lower_bound(Near->begin(), Near->end(), Start);
-  const auto Last = std::lower_bound(First, Near->end(), Start + static_cast<int>(Count));
-  const auto At = [&](auto It) { return static_cast<std::size_t>(*It - Start); };
-  for (auto It = First; It != Last; ++It) {
-    if (Last - It > CulledFetchDistance) __builtin_prefetch(Items[At(It + CulledFetchDistance)].get());
-    DrawAt(At(It));
-  }
+  WalkBucketAt(Items, List->LayerStart(Group, Layer), *Near, DrawAt);
 }
 
 void TMvkCanvasSelect::DrawLayer(int Group, int Layer, bool FromCopy, int Mode, int ListKind) {

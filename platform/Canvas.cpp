@@ -17,9 +17,6 @@ namespace mvk {
 
 namespace {
 
-// Rows of a band of kept lines: a band of a screen image stays in the
-// processor's second-level cache while its lines are drawn.
-constexpr int kBandRows = 64;
 // Kept lines are drawn once the bands hold this many: a band still gets
 // many thousands of lines at a time, and the memory they take stays a few
 // megabytes.
@@ -398,7 +395,7 @@ void TCanvas::DeferLines(bool On) {
   keptSize_ = image_->size();
   shareBands_ = TBandWorkers::Shared().Helpers() > 0;
   keptLimit_ = shareBands_ ? kMaxHandedOver : kMaxKept;
-  bands_.resize(std::size_t((keptSize_.height() + kBandRows - 1) / kBandRows));
+  kept_.SetHeight(keptSize_.height());
 }
 
 bool TCanvas::Keeping() const {
@@ -416,48 +413,23 @@ void TCanvas::KeepLine(QPoint a, QPoint b, int64_t phase, bool end, bool dots) {
   // Most lines start their pattern afresh: no division for their phase.
   const TLineStyle& style = TLineStyle::Of(Pen.Style);
   const int at = dots || phase == 0 || style.Solid() ? 0 : style.PhaseOf(phase);
-  const TKeptLine line{a,  b, ColorToPixel(Pen.Color), Pen.Style, static_cast<uint8_t>(at),
-                       end, dots};
-  for (int band = y0 / kBandRows; band <= y1 / kBandRows; ++band) {
-    bands_[std::size_t(band)].push_back(line);
-    ++keptCount_;
-  }
-  linesKept_ = true;
-  if (keptCount_ >= keptLimit_) HandOverKept();
+  kept_.AddLine(a, b, ColorToPixel(Pen.Color), Pen.Style, static_cast<uint8_t>(at), end, dots, y0,
+                y1);
+  HandOverWhenFull();
 }
 
-void TCanvas::DrawBand(std::vector<TKeptLine>& lines, int band, uint32_t* bits,
-                       qsizetype stride) const {
+bool TCanvas::KeepingStamps() const {
+  return deferLines_ && shareBands_ && !clip_ && image_ != nullptr && image_->size() == keptSize_;
+}
+
+void TCanvas::KeepStamp(const TGlyphStamp& stamp, int X, int Y, uint32_t pixel) {
   const int w = keptSize_.width(), h = keptSize_.height();
-  const auto inside = [w, h](QPoint p) {
-    return uint32_t(p.x()) < uint32_t(w) && uint32_t(p.y()) < uint32_t(h);
-  };
-  if (bits != nullptr && !lines.empty()) {
-    const int top = band * kBandRows;
-    const int bottom = std::min(top + kBandRows, h) - 1;
-    const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1), nullptr,
-                          pmCopy};
-    for (const TKeptLine& line : lines) {
-      if (line.Dots && s.InBounds(line.A.x(), line.A.y())) {
-        bits[line.A.y() * stride + line.A.x()] = line.Pixel;
-      }
-      if (line.A != line.B) {
-        const TLineStyle& style =
-            line.Dots ? TLineStyle::EveryThird() : TLineStyle::Of(line.Style);
-        if (s.InBounds(line.A.x(), line.A.y()) && s.InBounds(line.B.x(), line.B.y())) {
-          StrokeInside(bits, stride, pmCopy, line.A, line.B, style, line.Phase, line.Pixel);
-        } else if (inside(line.A) && inside(line.B)) {
-          StrokeRows(bits, stride, line.A, line.B, top, bottom, style, line.Phase, line.Pixel);
-        } else {
-          StrokeSegment(s, line.A, line.B, style, line.Phase, line.Pixel);
-        }
-      }
-      if (line.End && s.InBounds(line.B.x(), line.B.y())) {
-        bits[line.B.y() * stride + line.B.x()] = line.Pixel;
-      }
-    }
-  }
-  lines.clear();
+  const int64_t y0 = int64_t{Y} + stamp.Top, y1 = int64_t{Y} + stamp.Bottom;
+  const int64_t x0 = int64_t{X} + stamp.Left, x1 = int64_t{X} + stamp.Right;
+  if (y1 < 0 || y0 >= h || x1 < 0 || x0 >= w || y0 > y1 || x0 > x1) return;
+  kept_.AddStamp(stamp, QPoint(X, Y), pixel, static_cast<int>(std::max<int64_t>(y0, 0)),
+                 static_cast<int>(std::min<int64_t>(y1, h - 1)));
+  HandOverWhenFull();
 }
 
 // The image's pixels for kept lines, or null when an image that changed its
@@ -470,20 +442,17 @@ uint32_t* TCanvas::KeptBits(qsizetype& stride) const {
 }
 
 void TCanvas::DrawKeptLines() const {
-  const std::size_t kept = keptCount_;
-  linesKept_ = false;
-  keptCount_ = 0;
+  const std::size_t kept = kept_.Count();
   qsizetype stride = 0;
   uint32_t* bits = KeptBits(stride);
-  const auto draw = [&](int band) {
-    DrawBand(bands_[std::size_t(band)], band, bits, stride);
-  };
+  const auto draw = [&](int band) { kept_.DrawBand(band, bits, stride, keptSize_); };
   // A few lines are not worth waking the workers for.
   if (kept < kShareKept) {
-    for (int band = 0; band < int(bands_.size()); ++band) draw(band);
+    for (int band = 0; band < kept_.BandCount(); ++band) draw(band);
   } else {
-    TBandWorkers::Shared().Run(int(bands_.size()), draw);
+    TBandWorkers::Shared().Run(kept_.BandCount(), draw);
   }
+  kept_.Release();
 }
 
 void TCanvas::HandOverKept() const {
@@ -495,18 +464,16 @@ void TCanvas::HandOverKept() const {
   }
   // After bits(): the copy must not make the owner's image detach now.
   busyImage_ = *image_;
-  busyBands_.swap(bands_);
-  bands_.resize(busyBands_.size());
-  linesKept_ = false;
-  keptCount_ = 0;
-  busy_ = TBandWorkers::Shared().Start(int(busyBands_.size()), [this](int band) {
-    DrawBand(busyBands_[std::size_t(band)], band, busyBits_, busyStride_);
-  });
+  busyKept_.Swap(kept_);
+  kept_.SetHeight(keptSize_.height());
+  const auto draw = [this](int band) {
+    busyKept_.DrawBand(band, busyBits_, busyStride_, keptSize_);
+  };
+  busy_ = TBandWorkers::Shared().Start(busyKept_.BandCount(), draw);
   if (!busy_) {
-    for (int band = 0; band < int(busyBands_.size()); ++band) {
-      DrawBand(busyBands_[std::size_t(band)], band, busyBits_, busyStride_);
-    }
+    for (int band = 0; band < busyKept_.BandCount(); ++band) draw(band);
     busyImage_ = QImage();
+    busyKept_.Release();
   }
 }
 
@@ -515,6 +482,7 @@ void TCanvas::SettleKept() const {
   TBandWorkers::Shared().Finish();
   busy_ = false;
   busyImage_ = QImage();
+  busyKept_.Release();
 }
 
 void TCanvas::StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,

@@ -34,6 +34,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "platform/CanvasFont.h"
+#include "platform/CanvasKeptBatch.h"
 #include "platform/CanvasPen.h"
 #include "platform/CanvasTypes.h"
 #include "platform/Region.h"
@@ -236,20 +238,6 @@ class TCanvas {
   const TGlyphStamp* StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
                               int width, QPoint at, const QRect& bounds);
 
-  // Lines kept while DeferLines is on: the ends, the pixel value, the pen
-  // style and the style position at A (within one period), and whether the
-  // end pixel is set too. A pixel is a line from a point to itself. A
-  // dotted run (Dots) is A, the walk in TLineStyle::EveryThird from phase
-  // 0, and B where End says.
-  struct TKeptLine {
-    QPoint A;
-    QPoint B;
-    uint32_t Pixel = 0;
-    TPenStyle Style = psSolid;
-    uint8_t Phase = 0;
-    bool End = false;
-    bool Dots = false;
-  };
   // Whether a line drawn now in the pen would be kept (copy mode, a thin
   // pen, the image kept for, no clipping).
   bool Keeping() const;
@@ -259,22 +247,25 @@ class TCanvas {
     return deferLines_ && Pen.Mode == pmCopy && size == keptSize_;
   }
   void KeepLine(QPoint a, QPoint b, int64_t phase, bool end, bool dots = false);
+  // Whether the records of texts drawn now in copy mode would be kept with
+  // the lines (band workers set them; no clipping).
+  bool KeepingStamps() const;
+  // Keeps STAMP set at (X, Y) in PIXEL with the lines.
+  void KeepStamp(const TGlyphStamp& stamp, int X, int Y, uint32_t pixel);
   bool deferLines_ = false;
-  mutable bool linesKept_ = false;
-  mutable std::size_t keptCount_ = 0;
   QSize keptSize_;  // the image's size when the lines were kept
   std::size_t keptLimit_ = 0;  // kept lines are drawn or handed over at this many
   // Band workers set the kept lines: outlines are kept too (on the paint's
   // own thread they cost more kept than drawn at once).
   bool shareBands_ = false;
-  mutable std::vector<std::vector<TKeptLine>> bands_;
+  mutable TKeptBatch kept_;
   // Kept lines handed over to the band workers, set while the paint goes
   // on; the image's pixels they are set on; a shallow copy of the image
   // that keeps those pixels alive should its owner replace it meanwhile.
   // Every call that touches the image waits for them first (FlushKept), so
   // no one else reads or writes those pixels, nor detaches the copy, while
   // the workers run.
-  mutable std::vector<std::vector<TKeptLine>> busyBands_;
+  mutable TKeptBatch busyKept_;
   mutable uint32_t* busyBits_ = nullptr;
   mutable qsizetype busyStride_ = 0;
   mutable QImage busyImage_;
@@ -287,11 +278,13 @@ class TCanvas {
   // Waits until the lines handed over are set.
   void SettleKept() const;
   uint32_t* KeptBits(qsizetype& stride) const;
-  // Sets one band's lines on BITS and empties the band.
-  void DrawBand(std::vector<TKeptLine>& lines, int band, uint32_t* bits, qsizetype stride) const;
+  // Hands the batch over once it holds keptLimit_ records.
+  void HandOverWhenFull() {
+    if (kept_.Count() >= keptLimit_) HandOverKept();
+  }
   void FlushKept() const {
     if (busy_) SettleKept();
-    if (linesKept_) DrawKeptLines();
+    if (kept_.Count() != 0) DrawKeptLines();
   }
 
   QImage* image_ = nullptr;

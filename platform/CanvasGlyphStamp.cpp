@@ -75,27 +75,29 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
   const int minX = bounds.left(), maxX = bounds.right();
   const int minY = bounds.top(), maxY = bounds.bottom();
   if (X + Right < minX || X + Left > maxX || Y + Bottom < minY || Y + Top > maxY) return;
-  const bool inside =
-      X + Left >= minX && X + Right <= maxX && Y + Top >= minY && Y + Bottom <= maxY;
-  for (const TSpan& span : Spans) {
-    const int y = Y + span.Y;
-    if (inside) {
-      std::fill_n(&surface.At(X + span.X, y), span.Length, pixel);
-      continue;
-    }
-    if (y < minY || y > maxY) continue;
-    const int left = std::max(X + span.X, minX);
-    const int right = std::min(X + span.X + span.Length - 1, maxX);
-    if (left <= right) std::fill_n(&surface.At(left, y), right - left + 1, pixel);
+  const std::array<uint32_t, 256>* pen = Edges.empty() ? nullptr : &PenShares(pixel);
+  const auto mix = [&](const TEdge& edge) {
+    uint32_t& d = surface.At(X + edge.X, Y + edge.Y);
+    d = (*pen)[edge.Coverage] + ScaleBytes(d, 255u - edge.Coverage);
+  };
+  if (X + Left >= minX && X + Right <= maxX && Y + Top >= minY && Y + Bottom <= maxY) {
+    for (const TSpan& span : Spans) std::fill_n(&surface.At(X + span.X, Y + span.Y), span.Length, pixel);
+    for (const TEdge& edge : Edges) mix(edge);
+    return;
   }
-  if (Edges.empty()) return;
-  const std::array<uint32_t, 256>& pen = PenShares(pixel);
-  for (const TEdge& edge : Edges) {
-    const int x = X + edge.X;
-    const int y = Y + edge.Y;
-    if (!inside && (x < minX || x > maxX || y < minY || y > maxY)) continue;
-    uint32_t& d = surface.At(x, y);
-    d = pen[edge.Coverage] + ScaleBytes(d, 255u - edge.Coverage);
+  // Both lists run in row order: only the rows inside the bounds are read
+  // (a band worker sets a large text a band at a time).
+  const auto below = [&](const auto& item) { return Y + item.Y < minY; };
+  for (auto span = std::partition_point(Spans.begin(), Spans.end(), below);
+       span != Spans.end() && Y + span->Y <= maxY; ++span) {
+    const int left = std::max(X + span->X, minX);
+    const int right = std::min(X + span->X + span->Length - 1, maxX);
+    if (left <= right) std::fill_n(&surface.At(left, Y + span->Y), right - left + 1, pixel);
+  }
+  for (auto edge = std::partition_point(Edges.begin(), Edges.end(), below);
+       edge != Edges.end() && Y + edge->Y <= maxY; ++edge) {
+    const int x = X + edge->X;
+    if (x >= minX && x <= maxX) mix(*edge);
   }
 }
 
@@ -140,6 +142,13 @@ bool TGlyphStamp::InsideAt(int X, int Y, const QRect& bounds) const {
   const int top = Y + Top - 1, bottom = Y + Bottom + 1;
   return left > bounds.left() && top > bounds.top() && right < bounds.right() &&
          bottom < bounds.bottom() && left >= 1 && top >= 1;
+}
+
+bool TGlyphStamp::OutsideAt(int X, int Y, const QRect& bounds) const {
+  const int64_t left = int64_t{X} + Left - 1, right = int64_t{X} + Right + 1;
+  const int64_t top = int64_t{Y} + Top - 1, bottom = int64_t{Y} + Bottom + 1;
+  return right < bounds.left() || left > bounds.right() || bottom < bounds.top() ||
+         top > bounds.bottom();
 }
 
 uint16_t TGlyphStamp::BandAt(int X, int Y, const QRect& bounds) const {

@@ -36,7 +36,10 @@ namespace mvk {
 
 struct TPixelSurface;
 
-struct TGlyphStamp {
+// Made by std::make_shared: a canvas that keeps a record to set it later,
+// beside the paint, holds it by shared_from_this, so that dropping the
+// font's records meanwhile frees nothing it still needs.
+struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   // One run of set pixels along a row, relative to the reference point.
   struct TSpan {
     int16_t Y;
@@ -63,6 +66,7 @@ struct TGlyphStamp {
   // For a record of a place across the clipping's edge (and its mark), the
   // clipping's bounds it was made in: it serves only those.
   QRect Clip;
+  // Both in row order (Y ascending).
   std::vector<TSpan> Spans;
   std::vector<TEdge> Edges;
   // The box of all the pixels, relative to the reference point (Box() makes
@@ -83,6 +87,9 @@ struct TGlyphStamp {
   // the reference point at (X, Y); a box across a binade's edge can only be
   // recorded for its very place.
   bool InsideAt(int X, int Y, const QRect& bounds) const;
+  // Whether the box with a pixel of room lies wholly outside BOUNDS with the
+  // reference point at (X, Y): Qt would set none of the pixels there.
+  bool OutsideAt(int X, int Y, const QRect& bounds) const;
 
   // Sets the pixels with the reference point at (X, Y), clipped to the
   // surface's bounds; PIXEL is opaque.

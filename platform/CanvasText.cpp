@@ -263,6 +263,17 @@ uint32_t Placing(int turn, TTextHAlign h, TTextVAlign v) {
   return static_cast<uint32_t>(turn * 16 + static_cast<int>(h) * 4 + static_cast<int>(v));
 }
 
+// The record of a text that sets no pixel where it stands.
+const TGlyphStamp& NothingToSet() {
+  static const std::shared_ptr<const TGlyphStamp> nothing = [] {
+    auto stamp = std::make_shared<TGlyphStamp>();
+    stamp->Usable = true;
+    stamp->Box();
+    return stamp;
+  }();
+  return *nothing;
+}
+
 }  // namespace
 
 // WIDTH below 0: the text's width is worked out here, when a record is made.
@@ -307,6 +318,9 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     // A text across the clipping's edge is recorded for its very place,
     // once Qt has drawn it there before: a view painted again costs the
     // setting of the pixels, a view moved on only one drawing by Qt.
+    // A piece of a series wholly off the screen (the series crosses its
+    // edge) sets nothing: no record, and no drawing by Qt either.
+    if (known.OutsideAt(at.X, at.Y, at.Bounds)) return &NothingToSet();
     across = !known.InsideAt(at.X, at.Y, at.Bounds);
     if (across && !PlaceKeyFits(at.X, at.Y)) return nullptr;
     band = across ? 0 : known.BandAt(at.X, at.Y, at.Bounds);
@@ -598,7 +612,13 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
           }
         }
       };
-      if (allStamped) {
+      if (allStamped && KeepingStamps()) {
+        // Set by the band workers with the lines kept before them.
+        for (std::size_t i = 0; i < Pieces.size(); ++i) {
+          if (stamps[i] == nullptr) continue;
+          KeepStamp(*stamps[i], Pieces[i].X, Pieces[i].Y, ColorToPixel(Pieces[i].Font->Color));
+        }
+      } else if (allStamped) {
         if (ImageBits() != nullptr) draw(nullptr, ImageSurface(pmCopy));
       } else {
         Paint(QRect(), pmCopy, [&](QPainter& p, TPixelSurface* s) {

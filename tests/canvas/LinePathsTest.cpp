@@ -81,7 +81,7 @@ std::vector<TPathEntity> PathDrawing(unsigned Seed) {
     const TFPoint A{Coord(-10, 60), Coord(-10, 48)};
     const TFPoint B{A.X + Coord(-30, 30), A.Y + Coord(-30, 30)};
     const uint8_t Type = Types[Random() % std::size(Types)];
-    const uint8_t State = Random() % 5 == 0 ? States[Random() % std::size(States)] : stNormal;
+    const uint8_t State = Random() % 5 == 0 ? uint8_t(States[Random() % std::size(States)]) : uint8_t(stNormal);
     auto L = PathLine(A, B, Type, State, static_cast<uint8_t>(Random() % 11));
     if (i % 37 == 0) L->SetScaleFactor(0.5f);
     Add(std::move(L), i % 53 == 0 ? dmXorPreview : i % 61 == 0 ? dmErase : dmNormal);

@@ -157,7 +157,9 @@ TEST_F(CanvasCullTest, ZoomedViewsShowWhatTheWalkShows) {
     C.SetPixelView(V.Zoom, V.Origin);
     ExpectSameAsWalk(V.What);
     // Zoomed in on the sheet, most of it is left out before the renderers.
-    if (V.Zoom >= 20) EXPECT_LT(CulledShare, 0.5) << V.What;
+    if (V.Zoom >= 20) {
+      EXPECT_LT(CulledShare, 0.5) << V.What;
+    }
   }
 }
 

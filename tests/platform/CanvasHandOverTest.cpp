@@ -27,7 +27,8 @@ struct TStep {
 };
 
 // Enough lines for several batches, short and long, across band edges and
-// the image's edges, overlapping so that the order of setting shows.
+// the image's edges (some reaching far beyond), overlapping so that the
+// order of setting shows.
 std::vector<TStep> Steps(unsigned Seed, int Count) {
   std::mt19937 Random(Seed);
   const auto Pick = [&](int Low, int High) { return Low + int(Random() % unsigned(High - Low)); };
@@ -36,12 +37,45 @@ std::vector<TStep> Steps(unsigned Seed, int Count) {
   for (int i = 0; i < Count; ++i) {
     const QPoint A(Pick(-20, W + 20), Pick(-20, H + 20));
     const int Reach = i % 100 == 0 ? 400 : 4;
-    const QPoint B(A.x() + Pick(-Reach, Reach), A.y() + Pick(-Reach, Reach));
+    QPoint B(A.x() + Pick(-Reach, Reach), A.y() + Pick(-Reach, Reach));
+    // Now and then an end far beyond the image, past 16 bits.
+    if (i % 1009 == 7) B = QPoint(Pick(-90000, 90000), i % 2 == 0 ? Pick(-90000, 90000) : B.y());
     const int Other = i % 400009 == 399999 ? 1 + (i / 400009) % 4 : 0;
     Out.push_back({A, B, RGBColor(uint8_t(Random()), uint8_t(Random()), uint8_t(Random())),
                    Styles[Random() % 6], Other});
   }
   return Out;
+}
+
+// Small texts the glyph cache holds and large ones Qt fills as outlines,
+// some across the image's edges.
+void DrawTexts(TCanvas& C, const TStep& S) {
+  static const TFont Fonts[] = {[] {
+                                  TFont F;
+                                  F.Name = QStringLiteral("IPAGothic");
+                                  F.Height = 14;
+                                  return F;
+                                }(),
+                                [] {
+                                  TFont F;
+                                  F.Name = QStringLiteral("IPAGothic");
+                                  F.Height = 90;
+                                  F.Escapement = 900;
+                                  return F;
+                                }()};
+  static const QString Texts[] = {QString::fromUtf8("洋室"), QStringLiteral("W1,8"),
+                                  QString::fromUtf8("畳")};
+  const TFont& Font = Fonts[(S.A.y() & 1)];
+  TFont Colored = Font;
+  Colored.Color = S.Color;
+  C.Brush.Style = bsClear;
+  const QString& Text = Texts[std::size_t(S.A.x()) % std::size(Texts)];
+  std::vector<TTextPiece> Pieces;
+  for (int i = 0; i < Text.size(); ++i) {
+    Pieces.push_back({S.A.x() + 40 * i, S.A.y(), &Colored, Text.mid(i, 1)});
+  }
+  C.TextOuts(Pieces);
+  C.Brush.Style = bsSolid;
 }
 
 void Draw(TCanvas& C, const TStep& S) {
@@ -62,6 +96,9 @@ void Draw(TCanvas& C, const TStep& S) {
       break;
     case 4:  // a copy of the image onto itself
       C.CopyRect(0, 0, 40, 40, C, W - 40, H - 40, W, H);
+      break;
+    case 5:
+      DrawTexts(C, S);
       break;
     default:
       if ((S.A.x() & 3) == 0) {  // an outline, its pattern running on
@@ -100,6 +137,26 @@ TEST(CanvasHandOver, PaintedInBatchesAsDrawnAtOnce) {
     for (int x = 0; x < W; ++x) Differ += Painted.pixel(x, y) != Drawn.pixel(x, y);
   }
   EXPECT_EQ(Differ, 0);
+}
+
+// Texts among the lines: their records are set by the band workers in
+// turn with the lines kept before and after them.
+TEST(CanvasHandOver, TextsSetInTurnWithTheLines) {
+  std::vector<TStep> D = Steps(20261214u, 300000);
+  for (std::size_t i = 0; i < D.size(); i += 97) D[i].Other = 5;
+  QImage Painted = Blank(), Drawn = Blank();
+  TCanvas P(&Painted), I(&Drawn);
+  for (int Paint = 0; Paint < 2; ++Paint) {  // the second paint sets records made in the first
+    P.DeferLines(true);
+    for (const TStep& S : D) Draw(P, S);
+    P.DeferLines(false);
+    for (const TStep& S : D) Draw(I, S);
+    int Differ = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) Differ += Painted.pixel(x, y) != Drawn.pixel(x, y);
+    }
+    EXPECT_EQ(Differ, 0) << "paint " << Paint;
+  }
 }
 
 // The owner replaces the image by one of another size while a batch may be

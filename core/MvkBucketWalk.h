@@ -1,0 +1,59 @@
+#pragma once
+// The walk of a paint over one bucket of a list (TMvkList::LayerItems):
+// every entity in list order, or only those at a sorted set of list
+// indices. The entities of a large drawing lie scattered in memory, and
+// so do the slots holding their addresses once only some of them are read:
+// each entity is asked for a few turns before it is drawn, and the slot
+// holding its address a few turns before that, so that reading the slot to
+// ask for the entity waits for nothing either.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "core/MvkData.h"
+
+using TMvkSlots = std::span<const std::unique_ptr<TMvkData>>;
+
+// How many turns ahead an entity is asked for; its slot twice as many.
+constexpr std::size_t BucketFetchDistance = 8;
+
+// Both cache lines a small entity may straddle. A null slot asks for
+// nothing that can fault: a prefetch never does.
+inline void FetchEntity(const TMvkData* Data) {
+  const auto* Bytes = reinterpret_cast<const char*>(Data);
+  __builtin_prefetch(Bytes);
+  __builtin_prefetch(Bytes + 48);
+}
+
+// Calls Visit(i) for every i of ITEMS in order.
+template <class TVisit>
+void WalkBucket(TMvkSlots Items, TVisit&& Visit) {
+  const std::size_t Count = Items.size();
+  for (std::size_t i = 0; i < Count; ++i) {
+    if (i + BucketFetchDistance < Count) FetchEntity(Items[i + BucketFetchDistance].get());
+    Visit(i);
+  }
+}
+
+// Calls Visit(i) for every list index Start + i in NEAR (ascending) that
+// lies in the bucket starting at list index START; returns how many.
+template <class TVisit>
+std::size_t WalkBucketAt(TMvkSlots Items, int Start, const std::vector<int32_t>& Near,
+                         TVisit&& Visit) {
+  const int32_t* First = std::lower_bound(Near.data(), Near.data() + Near.size(), Start);
+  const int32_t* Last = std::lower_bound(First, Near.data() + Near.size(),
+                                         Start + static_cast<int>(Items.size()));
+  const auto At = [&](const int32_t* It) { return static_cast<std::size_t>(*It - Start); };
+  constexpr auto Ahead = static_cast<std::ptrdiff_t>(BucketFetchDistance);
+  for (const int32_t* It = First; It != Last; ++It) {
+    const std::ptrdiff_t Left = Last - It;
+    if (Left > 2 * Ahead) __builtin_prefetch(&Items[At(It + 2 * Ahead)]);
+    if (Left > Ahead) FetchEntity(Items[At(It + Ahead)].get());
+    Visit(At(It));
+  }
+  return static_cast<std::size_t>(Last - First);
+}

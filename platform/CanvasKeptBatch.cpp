@@ -1,0 +1,114 @@
+#include "platform/CanvasKeptBatch.h"
+
+#include <QRect>
+#include <algorithm>
+
+#include "platform/CanvasGlyphStamp.h"
+#include "platform/PixelLine.h"
+#include "platform/PixelSurface.h"
+
+namespace mvk {
+
+namespace {
+
+// A place in a side list, in two 16-bit fields.
+void PutIndex(std::size_t index, int16_t& low, int16_t& high) {
+  low = static_cast<int16_t>(static_cast<uint16_t>(index & 0xFFFFu));
+  high = static_cast<int16_t>(static_cast<uint16_t>((index >> 16) & 0xFFFFu));
+}
+
+std::size_t IndexOf(int16_t low, int16_t high) {
+  return std::size_t{static_cast<uint16_t>(low)} | std::size_t{static_cast<uint16_t>(high)} << 16;
+}
+
+}  // namespace
+
+void TKeptBatch::SetHeight(int height) {
+  bands_.resize(std::size_t(std::max(height + BandRows - 1, 0) / BandRows));
+}
+
+TKeptBatch::TRecord TKeptBatch::FarEnds(QPoint a, QPoint b) {
+  TRecord r;
+  far_.push_back({a, b});
+  PutIndex(far_.size() - 1, r.Ax, r.Ay);
+  r.Marks = TRecord::Far;
+  return r;
+}
+
+TKeptBatch::TEnds TKeptBatch::EndsOf(const TRecord& r) const {
+  if (r.Has(TRecord::Far)) return far_[IndexOf(r.Ax, r.Ay)];
+  return {QPoint(r.Ax, r.Ay), QPoint(r.Bx, r.By)};
+}
+
+// A paint sets the same few hundred records again and again: each is held
+// once per batch, so that its count of holders (next to the pixels the
+// band workers read from it) changes once, not at every text.
+std::size_t TKeptBatch::StampIndex(const TGlyphStamp& stamp) {
+  TStampSlot& slot =
+      stampSlots_[(reinterpret_cast<std::uintptr_t>(&stamp) >> 4) % stampSlots_.size()];
+  if (slot.Stamp == &stamp && slot.Index < stamps_.size() && stamps_[slot.Index].get() == &stamp) {
+    return slot.Index;
+  }
+  stamps_.push_back(stamp.shared_from_this());
+  slot = {&stamp, stamps_.size() - 1};
+  return slot.Index;
+}
+
+void TKeptBatch::AddStamp(const TGlyphStamp& stamp, QPoint at, uint32_t pixel, int y0, int y1) {
+  TRecord r = WithEnds(at, at);
+  PutIndex(StampIndex(stamp), r.Bx, r.By);
+  r.Pixel = pixel;
+  r.Marks |= TRecord::Stamp;
+  Add(r, y0, y1);
+}
+
+void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size) {
+  std::vector<TRecord>& records = bands_[std::size_t(band)];
+  const int w = size.width(), h = size.height();
+  const auto inside = [w, h](QPoint p) {
+    return uint32_t(p.x()) < uint32_t(w) && uint32_t(p.y()) < uint32_t(h);
+  };
+  if (bits != nullptr && !records.empty()) {
+    const int top = band * BandRows;
+    const int bottom = std::min(top + BandRows, h) - 1;
+    const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1), nullptr,
+                          pmCopy};
+    for (const TRecord& r : records) {
+      const auto [a, b] = EndsOf(r);
+      if (r.Has(TRecord::Stamp)) {
+        stamps_[IndexOf(r.Bx, r.By)]->Apply(s, a.x(), a.y(), r.Pixel);
+        continue;
+      }
+      if (r.Has(TRecord::Dots) && s.InBounds(a.x(), a.y())) bits[a.y() * stride + a.x()] = r.Pixel;
+      if (a != b) {
+        const TLineStyle& style =
+            r.Has(TRecord::Dots) ? TLineStyle::EveryThird() : TLineStyle::Of(r.Style);
+        if (s.InBounds(a.x(), a.y()) && s.InBounds(b.x(), b.y())) {
+          StrokeInside(bits, stride, pmCopy, a, b, style, r.Phase, r.Pixel);
+        } else if (inside(a) && inside(b)) {
+          StrokeRows(bits, stride, a, b, top, bottom, style, r.Phase, r.Pixel);
+        } else {
+          StrokeSegment(s, a, b, style, r.Phase, r.Pixel);
+        }
+      }
+      if (r.Has(TRecord::End) && s.InBounds(b.x(), b.y())) bits[b.y() * stride + b.x()] = r.Pixel;
+    }
+  }
+  records.clear();
+}
+
+void TKeptBatch::Release() {
+  stamps_.clear();
+  far_.clear();
+  count_ = 0;
+}
+
+void TKeptBatch::Swap(TKeptBatch& other) noexcept {
+  bands_.swap(other.bands_);
+  stamps_.swap(other.stamps_);
+  far_.swap(other.far_);
+  std::swap(stampSlots_, other.stampSlots_);
+  std::swap(count_, other.count_);
+}
+
+}  // namespace mvk
