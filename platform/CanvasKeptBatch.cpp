@@ -9,20 +9,6 @@
 
 namespace mvk {
 
-namespace {
-
-// A place in a side list, in two 16-bit fields.
-void PutIndex(std::size_t index, int16_t& low, int16_t& high) {
-  low = static_cast<int16_t>(static_cast<uint16_t>(index & 0xFFFFu));
-  high = static_cast<int16_t>(static_cast<uint16_t>((index >> 16) & 0xFFFFu));
-}
-
-std::size_t IndexOf(int16_t low, int16_t high) {
-  return std::size_t{static_cast<uint16_t>(low)} | std::size_t{static_cast<uint16_t>(high)} << 16;
-}
-
-}  // namespace
-
 void TKeptBatch::SetHeight(int height) {
   bands_.resize(std::size_t(std::max(height + BandRows - 1, 0) / BandRows));
 }
@@ -33,11 +19,6 @@ TKeptBatch::TRecord TKeptBatch::FarEnds(QPoint a, QPoint b) {
   PutIndex(far_.size() - 1, r.Ax, r.Ay);
   r.Marks = TRecord::Far;
   return r;
-}
-
-TKeptBatch::TEnds TKeptBatch::EndsOf(const TRecord& r) const {
-  if (r.Has(TRecord::Far)) return far_[IndexOf(r.Ax, r.Ay)];
-  return {QPoint(r.Ax, r.Ay), QPoint(r.Bx, r.By)};
 }
 
 // A paint sets the same few hundred records again and again: each is held

@@ -105,7 +105,18 @@ class TKeptBatch {
   }
   TRecord FarEnds(QPoint a, QPoint b);
   std::size_t StampIndex(const TGlyphStamp& stamp);
-  TEnds EndsOf(const TRecord& r) const;
+  TEnds EndsOf(const TRecord& r) const {
+    if (r.Has(TRecord::Far)) return far_[IndexOf(r.Ax, r.Ay)];
+    return {QPoint(r.Ax, r.Ay), QPoint(r.Bx, r.By)};
+  }
+  // A place in a side list, kept in two 16-bit fields.
+  static void PutIndex(std::size_t index, int16_t& low, int16_t& high) {
+    low = static_cast<int16_t>(static_cast<uint16_t>(index & 0xFFFFu));
+    high = static_cast<int16_t>(static_cast<uint16_t>((index >> 16) & 0xFFFFu));
+  }
+  static std::size_t IndexOf(int16_t low, int16_t high) {
+    return std::size_t{static_cast<uint16_t>(low)} | std::size_t{static_cast<uint16_t>(high)} << 16;
+  }
 };
 
 }  // namespace mvk

@@ -189,6 +189,9 @@ void NarrowToMinor(int64_t minor0, int sMinor, int64_t lo, int64_t hi, int64_t d
 
 namespace {
 
+// Runs of at most this many pixels are walked without the general set-up.
+constexpr int64_t kShortRun = 24;
+
 // The whole walk from A (B left out) as a run on a buffer holding all of
 // it: small coordinates, plain integers. No pixels for a point.
 TRun RunInside(uint32_t* bits, std::ptrdiff_t stride, QPoint a, QPoint b, int64_t phase,
@@ -217,6 +220,18 @@ int64_t StrokeInside(uint32_t* bits, std::ptrdiff_t stride, TPenMode mode, QPoin
   // Both ends inside: so is every pixel between them.
   bool xMajor;
   const TRun r = RunInside(bits, stride, a, b, phase, xMajor);
+  // Most segments of arcs and small outlines are a few pixels long: walked
+  // here, without the set-up of a general run.
+  if (r.DMajor <= kShortRun && mode == pmCopy && style.Solid()) {
+    uint32_t* p = r.P;
+    int64_t err = r.Err;
+    const int64_t down = r.DMinor, across = r.DMajor - r.DMinor;
+    for (int64_t k = 0; k < r.Count; ++k) {
+      *p = pixel;
+      p += NextStep(err, down, across, r.StepMajor, r.StepMajor + r.StepMinor);
+    }
+    return phase + r.DMajor;
+  }
   Stroke(r, style, mode, pixel);
   return phase + r.DMajor;
 }

@@ -46,10 +46,12 @@ TEST(CanvasFastPath, StrokeSegmentSetsTheWalksPixels) {
     for (TPenStyle style : styles) {
       for (TPenMode mode : modes) {
         for (int n = 0; n < 40; ++n) {
-          // Ends inside, across the edges and far off, in every direction.
+          // Ends inside, across the edges and far off, in every direction;
+          // every other segment a few pixels long.
           const auto coord = [&](int span) { return int(rng() % span) - span / 4; };
           const QPoint a(coord(n % 3 == 0 ? 3000 : 120), coord(110));
-          const QPoint b(coord(120), coord(n % 5 == 0 ? 3000 : 110));
+          const QPoint b = n % 2 == 1 ? a + QPoint(int(rng() % 61) - 30, int(rng() % 61) - 30)
+                                      : QPoint(coord(120), coord(n % 5 == 0 ? 3000 : 110));
           const int64_t phase = int64_t(rng() % 50) - 10;
           QImage fast = RandomPixels(90, 80, n), walked = fast.copy();
           const TLineStyle& lineStyle = TLineStyle::Of(style);
