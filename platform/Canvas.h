@@ -34,7 +34,6 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>

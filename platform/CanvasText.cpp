@@ -250,10 +250,6 @@ thread_local QImage stampScratch;
 thread_local bool stampMade = false;
 thread_local int stampIdle = 0;  // series since the last record
 
-}  // namespace
-
-namespace {
-
 // Whether a reference point is told apart from every other on the screen by
 // the records of a place (they keep 16 bits of each coordinate).
 bool PlaceKeyFits(int X, int Y) { return std::abs(X) < 16384 && std::abs(Y) < 16384; }
@@ -315,12 +311,12 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     const TGlyphStamp& known = **first;
     if (!known.Usable) return nullptr;
     if (!known.Filled) return &known;
-    // A text across the clipping's edge is recorded for its very place,
-    // once Qt has drawn it there before: a view painted again costs the
-    // setting of the pixels, a view moved on only one drawing by Qt.
     // A piece of a series wholly off the screen (the series crosses its
     // edge) sets nothing: no record, and no drawing by Qt either.
     if (known.OutsideAt(at.X, at.Y, at.Bounds)) return &NothingToSet();
+    // A text across the clipping's edge is recorded for its very place,
+    // once Qt has drawn it there before: a view painted again costs the
+    // setting of the pixels, a view moved on only one drawing by Qt.
     across = !known.InsideAt(at.X, at.Y, at.Bounds);
     if (across && !PlaceKeyFits(at.X, at.Y)) return nullptr;
     band = across ? 0 : known.BandAt(at.X, at.Y, at.Bounds);

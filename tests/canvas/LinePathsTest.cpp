@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -206,6 +207,40 @@ TEST(LinePaths, CutSegmentsSetTheWalksPixels) {
 
 }  // namespace
 
+namespace {
+
+// Two hundred random segments on and around a 400 x 300 screen, after CASES.
+void AddRandomSegments(std::vector<std::pair<QPoint, QPoint>>& Segments, unsigned Seed) {
+  std::mt19937 Random(Seed);
+  for (int i = 0; i < 200; ++i) {
+    const auto Coord = [&](int Span) { return int(Random() % Span) - Span / 6; };
+    Segments.emplace_back(QPoint(Coord(480), Coord(360)), QPoint(Coord(480), Coord(360)));
+  }
+}
+
+// DRAW (C, true) on FAST and DRAW (C, false) on SLOW, two 400 x 300 screens
+// at zoom 8, in a paint or after one.
+void PaintPair(TMvkCanvasRender& Fast, TMvkCanvasRender& Slow, bool InPaint,
+               const std::function<void(TMvkCanvasRender&, bool)>& Draw) {
+  for (TMvkCanvasRender* C : {&Fast, &Slow}) {
+    C->SetSize(400, 300);
+    C->View.Zoom = 8;
+    C->UpdateViewCorners();
+  }
+  for (TMvkCanvasRender* C : {&Fast, &Slow}) {
+    const bool IsFast = C == &Fast;
+    if (InPaint) {
+      C->OnMvkPaint = [&, C, IsFast](bool) { Draw(*C, IsFast); };
+      C->Paint();
+    } else {
+      C->Paint();
+      Draw(*C, IsFast);
+    }
+  }
+}
+
+}  // namespace
+
 // A dotted segment (an auxiliary line, a dragged one) sets those dots with
 // the pen, inside a paint (kept to be drawn band by band) and outside it,
 // in copy and XOR modes; ends far off are first cut to the screen's circle.
@@ -220,21 +255,12 @@ TEST(LinePaths, DottedSegmentsSetTheWalksEveryThirdPixel) {
       {{200, -1}, {203, 300}}, {{-60, -40}, {460, 350}}, {{-20000, 150}, {20000, 152}},
       {{-90000, -70000}, {90000, 70000}}, {{500, 500}, {600, 700}},
   };
-  std::mt19937 Random(29);
   std::vector<std::pair<QPoint, QPoint>> Segments;
   for (const auto& C : Cases) Segments.emplace_back(C.A, C.B);
-  for (int i = 0; i < 200; ++i) {
-    const auto Coord = [&](int Span) { return int(Random() % Span) - Span / 6; };
-    Segments.emplace_back(QPoint(Coord(480), Coord(360)), QPoint(Coord(480), Coord(360)));
-  }
+  AddRandomSegments(Segments, 29);
   for (const bool InPaint : {true, false}) {
     for (const TPenMode Mode : {pmCopy, pmNotXor}) {
       TMvkCanvasRender Dotted, OneByOne;
-      for (TMvkCanvasRender* C : {&Dotted, &OneByOne}) {
-        C->SetSize(400, 300);
-        C->View.Zoom = 8;
-        C->UpdateViewCorners();
-      }
       const auto Draw = [&](TMvkCanvasRender& C, bool Run) {
         int n = 0;
         for (auto [A, B] : Segments) {
@@ -247,16 +273,7 @@ TEST(LinePaths, DottedSegmentsSetTheWalksEveryThirdPixel) {
           }
         }
       };
-      for (TMvkCanvasRender* C : {&Dotted, &OneByOne}) {
-        const bool Run = C == &Dotted;
-        if (InPaint) {
-          C->OnMvkPaint = [&, C, Run](bool) { Draw(*C, Run); };
-          C->Paint();
-        } else {
-          C->Paint();
-          Draw(*C, Run);
-        }
-      }
+      PaintPair(Dotted, OneByOne, InPaint, Draw);
       ASSERT_TRUE(Dotted.Screen == OneByOne.Screen)
           << (InPaint ? "in a paint" : "outside") << " mode " << int(Mode);
     }
@@ -312,11 +329,7 @@ TEST(LinePaths, PatternSegmentsDrawAsCountedPixelByPixel) {
       {{299, 0}, {0, 299}},   {{-60, 63}, {460, 128}},  {{-20000, 150}, {20000, 152}},
       {{-90000, -70000}, {90000, 70000}}, {{500, 500}, {600, 700}},
   };
-  std::mt19937 Random(31);
-  for (int i = 0; i < 200; ++i) {
-    const auto Coord = [&](int Span) { return int(Random() % Span) - Span / 6; };
-    Segments.emplace_back(QPoint(Coord(480), Coord(360)), QPoint(Coord(480), Coord(360)));
-  }
+  AddRandomSegments(Segments, 31);
   const struct {
     uint8_t Type;
     int First, Count;
@@ -324,11 +337,6 @@ TEST(LinePaths, PatternSegmentsDrawAsCountedPixelByPixel) {
   for (const bool InPaint : {true, false}) {
     for (const TPenMode Mode : {pmCopy, pmNotXor}) {
       TMvkCanvasRender Jumped, Counted;
-      for (TMvkCanvasRender* C : {&Jumped, &Counted}) {
-        C->SetSize(400, 300);
-        C->View.Zoom = 8;
-        C->UpdateViewCorners();
-      }
       const auto Draw = [&](TMvkCanvasRender& C, bool Jump) {
         int n = 0;
         for (const auto& [A, B] : Segments) {
@@ -342,16 +350,7 @@ TEST(LinePaths, PatternSegmentsDrawAsCountedPixelByPixel) {
           }
         }
       };
-      for (TMvkCanvasRender* C : {&Jumped, &Counted}) {
-        const bool Jump = C == &Jumped;
-        if (InPaint) {
-          C->OnMvkPaint = [&, C, Jump](bool) { Draw(*C, Jump); };
-          C->Paint();
-        } else {
-          C->Paint();
-          Draw(*C, Jump);
-        }
-      }
+      PaintPair(Jumped, Counted, InPaint, Draw);
       ASSERT_TRUE(Jumped.Screen == Counted.Screen)
           << (InPaint ? "in a paint" : "outside") << " mode " << int(Mode);
       EXPECT_EQ(Jumped.DashCount, Counted.DashCount);
