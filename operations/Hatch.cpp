@@ -89,29 +89,49 @@ std::vector<TCrossing> Crossings(const std::vector<THatchSegment>& Outline, cons
   return Out;
 }
 
-// Whether the piece A-B runs along a part of the outline.
-bool AlongOutline(const std::vector<THatchSegment>& Outline, TFPoint A, TFPoint B) {
-  const TFPoint M{(A.X + B.X) / 2, (A.Y + B.Y) / 2};
+// A stretch of the hatch line, from one point on it to another further
+// along; the points are the crossings or the outline's own vertices, so
+// that the pieces end exactly where the outline does.
+struct TStretch {
+  TCrossing From, To;
+};
+
+// The stretches of the line Across = S that outline parts lie along,
+// in order along the line.
+std::vector<TStretch> SidesOnLine(const std::vector<THatchSegment>& Outline, const TFrame& F, Extended S) {
+  std::vector<TStretch> Out;
   for (const auto& [P, Q] : Outline) {
-    const Extended L = FPointDistance(P, Q);
-    if (L < kLeastPiece) continue;
-    if (PerpendicularDistance(A, P, Q) >= kLeastPiece || PerpendicularDistance(B, P, Q) >= kLeastPiece) continue;
-    const Extended T = ((M.X - static_cast<Extended>(P.X)) * (Q.X - static_cast<Extended>(P.X)) +
-                        (M.Y - static_cast<Extended>(P.Y)) * (Q.Y - static_cast<Extended>(P.Y))) / (L * L);
-    if (T >= 0 && T <= 1) return true;
+    if (std::fabs(F.Across(P) - S) >= kLeastPiece || std::fabs(F.Across(Q) - S) >= kLeastPiece) continue;
+    TCrossing A{F.Along(P), P}, B{F.Along(Q), Q};
+    if (B.Along < A.Along) std::swap(A, B);
+    if (B.Along - A.Along >= kLeastPiece) Out.push_back({A, B});
   }
-  return false;
+  std::sort(Out.begin(), Out.end(), [](const TStretch& L, const TStretch& R) { return L.From.Along < R.From.Along; });
+  return Out;
 }
 
-// The pieces of the line Across = S inside the outline. A piece that runs
-// along a part of the outline is the outline itself, not a hatch line.
+// The piece From-To without the stretches where it runs along a part of
+// the outline: those are the outline itself, not hatch lines.
+void AddPieceOffSides(TCrossing From, const TCrossing& To, const std::vector<TStretch>& Sides,
+                      std::vector<THatchSegment>& Out) {
+  for (const TStretch& Side : Sides) {
+    if (Side.To.Along <= From.Along || Side.From.Along >= To.Along) continue;
+    if (Side.From.Along - From.Along >= kLeastPiece) Out.emplace_back(From.At, Side.From.At);
+    if (Side.To.Along > From.Along) From = Side.To;
+  }
+  if (To.Along - From.Along >= kLeastPiece) Out.emplace_back(From.At, To.At);
+}
+
+// The pieces of the line Across = S inside the outline: the crossings in
+// order, taken in pairs.
 void AddPieces(const std::vector<THatchSegment>& Outline, const TFrame& F, Extended S,
                std::vector<THatchSegment>& Out) {
   const std::vector<TCrossing> C = Crossings(Outline, F, S);
+  if (C.size() < 2) return;
+  const std::vector<TStretch> Sides = SidesOnLine(Outline, F, S);
   for (std::size_t i = 0; i + 1 < C.size(); i += 2) {
     if (C[i + 1].Along - C[i].Along < kLeastPiece) continue;
-    if (AlongOutline(Outline, C[i].At, C[i + 1].At)) continue;
-    Out.emplace_back(C[i].At, C[i + 1].At);
+    AddPieceOffSides(C[i], C[i + 1], Sides, Out);
   }
 }
 

@@ -4,6 +4,7 @@
 // random points.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/MvkGeometry.h"
@@ -79,6 +80,10 @@ TEST(Hatch, VerticesOnAHatchLineAddNothingOutsideTheOutline) {
        1, 20},
       // An outline side on a hatch line is the outline, not a hatch line.
       {"side on a line", {{0, 0}, {20, 0}, {20, 10}, {0, 10}}, HatchOf(hkSingle, 180, 5, {0, 0}), 1, 20},
+      // The line through the L's inner side runs along it for half its
+      // length: the other half lies inside and is hatched.
+      {"side along half the line", {{20, 20}, {60, 20}, {60, 40}, {40, 40}, {40, 60}, {20, 60}},
+       HatchOf(hkSingle, 90, 20, {0, 0}), 1, 20},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -91,6 +96,17 @@ TEST(Hatch, VerticesOnAHatchLineAddNothingOutsideTheOutline) {
     }
     EXPECT_NEAR(Longest, C.LongestLine, 1e-3);
   }
+}
+
+TEST(Hatch, AnInnerSideOnALineLeavesOnlyThePieceAlongItOut) {
+  const auto L = HatchPolygon({{20, 20}, {60, 20}, {60, 40}, {40, 40}, {40, 60}, {20, 60}});
+  const auto Lines = HatchSegments(L, HatchOf(hkSingle, 90, 5), kHatchArea);
+  std::vector<std::pair<float, std::pair<float, float>>> AtX;
+  for (const auto& [A, B] : Lines) AtX.push_back({A.X, {std::min(A.Y, B.Y), std::max(A.Y, B.Y)}});
+  std::sort(AtX.begin(), AtX.end());
+  const std::vector<std::pair<float, std::pair<float, float>>> Expected = {
+      {25, {20, 60}}, {30, {20, 60}}, {35, {20, 60}}, {40, {20, 40}}, {45, {20, 40}}, {50, {20, 40}}, {55, {20, 40}}};
+  EXPECT_EQ(AtX, Expected);
 }
 
 TEST(Hatch, VerticalLinesPairAnLShapeFromBottomToTop) {
