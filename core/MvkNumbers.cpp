@@ -1,5 +1,6 @@
 #include "core/MvkNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,12 @@
 namespace {
 
 constexpr Extended DegPerRad = 180.0L / PiExt;
+// How far, relative to its size, a rounded value may miss a whole unit of
+// its digits and still be that unit: single precision with some room for
+// the steps that made the value; never more than a hundredth of the unit,
+// so that a value the digits can tell apart keeps its own rounding.
+constexpr Extended kWholeUnitTolerance = 1e-5L;
+constexpr Extended kWholeUnitMostMiss = 0.01L;
 
 // Half away from zero without the int range, for callers that only need the
 // rounded value (scaled digits can exceed any int).
@@ -143,6 +150,14 @@ int RoundHalfAway(Extended X) {
 Extended RoundToDigits(int Digits, uint8_t Mode, Extended X) {
   const Extended p = std::pow(10.0L, static_cast<Extended>(Digits));
   const Extended scaled = X * p;
+  // Lengths come from single-precision geometry: a value that misses a
+  // whole unit by no more than that precision is the unit, or rounding
+  // down and up would give one unit less or more.
+  const Extended Whole = std::nearbyint(scaled);
+  const Extended Miss = std::min(kWholeUnitMostMiss, kWholeUnitTolerance * std::max(1.0L, std::fabs(scaled)));
+  if (Mode != 0 && std::fabs(scaled - Whole) <= Miss) {
+    return Whole / p;
+  }
   switch (Mode) {
     case 0: return RoundHalfAwayExt(scaled) / p;
     case 2: return std::ceil(scaled) / p;

@@ -4,6 +4,7 @@
 // point and decomposition.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/MvkArc.h"
@@ -123,6 +124,28 @@ TEST_F(DimensionBuildTest, ARadiusInsideHasMarksAtTheCentreAndOnTheCircle) {
   ExpectAt(D->Mark1->GetPos(), 10, 10);
   ExpectAt(D->Mark2->GetPos(), 20, 10);
   EXPECT_EQ(D->Label->Text, "\x82\x92" "10");
+}
+
+TEST_F(DimensionBuildTest, ACircleReadsItsDiameterInEveryRoundingWhereverThePointerIs) {
+  TMvkArc* Circle = PutArc({123.4f, 56.7f}, 10, 0, 0);
+  for (const uint8_t Rounding : {0, 1, 2}) {
+    for (int Direction = 0; Direction < 10; ++Direction) {
+      SCOPED_TRACE(testing::Message() << "rounding " << int{Rounding} << ", direction " << Direction);
+      ClearList(lkSizes);
+      DimensionCommandValues().Values.InvScale = 0.01L;
+      DimensionCommandValues().Values.Settings.Rounding = Rounding;
+      DimensionCommandValues().CircleDimKind = dkDiameter;
+      DimensionCommandValues().PickedArc = Circle;
+      // Off the quarter turns, inside and outside the circle in turn.
+      const Extended Angle = 0.37L + Direction * 2 * PiExt / 10;
+      const Extended Reach = Direction % 2 == 0 ? 4 : 16;
+      const TFPoint Pointer{static_cast<float>(123.4L + Reach * std::cos(Angle)),
+                            static_cast<float>(56.7L + Reach * std::sin(Angle))};
+      TMvkSize* Made = CircleDimension(Host.Model, Host.CommandState, Pointer, true);
+      ASSERT_TRUE(Made && Made->Label);
+      EXPECT_EQ(Made->Label->Text, "\x83\xD3" "2000");
+    }
+  }
 }
 
 TEST_F(DimensionBuildTest, AChainAlongPlusXIsHorizontalAndAlongMinusXAligned) {
