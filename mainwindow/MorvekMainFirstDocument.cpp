@@ -72,12 +72,13 @@ bool TMainForm::CreateFirstDocument(bool DuringStartup) {
   if (!Env.Result.Ok() && !Env.Result.Message.isEmpty()) mvk::ShowMessage(Env.Result.Message);
   ApplyEnvironmentFile();
 
+  ResetWindowForEmptyDrawing();
+  SetStartValues(Doc);
+  // Every drawing read later starts from these values for whatever its
+  // file does not hold.
   SettingsTemplateDoc->FileName = Settings.InitFile.toStdString();
   SettingsTemplateDoc->FilePath = Settings.InitFile.toStdString();
   SettingsTemplateDoc->Assign(Doc);
-
-  ResetWindowForEmptyDrawing();
-  SetStartValues(Doc);
   CurrentValue.Modified = false;
   CurrentValue.CurrentFilePath = kUntitledName;
   CurrentValue.CurrentFileName.clear();
@@ -174,6 +175,8 @@ void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   V.ShadowPlaneHeight = 0.0;
   V.ShadowColor = 0xFFFFFF;
   StoreDrawingValues(Doc);
+  Doc.CharTypeIndex = CurrentValue.CharTypeIndex;
+  Doc.SurveyAxisAngle = CurrentValue.SurveyAxisAngle;
   CurrentValue.DrawingMemo.clear();
 }
 
