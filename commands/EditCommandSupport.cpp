@@ -142,7 +142,7 @@ bool CutEntityAtClick(TCommandContext& Context) {
 
 void ForgetIfGone(TCommandContext& Context, TMvkData*& Data) {
   if (Data == nullptr) return;
-  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+  for (int Kind = lkAuxPoints; Kind <= lkSizes; ++Kind) {
     const TMvkList* List = DocListOf(Context, Kind);
     if (List == nullptr) continue;
     // An entity in a list always lies in the bucket its fields name.
