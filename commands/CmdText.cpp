@@ -72,6 +72,15 @@ Extended FoldTextAngle(Extended Degrees) {
 
 TCmdText::TCmdText(std::unique_ptr<TTextCommandHost> Host) : TextHost(std::move(Host)) {}
 
+// The next texts take the box's kind, and the background fill chosen for
+// the one-point font does not reach them.
+void TCmdText::EndOnePointFont(TCommandContext& Context) {
+  Context.Host->SetCounterMessage(kFontLine, QString());
+  Context.State.CurrentTextKind = Context.Host->ToolTextKind();
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  Canvas.SetTextOptions(Canvas.TextStyleFlag, 0);
+}
+
 void TCmdText::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
   // The switch forgets the picks; the text picked or made is one of them.
   Context.State.PickedText = nullptr;
@@ -331,8 +340,7 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
         Context.MenuP.SetItemCaption(8, OnePointCaption(S.CurrentTextKind));
         return true;
       }
-      Context.Host->SetCounterMessage(kFontLine, QString());
-      S.CurrentTextKind = Context.Host->ToolTextKind();
+      EndOnePointFont(Context);
       Context.MenuP.SetItemCaption(8, OnePointCaption(S.CurrentTextKind));
       return true;
     case 0:
@@ -459,8 +467,7 @@ void TCmdText::PlaceMemoBlock(TCommandContext& Context, const TItemClick& Click)
   Canvas.ScreenChanged();
   if (CloseCommandStep(Context, QStringLiteral("文章貼付"))) Context.Host->UpdateCounters(Made, lkTexts);
   // A one-point font serves one block: the next texts take the box's kind.
-  Context.Host->SetCounterMessage(kFontLine, QString());
-  S.CurrentTextKind = Context.Host->ToolTextKind();
+  EndOnePointFont(Context);
   S.RubberMode = 1;
   S.CmdMode = 0;
   S.CmdStep = kMemoPlacedStep;

@@ -128,6 +128,7 @@ class TCmdText : public TCommandHandler {
   void ShowEntry(TCommandContext& Context);
   void ShowAngleLevel(TCommandContext& Context);
   void ToggleWriting(TCommandContext& Context, int Item);
+  void EndOnePointFont(TCommandContext& Context);
   void ShowFixedAngle(TCommandContext& Context);
 
   // The base-point mark's value that shows no mark.

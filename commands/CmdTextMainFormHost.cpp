@@ -39,25 +39,25 @@ TGridTable TCmdTextMainFormHost::TableToPaste() const {
 
 void TCmdTextMainFormHost::FreeTable() { Form.Services().Survey->FreeResultTable(); }
 
-// The dialog is the window's one (the property panel uses it too), so it is
-// set up afresh each time: from a copy of the kinds, whose entry 0 holds the
-// last one-point font, so that only OK with a change touches the canvas.
+// The dialog is set up only when it is made: from a copy of the kinds with
+// the colour of the current kind in entry 0. Later it keeps the choices,
+// and only OK with a change touches the canvas.
 bool TCmdTextMainFormHost::RunOnePointFont(int Kind) {
   TMvkCanvas& Canvas = *Form.CanvasP;
-  if (Form.SpecialFontDlg == nullptr) Form.SpecialFontDlg = new TSpecialFontDlg(&Form);
-  TSpecialFontDlg& Dlg = *Form.SpecialFontDlg;
-  std::array<TCharSet, 13> Kinds = Canvas.CharSets;
-  const std::size_t Own = Kind >= 1 && Kind < TSpecialFontDlg::KindCount ? static_cast<std::size_t>(Kind) : 1;
-  Kinds[0].Color = Kinds[Own].Color;
-  Dlg.Setup(static_cast<int>(Own), true, Kinds);
-  Dlg.SetStyle(0, false, 0);
+  if (OnePointDlg == nullptr) {
+    OnePointDlg = new TSpecialFontDlg(&Form);
+    std::array<TCharSet, 13> Kinds = Canvas.CharSets;
+    const std::size_t Own = Kind >= 1 && Kind < TSpecialFontDlg::KindCount ? static_cast<std::size_t>(Kind) : 1;
+    Kinds[0].Color = Kinds[Own].Color;
+    OnePointDlg->Setup(static_cast<int>(Own), true, Kinds);
+    OnePointDlg->SetStyle(0, false, 0);
+  }
+  TSpecialFontDlg& Dlg = *OnePointDlg;
   if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
     Dlg.move(Screen->availableGeometry().center() - Dlg.rect().center());
   }
   if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk || !Dlg.IsChanged()) return false;
-  TCharSet& OnePoint = Canvas.CharSets[0];
-  OnePoint = Kinds[0];
-  Dlg.GetSettings(OnePoint);
+  Dlg.GetSettings(Canvas.CharSets[0]);
   // The pixel sizes of the new look, for the preview of the next texts.
   Canvas.UpdateCharSets();
   Canvas.SetTextOptions(Dlg.Style, Dlg.Back);

@@ -4,9 +4,12 @@
 // dialog, the phrase list, the memo pad, the simple table window and the
 // one-point font dialog.
 
+#include <QPointer>
+
 #include "commands/CmdText.h"
 
 class TMainForm;
+class TSpecialFontDlg;
 
 class TCmdTextMainFormHost : public TTextCommandHost {
  public:
@@ -28,4 +31,7 @@ class TCmdTextMainFormHost : public TTextCommandHost {
 
  private:
   TMainForm& Form;
+  // The one-point font's own dialog, made on first use and kept (the
+  // window owns it), so that it shows again what the user chose last.
+  QPointer<TSpecialFontDlg> OnePointDlg;
 };

@@ -84,6 +84,8 @@ std::unique_ptr<TMvkText> MakeDimText(TMvkCanvasModel& Canvas, TFPoint At, const
   Canvas.TextTool(At, Text, Kind, 0, Anchor, Offset, -1.0f, static_cast<float>(Angle), 1, 2, false, Box);
   std::unique_ptr<TMvkText> Made = std::move(Canvas.ToolText);
   if (Made) Made->Color = kBuildColour;
+  // A background fill left on (by a one-point font) serves this value only.
+  Canvas.SetTextOptions(Canvas.TextStyleFlag, 0);
   return Made;
 }
 
