@@ -1,5 +1,6 @@
 #include "automation/MvkApp.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QComboBox>
 #include <QDBusMessage>
@@ -24,6 +25,7 @@
 #include "mainwindow/panels/LayerPanel.h"
 #include "mainwindow/panels/MvkGrid.h"
 #include "platform/Cp932.h"
+#include "platform/UiServices.h"
 
 namespace {
 
@@ -43,6 +45,12 @@ TMvkApp::~TMvkApp() = default;
 
 void TMvkApp::NoteClient() {
   if (calledFromDBus()) Clients.insert(message().service());
+}
+
+bool TMvkApp::Ready() {
+  if (!mvk::ModalBoxOpen() && QApplication::activeModalWidget() == nullptr) return true;
+  return Refuse(QStringLiteral("MORVEK がダイアログを表示中のため実行しませんでした。ダイアログが閉じてから呼び出してください。"),
+                QDBusError::Failed);
 }
 
 bool TMvkApp::Refuse(const QString& Why, QDBusError::ErrorType Type) {
@@ -120,6 +128,7 @@ void TMvkApp::AddLine(double X1, double Y1, double X2, double Y2, int Group, int
 void TMvkApp::DrawLine(double X1, double Y1, double X2, double Y2, short Group, short Layer, short PenNo,
                        short LineType) {
   NoteClient();
+  if (!Ready()) return;
   if (!Coordinates({X1, Y1, X2, Y2}) || !HasDocument()) return;
   if (X1 == X2 && Y1 == Y2) return;
   AddLine(X1, Y1, X2, Y2, ValidGroup(Group), ValidLayer(Layer), ValidPen(PenNo), ValidLineType(LineType),
@@ -129,6 +138,7 @@ void TMvkApp::DrawLine(double X1, double Y1, double X2, double Y2, short Group, 
 short TMvkApp::DrawLineServeyPt(int StartPtNum, int EndPtNum, short Group, short Layer, short PenNo,
                                 short LineType) {
   NoteClient();
+  if (!Ready()) return {};
   if (!HasDocument()) return -1;
   const TMvkServey* Start = automation::SurveyPoint(Form, StartPtNum);
   const TMvkServey* End = automation::SurveyPoint(Form, EndPtNum);
@@ -141,6 +151,7 @@ short TMvkApp::DrawLineServeyPt(int StartPtNum, int EndPtNum, short Group, short
 void TMvkApp::DrawArc(double X1, double Y1, double Radius, double Proportion, double ArcStart, double ArcEnd,
                       double Slant, short Group, short Layer, short PenNo, short LineType) {
   NoteClient();
+  if (!Ready()) return;
   if (!Coordinates({X1, Y1, Radius}) || !Finite({Proportion, ArcStart, ArcEnd, Slant}) ||
       !Small({Proportion, ArcStart, ArcEnd, Slant}, 1.0e6) || !HasDocument())
     return;
@@ -159,6 +170,7 @@ void TMvkApp::DrawArc(double X1, double Y1, double Radius, double Proportion, do
 
 void TMvkApp::DrawDot(double X1, double Y1, short Group, short Layer, short PenNo) {
   NoteClient();
+  if (!Ready()) return;
   if (!Coordinates({X1, Y1}) || !HasDocument()) return;
   const int G = ValidGroup(Group);
   const int L = ValidLayer(Layer);
@@ -174,6 +186,7 @@ void TMvkApp::DrawDot(double X1, double Y1, short Group, short Layer, short PenN
 
 void TMvkApp::TextDrawing(const QString& value) {
   NoteClient();
+  if (!Ready()) return;
   if (!Text(value) || value.isEmpty() || CollectMode != 0 || !HasDocument()) return;
   // One interrupt at a time: a second would lose the command the first saved.
   if (Form.Command().InterruptMode != -1) {
@@ -202,6 +215,7 @@ automation::TTextSpec TMvkApp::TextSpec(double X1, double Y1, double Slant, int 
 void TMvkApp::DrawText(const QString& value, double X1, double Y1, double Slant, short Group, short Layer,
                        short PenNo, short FNo, short Orientation, short Pos) {
   NoteClient();
+  if (!Ready()) return;
   if (!TextArguments(value, X1, Y1, Slant) || value.isEmpty()) return;
   const int Kind = InRange(FNo, 1, 10) ? FNo : std::clamp(Form.ToolTextKind, 1, 10);
   std::unique_ptr<TMvkText> Made = automation::MakeText(*Form.CanvasP, value, TextSpec(X1, Y1, Slant, Kind, Orientation, Pos));
@@ -214,6 +228,7 @@ void TMvkApp::DrawTextEx(const QString& value, double X1, double Y1, double Slan
                          const QString& FontName, short Bold, short Italic, short UnderLine, short OutLine,
                          short BackClear) {
   NoteClient();
+  if (!Ready()) return;
   if (!TextArguments(value, X1, Y1, Slant) || !Text(FontName, 255) || !Finite({Height, Width, Pitch})) return;
   // Sizes are kept in tenths of a millimetre in 16 bits; a negative height
   // or width draws nothing sensible.
@@ -252,6 +267,7 @@ void TMvkApp::AddText(std::unique_ptr<TMvkText> Made, int Group, int Layer) {
 
 void TMvkApp::ZukeiSetStart() {
   NoteClient();
+  if (!Ready()) return;
   if (!HasDocument()) return;
   automation::StartCollection(Form);
   CollectMode = 1;
@@ -259,6 +275,7 @@ void TMvkApp::ZukeiSetStart() {
 
 void TMvkApp::ZukeiSetEnd() {
   NoteClient();
+  if (!Ready()) return;
   CollectMode = 0;
   if (!HasDocument()) return;
   if (!automation::PasteCollection(Form)) Refuse(QStringLiteral("the shape command is not available"), QDBusError::NotSupported);
@@ -268,6 +285,7 @@ void TMvkApp::ZukeiSetEnd() {
 
 short TMvkApp::OpenFile(const QString& FileName) {
   NoteClient();
+  if (!Ready()) return {};
   if (!Text(FileName, 4096) || FileName.isEmpty() || CollectMode != 0) return 0;
   const QFileInfo Info(FileName);
   if (!Info.isFile()) return 1;
@@ -279,11 +297,13 @@ short TMvkApp::OpenFile(const QString& FileName) {
 
 void TMvkApp::CloseFile() {
   NoteClient();
+  if (!Ready()) return;
   if (CollectMode == 0) Form.Close1Click();
 }
 
 short TMvkApp::SelectFile(short Offset) {
   NoteClient();
+  if (!Ready()) return {};
   if (CollectMode != 0 || Form.FilesTC == nullptr) return 0;
   const int T = Form.FilesTC->currentIndex() + Offset;
   if (T < 0) return 1;
@@ -306,6 +326,7 @@ void TMvkApp::SendBack() {
 
 void TMvkApp::MvkPrint(short AutoPrint, short Orientation, int Copys) {
   NoteClient();
+  if (!Ready()) return;
   if (CollectMode != 0 || !HasDocument()) return;
   if (AutoPrint != 1) {
     Form.Print1Click();
@@ -320,12 +341,14 @@ void TMvkApp::MvkPrint(short AutoPrint, short Orientation, int Copys) {
 
 QString TMvkApp::GetLayerName(short Group, short Layer) {
   NoteClient();
+  if (!Ready()) return {};
   if (!InRange(Group, 0, 15) || !InRange(Layer, 0, 15)) return QString();
   return mvk::Cp932ToQString(Form.Current().LayerNameTable[static_cast<std::size_t>(Group)][static_cast<std::size_t>(Layer)]);
 }
 
 short TMvkApp::SetLayerName(short Group, short Layer, const QString& NewName) {
   NoteClient();
+  if (!Ready()) return {};
   if (!Text(NewName)) return -1;
   if (!InRange(Group, 0, 15) || !InRange(Layer, 0, 15)) return -1;
   const std::string Name = mvk::Cp932Truncate(mvk::QStringToCp932(NewName.left(8)), 8);
@@ -341,12 +364,14 @@ short TMvkApp::SetLayerName(short Group, short Layer, const QString& NewName) {
 
 QString TMvkApp::GetGroupName(short Group) {
   NoteClient();
+  if (!Ready()) return {};
   if (!InRange(Group, 0, 15)) return QString();
   return mvk::Cp932ToQString(Form.Current().GroupNames[static_cast<std::size_t>(Group)]);
 }
 
 short TMvkApp::SetGroupName(short Group, const QString& NewName) {
   NoteClient();
+  if (!Ready()) return {};
   // Drawing files keep a group name in a 255-byte string.
   if (!Text(NewName, 255)) return -1;
   if (!InRange(Group, 0, 15)) return -1;
@@ -362,12 +387,14 @@ short TMvkApp::SetGroupName(short Group, const QString& NewName) {
 
 double TMvkApp::GetGroupScale(short Group) {
   NoteClient();
+  if (!Ready()) return {};
   if (!InRange(Group, 0, 15)) return -1;
   return static_cast<float>(Form.Current().GroupScales[static_cast<std::size_t>(Group)] / 100.0f);
 }
 
 short TMvkApp::SetGroupScale(short Group, double NewScale) {
   NoteClient();
+  if (!Ready()) return {};
   // The scale is kept x 100 in 32 bits.
   if (!Finite({NewScale}) || !Small({NewScale}, 2.0e7)) return -1;
   if (CollectMode != 0) return 0;
@@ -386,12 +413,14 @@ short TMvkApp::SetGroupScale(short Group, double NewScale) {
 
 int TMvkApp::ServeyPtCount() {
   NoteClient();
+  if (!Ready()) return {};
   return automation::SurveyPointCount(Form);
 }
 
 short TMvkApp::GetServeyPt(int Num, QString& Name, double& X, double& Y, double& H, short& ProtMark,
                            short& ServeyType, double& MarkSize, QString& ServeySign, QString& Memo, short& HKeta) {
   NoteClient();
+  if (!Ready()) return {};
   Name.clear();
   ServeySign.clear();
   Memo.clear();
@@ -416,6 +445,7 @@ void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, doub
                           short ServeyType, double MarkSize, const QString& ServeySign, const QString& Memo,
                           short HKeta) {
   NoteClient();
+  if (!Ready()) return;
   if (!Text(Name, 255) || !Text(ServeySign, 255) || !Text(Memo, 255) || !Coordinates({X, Y}) ||
       !Finite({H, MarkSize}) || !Small({H}, 1.0e7))
     return;
@@ -445,17 +475,20 @@ void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, doub
 
 void TMvkApp::DelServeyPt(int Num) {
   NoteClient();
+  if (!Ready()) return;
   if (!HasDocument()) return;
   if (automation::DeleteSurveyPoint(Form, Num)) Form.SetModified(true);
 }
 
 void TMvkApp::ClearServeyPt() {
   NoteClient();
+  if (!Ready()) return;
   if (Form.Current().CurSurveyPoints != nullptr) Form.Current().CurSurveyPoints->clear();
 }
 
 void TMvkApp::SetServeyOrigin(double Sx, double Sy, double Azimuth, double Px, double Py) {
   NoteClient();
+  if (!Ready()) return;
   if (!Coordinates({Sx, Sy, Px, Py}) || !Finite({Azimuth}) || !Small({Azimuth}, 1.0e6) || !HasDocument()) return;
   TCurrentDocValues& C = Form.Current();
   C.SurveyOriginPoint = TFPoint{static_cast<float>(Px), static_cast<float>(Py)};
@@ -469,11 +502,13 @@ void TMvkApp::SetServeyOrigin(double Sx, double Sy, double Azimuth, double Px, d
 
 int TMvkApp::KakutiCount() {
   NoteClient();
+  if (!Ready()) return {};
   return automation::ParcelCount(Form);
 }
 
 short TMvkApp::GetKakuti(int Num, QString& Name, QString& Timoku, QString& Owner, double& Area, short& Visible) {
   NoteClient();
+  if (!Ready()) return {};
   Name.clear();
   Timoku.clear();
   Owner.clear();
@@ -491,6 +526,7 @@ short TMvkApp::GetKakuti(int Num, QString& Name, QString& Timoku, QString& Owner
 
 short TMvkApp::SetKakutiVisible(int Num, short Visible) {
   NoteClient();
+  if (!Ready()) return {};
   TMvkKakuti* Parcel = automation::Parcel(Form, Num);
   if (Parcel == nullptr) return -1;
   Parcel->Active = Visible == 1 ? 1 : 0;
@@ -500,6 +536,7 @@ short TMvkApp::SetKakutiVisible(int Num, short Visible) {
 
 short TMvkApp::DelKakuti(int Num) {
   NoteClient();
+  if (!Ready()) return {};
   const int Count = automation::ParcelCount(Form);
   if (Num < 1 || Num > Count) return -1;
   automation::DeleteParcel(Form, Num);
@@ -509,6 +546,7 @@ short TMvkApp::DelKakuti(int Num) {
 
 void TMvkApp::ClearKakuti() {
   NoteClient();
+  if (!Ready()) return;
   if (Form.CanvasP != nullptr && Form.CanvasP->Parcels != nullptr) Form.CanvasP->Parcels->clear();
 }
 

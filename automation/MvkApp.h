@@ -89,6 +89,11 @@ class TMvkApp : public QObject, protected QDBusContext {
  private:
   // The calling connection joins the clients.
   void NoteClient();
+  // Calls are served between the user's own events: while a box or modal
+  // dialog of the program is open (a file being read asks about a picture,
+  // a drawing being closed asks to save) the work that box belongs to holds
+  // the drawings, so the call is refused with an error reply (false).
+  bool Ready();
   // Refuses the call: an error reply to a bus client; false either way.
   bool Refuse(const QString& Why, QDBusError::ErrorType Type = QDBusError::InvalidArgs);
   bool Finite(std::initializer_list<double> Values);

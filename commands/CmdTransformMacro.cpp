@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cmath>
+#include <utility>
 
 #include "commands/CmdShape.h"
 #include "commands/CommandSteps.h"
@@ -326,6 +327,9 @@ void TCmdTransformMacro::PlacementDone(TCommandContext& Context) {
     S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
     ShowPositionMenu(Context);
   } else {
+    // Esc takes the placement back and places the symbol on this line again.
+    PlacedLine = Symbol.SelectCount == 1 ? S.PickedEntity2 : nullptr;
+    PlacedPick = S.StartPoint;
     S.CmdMode = 0;
     S.PickedEntity = nullptr;
     S.PickedEntity2 = nullptr;
@@ -348,16 +352,18 @@ void TCmdTransformMacro::ShapeReturned(TCommandContext& Context, bool Placed) {
   PlacementTail(Context);
 }
 
-void TCmdTransformMacro::TakeBackPlacement(TCommandContext& Context) {
+bool TCmdTransformMacro::TakeBackPlacement(TCommandContext& Context) {
   // Exactly the steps this placement closed: its own and its shapes'.
+  bool Undone = PlacementSteps > 0;
   if (PlacementSteps == 1) {
-    TakeBackCommittedStep(Context);
+    Undone = TakeBackCommittedStep(Context);
   } else {
     for (int i = 0; i < PlacementSteps; ++i) Context.Host->UndoStep(true);
   }
   PlacementSteps = 0;
   Context.State.CmdStep = 0;
   Context.Host->Canvas().Invalidate();
+  return Undone;
 }
 
 void TCmdTransformMacro::AskScale(TCommandContext& Context) {
@@ -404,13 +410,32 @@ void TCmdTransformMacro::BackToPosition(TCommandContext& Context) {
 void TCmdTransformMacro::EscapeLines(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (S.CmdStep == kJustCreatedStep) {
-    TakeBackPlacement(Context);
+    TMvkData* Line = std::exchange(PlacedLine, nullptr);
+    if (TakeBackPlacement(Context) && Line != nullptr) PlaceAgainOn(Context, Line);
     return;
   }
   GiveBackShownSelect(*this, Context);
   if (S.PickedEntity2 != nullptr) LetGoHeld(Context, S.PickedEntity2);
   S.PickedEntity2 = nullptr;
   ShowTopMenu(Context, kTransformCategory, false);
+}
+
+void TCmdTransformMacro::PlaceAgainOn(TCommandContext& Context, TMvkData* Line) {
+  // The undone placement gave the line back to its list, as it was.
+  const TMvkList* Lines = Context.Host->Canvas().DocLists[lkLines];
+  bool Listed = false;
+  for (int i = 0; Lines != nullptr && i < Lines->Count() && !Listed; ++i) Listed = Lines->Item(i) == Line;
+  if (!Listed) return;
+  TCommandState& S = Context.State;
+  S.PickedEntity2 = Line;
+  S.StartPoint = PlacedPick;
+  ShowHeld(Context, *Line, true);
+  if (!StartPreview(Context)) {
+    LetGoHeld(Context, S.PickedEntity2);
+    Context.Host->Canvas().Invalidate();
+    return;
+  }
+  ShowPositionMenu(Context);
 }
 
 void TCmdTransformMacro::EscapePosition(TCommandContext& Context) {

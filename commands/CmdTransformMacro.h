@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -82,17 +83,30 @@ class TCmdTransformMacro {
  private:
   // ---- external transform (CmdTransformMacroExternal.cpp) ----
   bool ExternalStep(TCommandContext& Context, const TItemClick& Click);
-  // Loads Path, or the file the user chooses when it is empty; false when
-  // nothing was loaded.
+  // Loads Path, or the file the user chooses when it is empty, and starts
+  // it; false when nothing was loaded.
   bool LoadBatch(TCommandContext& Context, const QString& Path);
+  // Path becomes the transform; false (the user told) when it cannot be read.
+  bool TakeBatch(TCommandContext& Context, const QString& Path);
+  // Starts the loaded file's first step and runs the files it chains to,
+  // one after the other, for as long as each runs without the user. A file
+  // asking nothing that comes round again in that run is stopped with a
+  // message.
+  void RunChain(TCommandContext& Context);
+  // NextInput, then the file the run chains to.
+  void AskOrRun(TCommandContext& Context);
   void ExternalRangeStart(TCommandContext& Context, bool Right);
   void ExternalRangeEnd(TCommandContext& Context, bool Right);
   void ExternalToggle(TCommandContext& Context, bool Texts);
   void EscapeExternalSelection(TCommandContext& Context);
   void InputClick(TCommandContext& Context, bool Right);
   void EscapeInput(TCommandContext& Context);
-  // Asks for the next input or runs the exchange.
-  void NextInput(TCommandContext& Context);
+  // The entity picked for input No (a line, arc or text input) gets its
+  // state before the pick back and loses its mark.
+  void TakeBackPick(TCommandContext& Context, int No);
+  // Asks for the next input or runs the exchange; the file to load next
+  // when the run chains to one, else empty.
+  QString NextInput(TCommandContext& Context);
   void ShowExternalRangeMenu(TCommandContext& Context, bool End);
   void ShowExternalAddMenu(TCommandContext& Context);
   void ShowExternalDone(TCommandContext& Context);
@@ -122,8 +136,11 @@ class TCmdTransformMacro {
   // After the last text, or with none: the position or line step again.
   void PlacementDone(TCommandContext& Context);
 
-  // Undoes the last placement (its own step and those of its shapes).
-  void TakeBackPlacement(TCommandContext& Context);
+  // Undoes the last placement (its own step and those of its shapes);
+  // false when no step was taken back.
+  bool TakeBackPlacement(TCommandContext& Context);
+  // Along one line: the position step again on Line, still in the drawing.
+  void PlaceAgainOn(TCommandContext& Context, TMvkData* Line);
   bool Run(TCommandContext& Context, int Mode);
   // The run of the symbol for the picks of State.
   TMacroRun RunFor(const TCommandState& State, Extended InvScale) const;
@@ -136,6 +153,11 @@ class TCmdTransformMacro {
   void ShowPositionMenu(TCommandContext& Context);
 
   std::unique_ptr<TTransformMacroWindow> Window = std::make_unique<TTransformMacroWindow>();
+  // The line and pick point of the last placement along one line.
+  TMvkData* PlacedLine = nullptr;
+  TFPoint PlacedPick;
+  // The state each input's picked entity had before the pick (by input number).
+  std::array<uint8_t, 11> StateBeforePick{};
   // The undo steps of the last placement (its own and its shapes').
   int PlacementSteps = 0;
   // The shapes the last placement still asks for.

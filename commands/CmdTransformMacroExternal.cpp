@@ -1,6 +1,7 @@
 // The external transform of the transform command: the batch file, its
 // range, the inputs it asks for, the exchange and the done menu.
 
+#include <QFileInfo>
 #include <QString>
 
 #include "commands/CmdMoveSteps.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int32_t kExternalCategory = 2;
 constexpr int32_t kInputBandMode = 8;
+
+// The list an input of Kind (1 line, 2 arc or circle, 3 text) is picked in.
+int InputListKind(int Kind) { return Kind == 1 ? lkLines : Kind == 2 ? lkArcs : lkTexts; }
 
 }  // namespace
 
@@ -48,7 +52,7 @@ bool TCmdTransformMacro::ExternalStep(TCommandContext& Context, const TItemClick
       OperationsOf(Context).ShowRestrictionPanel(false);
       External.RefPointNo = 1;
       External.RefPoints.clear();
-      NextInput(Context);
+      AskOrRun(Context);
       return true;
     case 4114:
       // The restriction panel's setting: used or not, shown accordingly.
@@ -83,12 +87,17 @@ bool TCmdTransformMacro::ExternalStep(TCommandContext& Context, const TItemClick
 }
 
 bool TCmdTransformMacro::LoadBatch(TCommandContext& Context, const QString& Given) {
-  TCommandState& S = Context.State;
   QString Path = Given;
   // The browser starts in the folder the window keeps between runs of the
   // program, else in that of the last file.
   const QString Kept = Window->BatchFolder();
   if (Path.isEmpty() && !Window->ChooseBatchFile(Kept.isEmpty() ? BatchFolder : Kept, Path)) return false;
+  if (!TakeBatch(Context, Path)) return false;
+  RunChain(Context);
+  return true;
+}
+
+bool TCmdTransformMacro::TakeBatch(TCommandContext& Context, const QString& Path) {
   TBatchDefinition Def;
   QString Error;
   if (!LoadBatchFile(Path, Def, Error)) {
@@ -99,16 +108,54 @@ bool TCmdTransformMacro::LoadBatch(TCommandContext& Context, const QString& Give
   BatchFolder = Def.BatchFolder;
   Window->SetBatchFolder(BatchFolder);
   External.Reset(Def);
-  S.RangePrompt = Def.CommandTitle;
-  if (!Def.HasMode) return true;
-  const int Digit = Def.ModeDigit();
-  S.CmdStep = Digit == 3 ? movecmd::kTextsOnlyStep : 0;
-  if (Digit == 0 || Digit == 4) {
-    NextInput(Context);
-  } else {
-    ShowExternalRangeMenu(Context, false);
-  }
+  Context.State.RangePrompt = Def.CommandTitle;
   return true;
+}
+
+void TCmdTransformMacro::RunChain(TCommandContext& Context) {
+  // The files run since the user last gave anything, among those that ask
+  // for nothing: one of them coming round again would run for ever.
+  QStringList RanUnasked;
+  for (;;) {
+    const TBatchDefinition& Def = External.Def;
+    if (!Def.HasMode) return;
+    const int Digit = Def.ModeDigit();
+    Context.State.CmdStep = Digit == 3 ? movecmd::kTextsOnlyStep : 0;
+    if (Digit != 0 && Digit != 4) {
+      ShowExternalRangeMenu(Context, false);
+      return;
+    }
+    const QString Self = QFileInfo(Def.BatchPath).canonicalFilePath();
+    if (Def.AsksNothing()) {
+      if (RanUnasked.contains(Self)) {
+        mvk::Beep();
+        mvk::ShowWarning(QStringLiteral("外部変形の繰り返しを止めました\n%1 は指示を待たずに同じ処理を繰り返すため、"
+                                        "続けては実行しません")
+                             .arg(QFileInfo(Def.BatchPath).fileName()));
+        ShowExternalDone(Context);
+        return;
+      }
+      RanUnasked.append(Self);
+    } else {
+      RanUnasked.clear();
+    }
+    const QString Next = NextInput(Context);
+    if (Next.isEmpty()) return;
+    if (!TakeBatch(Context, Next)) {
+      ShowExternalDone(Context);
+      return;
+    }
+  }
+}
+
+void TCmdTransformMacro::AskOrRun(TCommandContext& Context) {
+  const QString Next = NextInput(Context);
+  if (Next.isEmpty()) return;
+  if (TakeBatch(Context, Next)) {
+    RunChain(Context);
+  } else {
+    ShowExternalDone(Context);
+  }
 }
 
 void TCmdTransformMacro::ExternalRangeStart(TCommandContext& Context, bool Right) {
@@ -168,7 +215,7 @@ void TCmdTransformMacro::ExternalRangeEnd(TCommandContext& Context, bool Right) 
   if (Right) {
     External.RefPointNo = 1;
     External.RefPoints.clear();
-    NextInput(Context);
+    AskOrRun(Context);
     return;
   }
   if (Fresh) OperationsOf(Context).ShowRestrictionPanel(S.LimiterPanelState == 0);
@@ -197,9 +244,9 @@ void TCmdTransformMacro::InputClick(TCommandContext& Context, bool Right) {
   if (Kind == 0) {
     if (!ReadPickedEntity(Context, Right, false, P)) return;
   } else {
-    const int ListKind = Kind == 1 ? lkLines : Kind == 2 ? lkArcs : lkTexts;
-    const TPicked Picked = PickAt(Context, S.MousePixel, ListKind);
+    const TPicked Picked = PickAt(Context, S.MousePixel, InputListKind(Kind));
     if (!Picked) return;
+    StateBeforePick[static_cast<std::size_t>(No)] = Picked.Data->State;
     Picked.Data->SetState(stSelected);
     Picked.Data->Mark = static_cast<uint8_t>(No);
     DrawEntity(Context, *Picked.Data, 0);
@@ -207,7 +254,7 @@ void TCmdTransformMacro::InputClick(TCommandContext& Context, bool Right) {
   }
   EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
   External.AddPoint(P);
-  NextInput(Context);
+  AskOrRun(Context);
 }
 
 void TCmdTransformMacro::EscapeInput(TCommandContext& Context) {
@@ -219,7 +266,25 @@ void TCmdTransformMacro::EscapeInput(TCommandContext& Context) {
     return;
   }
   External.DropPoint();
-  NextInput(Context);
+  TakeBackPick(Context, External.RefPointNo);
+  AskOrRun(Context);
+}
+
+void TCmdTransformMacro::TakeBackPick(TCommandContext& Context, int No) {
+  if (No < 1 || No > 10) return;
+  const int Kind = External.RefPointKinds[static_cast<std::size_t>(No)];
+  if (Kind < 1 || Kind > 3) return;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(InputListKind(Kind))];
+  if (List == nullptr) return;
+  for (int i = 0; i < List->Count(); ++i) {
+    TMvkData* Data = List->Item(i);
+    if (Data->Mark != No) continue;
+    Data->Mark = 0;
+    Data->SetState(StateBeforePick[static_cast<std::size_t>(No)]);
+    DrawEntity(Context, *Data, 0);
+  }
+  Canvas.Invalidate();
 }
 
 TExchangeSettings TCmdTransformMacro::ExchangeSettings(TCommandContext& Context) const {
@@ -239,7 +304,7 @@ TExchangeSettings TCmdTransformMacro::ExchangeSettings(TCommandContext& Context)
   return Settings;
 }
 
-void TCmdTransformMacro::NextInput(TCommandContext& Context) {
+QString TCmdTransformMacro::NextInput(TCommandContext& Context) {
   TCommandState& S = Context.State;
   TPointPrompt Prompt;
   if (External.PointPrompt(Prompt)) {
@@ -250,19 +315,20 @@ void TCmdTransformMacro::NextInput(TCommandContext& Context) {
       S.CmdMode = kInputBandMode;
     }
     Context.MenuP.SetMenu({QString(), QString()}, true, Prompt.Text, NoInputValues, 4113);
-    return;
+    return QString();
   }
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   int Counts[10] = {};
   const TExchangeOutcome Outcome = External.Run(Canvas, ExchangeSettings(Context), Counts);
   if (Outcome == TExchangeOutcome::Cancelled) {
     if (External.PointLineCount() > 0) {
-      NextInput(Context);
-    } else {
-      S.CmdMode = 0;
-      ShowTopMenu(Context, kExternalCategory, false);
+      // The last input is asked again: what was picked for it goes back.
+      TakeBackPick(Context, External.RefPointNo);
+      return NextInput(Context);
     }
-    return;
+    S.CmdMode = 0;
+    ShowTopMenu(Context, kExternalCategory, false);
+    return QString();
   }
   if (Outcome == TExchangeOutcome::Done) {
     if (CloseCommandStep(Context, QStringLiteral("外部変形"))) {
@@ -276,10 +342,9 @@ void TCmdTransformMacro::NextInput(TCommandContext& Context) {
     Context.Host->RefreshLayerGrid();
   }
   Canvas.Invalidate();
-  if (Outcome == TExchangeOutcome::Done && !External.Def.NextBatchPath.isEmpty()) {
-    if (LoadBatch(Context, External.Def.NextBatchPath)) return;
-  }
+  if (Outcome == TExchangeOutcome::Done && !External.Def.NextBatchPath.isEmpty()) return External.Def.NextBatchPath;
   ShowExternalDone(Context);
+  return QString();
 }
 
 void TCmdTransformMacro::ShowExternalRangeMenu(TCommandContext& Context, bool End) {

@@ -59,13 +59,15 @@ TDegitizerDlg::TDegitizerDlg(TMvkDigitizerService& Service, QWidget* Parent) : Q
   auto* Aux = new QRadioButton(QStringLiteral("仮点データとして読取"), ReadBox);
   RadioGroup1->addButton(Survey, 0);
   RadioGroup1->addButton(Aux, 1);
-  // Digitized survey points are not made yet: readings become auxiliary points.
-  Survey->setEnabled(false);
-  Aux->setChecked(true);
+  Survey->setObjectName(QStringLiteral("SurveyRB"));
+  Aux->setObjectName(QStringLiteral("AuxRB"));
+  Survey->setChecked(true);
   Edit1 = new QLineEdit(QStringLiteral("Y-"), ReadBox);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
   ReadLayout->addRow(Survey, Edit1);
   ReadLayout->addRow(Aux);
   CheckBox1 = new QCheckBox(QStringLiteral("結線する"), ReadBox);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   ReadLayout->addRow(CheckBox1);
   Layout->addWidget(ReadBox);
 
@@ -109,6 +111,7 @@ void TDegitizerDlg::BuildPortBox() {
   // The ports this system has; a port not found (a pseudo-terminal, an
   // adapter named otherwise) can be typed.
   ComboBox1->setEditable(true);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->addItems(TRs232c::ListPorts());
   ComboBox2 = new QComboBox(GroupBox2);
   ComboBox2->addItems(kSpeeds);
@@ -233,7 +236,7 @@ void TDegitizerDlg::InstallClicked() {
     return;
   }
   const QString Path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                    QStringLiteral("Mvk用デジタイザ定義ﾌｧｲﾙ (*.mvd)"));
+                                                    QStringLiteral("Mvk用デジタイザ定義ﾌｧｲﾙ (*.mvd *.qvd)"));
   if (!Path.isEmpty()) InstallDevice(Path);
 }
 

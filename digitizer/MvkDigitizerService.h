@@ -31,7 +31,7 @@ struct TDigitizerPortSettings {
 
 // How readings become drawing entities.
 struct TDigitizerReadOptions {
-  int ReadAs = 1;  // 0 survey points, 1 auxiliary points
+  int ReadAs = 0;  // 0 survey points, 1 auxiliary points
   std::string NamePrefix = "Y-";
   bool Connect = false;
 };

@@ -82,6 +82,16 @@ void ParseBatchText(const QString& Text, TBatchDefinition& Def) {
   }
 }
 
+bool TBatchDefinition::AsksNothing() const {
+  if (!HasMode || (ModeDigit() != 0 && ModeDigit() != 4)) return false;
+  for (const QString& L : MacroLines) {
+    if (L.isEmpty()) continue;
+    const QChar C = L.at(0);
+    if ((C.isDigit() && C.unicode() < 0x80) || C == QLatin1Char('c')) return false;
+  }
+  return true;
+}
+
 bool IsJwBatchText(const QString& Text) {
   const QStringList Lines = Text.split(QLatin1Char('\n'));
   for (int i = 1; i < Lines.size(); ++i) {
@@ -90,6 +100,31 @@ bool IsJwBatchText(const QString& Text) {
     if (Hash >= 0 && Line.mid(Hash + 1, 2) == QLatin1String("jw")) return true;
   }
   return false;
+}
+
+QString BatchRunProblem(const QString& Path) {
+  const QFileInfo Info(Path);
+  if (!Info.isFile()) return QStringLiteral("ファイルがありません");
+  if (!Info.isExecutable()) return QStringLiteral("実行が許可されていません（chmod +x で許可してください）");
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルが読めません");
+  const QByteArray Head = File.read(256);
+  // A program of the system itself.
+  if (Head.startsWith("\x7f" "ELF")) return QString();
+  if (!Head.startsWith("#!")) {
+    return QStringLiteral("先頭の行に実行するプログラムの指定（#!/bin/sh など）がありません");
+  }
+  const int End = static_cast<int>(Head.indexOf('\n'));
+  const QByteArray Raw = (End < 0 ? Head : Head.left(End)).mid(2);
+  // The system would look for a program whose name ends in the return.
+  if (Raw.endsWith('\r')) return QStringLiteral("先頭の行が CR LF で終わっています（改行を LF にしてください）");
+  const QByteArray Line = Raw.trimmed();
+  const QByteArray Interpreter = Line.left(static_cast<int>(Line.indexOf(' '))).trimmed();
+  const QString Named = QString::fromLocal8Bit(Interpreter.isEmpty() ? Line : Interpreter);
+  if (Named.isEmpty() || !QFileInfo(Named).isExecutable()) {
+    return QStringLiteral("先頭の行が指定するプログラム %1 がありません").arg(Named);
+  }
+  return QString();
 }
 
 bool LoadBatchFile(const QString& Path, TBatchDefinition& Def, QString& Error) {

@@ -26,6 +26,9 @@ struct TBatchDefinition {
 
   int ModeDigit() const { return TransformMode % 10; }
   bool AllGroups() const { return TransformMode >= 10; }
+  // Loading it runs the exchange at once without asking the user anything:
+  // no range, no reference point, no option.
+  bool AsksNothing() const;
 };
 
 // Applies the directive lines of Text to Def (which holds the path).
@@ -33,6 +36,10 @@ void ParseBatchText(const QString& Text, TBatchDefinition& Def);
 // True for a batch file's text: a line after the first has its first "#"
 // at position 1 to 9 followed by "jw".
 bool IsJwBatchText(const QString& Text);
+// Why the batch file Path cannot be started as a program, in the user's
+// words; empty when it can: it may not be run, or it is a text without the
+// line naming its interpreter ("#!") or names one that is missing.
+QString BatchRunProblem(const QString& Path);
 // Reads Path (CP932) into a fresh definition. False with Error set for a
 // Windows ".bat" file, a file too large or one that cannot be read; Def is
 // then empty.

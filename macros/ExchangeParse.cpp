@@ -129,7 +129,8 @@ bool TResultParser::Line(const QString& L) {
   if (Two == QLatin1String("he") || Two == QLatin1String("hq")) {
     Result.Stopped = true;
     if (Two == QLatin1String("he")) {
-      Result.StopMessage = QStringLiteral("外部プログラムからのメッセージ\r") + L.mid(2);
+      // A line feed: a carriage return alone breaks no line in a box.
+      Result.StopMessage = QStringLiteral("外部プログラムからのメッセージ\n") + L.mid(2);
     } else {
       Result.StopMessage = QStringLiteral("外部プログラム未実行");
     }

@@ -24,6 +24,10 @@ void Warn(const QString& Text) {
   mvk::ShowWarning(Text);
 }
 
+QString NotRun(const QString& Path, const QString& Why) {
+  return QStringLiteral("外部プログラム未実行\n%1\n%2").arg(QDir::toNativeSeparators(Path), Why);
+}
+
 }  // namespace
 
 void TExternalTransform::Reset(const TBatchDefinition& NewDef) {
@@ -203,6 +207,11 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
     DropPoint();
     return TExchangeOutcome::Cancelled;
   }
+  const QString Problem = BatchRunProblem(Def.BatchPath);
+  if (!Problem.isEmpty()) {
+    Warn(NotRun(Def.BatchPath, Problem));
+    return TExchangeOutcome::Ended;
+  }
   const QString Exchange = QDir(Def.BatchFolder).filePath(kExchangeFileName);
   QString Error;
   if (!WriteExchangeFile(Exchange, Canvas, Settings, Origin(), SentPoints(), LayerSection(), Error)) {
@@ -210,7 +219,7 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
     return TExchangeOutcome::Ended;
   }
   if (!StartProgram(Parameters, Error)) {
-    Warn(QStringLiteral("外部プログラム未実行"));
+    Warn(NotRun(Def.BatchPath, QStringLiteral("プログラムを起動できませんでした")));
     return TExchangeOutcome::Ended;
   }
   QFile File(Exchange);

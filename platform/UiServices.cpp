@@ -48,6 +48,45 @@ std::unique_ptr<TUiHandler>& InstalledHandler() {
   return installed;
 }
 
+TUiHandler& InstalledOrSilent() {
+  TUiHandler* installed = InstalledHandler().get();
+  return installed ? *installed : SilentHandler();
+}
+
+int& OpenBoxes() {
+  static int open = 0;
+  return open;
+}
+
+// Counts the boxes and dialogs open while they are shown, whichever handler
+// shows them, so that work arriving in their event loop can wait.
+class TCountingUiHandler final : public TUiHandler {
+ public:
+  TModalResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
+                          TMsgIcon icon) override {
+    const TOpenBox open;
+    return InstalledOrSilent().MessageBox(text, caption, buttons, icon);
+  }
+  void Beep() override { InstalledOrSilent().Beep(); }
+  void SetStatusText(int panel, const QString& text) override { InstalledOrSilent().SetStatusText(panel, text); }
+  bool InputBox(const QString& caption, const QString& prompt, QString& value) override {
+    const TOpenBox open;
+    return InstalledOrSilent().InputBox(caption, prompt, value);
+  }
+  int ShowModal(QObject* dialog) override {
+    const TOpenBox open;
+    return InstalledOrSilent().ShowModal(dialog);
+  }
+
+ private:
+  struct TOpenBox {
+    TOpenBox() { ++OpenBoxes(); }
+    ~TOpenBox() { --OpenBoxes(); }
+    TOpenBox(const TOpenBox&) = delete;
+    TOpenBox& operator=(const TOpenBox&) = delete;
+  };
+};
+
 }  // namespace
 
 bool ButtonsAllow(TMsgButtons buttons, TModalResult result) {
@@ -65,9 +104,11 @@ bool ButtonsAllow(TMsgButtons buttons, TModalResult result) {
 }
 
 TUiHandler& Ui() {
-  TUiHandler* installed = InstalledHandler().get();
-  return installed ? *installed : SilentHandler();
+  static TCountingUiHandler counting;
+  return counting;
 }
+
+bool ModalBoxOpen() { return OpenBoxes() > 0; }
 
 std::unique_ptr<TUiHandler> SetUiHandler(std::unique_ptr<TUiHandler> handler) {
   return std::exchange(InstalledHandler(), std::move(handler));

@@ -47,11 +47,14 @@ class TUiHandler {
   virtual int ShowModal(QObject* dialog) = 0;
 };
 
-// The installed handler. Until the program or a test installs its own, a
-// silent handler answers: message boxes mrCancel, input boxes false (value
-// unchanged), ShowModal mrCancel without showing anything; beeps and status
-// texts are dropped. It never blocks.
+// The services, answered by the installed handler. Until the program or a
+// test installs its own, a silent handler answers: message boxes mrCancel,
+// input boxes false (value unchanged), ShowModal mrCancel without showing
+// anything; beeps and status texts are dropped. It never blocks.
 TUiHandler& Ui();
+// True while a message box, input box or modal dialog shown through Ui() is
+// open (whichever handler shows it): events served meanwhile run inside it.
+bool ModalBoxOpen();
 
 // Installs HANDLER and returns the previous one. The silent default is
 // reported as nullptr, and installing nullptr brings the silent default back,

@@ -5,6 +5,7 @@
 // painted, printing what was shown (the start-up smoke test).
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTimer>
@@ -51,24 +52,37 @@ void QuitAfterFirstPaint(TMainForm& Form) {
   };
 }
 
+// The server's switches register or unregister and end the program. They
+// need no window, so they run without a display (an installer's shell).
+int RegisterServer(int argc, char** argv, bool Register) {
+  QCoreApplication App(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("MORVEK"));
+  TAutomationService Automation;
+  QString Note;
+  const int Code = Automation.RegisterServer(Register, Note);
+  std::printf("%s\n", Note.toUtf8().constData());
+  return Code;
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList Arguments;
+  for (int i = 1; i < argc; ++i) Arguments << QString::fromLocal8Bit(argv[i]);
+  return Arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const TCommandLine Line = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (Line.Kind == TCommandLine::RegServer || Line.Kind == TCommandLine::UnRegServer) {
+    return RegisterServer(argc, argv, Line.Kind == TCommandLine::RegServer);
+  }
   QApplication App(argc, argv);
   // No display name: Qt would add it to every window title after the
   // program's own "MORVEK - <drawing>".
   QApplication::setApplicationName(QStringLiteral("MORVEK"));
   InstallQtTranslations(App);
   const QStringList Arguments = QApplication::arguments().mid(1);
-
-  const TCommandLine Line = ParseCommandLine(Arguments);
-  if (Line.Kind == TCommandLine::RegServer || Line.Kind == TCommandLine::UnRegServer) {
-    TAutomationService Automation;
-    QString Note;
-    const int Code = Automation.RegisterServer(Line.Kind == TCommandLine::RegServer, Note);
-    std::printf("%s\n", Note.toUtf8().constData());
-    return Code;
-  }
 
   auto Handler = std::make_unique<mvk::TQtUiHandler>();
   mvk::TQtUiHandler* Ui = Handler.get();

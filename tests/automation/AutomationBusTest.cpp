@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTimer>
 #include <cmath>
@@ -16,7 +17,12 @@
 #include "automation/MvkApp.h"
 #include "automation/MvkAutomationService.h"
 #include "commands/MvkCommandDispatcher.h"
+#include "core/MvkImage.h"
 #include "core/MvkText.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkFileCtrl.h"
+#include "mainwindow/BmpNotFndDlg.h"
+#include "platform/Cp932.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "core/MvkLine.h"
@@ -160,6 +166,44 @@ TEST_F(AutomationBus, AClientOpensDrawsSavesPrintsAndReadsBack) {
     Found = Found || (L.Pos.X == 10.0f && L.EndPos.X == 110.0f && L.Pos.Y == 20.0f);
   }
   EXPECT_TRUE(Found);
+}
+
+// Calls that arrive while a file being read asks about a missing picture
+// are not run inside the question: each gets an error reply, and the
+// drawing being read comes out whole. Once the box is closed they are served.
+TEST_F(AutomationBus, CallsWhileALoadAsksAreRefusedAndTheDrawingStaysWhole) {
+  const QString Picture = Dir.filePath("gone.png");
+  ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(Picture, "PNG"));
+  const QString Drawing = Dir.filePath("picture.mvk");
+  {
+    TMvkWorkData Doc("picture.mvk", "");
+    Doc.Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{50, 0}, 1, 1, 0, 0, 0));
+    auto Image = std::make_unique<TMvkImage>(TFPoint{1, 1}, 0.0f, mvk::QStringToCp932(Picture), stNormal, 0, 0);
+    Image->SetEndPos({20, 20});
+    Doc.Lists[lkImages]->InsertData(std::move(Image));
+    ASSERT_TRUE(Form->FileCtrl().WriteDrawing(Drawing, false, Doc));
+  }
+  ASSERT_TRUE(QFile::remove(Picture));
+  const QString Other = Dir.filePath("other.mvk");
+  ASSERT_TRUE(QFile::copy(Fixture("mvk/every-kind-v260.mvk"), Other));
+  InstallPictureDialogs(Form->FileCtrl(), Form.get());
+  std::vector<TClientRun> Runs;
+  Ui.AnswerModalAs<TBmpNotFndDlg>(pcSkip, [&](TBmpNotFndDlg&) {
+    Runs.push_back(Client({"CloseFile"}));
+    Runs.push_back(Client({"OpenFile", Other}));
+    Runs.push_back(Client({"DrawLine", "0", "10", "50", "10", "0", "0", "1", "1"}));
+  });
+  ASSERT_TRUE(Form->OpenDrawing(Drawing, -1));
+  ASSERT_EQ(Runs.size(), 3u);
+  for (const TClientRun& Run : Runs) {
+    EXPECT_EQ(Run.Code, 2);
+    EXPECT_TRUE(Run.Error.contains(QStringLiteral("ダイアログを表示中"))) << Run.Error.toStdString();
+  }
+  EXPECT_EQ(Form->Current().CurrentFilePath, QFileInfo(Drawing).absoluteFilePath());
+  EXPECT_EQ(Count(lkLines), 1);
+  EXPECT_EQ(Count(lkImages), 0);
+  Call({"DrawLine", "0", "10", "50", "10", "0", "0", "1", "1"});
+  EXPECT_EQ(Count(lkLines), 2);
 }
 
 TEST_F(AutomationBus, EveryClientIsCountedUntilItSaysClosingIsFine) {

@@ -2,7 +2,12 @@
 // its records arrive through the port's notifier and become auxiliary points
 // and lines of the current drawing; a lost device stops the reading.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,7 +19,9 @@
 #include <cstdlib>
 
 #include "core/canvas/MvkCanvas.h"
+#include "digitizer/DegitizerDlg.h"
 #include "digitizer/MvkDigitizerService.h"
+#include "platform/Cp932.h"
 #include "tests/mainwindow/MainFormFixture.h"
 
 namespace {
@@ -61,17 +68,26 @@ void RunEvents(int Ms) {
 
 class DigitizerPtyTest : public MainFormTest {
  protected:
-  TMainForm& StartReading(const FakeDigitizer& Device, const TDigitizerReadOptions& Options = {1, "Y-", true}) {
+  // The window with its digitizer service.
+  TMainForm& WithService() {
     TMainForm& F = Started();
     auto Owned = std::make_unique<TMvkDigitizerService>(F);
     Service = Owned.get();
     F.Services().Digitizer = std::move(Owned);
-    const QString Definition = Dir.filePath("pad.mvd");
-    QFile File(Definition);
+    return F;
+  }
+  QString DefinitionFile(const QString& Name, const QByteArray& Text) {
+    const QString Path = Dir.filePath(Name);
+    QFile File(Path);
     EXPECT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write("NAME=Fake pad\nMESS=Ready\nMODE=1\nDAMY=0\nECOD=,\nTERM=(0D)h\nUNIT=0.1\nPENU=PU\nCTRL=K\n"
-               "INIT=HELLO\n");
-    File.close();
+    File.write(Text);
+    return Path;
+  }
+  TMainForm& StartReading(const FakeDigitizer& Device, const TDigitizerReadOptions& Options = {1, "Y-", true}) {
+    TMainForm& F = WithService();
+    const QString Definition = DefinitionFile(QStringLiteral("pad.mvd"),
+                                              "NAME=Fake pad\nMESS=Ready\nMODE=1\nDAMY=0\nECOD=,\nTERM=(0D)h\n"
+                                              "UNIT=0.1\nPENU=PU\nCTRL=K\nINIT=HELLO\n");
     QString Error;
     TDigitizerPortSettings Port;
     Port.Port = Device.Slave;
@@ -182,6 +198,61 @@ TEST_F(DigitizerPtyTest, ReadingsBecomeNamedSurveyPointsAndTakeBackFreesTheNumbe
   F.UndoBtnClick();
   EXPECT_EQ(Points.size(), 2u);
   EXPECT_EQ(Lines(F).Count(), LinesBefore);
+}
+
+// The set-up dialog as the user fills it in: the device installed, the
+// port typed, survey points (the dialog's first choice) with a prefix of
+// the user's, joined; its two OKs open the port and start the reading.
+TEST_F(DigitizerPtyTest, SurveyPointsChosenInTheDialogAreNamedWithItsPrefix) {
+  FakeDigitizer Device;
+  ASSERT_FALSE(Device.Slave.isEmpty());
+  TMainForm& F = WithService();
+  const QString Definition =
+      DefinitionFile(QStringLiteral("pad.qvd"), "NAME=Fake pad\nMODE=1\nDAMY=0\nECOD=,\nTERM=(0D)h\nUNIT=0.1\n");
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  Points.clear();
+  const int AuxBefore = AuxPoints(F).Count();
+  const int LinesBefore = Lines(F).Count();
+  bool SurveyFirst = false;
+  Ui.AnswerModalAs<TDegitizerDlg>(mvk::mrOk, [&](TDegitizerDlg& D) {
+    ASSERT_TRUE(D.InstallDevice(Definition));
+    auto* Survey = D.findChild<QRadioButton*>(QStringLiteral("SurveyRB"));
+    ASSERT_NE(Survey, nullptr);
+    SurveyFirst = Survey->isChecked() && Survey->isEnabled();
+    Survey->click();
+    D.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("筆-"));
+    D.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    D.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setEditText(Device.Slave);
+    D.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    D.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+  });
+  ASSERT_TRUE(F.Services().Digitizer->StartDigitizing(TFPoint{100, 50}));
+  EXPECT_TRUE(SurveyFirst);
+  Device.Send("1000,1000\r1000,2000\r1000,1500\r500,1000\r");
+  for (int I = 0; I < 200 && Points.size() != 3; ++I) RunEvents(10);
+  ASSERT_EQ(Points.size(), 3u);
+  const struct {
+    int Number;
+    const char* Name;
+    TFPoint P;
+  } Expected[] = {{1, "筆-1", {150, 50}}, {2, "筆-2", {100, 100}}};
+  for (const auto& E : Expected) {
+    const TMvkServey* Point = Points[static_cast<std::size_t>(E.Number)].get();
+    ASSERT_NE(Point, nullptr) << E.Number;
+    EXPECT_NEAR(Point->Pos.X, E.P.X, 1e-3);
+    EXPECT_NEAR(Point->Pos.Y, E.P.Y, 1e-3);
+    ASSERT_TRUE(Point->Labels[1]);
+    EXPECT_EQ(mvk::Cp932ToQString(Point->Labels[1]->Text), QString::fromUtf8(E.Name));
+  }
+  EXPECT_EQ(AuxPoints(F).Count(), AuxBefore);
+  EXPECT_EQ(Lines(F).Count(), LinesBefore + 1);
+  // "１点戻る" and undo, as for auxiliary points.
+  F.Services().Digitizer->TakeBackPoint();
+  EXPECT_EQ(Points.size(), 2u);
+  EXPECT_EQ(Lines(F).Count(), LinesBefore);
+  F.UndoBtnClick();
+  EXPECT_EQ(Points.size(), 3u);
+  EXPECT_EQ(Lines(F).Count(), LinesBefore + 1);
 }
 
 TEST_F(DigitizerPtyTest, LostDeviceStopsReadingAndCanBeReconnected) {

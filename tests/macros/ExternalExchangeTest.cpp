@@ -12,6 +12,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkUndoLog.h"
 #include "macros/ExternalTransform.h"
+#include "platform/Cp932.h"
 #include "tests/support/ScriptedUi.h"
 
 namespace {
@@ -105,6 +106,12 @@ TEST(ExchangeFile, ResultRecordsAreCheckedWhole) {
   }
   TExchangeResult R;
   QString Error;
+  // The program's own message stands on the line after the box's heading.
+  const std::string He = mvk::QStringToCp932(QStringLiteral("he範囲が違います\r\n"));
+  ASSERT_TRUE(ParseExchangeResult(QByteArray::fromStdString(He), Start, R, Error));
+  EXPECT_TRUE(R.Stopped);
+  EXPECT_EQ(R.StopMessage, QStringLiteral("外部プログラムからのメッセージ\n範囲が違います"));
+  R = TExchangeResult{};
   ASSERT_TRUE(ParseExchangeResult("lg A\r\nly1\r\nlc3\r\n 0 0 10 10\r\n", Start, R, Error));
   EXPECT_EQ(R.Ops[0].Context.Group, 10);
   EXPECT_EQ(R.Ops[0].Context.Layer, 1);
@@ -175,4 +182,41 @@ TEST_F(ExternalRunTest, ShellMetacharactersReachNoShell) {
   EXPECT_TRUE(Calls()[0].endsWith(QStringLiteral("|a;touch option1 $(touch option2)")));
   const QStringList Files = QDir(Dir.path()).entryList(QDir::Files);
   EXPECT_EQ(Files, (QStringList{QStringLiteral("calls.log"), Name}));
+}
+
+// A batch file the system cannot start: the box names the file and says why,
+// and nothing is written beside it.
+TEST_F(ExternalRunTest, FileThatCannotRunIsNamedWithItsReason) {
+  const struct {
+    const char* Name;
+    QByteArray Text;
+    bool Executable;
+    QString Why;
+  } Cases[] = {
+      {"no permission", "#!/bin/sh\n#jw\n#1\n#2\n#h0\n", false,
+       QStringLiteral("実行が許可されていません（chmod +x で許可してください）")},
+      {"no interpreter line", "#jw\n#1\n#2\n#h0\n", true,
+       QStringLiteral("先頭の行に実行するプログラムの指定（#!/bin/sh など）がありません")},
+      {"interpreter missing", "#!/nowhere-morvek/sh\n#jw\n#1\n#2\n#h0\n", true,
+       QStringLiteral("先頭の行が指定するプログラム /nowhere-morvek/sh がありません")},
+      {"line ends of another system", "#!/bin/sh\r\n#jw\r\n#1\r\n#2\r\n#h0\r\n", true,
+       QStringLiteral("先頭の行が CR LF で終わっています（改行を LF にしてください）")},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString Path = Dir.filePath(QStringLiteral("bad.sh"));
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(C.Text);
+    F.close();
+    QFile::setPermissions(Path, C.Executable ? (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                                             : (QFile::ReadOwner | QFile::WriteOwner));
+    Load(Path);
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
+    EXPECT_EQ(RunWithPoints({1, 1}, {2, 2}), TExchangeOutcome::Ended);
+    EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("外部プログラム未実行\n%1\n%2").arg(Path, C.Why)});
+    EXPECT_FALSE(QFile::exists(Dir.filePath(kExchangeFileName)));
+    EXPECT_EQ(Canvas.DocLists[lkLines]->Count(), 1);
+  }
 }

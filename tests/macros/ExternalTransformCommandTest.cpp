@@ -65,11 +65,71 @@ class ExternalCommandTest : public EngineTest {
     if (F.open(QIODevice::WriteOnly)) F.write("#!/bin/sh\n#jw\n#hcRANGE\n#h1\n#1\n");
     return Path;
   }
+  // A program of Directives that notes each run in runs.log and answers
+  // with an empty result.
+  QString Program(const QString& Name, const QByteArray& Directives) {
+    const QString Path = Dir.filePath(Name);
+    QFile F(Path);
+    if (F.open(QIODevice::WriteOnly)) {
+      F.write("#!/bin/sh\n#jw\n" + Directives + "echo " + Name.toUtf8() + " >> runs.log\n: > Jwc_TEMP.txt\n");
+    }
+    F.close();
+    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return Path;
+  }
+  QByteArray Runs() {
+    QFile F(Dir.filePath(QStringLiteral("runs.log")));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+  }
   QTemporaryDir Dir;
   TKeepingWindow* Window = nullptr;
 };
 
 }  // namespace
+
+// A file that runs again by itself, or through another file, without asking
+// anything would run for ever: it runs once and the chain stops with a
+// message; one that asks for a point waits for the user each time.
+TEST_F(ExternalCommandTest, RepeatWithoutInputRunsOnceAndStops) {
+  const struct {
+    const char* Name;
+    QByteArray First;
+    QByteArray Second;  // a second file the first chains to
+    QByteArray Runs;
+  } Cases[] = {
+      {"self repeat", "#h0\n#hr\n", "", "a.sh\n"},
+      {"chain back to the first", "#h0\n#h/b.sh\n", "#h4\n#h/a.sh\n", "a.sh\nb.sh\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    QFile::remove(Dir.filePath(QStringLiteral("runs.log")));
+    Host.PutLine({0, 0}, {10, 0});
+    const int Lines = Host.Doc(lkLines).Count();
+    Window->Batches.push_back(Program(QStringLiteral("a.sh"), C.First));
+    if (!C.Second.isEmpty()) Program(QStringLiteral("b.sh"), C.Second);
+    Ui.AnswerMessage(mvk::mrOk);
+    Send(4);
+    EXPECT_EQ(Runs(), C.Runs);
+    ASSERT_EQ(Ui.Messages().size(), 1u);
+    EXPECT_TRUE(Ui.Messages().back().startsWith(QStringLiteral("外部変形の繰り返しを止めました\n")));
+    EXPECT_TRUE(Ui.Messages().back().contains(QStringLiteral("a.sh")));
+    EXPECT_EQ(MenuP.MenuLevel, 43);
+    EXPECT_EQ(Host.Doc(lkLines).Count(), Lines);
+    Ui.ClearCalls();
+    Send(433);
+  }
+  // With a point to give, every repeat is a step of the user's.
+  QFile::remove(Dir.filePath(QStringLiteral("runs.log")));
+  Window->Batches.push_back(Program(QStringLiteral("p.sh"), "#1\n#h0\n#hr\n"));
+  Send(4);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(MenuP.MenuLevel, 4113);
+    ClickAt(10, 20);
+  }
+  EXPECT_EQ(Runs(), "p.sh\np.sh\np.sh\n");
+  EXPECT_EQ(MenuP.MenuLevel, 4113);
+  EXPECT_TRUE(Ui.Messages().isEmpty());
+}
 
 TEST_F(ExternalCommandTest, BrowserStartsInTheFolderTheWindowKeeps) {
   Window->Kept = QStringLiteral("/kept/");

@@ -103,6 +103,46 @@ TEST_F(TransformMacroTest, ExternalTransformTakesTwoPointsAndIsOneStep) {
   EXPECT_EQ(MenuP.MenuLevel, 0);
 }
 
+// Esc at a later input gives back the line picked for the input before: it
+// is sent once, under the input it was picked for last, and the result's
+// "hd" deletes only the lines picked in the end.
+TEST_F(TransformMacroTest, EscGivesBackTheLinePickedForTheInput) {
+  TMvkLine* A = Host.PutLine({0, 0}, {10, 0});
+  TMvkLine* B = Host.PutLine({0, 10}, {10, 10});
+  TMvkLine* C = Host.PutLine({0, 20}, {10, 20});
+  auto Pick = [this](const TMvkLine* L, float Y) {
+    for (int i = 0; i < Lines(); ++i) {
+      if (&LineAt(i) == L) Host.Ops.Picks[lkLines] = i;
+    }
+    ClickAt(5, Y);
+  };
+  const QString Path = Dir.filePath(QStringLiteral("lines.sh"));
+  QFile F(Path);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write("#!/bin/sh\n#jw\n#hcT\n#1ln\n#2ln\n#h0\ncp Jwc_TEMP.txt sent.txt\nprintf 'hd\\r\\n' > Jwc_TEMP.txt\n");
+  F.close();
+  QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Window->Batches.push_back(Path);
+  Send(4);
+  ASSERT_EQ(MenuP.MenuLevel, 4113);
+  Pick(A, 0);
+  EXPECT_EQ(A->State, stSelected);
+  EXPECT_EQ(A->Mark, 1);
+  Send(-4113);
+  EXPECT_EQ(A->State, stNormal);
+  EXPECT_EQ(A->Mark, 0);
+  Pick(B, 10);
+  Pick(C, 20);
+  ASSERT_EQ(MenuP.MenuLevel, 43);
+  QFile Sent(Dir.filePath(QStringLiteral("sent.txt")));
+  ASSERT_TRUE(Sent.open(QIODevice::ReadOnly));
+  const QByteArray Exchange = Sent.readAll();
+  EXPECT_EQ(Exchange.count("hhp1ln"), 1);
+  EXPECT_EQ(Exchange.count("hhp2ln"), 1);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(&LineAt(0), A);
+}
+
 TEST_F(TransformMacroTest, ExternalResultThatDoesNotParseChangesNothing) {
   Host.UserStep(QStringLiteral("線"));
   Window->Batches.push_back(InstallProgram(QStringLiteral("hd\r\n 1 2 3\r\n")));
@@ -164,9 +204,25 @@ TEST_F(TransformMacroTest, LineSymbolReplacesItsReferenceLine) {
   EXPECT_EQ(LineAt(0).Color, 3);
   EXPECT_EQ(LineAt(0).GetPos(), (TFPoint{0, 10}));
   EXPECT_EQ(MenuP.MenuLevel, 3);
+  // Esc takes the placement back and places the symbol on the same line
+  // again: the position menu with the preview.
   Send(-3);
   ASSERT_EQ(Lines(), 1);
   EXPECT_EQ(LineAt(0).Color, 1);
+  EXPECT_EQ(MenuP.MenuLevel, 32);
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆線記号変形◆ 　【窓】　変形位置指示"));
+  EXPECT_EQ(State.PickedEntity2, &LineAt(0));
+  EXPECT_EQ(State.CmdMode, kMacroPreviewMode);
+  EXPECT_EQ(State.CmdStep, 0);
+  ClickAt(20, 15);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(LineAt(0).Color, 3);
+  Send(-3);
+  Send(-32);
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(LineAt(0).Color, 1);
+  EXPECT_EQ(LineAt(0).State, stNormal);
 }
 
 TEST_F(TransformMacroTest, WrongAssignModeStopsWithItsMessage) {

@@ -60,10 +60,24 @@ TEST(UiServices, SetUiHandlerHandsBackThePreviousOwner) {
   auto first = std::make_unique<TScriptedUi>();
   TScriptedUi* firstRaw = first.get();
   EXPECT_EQ(SetUiHandler(std::move(first)), nullptr);
-  EXPECT_EQ(&Ui(), firstRaw);
+  Beep();
+  EXPECT_EQ(firstRaw->BeepCount(), 1);
   std::unique_ptr<TUiHandler> back = SetUiHandler(nullptr);
   EXPECT_EQ(back.get(), firstRaw);
-  EXPECT_NE(&Ui(), firstRaw);
+  Beep();  // the silent default
+  EXPECT_EQ(firstRaw->BeepCount(), 1);
+}
+
+// Work served while a box is open can tell, whichever handler shows it.
+TEST(UiServices, ABoxIsKnownOpenWhileItIsShown) {
+  TScopedScriptedUi ui;
+  EXPECT_FALSE(ModalBoxOpen());
+  bool OpenInside = false;
+  ui.AnswerModal(mrOk, [&](QObject*) { OpenInside = ModalBoxOpen(); });
+  QObject Dialog;
+  EXPECT_EQ(Ui().ShowModal(&Dialog), mrOk);
+  EXPECT_TRUE(OpenInside);
+  EXPECT_FALSE(ModalBoxOpen());
 }
 
 TEST(UiServices, WrappersChooseButtonsAndIcons) {
