@@ -13,6 +13,7 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/RecentFolders.h"
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/Cp932.h"
 #include "platform/RegistryStore.h"
@@ -123,6 +124,16 @@ void TMainForm::LoadRecentFiles(bool Load) {
     Item->setVisible(true);
     LowerBar->setVisible(true);
   }
+}
+
+void RemoveStaleSaveTemporariesOfRecentFiles() {
+  mvk::TRegistry Reg(mvk::HKEY_LOCAL_MACHINE);
+  if (!Reg.OpenKey(QLatin1Char('\\') + mvksettings::kRecentKey, false)) return;
+  QStringList Folders;
+  for (const QString& File : ReadRecentList(Reg, false)) Folders << QFileInfo(File).absolutePath();
+  Reg.CloseKey();
+  Folders.removeDuplicates();
+  for (const QString& Folder : Folders) mvk::RemoveStaleSaveTemporaries(Folder);
 }
 
 void TMainForm::File0Click(int Tag) {

@@ -20,6 +20,7 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/RecentFolders.h"
 #include "mainwindow/MorvekMainCommandLine.h"
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/UiServices.h"
@@ -71,6 +72,7 @@ TStartupResult TMainForm::FormCreate(const TStartupOptions& Options) {
 
   if (!ReadSettings()) return {false, 1};
   ApplySettings();
+  RemoveStaleSaveTemporariesOfRecentFiles();
 
   PrintSetIndex = 0;
   PaintEnabled = true;

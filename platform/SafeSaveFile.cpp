@@ -1,12 +1,17 @@
 #include "platform/SafeSaveFile.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 
 namespace mvk {
@@ -83,6 +88,31 @@ QString TemporaryNameBeside(const QString& Final) {
          QStringLiteral(".tmp");
 }
 
+bool IsTemporaryName(const QString& Name) {
+  static const QRegularExpression Pattern(QStringLiteral("^~mvk[0-9a-z]{1,13}\\.tmp$"));
+  return Pattern.match(Name).hasMatch();
+}
+
+// A temporary file is stale when no save holds it: each save keeps an
+// exclusive lock on its temporary file from its creation until the rename,
+// and the system lets the lock go with the process however it ends. The
+// age covers the moment between the file's creation and its lock.
+constexpr qint64 kStaleAfterSeconds = 60;
+
+bool RemoveIfStale(const QString& Path) {
+  const QByteArray Native = QFile::encodeName(Path);
+  const int Handle = ::open(Native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (Handle < 0) return false;
+  struct stat Info {};
+  bool Stale = ::fstat(Handle, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_uid == ::geteuid() &&
+               QDateTime::currentSecsSinceEpoch() - Info.st_mtim.tv_sec >= kStaleAfterSeconds &&
+               ::flock(Handle, LOCK_EX | LOCK_NB) == 0;
+  // Removed while it is locked, so that no save can take it up meanwhile.
+  if (Stale) Stale = ::unlink(Native.constData()) == 0;
+  ::close(Handle);
+  return Stale;
+}
+
 // Whether the last part of FileName is longer than its folder's file system
 // allows. A folder that cannot be asked (missing, not a folder) is left to
 // the open, which says what is wrong with it.
@@ -133,6 +163,7 @@ bool TSafeSaveFile::OpenTemporary() {
   // The temporary name is short, so a name the folder cannot hold would
   // only be refused by the rename, after the whole drawing was written.
   if (NameTooLongFor(Final)) return Fail(SystemErrorText(ENAMETOOLONG));
+  RemoveStaleSaveTemporaries(QFileInfo(Final).absolutePath());
   // Another save may have drawn the same name: draw again.
   for (int Try = 0; Try < 8; ++Try) {
     auto Temp = std::make_unique<TCheckedPlainFile>(TemporaryNameBeside(Final));
@@ -147,6 +178,7 @@ bool TSafeSaveFile::OpenTemporary() {
     if (!Opened && Errno == EEXIST) continue;
     if (!Opened) return Fail(ReasonOf(Errno, *Temp));
     if (Existing.exists()) Temp->setPermissions(Existing.permissions());
+    ::flock(Temp->handle(), LOCK_EX | LOCK_NB);
     Temporary = Temp->fileName();
     Guard = Temp.get();
     File = std::move(Temp);
@@ -172,8 +204,10 @@ bool TSafeSaveFile::Commit() {
   if (::fsync(File->handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
     return Fail(SystemErrorText(errno));
   }
-  File->close();
+  // Renamed before it is closed: the lock that tells the temporary file
+  // from a stale one lasts until it has the target's name.
   if (!Direct && !ReplaceTarget()) return false;
+  File->close();
   Done = true;
   return true;
 }
@@ -204,6 +238,16 @@ bool TSafeSaveFile::Fail(const QString& Reason) {
   Error = Reason;
   Cancel();
   return false;
+}
+
+int RemoveStaleSaveTemporaries(const QString& Folder) {
+  if (Folder.isEmpty()) return 0;
+  const QDir Dir(Folder);
+  int Removed = 0;
+  for (const QString& Name : Dir.entryList({QStringLiteral("~mvk*.tmp")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    if (IsTemporaryName(Name) && RemoveIfStale(Dir.filePath(Name))) ++Removed;
+  }
+  return Removed;
 }
 
 bool SaveFileContents(const QString& FileName, const QByteArray& Data, QString* Error) {

@@ -71,6 +71,14 @@ class TSafeSaveFile {
   bool Done = false;
 };
 
+// Removes from Folder the temporary files of saves that never finished
+// (the program was killed or the machine stopped before the rename): files
+// named as this program names them, of this user, that no save holds open
+// and that were last written a minute ago or more. Every save does it in
+// its target's folder, and the program at its start in the folders of its
+// recent files. Returns how many it removed.
+int RemoveStaleSaveTemporaries(const QString& Folder);
+
 // Writes Data as the whole contents of FileName through TSafeSaveFile.
 // False with *Error (when given) set to the reason.
 bool SaveFileContents(const QString& FileName, const QByteArray& Data, QString* Error = nullptr);

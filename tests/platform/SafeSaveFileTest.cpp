@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,6 +165,60 @@ TEST(SafeSaveFile, AReadOnlyTargetIsRefusedInJapanese) {
   EXPECT_FALSE(mvk::SaveFileContents(File, "new", &Error));
   EXPECT_EQ(Error, QStringLiteral("書き込む権限がありません。"));
   EXPECT_EQ(Bytes(File), "old");
+}
+
+}  // namespace
+
+namespace {
+
+// A file last written a few minutes ago.
+void Age(const QString& File) {
+  QFile F(File);
+  ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(F.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+}
+
+QStringList Temporaries(const QString& Folder) {
+  return QDir(Folder).entryList({QStringLiteral("*.tmp*")}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The temporary files of saves that were cut off before their rename go
+// with the next save into their folder; files of other names, of a save
+// still writing (it holds its lock) and files just made stay.
+TEST(SafeSaveFile, ALaterSaveRemovesOnlyStaleTemporariesOfOurs) {
+  QTemporaryDir Dir;
+  const QString Target = Dir.filePath(QStringLiteral("drawing.mvk"));
+  Put(Target, "old");
+  const QStringList Stale = {QStringLiteral("~mvk1a2b3c.tmp"), QStringLiteral("~mvkzzzzzzzzzzzzz.tmp")};
+  const QStringList NotOurs = {QStringLiteral("~mvkABC.tmp"), QStringLiteral("~mvk12.tmp.bak"), QStringLiteral("x~mvk12.tmp"),
+                               QStringLiteral("~mvk.tmp")};
+  for (const QString& Name : Stale + NotOurs) {
+    Put(Dir.filePath(Name), "left by a save cut off");
+    Age(Dir.filePath(Name));
+  }
+  const QString Young = QStringLiteral("~mvkyoung.tmp");
+  Put(Dir.filePath(Young), "a save that has just begun");
+  // Another save into the folder, still writing long after it began.
+  mvk::TSafeSaveFile Running(Dir.filePath(QStringLiteral("other.mvk")));
+  ASSERT_TRUE(Running.Open());
+  Running.Device().write("still being written");
+  const QStringList Before = Temporaries(Dir.path());
+  QString RunningTemporary;
+  for (const QString& Name : Before) {
+    if (!(Stale + NotOurs).contains(Name) && Name != Young) RunningTemporary = Name;
+  }
+  ASSERT_FALSE(RunningTemporary.isEmpty());
+  Age(Dir.filePath(RunningTemporary));
+
+  ASSERT_TRUE(mvk::SaveFileContents(Target, "new"));
+  EXPECT_EQ(Bytes(Target), QByteArray("new"));
+  QStringList Left = NotOurs + QStringList{Young, RunningTemporary};
+  Left.sort();
+  EXPECT_EQ(Temporaries(Dir.path()), Left);
+  // The save still writing finishes as if nothing had happened.
+  ASSERT_TRUE(Running.Commit()) << Running.ErrorString().toStdString();
+  EXPECT_EQ(Bytes(Dir.filePath(QStringLiteral("other.mvk"))), QByteArray("still being written"));
+  EXPECT_EQ(mvk::RemoveStaleSaveTemporaries(Dir.path()), 0);
 }
 
 }  // namespace
