@@ -212,6 +212,27 @@ TEST(FilletCentres, InsideMouseFallsBackToTheOutsideCandidate) {
   EXPECT_NEAR(Slots.Centres[Inside].Y, 6, 1e-5);
 }
 
+TEST(FilletCentres, ASideWhoseOffsetMissesTheCircleShowsTheOtherSidesCandidate) {
+  const TE Line = TE::Line({0, 0}, {100, 0});
+  // The circle (M, R + r) reaches 2 above the line: the offset 5 below
+  // misses it, the one 5 above meets it.
+  const TE Circle = TE::Circle({50, 10}, 3);
+  const TFPoint F = FilletReferencePoint(Line, Circle);
+  TTangentSlots Slots;
+  Extended Bound = 0;
+  ASSERT_EQ(FilletCentres(Line, Circle, F, 5, Slots, Bound), TFilletResult::Found);
+  for (const bool RightOfRay : {false, true}) {
+    SCOPED_TRACE(RightOfRay ? "right of the ray" : "left of the ray");
+    const float X = RightOfRay ? 40 : 60;
+    const int Below = FilletSlotAt(Line, Circle, F, Slots, {X, -20});
+    const int Above = FilletSlotAt(Line, Circle, F, Slots, {X, 20});
+    ASSERT_GE(Above, 0);
+    EXPECT_EQ(Below, Above);
+    EXPECT_NEAR(Slots.Centres[Above].Y, 5, 1e-5);
+    EXPECT_EQ(Slots.Centres[Above].X < 50, RightOfRay);
+  }
+}
+
 // Two circles of equal radius: the second is the smaller one, so the slot
 // pairs run from the second centre to the first.
 TEST(FilletCentres, EqualCirclesOrderSlotsFromTheSecond) {
