@@ -258,7 +258,10 @@ int CircleAndLineSlot(const TTangentElement& Line, const TTangentElement& Circle
   const bool RightOfLine = RightOf(Line.P, Line.Q, P);
   const bool RightOfRay = RightOf(Circle.P, F, P);
   const int K = RightOfLine ? (RightOfRay ? 1 : 0) : (RightOfRay ? 3 : 2);
-  return Shown(Slots, Inside + K, Inside);
+  if (const int Slot = Shown(Slots, Inside + K, Inside); Slot >= 0) return Slot;
+  // The offset line on this side misses the circle: the candidate on the
+  // other side of the line, on the same side of the ray, stands in.
+  return Valid(Slots, K ^ 2) ? K ^ 2 : -1;
 }
 
 int TwoCirclesSlot(const TTangentElement& First, const TTangentElement& Second, const TTangentSlots& Slots,

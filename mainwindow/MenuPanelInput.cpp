@@ -205,9 +205,11 @@ bool TMenuPanel::EditCharacter(QKeyEvent* Event) {
       return true;
     }
   }
-  const bool allowed = (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u',' ||
-                       (ch == u'-' && !PlusOnly);
-  return !allowed;
+  // The minus is not typed where only plus values are asked for. Every
+  // other character stays in the field: one left out would make the text
+  // another number than the one typed ("1e30" read as 130), so Enter reads
+  // the text as it stands or refuses it.
+  return ch == u'-' && PlusOnly;
 }
 
 void TMenuPanel::EditEnter() {

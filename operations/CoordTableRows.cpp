@@ -47,18 +47,20 @@ int LastRowWith(const std::vector<TTableRow>& Rows, std::size_t Column) {
 
 QString NumberText(double V) { return QString::number(V, 'g', 17); }
 
-std::optional<QString> CheckFileLine(const QString& Text, TTableRow& Row) {
+// A file line as a table row: its first four fields in the value columns.
+// Rows are not checked: a field that is not a number breaks the figure's
+// chain where it stands, and fields beyond the table's columns are left
+// out. An unclosed quote takes the rest of the line.
+TTableRow FileRowOf(const QString& Text) {
+  TTableRow Row(kValueColumns, QString());
   const std::optional<QStringList> Fields = SplitTableLine(Text);
-  if (!Fields) return QStringLiteral("引用符が閉じていません");
-  if (Fields->size() > kValueColumns) return QStringLiteral("値が多すぎます");
-  Row.assign(kValueColumns, QString());
-  for (int c = 0; c < Fields->size(); ++c) Row[static_cast<std::size_t>(c)] = (*Fields)[c];
-  if (Fields->isEmpty() || !TableNumber(Fields->front())) return std::nullopt;  // a heading or a comment
-  if (Fields->size() < 2) return QStringLiteral("座標が一つしかありません");
-  for (const QString& F : *Fields) {
-    if (!TableNumber(F)) return QStringLiteral("数値でない値があります");
+  if (!Fields) {
+    Row[0] = Text.trimmed();
+    return Row;
   }
-  return std::nullopt;
+  const int Taken = std::min<int>(static_cast<int>(Fields->size()), kValueColumns);
+  for (int c = 0; c < Taken; ++c) Row[static_cast<std::size_t>(c)] = (*Fields)[c];
+  return Row;
 }
 
 }  // namespace
@@ -191,12 +193,7 @@ bool ReadCoordinateFile(const QString& Path, std::vector<TTableRow>& Rows, QStri
   for (int n = 0; n < Raw.size(); ++n) {
     QByteArray Line = Raw[n];
     if (Line.endsWith('\r')) Line.chop(1);
-    TTableRow Row;
-    if (const std::optional<QString> Why = CheckFileLine(mvk::Cp932ToQString(Line.toStdString()), Row)) {
-      Error = QStringLiteral("座標ファイルの%1行目が読めません（%2）").arg(n + 1).arg(*Why);
-      return false;
-    }
-    Read.push_back(std::move(Row));
+    Read.push_back(FileRowOf(mvk::Cp932ToQString(Line.toStdString())));
   }
   Rows = std::move(Read);
   return true;

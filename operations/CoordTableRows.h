@@ -55,10 +55,9 @@ std::vector<TTableSegment> TableSegments(const QStringList& Lines, Extended InvS
 inline constexpr qint64 kMaxCoordinateFileBytes = 8 * 1024 * 1024;
 inline constexpr int kMaxCoordinateRows = 100000;
 // A coordinate file (CP932 text) as table rows: line n is row n, its
-// fields in columns 1 to 4. A line whose first field is a number must be
-// two to four numbers; an unclosed quote or more than four fields is no
-// row either. False with Error (naming the line) when the file cannot be
-// read or a line is no row; Rows is then left alone.
+// first four fields in columns 1 to 4, whatever they hold. False with
+// Error when the file cannot be read or is larger than the table takes;
+// Rows is then left alone.
 bool ReadCoordinateFile(const QString& Path, std::vector<TTableRow>& Rows, QString& Error);
 
 // The preview of the table in a box of Width x Height pixels: one pixel

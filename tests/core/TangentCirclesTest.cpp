@@ -192,24 +192,38 @@ TEST(FilletCentres, PointTwoRadiiFromALineGivesOneCentreTwice) {
   EXPECT_EQ(Slots.Centres[0], Slots.Centres[1]);
 }
 
-// A line with a circle whose radius the fillet's reaches: no inside
-// candidates, and a mouse inside the circle shows the outside one of its
-// sides; a line and a circle the mouse's side cannot reach shows nothing.
-TEST(FilletCentres, InsideMouseFallsBackToTheOutsideCandidate) {
+// A line with a circle, the mouse where no candidate of its own exists:
+// inside a circle the fillet's radius reaches (no inside candidates) it
+// shows the outside one of its sides; below a line whose lower offset
+// misses the circle (M, R + r) it shows the one above, on the same side of
+// the ray from the centre down to F.
+TEST(FilletCentres, AMouseWithoutItsOwnCandidateShowsTheNearestOneThatExists) {
+  struct TCase {
+    const char* Name;
+    TFPoint Centre;
+    float Radius, Fillet;
+    TFPoint Mouse, Stands;  // the mouse, and where the shown candidate's own mouse lies
+    bool LeftOfCentre;
+  } const Cases[] = {
+      {"inside the circle", {50, 5}, 4, 6, {49, 6}, {40, 20}, true},
+      {"below, right of the ray", {50, 10}, 3, 5, {40, -20}, {40, 20}, true},
+      {"below, left of the ray", {50, 10}, 3, 5, {60, -20}, {60, 20}, false},
+  };
   const TE Line = TE::Line({0, 0}, {100, 0});
-  const TE Circle = TE::Circle({50, 5}, 4);
-  const TFPoint F = FilletReferencePoint(Line, Circle);
-  TTangentSlots Slots;
-  Extended Bound = 0;
-  ASSERT_EQ(FilletCentres(Line, Circle, F, 6, Slots, Bound), TFilletResult::Found);
-  for (int i = 4; i < kTangentSlotCount; ++i) EXPECT_FALSE(Slots.Valid[i]);
-  // Left of the line (above), right of the ray from the centre down to F.
-  const int Inside = FilletSlotAt(Line, Circle, F, Slots, {49, 6});
-  const int Outside = FilletSlotAt(Line, Circle, F, Slots, {40, 20});
-  ASSERT_GE(Inside, 0);
-  EXPECT_EQ(Inside, Outside);
-  EXPECT_LT(Slots.Centres[Inside].X, 50);
-  EXPECT_NEAR(Slots.Centres[Inside].Y, 6, 1e-5);
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TE Circle = TE::Circle(C.Centre, C.Radius);
+    const TFPoint F = FilletReferencePoint(Line, Circle);
+    TTangentSlots Slots;
+    Extended Bound = 0;
+    ASSERT_EQ(FilletCentres(Line, Circle, F, C.Fillet, Slots, Bound), TFilletResult::Found);
+    for (int i = 4; i < kTangentSlotCount; ++i) EXPECT_FALSE(Slots.Valid[i]);
+    const int Shown = FilletSlotAt(Line, Circle, F, Slots, C.Mouse);
+    ASSERT_GE(Shown, 0);
+    EXPECT_EQ(Shown, FilletSlotAt(Line, Circle, F, Slots, C.Stands));
+    EXPECT_EQ(Slots.Centres[Shown].X < C.Centre.X, C.LeftOfCentre);
+    EXPECT_NEAR(Slots.Centres[Shown].Y, C.Fillet, 1e-5);
+  }
 }
 
 // Two circles of equal radius: the second is the smaller one, so the slot

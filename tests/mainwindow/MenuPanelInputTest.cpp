@@ -140,8 +140,9 @@ TEST_F(MenuPanelFixture, TypedNumbersAndTheirEnter) {
       {"3 4", true, "3,4", {50, 2, 3, 4, {}}},         // so is a blank
       {"3", true, "3", {50, 1, 3, 3, {}}},             // one number stands for both
       {"2.25,7", true, "2.25,7", {50, 2, 2.25L, 7, {}}},
-      {"-2a", true, "2", {50, 1, 2, 2, {}}},           // minus and letters refused
+      {"-2", true, "2", {50, 1, 2, 2, {}}},            // no minus typed where it is not asked for
       {"-2", false, "-2", {50, 1, -2, -2, {}}},
+      {"1e30", true, "1e30", {50, 1, 1e30L, 1e30L, {}}},  // read as it says
       {"1,2,3", true, "1,2,3", {50, 2, 1, 2, {}}},     // a third number is left over
   };
   for (const TCase& c : cases) {
@@ -177,6 +178,7 @@ TEST_F(MenuPanelFixture, DefaultsAreShownSelectedAndSentAsTheyAre) {
   EXPECT_EQ(Clicks, (std::vector<TRecordedClick>{{30, 1, 1.5L, 1.5L, {}}, {40, 2, 1, -2, {}}}));
 }
 
+// Typed text stays as typed, so that what Enter reads is what was typed.
 TEST_F(MenuPanelFixture, UnreadableOrZeroNumberBeepsWithItsMessageAndSendsNothing) {
   struct TCase {
     QString Text;
@@ -188,6 +190,8 @@ TEST_F(MenuPanelFixture, UnreadableOrZeroNumberBeepsWithItsMessageAndSendsNothin
       {",", false, "数値を正しく入力して下さい"},
       {"", false, "数値を正しく入力して下さい"},
       {"abc", true, "数値を正しく入力して下さい"},
+      {"2a", true, "数値を正しく入力して下さい"},
+      {"1x30", true, "数値を正しく入力して下さい"},
       {"0", false, "許容範囲外の数値です"},
       {"5,0", false, "許容範囲外の数値です"},
       {"0", true, ""},
@@ -196,7 +200,9 @@ TEST_F(MenuPanelFixture, UnreadableOrZeroNumberBeepsWithItsMessageAndSendsNothin
     SCOPED_TRACE(c.Text.toStdString());
     Panel.SetMenu({}, false, "p", {10}, 5);
     Panel.AllowZero = c.AllowZero;
-    Panel.SetEditText(c.Text);
+    Panel.PlusOnly = true;
+    Panel.SetEditText(QString());
+    Type(Panel.Edit(), c.Text);
     Clicks.clear();
     TScopedScriptedUi ui;
     if (!c.Message.isEmpty()) ui.AnswerMessage(mrOk);

@@ -43,14 +43,17 @@ TEST_F(CoordTableDlgTest, AShorterFileLeavesNothingOfTheLastOne) {
   EXPECT_EQ(Lines, QStringList{QStringLiteral("1,5,6,,")});
 }
 
-TEST_F(CoordTableDlgTest, AFileThatIsNoTableIsNamedByItsLineAndChangesNothing) {
-  ASSERT_TRUE(Dlg.LoadFile(Write("good.csv", "1,2\n")));
+TEST_F(CoordTableDlgTest, ASurveyCsvLoadsItsFirstFourFieldsAndAnOversizedFileChangesNothing) {
+  ASSERT_TRUE(Dlg.LoadFile(Write("points.csv", "No,X,Y,Z,name\n1,100.5,200.25,3.5,BM1\n")));
+  EXPECT_EQ(CellText(0, 1), QStringLiteral("No"));
+  EXPECT_EQ(CellText(1, 1), QStringLiteral("1"));
+  EXPECT_EQ(CellText(1, 4), QStringLiteral("3.5"));
   Ui.AnswerMessage(mvk::mrOk);
-  EXPECT_FALSE(Dlg.LoadFile(Write("bad.csv", "7,8\n9,x\n")));
+  EXPECT_FALSE(Dlg.LoadFile(Write("long.csv", QByteArray("1\n").repeated(kMaxCoordinateRows + 1))));
   ASSERT_EQ(Ui.Messages().size(), 1);
-  EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("2行目"))) << Ui.Messages()[0].toStdString();
+  EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("行が多すぎます"))) << Ui.Messages()[0].toStdString();
   EXPECT_EQ(Ui.BeepCount(), 1);
-  EXPECT_EQ(CellText(0, 1), QStringLiteral("1"));
+  EXPECT_EQ(CellText(0, 1), QStringLiteral("No"));
 }
 
 TEST_F(CoordTableDlgTest, EnterMovesAlongTheRowThenDown) {

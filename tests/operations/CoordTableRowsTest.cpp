@@ -111,18 +111,24 @@ TEST_F(CoordinateFileTest, RowsByLineWithHeadingsKept) {
   EXPECT_EQ(Rows[2], (TTableRow{"0", "0", "10", "10"}));
 }
 
-TEST_F(CoordinateFileTest, ALineThatIsNoRowNamesItselfAndChangesNothing) {
+TEST_F(CoordinateFileTest, LinesAreNotCheckedAndFieldsBeyondTheColumnsAreLeftOut) {
   const struct {
     const char* Text;
-    int Line;
-  } Cases[] = {{"1,2\n3,abc\n", 2}, {"1,2\n1,2\n5\n", 3}, {"1,2,3,4,5\n", 1}, {"1,\"2\n", 1}};
+    TTableRow Expected;
+  } Cases[] = {
+      {"3,abc\n", {"3", "abc", "", ""}},
+      {"5\n", {"5", "", "", ""}},
+      {"1,2,3,4,5\n", {"1", "2", "3", "4"}},
+      {"12,-3456.789,1234.5,10.25,BM1\n", {"12", "-3456.789", "1234.5", "10.25"}},
+      {"1,\"2\n", {"1,\"2", "", "", ""}},
+  };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Text);
     std::vector<TTableRow> Rows{{"kept"}};
     QString Error;
-    EXPECT_FALSE(ReadCoordinateFile(Write(C.Text), Rows, Error));
-    EXPECT_TRUE(Error.contains(QStringLiteral("%1行目").arg(C.Line))) << Error.toStdString();
-    EXPECT_EQ(Rows.size(), 1u);
+    ASSERT_TRUE(ReadCoordinateFile(Write(C.Text), Rows, Error)) << Error.toStdString();
+    ASSERT_EQ(Rows.size(), 1u);
+    EXPECT_EQ(Rows[0], C.Expected);
   }
   std::vector<TTableRow> Rows;
   QString Error;
