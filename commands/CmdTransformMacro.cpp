@@ -272,6 +272,7 @@ bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
   if (Symbol.SelectCount >= 1 && R.Line1 == nullptr) return false;
   if (Symbol.SelectCount >= 2 && R.Line2 == nullptr) return false;
   if (Mode == 2) {
+    PlacedPick = S.StartPoint;
     // The picked lines come back normal before the symbol changes them.
     if (R.Line1 != nullptr) R.Line1->SetState(stNormal);
     if (R.Line2 != nullptr) R.Line2->SetState(stNormal);
@@ -329,7 +330,6 @@ void TCmdTransformMacro::PlacementDone(TCommandContext& Context) {
   } else {
     // Esc takes the placement back and places the symbol on this line again.
     PlacedLine = Symbol.SelectCount == 1 ? S.PickedEntity2 : nullptr;
-    PlacedPick = S.StartPoint;
     S.CmdMode = 0;
     S.PickedEntity = nullptr;
     S.PickedEntity2 = nullptr;
@@ -411,7 +411,7 @@ void TCmdTransformMacro::EscapeLines(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (S.CmdStep == kJustCreatedStep) {
     TMvkData* Line = std::exchange(PlacedLine, nullptr);
-    if (TakeBackPlacement(Context) && Line != nullptr) PlaceAgainOn(Context, Line);
+    if (TakeBackPlacement(Context) && Line != nullptr) PlaceAgainOn(Context, Line, PlacedPick);
     return;
   }
   GiveBackShownSelect(*this, Context);
@@ -420,22 +420,25 @@ void TCmdTransformMacro::EscapeLines(TCommandContext& Context) {
   ShowTopMenu(Context, kTransformCategory, false);
 }
 
-void TCmdTransformMacro::PlaceAgainOn(TCommandContext& Context, TMvkData* Line) {
+bool TCmdTransformMacro::PlaceAgainOn(TCommandContext& Context, TMvkData* Line, TFPoint Pick) {
   // The undone placement gave the line back to its list, as it was.
   const TMvkList* Lines = Context.Host->Canvas().DocLists[lkLines];
   bool Listed = false;
   for (int i = 0; Lines != nullptr && i < Lines->Count() && !Listed; ++i) Listed = Lines->Item(i) == Line;
-  if (!Listed) return;
+  if (!Listed) return false;
   TCommandState& S = Context.State;
   S.PickedEntity2 = Line;
-  S.StartPoint = PlacedPick;
+  S.StartPoint = Pick;
+  S.CmdStep = 0;
   ShowHeld(Context, *Line, true);
   if (!StartPreview(Context)) {
     LetGoHeld(Context, S.PickedEntity2);
     Context.Host->Canvas().Invalidate();
-    return;
+    ShowLineMenu(Context, 3);
+    return true;
   }
   ShowPositionMenu(Context);
+  return true;
 }
 
 void TCmdTransformMacro::EscapePosition(TCommandContext& Context) {

@@ -139,8 +139,10 @@ class TCmdTransformMacro {
   // Undoes the last placement (its own step and those of its shapes);
   // false when no step was taken back.
   bool TakeBackPlacement(TCommandContext& Context);
-  // Along one line: the position step again on Line, still in the drawing.
-  void PlaceAgainOn(TCommandContext& Context, TMvkData* Line);
+  // Along one line, after a placement was taken back: the position step
+  // again on Line picked at Pick; false (nothing done) when Line is no
+  // longer in the drawing.
+  bool PlaceAgainOn(TCommandContext& Context, TMvkData* Line, TFPoint Pick);
   bool Run(TCommandContext& Context, int Mode);
   // The run of the symbol for the picks of State.
   TMacroRun RunFor(const TCommandState& State, Extended InvScale) const;
@@ -153,7 +155,8 @@ class TCmdTransformMacro {
   void ShowPositionMenu(TCommandContext& Context);
 
   std::unique_ptr<TTransformMacroWindow> Window = std::make_unique<TTransformMacroWindow>();
-  // The line and pick point of the last placement along one line.
+  // The line of the last placement along one line, and where the first
+  // line of the last placement was picked.
   TMvkData* PlacedLine = nullptr;
   TFPoint PlacedPick;
   // The state each input's picked entity had before the pick (by input number).

@@ -101,12 +101,14 @@ void TCmdTransformMacro::EscapeText(TCommandContext& Context) {
   // At the first text the whole placement goes, with its shapes.
   S.KeyPreview = true;
   PendingTexts.clear();
-  TakeBackPlacement(Context);
+  const bool Undone = TakeBackPlacement(Context);
   if (Symbol.SelectCount == 0) {
     PlacementDone(Context);
     S.CmdStep = 0;
     return;
   }
+  // Along one line the symbol is placed on the same line again.
+  if (Symbol.SelectCount == 1 && Undone && PlaceAgainOn(Context, S.PickedEntity2, PlacedPick)) return;
   // The picked lines may have been changed and given back by the undo:
   // the lines are picked again.
   if (S.PickedEntity2 != nullptr) LetGoHeld(Context, S.PickedEntity2);

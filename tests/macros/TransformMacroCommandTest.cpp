@@ -398,6 +398,33 @@ TEST_F(TransformMacroTest, PreviewLeavesNoTrace) {
 // A symbol asking for two texts: each is offered and typed as one step;
 // Esc at the second asks for the first again, Esc at the first takes the
 // whole placement back, and Esc after the last takes everything back.
+// Along one line, Esc at the first text takes the placement back and
+// places the symbol on the same line again.
+TEST_F(TransformMacroTest, EscAtTheFirstTextOfALineSymbolKeepsTheLine) {
+  TMvkLine* Line = Host.PutLine({0, 10}, {40, 10});
+  Host.Ops.Picks[lkLines] = 0;
+  Window->Symbol = TMacroSymbol{QStringLiteral("窓"),
+                                {QStringLiteral("0,12,0,0"), QStringLiteral("1,9"),
+                                 QStringLiteral("2,13,0,0,0,0,3,1,1"), QStringLiteral("6,10,0,2,0,1,0,1,3,0,1"),
+                                 QStringLiteral("W1")},
+                                1};
+  Send(3);
+  ClickAt(10, 10);
+  ClickAt(20, 15);
+  ASSERT_EQ(MenuP.MenuLevel, 321);
+  EXPECT_EQ(LineAt(0).Color, 3);
+  Send(-321);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(&LineAt(0), Line);
+  EXPECT_EQ(Line->Color, 1);
+  EXPECT_EQ(MenuP.MenuLevel, 32);
+  EXPECT_EQ(State.PickedEntity2, Line);
+  EXPECT_EQ(State.CmdMode, kMacroPreviewMode);
+  Send(-32);
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  EXPECT_EQ(Line->State, stNormal);
+}
+
 TEST_F(TransformMacroTest, AskedTextsAreTypedOneStepEach) {
   Window->Symbol = TMacroSymbol{QStringLiteral("窓"),
                                 {QStringLiteral("0,12,0,0"), QStringLiteral("2,0,0,0,10,0,1,1,1"),
