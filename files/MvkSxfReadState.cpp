@@ -50,6 +50,19 @@ TSxfReadState::TSxfReadState(const sxf::TDrawing& D, const sxf::TFeatureSource& 
   }
   AuxLineType = AuxiliaryLineTypeNumber(D.Tables);
   ClearLayerSlots();
+  if (Own) NameOwnLayers();
+}
+
+void TSxfReadState::NameOwnLayers() {
+  // Every layer this program wrote gets its name and state back, the empty
+  // ones too (no feature maps them).
+  for (const sxf::TLayer& L : Drawing.Tables.Layers) {
+    int g = 0, l = 0;
+    std::string Name;
+    if (!SplitOwnSxfLayerName(L.Name, g, l, Name)) continue;
+    Doc.LayerNames[g][l] = mvk::Cp932Truncate(Name, 8);
+    Doc.LayerStates[g][l] = L.Shown == 1 ? 2 : 0;
+  }
 }
 
 void TSxfReadState::ClearLayerSlots() {

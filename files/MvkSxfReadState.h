@@ -101,6 +101,8 @@ class TSxfReadState {
   bool CurvesIndexed = false;
   // The layer of group G that SXF layer Number takes.
   int OwnSlot(int32_t Number) const;
+  // Names the document's layers after the layers of a file this program wrote.
+  void NameOwnLayers();
 };
 
 // The group and layer that a layer name of this program's own files

@@ -50,6 +50,12 @@ bool HasData(const TMvkWorkData& Doc, int g, int l) {
   return false;
 }
 
+// A layer goes into the file when it holds data or has a name: an empty
+// layer named by the user (or by the file it came from) keeps its name.
+bool WritesLayer(const TMvkWorkData& Doc, int g, int l) {
+  return HasData(Doc, g, l) || !Trim(Doc.LayerNames[g][l]).empty();
+}
+
 class TWriter {
  public:
   TWriter(const TMvkWorkData& Doc, const TSxfWriteOptions& O) : S{Doc, O} {}
@@ -81,7 +87,7 @@ class TWriter {
     auto& L = D.Tables.Layers;
     for (int g = 0; g < 16; ++g) {
       for (int l = 0; l < 16; ++l) {
-        if (!HasData(S.Doc, g, l)) continue;
+        if (!WritesLayer(S.Doc, g, l)) continue;
         Used[g] = true;
         S.LayerNumbers[g][l] = static_cast<int32_t>(L.size() + 1);
         const bool Shown = S.Doc.GroupStates[g] >= 1 && S.Doc.LayerStates[g][l] > 0;
@@ -233,7 +239,13 @@ class TWriter {
 
   static double GroupFactor(int32_t Scale) { return Scale > 0 ? Scale / 100.0 : 1.0; }
 
+  // A group that holds nothing is placed too when its scale is not 1:1,
+  // so that the scale comes back (a reader takes 1:1 for the others). A
+  // scale of 0 or below is never written: such a group is drawn at 1:1.
   void Groups() {
+    for (int g = 0; g < 16; ++g) {
+      Used[g] = Used[g] || (S.Doc.GroupScales[g] > 0 && S.Doc.GroupScales[g] != 100);
+    }
     for (int g = 0; g < 16; ++g) {
       if (!Used[g]) continue;
       S.Factor = GroupFactor(S.Doc.GroupScales[g]);

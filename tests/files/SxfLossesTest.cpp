@@ -179,6 +179,44 @@ TEST(SxfLosses, ThreeRoundTripsKeepNamesGroupsColoursAndPoints) {
   }
 }
 
+// The real sheet read into a drawing without settings (as a tool reads
+// it), written in each form and read back: every layer name, the empty
+// ones too, and every group's scale come back.
+TEST(SxfLosses, RealSheetKeepsEveryLayerNameAndGroupScale) {
+  mvk::TScopedScriptedUi Ui;
+  const QByteArray Bytes = SxfFixture("D0LS004Z.SFC");
+  auto Read = [](const sxf::TDrawing& D) {
+    auto Doc = std::make_unique<TMvkWorkData>("t.mvk", "/tmp/t.mvk");
+    TSxfReadContext Ctx;
+    Ctx.Quiet = true;
+    ReadSxfDrawing(D, *Doc, Ctx);
+    return Doc;
+  };
+  const auto First = Read(ParseSfc(std::string(Bytes.constData(), static_cast<std::size_t>(Bytes.size()))));
+  ASSERT_EQ(First->LayerNames[0][1], "D-STR");
+  ASSERT_EQ(First->Lists[lkTexts]->LayerCount(0, 1) + First->Lists[lkLines]->LayerCount(0, 1), 0);
+  ASSERT_EQ(First->GroupScales[3], 100);
+  for (const int32_t Scale : First->GroupScales) EXPECT_GT(Scale, 0);
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    const std::string Text = TripWrite(*First, Step);
+    sxf::TDrawing D;
+    QString Error;
+    ASSERT_TRUE(Step ? sxf::ReadAp202File(Text, D, Error) : sxf::ReadFeatureCommentFile(Text, D, Error));
+    const auto Back = Read(D);
+    EXPECT_EQ(Back->LayerNames, First->LayerNames);
+    EXPECT_EQ(Back->GroupScales, First->GroupScales);
+  }
+  // A group of scale 0 that holds data is written, and read, at 1:1; an
+  // empty group keeps a scale other than 1:1.
+  auto Zero = TripDrawing();
+  Zero->GroupScales[1] = 0;
+  Zero->GroupScales[7] = 500000;
+  const auto Back = TripRead(TripWrite(*Zero, false), false);
+  EXPECT_EQ(Back->GroupScales[1], 100);
+  EXPECT_EQ(Back->GroupScales[7], 500000);
+}
+
 TEST(SxfLosses, PensOfStandardColoursAreWrittenAsPredefinedColoursInShortDecimals) {
   const std::string Text = TripWrite(*TripDrawing(), false);
   // Pen 2 (white) of group 2 at 1:50 is written with colour 8 (white),
