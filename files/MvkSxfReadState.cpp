@@ -62,6 +62,7 @@ void TSxfReadState::NameOwnLayers() {
     if (!SplitOwnSxfLayerName(L.Name, g, l, Name)) continue;
     Doc.LayerNames[g][l] = mvk::Cp932Truncate(Name, 8);
     Doc.LayerStates[g][l] = L.Shown == 1 ? 2 : 0;
+    Claimed[g][l] = true;
   }
 }
 
@@ -134,8 +135,12 @@ uint8_t TSxfReadState::MapLayer(int32_t Number) {
     SplitOwnSxfLayerName(Layers[Number - 1].Name, Group, Layer, Name);
     return Take(Own, Name);
   }
-  for (int l = 0; l < 16; ++l) {
-    if (Slots[l] == -1) return Take(l, Known ? Layers[Number - 1].Name : std::string());
+  // Another layer takes a free layer that none of the file's own layers
+  // names, so that it never renames one of them.
+  for (const bool Any : {false, true}) {
+    for (int l = 0; l < 16; ++l) {
+      if (Slots[l] == -1 && (Any || !Claimed[g][l])) return Take(l, Known ? Layers[Number - 1].Name : std::string());
+    }
   }
   return 0;
 }

@@ -9,8 +9,10 @@
 #include "SxfTestSupport.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkServey.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
+#include "files/MvkSxfLosses.h"
 #include "files/MvkSxfReader.h"
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/Step21Ap202.h"
@@ -215,6 +217,30 @@ TEST(SxfLosses, RealSheetKeepsEveryLayerNameAndGroupScale) {
   const auto Back = TripRead(TripWrite(*Zero, false), false);
   EXPECT_EQ(Back->GroupScales[1], 100);
   EXPECT_EQ(Back->GroupScales[7], 500000);
+}
+
+// Survey points go out as their figures on a free layer of their own:
+// reading the file back names that layer and no layer of the drawing.
+TEST(SxfLosses, SurveyPointsGoOnALayerOfTheirOwn) {
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    auto Doc = TripDrawing();
+    Doc->LayerNames[0][1] = "KIJUN";  // named, empty
+    Doc->LayerNames[0][2] = "ZUMEN";  // named, empty
+    Doc->SurveyKindShown.fill(1);
+    Doc->SurveyPoints.push_back(std::make_unique<TMvkServey>(TFPoint{50, 60}, "P1", 0, 10, 1, 0.0f, 1.0, 2.0, 0, 0, 0));
+    const QStringList Lines = SxfLossLines(*Doc);
+    EXPECT_TRUE(Lines.contains(QStringLiteral("測量点（点・線・円・文字として「測点」レイヤに保存されます）：1個")))
+        << Lines.join(QLatin1Char('\n')).toStdString();
+    const auto Back = TripRead(TripWrite(*Doc, Step), Step);
+    EXPECT_EQ(Back->LayerNames[0][1], "KIJUN");
+    EXPECT_EQ(Back->LayerNames[0][2], "ZUMEN");
+    EXPECT_EQ(Back->LayerNames[0][3], "D-STR-HT");
+    // Layer 0 is the first free one of group 0: the point's marks are there.
+    EXPECT_EQ(Back->LayerNames[0][0], mvk::Utf8ToCp932("測点"));
+    EXPECT_GT(Back->Lists[lkDots]->LayerCount(0, 0), 0);
+    EXPECT_EQ(Back->Lists[lkDots]->Count(), Back->Lists[lkDots]->LayerCount(0, 0));
+  }
 }
 
 TEST(SxfLosses, PensOfStandardColoursAreWrittenAsPredefinedColoursInShortDecimals) {
