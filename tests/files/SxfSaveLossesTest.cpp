@@ -391,6 +391,15 @@ TEST(SxfSaveLosses, EveryDifferenceAfterThreeTripsIsNamedInTheSaveBox) {
                              "size.pos2", "size.arrow.len", "size.text.pos1", "size.text.anchor"}) {
       EXPECT_EQ(Found.count(Kept), 0u) << Kept;
     }
+    // The angle dimension with its extension lines keeps its second point.
+    const TMvkList& Sizes = *Doc->Lists[lkSizes];
+    for (int i = 0; i < Sizes.Count(); ++i) {
+      const TMvkData& Z = *Sizes.Item(i);
+      if (Z.Layer == 8) {
+        EXPECT_NEAR(Z.GetEndCoord(1), 230, 1e-3);
+        EXPECT_NEAR(Z.GetEndCoord(2), 10, 1e-3);
+      }
+    }
     // Texts of their own sizes keep them, spacing too; italics stay.
     const TMvkList& Texts = *Doc->Lists[lkTexts];
     int Own = 0;
