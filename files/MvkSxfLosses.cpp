@@ -99,16 +99,25 @@ void EachItem(const TMvkList& List, F Visit) {
   }
 }
 
+// A whole circle or ellipse as the tools make it: a full turn from 0.
+bool FullTurnFromZero(const TMvkArc& A) {
+  return A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846);
+}
+
 }  // namespace
 
 QStringList SxfLossLines(const TMvkWorkData& Doc) {
   TCounts N{};
-  EachItem(*Doc.Lists[lkSizes], [&](const TMvkData& E) { CountDimension(static_cast<const TMvkSize&>(E), N); });
+  EachItem(*Doc.Lists[lkSizes], [&](const TMvkData& E) {
+    CountDimension(static_cast<const TMvkSize&>(E), N);
+  });
   EachItem(*Doc.Lists[lkTexts], [&](const TMvkData& E) { CountText(static_cast<const TMvkText&>(E), N); });
-  EachItem(*Doc.Lists[lkDots], [&](const TMvkData& E) { N[slArrows] += dynamic_cast<const TMvkArrow*>(&E) ? 1 : 0; });
+  EachItem(*Doc.Lists[lkDots], [&](const TMvkData& E) {
+    N[slArrows] += dynamic_cast<const TMvkArrow*>(&E) ? 1 : 0;
+  });
   EachItem(*Doc.Lists[lkArcs], [&](const TMvkData& E) {
     const auto& A = static_cast<const TMvkArc&>(E);
-    N[slWholeArcs] += !A.IsOpenArc() && !(A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846));
+    N[slWholeArcs] += !A.IsOpenArc() && !FullTurnFromZero(A);
   });
   for (int List : {lkLines, lkCurves, lkArcs}) {
     EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slLineTypes] += E.LineType < 1 || E.LineType > 9; });
@@ -116,7 +125,8 @@ QStringList SxfLossLines(const TMvkWorkData& Doc) {
   N[slSurveyPoints] = SxfWrittenSurveyPoints(Doc);
   QStringList Lines;
   for (int k = 0; k < slCount; ++k) {
-    if (N[k] > 0) Lines << QString::fromUtf8(LossTexts[k]) + QStringLiteral("：") + QString::number(N[k]) + QStringLiteral("個");
+    if (N[k] == 0) continue;
+    Lines << QString::fromUtf8(LossTexts[k]) + QStringLiteral("：") + QString::number(N[k]) + QStringLiteral("個");
   }
   return Lines;
 }

@@ -139,7 +139,8 @@ uint8_t TSxfReadState::MapLayer(int32_t Number) {
   // names, so that it never renames one of them.
   for (const bool Any : {false, true}) {
     for (int l = 0; l < 16; ++l) {
-      if (Slots[l] == -1 && (Any || !Claimed[g][l])) return Take(l, Known ? Layers[Number - 1].Name : std::string());
+      if (Slots[l] != -1 || (!Any && Claimed[g][l])) continue;
+      return Take(l, Known ? Layers[Number - 1].Name : std::string());
     }
   }
   return 0;
