@@ -13,26 +13,12 @@
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkText.h"
+#include "core/MvkTextLayout.h"
 #include "files/MvkSxfHandlers.h"
+#include "files/MvkSxfTextForms.h"
 #include "platform/Cp932.h"
 
 namespace {
-
-// Halves to even, as text sizes are rounded; limited to what a text's
-// sizes can hold.
-int32_t RoundSize(double V) {
-  if (!std::isfinite(V)) return 0;
-  return static_cast<int32_t>(std::nearbyint(std::clamp(V, -32768.0, 32767.0)));
-}
-
-// The text anchor of an SXF base point (1..9) for horizontal (Direction 1)
-// and vertical writing; other values are taken as bottom-left.
-uint8_t AnchorOf(int32_t BasePoint, int32_t Direction) {
-  static constexpr uint8_t Horizontal[9] = {1, 2, 3, 8, 9, 4, 7, 6, 5};
-  static constexpr uint8_t Vertical[9] = {3, 4, 5, 2, 9, 6, 1, 8, 7};
-  if (BasePoint < 1 || BasePoint > 9) return 1;
-  return Direction == 1 ? Horizontal[BasePoint - 1] : Vertical[BasePoint - 1];
-}
 
 std::unique_ptr<TMvkLine> RawLine(TSxfReadState& S, TFPoint P1, TFPoint P2, uint8_t LineType,
                                   uint8_t Colour, uint8_t Layer) {
@@ -62,7 +48,10 @@ std::vector<TFPoint> FigurePoints(TSxfReadState& S, const std::vector<sxf::TPoin
 void InsertArc(TSxfReadState& S, TFPoint Centre, double Radius, double Flatness, double Start,
                double End, double Tilt, uint8_t LineType, uint8_t Colour, uint8_t Layer) {
   if (!(Radius > 0) || !std::isfinite(Radius) || !std::isfinite(Flatness)) return;
-  auto Arc = std::make_unique<TMvkArc>(Centre, 0, FoldAngle(Tilt), FoldAngle(End), FoldAngle(Start),
+  // A whole circle or ellipse ends a full turn after its start, as the
+  // drawing tools make it.
+  const float Last = Start == 0 && End == 2 * SxfPi ? static_cast<float>(2 * SxfPi) : FoldAngle(End);
+  auto Arc = std::make_unique<TMvkArc>(Centre, 0, FoldAngle(Tilt), Last, FoldAngle(Start),
                                        static_cast<float>(Flatness), static_cast<float>(Radius),
                                        LineType, Colour, stNormal, Layer, S.G);
   S.Place(*Arc);
@@ -205,25 +194,19 @@ std::unique_ptr<TMvkText> SxfText(TSxfReadState& S, const sxf::TTextPart& P, int
   const TFPoint End{static_cast<float>(At.X + P.Width), static_cast<float>(At.Y + P.Width)};
   auto T = std::make_unique<TMvkText>(At, 0, 0, P.Text, FoldAngle(Angle), End, stNormal, Layer,
                                       S.G);
-  // The sizes: a vertical text's width runs down the column.
-  const double s = S.Scale();
+  // This program's own texts keep a width near their height.
+  const TSxfTextSizes Size = SxfTextSizes(P, S.Scale(), T->Text.size(), !S.OwnFile());
+  const int32_t Height = Size.Height, Width = Size.Width, Spacing = Size.Spacing;
   const bool Horizontal = P.Direction == 1;
-  const double Across = Horizontal ? P.Height : P.Width;
-  const double Along = Horizontal ? P.Width : P.Height;
-  const double n = static_cast<double>(T->Text.size());
-  const int32_t Height = RoundSize(Across * s * 10);
-  const int32_t Spacing = P.Spacing == 0 ? 0 : RoundSize(P.Spacing * s * 10);
-  int32_t Width = RoundSize((Along * s - Spacing / 20.0 * (n - 1)) / n * 20);
-  if (Width == 0 || std::fabs(1 - static_cast<double>(Height) / Width) < 0.06) Width = Height;
   T->Color = S.MapColour(Colour);
   T->SetFontName(mvk::Utf8ToCp932("ＭＳ ゴシック"));
   T->SetAttr(2, Height);
   T->SetAttr(3, Width);
   T->SetAttr(4, Spacing);
-  T->SetAnchor(AnchorOf(P.BasePoint, P.Direction), Width, Spacing, Height);
+  T->SetAnchor(SxfAnchorOf(P.BasePoint, P.Direction), Width, Spacing, Height);
   S.Place(*T);
   if (!Horizontal) T->SetVertical(true);
-  T->SetFontStyle(P.Slant != 0 ? 2 : 0);
+  T->SetFontStyle(P.Slant != 0 ? tfItalic : 0);
   return T;
 }
 

@@ -50,6 +50,20 @@ TSxfReadState::TSxfReadState(const sxf::TDrawing& D, const sxf::TFeatureSource& 
   }
   AuxLineType = AuxiliaryLineTypeNumber(D.Tables);
   ClearLayerSlots();
+  if (Own) NameOwnLayers();
+}
+
+void TSxfReadState::NameOwnLayers() {
+  // Every layer this program wrote gets its name and state back, the empty
+  // ones too (no feature maps them).
+  for (const sxf::TLayer& L : Drawing.Tables.Layers) {
+    int g = 0, l = 0;
+    std::string Name;
+    if (!SplitOwnSxfLayerName(L.Name, g, l, Name)) continue;
+    Doc.LayerNames[g][l] = mvk::Cp932Truncate(Name, 8);
+    Doc.LayerStates[g][l] = L.Shown == 1 ? 2 : 0;
+    Claimed[g][l] = true;
+  }
 }
 
 void TSxfReadState::ClearLayerSlots() {
@@ -121,8 +135,13 @@ uint8_t TSxfReadState::MapLayer(int32_t Number) {
     SplitOwnSxfLayerName(Layers[Number - 1].Name, Group, Layer, Name);
     return Take(Own, Name);
   }
-  for (int l = 0; l < 16; ++l) {
-    if (Slots[l] == -1) return Take(l, Known ? Layers[Number - 1].Name : std::string());
+  // Another layer takes a free layer that none of the file's own layers
+  // names, so that it never renames one of them.
+  for (const bool Any : {false, true}) {
+    for (int l = 0; l < 16; ++l) {
+      if (Slots[l] != -1 || (!Any && Claimed[g][l])) continue;
+      return Take(l, Known ? Layers[Number - 1].Name : std::string());
+    }
   }
   return 0;
 }

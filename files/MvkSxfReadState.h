@@ -90,6 +90,8 @@ class TSxfReadState {
   std::array<TColor, 256> Colours{};
   int32_t UserColourCount = 0;
   std::array<std::array<int32_t, 16>, 16> LayerSlots{};
+  // The layers that the own layers of a file of this program name.
+  std::array<std::array<bool, 16>, 16> Claimed{};
   std::array<int32_t, 6> ColourSlots{};
   std::array<bool, 6> Reserved{};  // pens whose predefined colour the file uses
   int32_t AuxLineType = 0;  // the SXF number of this program's auxiliary line type, 0 none
@@ -101,6 +103,8 @@ class TSxfReadState {
   bool CurvesIndexed = false;
   // The layer of group G that SXF layer Number takes.
   int OwnSlot(int32_t Number) const;
+  // Names the document's layers after the layers of a file this program wrote.
+  void NameOwnLayers();
 };
 
 // The group and layer that a layer name of this program's own files

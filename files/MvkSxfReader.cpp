@@ -271,6 +271,11 @@ uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource&
 
   TSheetReader Sheets(State, Ctx);
   for (std::size_t i = 0; i < Drawing.Sheets.size(); ++i) Sheets.Sheet(i);
+  // Every length of a group is divided by its scale: a group the file
+  // leaves without one is at 1:1.
+  for (int32_t& Scale : Doc.GroupScales) {
+    if (Scale <= 0) Scale = 100;
+  }
   // One box for the whole file rather than one per feature.
   if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QStringLiteral("Error_Feature"));
   Ctx.BoundaryTests = State.Tested;

@@ -12,8 +12,11 @@
 #include "core/MvkList.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
+#include "core/MvkTextLayout.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkSxfDimensionForms.h"
 #include "files/MvkSxfLineTypes.h"
+#include "files/MvkSxfTextForms.h"
 #include "files/MvkSxfWriteState.h"
 
 namespace {
@@ -75,18 +78,16 @@ void WriteText(TSxfWriteState& S, const TMvkText& T, int Group, int Layer,
   if (SxfTextPartOf(S, T, F.Part)) Out.push_back(std::move(F));
 }
 
-// A terminator from a dimension's end mark: an arrow or a point.
+// A terminator from a dimension's end mark: an arrow (of its head length)
+// or a point; none for a missing mark.
 sxf::TTerminator Terminator(const TSxfWriteState& S, const TMvkDot* Mark) {
   if (!Mark) return {};
   const sxf::TPoint2 P = Scaled(S, Mark->GetPos());
-  return {dynamic_cast<const TMvkArrow*>(Mark) ? 9 : 7, 1, P.X, P.Y, 0.2};
-}
-
-// Whether the end mark Mark sits at P (a mark the dimension line ends at).
-bool MarkAt(const TMvkDot* Mark, TFPoint P) {
-  if (!Mark) return false;
-  const TFPoint M = Mark->GetPos();
-  return std::fabs(M.X - P.X) < 1e-4f && std::fabs(M.Y - P.Y) < 1e-4f;
+  if (const auto* A = dynamic_cast<const TMvkArrow*>(Mark)) {
+    const double Size = SxfShortest(A->HeadLength / SxfArrowLengthPerSize, 1 / SxfArrowLengthPerSize);
+    return {9, 1, P.X, P.Y, Size};
+  }
+  return {7, 1, P.X, P.Y, 0.2};
 }
 
 sxf::TExtensionLine Extension(const TSxfWriteState& S, const TMvkLine* L, TFPoint Definition) {
@@ -98,16 +99,27 @@ sxf::TExtensionLine Extension(const TSxfWriteState& S, const TMvkLine* L, TFPoin
   return {1, D.X, D.Y, A.X, A.Y, B.X, B.Y};
 }
 
+// A dimension the file has no feature for: its parts, each as what it is.
+void WriteDimensionParts(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
+                         std::vector<sxf::TFeature>& Out) {
+  for (const TMvkData* Part : D.Parts()) {
+    if (!Part) continue;
+    int List = lkLines;
+    if (dynamic_cast<const TMvkText*>(Part)) List = lkTexts;
+    else if (dynamic_cast<const TMvkDot*>(Part)) List = lkDots;
+    else if (dynamic_cast<const TMvkArc*>(Part)) List = lkArcs;
+    WriteSxfEntity(S, List, *Part, Group, Layer, Out);
+  }
+}
+
 void WriteDimension(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
                     std::vector<sxf::TFeature>& Out) {
-  if (!D.DimLine1 || !D.Label) return;
-  const sxf::TLineStyle St{S.LayerNumbers[Group][Layer], 1, 1, 1};
+  if (!SxfWritesDimensionFeature(D)) return WriteDimensionParts(S, D, Group, Layer, Out);
+  // The dimension's colour is its value text's.
+  const sxf::TLineStyle St{S.LayerNumbers[Group][Layer], S.Colour(D.Label->Color, Group), 1, 1};
   sxf::TDimensionText Label{1, 1, {}};
   if (!SxfTextPartOf(S, *D.Label, Label.Part)) Label.Part.Text.clear();
-  Label.Part.BasePoint = 1;
-  Label.Part.Direction = 1;
   const auto* Line = dynamic_cast<const TMvkLine*>(D.DimLine1.get());
-  const auto* Arc = dynamic_cast<const TMvkArc*>(D.DimLine1.get());
   sxf::TPoint2 A, B;
   if (Line) {
     A = Scaled(S, Line->GetPos());
@@ -115,52 +127,40 @@ void WriteDimension(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
   }
   // A dimension line in two parts (the marks placed outside): the file's one
   // line runs from the first part's start to the second part's end with
-  // its marks turned outwards, where a reader splits it again. Parts that
-  // do not meet their marks go out as a line of their own.
+  // its marks turned outwards, where a reader splits it again.
   sxf::TTerminator Arrow1 = Terminator(S, D.Mark1.get()), Arrow2 = Terminator(S, D.Mark2.get());
-  if (const auto* Second = dynamic_cast<const TMvkLine*>(D.DimLine2.get())) {
-    if (Line && D.DimKind <= 3 && MarkAt(D.Mark1.get(), Line->GetEndPos()) &&
-        MarkAt(D.Mark2.get(), Second->GetPos())) {
-      B = Scaled(S, Second->GetEndPos());
-      Arrow1.Flag = Arrow2.Flag = 2;
-    } else {
-      const sxf::TPoint2 P = Scaled(S, Second->GetPos()), Q = Scaled(S, Second->GetEndPos());
-      Out.push_back(sxf::TLine{St, P.X, P.Y, Q.X, Q.Y});
-    }
+  if (SxfSplitsAtMarks(D)) {
+    B = Scaled(S, static_cast<const TMvkLine&>(*D.DimLine2).GetEndPos());
+    Arrow1.Flag = Arrow2.Flag = 2;
   }
   switch (D.DimKind) {
-    case 0:
-    case 1:
-    case 2:
-      if (!Line) return;
+    case sdkDiameter:
+      Out.push_back(sxf::TDiameterDim{St, A.X, A.Y, B.X, B.Y, Arrow1, Arrow2, Label});
+      break;
+    case sdkRadius:
+      // The value beyond the circle: the line is written from the centre,
+      // its mark where the drawn line starts.
+      if (SxfRadiusOutside(D)) A = Scaled(S, D.GetPos());
+      Out.push_back(sxf::TRadiusDim{St, A.X, A.Y, B.X, B.Y, Arrow2, Label});
+      break;
+    case sdkAngle: {
+      const auto& Arc = static_cast<const TMvkArc&>(*D.DimLine1);
+      const sxf::TPoint2 C = Scaled(S, Arc.GetPos());
+      // The second extension line's definition point holds the
+      // dimension's second point, the first one's the first extension
+      // line's start (the vertex without it).
+      const TMvkLine* E1 = D.ExtLine1.get();
+      sxf::TExtensionLine Ext1 = Extension(S, E1, E1 ? E1->GetPos() : D.GetPos());
+      sxf::TExtensionLine Ext2 = Extension(S, D.ExtLine2.get(), D.GetEndPos());
+      Out.push_back(sxf::TAngularDim{St, C.X, C.Y, Scaled(S, Arc.GetRadius()), Degrees(Arc.StartAngle),
+                                     Degrees(Arc.EndAngle), Ext1, Ext2, Arrow1, Arrow2, Label});
+      break;
+    }
+    default:
       Out.push_back(sxf::TLinearDim{St, A.X, A.Y, B.X, B.Y,
                                     Extension(S, D.ExtLine1.get(), D.GetPos()),
                                     Extension(S, D.ExtLine2.get(), D.GetEndPos()),
                                     Arrow1, Arrow2, Label});
-      break;
-    case 3:
-      if (!Line) return;
-      Out.push_back(sxf::TDiameterDim{St, A.X, A.Y, B.X, B.Y, Arrow1, Arrow2, Label});
-      break;
-    case 4:
-      if (!Line) return;
-      Out.push_back(
-          sxf::TRadiusDim{St, A.X, A.Y, B.X, B.Y, Terminator(S, D.Mark2.get()), Label});
-      break;
-    case 6: {
-      if (!Arc) return;
-      const sxf::TPoint2 C = Scaled(S, Arc->GetPos());
-      auto Ext = [&](const TMvkLine* L) {
-        return L ? Extension(S, L, L->GetPos()) : sxf::TExtensionLine{};
-      };
-      Out.push_back(sxf::TAngularDim{St, C.X, C.Y, Scaled(S, Arc->GetRadius()),
-                                     Degrees(Arc->StartAngle), Degrees(Arc->EndAngle),
-                                     Ext(D.ExtLine1.get()), Ext(D.ExtLine2.get()),
-                                     Terminator(S, D.Mark1.get()), Terminator(S, D.Mark2.get()),
-                                     Label});
-      break;
-    }
-    default:
       break;
   }
 }
@@ -203,25 +203,31 @@ bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P
   TFPoint End;
   T.GetEndPos(End);
   const double Baseline = Scaled(S, static_cast<double>(FPointDistance(T.GetPos(), End)));
-  const sxf::TPoint2 At = Scaled(S, T.GetPos());
   P.Text = T.Text;
-  P.X = At.X;
-  P.Y = At.Y;
   P.Spacing = Spacing / 10 * S.Factor;
-  P.Slant = 0;
-  if (T.IsVertical()) {
+  P.Slant = (T.FontStyle & tfItalic) != 0 ? SxfItalicSlant : 0;
+  const bool Vertical = T.IsVertical();
+  if (Vertical) {
     P.Height = Baseline;
     P.Width = Width / 10 * S.Factor;
     P.Angle = NormalisedDegrees(T.Angle + 3.14159265358979323846 / 2);
-    P.BasePoint = 7;
     P.Direction = 2;
   } else {
     P.Height = Height / 10 * S.Factor;
     P.Width = Baseline;
     P.Angle = NormalisedDegrees(T.Angle);
-    P.BasePoint = 1;
     P.Direction = 1;
   }
+  // The record holds the text's anchor: its point is where the anchor
+  // sits on the text's box as a reader sizes the box from the record.
+  P.BasePoint = SxfBasePointOf(T.Anchor, Vertical);
+  const TSxfTextSizes Size = SxfTextSizes(P, 1 / S.Factor, T.Text.size(), false);
+  TMvkText Box(TFPoint{}, 0, 0, T.Text, T.Angle, TFPoint{}, stNormal, 0, 0);
+  Box.SetAnchor(SxfAnchorOf(P.BasePoint, P.Direction), Size.Width, Size.Spacing, Size.Height);
+  const TFPoint Pos = T.GetPos(), Offset = Box.GetPos();
+  const sxf::TPoint2 At = Scaled(S, TFPoint{Pos.X - Offset.X, Pos.Y - Offset.Y});
+  P.X = At.X;
+  P.Y = At.Y;
   return true;
 }
 

@@ -50,6 +50,12 @@ bool HasData(const TMvkWorkData& Doc, int g, int l) {
   return false;
 }
 
+// A layer goes into the file when it holds data or has a name: an empty
+// layer named by the user (or by the file it came from) keeps its name.
+bool WritesLayer(const TMvkWorkData& Doc, int g, int l) {
+  return HasData(Doc, g, l) || !Trim(Doc.LayerNames[g][l]).empty();
+}
+
 class TWriter {
  public:
   TWriter(const TMvkWorkData& Doc, const TSxfWriteOptions& O) : S{Doc, O} {}
@@ -81,7 +87,7 @@ class TWriter {
     auto& L = D.Tables.Layers;
     for (int g = 0; g < 16; ++g) {
       for (int l = 0; l < 16; ++l) {
-        if (!HasData(S.Doc, g, l)) continue;
+        if (!WritesLayer(S.Doc, g, l)) continue;
         Used[g] = true;
         S.LayerNumbers[g][l] = static_cast<int32_t>(L.size() + 1);
         const bool Shown = S.Doc.GroupStates[g] >= 1 && S.Doc.LayerStates[g][l] > 0;
@@ -89,7 +95,25 @@ class TWriter {
                      Shown ? 1 : 0});
       }
     }
-    L.push_back({mvk::Utf8ToCp932("測点"), 1});
+    if (SxfWrittenSurveyPoints(S.Doc) > 0) SurveyLayerEntry(L);
+  }
+
+  // The survey points' figures go on a layer of their own: the first free
+  // layer of the survey group (else of any group), named so that it reads
+  // back as that layer, never as one of the drawing's.
+  void SurveyLayerEntry(std::vector<sxf::TLayer>& L) {
+    const std::string Name = mvk::Utf8ToCp932("測点");
+    const int First = S.Doc.SurveyGroup >= 1 && S.Doc.SurveyGroup <= 16 ? S.Doc.SurveyGroup - 1 : 0;
+    for (int i = 0; i < 16; ++i) {
+      const int g = (First + i) % 16;
+      for (int l = 0; l < 16; ++l) {
+        if (WritesLayer(S.Doc, g, l)) continue;
+        L.push_back({std::to_string(g) + "-" + std::to_string(l) + Name, 1});
+        SurveyLayer = static_cast<int32_t>(L.size());
+        return;
+      }
+    }
+    L.push_back({Name, 1});
     SurveyLayer = static_cast<int32_t>(L.size());
   }
 
@@ -233,7 +257,13 @@ class TWriter {
 
   static double GroupFactor(int32_t Scale) { return Scale > 0 ? Scale / 100.0 : 1.0; }
 
+  // A group that holds nothing is placed too when its scale is not 1:1,
+  // so that the scale comes back (a reader takes 1:1 for the others). A
+  // scale of 0 or below is never written: such a group is drawn at 1:1.
   void Groups() {
+    for (int g = 0; g < 16; ++g) {
+      Used[g] = Used[g] || (S.Doc.GroupScales[g] > 0 && S.Doc.GroupScales[g] != 100);
+    }
     for (int g = 0; g < 16; ++g) {
       if (!Used[g]) continue;
       S.Factor = GroupFactor(S.Doc.GroupScales[g]);
@@ -266,15 +296,22 @@ constexpr TSymbolMarks SymbolMarks[13] = {{3, 0, 0},   {4, 0, 0},   {7, 0, 0},  
                                           {6, 0, 0},   {6, 0, 0},   {5, 0, 0},   {5, 4, 0.5},
                                           {5, 7, 0.5}};
 
+// Survey points are written when their group is shown, those of the kinds
+// shown.
+bool SurveyShown(const TMvkWorkData& Doc) {
+  const int Group = Doc.SurveyGroup - 1;
+  return Doc.SurveyGroup == 0 || (Group <= 15 && Doc.GroupStates[Group] >= 1);
+}
+bool SurveyPointWritten(const TMvkWorkData& Doc, const TMvkServey* P) {
+  return P && P->PointKind < Doc.SurveyKindShown.size() && Doc.SurveyKindShown[P->PointKind];
+}
+
 void TWriter::Survey() {
   const TMvkWorkData& Doc = S.Doc;
-  const int Group = Doc.SurveyGroup - 1;
-  if (Doc.SurveyGroup != 0 && (Group > 15 || Doc.GroupStates[Group] < 1)) return;
+  if (!SurveyShown(Doc)) return;
   sxf::TCompositeFigure F{"servey", 1, {}};
   for (const auto& P : Doc.SurveyPoints) {
-    if (!P || P->PointKind >= Doc.SurveyKindShown.size() || !Doc.SurveyKindShown[P->PointKind]) {
-      continue;
-    }
+    if (!SurveyPointWritten(Doc, P.get())) continue;
     const sxf::TPoint2 At = Pt(P->GetPos());
     F.Features.push_back(sxf::TPointMarker{SurveyLayer, Black, At.X, At.Y, 3, 0, 1});
     const TSymbolMarks M = P->Symbol < 13 ? SymbolMarks[P->Symbol] : SymbolMarks[0];
@@ -338,6 +375,13 @@ int32_t TSxfWriteState::PenPredefinedColour(uint8_t Pen) const {
 
 void TSxfWriteState::Tick() {
   if (++Progress % 30 == 0 && Options.OnGaugeProgress) Options.OnGaugeProgress(Progress);
+}
+
+int SxfWrittenSurveyPoints(const TMvkWorkData& Doc) {
+  if (!SurveyShown(Doc)) return 0;
+  int N = 0;
+  for (const auto& P : Doc.SurveyPoints) N += SurveyPointWritten(Doc, P.get()) ? 1 : 0;
+  return N;
 }
 
 sxf::TDrawing BuildSxfDrawing(const TMvkWorkData& Doc, const TSxfWriteOptions& Options) {

@@ -25,3 +25,6 @@ struct TSxfWriteOptions {
 };
 
 sxf::TDrawing BuildSxfDrawing(const TMvkWorkData& Doc, const TSxfWriteOptions& Options);
+// How many survey points the writer puts into the figure "servey" (those
+// of the shown kinds, when the survey group is shown).
+int SxfWrittenSurveyPoints(const TMvkWorkData& Doc);

@@ -13,7 +13,7 @@ using step::TValue;
 // knot count checks below stay far from overflow.
 constexpr double MaxDegree = 32;
 
-const TValue* Param(const TEntity* E, std::size_t i) {
+const TValue* SplineParam(const TEntity* E, std::size_t i) {
   return E && i < E->Params.size() ? &E->Params[i] : nullptr;
 }
 
@@ -32,7 +32,7 @@ bool ControlPoints(const step::TInstanceTable& Table, const TValue* List,
   Points.clear();
   for (const TValue& V : List->Items) {
     const TEntity* P = V.Kind == TValue::Ref ? Table.Entity(V.Id, "CARTESIAN_POINT") : nullptr;
-    const TValue* C = Param(P, 1);
+    const TValue* C = SplineParam(P, 1);
     if (!C || C->Kind != TValue::List || C->Items.size() < 2 || !C->Items[0].IsNumber() ||
         !C->Items[1].IsNumber()) {
       return false;
@@ -87,26 +87,26 @@ TBSplineRead ReadBSpline(const step::TInstanceTable& Table, const step::TInstanc
     WithKnots = I.Part("B_SPLINE_CURVE_WITH_KNOTS");
   }
   int32_t Degree = 0;
-  if (!Whole(Param(Curve, First), 1, MaxDegree, Degree) ||
-      !ControlPoints(Table, Param(Curve, First + 1), Points) ||
+  if (!Whole(SplineParam(Curve, First), 1, MaxDegree, Degree) ||
+      !ControlPoints(Table, SplineParam(Curve, First + 1), Points) ||
       Points.size() < static_cast<std::size_t>(Degree) + 1) {
     return TBSplineRead::Damaged;
   }
   if (WithKnots) {
     // Simple: after the curve's five attributes; complex: its own part.
     const std::size_t K = WithKnots == Curve ? First + 5 : 0;
-    if (!KnotsFit(Param(WithKnots, K), Param(WithKnots, K + 1), Points.size(), Degree)) {
+    if (!KnotsFit(SplineParam(WithKnots, K), SplineParam(WithKnots, K + 1), Points.size(), Degree)) {
       return TBSplineRead::Damaged;
     }
   }
   if (const TEntity* Rational = I.Part("RATIONAL_B_SPLINE_CURVE")) {
     // The weights are not kept (an SXF spline has none), but they must fit.
-    const TValue* W = Param(Rational, 0);
+    const TValue* W = SplineParam(Rational, 0);
     if (!W || W->Kind != TValue::List || W->Items.size() != Points.size()) {
       return TBSplineRead::Damaged;
     }
   }
-  const TValue* C = Param(Curve, First + 3);
+  const TValue* C = SplineParam(Curve, First + 3);
   Closed = C && C->Kind == TValue::Enum && C->Text == "T";
   return TBSplineRead::Read;
 }

@@ -138,7 +138,8 @@ TEST(DimensionRoundTrip, SxfKeepsEachDimensionWithItsValueAndParts) {
 
 // Dimensions whose marks stand outside carry their dimension line in two
 // parts: both parts come back from both SXF forms, with the marks where
-// they were; a second part its marks do not meet comes back as a line.
+// they were; a dimension whose second part its marks do not meet goes out
+// as its parts, lines and a text.
 TEST(DimensionRoundTrip, SxfKeepsBothPartsOfADimensionLine) {
   auto Doc = SxfTestDoc();
   auto Linear = std::make_unique<TMvkSize>(TFPoint{10, 100}, 0, 2, 0, TFPoint{14, 100}, kColour, 0, 0, 0);
@@ -177,7 +178,7 @@ TEST(DimensionRoundTrip, SxfKeepsBothPartsOfADimensionLine) {
     TSxfReadContext Ctx;
     ReadSxfDrawing(Parsed, *Back, Ctx);
     const auto Dims = All<TMvkSize>(*Back, lkSizes);
-    ASSERT_EQ(Dims.size(), 3u) << Step;
+    ASSERT_EQ(Dims.size(), 2u) << Step;
     std::map<std::string, const TMvkSize*> ByLabel;
     for (const TMvkSize* S : Dims) ByLabel[S->Label ? S->Label->Text : ""] = S;
     struct Want {
@@ -200,6 +201,10 @@ TEST(DimensionRoundTrip, SxfKeepsBothPartsOfADimensionLine) {
     }
     EXPECT_TRUE(Same(ByLabel["\x83\xD3" "20"]->GetPos(), {140, 50}));
     EXPECT_TRUE(HasLine(All<TMvkLine>(*Back, lkLines), {72, 25}, {80, 25})) << Step;
+    EXPECT_TRUE(HasLine(All<TMvkLine>(*Back, lkLines), {60, 20}, {70, 20})) << Step;
+    const auto Texts = All<TMvkText>(*Back, lkTexts);
+    ASSERT_EQ(Texts.size(), 1u);
+    EXPECT_EQ(Texts[0]->Text, "200");
   }
 }
 

@@ -9,8 +9,10 @@
 #include "SxfTestSupport.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkServey.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
+#include "files/MvkSxfLosses.h"
 #include "files/MvkSxfReader.h"
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/Step21Ap202.h"
@@ -176,6 +178,68 @@ TEST(SxfLosses, ThreeRoundTripsKeepNamesGroupsColoursAndPoints) {
     EXPECT_EQ(Dims[0]->GetPos().Y, 205.0f);
     EXPECT_EQ(Dims[0]->GetEndPos().X, 50.0f);
     EXPECT_EQ(Dims[0]->GetEndPos().Y, 205.0f);
+  }
+}
+
+// The real sheet read into a drawing without settings (as a tool reads
+// it), written in each form and read back: every layer name, the empty
+// ones too, and every group's scale come back.
+TEST(SxfLosses, RealSheetKeepsEveryLayerNameAndGroupScale) {
+  mvk::TScopedScriptedUi Ui;
+  const QByteArray Bytes = SxfFixture("D0LS004Z.SFC");
+  auto Read = [](const sxf::TDrawing& D) {
+    auto Doc = std::make_unique<TMvkWorkData>("t.mvk", "/tmp/t.mvk");
+    TSxfReadContext Ctx;
+    Ctx.Quiet = true;
+    ReadSxfDrawing(D, *Doc, Ctx);
+    return Doc;
+  };
+  const auto First = Read(ParseSfc(std::string(Bytes.constData(), static_cast<std::size_t>(Bytes.size()))));
+  ASSERT_EQ(First->LayerNames[0][1], "D-STR");
+  ASSERT_EQ(First->Lists[lkTexts]->LayerCount(0, 1) + First->Lists[lkLines]->LayerCount(0, 1), 0);
+  ASSERT_EQ(First->GroupScales[3], 100);
+  for (const int32_t Scale : First->GroupScales) EXPECT_GT(Scale, 0);
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    const std::string Text = TripWrite(*First, Step);
+    sxf::TDrawing D;
+    QString Error;
+    ASSERT_TRUE(Step ? sxf::ReadAp202File(Text, D, Error) : sxf::ReadFeatureCommentFile(Text, D, Error));
+    const auto Back = Read(D);
+    EXPECT_EQ(Back->LayerNames, First->LayerNames);
+    EXPECT_EQ(Back->GroupScales, First->GroupScales);
+  }
+  // A group of scale 0 that holds data is written, and read, at 1:1; an
+  // empty group keeps a scale other than 1:1.
+  auto Zero = TripDrawing();
+  Zero->GroupScales[1] = 0;
+  Zero->GroupScales[7] = 500000;
+  const auto Back = TripRead(TripWrite(*Zero, false), false);
+  EXPECT_EQ(Back->GroupScales[1], 100);
+  EXPECT_EQ(Back->GroupScales[7], 500000);
+}
+
+// Survey points go out as their figures on a free layer of their own:
+// reading the file back names that layer and no layer of the drawing.
+TEST(SxfLosses, SurveyPointsGoOnALayerOfTheirOwn) {
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    auto Doc = TripDrawing();
+    Doc->LayerNames[0][1] = "KIJUN";  // named, empty
+    Doc->LayerNames[0][2] = "ZUMEN";  // named, empty
+    Doc->SurveyKindShown.fill(1);
+    Doc->SurveyPoints.push_back(std::make_unique<TMvkServey>(TFPoint{50, 60}, "P1", 0, 10, 1, 0.0f, 1.0, 2.0, 0, 0, 0));
+    const QStringList Lines = SxfLossLines(*Doc);
+    EXPECT_TRUE(Lines.contains(QStringLiteral("測量点（点・線・円・文字として「測点」レイヤに保存されます）：1個")))
+        << Lines.join(QLatin1Char('\n')).toStdString();
+    const auto Back = TripRead(TripWrite(*Doc, Step), Step);
+    EXPECT_EQ(Back->LayerNames[0][1], "KIJUN");
+    EXPECT_EQ(Back->LayerNames[0][2], "ZUMEN");
+    EXPECT_EQ(Back->LayerNames[0][3], "D-STR-HT");
+    // Layer 0 is the first free one of group 0: the point's marks are there.
+    EXPECT_EQ(Back->LayerNames[0][0], mvk::Utf8ToCp932("測点"));
+    EXPECT_GT(Back->Lists[lkDots]->LayerCount(0, 0), 0);
+    EXPECT_EQ(Back->Lists[lkDots]->Count(), Back->Lists[lkDots]->LayerCount(0, 0));
   }
 }
 

@@ -55,11 +55,12 @@ std::unique_ptr<TMvkWorkData> Drawing() {
   Curve->Add(std::make_unique<TMvkLine>(TFPoint{20, 0}, 0, TFPoint{20, 30}, 4, 2, 0, 0, 0));
   Curve->Add(std::make_unique<TMvkLine>(TFPoint{20, 30}, 0, TFPoint{5, 40}, 4, 2, 0, 0, 0));
   PutEntity(D, lkCurves, std::move(Curve));
-  PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{50, 60}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 12.5f, 1,
+  // Whole circles and ellipses as the tools make them: a full turn from 0.
+  PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{50, 60}, 0, 0.0f, 6.2831855f, 0.0f, 1.0f, 12.5f, 1,
                                             3, 0, 0, 0));
   PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{70, 60}, 0, 0.0f, 2.0f, 0.5f, 1.0f, 8.0f, 6,
                                             4, 0, 0, 0));
-  PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{90, 60}, 0, 0.25f, 0.0f, 0.0f, 0.5f, 10.0f, 1,
+  PutEntity(D, lkArcs, std::make_unique<TMvkArc>(TFPoint{90, 60}, 0, 0.25f, 6.2831855f, 0.0f, 0.5f, 10.0f, 1,
                                             6, 0, 0, 0));
   auto& Text = PutEntity(D, lkTexts, std::make_unique<TMvkText>(TFPoint{30, 40}, 0, 0,
                                                          mvk::Utf8ToCp932("コンクリート'表\\"),
@@ -220,7 +221,8 @@ TEST(SxfRoundTrip, WriterNumbersLayersColoursAndLineTypesItDefines) {
   const sxf::TDrawing D = BuildSxfDrawing(*Doc, Display());
   std::vector<std::string> Names;
   for (const auto& L : D.Tables.Layers) Names.push_back(mvk::Cp932ToUtf8(L.Name));
-  EXPECT_EQ(Names, (std::vector<std::string>{"0-0", "0-2", "0-3基礎", "0-4", "2-1", "測点"}));
+  // No survey point: no survey layer.
+  EXPECT_EQ(Names, (std::vector<std::string>{"0-0", "0-2", "0-3基礎", "0-4", "2-1"}));
   // Ten entity colours, then the paint's.
   ASSERT_EQ(D.Tables.UserColours.size(), 11u);
   EXPECT_EQ(D.Tables.UserColours[10].R, 0x99);

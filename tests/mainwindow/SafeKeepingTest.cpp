@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MvkDot.h"
+#include "core/MvkServey.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MvkSaveLosses.h"
@@ -62,6 +63,15 @@ TEST_F(SafeKeeping, ExchangeLossesFollowTheFormat) {
   EXPECT_EQ(ExchangeLossLines(Doc, TExchangeFormat::Sxf), QStringList{Aux});
   EXPECT_TRUE(ExchangeLossQuestion(TExchangeFormat::Sxf, {Aux})
                   .startsWith(QStringLiteral("SXF形式では次のデータを保存できません。\n")));
+  // SXF writes the survey points of the shown kinds as figures and says
+  // so; the others, and all of them in DXF, are not saved.
+  Doc.SurveyPoints.push_back(std::make_unique<TMvkServey>(TFPoint{5, 5}, "P1", 0, 10, 1, 0.0f, 1.0, 2.0, 0, 0, 0));
+  Doc.SurveyPoints.push_back(std::make_unique<TMvkServey>(TFPoint{9, 5}, "P2", 1, 10, 1, 0.0f, 1.0, 2.0, 0, 0, 0));
+  Doc.SurveyKindShown[0] = 1;
+  const QStringList Sxf = ExchangeLossLines(Doc, TExchangeFormat::Sxf);
+  EXPECT_TRUE(Sxf.contains(QStringLiteral("測量点（保存されません）：1個"))) << Sxf.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Sxf.contains(QStringLiteral("測量点（点・線・円・文字として「測点」レイヤに保存されます）：1個")));
+  EXPECT_TRUE(ExchangeLossLines(Doc, TExchangeFormat::Dxf).contains(QStringLiteral("測量点（保存されません）：2個")));
 }
 
 TEST_F(SafeKeeping, SavingAsDxfListsTheLossesAndCancelWritesNothing) {

@@ -5,6 +5,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -17,3 +18,8 @@ void RegisterToolFormats();
 // Errors go to stderr after the tool's name; null when the file is not read.
 std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* Tool,
                                               std::optional<QSize> OleParent = std::nullopt);
+
+// What writing Doc as the file Out changes or leaves out, one line per
+// kind (as the save asks about it); empty when the format keeps it all or
+// the tools know of nothing.
+QStringList ToolSaveLosses(const TMvkWorkData& Doc, const QString& Out);

@@ -5,8 +5,9 @@
 // drawing of a format without group and layer states (DXF, SXF) gets the
 // states the program gives it on opening, so that what it writes shows.
 // Exit code 0 on success, 1 when the read or the write fails (the reason
-// on standard error), 2 for a wrong command line. Nothing is ever asked:
-// messages go to standard error.
+// on standard error), 2 for a wrong command line. After a write, what the
+// written format does not keep is named on standard error ("not kept: ").
+// Nothing is ever asked: messages go to standard error.
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
   if (Args.size() == 3 && !Ctrl.WriteFile(Args[2], true, Doc)) {
     PrintError(Ctrl.LastError());
     return 1;
+  }
+  // What the written file does not keep, as the save asks about it.
+  if (Args.size() == 3) {
+    for (const QString& Line : ToolSaveLosses(Doc, Args[2])) PrintError(QStringLiteral("not kept: ") + Line);
   }
   return 0;
 }

@@ -1,0 +1,132 @@
+#include "files/MvkSxfLosses.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/MvkArc.h"
+#include "core/MvkDot.h"
+#include "core/MvkList.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
+#include "core/MvkTextLayout.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkSxfDimensionForms.h"
+#include "files/MvkSxfWriter.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+// The kinds in the order they are named.
+enum TSxfLoss {
+  slDimensionParts,
+  slArrowSpread,
+  slRadiusCentre,
+  slLinearKind,
+  slDimensionOption,
+  slAngleSecondPoint,
+  slTextKind,
+  slTextFont,
+  slBold,
+  slUnderline,
+  slFrame,
+  slFill,
+  slArrows,
+  slLineTypes,
+  slWholeArcs,
+  slSurveyPoints,
+  slCount
+};
+
+const char* const LossTexts[slCount] = {
+    "弧長寸法など（線・円弧・矢印・文字として保存されます）",
+    "寸法の矢印の開き角（9.5°になります）",
+    "半径寸法の中心の記号（点になります）",
+    "水平・垂直寸法の区別（平行寸法になります）",
+    "寸法値の配置の設定（保存されません）",
+    "補助線の無い角度寸法の第2点（.p21では保存されません）",
+    "文字種（文字ごとの大きさになります）",
+    "文字のフォント（ＭＳ ゴシックになります）",
+    "文字の太字（保存されません）",
+    "文字の下線（保存されません）",
+    "文字の枠（保存されません）",
+    "文字の背景の塗りつぶし（保存されません）",
+    "矢印（折れ線として保存されます）",
+    "線種1～9以外の線（実線になります）",
+    "0°から始まらない円・楕円（0°～360°になります）",
+    "測量点（点・線・円・文字として「測点」レイヤに保存されます）",
+};
+
+using TCounts = std::array<int, slCount>;
+
+void CountText(const TMvkText& T, TCounts& N) {
+  if (T.Text.find_first_not_of(' ') == std::string::npos) return;
+  if (T.GetTextKind() != 0) ++N[slTextKind];
+  else if (T.FontName != mvk::Utf8ToCp932("ＭＳ ゴシック")) ++N[slTextFont];
+  if ((T.FontStyle & tfBold) != 0) ++N[slBold];
+  if ((T.FontStyle & tfUnderline) != 0) ++N[slUnderline];
+  if ((T.FontStyle & tfFramed) != 0) ++N[slFrame];
+  if (T.FillBack != 0) ++N[slFill];
+}
+
+bool WideArrow(const TMvkDot* Mark) {
+  const auto* A = dynamic_cast<const TMvkArrow*>(Mark);
+  return A && std::fabs(A->HeadSpread - SxfArrowSpread) > 1e-5f;
+}
+
+void CountDimension(const TMvkSize& D, TCounts& N) {
+  if (!SxfWritesDimensionFeature(D)) {
+    ++N[slDimensionParts];
+    for (const TMvkData* Part : D.Parts()) {
+      if (const auto* T = dynamic_cast<const TMvkText*>(Part)) CountText(*T, N);
+    }
+    return;
+  }
+  if (WideArrow(D.Mark2.get()) || (D.DimKind != sdkRadius && WideArrow(D.Mark1.get()))) ++N[slArrowSpread];
+  if (D.DimKind == sdkRadius && !SxfRadiusOutside(D) &&
+      (!D.Mark1 || dynamic_cast<const TMvkArrow*>(D.Mark1.get()))) {
+    ++N[slRadiusCentre];
+  }
+  if (SxfKindReadBack(D) != D.DimKind) ++N[slLinearKind];
+  if (SxfOptionReadBack(D) != D.DimOption) ++N[slDimensionOption];
+  if (D.DimKind == sdkAngle && !D.ExtLine2 && !(D.GetEndPos() == D.GetPos())) ++N[slAngleSecondPoint];
+  CountText(*D.Label, N);
+}
+
+template <class F>
+void EachItem(const TMvkList& List, F Visit) {
+  for (int i = 0; i < List.Count(); ++i) {
+    if (List.Item(i)->State != stDeleted) Visit(*List.Item(i));
+  }
+}
+
+// A whole circle or ellipse as the tools make it: a full turn from 0.
+bool FullTurnFromZero(const TMvkArc& A) {
+  return A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846);
+}
+
+}  // namespace
+
+QStringList SxfLossLines(const TMvkWorkData& Doc) {
+  TCounts N{};
+  EachItem(*Doc.Lists[lkSizes], [&](const TMvkData& E) {
+    CountDimension(static_cast<const TMvkSize&>(E), N);
+  });
+  EachItem(*Doc.Lists[lkTexts], [&](const TMvkData& E) { CountText(static_cast<const TMvkText&>(E), N); });
+  EachItem(*Doc.Lists[lkDots], [&](const TMvkData& E) {
+    N[slArrows] += dynamic_cast<const TMvkArrow*>(&E) ? 1 : 0;
+  });
+  EachItem(*Doc.Lists[lkArcs], [&](const TMvkData& E) {
+    const auto& A = static_cast<const TMvkArc&>(E);
+    N[slWholeArcs] += !A.IsOpenArc() && !FullTurnFromZero(A);
+  });
+  for (int List : {lkLines, lkCurves, lkArcs}) {
+    EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slLineTypes] += E.LineType < 1 || E.LineType > 9; });
+  }
+  N[slSurveyPoints] = SxfWrittenSurveyPoints(Doc);
+  QStringList Lines;
+  for (int k = 0; k < slCount; ++k) {
+    if (N[k] == 0) continue;
+    Lines << QString::fromUtf8(LossTexts[k]) + QStringLiteral("：") + QString::number(N[k]) + QStringLiteral("個");
+  }
+  return Lines;
+}

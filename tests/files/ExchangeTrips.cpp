@@ -1,0 +1,329 @@
+#include "ExchangeTrips.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "SxfTestSupport.h"
+#include "core/MvkArc.h"
+#include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
+#include "core/MvkTextLayout.h"
+#include "platform/Cp932.h"
+#include "tools/mvkdump/MvkDump.h"
+
+// Named: the test sources are built in unity batches.
+namespace exchange_trips {
+
+constexpr float Spread15 = 0.2617994f;
+
+struct TMaker {
+  TMvkWorkData& D;
+  uint8_t G = 0;
+
+  std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B, uint8_t L, uint8_t Type = 1, uint8_t Colour = 7) const {
+    return std::make_unique<TMvkLine>(A, 0, B, Type, Colour, 0, L, G);
+  }
+  std::unique_ptr<TMvkDot> Arrow(TFPoint At, float Bearing, uint8_t L) const {
+    return std::make_unique<TMvkArrow>(At, Bearing, Spread15, 2.5f, 7, 0, L, G);
+  }
+  std::unique_ptr<TMvkText> Label(TFPoint At, const char* Text, uint8_t L, uint8_t Anchor = 1) const {
+    auto T = std::make_unique<TMvkText>(At, 0, 11, Text, 0.0f, TFPoint{At.X + 4, At.Y}, 0, L, G);
+    T->Color = 7;
+    T->Anchor = Anchor;
+    return T;
+  }
+  TMvkSize& Dim(uint8_t L, uint8_t Kind, uint8_t Option, TFPoint P1, TFPoint P2) const {
+    auto S = std::make_unique<TMvkSize>(P1, 0, Option, Kind, P2, 7, 0, L, G);
+    TMvkSize& Ref = *S;
+    D.Lists[lkSizes]->InsertData(std::move(S));
+    return Ref;
+  }
+  std::unique_ptr<TMvkArc> Arc(TFPoint C, float R, float Start, float End, uint8_t L) const {
+    return std::make_unique<TMvkArc>(C, 0, 0.0f, End, Start, 1.0f, R, 1, 7, 0, L, G);
+  }
+
+  // One dimension of each kind and placement, each on a layer of its own.
+  void Dimensions() const {
+    TMvkSize& Aligned = Dim(0, 0, 0, {10, 10}, {40, 30});
+    Aligned.ExtLine1 = Line({10, 10}, {5, 17.5f}, 0);
+    Aligned.ExtLine2 = Line({40, 30}, {35, 37.5f}, 0);
+    Aligned.DimLine1 = Line({6, 16}, {36, 36}, 0);
+    Aligned.Mark1 = Arrow({6, 16}, 0.98279f, 0);
+    Aligned.Mark2 = Arrow({36, 36}, 4.12439f, 0);
+    Aligned.Label = Label({19, 27}, "36", 0, 2);
+    TMvkSize& Horizontal = Dim(1, 1, 0, {10, 40}, {40, 45});
+    Horizontal.ExtLine1 = Line({10, 40}, {10, 57}, 1);
+    Horizontal.ExtLine2 = Line({40, 45}, {40, 57}, 1);
+    Horizontal.DimLine1 = Line({10, 55}, {40, 55}, 1);
+    Horizontal.Mark1 = Arrow({10, 55}, 1.5707964f, 1);
+    Horizontal.Mark2 = Arrow({40, 55}, 4.712389f, 1);
+    Horizontal.Label = Label({23, 56}, "30", 1, 2);
+    TMvkSize& Vertical = Dim(2, 2, 0, {60, 10}, {65, 40});
+    Vertical.ExtLine1 = Line({60, 10}, {72, 10}, 2);
+    Vertical.ExtLine2 = Line({65, 40}, {72, 40}, 2);
+    Vertical.DimLine1 = Line({70, 10}, {70, 40}, 2);
+    Vertical.Mark1 = Arrow({70, 10}, 0, 2);
+    Vertical.Mark2 = Arrow({70, 40}, 3.1415927f, 2);
+    Vertical.Label = Label({69, 23}, "30", 2);
+    TMvkSize& Outside = Dim(3, 1, 3, {100, 10}, {104, 12});
+    Outside.ExtLine1 = Line({100, 10}, {100, 21}, 3);
+    Outside.ExtLine2 = Line({104, 12}, {104, 21}, 3);
+    Outside.DimLine1 = Line({96.25f, 20}, {100, 20}, 3);
+    Outside.DimLine2 = Line({104, 20}, {109, 20}, 3);
+    Outside.Mark1 = Arrow({100, 20}, 4.712389f, 3);
+    Outside.Mark2 = Arrow({104, 20}, 1.5707964f, 3);
+    Outside.Label = Label({110, 21}, "4", 3);
+    TMvkSize& Diameter = Dim(4, 3, 0, {120, 50}, {140, 50});
+    Diameter.DimLine1 = Line({120, 50}, {140, 50}, 4);
+    Diameter.Mark1 = Arrow({120, 50}, 1.5707964f, 4);
+    Diameter.Mark2 = Arrow({140, 50}, 4.712389f, 4);
+    Diameter.Label = Label({126, 51}, "20", 4, 2);
+    TMvkSize& DiameterOut = Dim(5, 3, 2, {120, 80}, {140, 80});
+    DiameterOut.DimLine1 = Line({115, 80}, {120, 80}, 5);
+    DiameterOut.DimLine2 = Line({140, 80}, {150, 80}, 5);
+    DiameterOut.Mark1 = Arrow({120, 80}, 4.712389f, 5);
+    DiameterOut.Mark2 = Arrow({140, 80}, 1.5707964f, 5);
+    DiameterOut.Label = Label({150, 81}, "20", 5);
+    TMvkSize& Radius = Dim(6, 4, 0, {160, 50}, {170, 50});
+    Radius.DimLine1 = Line({160, 50}, {170, 50}, 6);
+    Radius.Mark1 = Arrow({160, 50}, 1.5707964f, 6);
+    Radius.Mark2 = Arrow({170, 50}, 4.712389f, 6);
+    Radius.Label = Label({163, 51}, "10", 6, 2);
+    TMvkSize& RadiusOut = Dim(7, 4, 2, {160, 80}, {170, 80});
+    RadiusOut.DimLine1 = Line({170, 80}, {185, 80}, 7);
+    RadiusOut.Mark2 = Arrow({170, 80}, 1.5707964f, 7);
+    RadiusOut.Label = Label({185, 81}, "10", 7);
+    TMvkSize& Angle = Dim(8, 6, 0, {200, 10}, {230, 10});
+    Angle.DimLine1 = Arc({200, 10}, 20, 0, 0.7853982f, 8);
+    Angle.ExtLine1 = Line({210, 10}, {222, 10}, 8);
+    Angle.ExtLine2 = Line({207.07107f, 17.07107f}, {215.55635f, 25.55635f}, 8);
+    Angle.Mark1 = Arrow({220, 10}, 0, 8);
+    Angle.Mark2 = Arrow({214.14214f, 24.14214f}, 2.3561945f, 8);
+    Angle.Label = Label({218, 17}, "45", 8);
+    TMvkSize& Bare = Dim(9, 6, 0, {200, 60}, {215, 66});
+    Bare.DimLine1 = Arc({200, 60}, 20, 0, 0.7853982f, 9);
+    Bare.Mark1 = Arrow({220, 60}, 0, 9);
+    Bare.Mark2 = Arrow({214.14214f, 74.14214f}, 2.3561945f, 9);
+    Bare.Label = Label({218, 67}, "45", 9);
+    TMvkSize& ArcLength = Dim(10, 7, 0, {250, 10}, {0, 0});
+    ArcLength.DimLine1 = Arc({250, 10}, 20, 0, 0.7853982f, 10);
+    ArcLength.ExtLine1 = Line({260, 10}, {272, 10}, 10);
+    ArcLength.Mark1 = Arrow({270, 10}, 0, 10);
+    ArcLength.Mark2 = Arrow({264.14214f, 24.14214f}, 2.3561945f, 10);
+    ArcLength.Label = Label({268, 17}, "15.7", 10);
+  }
+
+  std::unique_ptr<TMvkText> Text(TFPoint At, const char* S, uint8_t L) const {
+    auto T = std::make_unique<TMvkText>(At, 0, 0, S, 0.0f, TFPoint{At.X + 7, At.Y}, 0, L, G);
+    T->Color = 2;
+    T->SetAttr(2, 35);
+    T->SetAttr(3, 35);
+    T->SetFontName(mvk::Utf8ToCp932("ＭＳ ゴシック"));
+    T->FitToString(35, 0);
+    return T;
+  }
+
+  // Base points 1..9 on layers 0..8, then an underline, a fill, spacing,
+  // a text kind and italics.
+  void Texts() const {
+    for (uint8_t a = 1; a <= 9; ++a) {
+      auto T = Text({10.0f * a, 150}, "ABCD", static_cast<uint8_t>(a - 1));
+      T->SetAnchor(a, 35, 0, 35);
+      D.Lists[lkTexts]->InsertData(std::move(T));
+    }
+    auto Under = Text({10, 170}, "UL", 9);
+    Under->SetFontStyle(tfUnderline);
+    auto Fill = Text({30, 170}, "FILL", 10);
+    Fill->FillBack = 1;
+    auto Spaced = Text({50, 170}, "SP", 11);
+    Spaced->SetAttr(4, 10);
+    Spaced->FitToString(35, 10);
+    auto Kind = std::make_unique<TMvkText>(TFPoint{70, 170}, 0, 3, "K3", 0.0f, TFPoint{75, 170}, 0, 12, G);
+    auto Italic = Text({90, 170}, "IT", 13);
+    Italic->SetFontStyle(tfItalic);
+    for (auto* T : {&Under, &Fill, &Spaced, &Kind, &Italic}) D.Lists[lkTexts]->InsertData(std::move(*T));
+  }
+
+  // Line types 1..10 on layers 0..9 (a line takes 10 as 9) and an ellipse.
+  void Lines() const {
+    for (uint8_t t = 1; t <= 10; ++t) {
+      D.Lists[lkLines]->InsertData(Line({10, 200.0f + 5 * t}, {90, 200.0f + 5 * t}, static_cast<uint8_t>(t - 1), t, 1));
+    }
+    D.Lists[lkArcs]->InsertData(
+        std::make_unique<TMvkArc>(TFPoint{150, 220}, 0, 0.5f, 6.2831855f, 0.0f, 0.5f, 20.0f, 4, 3, 0, 0, G));
+  }
+};
+
+}  // namespace exchange_trips
+
+std::unique_ptr<TMvkWorkData> ExchangeTripDrawing() {
+  using namespace exchange_trips;
+  auto Doc = SxfTestDoc();
+  Doc->GroupScales[1] = 500000;
+  Doc->CharSets[3].Height = 50;
+  Doc->CharSets[3].Width = 50;
+  Doc->CharSets[11].Height = 25;
+  Doc->CharSets[11].Width = 25;
+  for (uint8_t g : {0, 1}) {
+    const TMaker M{*Doc, g};
+    M.Dimensions();
+    M.Texts();
+    M.Lines();
+  }
+  return Doc;
+}
+
+namespace exchange_trips {
+
+// ---- comparing two dumps
+
+// A dump line cut into its fields: "@" the first word, then "name=value"
+// fields and the points as "pos1", "pos2", ...; a size's parts as "part".
+using TFields = std::map<std::string, std::string>;
+
+std::vector<std::string> Words(const std::string& S) {
+  std::vector<std::string> Out;
+  std::string Cur;
+  bool Quoted = false;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const char C = S[i];
+    if (C == '"' && (i == 0 || S[i - 1] != '\\')) Quoted = !Quoted;
+    if (C == ' ' && !Quoted) {
+      if (!Cur.empty()) Out.push_back(Cur);
+      Cur.clear();
+    } else {
+      Cur += C;
+    }
+  }
+  if (!Cur.empty()) Out.push_back(Cur);
+  return Out;
+}
+
+TFields FieldsOf(const std::string& Line) {
+  TFields F;
+  const std::vector<std::string> W = Words(Line);
+  if (W.empty()) return F;
+  F["@"] = W[0];
+  int Pos = 0;
+  for (std::size_t i = 1; i < W.size(); ++i) {
+    const std::size_t Eq = W[i].find('=');
+    if (Eq != std::string::npos && W[i][0] != '(') {
+      F[W[i].substr(0, Eq)] = W[i].substr(Eq + 1);
+    } else {
+      F["pos" + std::to_string(++Pos)] = W[i];
+    }
+  }
+  return F;
+}
+
+bool SameValue(const std::string& A, const std::string& B) {
+  static const QRegularExpression Number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?"));
+  const QString QA = QString::fromStdString(A), QB = QString::fromStdString(B);
+  QString SA = QA, SB = QB;
+  SA.replace(Number, QStringLiteral("#"));
+  SB.replace(Number, QStringLiteral("#"));
+  if (SA != SB) return false;
+  auto NA = Number.globalMatch(QA), NB = Number.globalMatch(QB);
+  while (NA.hasNext() && NB.hasNext()) {
+    if (std::fabs(NA.next().captured().toDouble() - NB.next().captured().toDouble()) > 2e-3) return false;
+  }
+  return true;
+}
+
+// An entity's description split into itself and its parts.
+std::vector<TFields> EntityFields(const std::string& Description) {
+  const std::size_t Open = Description.find(" [");
+  std::vector<TFields> Out{FieldsOf(Description.substr(0, Open))};
+  if (Open == std::string::npos) return Out;
+  const std::string Parts = Description.substr(Open + 2, Description.size() - Open - 3);
+  std::size_t From = 0;
+  while (From <= Parts.size()) {
+    const std::size_t End = Parts.find("; ", From);
+    Out.push_back(FieldsOf(Parts.substr(From, End == std::string::npos ? std::string::npos : End - From)));
+    if (End == std::string::npos) break;
+    From = End + 2;
+  }
+  return Out;
+}
+
+// "kind.field" of every difference between two descriptions of one entity.
+void Differences(const std::string& A, const std::string& B, std::set<std::string>& Out) {
+  const std::vector<TFields> FA = EntityFields(A), FB = EntityFields(B);
+  const std::string Kind = FA[0].at("@");
+  if (FA.size() != FB.size()) Out.insert(Kind + ".parts");
+  for (std::size_t i = 0; i < FA.size() && i < FB.size(); ++i) {
+    const TFields& X = FA[i];
+    const TFields& Y = FB[i];
+    if (X.at("@") != Y.at("@")) {
+      Out.insert(Kind + ".parts");
+      continue;
+    }
+    std::set<std::string> Names;
+    for (const auto& [Name, Value] : X) Names.insert(Name);
+    for (const auto& [Name, Value] : Y) Names.insert(Name);
+    for (const std::string& Name : Names) {
+      const auto IX = X.find(Name), IY = Y.find(Name);
+      if (IX == X.end() || IY == Y.end() || !SameValue(IX->second, IY->second)) {
+        if (std::getenv("SXF_LOSSES_DEBUG")) std::fprintf(stderr, "%s\n%s\n", A.c_str(), B.c_str());
+        Out.insert((i == 0 ? Kind : Kind + "." + X.at("@")) + "." + Name);
+      }
+    }
+  }
+}
+
+using TByBucket = std::map<std::string, std::vector<std::string>>;
+
+TByBucket Entities(const TMvkWorkData& D) {
+  static const char* const Lists[] = {"aux", "dots", "lines", "curves", "arcs", "paints", "images", "texts", "sizes", "objects"};
+  TByBucket Out;
+  for (int k = 0; k < TMvkWorkData::ListCount; ++k) {
+    for (int i = 0; i < D.Lists[k]->Count(); ++i) {
+      const TMvkData& E = *D.Lists[k]->Item(i);
+      Out[std::string(Lists[k]) + " " + std::to_string(E.LayerGroup) + "," + std::to_string(E.Layer)].push_back(
+          DescribeEntity(E));
+    }
+  }
+  for (auto& [Key, Items] : Out) std::sort(Items.begin(), Items.end());
+  return Out;
+}
+
+// The differences as "kind.field", with "gone" and "new" for entities in one
+// dump only (new ones marked as parts of a dimension gone from the same
+// layer).
+}  // namespace exchange_trips
+
+std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
+  using namespace exchange_trips;
+  std::set<std::string> Out;
+  const TByBucket A = Entities(First), B = Entities(Last);
+  std::set<std::string> Keys, GoneSizes;
+  for (const auto& [K, V] : A) Keys.insert(K);
+  for (const auto& [K, V] : B) Keys.insert(K);
+  for (const std::string& K : Keys) {
+    const auto IA = A.find(K), IB = B.find(K);
+    const std::size_t NA = IA == A.end() ? 0 : IA->second.size(), NB = IB == B.end() ? 0 : IB->second.size();
+    for (std::size_t i = 0; i < std::min(NA, NB); ++i) Differences(IA->second[i], IB->second[i], Out);
+    if (NA > NB && K.rfind("sizes", 0) == 0) GoneSizes.insert(K.substr(6));
+    if (NA > NB) Out.insert(FieldsOf(IA->second[NB]).at("@") + ".gone");
+  }
+  for (const std::string& K : Keys) {
+    const auto IA = A.find(K), IB = B.find(K);
+    const std::size_t NA = IA == A.end() ? 0 : IA->second.size(), NB = IB == B.end() ? 0 : IB->second.size();
+    if (NB <= NA) continue;
+    const bool OfDimension = GoneSizes.count(K.substr(K.find(' ') + 1)) > 0;
+    Out.insert(OfDimension ? "size.gone" : FieldsOf(IB->second[NA]).at("@") + ".new");
+  }
+  if (First.LayerNames != Last.LayerNames) Out.insert("layer.names");
+  for (int g = 0; g < 16; ++g) {
+    if (First.GroupScales[g] != Last.GroupScales[g]) Out.insert("group.scale");
+  }
+  return Out;
+}
