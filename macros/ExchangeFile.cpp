@@ -256,7 +256,7 @@ bool ReadExchangeResult(const QString& Path, QByteArray& Bytes, QString& Error) 
     return false;
   }
   if (File.size() > kMaxExchangeBytes) {
-    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます\n%1").arg(Path);
+    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます（%1 MB まで）\n%2").arg(kMaxExchangeBytes >> 20).arg(Path);
     return false;
   }
   Bytes = File.read(kMaxExchangeBytes + 1);

@@ -200,7 +200,7 @@ bool ParseExchangeResult(const QByteArray& Bytes, const TExchangeContext& Start,
                          QString& Error) {
   Result = TExchangeResult{};
   if (Bytes.size() > kMaxExchangeBytes) {
-    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます");
+    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます（%1 MB まで）").arg(kMaxExchangeBytes >> 20);
     return false;
   }
   TResultParser Parser(Start, Result);

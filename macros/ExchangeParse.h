@@ -16,8 +16,11 @@
 #include <deque>
 #include <vector>
 
-// The largest result read back, and the longest record.
-inline constexpr qint64 kMaxExchangeBytes = 64LL << 20;
+// The largest result read back, and the longest record. A million records
+// and more: far beyond what a program hands back for one transform, while
+// reading and checking the largest takes a second or two and some ten
+// times its size in memory.
+inline constexpr qint64 kMaxExchangeBytes = 16LL << 20;
 inline constexpr int kMaxExchangeLineBytes = 4096;
 // The largest real coordinate or length a result may carry.
 inline constexpr double kMaxExchangeValue = 1.0e9;

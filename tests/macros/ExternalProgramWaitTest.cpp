@@ -151,6 +151,7 @@ TEST_F(ExternalProgramWaitTest, EndsWithoutAResultAreNamed) {
       {"rm -f Jwc_TEMP.txt\n", "読めません"},
       {"rm -f Jwc_TEMP.txt\nmkfifo Jwc_TEMP.txt\n", "通常のファイルではありません"},
       {"rm -f Jwc_TEMP.txt\nmkdir Jwc_TEMP.txt\n", "通常のファイルではありません"},
+      {"head -c 16777217 /dev/zero | tr '\\0' ' ' > Jwc_TEMP.txt\n", "大きすぎます（16 MB まで）"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Body);
