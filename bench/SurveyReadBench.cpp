@@ -1,6 +1,8 @@
 // Reading survey point files into the survey table: a SIMA file and a CSV
-// file of 60,000 points each. The readers grow the table once, to the
-// highest point number, so the time grows with the rows, not their square.
+// file of 60,000 points each, and APA field books of 10,000 and 40,000
+// observations of one station. The readers grow the table once, to the
+// highest point number, so the time grows with the rows, not their square:
+// the field book of 40,000 takes about four times that of 10,000.
 //
 // Counters:
 //   points    rows read per iteration
@@ -9,6 +11,7 @@
 
 #include <string>
 
+#include "survey/ApaFieldBook.h"
 #include "survey/SimaFile.h"
 #include "survey/SurveyCsv.h"
 
@@ -62,6 +65,24 @@ void BM_CsvRead60000(benchmark::State& State) {
   });
 }
 BENCHMARK(BM_CsvRead60000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::string ApaText(int Observations) {
+  std::string T = "D,T1,,1.500,0,9911004,,,\r\nF,B,,1.500,r9001,10.0000,90.0000,25.125,,,,000,\r\n";
+  for (int N = 1; N <= Observations; ++N) {
+    T += "F,P" + std::to_string(N) + ",,1.500,r9" + std::to_string(N) + "," + std::to_string(N % 360) +
+         ".2530,89.5959," + std::to_string(10 + N % 700) + ".125,,,,000,\r\n";
+  }
+  return T;
+}
+
+void BM_ApaRead(benchmark::State& State) {
+  const int Observations = static_cast<int>(State.range(0));
+  Run(State, ApaText(Observations), [](survey::TSurveyTable& T, const std::string& S) {
+    return survey::ReadApaText(T, S, "T1", "B", {});
+  });
+  State.counters["points"] = Observations;
+}
+BENCHMARK(BM_ApaRead)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

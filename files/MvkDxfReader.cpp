@@ -16,6 +16,7 @@
 #include "files/MvkDxfReadState.h"
 #include "files/MvkDxfSections.h"
 #include "files/MvkDxfTokenizer.h"
+#include "platform/MappedFile.h"
 #include "platform/MappedPages.h"
 #include "platform/UiServices.h"
 
@@ -50,6 +51,13 @@ int Refuse(TDxfReadContext& Ctx, int Result, const QString& Message) {
   Ctx.Message = Message;
   ShowError(Ctx);
   return Result;
+}
+
+// A refusal of what was read from a file that changed meanwhile names the
+// change: the bytes it saw were no drawing of the file.
+int RefuseRead(TDxfReadContext& Ctx, const mvk::TMappedFile* Mapped, int Result, const QString& Message) {
+  if (Mapped && !Mapped->Unchanged()) return Refuse(Ctx, drChanged, QString::fromUtf8(mvk::FileChangedWhileReadText));
+  return Refuse(Ctx, Result, Message);
 }
 
 // An ASCII DXF file is text: a NUL byte anywhere means another kind of file.
@@ -235,7 +243,7 @@ bool WrittenHere(std::string_view Bytes) {
   return Line() == "999" && Line() == DxfOwnComment;
 }
 
-int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx, mvk::TMappedPages* Pages);
+int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx, mvk::TMappedFile* Mapped);
 
 }  // namespace
 
@@ -245,13 +253,14 @@ int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& C
 
 namespace {
 
-int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx, mvk::TMappedPages* Pages) {
+int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx, mvk::TMappedFile* Mapped) {
+  mvk::TMappedPages* Pages = Mapped ? &Mapped->Pages() : nullptr;
   ResetResults(Ctx);
   const std::string_view Bytes(Data.constData(), static_cast<std::size_t>(Data.size()));
   if (Bytes.substr(0, BinarySentinel.size()) == BinarySentinel) {
-    return Refuse(Ctx, drNotAsciiDxf, Text(DxfBinaryText));
+    return RefuseRead(Ctx, Mapped, drNotAsciiDxf, Text(DxfBinaryText));
   }
-  if (LooksBinary(Bytes)) return Refuse(Ctx, drNotAsciiDxf, Text(DxfNotDxfText));
+  if (LooksBinary(Bytes)) return RefuseRead(Ctx, Mapped, drNotAsciiDxf, Text(DxfNotDxfText));
 
   // The gauge counts bytes: a count of lines would take a pass of its own.
   const auto Size = static_cast<int32_t>(std::min<qsizetype>(Data.size(), INT32_MAX));
@@ -274,6 +283,10 @@ int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx
       Fault = ReadPass(Bytes, *State, SawSection, SawEntities);
     }
   }
+
+  // What was read from a file that changed meanwhile is no drawing of it,
+  // whatever it made of the bytes.
+  if (Mapped && !Mapped->Unchanged()) return RefuseRead(Ctx, Mapped, drChanged, {});
 
   if (Fault.Fault != TDxfSyntaxFault::None) {
     Ctx.SyntaxLine = Fault.Line;
@@ -311,12 +324,11 @@ int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
     const qint64 Start = File->pos();
     const qint64 Length = File->size() - Start;
     if (Length > 0 && Length <= std::numeric_limits<qsizetype>::max()) {
-      if (uchar* Mapped = File->map(Start, Length)) {
-        const QByteArray View =
-            QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), static_cast<qsizetype>(Length));
-        mvk::TMappedPages Pages(Mapped, static_cast<std::size_t>(Length));
-        const int Result = ReadDxfBytes(View, Doc, Ctx, &Pages);
-        File->unmap(Mapped);
+      mvk::TMappedFile Mapped(*File, Start, Length);
+      if (Mapped.Data()) {
+        const QByteArray View = QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped.Data()),
+                                                        static_cast<qsizetype>(Length));
+        const int Result = ReadDxfBytes(View, Doc, Ctx, &Mapped);
         File->seek(Start + Length);
         return Result;
       }

@@ -30,6 +30,7 @@ enum TDxfReadResult : int {
   drCannotOpen = -1,   // the file could not be read
   drNotAsciiDxf = -2,  // binary DXF or not a DXF file at all (message shown)
   drSyntaxError = -3,  // a broken group pair or number (message shown)
+  drChanged = -4,      // the file changed while it was read (message shown)
 };
 
 // What the caller hands to a read and what it learns from it.

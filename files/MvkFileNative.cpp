@@ -23,6 +23,7 @@ QString ReadFailureText(int Result, const QString& FileName) {
                           .arg((Result - NativeReadNewerBase) / 100.0, 0, 'f', 2);
   }
   if (Result == NativeReadOleRefused) return FileName + QStringLiteral(": damaged OLE object");
+  if (Result == NativeReadChanged) return FileName + QStringLiteral(": changed while it was read");
   return FileName + QStringLiteral(": damaged or truncated");
 }
 
@@ -51,6 +52,8 @@ bool ReadNative(QIODevice& File, TDrawingReadJob& Job) {
   if (Result == NativeReadNotNative || Result > NativeReadNewerBase) Job.ReadError = Result;
   if (Result == NativeReadOleRefused) {
     mvk::ShowError(Ctx.ErrorText.isEmpty() ? QString::fromUtf8(BadOleStreamText) : Ctx.ErrorText);
+  } else if (Result == NativeReadChanged && Job.Mode != rmPreview) {
+    mvk::ShowError(Ctx.ErrorText + QLatin1Char('\n') + Job.FileName);
   } else if (Result == NativeReadDamaged && Job.Mode != rmPreview) {
     // The refusals by magic and version have their own messages (the read
     // error event); a damaged file must not fail without a word either.

@@ -33,6 +33,7 @@ inline constexpr int NvPictureAngle = 260;  // picture rotation as a single
 inline constexpr int NativeReadOk = 0;
 inline constexpr int NativeReadDamaged = 1;        // truncated or malformed data
 inline constexpr int NativeReadOleRefused = 2;     // an OLE stream without "BDOC"
+inline constexpr int NativeReadChanged = 3;        // the file changed while it was read
 inline constexpr int NativeReadNotNative = 10;     // first 16 bytes are not the magic
 inline constexpr int NativeReadNewerBase = 10000;  // + version, for a newer file
 

@@ -23,6 +23,7 @@
 #include "core/MvkText.h"
 #include "files/MvkBinaryStream.h"
 #include "platform/Cp932.h"
+#include "platform/MappedFile.h"
 #include "platform/MappedPages.h"
 
 namespace {
@@ -857,17 +858,17 @@ int ReadNativeDrawing(QIODevice& In, TMvkWorkData& Doc, int Mode, TNativeReadCon
   if (auto* File = qobject_cast<QFileDevice*>(&In); File && !File->isSequential()) {
     const qint64 Start = File->pos();
     const qint64 Length = File->size() - Start;
-    if (Length > 0) {
-      if (uchar* Mapped = File->map(Start, Length)) {
-        mvk::TMappedPages Pages(Mapped, static_cast<std::size_t>(Length));
-        Ctx.ErrorText.clear();
-        TNativeReader Reader(std::span<const uint8_t>(Mapped, static_cast<std::size_t>(Length)), Doc, Mode,
-                             Ctx, &Pages);
-        const int Result = Reader.Run();
-        File->unmap(Mapped);
-        File->seek(Start + Length);
-        return Result;
+    mvk::TMappedFile Mapped(*File, Start, Length);
+    if (Mapped.Data()) {
+      Ctx.ErrorText.clear();
+      TNativeReader Reader(Mapped.Bytes(), Doc, Mode, Ctx, &Mapped.Pages());
+      const int Result = Reader.Run();
+      File->seek(Start + Length);
+      if (!Mapped.Unchanged()) {
+        Ctx.ErrorText = QString::fromUtf8(mvk::FileChangedWhileReadText);
+        return NativeReadChanged;
       }
+      return Result;
     }
   }
   const QByteArray All = In.readAll();

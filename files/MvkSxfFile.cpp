@@ -11,6 +11,7 @@
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
 #include "platform/Cp932.h"
+#include "platform/MappedFile.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 
@@ -21,18 +22,22 @@ bool IsFeatureComment(const QString& FileName) {
 }
 
 // Hands Use the file's bytes: straight from the mapped file where it can be
-// mapped, so that no copy of the whole file is held beside what is read.
+// mapped, so that no copy of the whole file is held beside what is read. A
+// file that changed while it was read is refused, whatever Use made of it.
 template <class TFn>
-bool WithFileBytes(QIODevice& Device, TFn&& Use) {
+bool WithFileBytes(QIODevice& Device, QString& Error, TFn&& Use) {
   if (auto* File = qobject_cast<QFileDevice*>(&Device); File && !File->isSequential()) {
     const qint64 Start = File->pos();
     const qint64 Length = File->size() - Start;
     if (Length > 0 && Length <= std::numeric_limits<qsizetype>::max()) {
-      if (uchar* Mapped = File->map(Start, Length)) {
-        const bool Ok = Use(std::string_view(reinterpret_cast<const char*>(Mapped),
-                                             static_cast<std::size_t>(Length)));
-        File->unmap(Mapped);
+      mvk::TMappedFile Mapped(*File, Start, Length);
+      if (Mapped.Data()) {
+        const bool Ok = Use(std::string_view(reinterpret_cast<const char*>(Mapped.Data()), Mapped.Size()));
         File->seek(Start + Length);
+        if (!Mapped.Unchanged()) {
+          Error = QString::fromUtf8(mvk::FileChangedWhileReadText);
+          return false;
+        }
         return Ok;
       }
     }
@@ -50,7 +55,7 @@ bool ReadSxf(QIODevice& File, TDrawingReadJob& Job) {
   Ctx.Quiet = Job.Mode == rmPreview;
   QString Error;
   uint16_t Lists = 0;
-  const bool Ok = WithFileBytes(File, [&](std::string_view Data) {
+  const bool Ok = WithFileBytes(File, Error, [&](std::string_view Data) {
     return ReadSxfBytes(Data, IsFeatureComment(Job.FileName), Job.Scratch, Ctx, Error, Lists);
   });
   if (!Ok) {

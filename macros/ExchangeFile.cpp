@@ -12,6 +12,7 @@
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 
 TExchangeLayers::TExchangeLayers() {
   GroupStates.fill(2);
@@ -229,8 +230,9 @@ QByteArray ExchangeFileText(TMvkCanvasModel& Canvas, const TExchangeSettings& Se
 
 bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExchangeSettings& Settings,
                        TFPoint Origin, const std::vector<TExchangePoint>& Points, TLayerSection Section,
-                       QString& Error) {
+                       QString& Error, TSentExchange* Sent) {
   const QByteArray Text = ExchangeFileText(Canvas, Settings, Origin, Points, Section);
+  if (Sent) *Sent = TSentExchange{Text.size(), qHash(Text)};
   QFile File(Path);
   // Written whole and read back to its size: a full disk or a file the
   // program may not write would hand the outside program a stale file.
@@ -241,6 +243,23 @@ bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExch
     Error = QStringLiteral("外部変形の受け渡しファイルが書き込めません\n%1").arg(Path);
     return false;
   }
+  return true;
+}
+
+bool TSentExchange::Same(const QByteArray& Bytes) const { return Bytes.size() == Size && qHash(Bytes) == Hash; }
+
+bool ReadExchangeResult(const QString& Path, QByteArray& Bytes, QString& Error) {
+  QFile File;
+  QString Reason;
+  if (!mvk::OpenRegularFile(Path, File, Reason)) {
+    Error = QStringLiteral("外部変形の結果ファイルが読めません（%1）\n%2").arg(Reason, Path);
+    return false;
+  }
+  if (File.size() > kMaxExchangeBytes) {
+    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます（%1 MB まで）\n%2").arg(kMaxExchangeBytes >> 20).arg(Path);
+    return false;
+  }
+  Bytes = File.read(kMaxExchangeBytes + 1);
   return true;
 }
 

@@ -75,11 +75,22 @@ struct TExchangePoint {
   int Kind = 0;
 };
 
+// What was sent, to tell a result from a file the program left as it was.
+struct TSentExchange {
+  qsizetype Size = -1;
+  std::size_t Hash = 0;
+  bool Same(const QByteArray& Bytes) const;
+};
+
 // Writes the exchange file. Origin is the origin reference point (0, 0 when
-// none). False with Error when the file was not written whole.
+// none). False with Error when the file was not written whole; Sent (when
+// given) receives what was written.
 bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExchangeSettings& Settings,
                        TFPoint Origin, const std::vector<TExchangePoint>& Points, TLayerSection Section,
-                       QString& Error);
+                       QString& Error, TSentExchange* Sent = nullptr);
+// Reads the result the program left in the exchange file: a regular file of
+// at most kMaxExchangeBytes. False with Error (naming the file) otherwise.
+bool ReadExchangeResult(const QString& Path, QByteArray& Bytes, QString& Error);
 // The file's text as written (CP932 bytes with CR LF).
 QByteArray ExchangeFileText(TMvkCanvasModel& Canvas, const TExchangeSettings& Settings, TFPoint Origin,
                             const std::vector<TExchangePoint>& Points,

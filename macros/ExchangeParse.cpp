@@ -2,7 +2,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Cp932.h"
 
@@ -19,6 +21,34 @@ bool ReadNumbers(const QString& S, std::array<double, 8>& Values, int& Count) {
     Values[static_cast<std::size_t>(Count++)] = V;
   }
   return true;
+}
+
+bool IsAsciiSpace(char C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
+
+// ReadNumbers on the bytes of a record in plain ASCII. False when a part is
+// not a plain finite number within range: the record then goes the general
+// way, which reads it (or refuses it) as it always did.
+bool ReadPlainNumbers(std::string_view S, std::array<double, 8>& Values, int& Count) {
+  Count = 0;
+  std::size_t At = 0;
+  while (At < S.size() && Count < 8) {
+    const std::size_t End = std::min(S.find(' ', At), S.size());
+    std::string_view Part = S.substr(At, End - At);
+    At = End + 1;
+    while (!Part.empty() && IsAsciiSpace(Part.front())) Part.remove_prefix(1);
+    while (!Part.empty() && IsAsciiSpace(Part.back())) Part.remove_suffix(1);
+    if (Part.empty()) continue;
+    double V = 0;
+    const auto [Stop, Error] = std::from_chars(Part.data(), Part.data() + Part.size(), V);
+    if (Error != std::errc() || Stop != Part.data() + Part.size()) return false;
+    if (!std::isfinite(V) || std::fabs(V) > kMaxExchangeValue) return false;
+    Values[static_cast<std::size_t>(Count++)] = V;
+  }
+  return true;
+}
+
+bool IsPlainAscii(std::string_view S) {
+  return std::all_of(S.begin(), S.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
 bool ReadInt(const QString& S, int Base, int Low, int High, int& Out) {
@@ -44,10 +74,15 @@ class TResultParser {
 
   // False when the line is malformed; Done once the reading ends.
   bool Line(const QString& L);
+  // The lines, points and circles that make up nearly all of a large
+  // result, read from their bytes without a conversion of the record;
+  // false when the record is of another kind or form (Line reads it then).
+  bool PlainEntity(std::string_view L);
   bool Done = false;
 
  private:
   bool Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed = 0);
+  bool Take(TExchangeOp::TKind Kind, const std::array<double, 8>& V, int Count, int Need, int Allowed);
   bool TextRecord(const QString& L);
   TExchangeContext Context;
   TExchangeResult& Result;
@@ -56,7 +91,29 @@ class TResultParser {
 bool TResultParser::Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed) {
   std::array<double, 8> V{};
   int Count = 0;
-  if (!ReadNumbers(Numbers, V, Count)) return false;
+  return ReadNumbers(Numbers, V, Count) && Take(Kind, V, Count, Need, Allowed);
+}
+
+// A circle takes 3, 5, 6 or 7 numbers.
+constexpr int kCircleCounts = (1 << 3) | (1 << 5) | (1 << 6) | (1 << 7);
+
+bool TResultParser::PlainEntity(std::string_view L) {
+  if (L.empty() || !IsPlainAscii(L)) return false;
+  const char C = L.front();
+  std::array<double, 8> V{};
+  int Count = 0;
+  if (C == ' ' || C == '-' || (C >= '0' && C <= '9')) {
+    return ReadPlainNumbers(L, V, Count) && Take(TExchangeOp::eoLine, V, Count, 4, 0);
+  }
+  if (L.starts_with("pt")) return ReadPlainNumbers(L.substr(2), V, Count) && Take(TExchangeOp::eoDot, V, Count, 2, 0);
+  if (L.starts_with("ci")) {
+    return ReadPlainNumbers(L.substr(2), V, Count) && Take(TExchangeOp::eoArc, V, Count, 3, kCircleCounts);
+  }
+  return false;
+}
+
+bool TResultParser::Take(TExchangeOp::TKind Kind, const std::array<double, 8>& V, int Count, int Need,
+                         int Allowed) {
   if (Allowed == 0 && Count < Need) return false;
   if (Allowed != 0 && !((Allowed >> Count) & 1)) return false;
   TExchangeOp Op;
@@ -102,8 +159,7 @@ bool TResultParser::Line(const QString& L) {
   }
   if (Two == QLatin1String("pt")) return Entity(TExchangeOp::eoDot, L.mid(2), 2);
   if (Two == QLatin1String("pn")) return ReadInt(L.mid(2), 10, 0, 10, Context.DotColor);
-  // A circle takes 3, 5, 6 or 7 numbers.
-  if (Two == QLatin1String("ci")) return Entity(TExchangeOp::eoArc, L.mid(2), 3, (1 << 3) | (1 << 5) | (1 << 6) | (1 << 7));
+  if (Two == QLatin1String("ci")) return Entity(TExchangeOp::eoArc, L.mid(2), 3, kCircleCounts);
   if (Two == QLatin1String("cn")) return ReadInt(L.mid(2), 10, 1, 10, Context.TextKind);
   if (C == QLatin1Char('c') && L.size() > 1 && IsTextRecord(L.at(1))) return TextRecord(L);
   if (Two == QLatin1String("lc")) return ReadInt(L.mid(2), 10, 0, 10, Context.Color);
@@ -145,25 +201,26 @@ bool ParseExchangeResult(const QByteArray& Bytes, const TExchangeContext& Start,
                          QString& Error) {
   Result = TExchangeResult{};
   if (Bytes.size() > kMaxExchangeBytes) {
-    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます");
+    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます（%1 MB まで）").arg(kMaxExchangeBytes >> 20);
     return false;
   }
   TResultParser Parser(Start, Result);
-  qsizetype From = 0;
+  const std::string_view All(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  std::size_t From = 0;
   int Number = 0;
-  while (From < Bytes.size() && !Parser.Done) {
-    qsizetype End = Bytes.indexOf('\n', From);
-    if (End < 0) End = Bytes.size();
-    QByteArray Raw = Bytes.mid(From, End - From);
+  while (From < All.size() && !Parser.Done) {
+    const std::size_t End = std::min(All.find('\n', From), All.size());
+    std::string_view Raw = All.substr(From, End - From);
     From = End + 1;
     ++Number;
-    if (Raw.endsWith('\r')) Raw.chop(1);
-    if (Raw.size() > kMaxExchangeLineBytes) {
+    if (!Raw.empty() && Raw.back() == '\r') Raw.remove_suffix(1);
+    if (Raw.size() > static_cast<std::size_t>(kMaxExchangeLineBytes)) {
       Error = QStringLiteral("外部変形の結果ファイルの %1 行目が長すぎます").arg(Number);
       Result = TExchangeResult{};
       return false;
     }
-    const QString L = mvk::Cp932ToQString(Raw.toStdString());
+    if (Parser.PlainEntity(Raw)) continue;
+    const QString L = mvk::Cp932ToQString(std::string(Raw));
     if (L.trimmed().isEmpty()) continue;
     if (!Parser.Line(L)) {
       Error = QStringLiteral("外部変形の結果ファイルの %1 行目が読めません\n%2").arg(Number).arg(L.left(80));

@@ -12,10 +12,15 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
-// The largest result read back, and the longest record.
-inline constexpr qint64 kMaxExchangeBytes = 64LL << 20;
+// The largest result read back, and the longest record. A million records
+// and more: far beyond what a program hands back for one transform, while
+// reading and checking the largest takes a second or two and some ten
+// times its size in memory.
+inline constexpr qint64 kMaxExchangeBytes = 16LL << 20;
 inline constexpr int kMaxExchangeLineBytes = 4096;
 // The largest real coordinate or length a result may carry.
 inline constexpr double kMaxExchangeValue = 1.0e9;
@@ -31,17 +36,21 @@ struct TExchangeContext {
 };
 
 struct TExchangeOp {
-  enum TKind { eoLine, eoPolylineStart, eoPolylineEnd, eoDot, eoArc, eoText, eoDeleteSelected, eoInfo, eoLayerName };
+  enum TKind : uint8_t {
+    eoLine, eoPolylineStart, eoPolylineEnd, eoDot, eoArc, eoText, eoDeleteSelected, eoInfo, eoLayerName
+  };
   TKind Kind = eoLine;
+  bool Vertical = false;
+  int Count = 0;
   TExchangeContext Context;
   std::array<double, 7> V{};  // real coordinates and lengths, degrees
-  int Count = 0;
-  bool Vertical = false;
   QString Text;
 };
 
 struct TExchangeResult {
-  std::vector<TExchangeOp> Ops;
+  // Blocks rather than one array: a result of millions of records grows
+  // without copying itself into an array twice its size.
+  std::deque<TExchangeOp> Ops;
   // An "he" or "hq" record ended the reading; StopMessage says which.
   bool Stopped = false;
   QString StopMessage;

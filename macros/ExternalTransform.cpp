@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+
+#include "macros/ExternalProgram.h"
 
 #include "platform/UiServices.h"
 
@@ -176,27 +177,6 @@ std::vector<TExchangePoint> TExternalTransform::SentPoints() const {
   return Points;
 }
 
-bool TExternalTransform::StartProgram(const QString& Parameters, QString& Error) const {
-  QProcess Program;
-  Program.setWorkingDirectory(Def.BatchFolder);
-  Program.setProgram(Def.BatchPath);
-  Program.setArguments(ArgumentsOf(Parameters));
-  Program.setProcessChannelMode(QProcess::ForwardedChannels);
-  Program.setInputChannelMode(QProcess::ForwardedInputChannel);
-  Program.start(QIODevice::NotOpen);
-  if (!Program.waitForStarted(-1)) {
-    Error = Program.errorString();
-    return false;
-  }
-  if (!Program.waitForFinished(ProgramTimeout)) {
-    Program.kill();
-    Program.waitForFinished(-1);
-    Error = QStringLiteral("timeout");
-    return false;
-  }
-  return true;
-}
-
 TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchangeSettings& Settings,
                                          int (&Counts)[10]) {
   for (int& C : Counts) C = 0;
@@ -214,21 +194,26 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
   }
   const QString Exchange = QDir(Def.BatchFolder).filePath(kExchangeFileName);
   QString Error;
-  if (!WriteExchangeFile(Exchange, Canvas, Settings, Origin(), SentPoints(), LayerSection(), Error)) {
+  TSentExchange Sent;
+  if (!WriteExchangeFile(Exchange, Canvas, Settings, Origin(), SentPoints(), LayerSection(), Error, &Sent)) {
     Warn(Error);
     return TExchangeOutcome::Ended;
   }
-  if (!StartProgram(Parameters, Error)) {
-    Warn(NotRun(Def.BatchPath, QStringLiteral("プログラムを起動できませんでした")));
+  const TProgramEnd Ran = RunExternalProgram(Def.BatchPath, ArgumentsOf(Parameters), Def.BatchFolder, ProgramTimeout);
+  if (Ran.Kind != TProgramEnd::Exited || Ran.ExitCode != 0) {
+    Warn(ProgramEndText(Ran, false));
     return TExchangeOutcome::Ended;
   }
-  QFile File(Exchange);
-  if (!File.open(QIODevice::ReadOnly)) {
-    Warn(QStringLiteral("外部変形の結果ファイルが読めません\n%1").arg(Exchange));
+  QByteArray Bytes;
+  if (!ReadExchangeResult(Exchange, Bytes, Error)) {
+    Warn(Error);
     return TExchangeOutcome::Ended;
   }
-  const QByteArray Bytes = File.read(kMaxExchangeBytes + 1);
-  File.close();
+  if (Sent.Same(Bytes)) {
+    // The file is still the one sent: the program wrote nothing.
+    Warn(ProgramEndText(Ran, true));
+    return TExchangeOutcome::Ended;
+  }
   const TExchangeContext Start{Canvas.CurGroup, Canvas.CurLayer, Canvas.CurColor, Canvas.CurLineType,
                                Canvas.CurDotColor == 9 ? 1 : Canvas.CurDotColor, Settings.TextKind};
   TExchangeResult Result;

@@ -68,5 +68,4 @@ class TExternalTransform {
  private:
   TFPoint Origin() const;
   std::vector<TExchangePoint> SentPoints() const;
-  bool StartProgram(const QString& Parameters, QString& Error) const;
 };

@@ -3,6 +3,7 @@
 #include "mainwindow/FileDialogBrowser.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -124,6 +125,15 @@ QStringList QtNameFilters(const QString& Filter) {
   return Filters;
 }
 
+void OfferFile(QFileDialog& Dialog, const QString& Path) {
+  if (Path.isEmpty()) return;
+  if (!QDir::isAbsolutePath(Path)) return Dialog.selectFile(Path);
+  QString Folder = QFileInfo(Path).absolutePath();
+  while (!QFileInfo(Folder).isDir() && !QDir(Folder).isRoot()) Folder = QFileInfo(Folder).absolutePath();
+  Dialog.setDirectory(Folder);
+  Dialog.selectFile(QDir(Folder).relativeFilePath(Path));
+}
+
 QStringList RunFileDialog(const TFileDialogRequest& Request) {
   QFileDialog Dialog;
   // The platform's own dialog cannot be shown through the modal hook.
@@ -145,7 +155,7 @@ QStringList RunFileDialog(const TFileDialogRequest& Request) {
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(Request.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
-  if (!Request.FileName.isEmpty()) Dialog.selectFile(Request.FileName);
+  OfferFile(Dialog, Request.FileName);
   if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return {};
   return Dialog.selectedFiles();
 }

@@ -24,6 +24,13 @@ QStringList QtNameFilters(const QString& Filter);
 // from Qt's translations (InstallQtTranslations).
 void ShowFileDialogInJapanese(QFileDialog& Dialog);
 
+// Offers Path (absolute or not) as the dialog's file, so that its chosen
+// path is Path itself when the user takes it. Qt's own selectFile turns an
+// absolute path in a folder that does not exist into one under the shown
+// folder (a save then names a folder the user never typed); here the
+// dialog shows the nearest folder that exists and the rest as the name.
+void OfferFile(QFileDialog& Dialog, const QString& Path);
+
 struct TFileDialogRequest {
   QString Caption;           // empty: Qt's own title
   bool Save = false;         // a save dialog (one name, offered FileName)

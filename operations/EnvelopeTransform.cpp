@@ -1,6 +1,7 @@
 #include "operations/EnvelopeTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
 
@@ -9,6 +10,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkUndoLog.h"
+#include "files/MvkNativeFormat.h"
 
 namespace {
 
@@ -143,11 +145,15 @@ struct TNearest {
   }
 };
 
-void AddPiece(std::vector<TEnvelopeLine>& Out, const TEnvelopeLine& L, TFPoint P, TFPoint Q) {
+// A piece whose ends meet is no line: a saved drawing would lose it, so
+// none is made. False when there was none.
+bool AddPiece(std::vector<TEnvelopeLine>& Out, const TEnvelopeLine& L, TFPoint P, TFPoint Q) {
+  if (!(std::fabs(P.X - Q.X) + std::fabs(P.Y - Q.Y) > MinLineLength)) return false;
   TEnvelopeLine N = L;
   N.A = P;
   N.B = Q;
   Out.push_back(N);
+  return true;
 }
 
 void RebuildCrossing(const std::vector<TEnvelopeLine>& Lines, std::size_t i, std::vector<TEnvelopeLine>& Out) {
@@ -196,7 +202,9 @@ void RebuildInside(const std::vector<TEnvelopeLine>& Lines, std::size_t i, std::
   if (Cut.Count < 2) {
     AddPiece(Out, L, L.A, L.B);
   } else if (Cut.Count == 2 || (!StartTouches && !EndTouches)) {
-    AddPiece(Out, L, Cut.X1, Cut.X2);
+    // The lines it meets cross it at one point: it has nothing to be cut
+    // back or grown to, and stays as it was.
+    if (!AddPiece(Out, L, Cut.X1, Cut.X2)) AddPiece(Out, L, L.A, L.B);
   } else {
     if (StartTouches) AddPiece(Out, L, L.A, Cut.X1);
     if (EndTouches) AddPiece(Out, L, Cut.X2, L.B);

@@ -1,6 +1,7 @@
 #include "survey/ApaFieldBook.h"
 
 #include "platform/Cp932.h"
+#include "survey/SimaFile.h"
 #include "survey/SurveyText.h"
 
 namespace survey {
@@ -27,6 +28,24 @@ QString NameWarning(const char* Utf8Kind, const std::string& Name) {
 // Heights left empty are common in real field books: no height is 0.
 std::optional<double> HeightValue(const std::string& Text) {
   return Text.empty() ? std::optional<double>(0.0) : ParseNumber(Text);
+}
+
+// The observations of the station read from line From: its records up to
+// the next station, the back sight not counted. The table grows to them
+// once rather than a row at a time.
+int ObservationCount(const std::vector<std::string>& Lines, std::size_t From) {
+  int Records = 0;
+  bool SeenStation = false;
+  for (std::size_t I = From; I < Lines.size(); ++I) {
+    if (Lines[I].empty()) continue;
+    const std::string Kind = SplitFields(Lines[I], ',', ApaFields)[0];
+    if (Kind == "D") {
+      if (SeenStation) break;
+      SeenStation = true;
+    }
+    if (Kind == "F") ++Records;
+  }
+  return std::max(0, Records - 1);
 }
 
 // The index of the line whose station is read; empty when cancelled.
@@ -147,6 +166,7 @@ TApaReadResult ReadApaText(TSurveyTable& Input, std::string_view Text, const std
   Scratch.ClearAll();
   TApaReader Reader{Scratch, StationName, BackSightName, Result};
   const std::vector<std::string> Lines = TrimmedLines(Text);
+  detail::GrowSurveyTable(Scratch, std::min(ObservationCount(Lines, static_cast<std::size_t>(*Chosen)), MaxPointNumber));
   std::vector<std::string> Last;
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     if (Lines[I].empty()) continue;

@@ -8,10 +8,18 @@
 // category's file is refused before anything is written.
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 inline const QString kPhraseCategoryFile = QStringLiteral("Dirs3.tre");
 inline const QString kPhraseFileExtension = QStringLiteral(".mvt");
+
+// The largest category list and phrase file read: far above any list kept
+// by hand (some ten thousand categories, fifty thousand phrases), so that a
+// stray large file under one of the names is refused at once instead of
+// filling the window for minutes.
+inline constexpr qint64 kMaxPhraseCategoryBytes = 256 * 1024;
+inline constexpr qint64 kMaxPhraseFileBytes = 1024 * 1024;
 
 // Folder + "Dirs3.tre" (Folder ends with '/').
 QString PhraseCategoryListPath(const QString& Folder);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/SafeSaveFileErrors.h"
 
@@ -37,18 +38,24 @@ QByteArray EncodeTextLines(const QStringList& Lines) {
   return QByteArray::fromStdString(Bytes);
 }
 
-TTextFileRead ReadTextLinesFile(const QString& FileName, QStringList& Lines, QString* Error) {
+TTextFileRead ReadTextLinesFile(const QString& FileName, QStringList& Lines, QString* Error, qint64 MaxBytes) {
   Lines.clear();
-  QFile File(FileName);
-  if (!QFileInfo(FileName).exists()) return TTextFileRead::Missing;
-  if (!File.open(QIODevice::ReadOnly)) {
-    if (Error) *Error = mvk::FileDeviceErrorText(File.error());
+  if (!QFileInfo::exists(FileName)) return TTextFileRead::Missing;
+  const auto Fail = [Error](const QString& Reason) {
+    if (Error) *Error = Reason;
     return TTextFileRead::Failed;
+  };
+  QFile File;
+  QString Reason;
+  if (!mvk::OpenRegularFile(FileName, File, Reason)) return Fail(Reason);
+  if (MaxBytes >= 0 && File.size() > MaxBytes) {
+    return Fail(QStringLiteral("ファイルが大きすぎます（%1 KB まで）").arg(MaxBytes / 1024));
   }
-  const QByteArray Bytes = File.readAll();
-  if (File.error() != QFileDevice::NoError) {
-    if (Error) *Error = mvk::FileDeviceErrorText(File.error());
-    return TTextFileRead::Failed;
+  // Read to the bound only: the file may grow meanwhile.
+  const QByteArray Bytes = MaxBytes >= 0 ? File.read(MaxBytes + 1) : File.readAll();
+  if (File.error() != QFileDevice::NoError) return Fail(mvk::FileDeviceErrorText(File.error()));
+  if (MaxBytes >= 0 && Bytes.size() > MaxBytes) {
+    return Fail(QStringLiteral("ファイルが大きすぎます（%1 KB まで）").arg(MaxBytes / 1024));
   }
   Lines = DecodeTextLines(Bytes);
   return TTextFileRead::Read;

@@ -24,8 +24,9 @@ enum class TTextFileRead { Read, Missing, Failed };
 
 // Reads FileName into Lines. Missing (Lines empty) when there is no such
 // file; Failed (Lines empty, Error the reason in Japanese) when it cannot
-// be read.
-TTextFileRead ReadTextLinesFile(const QString& FileName, QStringList& Lines, QString* Error = nullptr);
+// be read, is no regular file, or holds more than MaxBytes (-1: no limit).
+TTextFileRead ReadTextLinesFile(const QString& FileName, QStringList& Lines, QString* Error = nullptr,
+                                qint64 MaxBytes = -1);
 
 // Writes Lines as the whole file through the safe save; false with Error
 // set to the reason when the old file was kept.

@@ -131,7 +131,7 @@ void TTextListDlg::LoadLists(int CategoryIndex) {
   QStringList Names;
   QString Error;
   const QString ListPath = PhraseCategoryListPath(PhraseFolder);
-  switch (ReadTextLinesFile(ListPath, Names, &Error)) {
+  switch (ReadTextLinesFile(ListPath, Names, &Error, kMaxPhraseCategoryBytes)) {
     case TTextFileRead::Missing:
       return;
     case TTextFileRead::Failed:
@@ -156,7 +156,7 @@ void TTextListDlg::ShowPhrasesOf(int Category) {
   const QString FileName =
       PhraseFolder.isEmpty() ? QString() : PhraseFilePath(PhraseFolder, KategLB->item(Category)->text());
   QString Error;
-  if (!FileName.isEmpty() && ReadTextLinesFile(FileName, Lines, &Error) == TTextFileRead::Failed) {
+  if (!FileName.isEmpty() && ReadTextLinesFile(FileName, Lines, &Error, kMaxPhraseFileBytes) == TTextFileRead::Failed) {
     mvk::ShowError(QStringLiteral("文字リストのファイル\n") + FileName + QStringLiteral("\nを読み込めません。\n") + Error);
   }
   SetItems(TextLB, Lines);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
@@ -116,6 +117,46 @@ TEST(ExchangeFile, ResultRecordsAreCheckedWhole) {
   EXPECT_EQ(R.Ops[0].Context.Group, 10);
   EXPECT_EQ(R.Ops[0].Context.Layer, 1);
   EXPECT_EQ(R.Ops[0].Context.Color, 3);
+}
+
+// Numbers in every form a program may write: each record gives the values
+// (or the refusal) it always gave, whether it is read from its bytes or as
+// text.
+TEST(ExchangeFile, EveryFormOfANumberReadsAsBefore) {
+  const struct {
+    const char* Text;
+    bool Ok;
+    std::vector<double> V;
+  } Cases[] = {
+      {" 1.0000000E+001 -2.5 .5 5.\r\n", true, {10, -2.5, 0.5, 5}},
+      {"+1 +2 3 4\r\n", true, {}},                       // a leading plus starts no record
+      {" +1 +2 3 4\r\n", true, {1, 2, 3, 4}},
+      {" 1\t 2  3 4\r\n", true, {1, 2, 3, 4}},           // blanks around each part
+      {" 1\t2 3 4\r\n", false, {}},                      // no blank between two numbers
+      {" 1 2 3 4 5 6 7 8 x\r\n", true, {1, 2, 3, 4, 5, 6, 7}},  // past the eighth nothing is read
+      {" 1 2 3 x\r\n", false, {}},
+      {" 1 2 3 0x10\r\n", false, {}},
+      {" 1 2 3 1e9\r\n", true, {1, 2, 3, 1e9}},
+      {" 1 2 3 -1.0000001e9\r\n", false, {}},
+      {" 1 2 3 inf\r\n", false, {}},
+      {"pt 7 -8\r\n", true, {7, -8}},
+      {"pt 7\r\n", false, {}},
+      {"ci 1 2 3 4 5 6 7\r\n", true, {1, 2, 3, 4, 5, 6, 7}},
+      {"ci 1 2 3 4\r\n", false, {}},
+      {" 1 2 3 \x81\x40 4\r\n", false, {}},             // a full-width blank is no separator
+      {"\x81\x40\r\n 1 2 3 4\r\n", true, {1, 2, 3, 4}},  // a line of full-width blanks is blank
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    TExchangeResult R;
+    QString Error;
+    ASSERT_EQ(ParseExchangeResult(QByteArray(C.Text), TExchangeContext{}, R, Error), C.Ok);
+    if (!C.Ok) continue;
+    ASSERT_EQ(R.Ops.size(), C.V.empty() ? 0u : 1u);
+    if (C.V.empty()) continue;
+    ASSERT_EQ(R.Ops[0].Count, static_cast<int>(C.V.size()));
+    for (std::size_t i = 0; i < C.V.size(); ++i) EXPECT_EQ(R.Ops[0].V[i], C.V[i]) << i;
+  }
 }
 
 TEST_F(ExternalRunTest, TwoPointsRunTheProgramOnceAndItsLineIsDrawn) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "mainwindow/dialogs/PhraseFolder.h"
 #include "mainwindow/dialogs/TextEntryWindows.h"
@@ -176,6 +177,41 @@ TEST_F(PhraseListTest, MissingPhraseFileShowsAnEmptyList) {
   Other.LoadLists(2);
   EXPECT_EQ(Other.CategoryIndex(), -1);
   EXPECT_EQ(Other.Phrases().size(), 9);
+}
+
+// A category list or phrase file far beyond any list kept by hand, or a
+// name that is no regular file, is refused at once with the reason; the
+// lists stay as they were (a refused phrase file shows none).
+TEST_F(PhraseListTest, FilesTooLargeOrNotRegularAreRefusedWithTheirReason) {
+  const QString Big = QString(QStringLiteral("慣用句")).repeated(40);
+  const int Lines = static_cast<int>(kMaxPhraseFileBytes / (Big.size() * 2 + 2)) + 1;
+  WriteFile(QStringLiteral("Dirs3.tre"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+  WriteFile(QStringLiteral("A.mvt"), QStringList(Lines, Big));
+  ASSERT_TRUE(QFile::exists(Folder + "A.mvt"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Folder + "B.mvt").constData(), 0600), 0);
+  WriteFile(QStringLiteral("C.mvt"), {QStringLiteral("玄関")});
+  Dlg.LoadLists(2);
+  EXPECT_EQ(Dlg.Phrases(), QStringList{"玄関"});
+  const struct {
+    int Row;
+    const char* Reason;
+  } Cases[] = {{0, "ファイルが大きすぎます（1024 KB まで）"}, {1, "通常のファイルではありません"}};
+  for (const auto& Case : Cases) {
+    Ui.AnswerMessage(mvk::mrOk);
+    Dlg.KategLB->setCurrentRow(Case.Row);
+    EXPECT_TRUE(Dlg.Phrases().isEmpty());
+    ASSERT_FALSE(Ui.Messages().isEmpty());
+    EXPECT_TRUE(Ui.Messages().last().endsWith(QString::fromUtf8(Case.Reason))) << Ui.Messages().last().toStdString();
+  }
+  // The category list itself: the samples stay.
+  WriteFile(QStringLiteral("Dirs3.tre"), QStringList(static_cast<int>(kMaxPhraseCategoryBytes / 8) + 1, QStringLiteral("Cat1234")));
+  TTextListDlg Other;
+  Other.PhraseFolder = Folder;
+  Ui.AnswerMessage(mvk::mrOk);
+  Other.LoadLists(0);
+  EXPECT_EQ(Other.Phrases().size(), 9);
+  EXPECT_EQ(Other.Categories().size(), 1);
+  EXPECT_TRUE(Ui.Messages().last().endsWith(QStringLiteral("ファイルが大きすぎます（256 KB まで）")));
 }
 
 TEST_F(PhraseListTest, CategoriesAndPhrasesRoundTripThroughTheirFiles) {

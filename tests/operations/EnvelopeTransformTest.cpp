@@ -97,6 +97,19 @@ TEST(EnvelopeLines, LinesOfAnotherKindNeitherMoveNorCut) {
 
 class EnvelopeTransformTest : public OperationsTest {};
 
+// A line wholly inside the window whose two lines of its kind meet it at one
+// point would be cut back to that point from both ends, leaving a line
+// without length (which a saved drawing drops): it stays as it was, while
+// the other two grow to the point as usual. A line crossing the window
+// whose opening starts at its own end keeps only its other piece.
+TEST(EnvelopeLines, NoLineWithoutLengthIsMade) {
+  const std::vector<TEnvelopeLine> Star = {Work({-6, 0}, {6, 0}), Work({0, -8}, {0, -2}), Work({2, 2}, {4, 4})};
+  EXPECT_EQ(Segments(EnvelopeLines(Star, EnvelopeWindow())), Sorted({{-6, 0, 6, 0}, {0, -2, 0, 0}, {4, 4, 2, 2}}));
+  const std::vector<TEnvelopeLine> Out = EnvelopeLines(
+      {Work({-30, 0}, {30, 0}), Work({-30, 0}, {-30, 40}), Work({5, -30}, {5, 30})}, EnvelopeWindow());
+  for (const TEnvelopeLine& L : Out) EXPECT_FALSE(L.A == L.B) << L.A.X << "," << L.A.Y;
+}
+
 TEST_F(EnvelopeTransformTest, ReplacesTheLinesInOneLoggedStepAndLeavesOthersAlone) {
   PutLine({-50, 0}, {50, 0});
   PutLine({-5, 50}, {-5, 2});

@@ -18,6 +18,7 @@
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
+#include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/app/ProgramServices.h"
 #include "mainwindow/panels/CounterPanel.h"
@@ -150,7 +151,7 @@ bool TScriptSession::OpenFromMenu(const QString& Path, int Item, int SubItem, QS
     Shown = QString::fromLatin1(Dialog->metaObject()->className());
     auto* Files = qobject_cast<QFileDialog*>(Dialog);
     if (Files == nullptr) return int{mvk::mrCancel};
-    Files->selectFile(Path);
+    OfferFile(*Files, Path);
     return int{mvk::mrOk};
   });
   bool Pressed = RunCategory(kFileCategory, Qt::LeftButton, Error) && RunItem(kFileMenuItem, Error);
@@ -379,7 +380,7 @@ bool TScriptSession::RunSave(const QString& FileName, QString& Error) {
     Asked = true;
     auto* Files = qobject_cast<QFileDialog*>(Dialog);
     if (Files == nullptr) return int{mvk::mrCancel};
-    Files->selectFile(Path);
+    OfferFile(*Files, Path);
     return int{mvk::mrOk};
   });
   const bool Saved = FormValue->SaveDrawing(false, true);
