@@ -147,16 +147,16 @@ TEST(DxfLayerLook, OwnFilesKeepColoursLineTypesHiddenLayersAndAlignment) {
     const TMvkLine* L = LineAt(*Back, 10.0f * T);
     ASSERT_TRUE(L) << int{T};
     EXPECT_EQ(L->Color, Pens[T - 1]) << int{T};
-    // DASHED1/DASHED2 come back as 2 and 3, DOT as the auxiliary line.
-    const uint8_t Expected[] = {1, 2, 3, 3, 5, 5, 7, 7, 9};
-    EXPECT_EQ(L->LineType, Expected[T - 1]) << int{T};
+    // Each line type comes back, those that share a DXF name too.
+    EXPECT_EQ(L->LineType, T) << int{T};
   }
   // The hidden layer 2 is written switched off and read back hidden, on
   // its own group and layer.
   for (int l = 0; l < 3; ++l) EXPECT_EQ(Back->LayerStates[0][l] == 0, l == 2) << l;
-  // The centred text is placed by its centre.
+  // The centred text is placed by its centre, and keeps its base point.
   const auto Texts = EntitiesOf<TMvkText>(*Back, lkTexts);
   ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0]->Anchor, 9);
   TFPoint E;
   Texts[0]->GetEndPos(E);
   EXPECT_NEAR((Texts[0]->GetPos().X + E.X) / 2, 100, 0.01);
