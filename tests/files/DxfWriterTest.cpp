@@ -365,3 +365,29 @@ TEST(DxfLosses, NameWhatOtherProgramsWillNotSee) {
 }
 
 }  // namespace
+
+namespace {
+
+// Other programs see each text in its own pen and underlined where it is;
+// extended data, which they pass over, is registered in the APPID table.
+TEST(DxfWriter, TextsCarryTheirPenAndUnderline) {
+  auto Doc = DxfTestDoc(1);
+  auto Plain = std::make_unique<TMvkText>(TFPoint{0, 0}, 0, 1, "A", 0.0f, TFPoint{3, 0}, 0, 0, 0);
+  Plain->Color = 5;
+  Doc->Lists[lkTexts]->InsertData(std::move(Plain));
+  auto Under = std::make_unique<TMvkText>(TFPoint{0, 9}, 0, 1, "B", 0.0f, TFPoint{3, 9}, 0, 0, 0);
+  Under->Color = 0;  // DXF colour 0 is BYBLOCK: written as 7
+  Under->SetFontStyle(4);
+  Doc->Lists[lkTexts]->InsertData(std::move(Under));
+  const auto Pairs = PairsOf(DxfDrawingText(*Doc, {}));
+  std::map<std::string, std::string> PenOf;
+  for (std::size_t At = FindEntity(Pairs, "TEXT"); At < Pairs.size(); At = FindEntity(Pairs, "TEXT", At + 1))
+    PenOf[ValuesIn(Pairs, At, 1).at(0)] = ValuesIn(Pairs, At, 62).at(0);
+  EXPECT_EQ(PenOf, (std::map<std::string, std::string>{{"A", "5"}, {"%%uB", "7"}}));
+  const std::size_t Apps = FindEntity(Pairs, "APPID");
+  ASSERT_LT(Apps, Pairs.size());
+  EXPECT_EQ(ValuesIn(Pairs, Apps, 2), std::vector<std::string>{"ACAD"});
+  EXPECT_EQ(ValuesIn(Pairs, FindEntity(Pairs, "APPID", Apps + 1), 2), std::vector<std::string>{"MORVEK"});
+}
+
+}  // namespace
