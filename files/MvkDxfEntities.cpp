@@ -167,11 +167,21 @@ namespace {
 // A single of the extended data: the reals are written from singles.
 float Single(double V) { return std::isfinite(V) ? static_cast<float>(V) : 0.0f; }
 
-// The line type and sub-kind that this program's own data gives D.
+// Extended data is as hostile as the rest of a file: only values the
+// drawing can hold are taken.
+constexpr int32_t MaxLineType = 9, MaxSubKind = 5, MaxPen = 10, MaxAnchor = 9, MaxLook = 32767;
+constexpr int32_t VerticalKinds = 100, MaxTextKind = 11;
+
+bool Within(int32_t V, int32_t Max) { return V >= 0 && V <= Max; }
+
+// The line type and sub-kind that this program's own data gives D; values
+// out of range leave D as the DXF entity made it.
 void TakeOwnLineType(TOwnValues& Own, TMvkData& D) {
   if (!Own.Is(DxfOwnLineTag)) return;
-  D.LineType = static_cast<uint8_t>(Own.Int());
-  D.SubKind = static_cast<uint8_t>(Own.Int());
+  const int32_t Type = Own.Int(), Sub = Own.Int();
+  if (!Within(Type, MaxLineType) || !Within(Sub, MaxSubKind)) return;
+  D.LineType = static_cast<uint8_t>(Type);
+  D.SubKind = static_cast<uint8_t>(Sub);
 }
 
 constexpr int32_t ByBlock = 0, ByLayer = 256;
@@ -342,17 +352,23 @@ void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
   Polyline.Colour = ColourOf(C);
   Polyline.Map = MapOf(C);
   TOwnValues Own(C.Own, State);
-  if (Own.Is(DxfOwnLineTag)) Polyline.LineType = static_cast<uint8_t>(Own.Int());
+  if (Own.Is(DxfOwnLineTag)) {
+    if (const int32_t Type = Own.Int(); Within(Type, MaxLineType)) Polyline.LineType = static_cast<uint8_t>(Type);
+  }
   if (Own.Is(DxfOwnEllipseTag)) {
-    // This program's ellipse: its vertices are only for other readers.
-    Polyline.Skip = true;
+    // This program's ellipse: its vertices are only for other readers
+    // (unless the ellipse is not one the drawing can hold).
     float V[7];
     for (float& X : V) X = Single(Own.Real());
-    auto E = std::make_unique<TMvkArc>(TFPoint{V[0], V[1]}, 0, V[2], V[3], V[4], V[5], V[6],
-                                       static_cast<uint8_t>(Own.Int()), Polyline.Colour, stNormal,
-                                       BucketLayer(Polyline.Layer), BucketGroup(Polyline.Layer));
-    E->SubKind = static_cast<uint8_t>(Own.Int());
-    State.Add(lkArcs, std::move(E));
+    const int32_t Type = Own.Int(), Sub = Own.Int();
+    if (V[5] > 0 && V[6] >= 0 && Within(Type, MaxLineType) && Within(Sub, MaxSubKind)) {
+      Polyline.Skip = true;
+      auto E = std::make_unique<TMvkArc>(TFPoint{V[0], V[1]}, 0, V[2], V[3], V[4], V[5], V[6],
+                                         static_cast<uint8_t>(Type), Polyline.Colour, stNormal,
+                                         BucketLayer(Polyline.Layer), BucketGroup(Polyline.Layer));
+      E->SubKind = static_cast<uint8_t>(Sub);
+      State.Add(lkArcs, std::move(E));
+    }
   }
 }
 
@@ -573,16 +589,24 @@ void TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Ver
   State.Add(lkTexts, std::move(T));
 }
 
-void TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S, uint8_t Layer) {
-  if (!IsFinitePoint(P)) return;
-  const auto Kind = static_cast<uint8_t>(Own.Int());
-  auto T = std::make_unique<TMvkText>(P, 0, Kind, S, 0.0f, P, stNormal, BucketLayer(Layer),
-                                      BucketGroup(Layer));
-  T->Color = static_cast<uint8_t>(Own.Int());
-  T->Anchor = static_cast<uint8_t>(Own.Int());
-  T->FillBack = static_cast<uint8_t>(Own.Int());
-  T->FontStyle = static_cast<uint8_t>(Own.Int());
+bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S, uint8_t Layer) {
+  const int32_t Kind = Own.Int(), Pen = Own.Int(), Anchor = Own.Int(), Fill = Own.Int(), Style = Own.Int();
   const int32_t Height = Own.Int(), Width = Own.Int(), Spacing = Own.Int();
+  const std::string_view Font = Own.String();
+  const float Angle = Single(Own.Real()), EX = Single(Own.Real()), EY = Single(Own.Real());
+  const bool Usable = (Within(Kind, MaxTextKind) || (Kind >= VerticalKinds && Kind - VerticalKinds <= MaxTextKind)) &&
+                      Within(Pen, MaxPen) && Within(Anchor, MaxAnchor) && Within(Fill, 1) &&
+                      Within(Style, 15) && Within(Height, MaxLook) && Within(Width, MaxLook) &&
+                      Within(Spacing, MaxLook);
+  if (!Usable) return false;  // read as any other program's text
+  if (!IsFinitePoint(P)) return true;
+  auto T = std::make_unique<TMvkText>(P, 0, static_cast<uint8_t>(Kind), S, Angle, P, stNormal,
+                                      BucketLayer(Layer), BucketGroup(Layer));
+  T->Color = static_cast<uint8_t>(Pen);
+  T->Anchor = static_cast<uint8_t>(Anchor);
+  T->FillBack = static_cast<uint8_t>(Fill);
+  T->FontStyle = static_cast<uint8_t>(Style);
+  T->FontName = std::string(Font);
   if (T->GetTextKind() == 0) {
     T->CharHeight = Height;
     T->CharWidth = Width;
@@ -590,11 +614,9 @@ void TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S
   } else {
     State.TakeOwnKind(T->GetTextKind(), Height, Width, Spacing);
   }
-  T->FontName = std::string(Own.String());
-  T->Angle = Single(Own.Real());
-  const float EX = Single(Own.Real()), EY = Single(Own.Real());
   T->SetEndPos({EX, EY});
   State.Add(lkTexts, std::move(T));
+  return true;
 }
 
 namespace {
@@ -672,8 +694,9 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R) {
   const TDxfAffine M = MapOf(C);
   // This program's own text: no text kind is handed out for its height.
   TOwnValues Own(C.Own, State);
-  if (Own.Is(DxfOwnTextTag)) {
-    return OwnText(Own, M.Map(X, Y), DxfControlCodes(State.Decoder.ToCp932(Raw)), LayerOf(C));
+  if (Own.Is(DxfOwnTextTag) &&
+      OwnText(Own, M.Map(X, Y), DxfControlCodes(State.Decoder.ToCp932(Raw)), LayerOf(C))) {
+    return;
   }
   double VX, VY;
   M.MapVector(std::cos(Angle), std::sin(Angle), VX, VY);

@@ -108,8 +108,9 @@ class TDxfEntityBuilder {
   void MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& Text,
                 uint8_t Layer, uint8_t Anchor = 1);
   // A text of this program's own file, whose extended data gives all of
-  // it but the first point P and the string.
-  void OwnText(TOwnValues& Own, TFPoint P, const std::string& Text, uint8_t Layer);
+  // it but the first point P and the string; false when the data holds
+  // values the drawing cannot (the record is then read as any other text).
+  bool OwnText(TOwnValues& Own, TFPoint P, const std::string& Text, uint8_t Layer);
 };
 
 // Expands the block named Name through Map (which already holds the
