@@ -321,6 +321,12 @@ void TDxfWriter::Layers() {
       if (Part) Used[std::min<int>(Part->LayerGroup, 15)][std::min<int>(Part->Layer, 15)] = true;
     }
   }
+  // A group without data but with a name or a scale of its own still gets
+  // a layer, which carries them.
+  for (int g = 0; g < 16; ++g) {
+    const bool Own = !Doc.GroupNames[g].empty() || Doc.GroupScales[g] != Doc.GroupScales[ActiveGroup];
+    if (Own && std::none_of(Used[g].begin(), Used[g].end(), [](bool U) { return U; })) Used[g][0] = true;
+  }
   Group(0, "TABLE");
   Group(2, "LAYER");
   Group(70, "   256");

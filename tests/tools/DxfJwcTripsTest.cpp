@@ -152,6 +152,9 @@ std::vector<TFeature> Features() {
                  L->LayerGroup = 2;
                  D.Lists[lkLines]->InsertData(std::move(L));
                  D.Lists[lkLines]->InsertData(Line({10, 50}, {60, 80}));
+                 // A group with a name and a scale but nothing drawn yet.
+                 D.GroupScales[9] = 25000;
+                 D.GroupNames[9] = "PLAN";
                },
                "", ""});
   return F;
