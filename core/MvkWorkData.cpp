@@ -93,6 +93,8 @@ void TMvkWorkData::Assign(const TMvkWorkData& S) {
   AxisAngleOn = S.AxisAngleOn;
   CommandValues = S.CommandValues;
   RefSize = S.RefSize;
+  DxfOriginX = S.DxfOriginX;
+  DxfOriginY = S.DxfOriginY;
   // A document always starts with the fixed view off.
   AreaMemorize = 0;
 }

@@ -222,6 +222,11 @@ class TMvkWorkData {
   uint8_t AreaMemorize = 0;
   std::array<TLayerPattern, 10> LayerPatterns;
   int32_t RefSize = NewRefSize;  // Jw_cad unit divisor
+  // The point, in the drawing units of a DXF file read into the document,
+  // that the read put at the sheet's (0, 0); the DXF writer adds it back,
+  // so that a drawing in real coordinates keeps them. (0, 0) otherwise.
+  double DxfOriginX = 0.0;
+  double DxfOriginY = 0.0;
   uint8_t PrintMark = 0;         // chosen in the batch printing dialog
   uint8_t Modified = 0;
   uint8_t AutoSaved = 1;  // the backup is up to date

@@ -88,9 +88,20 @@ struct TDxfEntityBuilder::TCommon {
   std::string_view LineTypeName;
   TDxfVec3 Extrusion;
   double Elevation = 0;  // the z of the entity's own coordinate system
+  // This program's extended data (see DxfOwnApp), in a file of its own.
+  std::vector<TDxfPair> Own;
+  bool InOwn = false;
 
   // True when Pair was one of these.
   bool Take(const TDxfPair& Pair, TDxfReadState& State) {
+    if (Pair.Code >= 1000) {  // extended data: only this program's own is kept
+      if (Pair.Code == 1001) {
+        InOwn = State.Own && Pair.Value == DxfOwnApp;
+      } else if (InOwn) {
+        Own.push_back(Pair);
+      }
+      return true;
+    }
     switch (Pair.Code) {
       case 8:
         HasLayer = true;
@@ -122,9 +133,62 @@ struct TDxfEntityBuilder::TCommon {
   }
 };
 
+// This program's extended data of an entity, read value by value after
+// its tag; a value missing or of the wrong kind reads as 0. Outside the
+// anonymous namespace because the builder's OwnText takes one.
+class TOwnValues {
+ public:
+  TOwnValues(const std::vector<TDxfPair>& V, TDxfReadState& S) : Values(V), State(S) {}
+  bool Is(std::string_view Tag) const {
+    return !Values.empty() && Values[0].Code == 1000 && Values[0].Value == Tag;
+  }
+  double Real() {
+    const TDxfPair* P = Take();
+    return P && P->Code == 1040 ? State.Number(*P) : 0;
+  }
+  int32_t Int() {
+    const TDxfPair* P = Take();
+    return P && (P->Code == 1070 || P->Code == 1071) ? State.Integer(*P) : 0;
+  }
+  std::string_view String() {
+    const TDxfPair* P = Take();
+    return P && P->Code == 1000 ? P->Value : std::string_view();
+  }
+
+ private:
+  const std::vector<TDxfPair>& Values;
+  TDxfReadState& State;
+  std::size_t At = 1;  // after the tag
+  const TDxfPair* Take() { return At < Values.size() ? &Values[At++] : nullptr; }
+};
+
 namespace {
 
+// A single of the extended data: the reals are written from singles.
+float Single(double V) { return std::isfinite(V) ? static_cast<float>(V) : 0.0f; }
+
+// Extended data is as hostile as the rest of a file: only values the
+// drawing can hold are taken.
+constexpr int32_t MaxLineType = 9, MaxSubKind = 5, MaxPen = 10, MaxAnchor = 9, MaxLook = 32767;
+constexpr int32_t VerticalKinds = 100, MaxTextKind = 11;
+
+bool Within(int32_t V, int32_t Max) { return V >= 0 && V <= Max; }
+
+// The line type and sub-kind that this program's own data gives D; values
+// out of range leave D as the DXF entity made it.
+void TakeOwnLineType(TOwnValues& Own, TMvkData& D) {
+  if (!Own.Is(DxfOwnLineTag)) return;
+  const int32_t Type = Own.Int(), Sub = Own.Int();
+  if (!Within(Type, MaxLineType) || !Within(Sub, MaxSubKind)) return;
+  D.LineType = static_cast<uint8_t>(Type);
+  D.SubKind = static_cast<uint8_t>(Sub);
+}
+
 constexpr int32_t ByBlock = 0, ByLayer = 256;
+
+// A polyline's or vertex's start or end width (40, 41) or a light
+// polyline's constant width (43).
+bool IsWidth(const TDxfPair& P) { return P.Code == 40 || P.Code == 41 || P.Code == 43; }
 
 bool SameName(std::string_view A, std::string_view B) {
   return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
@@ -251,20 +315,35 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R) {
   }
   const TFPoint P1 = Map.Map(X1, Y1), P2 = Map.Map(X2, Y2);
   const uint8_t Colour = ColourOf(C);
+  const uint8_t Layer = LayerOf(C);
+  TOwnValues Own(C.Own, State);
+  if (Own.Is(DxfOwnArrowTwinTag)) return;  // the arrow came with its first line
+  if (Own.Is(DxfOwnArrowTag)) {
+    const float X = Single(Own.Real()), Y = Single(Own.Real());
+    const float Direction = Single(Own.Real()), Spread = Single(Own.Real());
+    const float Length = Single(Own.Real());
+    State.Add(lkDots, std::make_unique<TMvkArrow>(TFPoint{X, Y}, Direction, Spread, Length, Colour,
+                                                  stNormal, BucketLayer(Layer), BucketGroup(Layer)));
+    return;
+  }
   if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return;
-  State.Add(lkLines,
-            std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(C), Colour, stNormal, BucketLayer(LayerOf(C)),
-                                              BucketGroup(LayerOf(C))));
+  auto L = std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(C), Colour, stNormal, BucketLayer(Layer),
+                                      BucketGroup(Layer));
+  TakeOwnLineType(Own, *L);
+  State.Add(lkLines, std::move(L));
 }
 
 void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
   TCommon C;
   int32_t Flags = 0;
+  bool Wide = false;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
     if (P.Code == 70) Flags = State.Integer(P);
+    if (IsWidth(P)) Wide |= State.Number(P) != 0;
   }
   Polyline = TOpenPolyline{};
+  Polyline.Wide = Wide;
   Polyline.Open = true;
   Polyline.Skip = (Flags & (PlMesh | PlPolyface)) != 0;
   Polyline.Closed = (Flags & PlClosed) != 0;
@@ -272,6 +351,25 @@ void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
   Polyline.LineType = LineTypeOf(C);
   Polyline.Colour = ColourOf(C);
   Polyline.Map = MapOf(C);
+  TOwnValues Own(C.Own, State);
+  if (Own.Is(DxfOwnLineTag)) {
+    if (const int32_t Type = Own.Int(); Within(Type, MaxLineType)) Polyline.LineType = static_cast<uint8_t>(Type);
+  }
+  if (Own.Is(DxfOwnEllipseTag)) {
+    // This program's ellipse: its vertices are only for other readers
+    // (unless the ellipse is not one the drawing can hold).
+    float V[7];
+    for (float& X : V) X = Single(Own.Real());
+    const int32_t Type = Own.Int(), Sub = Own.Int();
+    if (V[5] > 0 && V[6] >= 0 && Within(Type, MaxLineType) && Within(Sub, MaxSubKind)) {
+      Polyline.Skip = true;
+      auto E = std::make_unique<TMvkArc>(TFPoint{V[0], V[1]}, 0, V[2], V[3], V[4], V[5], V[6],
+                                         static_cast<uint8_t>(Type), Polyline.Colour, stNormal,
+                                         BucketLayer(Polyline.Layer), BucketGroup(Polyline.Layer));
+      E->SubKind = static_cast<uint8_t>(Sub);
+      State.Add(lkArcs, std::move(E));
+    }
+  }
 }
 
 void TDxfEntityBuilder::Vertex(const TDxfRecord& R) {
@@ -283,6 +381,7 @@ void TDxfEntityBuilder::Vertex(const TDxfRecord& R) {
     if (P.Code == 20) Y = State.Number(P);
     if (P.Code == 42) Bulge = State.Number(P);
     if (P.Code == 70) Flags = State.Integer(P);
+    if (IsWidth(P)) Polyline.Wide |= State.Number(P) != 0;
   }
   if (Flags & VxSplineFrame) return;
   Polyline.Points.push_back({X, Y, Bulge});
@@ -293,7 +392,7 @@ void TDxfEntityBuilder::PolylineEnd() {
   Polyline.Open = false;
   if (!Polyline.Skip) {
     MakeCurve(Polyline.Map, Polyline.Points, Polyline.Closed, Polyline.LineType, Polyline.Colour,
-              Polyline.Layer);
+              Polyline.Layer, Polyline.Wide);
   }
   Polyline.Points.clear();
 }
@@ -302,6 +401,7 @@ void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R) {
   TCommon C;
   int32_t Flags = 0;
   int64_t Expected = -1;  // code 90: the number of vertices, when given
+  bool Wide = false;
   std::vector<TDxfVertex> Raw;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
@@ -322,15 +422,21 @@ void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R) {
       case 42:
         if (!Raw.empty()) Raw.back().Bulge = State.Number(P);
         break;
+      case 40:
+      case 41:
+      case 43:
+        Wide |= State.Number(P) != 0;
+        break;
       default:
         break;
     }
   }
-  MakeCurve(MapOf(C), Raw, (Flags & PlClosed) != 0, LineTypeOf(C), ColourOf(C), LayerOf(C));
+  MakeCurve(MapOf(C), Raw, (Flags & PlClosed) != 0, LineTypeOf(C), ColourOf(C), LayerOf(C), Wide);
 }
 
 void TDxfEntityBuilder::MakeCurve(const TDxfAffine& M, const std::vector<TDxfVertex>& Vertices,
-                                  bool Closed, uint8_t LineType, uint8_t Colour, uint8_t Layer) {
+                                  bool Closed, uint8_t LineType, uint8_t Colour, uint8_t Layer,
+                                  bool Wide) {
   // A polyline needs two vertices to have a segment; fewer make nothing.
   const std::size_t N = Vertices.size();
   if (N < 2) return;
@@ -338,6 +444,9 @@ void TDxfEntityBuilder::MakeCurve(const TDxfAffine& M, const std::vector<TDxfVer
   Mapped.reserve(N);
   for (const TDxfVertex& V : Vertices) Mapped.push_back(M.Map(V.X, V.Y));
   if (!std::all_of(Mapped.begin(), Mapped.end(), IsFinitePoint)) return;
+  // A line has no width of its own (its pen gives it one when printed):
+  // the read tells how many polylines lost theirs.
+  if (Wide) ++State.WidePolylines;
   // Straight runs become polylines; a segment with a bulge becomes the arc
   // it stands for.
   std::vector<TFPoint> Run{Mapped.front()};
@@ -425,7 +534,10 @@ void TDxfEntityBuilder::Circle(const TDxfRecord& R, bool IsArc) {
   const bool Full = Sweep < static_cast<double>(AngleTolerance) ||
                     TwoPiD - Sweep < static_cast<double>(AngleTolerance);
   const uint8_t Colour = ColourOf(C);
+  const std::size_t Made = State.Items[lkArcs].size();
   MakeArc(MapOf(C), X, Y, Radius, Start, End, Full, LineTypeOf(C), Colour, LayerOf(C));
+  TOwnValues Own(C.Own, State);
+  if (State.Items[lkArcs].size() > Made) TakeOwnLineType(Own, *State.Items[lkArcs].back());
 }
 
 void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double Radius,
@@ -475,6 +587,36 @@ void TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Ver
     T->SetAnchor(Anchor, State.KindWidth(Kind), State.KindSpacing(Kind), State.KindHeight(Kind));
   }
   State.Add(lkTexts, std::move(T));
+}
+
+bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S, uint8_t Layer) {
+  const int32_t Kind = Own.Int(), Pen = Own.Int(), Anchor = Own.Int(), Fill = Own.Int(), Style = Own.Int();
+  const int32_t Height = Own.Int(), Width = Own.Int(), Spacing = Own.Int();
+  const std::string_view Font = Own.String();
+  const float Angle = Single(Own.Real()), EX = Single(Own.Real()), EY = Single(Own.Real());
+  const bool Usable = (Within(Kind, MaxTextKind) || (Kind >= VerticalKinds && Kind - VerticalKinds <= MaxTextKind)) &&
+                      Within(Pen, MaxPen) && Within(Anchor, MaxAnchor) && Within(Fill, 1) &&
+                      Within(Style, 15) && Within(Height, MaxLook) && Within(Width, MaxLook) &&
+                      Within(Spacing, MaxLook);
+  if (!Usable) return false;  // read as any other program's text
+  if (!IsFinitePoint(P)) return true;
+  auto T = std::make_unique<TMvkText>(P, 0, static_cast<uint8_t>(Kind), S, Angle, P, stNormal,
+                                      BucketLayer(Layer), BucketGroup(Layer));
+  T->Color = static_cast<uint8_t>(Pen);
+  T->Anchor = static_cast<uint8_t>(Anchor);
+  T->FillBack = static_cast<uint8_t>(Fill);
+  T->FontStyle = static_cast<uint8_t>(Style);
+  T->FontName = std::string(Font);
+  if (T->GetTextKind() == 0) {
+    T->CharHeight = Height;
+    T->CharWidth = Width;
+    T->CharSpacing = Spacing;
+  } else {
+    State.TakeOwnKind(T->GetTextKind(), Height, Width, Spacing);
+  }
+  T->SetEndPos({EX, EY});
+  State.Add(lkTexts, std::move(T));
+  return true;
 }
 
 namespace {
@@ -550,6 +692,12 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R) {
   // An invisible attribute is not shown by the program that made it.
   if (Hidden) return;
   const TDxfAffine M = MapOf(C);
+  // This program's own text: no text kind is handed out for its height.
+  TOwnValues Own(C.Own, State);
+  if (Own.Is(DxfOwnTextTag) &&
+      OwnText(Own, M.Map(X, Y), DxfControlCodes(State.Decoder.ToCp932(Raw)), LayerOf(C))) {
+    return;
+  }
   double VX, VY;
   M.MapVector(std::cos(Angle), std::sin(Angle), VX, VY);
   const double Along = std::hypot(VX, VY);
@@ -650,7 +798,7 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
   // The lines and their pieces; an empty line keeps its place.
   std::vector<std::string> Pieces;
   for (const QString& Line : DxfMTextLines(State.Decoder.ToUnicode(MTextBuffer))) {
-    const std::string Bytes = DxfControlCodes(mvk::QStringToCp932(Line));
+    const std::string Bytes = DxfControlCodes(DxfUnicodeToCp932(Line));
     if (Bytes.empty()) Pieces.emplace_back();
     for (std::size_t At = 0; At < Bytes.size();) {
       std::size_t N = mvk::Cp932BoundaryAtOrBefore(Bytes.substr(At), Piece);

@@ -28,6 +28,8 @@ struct TDxfInherited {
   std::string_view LineType;
 };
 
+class TOwnValues;
+
 class TDxfEntityBuilder {
  public:
   // FixedLayer: the layer of every entity, or -1 to take each entity's own.
@@ -48,6 +50,7 @@ class TDxfEntityBuilder {
     bool Open = false;
     bool Skip = false;  // meshes and polyface meshes are not kept
     bool Closed = false;
+    bool Wide = false;  // a start, end or constant width that is not 0
     uint8_t Layer = 0;
     uint8_t LineType = 1;
     uint8_t Colour = 1;
@@ -89,7 +92,7 @@ class TDxfEntityBuilder {
   // The polyline through Vertices, mapped by M: straight runs as polylines,
   // segments with a bulge as arcs.
   void MakeCurve(const TDxfAffine& M, const std::vector<TDxfVertex>& Vertices, bool Closed,
-                 uint8_t LineType, uint8_t Colour, uint8_t Layer);
+                 uint8_t LineType, uint8_t Colour, uint8_t Layer, bool Wide = false);
   void MakeStraightCurve(const std::vector<TFPoint>& Points, uint8_t LineType, uint8_t Colour,
                          uint8_t Layer);
   // The arc of the segment A-B when A has a bulge; false for a straight one.
@@ -104,6 +107,10 @@ class TDxfEntityBuilder {
   // baseline) is P.
   void MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& Text,
                 uint8_t Layer, uint8_t Anchor = 1);
+  // A text of this program's own file, whose extended data gives all of
+  // it but the first point P and the string; false when the data holds
+  // values the drawing cannot (the record is then read as any other text).
+  bool OwnText(TOwnValues& Own, TFPoint P, const std::string& Text, uint8_t Layer);
 };
 
 // Expands the block named Name through Map (which already holds the

@@ -3,6 +3,7 @@
 
 #include "core/MvkList.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkDxfLosses.h"
 #include "files/MvkDxfReader.h"
 #include "files/MvkDxfWriter.h"
 #include "files/MvkFileCtrl.h"
@@ -57,6 +58,7 @@ TDrawingFormat DxfDrawingFormat() {
   Format.Extension = QStringLiteral(".dxf");
   Format.Read = ReadDxf;
   Format.Write = WriteDxf;
+  Format.Losses = DxfLossLines;
   return Format;
 }
 

@@ -29,6 +29,12 @@ class TDxfOut {
     Group(Code, std::string_view(Buf, FormatNumber(Buf, Value, Original, Back)));
   }
 
+  // Value in its shortest form that reads back as the same double.
+  void Exact(int Code, double Value) {
+    char Buf[MaxNumber];
+    Group(Code, std::string_view(Buf, DoubleForm(Buf, Value)));
+  }
+
   // Sends what the buffer holds; false when the sink ever refused bytes.
   bool Flush();
   bool Ok() const { return Good; }

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t LayerNameBytes = 8;
+constexpr std::size_t GroupNameBytes = 16;
 constexpr int MaxKindHeight = 32767;  // the 16-bit field of a text kind
 
 }  // namespace
@@ -256,6 +257,12 @@ bool TDxfReadState::MayExpand() {
   return false;
 }
 
+void TDxfReadState::TakeOwnKind(uint8_t Kind, int32_t Height, int32_t Width, int32_t Spacing) {
+  if (Kind < 1 || Kind >= OwnKinds.size() || OwnKinds[Kind].Set) return;
+  const auto Fit = [](int32_t V) { return static_cast<int16_t>(std::clamp(V, 0, MaxKindHeight)); };
+  OwnKinds[Kind] = {true, Fit(Height), Fit(Width), Fit(Spacing)};
+}
+
 void TDxfReadState::Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data) {
   if (!ActiveBlocks.empty()) ++ExpandedEntities;
   Items[ListKind].push_back(std::move(Data));
@@ -294,11 +301,29 @@ void TDxfReadState::Commit() {
     Ctx.ScaleFromExtents = true;
   }
   if (NewPaper >= 0) Doc.PaperSizeIndex = static_cast<uint8_t>(NewPaper);
+  // A file of this program names each group and its scale: the drawing
+  // was written at one scale, but its groups keep their own.
+  for (std::size_t g = 0; g < OwnGroups.size(); ++g) {
+    const TOwnGroup& G = OwnGroups[g];
+    if (!G.Set) continue;
+    Doc.GroupNames[g] = mvk::Cp932Truncate(Decoder.ToCp932(G.Name), GroupNameBytes);
+    if (G.Scale > 0) Doc.GroupScales[g] = G.Scale;
+  }
+  // Written back by the DXF writer, so the file's coordinates survive.
+  Doc.DxfOriginX = OriginX;
+  Doc.DxfOriginY = OriginY;
   for (std::size_t i = 0; i < HeightTable.size(); ++i) {
     TCharSet& Set = Doc.CharSets[i + 1];
     Set.Height = static_cast<int16_t>(HeightTable[i]);
     Set.Width = static_cast<int16_t>(WidthTable[i]);
     Set.Spacing = 0;
+  }
+  for (std::size_t k = 0; k < OwnKinds.size(); ++k) {
+    if (!OwnKinds[k].Set) continue;
+    TCharSet& Set = Doc.CharSets[k];
+    Set.Height = OwnKinds[k].Height;
+    Set.Width = OwnKinds[k].Width;
+    Set.Spacing = OwnKinds[k].Spacing;
   }
   for (std::size_t k = 0; k < Doc.Lists.size(); ++k) Doc.KindCounts[k] = Doc.Lists[k]->Count();
 }

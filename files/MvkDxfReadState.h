@@ -115,6 +115,8 @@ class TDxfReadState {
   // Whether block expansion may go on; false (and the read told so) once
   // the entities made or the inserts visited reach the budget.
   bool MayExpand();
+  // Polylines read without the width the file gives them.
+  int32_t WidePolylines = 0;
   // Entity kinds passed over, by name, with how often they occurred.
   std::map<std::string_view, int32_t> SkippedKinds;
   std::size_t ReportedBytes = 0;  // the last position reported to the gauge
@@ -142,6 +144,14 @@ class TDxfReadState {
     std::string Name;
   };
   std::unordered_map<std::string_view, TOwnLayer> OwnLayers;
+  // The name and scale (x 100) of each group, from the extended data of
+  // its layers in a file of this program.
+  struct TOwnGroup {
+    bool Set = false;
+    std::string_view Name;
+    int32_t Scale = 0;
+  };
+  std::array<TOwnGroup, 16> OwnGroups{};
   // Takes a LAYER table name of a file of this program; false when it is
   // not one of this program's names (it is then mapped as any other).
   bool TakeOwnLayer(std::string_view Name);
@@ -167,6 +177,10 @@ class TDxfReadState {
   int KindSpacing(uint8_t Kind) const;
   uint8_t KindColour(uint8_t Kind) const;
 
+  // The look of text kind Kind (1..11) that a text of this program's own
+  // file gives; the document's kind takes it.
+  void TakeOwnKind(uint8_t Kind, int32_t Height, int32_t Width, int32_t Spacing);
+
   void Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data);
   // Gives the entities, the layer names, group 0's scale and the text kinds
   // to the document.
@@ -178,4 +192,9 @@ class TDxfReadState {
   std::vector<int> MergedHeights;      // heights (0.1 mm) that share kind 10
   std::vector<int> HeightTable;  // 0.1 mm, kind i + 1 for entry i
   std::vector<int> WidthTable;   // 0.1 mm, the character width of the same kinds
+  struct TKindLook {
+    bool Set = false;
+    int16_t Height = 0, Width = 0, Spacing = 0;
+  };
+  std::array<TKindLook, 12> OwnKinds{};  // by kind, from this program's own texts
 };

@@ -32,6 +32,7 @@ const char* const DxfExpansionLimitText =
     "ブロックの挿入が多すぎるため、ブロックの展開を途中で打ち切りました"
     "（ブロックから作った図形 %1 個）。";
 const char* const DxfSkippedKindsText = "読み込めなかった図形: %1";
+const char* const DxfWidePolylinesText = "幅のあるポリライン %1 本は幅なしの線で読み込みました";
 
 namespace {
 
@@ -101,6 +102,7 @@ QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
   QStringList Notes;
   if (Ctx.ExpansionLimited) Notes << Text(DxfExpansionLimitText).arg(State.ExpandedEntities);
   if (!State.SkippedKinds.empty()) Notes << Text(DxfSkippedKindsText).arg(SkippedKindsList(State));
+  if (State.WidePolylines > 0) Notes << Text(DxfWidePolylinesText).arg(State.WidePolylines);
   return Notes;
 }
 

@@ -22,6 +22,17 @@ class TMvkWorkData;
 // The comment this program's writer puts first: a file that opens with it
 // keeps its colour numbers and line types as they were written.
 inline constexpr const char* DxfOwnComment = "MORVEK";
+// The application name of this program's extended data (codes 1001 and
+// on): what an entity or layer of its own files holds beyond the DXF
+// entity's fields, first a 1000 tag naming what follows. Other readers
+// pass it over.
+inline constexpr const char* DxfOwnApp = "MORVEK";
+inline constexpr const char* DxfOwnGroupTag = "GROUP";   // a layer's group: name, scale x 100
+inline constexpr const char* DxfOwnLineTag = "LINE";     // line type, sub-kind
+inline constexpr const char* DxfOwnArrowTag = "ARROW";   // the arrow of the first of its lines
+inline constexpr const char* DxfOwnArrowTwinTag = "ARROW2";  // its second line
+inline constexpr const char* DxfOwnEllipseTag = "ELLIPSE";   // the ellipse of a polyline
+inline constexpr const char* DxfOwnTextTag = "TEXT";     // the text's look and exact baseline
 
 // Results of a read; below 0 the read failed and the document is untouched.
 enum TDxfReadResult : int {
@@ -76,6 +87,7 @@ extern const char* const DxfBadNumberText;    // a value that is not a number ("
 extern const char* const DxfCannotOpenText;   // the file cannot be read
 extern const char* const DxfExpansionLimitText;  // block expansion stopped at its bound
 extern const char* const DxfSkippedKindsText;    // "%1" the kinds and their counts
+extern const char* const DxfWidePolylinesText;   // "%1" polylines read without their width
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);

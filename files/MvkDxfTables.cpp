@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "files/MvkDxfReader.h"
 #include "files/MvkDxfSections.h"
 
 namespace {
@@ -31,12 +32,19 @@ struct TLayerEntry {
   bool Named = false;
   std::string_view Name;
   TDxfReadState::TLayerDef Def;
+  // This program's extended data: its group's name and scale.
+  bool InOwn = false;
+  int OwnField = 0;
+  bool GroupTag = false;
+  TDxfReadState::TOwnGroup Group;
 
   void Close(TDxfReadState& State) {
     if (Open && Named && !State.LayerDefs.count(Name)) {
       State.LayerDefs.emplace(Name, Def);
       if (State.TakeOwnLayer(Name)) {
-        // A layer of this program's own naming keeps its group and layer.
+        // A layer of this program's own naming keeps its group and layer,
+        // and its group its name and scale.
+        if (Group.Set) State.OwnGroups[BucketGroup(State.OwnLayers[Name].Slot)] = Group;
       } else if (State.LayerNames.size() < TDxfReadState::MaxLayerNames) {
         State.LayerNames.push_back(Name);
       } else {
@@ -65,6 +73,23 @@ struct TLayerEntry {
         return true;
       case 6:
         Def.LineType = P.Value;
+        return true;
+      case 1001:
+        InOwn = State.Own && P.Value == DxfOwnApp;
+        OwnField = 0;
+        return true;
+      case 1000:
+        if (InOwn && OwnField++ == 0) {
+          GroupTag = P.Value == DxfOwnGroupTag;
+        } else if (InOwn && GroupTag) {
+          Group.Name = P.Value;
+        }
+        return true;
+      case 1071:
+        if (InOwn && GroupTag) {
+          Group.Scale = State.Integer(P);
+          Group.Set = true;
+        }
         return true;
       default:
         return true;

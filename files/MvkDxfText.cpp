@@ -67,7 +67,56 @@ QString DecodeMultiByte(int Page, int Code) {
   return Decoder.decode(QByteArrayView(Bytes.data(), 2));
 }
 
+// A character CP932 holds: it does not come out as the "?" of a failure.
+bool InCp932(const QString& C) {
+  return C == QStringLiteral("?") || mvk::QStringToCp932(C).find('?') == std::string::npos;
+}
+
+// The stand-in of a drafting character CP932 lacks: the diameter and the
+// phase signs as "φ" (what "%%c" gives), "≈" as "≒", the centre line "℄"
+// as "CL"; empty for the others.
+QString DraftingStandIn(char32_t C) {
+  switch (C) {
+    case 0x2300:  // ⌀ diameter
+    case 0x2205:  // ∅ empty set, written for the diameter
+    case 0x0278:  // ɸ electrical phase
+      return QStringLiteral("φ");
+    case 0x2248:
+      return QStringLiteral("≒");
+    case 0x2104:
+      return QStringLiteral("CL");
+    default:
+      return {};
+  }
+}
+
+// S with each character CP932 lacks replaced by its nearest that it holds:
+// a drafting stand-in, else its compatibility form ("²" as "2", the ohm
+// sign as "Ω"); a character with neither stays (and becomes "?").
+QString NearestCp932(const QString& S) {
+  const bool AllAscii = std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() < 0x80; });
+  if (AllAscii) return S;
+  QString R;
+  R.reserve(S.size());
+  for (const char32_t C : S.toUcs4()) {
+    const QString One = QString::fromUcs4(&C, 1);
+    if (C < 0x80 || InCp932(One)) {
+      R += One;
+    } else if (const QString Stand = DraftingStandIn(C); !Stand.isEmpty()) {
+      R += Stand;
+    } else if (const QString Compat = One.normalized(QString::NormalizationForm_KC);
+               Compat != One && InCp932(Compat)) {
+      R += Compat;
+    } else {
+      R += One;
+    }
+  }
+  return R;
+}
+
 }  // namespace
+
+std::string DxfUnicodeToCp932(const QString& S) { return mvk::QStringToCp932(NearestCp932(S)); }
 
 std::string DxfCodePageCodec(std::string_view CodePage) {
   const std::string Name = Lower(CodePage);
@@ -162,7 +211,7 @@ QString TDxfTextDecoder::ToUnicode(std::string_view Raw) {
 std::string TDxfTextDecoder::ToCp932(std::string_view Raw) {
   const bool Escapes = MayHoldEscape(Raw);
   if (!Escapes && (IsCp932() || IsAscii(Raw))) return std::string(Raw);
-  return mvk::QStringToCp932(ToUnicode(Raw));
+  return DxfUnicodeToCp932(ToUnicode(Raw));
 }
 
 std::string DxfControlCodes(const std::string& S) {

@@ -28,7 +28,7 @@ class TDxfTextDecoder {
   // $DWGCODEPAGE, e.g. "ANSI_932", "dos932", "ANSI_1252".
   void SetCodePage(std::string_view CodePage);
 
-  // The CP932 bytes of a raw value (characters CP932 cannot hold become "?").
+  // The CP932 bytes of a raw value (as DxfUnicodeToCp932 gives them).
   std::string ToCp932(std::string_view Raw);
   // The same text as Unicode, for work that must see characters rather than
   // bytes (a CP932 trail byte can look like a backslash).
@@ -48,6 +48,11 @@ class TDxfTextDecoder {
 // The ICU / Qt name of a DXF code page ("ANSI_1252" -> "windows-1252"),
 // "CP932" for the Japanese code page, empty when the name is unknown.
 std::string DxfCodePageCodec(std::string_view CodePage);
+
+// The CP932 bytes of a text, with the drafting characters that CP932
+// lacks ("⌀" of "\U+2300", "²", "≈") as the nearest it holds ("φ", "2",
+// "≒"); other characters it lacks become "?".
+std::string DxfUnicodeToCp932(const QString& S);
 
 // Replaces "\U+XXXX" and "\M+nXXXX" escapes by the characters they stand for.
 QString DecodeDxfEscapes(const QString& S);

@@ -21,6 +21,7 @@
 #include "files/MvkDxfOut.h"
 #include "files/MvkDxfReadState.h"
 #include "files/MvkDxfReader.h"
+#include "platform/Cp932.h"
 
 namespace {
 
@@ -87,6 +88,18 @@ std::string EscapedText(const std::string& Text) {
   return Out;
 }
 
+constexpr uint8_t UnderlineStyle = 4;  // TMvkText::FontStyle: a line along the baseline
+
+// A string of extended data on one line: control bytes (a line break
+// would end the value early) become blanks, and 255 bytes at most.
+std::string PlainXDataString(const std::string& S) {
+  std::string Out = mvk::Cp932Truncate(S, 255);
+  for (char& C : Out) {
+    if (static_cast<unsigned char>(C) < 0x20) C = ' ';
+  }
+  return Out;
+}
+
 class TDxfWriter {
  public:
   TDxfWriter(const TMvkWorkData& D, const TDxfWriteOptions& O, TDxfOut::TSink Sink)
@@ -94,6 +107,7 @@ class TDxfWriter {
         Options(O),
         Scale(D.ActiveGroupScale() > 0 ? D.ActiveGroupScale() : 1.0L),
         ActiveGroup(D.ActiveGroup()),
+        Origin{D.DxfOriginX, D.DxfOriginY},
         Out(std::move(Sink)) {}
 
   bool Write();
@@ -103,6 +117,8 @@ class TDxfWriter {
   const TDxfWriteOptions& Options;
   const Extended Scale;
   const int ActiveGroup;
+  // The drawing-unit point at the sheet's (0, 0): where a DXF read put it.
+  const std::array<double, 2> Origin;
   T16x16<std::string> LayerNames = MakeLayerNames(Doc);
   TDxfOut Out;
   int32_t Handled = 0;
@@ -110,6 +126,10 @@ class TDxfWriter {
 
   void Group(int Code, std::string_view Value) { Out.Group(Code, Value); }
   void Length(int Code, float MM);  // paper mm, written times the scale
+  // A coordinate (Axis 0 X, 1 Y): paper mm times the scale plus the origin.
+  void Coordinate(int Code, float MM, int Axis);
+  // A drawing-unit value with the origin of Axis added; exact as a double.
+  void Unrounded(int Code, double Units, int Axis);
   // Radians + Offset in degrees, as short as a reader taking off Offset
   // again gets Radians back.
   void Degrees(int Code, float Radians, Extended Offset = 0);
@@ -121,6 +141,7 @@ class TDxfWriter {
   void LineTypes();
   void Styles();
   void Layers();
+  void Applications();
   void Entities();
 
   void Count();
@@ -133,11 +154,19 @@ class TDxfWriter {
   void Curve(const TMvkCurve& C);
   void Arc(const TMvkArc& A);
   void EllipsePolyline(const TMvkArc& A);
-  void Polyline(const TMvkData& D, const std::vector<TFPoint>& Points);
+  void Polyline(const TMvkData& D, const std::vector<TFPoint>& Points,
+                const TMvkArc* Ellipse = nullptr);
   void Text(const TMvkText& T);
   // The justification of a text whose anchor is not the bottom left.
   void Alignment(const TMvkText& T, double Height);
   void Start(std::string_view Type, const TMvkData& D);
+  // This program's own values of the entity (read back only by it): the
+  // tag, then integers (1070, 1071), reals kept exactly (1040), a string.
+  void Own(std::string_view Tag);
+  void OwnReal(float V) { Out.Number(1040, V, V, [](double X) { return X; }); }
+  // Line type and sub-kind where the DXF line type name does not give
+  // them back.
+  void OwnLineType(const TMvkData& D);
 };
 
 void TDxfWriter::Length(int Code, float MM) {
@@ -158,9 +187,20 @@ void TDxfWriter::Degrees(int Code, float Radians, Extended Offset) {
              [Shift](double V) { return static_cast<long double>(V) / RadToDeg - Shift; });
 }
 
+void TDxfWriter::Coordinate(int Code, float MM, int Axis) {
+  const long double S = Scale;
+  const long double O = Origin[static_cast<std::size_t>(Axis)];
+  Out.Number(Code, static_cast<double>(MM * S + O), MM,
+             [S, O](double V) { return (static_cast<long double>(V) - O) / S; });
+}
+
+void TDxfWriter::Unrounded(int Code, double Units, int Axis) {
+  Out.Exact(Code, Units + Origin[static_cast<std::size_t>(Axis)]);
+}
+
 void TDxfWriter::Point(TFPoint P, int XCode) {
-  Length(XCode, P.X);
-  Length(XCode + 10, P.Y);
+  Coordinate(XCode, P.X, 0);
+  Coordinate(XCode + 10, P.Y, 1);
 }
 
 bool TDxfWriter::Write() {
@@ -183,12 +223,20 @@ void TDxfWriter::Header() {
   Group(1, "AC1009");
   Group(9, "$DWGCODEPAGE");
   Group(3, "ANSI_932");
+  // A drawing read from a DXF file goes back to the place it came from:
+  // its sheet starts at the origin the read took off.
+  const bool Placed = Origin[0] != 0 || Origin[1] != 0;
   Group(9, "$EXTMIN");
-  Group(10, "0");
-  Group(20, "0");
+  Unrounded(10, 0, 0);
+  Unrounded(20, 0, 1);
   Group(9, "$EXTMAX");
-  Integer(10, std::llround(Long * Scale));
-  Integer(20, std::llround(Short * Scale));
+  if (Placed) {
+    Unrounded(10, static_cast<double>(Long * Scale), 0);
+    Unrounded(20, static_cast<double>(Short * Scale), 1);
+  } else {
+    Integer(10, std::llround(Long * Scale));
+    Integer(20, std::llround(Short * Scale));
+  }
   // The limits repeat the sheet, and the dimension scale is the drawing's:
   // a reader that finds the extents equal to the limits knows the sheet and
   // scale the drawing was made on (the sheets of the A sizes are alike, so
@@ -196,14 +244,12 @@ void TDxfWriter::Header() {
   Group(9, "$DIMSCALE");
   Out.Number(40, static_cast<double>(Scale), static_cast<float>(Scale), [](double X) { return X; });
   Group(9, "$LIMMIN");
-  Group(10, "0");
-  Group(20, "0");
+  Unrounded(10, 0, 0);
+  Unrounded(20, 0, 1);
   // Unrounded, so that the scale comes back exactly.
   Group(9, "$LIMMAX");
-  for (const auto& [Code, Side] : {std::pair<int, long>{10, Long}, {20, Short}}) {
-    const auto V = static_cast<double>(Side * Scale);
-    Out.Number(Code, V, static_cast<float>(V), [](double X) { return X; });
-  }
+  Unrounded(10, static_cast<double>(Long * Scale), 0);
+  Unrounded(20, static_cast<double>(Short * Scale), 1);
   Group(0, "ENDSEC");
 }
 
@@ -213,6 +259,7 @@ void TDxfWriter::Tables() {
   LineTypes();
   Styles();
   Layers();
+  Applications();
   Group(0, "ENDSEC");
 }
 
@@ -274,6 +321,12 @@ void TDxfWriter::Layers() {
       if (Part) Used[std::min<int>(Part->LayerGroup, 15)][std::min<int>(Part->Layer, 15)] = true;
     }
   }
+  // A group without data but with a name or a scale of its own still gets
+  // a layer, which carries them.
+  for (int g = 0; g < 16; ++g) {
+    const bool Own = !Doc.GroupNames[g].empty() || Doc.GroupScales[g] != Doc.GroupScales[ActiveGroup];
+    if (Own && std::none_of(Used[g].begin(), Used[g].end(), [](bool U) { return U; })) Used[g][0] = true;
+  }
   Group(0, "TABLE");
   Group(2, "LAYER");
   Group(70, "   256");
@@ -287,7 +340,24 @@ void TDxfWriter::Layers() {
       const bool Hidden = Doc.GroupStates[g] == 0 || Doc.LayerStates[g][l] == 0;
       Group(62, Hidden ? "   -7" : "    7");
       Group(6, "CONTINUOUS");
+      // The group's name and scale, which a DXF layer cannot hold.
+      Own(DxfOwnGroupTag);
+      Group(1000, PlainXDataString(Doc.GroupNames[g]));
+      Integer(1071, Doc.GroupScales[g]);
     }
+  }
+  Group(0, "ENDTAB");
+}
+
+void TDxfWriter::Applications() {
+  // Extended data names its application, which the table registers.
+  Group(0, "TABLE");
+  Group(2, "APPID");
+  Group(70, "     2");
+  for (const char* Name : {"ACAD", DxfOwnApp}) {
+    Group(0, "APPID");
+    Group(2, Name);
+    Group(70, "     0");
   }
   Group(0, "ENDTAB");
 }
@@ -358,6 +428,21 @@ void TDxfWriter::Start(std::string_view Type, const TMvkData& D) {
   Group(8, LayerNames[std::min<int>(D.LayerGroup, 15)][std::min<int>(D.Layer, 15)]);
 }
 
+void TDxfWriter::Own(std::string_view Tag) {
+  Group(1001, DxfOwnApp);
+  Group(1000, Tag);
+}
+
+void TDxfWriter::OwnLineType(const TMvkData& D) {
+  // The names DASHED2, CENTER and PHANTOM stand for two line types each.
+  static constexpr std::array<bool, 10> NamedBack{false, true, true, true, false,
+                                                  true,  false, true, false, true};
+  if (D.SubKind == 0 && D.LineType < NamedBack.size() && NamedBack[D.LineType]) return;
+  Own(DxfOwnLineTag);
+  Integer(1070, D.LineType);
+  Integer(1070, D.SubKind);
+}
+
 void TDxfWriter::Dot(const TMvkDot& D) {
   Start("POINT", D);
   Integer(62, DxfColourNumber(D.Color));
@@ -373,6 +458,11 @@ void TDxfWriter::Arrow(const TMvkArrow& A) {
     Integer(62, DxfColourNumber(A.Color));
     Point(A.GetPos());
     Point(Head, 11);
+    // The arrow itself rides on its first line; the second is its twin.
+    Own(Side == 1 ? DxfOwnArrowTag : DxfOwnArrowTwinTag);
+    if (Side == 1) {
+      for (float V : {A.GetPos().X, A.GetPos().Y, A.Direction, A.HeadSpread, A.HeadLength}) OwnReal(V);
+    }
   }
 }
 
@@ -382,9 +472,11 @@ void TDxfWriter::Line(const TMvkLine& L) {
   Integer(62, DxfColourNumber(L.Color));
   Point(L.GetPos());
   Point(L.GetEndPos(), 11);
+  OwnLineType(L);
 }
 
-void TDxfWriter::Polyline(const TMvkData& D, const std::vector<TFPoint>& Points) {
+void TDxfWriter::Polyline(const TMvkData& D, const std::vector<TFPoint>& Points,
+                          const TMvkArc* Ellipse) {
   Start("POLYLINE", D);
   Group(6, LineTypeName(D.LineType));
   Integer(62, DxfColourNumber(D.Color));
@@ -392,6 +484,19 @@ void TDxfWriter::Polyline(const TMvkData& D, const std::vector<TFPoint>& Points)
   Group(10, "0");
   Group(20, "0");
   Group(30, "0");
+  if (Ellipse) {
+    // The ellipse itself, which this program reads instead of the vertices.
+    Own(DxfOwnEllipseTag);
+    const TMvkArc& E = *Ellipse;
+    for (float V : {E.GetPos().X, E.GetPos().Y, E.Tilt, E.EndAngle, E.StartAngle, E.Flatness,
+                    E.Radius * E.ScaleFactor}) {
+      OwnReal(V);
+    }
+    Integer(1070, E.LineType);
+    Integer(1070, E.SubKind);
+  } else {
+    OwnLineType(D);
+  }
   for (TFPoint P : Points) {
     Start("VERTEX", D);
     Point(P);
@@ -424,6 +529,7 @@ void TDxfWriter::Arc(const TMvkArc& A) {
     Degrees(50, FoldAngle(A.StartAngle + A.Tilt));
     Degrees(51, FoldAngle(A.EndAngle + A.Tilt));
   }
+  OwnLineType(A);
 }
 
 void TDxfWriter::EllipsePolyline(const TMvkArc& A) {
@@ -439,17 +545,19 @@ void TDxfWriter::EllipsePolyline(const TMvkArc& A) {
   for (int i = 0; i < N; ++i) Points.push_back(A.PointAt(A.StartAngle + Sweep * i / N));
   // The last point is the first again for a whole ellipse, the end of an arc.
   Points.push_back(A.IsOpenArc() ? A.PointAt(A.StartAngle + Sweep) : Points.front());
-  Polyline(A, Points);
+  Polyline(A, Points, &A);
 }
 
 void TDxfWriter::Text(const TMvkText& T) {
   const uint8_t Kind = T.GetTextKind();
   // A text of kind 0 carries its own height; the others take their kind's.
-  const bool Own = Kind == 0 || Kind >= Doc.CharSets.size();
-  const int Tenths = Own ? T.CharHeight : Doc.CharSets[Kind].Height;
-  const int Width = Own ? T.CharWidth : Doc.CharSets[Kind].Width;
+  const bool OwnLook = Kind == 0 || Kind >= Doc.CharSets.size();
+  const int Tenths = OwnLook ? T.CharHeight : Doc.CharSets[Kind].Height;
+  const int Width = OwnLook ? T.CharWidth : Doc.CharSets[Kind].Width;
   Start("TEXT", T);
-  Group(1, EscapedText(T.Text));
+  Integer(62, DxfColourNumber(T.Color));
+  // "%%u" underlines the text in every DXF reader.
+  Group(1, ((T.FontStyle & UnderlineStyle) ? "%%u" : "") + EscapedText(T.Text));
   Point(T.GetPos());
   Length(40, static_cast<float>(Tenths / 10.0));
   // The width factor: the character width over the height.
@@ -464,6 +572,17 @@ void TDxfWriter::Text(const TMvkText& T) {
     Degrees(50, T.Angle);
     Alignment(T, Tenths / 10.0);
   }
+  // What a DXF text cannot hold, and the exact baseline, for this program.
+  Own(DxfOwnTextTag);
+  for (int V : {int{T.Kind}, int{T.Color}, int{T.Anchor}, int{T.FillBack}, int{T.FontStyle}})
+    Integer(1070, V);
+  // The look of its kind (its own for kind 0), which the reader gives the kind.
+  const int32_t Spacing = OwnLook ? T.CharSpacing : Doc.CharSets[Kind].Spacing;
+  for (int32_t V : {Tenths, Width, Spacing}) Integer(1071, V);
+  Group(1000, PlainXDataString(T.FontName));
+  TFPoint End;
+  T.GetEndPos(End);
+  for (float V : {T.Angle, End.X, End.Y}) OwnReal(V);
 }
 
 void TDxfWriter::Alignment(const TMvkText& T, double Height) {

@@ -1,7 +1,8 @@
 #pragma once
 // Writing a document as an ASCII DXF file (AutoCAD R12 form, which old and
 // new DXF readers alike accept): a HEADER with the extents, the line types,
-// the text styles and one layer per used group and layer, and the points,
+// the text styles and one layer per used group and layer (and per group
+// that has only a name or a scale of its own), and the points,
 // lines, polylines, circles, arcs, texts and dimension parts. Coordinates
 // are in drawing units (paper millimetres times the active group's scale);
 // texts are CP932 and the header says so ($DWGCODEPAGE ANSI_932).

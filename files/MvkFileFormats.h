@@ -11,6 +11,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,10 @@ struct TDrawingFormat {
   std::function<int64_t(TDrawingWriteJob& Job)> Size;
   // Writes the whole document to File. False on any failure.
   std::function<bool(QIODevice& File, TDrawingWriteJob& Job)> Write;
+  // What a file of this format leaves out of Doc or changes, one line per
+  // kind of content (the lines of the question asked before saving).
+  // Unset or empty: the file holds the whole drawing.
+  std::function<QStringList(const TMvkWorkData& Doc)> Losses;
 };
 
 // Adds Format, replacing a format of the same extension.

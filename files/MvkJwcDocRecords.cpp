@@ -17,7 +17,6 @@
 namespace {
 
 constexpr double FullCircleTolerance = 0.00001;
-constexpr uint8_t DimensionColour = 1;
 
 class TJwcRecordMaker {
  public:
@@ -123,19 +122,19 @@ uint8_t TJwcRecordMaker::TextKindOf(const TMvkText& T) const {
 }
 
 // A dimension's parts go into the records of their kinds, in the
-// dimension's group and layer, drawn with the dimension pen.
+// dimension's group and layer, each with its own pen.
 void TJwcRecordMaker::Dimension(const TMvkSize& S) {
   const uint8_t GL = JwcGroupLayerOf(S);
   for (const TMvkLine* Ext : {S.ExtLine1.get(), S.ExtLine2.get()}) {
-    if (Ext) PlainLine(*Ext, Ext->LineType, DimensionColour, GL, 0, Out.Lines);
+    if (Ext) PlainLine(*Ext, Ext->LineType, Ext->Color, GL, 0, Out.Lines);
   }
   for (const TMvkData* Part : {S.DimLine1.get(), S.DimLine2.get()}) {
     if (const auto* L = dynamic_cast<const TMvkLine*>(Part)) {
-      PlainLine(*L, L->LineType, DimensionColour, GL, 0, Out.Lines);
+      PlainLine(*L, L->LineType, L->Color, GL, 0, Out.Lines);
     }
   }
   for (const TMvkDot* Mark : {S.Mark1.get(), S.Mark2.get()}) {
-    if (const auto* A = dynamic_cast<const TMvkArrow*>(Mark)) ArrowLines(*A, DimensionColour, GL);
+    if (const auto* A = dynamic_cast<const TMvkArrow*>(Mark)) ArrowLines(*A, A->Color, GL);
   }
 }
 
@@ -173,16 +172,16 @@ void MakeJwcRecords(const TMvkWorkData& Doc, TJwcRecords& Out) {
   EachForwards<TMvkSize>(Dims, [&](const TMvkSize& S) {
     for (const TMvkData* Part : {S.DimLine1.get(), S.DimLine2.get()}) {
       if (const auto* A = dynamic_cast<const TMvkArc*>(Part))
-        Make.Arc(*A, DimensionColour, JwcGroupLayerOf(S));
+        Make.Arc(*A, A->Color, JwcGroupLayerOf(S));
     }
   });
 
   EachBackwards<TMvkText>(*Doc.Lists[lkTexts], [&](const TMvkText& T) {
     Make.Text(T, Make.TextKindOf(T), JwcGroupLayerOf(T));
   });
-  const uint8_t LabelKind = NearestJwcTextKind(Doc, Doc.CharSets[11].Height);
+  // A label of the dimension kind 11 takes the kind nearest its height.
   EachForwards<TMvkSize>(Dims, [&](const TMvkSize& S) {
-    if (S.Label) Make.Text(*S.Label, LabelKind, JwcGroupLayerOf(S));
+    if (S.Label) Make.Text(*S.Label, Make.TextKindOf(*S.Label), JwcGroupLayerOf(S));
   });
 
   EachBackwards<TMvkDot>(*Doc.Lists[lkDots], [&](const TMvkDot& P) {
@@ -191,7 +190,7 @@ void MakeJwcRecords(const TMvkWorkData& Doc, TJwcRecords& Out) {
   EachForwards<TMvkSize>(Dims, [&](const TMvkSize& S) {
     for (const TMvkDot* Mark : {S.Mark1.get(), S.Mark2.get()}) {
       if (Mark && !dynamic_cast<const TMvkArrow*>(Mark))
-        Make.Point(*Mark, DimensionColour, JwcGroupLayerOf(S));
+        Make.Point(*Mark, Mark->Color, JwcGroupLayerOf(S));
     }
   });
 }

@@ -2,6 +2,7 @@
 
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
+#include "files/MvkJwcLosses.h"
 #include "files/MvkJwcReader.h"
 #include "files/MvkJwcWriter.h"
 #include "platform/UiServices.h"
@@ -44,6 +45,11 @@ TDrawingFormat JwcDrawingFormat() {
   Format.Read = ReadJwc;
   Format.Size = [](TDrawingWriteJob& Job) { return EstimateJwcSize(Job.Doc); };
   Format.Write = WriteJwc;
+  Format.Losses = [](const TMvkWorkData& Doc) {
+    QStringList Lines;
+    for (const TJwcLoss& Loss : ListJwcLosses(Doc)) Lines << JwcLossText(Loss);
+    return Lines;
+  };
   return Format;
 }
 

@@ -43,6 +43,9 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc) {
   Add(Losses, TJwcLossKind::Parcels, static_cast<int>(Doc.Parcels.size()));
   Add(Losses, TJwcLossKind::AuxPointsOver, Doc.Lists[lkAuxPoints]->Count() - JwcMaxAuxPoints);
   Add(Losses, TJwcLossKind::TextFonts, CountIf<TMvkText>(*Doc.Lists[lkTexts], HasOwnLook));
+  Add(Losses, TJwcLossKind::TextAnchors, CountIf<TMvkText>(*Doc.Lists[lkTexts], [](const TMvkText& T) {
+        return T.Anchor > 1 && T.Anchor <= 9;
+      }));
   Add(Losses, TJwcLossKind::Arrows, CountIf<TMvkArrow>(*Doc.Lists[lkDots], Any));
   Add(Losses, TJwcLossKind::Dimensions, Doc.Lists[lkSizes]->Count());
   return Losses;
@@ -60,6 +63,7 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::TextFonts:
       What = "文字ごとの大きさ・フォント（近い文字種になります）";
       break;
+    case TJwcLossKind::TextAnchors: What = "文字の基点（位置はそのままで、基点は左下になります）"; break;
     case TJwcLossKind::Arrows: What = "矢印（線として保存されます）"; break;
     case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
   }

@@ -26,6 +26,7 @@ enum class TJwcLossKind {
   Parcels,        // left out
   AuxPointsOver,  // auxiliary points beyond the 100 newest: left out
   TextFonts,      // texts with their own size, font, style or filled box: take the nearest kind
+  TextAnchors,    // texts placed by a base point other than the bottom left: kept in place
   Arrows,         // points with heads: written as two lines
   Dimensions,     // written as their lines, arcs, points and text
 };

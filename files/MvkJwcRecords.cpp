@@ -173,6 +173,8 @@ std::unique_ptr<TMvkArc> MakeJwcArc(const TJwcArcRecord& R, Extended K, bool Fol
   float Start = JwcAngleToRadians(R.StartAngle);
   float End = JwcAngleToRadians(R.EndAngle);
   float Tilt = JwcAngleToRadians(R.Tilt);
+  // A whole circle or ellipse is written from 0 to 0: it runs all round.
+  if (R.StartAngle == 0 && R.EndAngle == 0) End = static_cast<float>(TwoPi);
   // A circle has no tilt of its own: its turn belongs to its ends.
   if (FoldCircleTilt && R.Flatness == 10000 && R.Tilt != 0) {
     Start += Tilt;

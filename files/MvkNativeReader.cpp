@@ -244,7 +244,11 @@ bool TNativeReader::ReadHeader(TMvkWorkData& T) {
     T.PrintFrameOrigin.X = In.F32();
     T.PrintFrameOrigin.Y = In.F32();
     T.PrintFrameSize = In.U8();
-    In.Skip(54);
+    const double OriginX = In.F64(), OriginY = In.F64();
+    const bool Usable = std::isfinite(OriginX) && std::isfinite(OriginY);
+    T.DxfOriginX = Usable ? OriginX : 0.0;
+    T.DxfOriginY = Usable ? OriginY : 0.0;
+    In.Skip(54 - 16);
   } else {
     In.Skip(63);
   }

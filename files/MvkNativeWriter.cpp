@@ -131,7 +131,11 @@ void TNativeWriter::WriteHeader() {
   Out.F32(Doc.PrintFrameOrigin.X);
   Out.F32(Doc.PrintFrameOrigin.Y);
   Out.U8(Doc.PrintFrameSize);
-  Out.Fill(54);
+  // In reserved bytes, which other readers pass over: a drawing read from
+  // a DXF file goes back to its place when it is written as DXF again.
+  Out.F64(Doc.DxfOriginX);
+  Out.F64(Doc.DxfOriginY);
+  Out.Fill(54 - 16);
 }
 
 void TNativeWriter::WriteTail() {

@@ -6,6 +6,7 @@
 #include <limits>
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
+#include "files/MvkSxfLosses.h"
 #include "files/MvkSxfReader.h"
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/Step21Ap202.h"
@@ -119,6 +120,7 @@ TDrawingFormat SxfFormat(const QString& Extension) {
   Format.Extension = Extension;
   Format.Read = ReadSxf;
   Format.Write = WriteSxf;
+  Format.Losses = SxfSaveLossLines;
   return Format;
 }
 

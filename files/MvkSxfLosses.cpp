@@ -10,6 +10,7 @@
 #include "core/MvkText.h"
 #include "core/MvkTextLayout.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkDxfLosses.h"
 #include "files/MvkSxfDimensionForms.h"
 #include "files/MvkSxfWriter.h"
 #include "platform/Cp932.h"
@@ -128,5 +129,11 @@ QStringList SxfLossLines(const TMvkWorkData& Doc) {
     if (N[k] == 0) continue;
     Lines << QString::fromUtf8(LossTexts[k]) + QStringLiteral("：") + QString::number(N[k]) + QStringLiteral("個");
   }
+  return Lines;
+}
+
+QStringList SxfSaveLossLines(const TMvkWorkData& Doc) {
+  QStringList Lines = ExchangeKindLossLines(Doc, false, SxfWrittenSurveyPoints(Doc));
+  Lines << SxfLossLines(Doc);
   return Lines;
 }

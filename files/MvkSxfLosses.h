@@ -16,3 +16,8 @@
 class TMvkWorkData;
 
 QStringList SxfLossLines(const TMvkWorkData& Doc);
+
+// The whole list the save asks about: the kinds the file cannot hold, then
+// SxfLossLines. SXF keeps paints as fill areas and dimensions as its own
+// dimension features.
+QStringList SxfSaveLossLines(const TMvkWorkData& Doc);

@@ -147,20 +147,56 @@ TEST(DxfLayerLook, OwnFilesKeepColoursLineTypesHiddenLayersAndAlignment) {
     const TMvkLine* L = LineAt(*Back, 10.0f * T);
     ASSERT_TRUE(L) << int{T};
     EXPECT_EQ(L->Color, Pens[T - 1]) << int{T};
-    // DASHED1/DASHED2 come back as 2 and 3, DOT as the auxiliary line.
-    const uint8_t Expected[] = {1, 2, 3, 3, 5, 5, 7, 7, 9};
-    EXPECT_EQ(L->LineType, Expected[T - 1]) << int{T};
+    // Each line type comes back, those that share a DXF name too.
+    EXPECT_EQ(L->LineType, T) << int{T};
   }
   // The hidden layer 2 is written switched off and read back hidden, on
   // its own group and layer.
   for (int l = 0; l < 3; ++l) EXPECT_EQ(Back->LayerStates[0][l] == 0, l == 2) << l;
-  // The centred text is placed by its centre.
+  // The centred text is placed by its centre, and keeps its base point.
   const auto Texts = EntitiesOf<TMvkText>(*Back, lkTexts);
   ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0]->Anchor, 9);
   TFPoint E;
   Texts[0]->GetEndPos(E);
   EXPECT_NEAR((Texts[0]->GetPos().X + E.X) / 2, 100, 0.01);
   EXPECT_NEAR(Texts[0]->GetPos().Y + 2.5, 100, 0.01);
+}
+
+// This program's extended data in a file is as hostile as the rest of
+// it: values the drawing cannot hold are passed over, and the entity is
+// read from its DXF groups as another program's would be.
+TEST(DxfLayerLook, OwnDataOutOfRangeIsReadAsAnyOtherEntity) {
+  const TDxfPairs OwnText = {{1001, "MORVEK"}, {1000, "TEXT"}, {1070, "250"}, {1070, "99"}, {1070, "1"},
+                             {1070, "0"},      {1070, "0"},    {1071, "35"},  {1071, "35"}, {1071, "0"},
+                             {1000, ""},       {1040, "0"},    {1040, "5"},   {1040, "0"}};
+  TDxfPairs E = {{0, "TEXT"}, {8, "LAY0_1"}, {10, "0"}, {20, "0"}, {40, "3.5"}, {1, "AB"}};
+  E.insert(E.end(), OwnText.begin(), OwnText.end());
+  const TDxfPairs More = {
+      {0, "TEXT"},       {8, "LAY0_1"},  {10, "0"},        {20, "9"},          {40, "3.5"},    {1, "CD"},
+      {1001, "MORVEK"},  {1000, "TEXT"}, {1070, "-2147483648"},
+      {0, "LINE"},       {8, "LAY0_1"},  {6, "CONTINUOUS"}, {10, "0"},          {20, "20"},     {11, "9"},
+      {21, "20"},        {1001, "MORVEK"}, {1000, "LINE"},  {1070, "77"},       {1070, "0"},
+      {0, "POLYLINE"},   {8, "LAY0_1"},  {66, "1"},        {1001, "MORVEK"},   {1000, "ELLIPSE"},
+      {1040, "50"},      {1040, "50"},   {1040, "0"},      {1040, "6.28"},     {1040, "0"},    {1040, "0"},
+      {1040, "10"},      {1070, "1"},    {1070, "0"},      {0, "VERTEX"},      {8, "LAY0_1"},  {10, "0"},
+      {20, "30"},        {0, "VERTEX"},  {8, "LAY0_1"},    {10, "9"},          {20, "30"},     {0, "SEQEND"}};
+  E.insert(E.end(), More.begin(), More.end());
+  auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  ASSERT_EQ(ReadDxfText("999\nMORVEK\n" + DxfFile({}, E), *Doc), drOk);
+  const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), 2u);
+  for (const TMvkText* T : Texts) {
+    EXPECT_GE(T->GetTextKind(), 1);
+    EXPECT_LE(T->GetTextKind(), 10);
+    EXPECT_LE(T->Color, 10);
+  }
+  const TMvkLine* L = LineAt(*Doc, 20);
+  ASSERT_TRUE(L);
+  EXPECT_EQ(L->LineType, 1);
+  EXPECT_EQ(Doc->Lists[lkArcs]->Count(), 0) << "an ellipse of flatness 0 is no ellipse";
+  EXPECT_EQ(Doc->Lists[lkCurves]->Count(), 1) << "the polyline's vertices are read instead";
 }
 
 }  // namespace

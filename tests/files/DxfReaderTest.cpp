@@ -696,6 +696,26 @@ TEST(DxfReader, NamesTheKindsItPassesOverInOneMessage) {
   EXPECT_EQ(Doc->Lists[lkLines]->Count(), 1);
 }
 
+TEST(DxfReader, TellsHowManyPolylinesLostTheirWidth) {
+  // A constant width, a start width on the header, one on a vertex; and
+  // widths of 0, which are no widths.
+  const TDxfPairs E = {
+      {0, "LWPOLYLINE"}, {8, "0"},       {90, "2"},     {43, "0.5"},        {10, "0"},     {20, "0"},
+      {10, "10"},        {20, "0"},      {0, "LWPOLYLINE"}, {8, "0"},       {90, "2"},     {10, "0"},
+      {20, "5"},         {40, "0"},      {41, "0"},     {10, "10"},         {20, "5"},     {0, "POLYLINE"},
+      {8, "0"},          {66, "1"},      {40, "1"},     {0, "VERTEX"},      {8, "0"},      {10, "0"},
+      {20, "9"},         {0, "VERTEX"},  {8, "0"},      {10, "5"},          {20, "9"},     {0, "SEQEND"},
+      {0, "POLYLINE"},   {8, "0"},       {66, "1"},     {0, "VERTEX"},      {8, "0"},      {10, "0"},
+      {20, "12"},        {41, "2"},      {0, "VERTEX"}, {8, "0"},           {10, "5"},     {20, "12"},
+      {0, "SEQEND"}};
+  auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, E), *Doc), drOk);
+  EXPECT_EQ(Doc->Lists[lkCurves]->Count(), 4) << "every polyline is read, as a line without width";
+  EXPECT_EQ(Ui.Messages().join('|').toStdString(), "幅のあるポリライン 3 本は幅なしの線で読み込みました");
+}
+
 TEST(DxfReader, ReportsProgressByBytesUpToTheEnd) {
   TDxfPairs Entities;
   for (int i = 0; i < 8000; ++i) {

@@ -3,6 +3,9 @@
 // reader chooses afresh from the extents), and texts keep their bytes.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -15,8 +18,11 @@
 #include "core/MvkLine.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
+#include "files/MvkDxfFile.h"
 #include "files/MvkDxfWriter.h"
+#include "files/MvkFileCtrl.h"
 #include "platform/Cp932.h"
+#include "tests/support/ScriptedUi.h"
 
 namespace {
 
@@ -139,7 +145,8 @@ bool OnEllipse(const TPrim& E, const TPrim& C, double Scale) {
 }
 
 bool Matches(const TPrim& Want, const TPrim& Got, double Scale) {
-  if (Want.Kind == 'E') return OnEllipse(Want, Got, Scale);
+  // This program's own file keeps the ellipse; another reader sees its outline.
+  if (Want.Kind == 'E' && Got.Kind != 'E') return OnEllipse(Want, Got, Scale);
   if (Want.Kind != Got.Kind || Want.Text != Got.Text || Want.LineType != Got.LineType ||
       Want.V.size() != Got.V.size()) {
     return false;
@@ -251,6 +258,53 @@ TEST(DxfRoundTrip, JapaneseTextComesBackUnchanged) {
   std::vector<std::string> Want = Texts;
   std::sort(Want.begin(), Want.end());
   EXPECT_EQ(Got, Want);
+}
+
+// A drawing in survey coordinates (millions of units) opened and saved
+// twice, the second time after a trip through the native format: every
+// coordinate is written where it was read, to 0.001.
+TEST(DxfRoundTrip, RealCoordinatesComeBackWhereTheyWere) {
+  RegisterDxfDrawingFormat();
+  mvk::TScopedScriptedUi Ui;
+  QTemporaryDir Dir;
+  const std::vector<double> Want = {-12345678.901, 98765432.123, -12345612.345, 98765465.432};
+  const std::string Text = DxfFile(
+      {{9, "$EXTMIN"}, {10, "-12345700"}, {20, "98765400"}, {9, "$EXTMAX"}, {10, "-12345600"}, {20, "98765470"}},
+      {{0, "LINE"}, {8, "0"}, {10, "-12345678.901"}, {20, "98765432.123"}, {11, "-12345612.345"},
+       {21, "98765465.432"}});
+  QString In = Dir.filePath("real0.dxf");
+  {
+    QFile F(In);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Text.data(), static_cast<qint64>(Text.size()));
+  }
+  for (int Trip = 1; Trip <= 2; ++Trip) {
+    SCOPED_TRACE(Trip);
+    TMvkFileCtrl Ctrl;
+    auto Doc = DxfTestDoc(1);
+    QString Folder;
+    ASSERT_TRUE(Ctrl.ReadFile(In, rmOpen, Folder, *Doc));
+    if (Trip == 2) {
+      const QString Native = Dir.filePath("real.mvk");
+      ASSERT_TRUE(Ctrl.WriteFile(Native, false, *Doc));
+      Doc = DxfTestDoc(1);
+      ASSERT_TRUE(Ctrl.ReadFile(Native, rmOpen, Folder, *Doc));
+    }
+    const QString Out = Dir.filePath(QStringLiteral("real%1.dxf").arg(Trip));
+    ASSERT_TRUE(Ctrl.WriteFile(Out, true, *Doc));
+    QFile F(Out);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const TDxfPairs Pairs = PairsOf(F.readAll().toStdString());
+    const std::size_t Line = FindEntity(Pairs, "LINE");
+    ASSERT_LT(Line, Pairs.size());
+    const int Codes[] = {10, 20, 11, 21};
+    for (int i = 0; i < 4; ++i) {
+      const auto Values = ValuesIn(Pairs, Line, Codes[i]);
+      ASSERT_EQ(Values.size(), 1u);
+      EXPECT_NEAR(std::stod(Values[0]), Want[static_cast<std::size_t>(i)], 0.001) << Codes[i];
+    }
+    In = Out;
+  }
 }
 
 }  // namespace

@@ -49,6 +49,33 @@ std::string DxfFile(const TDxfPairs& Header, const TDxfPairs& Entities, const TD
   return Out + DxfLines({{0, "EOF"}});
 }
 
+TDxfPairs PairsOf(const std::string& Text) {
+  TDxfPairs Out;
+  std::size_t At = 0;
+  while (At < Text.size()) {
+    const std::size_t E1 = Text.find("\r\n", At);
+    const std::size_t E2 = Text.find("\r\n", E1 + 2);
+    Out.emplace_back(std::stoi(Text.substr(At, E1 - At)), Text.substr(E1 + 2, E2 - E1 - 2));
+    At = E2 + 2;
+  }
+  return Out;
+}
+
+std::vector<std::string> ValuesIn(const TDxfPairs& Pairs, std::size_t From, int Code) {
+  std::vector<std::string> Out;
+  for (std::size_t i = From + 1; i < Pairs.size() && Pairs[i].first != 0; ++i) {
+    if (Pairs[i].first == Code) Out.push_back(Pairs[i].second);
+  }
+  return Out;
+}
+
+std::size_t FindEntity(const TDxfPairs& Pairs, const std::string& Type, std::size_t From) {
+  for (std::size_t i = From; i < Pairs.size(); ++i) {
+    if (Pairs[i].first == 0 && Pairs[i].second == Type) return i;
+  }
+  return Pairs.size();
+}
+
 int ReadDxfText(const std::string& Text, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
   return ReadDxfDrawing(QByteArray(Text.data(), static_cast<qsizetype>(Text.size())), Doc, Ctx);
 }

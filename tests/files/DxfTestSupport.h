@@ -32,6 +32,13 @@ std::string DxfLines(const TDxfPairs& Pairs);
 std::string DxfFile(const TDxfPairs& Header, const TDxfPairs& Entities,
                     const TDxfPairs& Tables = {}, const TDxfPairs& Blocks = {});
 
+// The pairs of a file as the writer writes it (CR LF lines), as (code, value).
+TDxfPairs PairsOf(const std::string& Text);
+// The values of code Code in the entity starting at pair index From.
+std::vector<std::string> ValuesIn(const TDxfPairs& Pairs, std::size_t From, int Code);
+// The index of the next entity of Type from From on; Pairs.size() when none.
+std::size_t FindEntity(const TDxfPairs& Pairs, const std::string& Type, std::size_t From = 0);
+
 // Reads Text into Doc.
 int ReadDxfText(const std::string& Text, TMvkWorkData& Doc, TDxfReadContext& Ctx);
 // The same at the document's own scale and origin (0, 0) when the header

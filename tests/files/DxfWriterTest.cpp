@@ -18,6 +18,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
 #include "files/MvkDxfFile.h"
+#include "files/MvkDxfLosses.h"
 #include "files/MvkDxfWriter.h"
 #include "files/MvkFileCtrl.h"
 #include "platform/Cp932.h"
@@ -31,37 +32,6 @@ int Occurrences(const std::string& Text, const std::string& What) {
   int N = 0;
   for (std::size_t At = Text.find(What); At != std::string::npos; At = Text.find(What, At + 1)) ++N;
   return N;
-}
-
-// The pairs of a written file, as (code, value).
-std::vector<std::pair<int, std::string>> PairsOf(const std::string& Text) {
-  std::vector<std::pair<int, std::string>> Out;
-  std::size_t At = 0;
-  while (At < Text.size()) {
-    const std::size_t E1 = Text.find("\r\n", At);
-    const std::size_t E2 = Text.find("\r\n", E1 + 2);
-    Out.emplace_back(std::stoi(Text.substr(At, E1 - At)), Text.substr(E1 + 2, E2 - E1 - 2));
-    At = E2 + 2;
-  }
-  return Out;
-}
-
-// The values of code Code in the entity starting at pair index From.
-std::vector<std::string> ValuesIn(const std::vector<std::pair<int, std::string>>& Pairs,
-                                  std::size_t From, int Code) {
-  std::vector<std::string> Out;
-  for (std::size_t i = From + 1; i < Pairs.size() && Pairs[i].first != 0; ++i) {
-    if (Pairs[i].first == Code) Out.push_back(Pairs[i].second);
-  }
-  return Out;
-}
-
-std::size_t FindEntity(const std::vector<std::pair<int, std::string>>& Pairs,
-                       const std::string& Type, std::size_t From = 0) {
-  for (std::size_t i = From; i < Pairs.size(); ++i) {
-    if (Pairs[i].first == 0 && Pairs[i].second == Type) return i;
-  }
-  return Pairs.size();
 }
 
 std::unique_ptr<TMvkLine> LayerLine(TFPoint A, TFPoint B, uint8_t Group, uint8_t Layer,
@@ -355,6 +325,69 @@ TEST(DxfWriter, AFailedWriteSaysSoAndKeepsTheOldFile) {
   ASSERT_EQ(Ui.Messages().size(), 1);
   EXPECT_TRUE(Ui.Messages()[0].startsWith(QString::fromUtf8(DxfMsgCannotSave)));
   EXPECT_EQ(SaveErrors, std::vector<int32_t>{seCannotCreate});
+}
+
+}  // namespace
+
+namespace {
+
+// What other programs will not see is named before saving: groups drawn at
+// another scale than the current group's (those with data only), and the
+// looks of texts that a DXF text cannot show.
+TEST(DxfLosses, NameWhatOtherProgramsWillNotSee) {
+  auto Doc = DxfTestDoc(100);
+  EXPECT_TRUE(DxfLossLines(*Doc).isEmpty());
+  Doc->GroupScales[2] = 500000;
+  Doc->GroupScales[11] = 100;
+  Doc->GroupScales[5] = 100;  // no data: its size changes nothing
+  Doc->Lists[lkLines]->InsertData(LayerLine({0, 0}, {10, 0}, 2, 0));
+  Doc->Lists[lkLines]->InsertData(LayerLine({0, 5}, {10, 5}, 11, 3));
+  Doc->Lists[lkLines]->InsertData(LayerLine({0, 9}, {10, 9}, 0, 0));
+  const auto AddText = [&](auto Change) {
+    auto T = std::make_unique<TMvkText>(TFPoint{0, 20}, 0, 1, "A", 0.0f, TFPoint{3, 20}, 0, 0, 0);
+    Change(*T);
+    Doc->Lists[lkTexts]->InsertData(std::move(T));
+  };
+  AddText([](TMvkText& T) { T.FillBack = 1; });
+  AddText([](TMvkText& T) {
+    T.SetTextKind(0);
+    T.SetAttr(4, 10);
+  });
+  AddText([](TMvkText& T) { T.SetFontStyle(1 | 4); });
+  AddText([](TMvkText& T) { T.SetFontStyle(4); });  // the underline is written
+  Doc->CharSets[1].Spacing = 5;                      // every text of kind 1 is spaced
+  EXPECT_EQ(DxfLossLines(*Doc),
+            (QStringList{"縮尺の違うグループ（現グループの縮尺 1/100 で書き出され、他のCADでは大きさが変わります）："
+                         "グループ2（1/5000）、グループB（1/1）",
+                         "文字間隔（他のCADでは間隔なしで表示されます）：4個",
+                         "文字の背景の塗りつぶし（他のCADでは塗られません）：1個",
+                         "文字の太字・斜体・枠（他のCADでは表示されません）：1個"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Other programs see each text in its own pen and underlined where it is;
+// extended data, which they pass over, is registered in the APPID table.
+TEST(DxfWriter, TextsCarryTheirPenAndUnderline) {
+  auto Doc = DxfTestDoc(1);
+  auto Plain = std::make_unique<TMvkText>(TFPoint{0, 0}, 0, 1, "A", 0.0f, TFPoint{3, 0}, 0, 0, 0);
+  Plain->Color = 5;
+  Doc->Lists[lkTexts]->InsertData(std::move(Plain));
+  auto Under = std::make_unique<TMvkText>(TFPoint{0, 9}, 0, 1, "B", 0.0f, TFPoint{3, 9}, 0, 0, 0);
+  Under->Color = 0;  // DXF colour 0 is BYBLOCK: written as 7
+  Under->SetFontStyle(4);
+  Doc->Lists[lkTexts]->InsertData(std::move(Under));
+  const auto Pairs = PairsOf(DxfDrawingText(*Doc, {}));
+  std::map<std::string, std::string> PenOf;
+  for (std::size_t At = FindEntity(Pairs, "TEXT"); At < Pairs.size(); At = FindEntity(Pairs, "TEXT", At + 1))
+    PenOf[ValuesIn(Pairs, At, 1).at(0)] = ValuesIn(Pairs, At, 62).at(0);
+  EXPECT_EQ(PenOf, (std::map<std::string, std::string>{{"A", "5"}, {"%%uB", "7"}}));
+  const std::size_t Apps = FindEntity(Pairs, "APPID");
+  ASSERT_LT(Apps, Pairs.size());
+  EXPECT_EQ(ValuesIn(Pairs, Apps, 2), std::vector<std::string>{"ACAD"});
+  EXPECT_EQ(ValuesIn(Pairs, FindEntity(Pairs, "APPID", Apps + 1), 2), std::vector<std::string>{"MORVEK"});
 }
 
 }  // namespace

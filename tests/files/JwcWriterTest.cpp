@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <QBuffer>
 #include <cmath>
 
@@ -57,13 +60,15 @@ std::unique_ptr<TMvkWorkData> SampleDoc() {
   auto Hatch = std::make_unique<TMvkLine>(TFPoint{10, 10}, 0, TFPoint{20, 30}, 3, 5, 0, 5, 2);
   Hatch->SetSubKind(skHatching);
   Add(D, lkLines, std::move(Hatch));
+  // Whole circles and ellipses run from 0 to 2 pi, as the commands make them.
+  const auto Round = static_cast<float>(TwoPi);
   Add(D, lkArcs,
-      std::make_unique<TMvkArc>(TFPoint{100, 100}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 20.0f, 1, 2, 0, 0,
+      std::make_unique<TMvkArc>(TFPoint{100, 100}, 0, 0.0f, Round, 0.0f, 1.0f, 20.0f, 1, 2, 0, 0,
                                 1));
   Add(D, lkArcs,
       std::make_unique<TMvkArc>(TFPoint{50, 60}, 0, 0.0f, 2.0f, 0.5f, 1.0f, 15.0f, 2, 3, 0, 1, 1));
   Add(D, lkArcs,
-      std::make_unique<TMvkArc>(TFPoint{80, 40}, 0, 0.3f, 0.0f, 0.0f, 0.5f, 30.0f, 1, 4, 0, 2, 3));
+      std::make_unique<TMvkArc>(TFPoint{80, 40}, 0, 0.3f, Round, 0.0f, 0.5f, 30.0f, 1, 4, 0, 2, 3));
   Add(D, lkArcs,
       std::make_unique<TMvkArc>(TFPoint{80, 40}, 0, 0.3f, 4.0f, 1.0f, 0.25f, 12.0f, 1, 4, 0, 2, 3));
   Add(D, lkDots, std::make_unique<TMvkDot>(TFPoint{5, 6}, 0, 3, 0, 4, 0));
@@ -273,17 +278,29 @@ TEST(JwcWriter, ArrowsAndDimensionsBecomeTheirParts) {
   Size->Label =
       std::make_unique<TMvkText>(TFPoint{10, 5}, 0, 11, "30", 0.0f, TFPoint{14, 5}, 0, 0, 0);
   Add(*Doc, lkSizes, std::move(Size));
+  // A label of a kind of its own keeps it.
+  auto Second = std::make_unique<TMvkSize>(TFPoint{0, 50}, 0, 0, 0, TFPoint{30, 50}, 7, 0, 2, 1);
+  Second->DimLine1 = std::make_unique<TMvkLine>(TFPoint{0, 50}, 0, TFPoint{30, 50}, 1, 5, 0, 0, 0);
+  Second->Label = std::make_unique<TMvkText>(TFPoint{10, 51}, 0, 2, "40", 0.0f, TFPoint{14, 51}, 0, 0, 0);
+  Add(*Doc, lkSizes, std::move(Second));
   auto Back = ReadBack(WriteJwc(*Doc));
-  // Two head lines of the arrow, then the extension line, the dimension line and two head lines.
-  ASSERT_EQ(Back->Lists[lkLines]->Count(), 6);
+  // Two head lines of the arrow, then the extension lines, the dimension lines and two head lines.
+  ASSERT_EQ(Back->Lists[lkLines]->Count(), 7);
   EXPECT_EQ(Back->Lists[lkLines]->LayerCount(0, 1), 2);
-  EXPECT_EQ(Back->Lists[lkLines]->LayerCount(1, 2), 4);
+  EXPECT_EQ(Back->Lists[lkLines]->LayerCount(1, 2), 5);
+  std::multiset<int> Pens;
+  for (int i = 0; i < Back->Lists[lkLines]->Count(); ++i) Pens.insert(Back->Lists[lkLines]->Item(i)->Color);
+  EXPECT_EQ(Pens, (std::multiset<int>{2, 2, 5, 7, 7, 7, 7})) << "each part keeps its own pen";
   EXPECT_EQ(Back->Lists[lkDots]->Count(), 1);  // the dot end mark; the arrow is gone
-  EXPECT_EQ(Back->Lists[lkDots]->Item(0)->Color, 1);
-  ASSERT_EQ(Back->Lists[lkTexts]->Count(), 1);
-  const auto& Label = *static_cast<TMvkText*>(Back->Lists[lkTexts]->Item(0));
-  EXPECT_EQ(Label.Text, "30");
-  EXPECT_EQ(Label.Kind, NearestJwcTextKind(*Doc, Doc->CharSets[11].Height));
+  EXPECT_EQ(Back->Lists[lkDots]->Item(0)->Color, 7);
+  ASSERT_EQ(Back->Lists[lkTexts]->Count(), 2);
+  std::map<std::string, int> Kinds;
+  for (int i = 0; i < 2; ++i) {
+    const auto& T = *static_cast<TMvkText*>(Back->Lists[lkTexts]->Item(i));
+    Kinds[T.Text] = T.Kind;
+  }
+  EXPECT_EQ(Kinds["30"], NearestJwcTextKind(*Doc, Doc->CharSets[11].Height));
+  EXPECT_EQ(Kinds["40"], 2);
   EXPECT_EQ(Back->Lists[lkSizes]->Count(), 0);
 }
 

@@ -82,6 +82,9 @@ TEST(MvkDump, ReadsAndWritesTheOtherFormatsByExtension) {
     const QString Out = Dir.filePath(Name);
     const TRun W = RunTool(MVKDUMP_PATH, {Fixture("all.mvk"), "--write", Out});
     EXPECT_EQ(W.Exit, 0) << Name << W.Err.toStdString();
+    // What the format leaves out is named as the save's question names it.
+    EXPECT_TRUE(W.Err.contains(QStringLiteral("mvkdump: not kept: 画像（保存されません）：1個\n")))
+        << Name << W.Err.toStdString();
     const TRun R = RunTool(MVKDUMP_PATH, {Out});
     EXPECT_EQ(R.Exit, 0) << Name << R.Err.toStdString();
     EXPECT_TRUE(R.Out.contains("\nlines[0] line ")) << Name;

@@ -9,7 +9,6 @@
 #include "files/MvkFileCtrl.h"
 #include "files/MvkJwcFile.h"
 #include "files/MvkSxfFile.h"
-#include "files/MvkSxfLosses.h"
 #include "tools/mvkdump/MvkDump.h"
 
 void RegisterToolFormats() {
@@ -45,8 +44,3 @@ std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* T
   return Doc;
 }
 
-QStringList ToolSaveLosses(const TMvkWorkData& Doc, const QString& Out) {
-  const QString Ext = QFileInfo(Out).suffix().toLower();
-  if (Ext == QLatin1String("sfc") || Ext == QLatin1String("p21")) return SxfLossLines(Doc);
-  return {};
-}

@@ -19,7 +19,3 @@ void RegisterToolFormats();
 std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* Tool,
                                               std::optional<QSize> OleParent = std::nullopt);
 
-// What writing Doc as the file Out changes or leaves out, one line per
-// kind (as the save asks about it); empty when the format keeps it all or
-// the tools know of nothing.
-QStringList ToolSaveLosses(const TMvkWorkData& Doc, const QString& Out);

@@ -1,7 +1,8 @@
 // mvkdump [--quiet] FILE [--write OUT]
 // Reads a drawing of any format the file component reads and prints it as
 // text (tools/mvkdump/MvkDump.h); with --write, then writes it through the
-// writer of OUT's extension; --quiet prints nothing of the drawing. A
+// writer of OUT's extension, naming on standard error ("not kept: ")
+// what that format leaves out; --quiet prints nothing of the drawing. A
 // drawing of a format without group and layer states (DXF, SXF) gets the
 // states the program gives it on opening, so that what it writes shows.
 // Exit code 0 on success, 1 when the read or the write fails (the reason
@@ -17,6 +18,7 @@
 
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
+#include "files/MvkFileFormats.h"
 #include "platform/Cp932.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/StderrUi.h"
@@ -78,13 +80,15 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
+  // What the other format leaves out, as the save's question names it.
+  if (Args.size() == 3) {
+    const TDrawingFormat* Format = FindDrawingFormat(Args[2]);
+    for (const QString& Line : Format && Format->Losses ? Format->Losses(Doc) : QStringList())
+      PrintError(QStringLiteral("not kept: ") + Line);
+  }
   if (Args.size() == 3 && !Ctrl.WriteFile(Args[2], true, Doc)) {
     PrintError(Ctrl.LastError());
     return 1;
-  }
-  // What the written file does not keep, as the save asks about it.
-  if (Args.size() == 3) {
-    for (const QString& Line : ToolSaveLosses(Doc, Args[2])) PrintError(QStringLiteral("not kept: ") + Line);
   }
   return 0;
 }

@@ -1,0 +1,103 @@
+#include "files/MvkDxfLosses.h"
+
+#include "core/MvkList.h"
+#include "core/MvkText.h"
+#include "core/MvkWorkData.h"
+#include "files/MvkJwcLosses.h"
+
+namespace {
+
+// TMvkText::FontStyle: bold, italic and the framed box (the underline is
+// written).
+constexpr uint8_t UnwrittenStyles = 1 | 2 | 8;
+
+QString Counted(const char* What, int Count) {
+  return QString::fromUtf8(What) + QStringLiteral("：") + QString::number(Count) + QStringLiteral("個");
+}
+
+QString GroupName(int Group) { return QStringLiteral("グループ") + QString::number(Group, 16).toUpper(); }
+
+QString ScaleText(int32_t Hundreds) {
+  return QStringLiteral("1/") + QString::number(static_cast<double>(Hundreds) / 100.0);
+}
+
+bool GroupHasData(const TMvkWorkData& Doc, int Group) {
+  for (int l = 0; l < 16; ++l) {
+    if (Doc.LayerHasData(Group, l) || Doc.Lists[lkSizes]->LayerCount(Group, l) > 0) return true;
+  }
+  return false;
+}
+
+// The groups with data drawn at another scale than the active group's, at
+// whose scale the file is written: other programs see them at another size.
+QString GroupScaleLine(const TMvkWorkData& Doc) {
+  const int Active = Doc.ActiveGroup();
+  QStringList Groups;
+  for (int g = 0; g < 16; ++g) {
+    if (Doc.GroupScales[g] != Doc.GroupScales[Active] && GroupHasData(Doc, g))
+      Groups << GroupName(g) + QStringLiteral("（") + ScaleText(Doc.GroupScales[g]) + QStringLiteral("）");
+  }
+  if (Groups.isEmpty()) return {};
+  return QStringLiteral("縮尺の違うグループ（現グループの縮尺 ") + ScaleText(Doc.GroupScales[Active]) +
+         QStringLiteral(" で書き出され、他のCADでは大きさが変わります）：") + Groups.join(QStringLiteral("、"));
+}
+
+int SpacingOf(const TMvkWorkData& Doc, const TMvkText& T) {
+  const uint8_t Kind = T.GetTextKind();
+  if (Kind == 0) return T.CharSpacing;
+  return Kind < Doc.CharSets.size() ? Doc.CharSets[Kind].Spacing : 0;
+}
+
+// The looks of texts that a DXF text cannot show.
+void TextLines(const TMvkWorkData& Doc, QStringList& Lines) {
+  int Spaced = 0, Filled = 0, Styled = 0;
+  const TMvkList& Texts = *Doc.Lists[lkTexts];
+  for (int i = 0; i < Texts.Count(); ++i) {
+    const auto* T = dynamic_cast<const TMvkText*>(Texts.Item(i));
+    if (!T) continue;
+    Spaced += SpacingOf(Doc, *T) != 0 ? 1 : 0;
+    Filled += T->FillBack != 0 ? 1 : 0;
+    Styled += (T->FontStyle & UnwrittenStyles) != 0 ? 1 : 0;
+  }
+  if (Spaced > 0) Lines << Counted("文字間隔（他のCADでは間隔なしで表示されます）", Spaced);
+  if (Filled > 0) Lines << Counted("文字の背景の塗りつぶし（他のCADでは塗られません）", Filled);
+  if (Styled > 0) Lines << Counted("文字の太字・斜体・枠（他のCADでは表示されません）", Styled);
+}
+
+}  // namespace
+
+QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensions, int SurveyPointsWritten) {
+  QStringList Lines;
+  // Among the kinds the Jw_cad save names.
+  for (TJwcLoss Loss : ListJwcLosses(Doc)) {
+    switch (Loss.Kind) {
+      case TJwcLossKind::Paints:
+      case TJwcLossKind::Dimensions:
+        if (PaintsAndDimensions) Lines << JwcLossText(Loss);
+        break;
+      case TJwcLossKind::SurveyPoints:
+        Loss.Count -= SurveyPointsWritten;
+        if (Loss.Count > 0) Lines << JwcLossText(Loss);
+        break;
+      case TJwcLossKind::Pictures:
+      case TJwcLossKind::OleObjects:
+      case TJwcLossKind::Parcels:
+        Lines << JwcLossText(Loss);
+        break;
+      case TJwcLossKind::AuxPointsOver:
+      case TJwcLossKind::TextFonts:
+      case TJwcLossKind::TextAnchors:
+      case TJwcLossKind::Arrows:
+        break;
+    }
+  }
+  if (const int Aux = Doc.Lists[lkAuxPoints]->Count(); Aux > 0) Lines << Counted("補助点（保存されません）", Aux);
+  return Lines;
+}
+
+QStringList DxfLossLines(const TMvkWorkData& Doc) {
+  QStringList Lines = ExchangeKindLossLines(Doc, true);
+  if (const QString Scales = GroupScaleLine(Doc); !Scales.isEmpty()) Lines << Scales;
+  TextLines(Doc, Lines);
+  return Lines;
+}
