@@ -77,7 +77,8 @@ void TakeUpTextForLeader(TCommandContext& Context, TMvkText& Text) {
   S.RubberMode = 1;
   TTextEditBands& Bands = TextEditBands();
   Bands.LeaderStep30 = Context.Host->LeaderAngleStep() != 0;
-  Bands.LeaderLineShown = false;
+  // A leader still shown from a placement this one interrupted goes.
+  ShowFixedLeader(Context.Host->Canvas(), S, false);
   ShowLeaderTextPreview(Context.Host->Canvas(), S);
   ShowLeaderLevel(Context, 81);
   mvk::SetStatusText(1, mvk::Cp932ToQString(Text.Text));

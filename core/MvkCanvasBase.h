@@ -208,6 +208,10 @@ class TMvkCanvasBase {
   uint8_t CurBrushStyle = 0;
   TColor CurPaintColor = 0x808000;
   std::array<QPoint, 5> TextFramePixels{};
+  // Whether the text tool's outline at TextFramePixels is on the screen: an
+  // outline taken off twice, or after a repaint wiped it, would be drawn
+  // again in XOR over the drawing.
+  bool TextFrameOnScreen = false;
   uint8_t DetailText = 1;
   uint8_t TextStyleFlag = 0;
   uint8_t TextFillBack = 0;

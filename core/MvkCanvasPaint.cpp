@@ -122,6 +122,9 @@ void TMvkCanvasBase::Paint() {
   Canvas.Pen.Color = FrameRect ? FrameColor : Color;
   Canvas.Pen.Mode = pmCopy;
   Canvas.Rectangle(0, Height() - DrawHeight, Width(), Height());
+  // The screen is wiped: no outline or mark of the text tool is on it.
+  TextFrameOnScreen = false;
+  TextFrameShown = 0;
   UpdateViewCorners();
   RecomputePenWidths();
   const bool ReZoom = View.Zoom != PaintedZoom;

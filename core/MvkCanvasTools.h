@@ -151,5 +151,7 @@ class TMvkCanvasTools : public TMvkCanvasRender {
   void RemoveLastSurveyPoint();
   // Text tool parts.
   void DrawFramePixels(const std::array<QPoint, 5>& Frame);
+  // Takes the outline drawn last off the screen when it is still on it.
+  void EraseTextFrame();
   void DrawAnchorMark(TFPoint X, int Anchor, float H, float Blank, TFPoint D, TFPoint U);
 };

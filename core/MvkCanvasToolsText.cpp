@@ -70,6 +70,11 @@ void TMvkCanvasTools::DrawFramePixels(const std::array<QPoint, 5>& Frame) {
   Canvas.Polyline(Frame);
 }
 
+void TMvkCanvasTools::EraseTextFrame() {
+  if (TextFrameOnScreen) DrawFramePixels(TextFramePixels);
+  TextFrameOnScreen = false;
+}
+
 void TMvkCanvasTools::DrawAnchorMark(TFPoint X, int Anchor, float H, float Blank, TFPoint D,
                                      TFPoint U) {
   const TMarkStrokes& S =
@@ -115,17 +120,19 @@ TMvkText* TMvkCanvasTools::TextTool(TFPoint P, const std::string& Text, int Kind
       DrawAnchorMark(X, Anchor, H, Blank, D, U);
       TextFrameShown = 0;
     } else if (Text.empty()) {
-      if (!KeepOld && FrameMode != 2) DrawFramePixels(TextFramePixels);
+      if (!KeepOld && FrameMode != 2) EraseTextFrame();
       DrawAnchorMark(X, Anchor, H, Blank, D, U);
       TextFrameShown = 1;
       std::copy_n(Frame.begin(), 3, TextFramePixels.begin());
+      TextFrameOnScreen = false;
       return nullptr;
     } else if (FrameMode != 2) {
-      DrawFramePixels(TextFramePixels);
+      EraseTextFrame();
     }
     if (FrameMode != 14) {
       DrawFramePixels(Frame);
       TextFramePixels = Frame;
+      TextFrameOnScreen = true;
       FrameDrawn = true;
     }
   }

@@ -40,6 +40,13 @@ void EditBandLeaderLine(TMvkCanvasModel& Canvas, const TCommandState& S) {
   Canvas.LineTool(S.SecondPoint, S.StartPoint, 0, dmXorPreview);
 }
 
+// The fixed leader where it was shown, drawn again in XOR (on or off).
+void DrawFixedLeader(TMvkCanvasModel& Canvas) {
+  TTextEditBands& B = TextEditBands();
+  Canvas.LineTool(B.LeaderLineEnds[0], B.LeaderLineEnds[1], 0, dmXorPreview);
+  B.LeaderLinePaint = Canvas.PaintCount;
+}
+
 TFPoint JustifyFrameAt(TMvkCanvasModel& Canvas, const TCommandState& S, TFPoint P) {
   const TTextEditBands& B = TextEditBands();
   return JustifyTextBand(Canvas, nullptr, S.StartPoint, B.JustifyEnd, B.Justify, P, true, pmXor);
@@ -117,7 +124,7 @@ void TextEditBand(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P, uint8_t 
     // The paint wiped the screen: drawing the old preview again would put
     // it back instead of taking it off.
     S.RubberMode = 1;
-    if (S.CmdMode == kTextLeaderPlaceMode && TextEditBands().LeaderLineShown) EditBandLeaderLine(Canvas, S);
+    if (S.CmdMode == kTextLeaderPlaceMode && TextEditBands().LeaderLineShown) DrawFixedLeader(Canvas);
   }
   // The leader text waits at its place: the mouse does not move it.
   if (S.CmdMode == kTextLeaderTextMode && Marker != kEditBandAfterPaint) return;
@@ -135,10 +142,12 @@ void ShowLeaderTextPreview(TMvkCanvasModel& Canvas, TCommandState& S) {
 }
 
 void ShowFixedLeader(TMvkCanvasModel& Canvas, const TCommandState& S, bool Shown) {
-  bool& LineShown = TextEditBands().LeaderLineShown;
-  if (LineShown == Shown) return;
-  EditBandLeaderLine(Canvas, S);
-  LineShown = Shown;
+  TTextEditBands& B = TextEditBands();
+  if (B.LeaderLinePaint != Canvas.PaintCount) B.LeaderLineShown = false;
+  if (B.LeaderLineShown == Shown) return;
+  if (Shown) B.LeaderLineEnds = {S.SecondPoint, S.StartPoint};
+  DrawFixedLeader(Canvas);
+  B.LeaderLineShown = Shown;
   Canvas.ScreenChanged();
 }
 

@@ -34,7 +34,12 @@ struct TTextEditBands {
   TFPoint JustifyEnd{};  // the picked text's end point
   bool LeaderStep30 = false;
   std::array<int32_t, 2> LeaderOffset{};  // the leader text's offset, 0.1 mm
-  bool LeaderLineShown = false;           // the fixed leader of kTextLeaderPlaceMode
+  // The fixed leader of kTextLeaderPlaceMode: whether it is on the screen,
+  // where it was drawn and the canvas's paint count then (a repaint since
+  // has wiped it).
+  bool LeaderLineShown = false;
+  std::array<TFPoint, 2> LeaderLineEnds{};
+  uint64_t LeaderLinePaint = 0;
 };
 
 TTextEditBands& TextEditBands();
@@ -52,8 +57,9 @@ void EraseTextEditBand(TMvkCanvasModel& Canvas, TCommandState& State);
 // The leader text's outline at its place (kTextLeaderTextMode), drawn when
 // none is shown.
 void ShowLeaderTextPreview(TMvkCanvasModel& Canvas, TCommandState& State);
-// The fixed leader from State.SecondPoint to State.StartPoint put on or
-// taken off the screen.
+// The fixed leader from State.SecondPoint to State.StartPoint put on the
+// screen, or the one shown taken off where it was drawn (nothing when a
+// repaint has wiped it).
 void ShowFixedLeader(TMvkCanvasModel& Canvas, const TCommandState& State, bool Shown);
 // The end of the modes above from outside the command (the category
 // switch): nothing of the previews stays on the screen.

@@ -62,6 +62,23 @@ TEST_F(ToolCanvas, EmptyTextMeasuresOneBlankAndShowsTheAnchorMarkUntilTheNextCal
   EXPECT_EQ(C.Screen, Before);
 }
 
+// An outline taken off twice, or after a repaint wiped it, is not drawn
+// again over the drawing.
+TEST_F(ToolCanvas, AnOutlineComesOffOnceAndNotAfterARepaint) {
+  C.Paint();
+  const QImage Painted = C.Screen.copy();
+  C.TextTool({20, 20}, "AB", Kind, 0, 1, {0, 0}, -1, 0, 0, 0, false, TextBox);
+  EXPECT_NE(C.Screen, Painted);
+  for (int Erase = 0; Erase < 2; ++Erase) {
+    C.TextTool({20, 20}, "AB", Kind, 0, 1, {0, 0}, -1, 0, 14, 0, false, TextBox);
+    EXPECT_EQ(C.Screen, Painted) << "erase " << Erase;
+  }
+  C.TextTool({20, 20}, "AB", Kind, 0, 1, {0, 0}, -1, 0, 0, 0, false, TextBox);
+  C.Paint();
+  C.TextTool({20, 20}, "AB", Kind, 0, 1, {0, 0}, -1, 0, 14, 0, false, TextBox);
+  EXPECT_EQ(C.Screen, Painted);
+}
+
 TEST_F(ToolCanvas, AnchorMarkPointsIntoTheBoxFromItsAnchor) {
   // Bottom left: the strokes run up and to the right; top right: down and
   // to the left. The height is 19 pixels, one blank 10.

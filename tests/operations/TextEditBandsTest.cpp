@@ -94,6 +94,25 @@ TEST_F(TextEditBandsTest, TheLeaderTextWaitsAtItsPlaceAndOnlyARepaintDrawsItAgai
   EXPECT_EQ(Model.Changes, 3);
 }
 
+// The fixed leader comes off where it was drawn, whatever the state's
+// points hold by then, and a repaint that wiped it leaves nothing to take
+// off.
+TEST_F(TextEditBandsTest, TheFixedLeaderComesOffWhereItWasDrawnAndNotAfterARepaint) {
+  S.CmdMode = kTextLeaderPlaceMode;
+  const QImage Before = Model.Screen.copy();
+  ShowFixedLeader(Model, S, true);
+  EXPECT_NE(Model.Screen, Before);
+  S.StartPoint = TFPoint{40, 30};
+  S.SecondPoint = TFPoint{45, 35};
+  ShowFixedLeader(Model, S, false);
+  EXPECT_EQ(Model.Screen, Before);
+  ShowFixedLeader(Model, S, true);
+  Model.Paint();
+  const QImage Painted = Model.Screen.copy();
+  ShowFixedLeader(Model, S, false);
+  EXPECT_EQ(Model.Screen, Painted);
+}
+
 TEST_F(TextEditBandsTest, TheLeaderWithTheStepEndsOnAThirtyDegreeRay) {
   TextEditBands().LeaderStep30 = true;
   S.CmdMode = kTextLeaderStartMode;
