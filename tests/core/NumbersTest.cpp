@@ -45,7 +45,12 @@ TEST(Numbers, RoundToDigitsModes) {
                  {1, 2, -0.19L, -0.1L}, {1, 7, 0.19L, 0.1L},  // any other mode floors
                  {-2, 0, 1250.0L, 1300.0L}, {-1, 2, 11.0L, 20.0L},
                  // Beyond the int range, still rounded rather than clamped.
-                 {4, 0, 123456789.12345L, 123456789.1235L}}) {
+                 {4, 0, 123456789.12345L, 123456789.1235L},
+                 // A double's noise around a whole step is not cut away...
+                 {2, 1, 19.039999999999992, 19.04L}, {2, 2, 19.040000000000003, 19.04L},
+                 {2, 1, -19.040000000000003, -19.04L}, {3, 1, 1234567.8899999999, 1234567.89L},
+                 // ... a true remainder below the step is.
+                 {2, 1, 19.0399995L, 19.03L}, {2, 2, 19.0400005L, 19.05L}}) {
     EXPECT_NEAR(RoundToDigits(c.digits, c.mode, c.x), c.expect, 1e-9L)
         << c.digits << " " << int(c.mode) << " " << static_cast<double>(c.x);
   }
