@@ -143,8 +143,9 @@ bool TMvkSurveyService::ShowMeasureTable(int Mode, int Station, int BackSight) {
     OffsetY = M.MeasureBaseHeight / Divisor;
   }
   survey::TTraverseRows Traverse;
-  const TMvkServey* K = Point(Station);
-  const TMvkServey* B = Point(BackSight);
+  // The panel's button names no points: the running traverse's are taken.
+  const TMvkServey* K = Point(Station >= 0 ? Station : M.StakeOutStation);
+  const TMvkServey* B = Point(BackSight >= 0 ? BackSight : M.StakeOutBackSight);
   const auto NameOf = [](const TMvkServey* P) {
     return P && P->Labels[1] ? mvk::Cp932ToQString(P->Labels[1]->Text) : QString();
   };
