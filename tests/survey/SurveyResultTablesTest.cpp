@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <cmath>
 
 #include "dialoglib/MvkStringGrid.h"
@@ -196,4 +198,51 @@ TEST(SurveyResultTables, TypedOriginRefillsTheCoordinateTable) {
   EXPECT_FALSE(Dlg.TakeOrigin());
   EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("不正な数値です")});
   EXPECT_EQ(Dlg.SurveyGrid->Cell(1, 2).trimmed(), QStringLiteral("101.000"));
+}
+
+// Typed as a user types: Enter takes the origin at once, keys that make no
+// number are dropped, and writing into the drawing first takes an origin
+// still being typed, or stays open when it is no number.
+TEST(SurveyResultTables, TheOriginRowTakesEnterAndOnlyNumberKeys) {
+  mvk::TScopedScriptedUi Ui;
+  TMeasureState M;
+  M.MeasureValues = {Record(0, 0, 0, 0), Record(0, 0, 2000, 1000)};
+  TSurveyGridDlg Dlg;
+  Dlg.Tag = 2;
+  Dlg.Refill = [&M](Extended X, Extended Y) { return BuildResultTable(2, M, Metres(), X, Y, nullptr); };
+  Dlg.FillResultTable(Dlg.Refill(0, 0));
+  Dlg.show();
+  Dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg));
+  TMvkStringGrid& Grid = *Dlg.SurveyGrid;
+  const auto TypeInto = [&Grid](int Col, const char* Keys, bool Enter) {
+    Grid.setFocus();
+    Grid.setCurrentCell(1, Col);
+    for (const char* K = Keys; *K != 0; ++K) {
+      QWidget* Editor = Grid.indexWidget(Grid.currentIndex());
+      QTest::keyClick(Editor != nullptr ? Editor : static_cast<QWidget*>(&Grid), *K);
+    }
+    if (Enter) QTest::keyClick(Grid.indexWidget(Grid.currentIndex()), Qt::Key_Return);
+    // The editor commits after the key, and the origin is taken after that.
+    QApplication::processEvents();
+    QApplication::processEvents();
+  };
+  TypeInto(1, "x5a", true);
+  EXPECT_EQ(Dlg.OffsetX, 5);
+  EXPECT_EQ(Grid.Cell(1, 2).trimmed(), QStringLiteral("6.000"));
+  // Still typing when "図面に書込み" is chosen.
+  TypeInto(2, "-7", false);
+  Dlg.WriteIntoDrawing();
+  EXPECT_EQ(Dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(Dlg.OffsetY, -7);
+  EXPECT_EQ(Grid.Cell(2, 2).trimmed(), QStringLiteral("-5.000"));
+  // An origin that is no number is not written.
+  Dlg.setResult(QDialog::Rejected);
+  Dlg.show();
+  TypeInto(1, "1-2", false);
+  Ui.AnswerMessage(mvk::mrOk);
+  Dlg.WriteIntoDrawing();
+  EXPECT_EQ(Dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("不正な数値です")});
+  EXPECT_EQ(Grid.Cell(1, 2).trimmed(), QStringLiteral("6.000"));
 }
