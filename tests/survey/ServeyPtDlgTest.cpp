@@ -63,4 +63,29 @@ TEST(ServeyPtDlg, RefusesMarksAndKindsOutOfRangeAndHalfWrittenNumbers) {
   EXPECT_EQ(D.Rows()[2], "25.5");
 }
 
+// Coordinates and elevations wider than the tables print are refused with
+// the dialog's number message, the largest printable ones taken.
+TEST(ServeyPtDlg, RefusesCoordinatesAndElevationsBeyondTheTables) {
+  mvk::TScopedScriptedUi Ui;
+  std::array<std::string, 10> Kinds;
+  struct {
+    int Row;
+    const char* Typed;
+    bool Taken;
+  } Cases[] = {{2, "1e300", false}, {3, "1e40", false},        {1, "inf", false},
+               {1, "10000000", false}, {3, "-10000", false}, {1, "-9999999.999", true},
+               {2, "9999999.999", true}, {3, "9999.999", true}};
+  for (const auto& C : Cases) {
+    TServeyPtDlg D(Kinds);
+    D.LoadPoint(*DialogPoint());
+    D.SvyGrid->item(C.Row, 1)->setText(QString::fromUtf8(C.Typed));
+    if (!C.Taken) Ui.AnswerMessage(mvk::mrOk);
+    D.setResult(-1);
+    TriggerMenu(D, QStringLiteral("保存"));
+    EXPECT_EQ(D.result(), C.Taken ? QDialog::Accepted : -1) << C.Typed;
+    if (!C.Taken) EXPECT_EQ(D.SvyGrid->currentRow(), C.Row) << C.Typed;
+  }
+  EXPECT_EQ(Ui.Messages(), QStringList(5, QStringLiteral("数値が正しくありません")));
+}
+
 }  // namespace
