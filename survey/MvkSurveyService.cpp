@@ -11,6 +11,7 @@
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 #include "survey/KyuSekiHyoDlg.h"
+#include "survey/ParcelRegistration.h"
 #include "survey/SurveyGridDlg.h"
 #include "survey/SurveyResultTables.h"
 #include "survey/SurveyTableEntry.h"
@@ -82,6 +83,11 @@ void TMvkSurveyService::PointTable() {
   std::unique_ptr<survey::TSurveyPlacement> Place;
   if (!Table || !Placement(Place)) return;
   survey::ApplySurveyTable(*Place, *Table, survey::TTableApply{});
+  // A parcel cannot stand without its points: one that lost a point goes,
+  // in the same undo step as the points.
+  if (Form.CanvasP->Parcels && Form.CanvasP->SurveyPoints) {
+    survey::RemoveParcelsWithoutPoints(*Form.CanvasP->Parcels, *Form.CanvasP->SurveyPoints, Place->Log);
+  }
   Commit(QStringLiteral("測点一覧表"));
 }
 
