@@ -178,16 +178,27 @@ TEST(SurveyResultTables, InverseTraverseTableAndItsReport) {
   EXPECT_EQ(Data.Rows[3][5].trimmed(), QStringLiteral("12.345"));
 }
 
+// The coordinate table (Tag 2) of one point 1 m and 2 m from the first,
+// refilled for each origin typed.
+namespace {
+struct TCoordinateTable {
+  TMeasureState M;
+  TSurveyGridDlg Dlg;
+  TCoordinateTable() {
+    M.MeasureValues = {Record(0, 0, 0, 0), Record(0, 0, 2000, 1000)};
+    Dlg.Tag = 2;
+    Dlg.Refill = [this](Extended X, Extended Y) { return BuildResultTable(2, M, Metres(), X, Y, nullptr); };
+    Dlg.FillResultTable(Dlg.Refill(0, 0));
+  }
+};
+}  // namespace
+
 // An origin typed into the coordinate table's origin row shifts every
 // point; a typed text that is no number leaves the table as it was.
 TEST(SurveyResultTables, TypedOriginRefillsTheCoordinateTable) {
   mvk::TScopedScriptedUi Ui;
-  TMeasureState M;
-  M.MeasureValues = {Record(0, 0, 0, 0), Record(0, 0, 2000, 1000)};
-  TSurveyGridDlg Dlg;
-  Dlg.Tag = 2;
-  Dlg.Refill = [&M](Extended X, Extended Y) { return BuildResultTable(2, M, Metres(), X, Y, nullptr); };
-  Dlg.FillResultTable(Dlg.Refill(0, 0));
+  TCoordinateTable Table;
+  TSurveyGridDlg& Dlg = Table.Dlg;
   Dlg.SurveyGrid->SetCell(1, 1, QStringLiteral("100"));
   Dlg.SurveyGrid->SetCell(2, 1, QStringLiteral("200"));
   ASSERT_TRUE(Dlg.TakeOrigin());
@@ -205,12 +216,8 @@ TEST(SurveyResultTables, TypedOriginRefillsTheCoordinateTable) {
 // still being typed, or stays open when it is no number.
 TEST(SurveyResultTables, TheOriginRowTakesEnterAndOnlyNumberKeys) {
   mvk::TScopedScriptedUi Ui;
-  TMeasureState M;
-  M.MeasureValues = {Record(0, 0, 0, 0), Record(0, 0, 2000, 1000)};
-  TSurveyGridDlg Dlg;
-  Dlg.Tag = 2;
-  Dlg.Refill = [&M](Extended X, Extended Y) { return BuildResultTable(2, M, Metres(), X, Y, nullptr); };
-  Dlg.FillResultTable(Dlg.Refill(0, 0));
+  TCoordinateTable Table;
+  TSurveyGridDlg& Dlg = Table.Dlg;
   Dlg.show();
   Dlg.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg));
