@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "shadow/ShadowEngine.h"
+
 namespace {
 
 constexpr double kRowStep = 0.1;        // mm on the paper: the lines' resolution
@@ -249,16 +251,6 @@ double Length(const QPolygonF& P) {
   return L;
 }
 
-double RingArea(const QPolygonF& P) {
-  double A = 0;
-  for (qsizetype i = 0; i < P.size(); ++i) {
-    const QPointF& a = P[i];
-    const QPointF& b = P[(i + 1) % P.size()];
-    A += a.x() * b.y() - b.x() * a.y();
-  }
-  return std::fabs(A) / 2;
-}
-
 bool NearFootprint(const QPointF& X, const std::vector<QPolygonF>& Footprints) {
   for (const QPolygonF& F : Footprints) {
     if (F.containsPoint(X, Qt::OddEvenFill)) return true;
@@ -349,7 +341,7 @@ std::vector<TEqualTimeLine> RingsOf(const TRunLinker& G, const std::vector<QPoly
     if (!Broken) {
       QPolygonF Kept = Simplified(Piece);  // ends where it began
       Kept.removeLast();
-      if (RingArea(Kept) >= kSmallestRing) Lines.push_back({Kept, true});
+      if (std::fabs(SignedArea(Kept)) >= kSmallestRing) Lines.push_back({Kept, true});
       continue;
     }
     if (!Piece.isEmpty()) {

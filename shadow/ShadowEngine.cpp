@@ -10,16 +10,6 @@ namespace {
 
 QPointF Q(TFPoint P) { return QPointF(P.X, P.Y); }
 
-double SignedArea(const QPolygonF& P) {
-  double A = 0;
-  for (qsizetype i = 0; i < P.size(); ++i) {
-    const QPointF& a = P[i];
-    const QPointF& b = P[(i + 1) % P.size()];
-    A += a.x() * b.y() - b.x() * a.y();
-  }
-  return A / 2;
-}
-
 // Closed loops of a building's outline lines, each a list of corners.
 std::vector<QPolygonF> FootprintLoops(const std::vector<const TShadowLine*>& Lines) {
   std::vector<QPolygonF> Loops;
@@ -155,6 +145,16 @@ std::vector<const TShadowLine*> LinesOf(const TShadowData& Data, uint8_t Group, 
 }
 
 }  // namespace
+
+double SignedArea(const QPolygonF& P) {
+  double A = 0;
+  for (qsizetype i = 0; i < P.size(); ++i) {
+    const QPointF& a = P[i];
+    const QPointF& b = P[(i + 1) % P.size()];
+    A += a.x() * b.y() - b.x() * a.y();
+  }
+  return A / 2;
+}
 
 std::vector<QPolygonF> ShadowOutlines(const TShadowData& Data, const TShadowParams& Params, double HourAngle) {
   const TSunPosition Sun = SunPosition(Params.Latitude * RadiansPerDegree, Params.Declination * RadiansPerDegree,

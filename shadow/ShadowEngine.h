@@ -22,6 +22,10 @@ struct TShadowParams {
   int Hokkaido = 0;
 };
 
+// The area of a polygon (its closing side implied), positive when it turns
+// anticlockwise.
+double SignedArea(const QPolygonF& P);
+
 // The outlines (open polygons: the closing edge runs from the last vertex
 // back to the first) at hour angle HourAngle degrees; none while the sun is
 // down or no building rises above the plane.
