@@ -7,6 +7,8 @@
 
 #include "commands/CommandCategories.h"
 #include "commands/MvkCommandDispatcher.h"
+#include "core/MvkCanvasModel.h"
+#include "core/MvkServey.h"
 #include "mainwindow/CommandHost.h"
 #include "platform/UiServices.h"
 
@@ -105,6 +107,15 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
   State.LineModeState = 0;
   if (Host != nullptr) State.CurrentTextKind = Host->ToolTextKind();
   State.TextAngle = 0;
+  if (State.ParcelOutlines && Host != nullptr) {
+    if (TParcelList* Parcels = Host->Canvas().Parcels) {
+      for (auto& Parcel : *Parcels) {
+        if (Parcel) Parcel->State = 0;
+      }
+    }
+    Host->Canvas().Invalidate();
+  }
+  State.ParcelOutlines = false;
   // A switch during an interrupt ends it without giving the interrupted
   // command back: that command is over too.
   State.InterruptMode = -1;

@@ -23,6 +23,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "shadow/EqualTimeTrace.h"
 #include "shadow/MvkShadowService.h"
 
 namespace {
@@ -311,7 +312,7 @@ void TCmdShadow::EqualTimeLine(TCommandContext& Context, int Choice) {
   // The tracing holds the window for a while: the hourglass says so.
   const bool Window = ShadowServiceOf(Context) != nullptr;
   if (Window) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::vector<QPolygonF> Lines = EqualTimeLines(Minutes, T);
+  const std::vector<TEqualTimeLine> Lines = TraceEqualTimeLines(Minutes, BuildingFootprints(Data), T);
   if (Window) QGuiApplication::restoreOverrideCursor();
   if (Lines.empty()) {
     mvk::Beep();

@@ -132,6 +132,10 @@ void TCmdShadow::HeightPick(TCommandContext& Context, bool Previous) {
     return;
   }
   Changing = Old;
+  // A corner at the measuring plane (0) or below it (a sunken floor) is a
+  // height like any other; only heights above the highest are refused.
+  Context.MenuP.AllowZero = true;
+  Context.MenuP.NoNegative = false;
   if (Old != nullptr) {
     const double Height = HeightOfLabel(Old->Text).value_or(0.0);
     Context.MenuP.SetMenu({QString(), QString()}, false, QStringLiteral("◆日影図◆高さ変更　指示点の高さ(m)＝"),

@@ -72,6 +72,7 @@ bool TCmdSurvey::TopMenuStep(TCommandContext& Context, int32_t Index) {
       return true;
     case 6:
       ParcelBeingEdited = -1;
+      Context.State.ParcelOutlines = true;
       ShowSurveyMenu(Context, 6);
       if (Context.Host) Context.Host->Canvas().Invalidate();
       return true;

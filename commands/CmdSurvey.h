@@ -39,10 +39,12 @@ class TSurveyCommandHost {
   virtual void SetSurveyAxisAngle(float /*Degrees*/) {}
   // The two guide lines crossing at the proposed origin P, or none.
   virtual void ShowOriginGuide(TFPoint /*P*/, bool /*Shown*/) {}
-  // The measurement panel in its stake-out mode, and one stake-out record
-  // (the point's number and name, the paper distance from the instrument
-  // point, the angle turned clockwise from the back sight in degrees).
-  virtual void ShowStakeOutPanel() {}
+  // The measurement panel in its stake-out mode with no record yet, for the
+  // traverse from the survey points Station and BackSight; and one
+  // stake-out record (the point's number and name, the paper distance from
+  // the instrument point, the angle turned clockwise from the back sight in
+  // degrees).
+  virtual void ShowStakeOutPanel(int /*Station*/, int /*BackSight*/) {}
   virtual void AddStakeOut(int /*Number*/, const QString& /*Name*/, Extended /*Distance*/,
                            Extended /*Degrees*/) {}
   // A parcel changed or deleted through the command: one undo step named

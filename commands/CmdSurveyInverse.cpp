@@ -78,7 +78,7 @@ void TCmdSurvey::PickInverseInstrument(TCommandContext& Context) {
   Context.Host->SetCounterMessage(1, QStringLiteral("器械点＝") + SurveyPointName(Context, Number));
   Context.State.StartPoint = SurveyPointOf(Context, Number)->GetPos();
   AngleStepBase = BearingBetween(*SurveyPointOf(Context, Number), *SurveyPointOf(Context, BackSight));
-  Host->ShowStakeOutPanel();
+  Host->ShowStakeOutPanel(Instrument, BackSight);
   ShowSurveyMenu(Context, 511);
 }
 

@@ -51,7 +51,16 @@ void TCmdSurveyMainFormHost::ShowOriginGuide(TFPoint P, bool Shown) {
   Form.CanvasP->Invalidate();
 }
 
-void TCmdSurveyMainFormHost::ShowStakeOutPanel() {
+// A traverse's table holds its own stake-outs only: the records start again
+// after the lasting first entry.
+void TCmdSurveyMainFormHost::ShowStakeOutPanel(int Station, int BackSight) {
+  TMeasureState& M = Form.Measure;
+  M.MeasureValues.resize(1);
+  M.MeasureValues.front() = TSurveyValue{};
+  M.MeasureResult = TSurveyValue{};
+  M.MeasureTotal = 0;
+  M.StakeOutStation = Station;
+  M.StakeOutBackSight = BackSight;
   Form.ShowInfoPanel(true);
   if (Form.InfoP) Form.InfoP->SetMode(3);
 }

@@ -21,7 +21,7 @@ class TCmdSurveyMainFormHost : public TSurveyCommandHost {
   float SurveyAxisAngle() const override;
   void SetSurveyAxisAngle(float Degrees) override;
   void ShowOriginGuide(TFPoint P, bool Shown) override;
-  void ShowStakeOutPanel() override;
+  void ShowStakeOutPanel(int Station, int BackSight) override;
   void AddStakeOut(int Number, const QString& Name, Extended Distance, Extended Degrees) override;
   void CommitSurveyChange(const QString& Caption) override;
   bool SurveyMarksToEntities() override;

@@ -20,6 +20,7 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/MemoBlock.h"
+#include "operations/ParallelTools.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
@@ -30,6 +31,7 @@ constexpr int32_t kAreaTableLevel = 641;
 constexpr int32_t kAreaTablePastedStep = 19;  // Esc takes the table back
 constexpr int32_t kAreaTableAnchorStep = 7;       // the base point is being chosen
 constexpr int kAreaTableNoMark = 10;
+constexpr int32_t kTwoSideBand = 53;
 
 TMvkKakuti* ParcelAt(TCommandContext& Context, int Index) {
   TParcelList* Parcels = Context.Host ? Context.Host->Canvas().Parcels : nullptr;
@@ -65,6 +67,16 @@ void RecomputeParcelArea(TCommandContext& Context, TMvkKakuti& Parcel) {
 int PositionIn(const TMvkKakuti& Parcel, int Number) {
   const auto It = std::find(Parcel.Points.begin(), Parcel.Points.end(), Number);
   return It == Parcel.Points.end() ? -1 : static_cast<int>(It - Parcel.Points.begin());
+}
+
+// The band from the two neighbours of a parcel point being changed (the
+// survey points numbered From and To) to the pointer.
+void StartTwoSideBand(TCommandContext& Context, int From, int To) {
+  const TMvkServey* A = SurveyPointOf(Context, From);
+  const TMvkServey* B = SurveyPointOf(Context, To);
+  if (A == nullptr || B == nullptr) return;
+  DoubleLineState().TwoSideBase = {A->GetPos(), B->GetPos()};
+  Context.State.CmdMode = kTwoSideBand;
 }
 
 void SayParcelPoint(const char* Text) {
@@ -127,9 +139,9 @@ bool TCmdSurvey::ParcelStep(TCommandContext& Context, const TItemClick& Click) {
       PlaceParcelPoint(Context);
       return true;
     case -621:
+      EndSurveyBand(Context);
       if (PickedNumber >= 0) MarkSurveyPoint(Context, PickedNumber, stNormal, 0);
       PickedNumber = -1;
-      Context.State.CmdMode = 0;
       ShowSurveyMenu(Context, 62);
       return true;
     case -62:
@@ -170,6 +182,9 @@ void TCmdSurvey::ChangeParcelPoint(TCommandContext& Context, bool Right) {
     PickedNumber = Number;
     PickedIndex = K;
     MarkSurveyPoint(Context, Number, stSelected, 0);
+    const int n = static_cast<int>(Parcel->Points.size());
+    StartTwoSideBand(Context, Parcel->Points[static_cast<std::size_t>((K + n - 1) % n)],
+                     Parcel->Points[static_cast<std::size_t>((K + 1) % n)]);
     ShowSurveyMenu(Context, 621);
     return;
   }
@@ -180,6 +195,8 @@ void TCmdSurvey::ChangeParcelPoint(TCommandContext& Context, bool Right) {
   if (Side < 0) return;
   PickedNumber = -1;
   PickedIndex = Side;
+  DoubleLineState().TwoSideBase = {Start, End};
+  Context.State.CmdMode = kTwoSideBand;
   ShowSurveyMenu(Context, 621);
   Context.MenuP.ShowPrompt(true, QStringLiteral("◆画地構成点追加◆ 測点ﾏｳｽ指示"), false);
 }
@@ -192,7 +209,7 @@ void TCmdSurvey::PlaceParcelPoint(TCommandContext& Context) {
     SayParcelPoint("画地構成点に含まれています");
     return;
   }
-  Context.State.CmdMode = 0;
+  EndSurveyBand(Context);
   LogParcel(Context, *Parcel, ckModified);
   if (PickedNumber < 0) {
     Parcel->InsertPoint(Number, PickedIndex);
@@ -247,6 +264,13 @@ void TCmdSurvey::CollectParcelPoint(TCommandContext& Context, bool First) {
   }
   ParcelPoints.push_back(Number);
   MarkSurveyPoint(Context, Number, stSelected, 0);
+  const TFPoint P = SurveyPointOf(Context, Number)->GetPos();
+  if (First) {
+    EndDottedOutline(Context);
+    StartDottedOutline(Context, P);
+  } else {
+    AddDottedEdge(Context, P);
+  }
   ShowCollectionMenu(Context);
 }
 
@@ -256,19 +280,19 @@ void TCmdSurvey::DropParcelPoint(TCommandContext& Context) {
     ParcelPoints.pop_back();
   }
   if (ParcelPoints.empty()) {
-    Context.State.CmdMode = 0;
+    EndDottedOutline(Context);
     ShowSurveyMenu(Context, 61);
   } else {
+    if (const TMvkServey* Newest = SurveyPointOf(Context, ParcelPoints.back())) DropDottedEdge(Context, Newest->GetPos());
     ShowCollectionMenu(Context);
   }
 }
 
 // Cancel in the dialog leaves the collected points selected, as they were.
 void TCmdSurvey::EndParcelCollection(TCommandContext& Context) {
+  EndDottedOutline(Context);
   Host->RegisterParcel(ParcelPoints, -1);
   ParcelPoints.clear();
-  Context.State.CmdMode = 0;
-  Context.State.RubberMode = 1;
   ShowSurveyMenu(Context, 61);
 }
 

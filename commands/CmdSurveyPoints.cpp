@@ -6,34 +6,17 @@
 #include "commands/CmdSurvey.h"
 #include "commands/CmdSurveySupport.h"
 #include "core/MvkCanvasModel.h"
-#include "core/MvkLine.h"
-#include "core/MvkList.h"
 #include "core/MvkServey.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
-#include "operations/MvkOperations.h"
 
 namespace {
 
 constexpr int kSurveySelectedMode = 49;  // survey points are selected
-constexpr int kRangeOutlineMode = 46;    // the dotted band of the outline
-constexpr uint8_t kRangeLineType = 2;
-constexpr uint8_t kRangeColour = 9;
 
 void ShowRangeMenu(TCommandContext& Context, bool WithEnd) {
   ShowSurveyMenu(Context, 3241);
   if (WithEnd) Context.MenuP.SetItemCaption(2, QStringLiteral("範囲決定(R)"));
-}
-
-// Takes the outline's edges off the screen and frees them.
-void FreeRangeOutline(TCommandContext& Context) {
-  TMvkList* Kept = Context.Host ? Context.Host->CollectedPoints() : nullptr;
-  if (Kept == nullptr) return;
-  for (int i = 0; i < Kept->Count(); ++i) {
-    if (TMvkData* Line = Kept->Item(i)) Context.Host->Canvas().DrawData(*Line, dmXorPreview);
-  }
-  const TMvkItems Dropped = Kept->Reset();
-  Context.Host->Canvas().ScreenChanged();
 }
 
 }  // namespace
@@ -97,12 +80,7 @@ bool TCmdSurvey::RangeStep(TCommandContext& Context, int32_t Index) {
     case 3241: case 3242: {
       if (Context.Host == nullptr) return true;
       const TFPoint P = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
-      S.CurrentAngle = 0;
-      S.StartPoint = P;
-      S.SecondPoint = P;
-      S.CurrentPoint = P;
-      S.CmdMode = kRangeOutlineMode;
-      S.RubberMode = 1;
+      StartDottedOutline(Context, P);
       S.MeasurePanelMode = 1;
       Range.assign(1, P);
       ShowRangeMenu(Context, false);
@@ -125,42 +103,26 @@ bool TCmdSurvey::RangeStep(TCommandContext& Context, int32_t Index) {
 void TCmdSurvey::AddRangePoint(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (Context.Host == nullptr || Range.empty()) return;
-  TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  EraseCommandBand(Canvas, S, Context.Host->InvScale());
-  const TFPoint P = Canvas.ScreenToWorld(S.MousePixel);
-  S.CurrentPoint = P;
-  auto Edge = std::make_unique<TMvkLine>(S.StartPoint, 0, P, kRangeLineType, kRangeColour, 0, 0, 0);
-  Canvas.DrawData(*Edge, dmXorPreview);
-  Canvas.ScreenChanged();
-  if (TMvkList* Kept = Context.Host->CollectedPoints()) Kept->InsertInLayer(0, 0, std::move(Edge));
-  S.StartPoint = P;
+  const TFPoint P = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
+  AddDottedEdge(Context, P);
   Range.push_back(P);
   ShowRangeMenu(Context, true);
 }
 
 void TCmdSurvey::TakeBackRangePoint(TCommandContext& Context) {
-  TCommandState& S = Context.State;
   if (Context.Host == nullptr) return;
-  EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
   if (Range.size() <= 1) {
     EndRange(Context);
     return;
   }
   Range.pop_back();
-  S.StartPoint = Range.back();
-  if (TMvkList* Kept = Context.Host->CollectedPoints(); Kept != nullptr && Kept->Count() > 0) {
-    std::unique_ptr<TMvkData> Newest = Kept->Extract(0);
-    if (Newest) Context.Host->Canvas().DrawData(*Newest, dmXorPreview);
-    Context.Host->Canvas().ScreenChanged();
-  }
-  Context.Host->NudgeCursor();
+  DropDottedEdge(Context, Range.back());
   ShowRangeMenu(Context, Range.size() > 1);
 }
 
 // The shown points inside the outline become selected.
 void TCmdSurvey::SelectInRange(TCommandContext& Context) {
   if (Context.Host == nullptr) return;
-  EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   if (Range.size() >= 3 && Canvas.SurveyPoints != nullptr) {
     QPolygonF Outline;
@@ -178,9 +140,8 @@ void TCmdSurvey::SelectInRange(TCommandContext& Context) {
 }
 
 void TCmdSurvey::EndRange(TCommandContext& Context) {
-  FreeRangeOutline(Context);
+  EndDottedOutline(Context);
   Range.clear();
-  Context.State.RubberMode = 1;
   Context.State.CmdMode = kSurveySelectedMode;
   ShowSurveyMenu(Context, 32);
 }

@@ -5,6 +5,8 @@
 
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkCanvasModel.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
 #include "core/MvkServey.h"
 #include "core/MvkText.h"
 #include "mainwindow/CommandHost.h"
@@ -99,6 +101,63 @@ QString SurveyPointName(TCommandContext& Context, int Number) {
 
 void EndSurveyBand(TCommandContext& Context) {
   if (Context.Host != nullptr) EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
+  Context.State.RubberMode = 1;
+  Context.State.CmdMode = 0;
+}
+
+namespace {
+
+constexpr int kOutlineMode = 46;
+constexpr uint8_t kOutlineLineType = 2;
+constexpr uint8_t kOutlineColour = 9;
+
+}  // namespace
+
+void StartDottedOutline(TCommandContext& Context, TFPoint First) {
+  TCommandState& S = Context.State;
+  S.CurrentAngle = 0;
+  S.StartPoint = First;
+  S.SecondPoint = First;
+  S.CurrentPoint = First;
+  S.CmdMode = kOutlineMode;
+  S.RubberMode = 1;
+}
+
+void AddDottedEdge(TCommandContext& Context, TFPoint P) {
+  TCommandState& S = Context.State;
+  if (Context.Host == nullptr) return;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  EraseCommandBand(Canvas, S, Context.Host->InvScale());
+  S.CurrentPoint = P;
+  auto Edge = std::make_unique<TMvkLine>(S.StartPoint, 0, P, kOutlineLineType, kOutlineColour, 0, 0, 0);
+  Canvas.DrawData(*Edge, dmXorPreview);
+  Canvas.ScreenChanged();
+  if (TMvkList* Kept = Context.Host->CollectedPoints()) Kept->InsertInLayer(0, 0, std::move(Edge));
+  S.StartPoint = P;
+}
+
+void DropDottedEdge(TCommandContext& Context, TFPoint NewestCorner) {
+  if (Context.Host == nullptr) return;
+  EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
+  Context.State.StartPoint = NewestCorner;
+  if (TMvkList* Kept = Context.Host->CollectedPoints(); Kept != nullptr && Kept->Count() > 0) {
+    std::unique_ptr<TMvkData> Newest = Kept->Extract(0);
+    if (Newest) Context.Host->Canvas().DrawData(*Newest, dmXorPreview);
+    Context.Host->Canvas().ScreenChanged();
+  }
+  Context.Host->NudgeCursor();
+}
+
+void EndDottedOutline(TCommandContext& Context) {
+  if (Context.Host == nullptr) return;
+  EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
+  if (TMvkList* Kept = Context.Host->CollectedPoints()) {
+    for (int i = 0; i < Kept->Count(); ++i) {
+      if (TMvkData* Line = Kept->Item(i)) Context.Host->Canvas().DrawData(*Line, dmXorPreview);
+    }
+    const TMvkItems Dropped = Kept->Reset();
+    Context.Host->Canvas().ScreenChanged();
+  }
   Context.State.RubberMode = 1;
   Context.State.CmdMode = 0;
 }

@@ -24,6 +24,18 @@ QString SurveyPointName(TCommandContext& Context, int Number);
 // Takes the running band off the screen and ends the command mode.
 void EndSurveyBand(TCommandContext& Context);
 
+// The dotted outline of points collected in turn (the range selection, a
+// parcel's registration): its edges, newest first, kept in the window's
+// collected list and drawn in XOR under the band of mode 46, which runs
+// from the newest corner to the pointer and closes back to the first.
+void StartDottedOutline(TCommandContext& Context, TFPoint First);
+// The band off, an edge from the newest corner to P, P the newest corner.
+void AddDottedEdge(TCommandContext& Context, TFPoint P);
+// The band and the newest edge off; its start becomes the newest corner.
+void DropDottedEdge(TCommandContext& Context, TFPoint NewestCorner);
+// The band and every edge off the screen, the edges freed, mode 0.
+void EndDottedOutline(TCommandContext& Context);
+
 // The parcel (present and shown) whose outline holds the pointer, its
 // index; -1 and, with Beep, a beep and "読み取り可能データ無し" when none.
 int PickLot(TCommandContext& Context, bool Beep);

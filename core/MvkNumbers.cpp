@@ -136,6 +136,17 @@ TDms SplitMinutes(Extended Degrees, Extended Minutes) {
   return R;
 }
 
+// A value held in a double (an area of 19.04 held as 19.039999999999992)
+// must cut to what it means, not to the step below: within a millionth of
+// the last decimal of a whole step it counts as that step. Far below what
+// survey coordinates of three decimals can make (an area's finest step is
+// half of 0.000001), far above a double's noise.
+Extended CutNoiseAway(Extended Scaled) {
+  const Extended Whole = std::round(Scaled);
+  const Extended Tolerance = 1e-6L + std::fabs(Scaled) * 1e-14L;
+  return std::fabs(Scaled - Whole) <= Tolerance ? Whole : Scaled;
+}
+
 }  // namespace
 
 int RoundHalfAway(Extended X) {
@@ -150,19 +161,23 @@ int RoundHalfAway(Extended X) {
 Extended RoundToDigits(int Digits, uint8_t Mode, Extended X) {
   const Extended p = std::pow(10.0L, static_cast<Extended>(Digits));
   const Extended scaled = X * p;
+  switch (Mode) {
+    case 0: return RoundHalfAwayExt(scaled) / p;
+    case 2: return std::ceil(CutNoiseAway(scaled)) / p;
+    default: return std::floor(CutNoiseAway(scaled)) / p;
+  }
+}
+
+Extended RoundLengthToDigits(int Digits, uint8_t Mode, Extended X) {
+  const Extended p = std::pow(10.0L, static_cast<Extended>(Digits));
+  const Extended scaled = X * p;
   // Lengths come from single-precision geometry: a value that misses a
   // whole unit by no more than that precision is the unit, or rounding
   // down and up would give one unit less or more.
   const Extended Whole = std::nearbyint(scaled);
   const Extended Miss = std::min(kWholeUnitMostMiss, kWholeUnitTolerance * std::max(1.0L, std::fabs(scaled)));
-  if (Mode != 0 && std::fabs(scaled - Whole) <= Miss) {
-    return Whole / p;
-  }
-  switch (Mode) {
-    case 0: return RoundHalfAwayExt(scaled) / p;
-    case 2: return std::ceil(scaled) / p;
-    default: return std::floor(scaled) / p;
-  }
+  if (Mode != 0 && std::fabs(scaled - Whole) <= Miss) return Whole / p;
+  return RoundToDigits(Digits, Mode, X);
 }
 
 void SnapToPitch(Extended& X, Extended Base, Extended Pitch) {

@@ -11,7 +11,12 @@
 #include "platform/CanvasTypes.h"
 
 int RoundHalfAway(Extended X);
+// Mode 0 rounds half away from zero, 2 rounds up, any other rounds down;
+// a double's noise around a whole step is not cut away.
 Extended RoundToDigits(int Digits, uint8_t Mode, Extended X);
+// The same for a value measured on the drawing's single-precision geometry:
+// within that precision of a whole unit of the digits it is that unit.
+Extended RoundLengthToDigits(int Digits, uint8_t Mode, Extended X);
 void SnapToPitch(Extended& X, Extended Base, Extended Pitch);
 // Key is a character code (0 once swallowed); backspace is 8.
 bool NumericKeyFilter(char& Key, uint8_t Mode);

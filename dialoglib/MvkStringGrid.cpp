@@ -143,6 +143,14 @@ TMvkStringGrid::TMvkStringGrid(int Cols, int Rows, QWidget* Parent) : QTableWidg
   });
 }
 
+void TMvkStringGrid::CommitEdit() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* Editor = indexWidget(currentIndex());
+  if (Editor == nullptr) return;
+  commitData(Editor);
+  closeEditor(Editor, QAbstractItemDelegate::NoHint);
+}
+
 QString TMvkStringGrid::Cell(int Col, int Row) const {
   const QTableWidgetItem* I = item(Row, Col);
   return I != nullptr ? I->text() : QString();

@@ -59,6 +59,8 @@ class TMvkStringGrid : public QTableWidget {
   QString Cell(int Col, int Row) const;
   // Sets a cell's text as the program does (no edit is reported).
   void SetCell(int Col, int Row, const QString& Text);
+  // Ends a cell edit that is still open, keeping what was typed.
+  void CommitEdit();
   // The selection step of a click on a fixed cell: the corner toggles
   // every cell, a row's fixed cell its row, a column's fixed cell its column.
   void ToggleLineSelection(int Col, int Row);

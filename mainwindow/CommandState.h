@@ -105,6 +105,10 @@ struct TCommandState {
   // newest one.
   uint64_t CommittedStepId = 0;
 
+  // The survey command's parcel menu shows every parcel's outline while
+  // picking; only the category switch takes them off again.
+  bool ParcelOutlines = false;
+
   // Category-switch memory.
   int32_t PreviousCategory = -1;
   uint8_t CopyLayerMode = 0;

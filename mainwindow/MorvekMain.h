@@ -528,7 +528,6 @@ class TMainForm : public QMainWindow {
   uint8_t TabClickCount = 0;
   int32_t PrintSetIndex = 0;
   int32_t PrintScale = 100;
-  bool ParcelHighlight = false;
   QString OpenDialogDir;
   QString SaveDialogDir;
   QString WorkGroupPath;

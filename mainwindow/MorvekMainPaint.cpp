@@ -163,7 +163,7 @@ void TMainForm::DrawSurveyAndParcels() {
   if (SurveyGroup == 0 || CurrentValue.GroupShown(SurveyGroup - 1)) CanvasP->DrawSurveyPoints();
   if (CanvasP->Parcels == nullptr) return;
   for (auto& Parcel : *CanvasP->Parcels) {
-    if (Parcel) CanvasP->DrawParcel(*Parcel, ParcelHighlight, dmNormal);
+    if (Parcel) CanvasP->DrawParcel(*Parcel, CommandValue.ParcelOutlines, dmNormal);
   }
 }
 

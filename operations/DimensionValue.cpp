@@ -23,7 +23,7 @@ std::string FormatDimensionLength(Extended PaperLength, Extended InvScale, const
   const bool Metres = Settings.Unit == 1;
   const int Digits = std::clamp<int>(Settings.Decimals, 0, 3);
   const Extended Real = InvScale != 0 ? PaperLength / InvScale : PaperLength;
-  const Extended Value = RoundToDigits(Digits, Settings.Rounding, Real / (Metres ? 1000 : 1));
+  const Extended Value = RoundLengthToDigits(Digits, Settings.Rounding, Real / (Metres ? 1000 : 1));
   // The English locale writes the thousands separator as ",".
   QLocale Format(QLocale::English);
   if (Settings.ThousandsComma != 1) Format.setNumberOptions(QLocale::OmitGroupSeparator);

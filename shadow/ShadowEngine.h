@@ -22,6 +22,10 @@ struct TShadowParams {
   int Hokkaido = 0;
 };
 
+// The area of a polygon (its closing side implied), positive when it turns
+// anticlockwise.
+double SignedArea(const QPolygonF& P);
+
 // The outlines (open polygons: the closing edge runs from the last vertex
 // back to the first) at hour angle HourAngle degrees; none while the sun is
 // down or no building rises above the plane.
@@ -33,10 +37,10 @@ std::vector<QPolygonF> ShadowOutlines(const TShadowData& Data, const TShadowPara
 std::vector<std::vector<QPolygonF>> MinuteOutlines(const TShadowData& Data, const TShadowParams& Params,
                                                    const std::function<void(int Step)>& Done = {});
 
-// The boundaries of the region shaded more than Minutes minutes by the
-// minute outlines, as closed polygons on a grid of at most a few million
-// cells (0.1 mm where the region allows).
-std::vector<QPolygonF> EqualTimeLines(const std::vector<std::vector<QPolygonF>>& Minutes, int MinutesShaded);
+// The outlines of the buildings that rise above the plane, which every
+// minute outline holds; the equal-time lines end at them
+// (shadow/EqualTimeTrace.h).
+std::vector<QPolygonF> BuildingFootprints(const TShadowData& Data);
 
 // Minutes in shadow at P, and the intervals as (first minute, end minute).
 struct TShadowTime {

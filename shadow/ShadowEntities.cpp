@@ -17,10 +17,11 @@ namespace {
 
 TFPoint F(const QPointF& P) { return TFPoint{static_cast<float>(P.x()), static_cast<float>(P.y())}; }
 
+// Closed: a last segment runs back to the first point.
 std::unique_ptr<TMvkCurve> NewPolyline(const QPolygonF& P, uint8_t LineType, uint8_t Colour, uint8_t Layer,
-                                       uint8_t Group) {
+                                       uint8_t Group, bool Closed = true) {
   auto Curve = std::make_unique<TMvkCurve>(F(P.first()), 0, LineType, Colour, 0, Layer, Group);
-  for (qsizetype i = 0; i < P.size(); ++i) {
+  for (qsizetype i = 0; i + (Closed ? 0 : 1) < P.size(); ++i) {
     Curve->Add(std::make_unique<TMvkLine>(F(P[i]), 0, F(P[(i + 1) % P.size()]), LineType, Colour, 0, Layer, Group));
   }
   return Curve;
@@ -79,15 +80,17 @@ QString EqualTimeLabel(int Minutes) {
   return QStringLiteral("%1時間%2分日影線").arg(Hours, 2).arg(Rest, 2);
 }
 
-void MakeEqualTimeLines(TMvkCanvasModel& Canvas, const std::vector<QPolygonF>& Lines, int Minutes, int TextKind,
+void MakeEqualTimeLines(TMvkCanvasModel& Canvas, const std::vector<TEqualTimeLine>& Lines, int Minutes, int TextKind,
                         std::vector<TMadeEntity>& Made) {
   QPointF Highest(0, -1e30);
-  for (const QPolygonF& P : Lines) {
-    if (P.size() < 3) continue;
+  for (const TEqualTimeLine& Line : Lines) {
+    const QPolygonF& P = Line.Points;
+    if (P.size() < (Line.Closed ? 3 : 2)) continue;
     for (const QPointF& V : P) {
       if (V.y() > Highest.y()) Highest = V;
     }
-    TMvkCurve* Curve = Insert(Canvas, NewPolyline(P, 1, Canvas.CurColor, Canvas.CurLayer, Canvas.CurGroup), lkCurves, Made);
+    TMvkCurve* Curve = Insert(
+        Canvas, NewPolyline(P, 1, Canvas.CurColor, Canvas.CurLayer, Canvas.CurGroup, Line.Closed), lkCurves, Made);
     Canvas.DrawData(*Curve, 0);
   }
   if (Highest.y() > -1e29) Label(Canvas, F(Highest), EqualTimeLabel(Minutes), TextKind, 2, 0.0f, Made);

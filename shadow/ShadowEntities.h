@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CanvasTypes.h"
+#include "shadow/EqualTimeTrace.h"
 
 #include "core/MvkCanvasModel.h"
 class TMvkData;
@@ -27,9 +28,9 @@ struct TMadeEntity {
 // each unless Color is 0xFFFFFF.
 void MakeTimeOutlines(TMvkCanvasModel& Canvas, const std::vector<QPolygonF>& Outlines, double HourAngle,
                       int TextKind, TColor Color, std::vector<TMadeEntity>& Made);
-// Equal-time lines for Minutes: a polyline each and one label centred on
-// the highest point of them all.
-void MakeEqualTimeLines(TMvkCanvasModel& Canvas, const std::vector<QPolygonF>& Lines, int Minutes, int TextKind,
+// Equal-time lines for Minutes: a polyline each (closed for a ring) and one
+// label centred on the highest point of them all.
+void MakeEqualTimeLines(TMvkCanvasModel& Canvas, const std::vector<TEqualTimeLine>& Lines, int Minutes, int TextKind,
                         std::vector<TMadeEntity>& Made);
 // "%2d時間日影線" or "%2d時間%2d分日影線".
 QString EqualTimeLabel(int Minutes);

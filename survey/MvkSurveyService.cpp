@@ -11,6 +11,7 @@
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 #include "survey/KyuSekiHyoDlg.h"
+#include "survey/ParcelRegistration.h"
 #include "survey/SurveyGridDlg.h"
 #include "survey/SurveyResultTables.h"
 #include "survey/SurveyTableEntry.h"
@@ -82,6 +83,11 @@ void TMvkSurveyService::PointTable() {
   std::unique_ptr<survey::TSurveyPlacement> Place;
   if (!Table || !Placement(Place)) return;
   survey::ApplySurveyTable(*Place, *Table, survey::TTableApply{});
+  // A parcel cannot stand without its points: one that lost a point goes,
+  // in the same undo step as the points.
+  if (Form.CanvasP->Parcels && Form.CanvasP->SurveyPoints) {
+    survey::RemoveParcelsWithoutPoints(*Form.CanvasP->Parcels, *Form.CanvasP->SurveyPoints, Place->Log);
+  }
   Commit(QStringLiteral("測点一覧表"));
 }
 
@@ -143,8 +149,9 @@ bool TMvkSurveyService::ShowMeasureTable(int Mode, int Station, int BackSight) {
     OffsetY = M.MeasureBaseHeight / Divisor;
   }
   survey::TTraverseRows Traverse;
-  const TMvkServey* K = Point(Station);
-  const TMvkServey* B = Point(BackSight);
+  // The panel's button names no points: the running traverse's are taken.
+  const TMvkServey* K = Point(Station >= 0 ? Station : M.StakeOutStation);
+  const TMvkServey* B = Point(BackSight >= 0 ? BackSight : M.StakeOutBackSight);
   const auto NameOf = [](const TMvkServey* P) {
     return P && P->Labels[1] ? mvk::Cp932ToQString(P->Labels[1]->Text) : QString();
   };

@@ -6,6 +6,7 @@
 #include "core/MvkConstructions.h"
 #include "core/MvkNumbers.h"
 #include "core/MvkServey.h"
+#include "core/MvkUndoLog.h"
 #include "platform/Cp932.h"
 #include "survey/ParcelAreaTable.h"
 
@@ -97,6 +98,26 @@ void RelabelParcel(TMvkKakuti& Parcel, const TParcelLabels& Labels, const TParce
     Slot->Text = Texts[Label];
     Slot->FitToString(Set.Width, Set.Spacing);
   }
+}
+
+int RemoveParcelsWithoutPoints(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels,
+                               std::span<const std::unique_ptr<TMvkServey>> Points, TMvkUndoLog* Log) {
+  const auto Missing = [Points](const std::unique_ptr<TMvkKakuti>& Parcel) {
+    return Parcel && std::any_of(Parcel->Points.begin(), Parcel->Points.end(), [Points](int32_t N) {
+             return N < 0 || static_cast<std::size_t>(N) >= Points.size() || !Points[static_cast<std::size_t>(N)];
+           });
+  };
+  int Removed = 0;
+  for (std::size_t i = Parcels.size(); i-- > 0;) {
+    if (!Missing(Parcels[i])) continue;
+    ++Removed;
+    if (Log != nullptr) {
+      Log->LogParcelChange(Parcels, Parcels[i].get(), ckDeleted);
+    } else {
+      Parcels.erase(Parcels.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  return Removed;
 }
 
 }  // namespace survey

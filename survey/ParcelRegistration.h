@@ -8,12 +8,14 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/MvkCharSet.h"
 #include "core/MvkTypes.h"
 
 class TMvkKakuti;
 class TMvkServey;
+class TMvkUndoLog;
 
 namespace survey {
 
@@ -45,5 +47,10 @@ std::unique_ptr<TMvkKakuti> MakeParcel(std::span<const int32_t> Numbers,
 // New texts for the first three labels and the area label from the kept
 // area; each label keeps its start, its end fits the new text.
 void RelabelParcel(TMvkKakuti& Parcel, const TParcelLabels& Labels, const TParcelLabelStyle& Style);
+
+// Removes the parcels that name a point the list no longer holds, each as
+// a logged deletion when Log is given; returns how many went.
+int RemoveParcelsWithoutPoints(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels,
+                               std::span<const std::unique_ptr<TMvkServey>> Points, TMvkUndoLog* Log);
 
 }  // namespace survey

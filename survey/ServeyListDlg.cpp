@@ -57,6 +57,12 @@ TServeyListDlg::TServeyListDlg(TTableMode TableMode, QWidget* Parent) : QDialog(
   Layout->addWidget(Status);
   connect(Grid1, &TSurveyGridView::MarksChanged, this, &TServeyListDlg::ShowStatus);
   connect(Grid1, &TSurveyGridView::PopupRequested, this, &TServeyListDlg::ShowPopup);
+  if (TableMode == TTableMode::List) {
+    // A left click on a column's title sorts the list by that column, as
+    // the sort menu does.
+    Grid1->horizontalHeader()->setSectionsClickable(true);
+    connect(Grid1->horizontalHeader(), &QHeaderView::sectionPressed, this, &TServeyListDlg::SortRows);
+  }
   if (TableMode == TTableMode::Traverse) {
     UpdateTraverseColumns();
     UpdateTraverseEnables();

@@ -1,12 +1,18 @@
 #include "survey/ServeyPtDlg.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "survey/ServeyEditDlg.h"
+#include "survey/SurveyMarks.h"
 #include "survey/SurveyText.h"
 
 namespace survey {
@@ -15,6 +21,34 @@ namespace {
 
 constexpr int PtMarkRow = 4;
 constexpr int PtKindRow = 6;
+constexpr int PtMarkerRow = 7;
+
+// The value cells of the mark row draw the mark after the number, those of
+// the kind row the kind's name 16 pixels in.
+class TPointCellDelegate : public QStyledItemDelegate {
+ public:
+  TPointCellDelegate(QObject* Parent, const QStringList& Kinds) : QStyledItemDelegate(Parent), Kinds(Kinds) {}
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    if (Index.column() != 1 || (Index.row() != PtMarkRow && Index.row() != PtKindRow)) return;
+    const auto Value = ParseInt(mvk::QStringToCp932(Index.data(Qt::EditRole).toString()));
+    if (!Value) return;
+    Painter->save();
+    Painter->setPen(Qt::black);
+    Painter->setBrush(Qt::black);
+    if (Index.row() == PtMarkRow) {
+      DrawServeyMark(*Painter, Option.rect, *Value);
+    } else if (*Value >= 0 && *Value < Kinds.size()) {
+      const QFontMetrics Metrics(Option.font);
+      Painter->drawText(Option.rect.topLeft() + QPoint(16, 2 + Metrics.ascent()), Kinds[*Value]);
+    }
+    Painter->restore();
+  }
+
+ private:
+  QStringList Kinds;
+};
 
 QString CellText(const QTableWidget& Grid, int Row) {
   const QTableWidgetItem* Item = Grid.item(Row, 1);
@@ -26,6 +60,7 @@ QString CellText(const QTableWidget& Grid, int Row) {
 TServeyPtDlg::TServeyPtDlg(const std::array<std::string, 10>& KindNames, QWidget* Parent) : QDialog(Parent) {
   setWindowTitle(QStringLiteral("測点の属性"));
   KindCount = static_cast<int>(KindNames.size());
+  for (const std::string& Name : KindNames) this->KindNames << mvk::Cp932ToQString(Name);
   auto* Layout = new QVBoxLayout(this);
   auto* Menu = new QMenuBar(this);
   Menu->setNativeMenuBar(false);
@@ -45,8 +80,16 @@ TServeyPtDlg::TServeyPtDlg(const std::array<std::string, 10>& KindNames, QWidget
     SvyGrid->setItem(Row, 1, new QTableWidgetItem);
   }
   SvyGrid->setColumnWidth(1, 120);
+  SvyGrid->setItemDelegate(new TPointCellDelegate(SvyGrid, this->KindNames));
   Layout->addWidget(SvyGrid);
   connect(SvyGrid, &QTableWidget::cellChanged, this, [this](int Row, int Col) { CellChanged(Row, Col); });
+  MarkBtn = new QToolButton(SvyGrid->viewport());
+  MarkBtn->setObjectName(QStringLiteral("MarkBtn"));
+  MarkBtn->setText(QStringLiteral("▼"));
+  MarkBtn->setFixedSize(14, 15);
+  MarkBtn->hide();
+  connect(MarkBtn, &QToolButton::clicked, this, &TServeyPtDlg::OpenChoiceList);
+  connect(SvyGrid, &QTableWidget::currentCellChanged, this, &TServeyPtDlg::PlaceMarkButton);
 }
 
 void TServeyPtDlg::LoadPoint(const TMvkServey& Point) {
@@ -81,6 +124,45 @@ void TServeyPtDlg::CellChanged(int Row, int Col) {
     }
   }
   Accepted[static_cast<std::size_t>(Row)] = Text;
+}
+
+QStringList TServeyPtDlg::ChoiceItems() const {
+  if (SvyGrid->currentColumn() != 1) return {};
+  switch (SvyGrid->currentRow()) {
+    case PtMarkRow: return MarkListItems();
+    case PtKindRow: return KindNames;
+    case PtMarkerRow: return MarkerListItems();
+    default: return {};
+  }
+}
+
+void TServeyPtDlg::PlaceMarkButton() {
+  if (ChoiceItems().isEmpty()) {
+    MarkBtn->hide();
+    return;
+  }
+  const QRect R = SvyGrid->visualItemRect(SvyGrid->item(SvyGrid->currentRow(), 1));
+  MarkBtn->move(R.right() - 14, R.top() + 2);
+  MarkBtn->show();
+}
+
+void TServeyPtDlg::OpenChoiceList() {
+  const QStringList Items = ChoiceItems();
+  QMenu List(this);
+  for (int I = 0; I < Items.size(); ++I) {
+    QAction* Action = List.addAction(Items[I]);
+    if (SvyGrid->currentRow() == PtMarkRow) Action->setIcon(SurveyMarkIcon(I));
+    connect(Action, &QAction::triggered, this, [this, I] { ApplyChoice(I); });
+  }
+  List.exec(MarkBtn->mapToGlobal(QPoint(0, MarkBtn->height())));
+}
+
+void TServeyPtDlg::ApplyChoice(int Item) {
+  const QStringList Items = ChoiceItems();
+  if (Item < 0 || Item >= Items.size()) return;
+  const int Row = SvyGrid->currentRow();
+  SvyGrid->item(Row, 1)->setText(Row == PtMarkerRow ? Items[Item] : QString::number(Item));
+  SvyGrid->setFocus();
 }
 
 void TServeyPtDlg::SaveClick() {

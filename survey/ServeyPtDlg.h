@@ -11,6 +11,7 @@
 #include "survey/SurveySelection.h"
 
 class QTableWidget;
+class QToolButton;
 
 namespace survey {
 
@@ -24,12 +25,25 @@ class TServeyPtDlg : public QDialog {
   TPointRows Rows() const;
 
   QTableWidget* SvyGrid = nullptr;
+  // Shown at the right end of the chosen mark, kind or marker cell: it
+  // opens that row's list.
+  QToolButton* MarkBtn = nullptr;
+
+  // The list of the chosen cell's row: the marks 1 to 13 with their
+  // drawings, the kind names or the markers; empty for the other rows.
+  QStringList ChoiceItems() const;
+  // Item of that list into the chosen cell: the marker's text, or else the
+  // item's index.
+  void ApplyChoice(int Item);
 
  private:
   void CellChanged(int Row, int Col);
   void SaveClick();
+  void PlaceMarkButton();
+  void OpenChoiceList();
 
   int KindCount = 10;
+  QStringList KindNames;
   TPointRows Accepted;  // the rows' last accepted texts
   bool Loading = false;
 };

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -65,7 +67,20 @@ TSurveyGridDlg::TSurveyGridDlg(QWidget* Parent) : QDialog(Parent) {
   SurveyGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SurveyGrid->setContextMenuPolicy(Qt::NoContextMenu);
   SurveyGrid->setAttribute(Qt::WA_InputMethodEnabled);
-  SurveyGrid->OnSetEditText = [this](int, int, const QString&) { Edited = 1; };
+  SurveyGrid->OnSetEditText = [this](int Col, int Row, const QString&) {
+    Edited = 1;
+    // Enter in an origin cell takes the origin at once; the table is filled
+    // again only after the editor has let go of the cell.
+    if (OriginCell(Row, Col) && !Refilling) {
+      QTimer::singleShot(0, this, [this] {
+        if (Edited != 0) TakeOrigin();
+      });
+    }
+  };
+  // The result tables take only what a number is made of: keys typed into
+  // the grid and into the editors it opens (children of its viewport).
+  SurveyGrid->installEventFilter(this);
+  SurveyGrid->viewport()->installEventFilter(this);
   connect(SurveyGrid, &QTableWidget::currentCellChanged, this, &TSurveyGridDlg::OriginCellChanged);
   // The grid made its cells before it knew its heading row.
   SurveyGrid->clearContents();
@@ -89,7 +104,7 @@ void TSurveyGridDlg::BuildMainMenu() {
   Edit->addAction(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"), this, &TSurveyGridDlg::CopyToClipboard);
   FormatMenu = MainMenu1->addMenu(QStringLiteral("書式"));
   AddFormatItems(*FormatMenu);
-  MainMenu1->addAction(QStringLiteral("図面に書込み"), this, &QDialog::accept);
+  MainMenu1->addAction(QStringLiteral("図面に書込み"), this, &TSurveyGridDlg::WriteIntoDrawing);
 }
 
 void TSurveyGridDlg::BuildPopupMenu() {
@@ -213,6 +228,27 @@ bool TSurveyGridDlg::TakeOrigin() {
   SurveyGrid->setCurrentCell(Row, Col);
   Refilling = false;
   return true;
+}
+
+// The rows written are those of the origin shown: a typed origin not taken
+// yet is taken first, and one that is no number keeps the window open.
+void TSurveyGridDlg::WriteIntoDrawing() {
+  SurveyGrid->CommitEdit();
+  if (Refill && Edited != 0 && !TakeOrigin()) return;
+  accept();
+}
+
+bool TSurveyGridDlg::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::ChildAdded && Watched == SurveyGrid->viewport()) {
+    if (auto* Editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(Event)->child())) Editor->installEventFilter(this);
+    return false;
+  }
+  if (Event->type() != QEvent::KeyPress || Tag == -1) return QDialog::eventFilter(Watched, Event);
+  const QString Text = static_cast<QKeyEvent*>(Event)->text();
+  if (Text.size() != 1) return false;
+  const char16_t Ch = Text.at(0).unicode();
+  const bool Passes = Ch < 0x20 || Ch == 0x7F || (Ch >= u'0' && Ch <= u'9') || Ch == u',' || Ch == u'-' || Ch == u'.';
+  return !Passes;
 }
 
 TSurveyReportData TSurveyGridDlg::ReportData() const {

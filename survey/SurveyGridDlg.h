@@ -80,6 +80,8 @@ class TSurveyGridDlg : public QDialog {
   // "左詰め", "中央揃え", "右詰め": the marked cells, or else the current
   // cell, take Alignment (caLeft, caCenter, caRight of the grid).
   void AlignCells(uint8_t Alignment);
+  // "図面に書込み": closes the window with OK for the caller to paste it.
+  void WriteIntoDrawing();
   // "ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ".
   void CopyToClipboard();
   // What the copy puts on the clipboard: one CR LF line per grid row.
@@ -90,6 +92,7 @@ class TSurveyGridDlg : public QDialog {
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   QMenuBar* MainMenu1 = nullptr;

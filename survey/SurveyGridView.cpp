@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/Cp932.h"
+#include "survey/ServeyEditDlg.h"
 #include "survey/SurveyMarks.h"
 #include "survey/SurveyText.h"
 
@@ -87,16 +88,9 @@ TSurveyGridView::TSurveyGridView(QWidget* Parent) : QTableView(Parent) {
 
 QStringList TSurveyGridView::ChoiceItems(int Col) const {
   switch (Col) {
-    case ColMark: {
-      QStringList Marks;
-      for (int I = 1; I <= 13; ++I) Marks << QString::number(I);
-      return Marks;
-    }
+    case ColMark: return MarkListItems();
     case ColKind: return Model ? Model->KindNames : QStringList();
-    case ColSign:
-      return {QStringLiteral("なし"), QStringLiteral("木杭"), QStringLiteral("ﾌﾟﾗｽﾁｯｸ杭"), QStringLiteral("ｺﾝｸﾘｰﾄ杭"),
-              QStringLiteral("石杭"), QStringLiteral("金属鋲"), QStringLiteral("ｱﾙﾐﾌﾟﾚｰﾄ"), QStringLiteral("ｽﾃﾝﾚｽﾌﾟﾚｰﾄ"),
-              QStringLiteral("真鍮ﾌﾟﾚｰﾄ"), QStringLiteral("金属標"), QStringLiteral("刻み"), QStringLiteral("赤ペンキ")};
+    case ColSign: return MarkerListItems();
     case ColDigits: return Model ? Model->DigitNames : QStringList();
     default: return {};
   }
@@ -132,15 +126,7 @@ void TSurveyGridView::OpenChoiceList() {
   QMenu List(this);
   for (int I = 0; I < Items.size(); ++I) {
     QAction* Action = List.addAction(Items[I]);
-    if (Cell.column() == ColMark) {
-      QPixmap Icon(32, 17);
-      Icon.fill(Qt::white);
-      QPainter P(&Icon);
-      P.setPen(Qt::black);
-      P.setBrush(Qt::black);
-      DrawServeyMark(P, QRect(-6, 0, 40, 17), I);
-      Action->setIcon(QIcon(Icon));
-    }
+    if (Cell.column() == ColMark) Action->setIcon(SurveyMarkIcon(I));
     connect(Action, &QAction::triggered, this, [this, I] { ApplyChoice(I); });
   }
   List.exec(MarkBtn->mapToGlobal(QPoint(0, MarkBtn->height())));

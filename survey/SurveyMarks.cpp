@@ -1,6 +1,8 @@
 #include "survey/SurveyMarks.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygon>
 
 namespace survey {
@@ -81,6 +83,16 @@ void DrawServeyMark(QPainter& Painter, const QRect& Rect, int Mark) {
   Painter.restore();
   // The caller's brush is left clear, as the marks' outlines need it.
   Painter.setBrush(Qt::NoBrush);
+}
+
+QIcon SurveyMarkIcon(int Mark) {
+  QPixmap Icon(32, 17);
+  Icon.fill(Qt::white);
+  QPainter P(&Icon);
+  P.setPen(Qt::black);
+  P.setBrush(Qt::black);
+  DrawServeyMark(P, QRect(-6, 0, 40, 17), Mark);
+  return QIcon(Icon);
 }
 
 }  // namespace survey

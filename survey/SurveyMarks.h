@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+class QIcon;
 class QPainter;
 
 namespace survey {
@@ -13,5 +14,7 @@ namespace survey {
 // dot is filled with the painter's brush; the outlines are not filled. Any
 // other value draws the dot only.
 void DrawServeyMark(QPainter& Painter, const QRect& Rect, int Mark);
+// The mark in black on white, as the mark lists show it beside its number.
+QIcon SurveyMarkIcon(int Mark);
 
 }  // namespace survey

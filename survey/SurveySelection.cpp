@@ -54,6 +54,17 @@ std::optional<int> IntIn(const std::string& Text, int Low, int High) {
   return *V;
 }
 
+// The largest coordinate and elevation the tables print in their columns
+// ("%11.3f" and "%8.3f"); the elevation is also kept in single precision.
+constexpr double kLargestCoordinate = 9999999.999;
+constexpr double kLargestElevation = 9999.999;
+
+std::optional<double> NumberWithin(const std::string& Text, double Largest) {
+  const auto V = ParseNumber(Text);
+  if (!V || !(std::fabs(*V) <= Largest)) return std::nullopt;
+  return V;
+}
+
 }  // namespace
 
 bool NameQueryActs(const TNameQuery& Query, const std::string& Name) {
@@ -107,9 +118,9 @@ TPointRows PointRows(const TMvkServey& Point) {
 }
 
 bool StorePointRows(const TPointRows& Rows, int KindCount, TMvkServey& Point, int& Row) {
-  const auto X = ParseNumber(Rows[1]);
-  const auto Y = ParseNumber(Rows[2]);
-  const auto Height = ParseNumber(Rows[3]);
+  const auto X = NumberWithin(Rows[1], kLargestCoordinate);
+  const auto Y = NumberWithin(Rows[2], kLargestCoordinate);
+  const auto Height = NumberWithin(Rows[3], kLargestElevation);
   const auto Mark = IntIn(Rows[4], 0, MarkCount - 1);
   const auto Size = MarkSizeTenths(Rows[5]);
   const auto Kind = IntIn(Rows[6], 0, KindCount - 1);

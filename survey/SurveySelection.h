@@ -60,7 +60,9 @@ std::optional<uint8_t> MarkSizeTenths(const std::string& Text);
 using TPointRows = std::array<std::string, 9>;
 TPointRows PointRows(const TMvkServey& Point);
 // Writes the rows back; false, with the point untouched and Row the first
-// row at fault, when X, Y or the elevation is no number, the size no size,
+// row at fault, when X, Y or the elevation is no number or wider than the
+// tables print it (coordinates beyond ±9999999.999 m, elevations beyond
+// ±9999.999 m), the size no size,
 // the mark outside 0..12 or the kind outside 0..KindCount - 1.
 bool StorePointRows(const TPointRows& Rows, int KindCount, TMvkServey& Point, int& Row);
 

@@ -160,8 +160,8 @@ void TInfoP::StoreSettings() {
 
 Extended TInfoP::Rounded(Extended Value) const {
   const int Unit = std::clamp(Tani->currentIndex(), 0, 2);
-  return RoundToDigits(ShousuUD->value(), static_cast<uint8_t>(std::max(0, Marume->currentIndex())),
-                       Value / kUnitDivisors[Unit]);
+  return RoundLengthToDigits(ShousuUD->value(), static_cast<uint8_t>(std::max(0, Marume->currentIndex())),
+                             Value / kUnitDivisors[Unit]);
 }
 
 Extended TInfoP::MeasureArea() const {

@@ -39,6 +39,9 @@ struct TMeasureState {
   int32_t MeasureRounding = 0;   // 0 half away, 1 down, 2 up
   int32_t MeasureAngleDisplay = 0;
   int32_t MeasureDecimals = 0;
+  // The survey point numbers of the running inverse traverse, -1 for none.
+  int32_t StakeOutStation = -1;
+  int32_t StakeOutBackSight = -1;
 };
 
 // The area between an arc of radius R and central angle Theta and its chord.

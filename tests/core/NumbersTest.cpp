@@ -46,12 +46,24 @@ TEST(Numbers, RoundToDigitsModes) {
                  {-2, 0, 1250.0L, 1300.0L}, {-1, 2, 11.0L, 20.0L},
                  // Beyond the int range, still rounded rather than clamped.
                  {4, 0, 123456789.12345L, 123456789.1235L},
-                 // A whole unit missed by single precision is that unit;
-                 // a miss the digits show is rounded as it is.
-                 {0, 1, 1999.9968L, 2000.0L}, {0, 2, 2000.0032L, 2000.0L}, {2, 1, 0.1999999L, 0.2L},
-                 {0, 1, 1999.98L, 1999.0L}, {0, 2, 2000.02L, 2001.0L}, {3, 1, 1234.5625L, 1234.562L},
-                 {3, 2, 1234.5625L, 1234.563L}}) {
+                 // A double's noise around a whole step is not cut away...
+                 {2, 1, 19.039999999999992, 19.04L}, {2, 2, 19.040000000000003, 19.04L},
+                 {2, 1, -19.040000000000003, -19.04L}, {3, 1, 1234567.8899999999, 1234567.89L},
+                 // ... a true remainder below the step is.
+                 {2, 1, 19.0399995L, 19.03L}, {2, 2, 19.0400005L, 19.05L}}) {
     EXPECT_NEAR(RoundToDigits(c.digits, c.mode, c.x), c.expect, 1e-9L)
+        << c.digits << " " << int(c.mode) << " " << static_cast<double>(c.x);
+  }
+}
+
+TEST(Numbers, RoundLengthToDigitsTakesASinglePrecisionMissAsTheUnit) {
+  struct Case { int digits; uint8_t mode; Extended x; Extended expect; };
+  // A whole unit missed by single precision is that unit; a miss the digits
+  // show is rounded as it is.
+  for (Case c : {Case{0, 1, 1999.9968L, 2000.0L}, {0, 2, 2000.0032L, 2000.0L}, {2, 1, 0.1999999L, 0.2L},
+                 {0, 1, 1999.98L, 1999.0L}, {0, 2, 2000.02L, 2001.0L}, {3, 1, 1234.5625L, 1234.562L},
+                 {3, 2, 1234.5625L, 1234.563L}, {2, 0, 1.235L, 1.24L}}) {
+    EXPECT_NEAR(RoundLengthToDigits(c.digits, c.mode, c.x), c.expect, 1e-9L)
         << c.digits << " " << int(c.mode) << " " << static_cast<double>(c.x);
   }
 }

@@ -1,6 +1,6 @@
 // The shadow outlines of a 10 m box on a 1:100 drawing in Tokyo at the
 // winter solstice: the noon outline's far edge, the hourly outlines as
-// polylines with their labels, and the equal-time lines.
+// polylines with their labels, and the shadow time at a point.
 
 #include <gtest/gtest.h>
 
@@ -114,44 +114,6 @@ TEST(ShadowEngine, HalfHoursDashedAndPainted) {
   EXPECT_EQ(Canvas.DocLists[lkCurves]->Item(0)->LineType, 2);
   EXPECT_EQ(Canvas.DocLists[lkPaints]->Count(), 1);
   EXPECT_EQ(static_cast<TMvkText*>(Canvas.DocLists[lkTexts]->Item(0))->Text, "8:30");
-}
-
-TEST(ShadowEngine, EqualTimeLinesAreClosedAndNested) {
-  const auto Minutes = MinuteOutlines(Box(), Tokyo());
-  ASSERT_EQ(Minutes.size(), 481u);
-  const std::vector<QPolygonF> Two = EqualTimeLines(Minutes, 120);
-  const std::vector<QPolygonF> Three = EqualTimeLines(Minutes, 180);
-  // One line each round the building.
-  ASSERT_EQ(Two.size(), 1u);
-  ASSERT_EQ(Three.size(), 1u);
-  // Where both lines follow the building's faces they coincide; elsewhere
-  // the 3 h line lies inside the 2 h line.
-  QPainterPath Outer;
-  Outer.addPolygon(Two[0]);
-  for (const QPolygonF& P : Three) {
-    for (const QPointF& V : P) EXPECT_TRUE(Outer.intersects(QRectF(V - QPointF(1e-3, 1e-3), QSizeF(2e-3, 2e-3))));
-  }
-  // Beyond the building to the north, in reach of the 2 h line only.
-  const double Reach2 = Top(Two[0]), Reach3 = Top(Three[0]);
-  EXPECT_GT(Reach2, Reach3);
-  EXPECT_GT(Reach3, 100);
-  // Just inside the 3 h line's northmost corner a point is shaded a little
-  // over three hours, just outside a little under.
-  QPointF North = Three[0].first();
-  for (const QPointF& V : Three[0]) North = V.y() > North.y() ? V : North;
-  const int Inside = ShadowTimeAt(Minutes, {static_cast<float>(North.x()), static_cast<float>(North.y() - 0.3)}, 480).Total;
-  const int Outside = ShadowTimeAt(Minutes, {static_cast<float>(North.x()), static_cast<float>(North.y() + 0.3)}, 480).Total;
-  EXPECT_GT(Inside, 180);
-  EXPECT_LE(Outside, 181);
-  EXPECT_NEAR(Inside, 180, 10);
-  TMvkCanvasModel Canvas;
-  std::vector<TMadeEntity> Made;
-  MakeEqualTimeLines(Canvas, Two, 120, 1, Made);
-  EXPECT_EQ(Canvas.DocLists[lkCurves]->Count(), static_cast<int>(Two.size()));
-  ASSERT_EQ(Canvas.DocLists[lkTexts]->Count(), 1);
-  EXPECT_EQ(mvk::Cp932ToQString(static_cast<TMvkText*>(Canvas.DocLists[lkTexts]->Item(0))->Text),
-            QStringLiteral(" 2時間日影線"));
-  EXPECT_EQ(EqualTimeLabel(90), QStringLiteral(" 1時間30分日影線"));
 }
 
 TEST(ShadowEngine, PointShadedAllDayAndNever) {

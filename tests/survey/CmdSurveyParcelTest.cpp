@@ -11,6 +11,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/ParallelTools.h"
 #include "survey/MvkSurveyService.h"
 #include "tests/commands/EngineWindowFixture.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -97,6 +98,54 @@ TEST_F(CmdSurveyParcels, ADeletedParcelComesBackWithUndo) {
   F.UndoStep(true);
   ASSERT_EQ(F.CanvasP->Parcels->size(), 1u);
   EXPECT_EQ(Parcel().Points.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The parcel menu shows the parcels' outlines until another category is
+// chosen; registration draws its dotted outline (band 46) and takes it off
+// at the end; changing a point runs the two-side band (53) from its
+// neighbours, adding one from the side's ends.
+TEST_F(CmdSurveyParcels, OutlinesAndBandsWhileParcelsArePicked) {
+  TMainForm& F = Start();
+  EXPECT_FALSE(F.Command().ParcelOutlines);
+  Click({}, 6);
+  EXPECT_TRUE(F.Command().ParcelOutlines);
+
+  Click({}, 61);
+  Click({50, 50}, 611);
+  EXPECT_EQ(F.Command().CmdMode, 46);
+  EXPECT_EQ(F.Command().SecondPoint, (TFPoint{50, 50}));
+  Click({150, 50}, 6111);
+  Click({150, 150}, 6111);
+  EXPECT_EQ(F.CollectedPoints->Count(), 2);
+  EXPECT_EQ(F.Command().StartPoint, (TFPoint{150, 150}));
+  Click({}, -611);
+  EXPECT_EQ(F.CollectedPoints->Count(), 1);
+  EXPECT_EQ(F.Command().StartPoint, (TFPoint{150, 50}));
+  Ui.AnswerModal(mvk::mrCancel);
+  Click({}, 6113);
+  EXPECT_EQ(F.Command().CmdMode, 0);
+  EXPECT_EQ(F.CollectedPoints->Count(), 0);
+  Click({}, -61);
+
+  Click({100, 100}, 62);
+  Click({150, 150}, 621);
+  EXPECT_EQ(F.Command().CmdMode, 53);
+  EXPECT_EQ(DoubleLineState().TwoSideBase, (std::array<TFPoint, 2>{TFPoint{150, 50}, TFPoint{50, 150}}));
+  Click({}, -621);
+  EXPECT_EQ(F.Command().CmdMode, 0);
+  Click({100, 50}, 621);
+  EXPECT_EQ(F.Command().CmdMode, 53);
+  EXPECT_EQ(DoubleLineState().TwoSideBase, (std::array<TFPoint, 2>{TFPoint{50, 50}, TFPoint{150, 50}}));
+  Click({}, -621);
+  Click({}, -62);
+
+  F.MenuBtns->SetSelection(1);
+  F.MenuBtnsBtnClick();
+  EXPECT_FALSE(F.Command().ParcelOutlines);
 }
 
 }  // namespace

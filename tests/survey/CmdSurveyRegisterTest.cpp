@@ -22,6 +22,7 @@
 #include "survey/SurveyGridDlg.h"
 #include "tests/commands/EngineWindowFixture.h"
 #include "tests/survey/SurveyTestSupport.h"
+#include "tests/survey/TwoDecimalRectangles.h"
 
 namespace {
 
@@ -95,6 +96,27 @@ TEST_F(CmdSurveyRegister, ARegisteredParcelIsOneUndoStep) {
   EXPECT_EQ(F.CanvasP->UndoList->StepLabel(0), U("画地登録"));
   F.UndoStep(true);
   EXPECT_TRUE(Parcels().empty());
+}
+
+// The area the dialog shows and the label a registration writes are the
+// exact two-decimal areas, whichever side of them the double falls.
+TEST_F(CmdSurveyRegister, TwoDecimalAreasAreLabelledExactly) {
+  TMainForm& F = Start();
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  for (const TTwoDecimalRectangle& R : TwoDecimalRectangles(60)) {
+    const double Corners[4][2] = {{0, 0}, {R.Side1(), 0}, {R.Side1(), R.Side2()}, {0, R.Side2()}};
+    for (int i = 0; i < 4; ++i) {
+      Points[static_cast<std::size_t>(i) + 1]->SurveyX = Corners[i][0];
+      Points[static_cast<std::size_t>(i) + 1]->SurveyY = Corners[i][1];
+    }
+    Ui.AnswerModal(mvk::mrOk);
+    RegisterRectangle();
+    ASSERT_FALSE(Parcels().empty());
+    EXPECT_EQ(mvk::Cp932ToQString(Parcels().back()->AreaLabel->Text),
+              HundredthsText(R.AreaHundredths()) + QStringLiteral("㎡"))
+        << R.Metres << " x " << R.Hundredths;
+  }
+  EXPECT_EQ(Parcels().size(), 60u);
 }
 
 TEST_F(CmdSurveyRegister, CancelLeavesNoParcelAndTheLabelsChangeWithUndo) {

@@ -70,6 +70,27 @@ TEST_F(SurveyServiceWindow, TableShowsTheDrawingsPointsByNumber) {
   EXPECT_TRUE(F.Current().Modified);
 }
 
+// A point deleted in the table takes the parcels through it along, in the
+// table's undo step; a parcel whose points all stay is kept.
+TEST_F(SurveyServiceWindow, APointDeletedInTheTableRemovesItsParcels) {
+  TMainForm& F = StartWithService();
+  TParcelList& Parcels = *F.CanvasP->Parcels;
+  Parcels.clear();
+  for (const std::vector<int32_t>& Numbers : {std::vector<int32_t>{1, 3}, std::vector<int32_t>{3}}) {
+    auto Parcel = std::make_unique<TMvkKakuti>();
+    for (const int32_t N : Numbers) Parcel->AddPoint(N);
+    Parcels.push_back(std::move(Parcel));
+  }
+  Ui.AnswerModalAs<TServeyListDlg>(mvk::mrOk, [](TServeyListDlg& D) { D.Table().SetCell(ColName, 1, ""); });
+  F.Services().Survey->SurveyListDialog(0, -1, -1);
+  EXPECT_FALSE((*F.CanvasP->SurveyPoints)[1]);
+  ASSERT_EQ(Parcels.size(), 1u);
+  EXPECT_EQ(Parcels.front()->Points, (std::vector<int32_t>{3}));
+  F.UndoStep(true);
+  EXPECT_TRUE((*F.CanvasP->SurveyPoints)[1]);
+  EXPECT_EQ(Parcels.size(), 2u);
+}
+
 TEST_F(SurveyServiceWindow, TraverseSheetOpensForTheStationAndBackSight) {
   TMainForm& F = StartWithService();
   bool Shown = false;

@@ -5,6 +5,7 @@
 
 #include "core/MvkServey.h"
 #include "survey/ParcelAreaTable.h"
+#include "tests/survey/TwoDecimalRectangles.h"
 
 using namespace survey;
 
@@ -117,4 +118,17 @@ TEST(ParcelAreaTable, AreasAreCutNotRounded) {
   for (const auto& L : Labels) EXPECT_EQ(ParcelAreaText(L.Area), QString::fromUtf8(L.Label)) << L.Area;
   EXPECT_DOUBLE_EQ(static_cast<double>(ParcelTsubo(123.45)), 37.34);
   EXPECT_DOUBLE_EQ(static_cast<double>(ParcelTsubo(1200)), 363.0);
+}
+
+// Areas that mean two decimals read as such, however the double holds them.
+TEST(ParcelAreaTable, TwoDecimalAreasAreShownExactly) {
+  for (const TTwoDecimalRectangle& R : TwoDecimalRectangles(60)) {
+    const TAreaFixture F{{0, 0}, {R.Side1(), 0}, {R.Side1(), R.Side2()}, {0, R.Side2()}};
+    const TParcelAreaTable T = F.Build({false, false, true, false, true, false});
+    const QString Area = HundredthsText(R.AreaHundredths());
+    EXPECT_EQ(RowTitled(T, QStringLiteral("地　積"))[3].trimmed(), Area + QStringLiteral("㎡")) << R.Metres << " x " << R.Hundredths;
+    EXPECT_EQ(RowTitled(T, QStringLiteral("坪　数"))[3].trimmed(), HundredthsText(R.TsuboHundredths()) + QStringLiteral("坪"))
+        << R.Metres << " x " << R.Hundredths;
+    EXPECT_EQ(ParcelAreaText(T.Area), Area + QStringLiteral("㎡"));
+  }
 }

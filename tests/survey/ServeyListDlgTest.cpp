@@ -9,9 +9,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -88,6 +90,34 @@ TEST(ServeyListDlg, CopyTakesTheMarkedRowsOrEveryNamedRow) {
   ASSERT_EQ(Lines.size(), 1);
   EXPECT_TRUE(Lines[0].startsWith(QStringLiteral("   3\tC\t")));
   EXPECT_EQ(Ui.Messages(), QStringList({"選択されているデータのみをコピーしますか"}));
+}
+
+// A left click on a column's title sorts by that column, as the menu does;
+// a click on the number's title puts the number order back.
+TEST(ServeyListDlg, AClickOnATitleSortsByItsColumn) {
+  mvk::TScopedScriptedUi Ui;
+  TServeyListDlg Dialog(TTableMode::List);
+  PutPoint(Dialog.Table(), 1, "C", 1, 1);
+  PutPoint(Dialog.Table(), 2, "A", 2, 2);
+  PutPoint(Dialog.Table(), 3, "B", 3, 3);
+  Dialog.Grid()->Reload();
+  Dialog.show();
+  QHeaderView* Titles = Dialog.Grid()->horizontalHeader();
+  const auto ClickTitle = [Titles](int Col) {
+    const QPoint At(Titles->sectionViewportPosition(Col) + Titles->sectionSize(Col) / 2, Titles->height() / 2);
+    QTest::mouseClick(Titles->viewport(), Qt::LeftButton, Qt::NoModifier, At);
+  };
+  const auto Names = [&Dialog] {
+    std::string N;
+    for (int Row = 1; Row <= 3; ++Row) N += Dialog.Table().Cell(ColName, Row);
+    return N;
+  };
+  ClickTitle(ColName);
+  EXPECT_EQ(Names(), "ABC");
+  EXPECT_EQ(Dialog.Table().SortCol, ColName);
+  ClickTitle(ColNumber);
+  EXPECT_EQ(Names(), "CAB");
+  EXPECT_EQ(Dialog.Table().SortCol, ColNumber);
 }
 
 TEST(ServeyListDlg, EachFormatIsSavedThroughItsOwnDialog) {

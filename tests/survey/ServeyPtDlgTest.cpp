@@ -6,6 +6,9 @@
 
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QImage>
+#include <QPixmap>
+#include <QToolButton>
 
 #include "survey/ServeyPtDlg.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -61,6 +64,75 @@ TEST(ServeyPtDlg, RefusesMarksAndKindsOutOfRangeAndHalfWrittenNumbers) {
   TriggerMenu(D, QStringLiteral("保存"));
   EXPECT_EQ(D.result(), QDialog::Accepted);
   EXPECT_EQ(D.Rows()[2], "25.5");
+}
+
+// The mark, kind and marker rows have their list behind the button at the
+// end of the chosen cell; the kind row shows the kind's name beside its
+// number.
+TEST(ServeyPtDlg, TheMarkKindAndMarkerRowsOfferTheirLists) {
+  mvk::TScopedScriptedUi Ui;
+  std::array<std::string, 10> Kinds;
+  Kinds[2] = U("境界点");
+  TServeyPtDlg D(Kinds);
+  D.LoadPoint(*DialogPoint());
+  D.show();
+  struct {
+    int Row;
+    int Item;
+    const char* Cell;
+  } Cases[] = {{4, 5, "5"}, {6, 2, "2"}, {7, 1, "木杭"}};
+  for (const auto& C : Cases) {
+    D.SvyGrid->setCurrentCell(C.Row, 1);
+    EXPECT_TRUE(D.MarkBtn->isVisible()) << C.Row;
+    const QRect Cell = D.SvyGrid->visualItemRect(D.SvyGrid->item(C.Row, 1));
+    EXPECT_EQ(D.MarkBtn->pos(), QPoint(Cell.right() - 14, Cell.top() + 2)) << C.Row;
+    D.ApplyChoice(C.Item);
+    EXPECT_EQ(D.SvyGrid->item(C.Row, 1)->text(), QString::fromUtf8(C.Cell)) << C.Row;
+  }
+  EXPECT_EQ(D.ChoiceItems().size(), 12) << "the marker list";
+  D.SvyGrid->setCurrentCell(4, 1);
+  EXPECT_EQ(D.ChoiceItems().size(), 13) << "the marks 1 to 13";
+  D.SvyGrid->setCurrentCell(1, 1);
+  EXPECT_FALSE(D.MarkBtn->isVisible());
+  EXPECT_TRUE(D.ChoiceItems().isEmpty());
+  EXPECT_TRUE(Ui.Messages().isEmpty());
+
+  // The same kind with no name draws nothing beside the number.
+  TServeyPtDlg Unnamed(std::array<std::string, 10>{});
+  Unnamed.LoadPoint(*DialogPoint());
+  Unnamed.SvyGrid->item(6, 1)->setText(QStringLiteral("2"));
+  Unnamed.show();
+  D.SvyGrid->setCurrentCell(0, 0);
+  Unnamed.SvyGrid->setCurrentCell(0, 0);
+  const auto CellImage = [](TServeyPtDlg& Dlg) {
+    return Dlg.SvyGrid->viewport()->grab(Dlg.SvyGrid->visualItemRect(Dlg.SvyGrid->item(6, 1))).toImage();
+  };
+  EXPECT_NE(CellImage(D), CellImage(Unnamed));
+}
+
+// Coordinates and elevations wider than the tables print are refused with
+// the dialog's number message, the largest printable ones taken.
+TEST(ServeyPtDlg, RefusesCoordinatesAndElevationsBeyondTheTables) {
+  mvk::TScopedScriptedUi Ui;
+  std::array<std::string, 10> Kinds;
+  struct {
+    int Row;
+    const char* Typed;
+    bool Taken;
+  } Cases[] = {{2, "1e300", false}, {3, "1e40", false},        {1, "inf", false},
+               {1, "10000000", false}, {3, "-10000", false}, {1, "-9999999.999", true},
+               {2, "9999999.999", true}, {3, "9999.999", true}};
+  for (const auto& C : Cases) {
+    TServeyPtDlg D(Kinds);
+    D.LoadPoint(*DialogPoint());
+    D.SvyGrid->item(C.Row, 1)->setText(QString::fromUtf8(C.Typed));
+    if (!C.Taken) Ui.AnswerMessage(mvk::mrOk);
+    D.setResult(-1);
+    TriggerMenu(D, QStringLiteral("保存"));
+    EXPECT_EQ(D.result(), C.Taken ? QDialog::Accepted : -1) << C.Typed;
+    if (!C.Taken) EXPECT_EQ(D.SvyGrid->currentRow(), C.Row) << C.Typed;
+  }
+  EXPECT_EQ(Ui.Messages(), QStringList(5, QStringLiteral("数値が正しくありません")));
 }
 
 }  // namespace

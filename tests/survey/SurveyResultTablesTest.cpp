@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <cmath>
 
 #include "dialoglib/MvkStringGrid.h"
@@ -176,16 +178,27 @@ TEST(SurveyResultTables, InverseTraverseTableAndItsReport) {
   EXPECT_EQ(Data.Rows[3][5].trimmed(), QStringLiteral("12.345"));
 }
 
+// The coordinate table (Tag 2) of one point 1 m and 2 m from the first,
+// refilled for each origin typed.
+namespace {
+struct TCoordinateTable {
+  TMeasureState M;
+  TSurveyGridDlg Dlg;
+  TCoordinateTable() {
+    M.MeasureValues = {Record(0, 0, 0, 0), Record(0, 0, 2000, 1000)};
+    Dlg.Tag = 2;
+    Dlg.Refill = [this](Extended X, Extended Y) { return BuildResultTable(2, M, Metres(), X, Y, nullptr); };
+    Dlg.FillResultTable(Dlg.Refill(0, 0));
+  }
+};
+}  // namespace
+
 // An origin typed into the coordinate table's origin row shifts every
 // point; a typed text that is no number leaves the table as it was.
 TEST(SurveyResultTables, TypedOriginRefillsTheCoordinateTable) {
   mvk::TScopedScriptedUi Ui;
-  TMeasureState M;
-  M.MeasureValues = {Record(0, 0, 0, 0), Record(0, 0, 2000, 1000)};
-  TSurveyGridDlg Dlg;
-  Dlg.Tag = 2;
-  Dlg.Refill = [&M](Extended X, Extended Y) { return BuildResultTable(2, M, Metres(), X, Y, nullptr); };
-  Dlg.FillResultTable(Dlg.Refill(0, 0));
+  TCoordinateTable Table;
+  TSurveyGridDlg& Dlg = Table.Dlg;
   Dlg.SurveyGrid->SetCell(1, 1, QStringLiteral("100"));
   Dlg.SurveyGrid->SetCell(2, 1, QStringLiteral("200"));
   ASSERT_TRUE(Dlg.TakeOrigin());
@@ -196,4 +209,47 @@ TEST(SurveyResultTables, TypedOriginRefillsTheCoordinateTable) {
   EXPECT_FALSE(Dlg.TakeOrigin());
   EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("不正な数値です")});
   EXPECT_EQ(Dlg.SurveyGrid->Cell(1, 2).trimmed(), QStringLiteral("101.000"));
+}
+
+// Typed as a user types: Enter takes the origin at once, keys that make no
+// number are dropped, and writing into the drawing first takes an origin
+// still being typed, or stays open when it is no number.
+TEST(SurveyResultTables, TheOriginRowTakesEnterAndOnlyNumberKeys) {
+  mvk::TScopedScriptedUi Ui;
+  TCoordinateTable Table;
+  TSurveyGridDlg& Dlg = Table.Dlg;
+  Dlg.show();
+  Dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg));
+  TMvkStringGrid& Grid = *Dlg.SurveyGrid;
+  const auto TypeInto = [&Grid](int Col, const char* Keys, bool Enter) {
+    Grid.setFocus();
+    Grid.setCurrentCell(1, Col);
+    for (const char* K = Keys; *K != 0; ++K) {
+      QWidget* Editor = Grid.indexWidget(Grid.currentIndex());
+      QTest::keyClick(Editor != nullptr ? Editor : static_cast<QWidget*>(&Grid), *K);
+    }
+    if (Enter) QTest::keyClick(Grid.indexWidget(Grid.currentIndex()), Qt::Key_Return);
+    // The editor commits after the key, and the origin is taken after that.
+    QApplication::processEvents();
+    QApplication::processEvents();
+  };
+  TypeInto(1, "x5a", true);
+  EXPECT_EQ(Dlg.OffsetX, 5);
+  EXPECT_EQ(Grid.Cell(1, 2).trimmed(), QStringLiteral("6.000"));
+  // Still typing when "図面に書込み" is chosen.
+  TypeInto(2, "-7", false);
+  Dlg.WriteIntoDrawing();
+  EXPECT_EQ(Dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(Dlg.OffsetY, -7);
+  EXPECT_EQ(Grid.Cell(2, 2).trimmed(), QStringLiteral("-5.000"));
+  // An origin that is no number is not written.
+  Dlg.setResult(QDialog::Rejected);
+  Dlg.show();
+  TypeInto(1, "1-2", false);
+  Ui.AnswerMessage(mvk::mrOk);
+  Dlg.WriteIntoDrawing();
+  EXPECT_EQ(Dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("不正な数値です")});
+  EXPECT_EQ(Grid.Cell(1, 2).trimmed(), QStringLiteral("6.000"));
 }

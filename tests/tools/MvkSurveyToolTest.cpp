@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "tests/survey/TwoDecimalRectangles.h"
+
 namespace {
 
 struct TSurveyRun {
@@ -141,6 +143,45 @@ TEST(MvkSurvey, PrintsTheAreaTableOfAParcel) {
   const TSurveyRun Plain = RunSurveyTool({Rect, QStringLiteral("--area"), QStringLiteral("1,2,3,4"),
                                           QStringLiteral("--area-options"), QStringLiteral("000000")});
   EXPECT_TRUE(Plain.Out.endsWith(QStringLiteral("地　積|   1200.00㎡|\n"))) << Plain.Out.toStdString();
+}
+
+// Sixty rectangles of two-decimal areas in one SIMA file, one --area each:
+// every table says its area and tsubo exactly.
+TEST(MvkSurvey, PrintsTwoDecimalAreasExactly) {
+  const std::vector<TTwoDecimalRectangle> Rects = TwoDecimalRectangles(60);
+  QTemporaryDir Dir;
+  const QString Sima = Dir.filePath(QStringLiteral("rects.sim"));
+  QFile F(Sima);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write("G00,03,rects,\r\nZ00,rectangles,\r\nA00,\r\n");
+  QStringList Args{Sima};
+  int N = 0;
+  for (const TTwoDecimalRectangle& R : Rects) {
+    const double Corners[4][2] = {{0, 0}, {R.Side1(), 0}, {R.Side1(), R.Side2()}, {0, R.Side2()}};
+    QStringList Numbers;
+    for (const auto& C : Corners) {
+      ++N;
+      F.write(QStringLiteral("A01,%1,P%1,%2,%3,0.000,\r\n").arg(N).arg(C[0], 0, 'f', 3).arg(C[1], 0, 'f', 3).toLatin1());
+      Numbers << QString::number(N);
+    }
+    Args << QStringLiteral("--area") << Numbers.join(QLatin1Char(','));
+  }
+  F.write("A99,\r\n");
+  F.close();
+  const TSurveyRun Run = RunSurveyTool(Args);
+  ASSERT_EQ(Run.Exit, 0) << Run.Err.toStdString();
+  QStringList Areas, Tsubo;
+  for (const QString& Line : Run.Out.split(QLatin1Char('\n'))) {
+    if (Line.startsWith(QStringLiteral("地　積|"))) Areas << Line.section(QLatin1Char('|'), 3, 3).trimmed();
+    if (Line.startsWith(QStringLiteral("坪　数|"))) Tsubo << Line.section(QLatin1Char('|'), 3, 3).trimmed();
+  }
+  ASSERT_EQ(Areas.size(), 60);
+  ASSERT_EQ(Tsubo.size(), 60);
+  for (int i = 0; i < 60; ++i) {
+    const TTwoDecimalRectangle& R = Rects[static_cast<std::size_t>(i)];
+    EXPECT_EQ(Areas[i], HundredthsText(R.AreaHundredths()) + QStringLiteral("㎡")) << R.Metres << " x " << R.Hundredths;
+    EXPECT_EQ(Tsubo[i], HundredthsText(R.TsuboHundredths()) + QStringLiteral("坪")) << R.Metres << " x " << R.Hundredths;
+  }
 }
 
 TEST(MvkSurvey, RefusesAWrongAreaRequest) {

@@ -1,6 +1,6 @@
 // mvksurvey FILE [--write OUT]
 // mvksurvey FILE --drawing OUT.mvk [--scale N]
-// mvksurvey FILE --area N1,N2,... [--area-options FLAGS]
+// mvksurvey FILE --area N1,N2,... [--area N1,N2,...]... [--area-options FLAGS]
 // mvksurvey FILE --report OUT.pdf
 // Reads a SIMA (.sim), survey CSV (.csv) or APA field book (.nst, its
 // first station) into the survey point table and prints the named rows,
@@ -12,7 +12,8 @@
 // drawing is saved as OUT. With --area the rows are placed so, the points
 // numbered N1, N2, ... become one parcel and its area table ("求積表") is
 // printed instead of the rows, one table row per line, the cells separated
-// by "|"; FLAGS are six 0/1 digits, the pattern dialog's check boxes in
+// by "|"; each further --area is another parcel, its table printed after
+// the one before; FLAGS are six 0/1 digits, the pattern dialog's check boxes in
 // order (地目, 所有者, 坪数, 標識名, 計算部, 辺長), 001010 when not given.
 // With --report the rows are printed as the point table prints them, into
 // the PDF file OUT.
@@ -54,7 +55,7 @@ void PrintError(const QString& Text) { std::fprintf(stderr, "mvksurvey: %s\n", T
 int Usage() {
   std::fprintf(stderr,
                "usage: mvksurvey FILE [--write OUT]\n       mvksurvey FILE --drawing OUT.mvk [--scale N]\n"
-               "       mvksurvey FILE --area N1,N2,... [--area-options FLAGS]\n"
+               "       mvksurvey FILE --area N1,N2,... [--area N1,N2,...]... [--area-options FLAGS]\n"
                "       mvksurvey FILE --report OUT.pdf\n");
   return 2;
 }
@@ -65,7 +66,7 @@ constexpr double MaxScale = 1.0e7;
 struct TOptions {
   QString File, WriteTo, DrawingTo, ReportTo;
   double Scale = 100;
-  std::vector<int32_t> AreaPoints;
+  std::vector<std::vector<int32_t>> AreaPoints;  // one list per parcel
   TParcelAreaOptions AreaOptions{false, false, true, false, true, false};
   bool AreaOptionsGiven = false;
 };
@@ -109,8 +110,8 @@ std::optional<TOptions> ParseOptions(const QStringList& Args) {
       ScaleGiven = true;
     } else if (Args[i] == QLatin1String("--report") && O.ReportTo.isEmpty()) {
       O.ReportTo = Value;
-    } else if (Args[i] == QLatin1String("--area") && O.AreaPoints.empty()) {
-      if (!ParseNumbers(Value, O.AreaPoints)) return std::nullopt;
+    } else if (Args[i] == QLatin1String("--area")) {
+      if (!ParseNumbers(Value, O.AreaPoints.emplace_back())) return std::nullopt;
     } else if (Args[i] == QLatin1String("--area-options") && !O.AreaOptionsGiven) {
       if (!ParseAreaOptions(Value, O.AreaOptions)) return std::nullopt;
       O.AreaOptionsGiven = true;
@@ -160,22 +161,27 @@ bool WriteDrawing(const QString& Path, const TSurveyTable& Table, double Scale, 
   return true;
 }
 
-// The area table of the parcel through Options.AreaPoints, printed row by row.
-bool PrintAreaTable(const TOptions& Options, const TSurveyTable& Table, QString& Error) {
+// The area tables of the parcels through Options.AreaPoints, printed row by
+// row; nothing is printed when a point is missing.
+bool PrintAreaTables(const TOptions& Options, const TSurveyTable& Table, QString& Error) {
   TMvkWorkData Doc("area", "area");
   if (!PlaceRows(Doc, Table, Options.Scale, Error)) return false;
-  TMvkKakuti Parcel;
-  for (const int32_t Number : Options.AreaPoints) {
-    const bool Exists = static_cast<std::size_t>(Number) < Doc.SurveyPoints.size() &&
-                        Doc.SurveyPoints[static_cast<std::size_t>(Number)] != nullptr;
-    if (!Exists) {
-      Error = QStringLiteral("測点がありません：") + QString::number(Number);
-      return false;
+  std::vector<TMvkKakuti> Parcels(Options.AreaPoints.size());
+  for (std::size_t i = 0; i < Parcels.size(); ++i) {
+    for (const int32_t Number : Options.AreaPoints[i]) {
+      const bool Exists = static_cast<std::size_t>(Number) < Doc.SurveyPoints.size() &&
+                          Doc.SurveyPoints[static_cast<std::size_t>(Number)] != nullptr;
+      if (!Exists) {
+        Error = QStringLiteral("測点がありません：") + QString::number(Number);
+        return false;
+      }
+      Parcels[i].AddPoint(Number);
     }
-    Parcel.AddPoint(Number);
   }
-  const TParcelAreaTable Area = BuildParcelAreaTable(Parcel, Doc.SurveyPoints, Options.AreaOptions);
-  std::printf("%s", ParcelAreaTableText(Area).toUtf8().constData());
+  for (const TMvkKakuti& Parcel : Parcels) {
+    const TParcelAreaTable Area = BuildParcelAreaTable(Parcel, Doc.SurveyPoints, Options.AreaOptions);
+    std::printf("%s", ParcelAreaTableText(Area).toUtf8().constData());
+  }
   std::fflush(stdout);
   return true;
 }
@@ -265,7 +271,7 @@ int main(int argc, char** argv) {
   if (!Result.SkippedLines.empty()) PrintError(SkippedLinesMessage(Result));
   QString Error;
   if (!Options->AreaPoints.empty()) {
-    if (PrintAreaTable(*Options, Table, Error)) return 0;
+    if (PrintAreaTables(*Options, Table, Error)) return 0;
     PrintError(Error);
     return 1;
   }
