@@ -3,6 +3,7 @@
 // a sheet, the view zoomed in on the sheet's middle, and the main window's
 // paint of every bucket.
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -33,13 +34,18 @@ inline void ZoomOnMiddle(TMvkCanvasModel& C, int Times = 10) {
 
 // The drawing as the main window's paint handler draws it, through the
 // canvas's own bucket passes: the line-work lists of each (group, layer),
-// then its texts, then its dimensions.
-inline void PaintBuckets(TMvkCanvasModel& C) {
+// then its texts, then its dimensions. TEXTS_MS, when given, gains the
+// milliseconds the texts took.
+inline void PaintBuckets(TMvkCanvasModel& C, double* TextsMs = nullptr) {
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) C.DrawLayerLinework(g, l, false);
   }
+  const auto Start = std::chrono::steady_clock::now();
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) C.DrawLayer(g, l, false, dmNormal, lkTexts);
+  }
+  if (TextsMs != nullptr) {
+    *TextsMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
   }
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) C.DrawLayer(g, l, false, dmNormal, lkSizes);

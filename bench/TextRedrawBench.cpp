@@ -22,6 +22,8 @@
 // Counters:
 //   texts_px   the text height in pixels at that zoom
 //   ms_first   the first paint of the view (no glyph drawn before)
+//   ms_texts   the part of a paint the text passes take on the paint's
+//              thread (what they keep for the band workers is set beside)
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +44,7 @@ using namespace bench;
 
 struct TScene {
   TDrawingKind Kind = dkLines;
+  double TextsMs = 0;
   std::unique_ptr<TMvkCanvasModel> Canvas;
   std::unique_ptr<TMvkWorkData> Doc;
 };
@@ -55,7 +58,7 @@ TScene& Scene(TDrawingKind Kind) {
   S.Canvas = FittedCanvas(A1);
   S.Doc = MakeDocument(Kind, A1, S.Canvas->CharSets);
   S.Canvas->AttachDocument(*S.Doc);
-  S.Canvas->OnMvkPaint = [C = S.Canvas.get()](bool) { PaintBuckets(*C); };
+  S.Canvas->OnMvkPaint = [&S](bool) { PaintBuckets(*S.Canvas, &S.TextsMs); };
   return S;
 }
 
@@ -72,11 +75,13 @@ void BM_TextRedraw(benchmark::State& State) {
   for (int Step = 0; Step < State.range(1); ++Step) C.ZoomInStep(true);
   const double First = PaintMs(C);
   C.Paint();  // the lists' grids made
+  S.TextsMs = 0;
   for (auto _ : State) {
     C.Paint();
     benchmark::ClobberMemory();
   }
   State.counters["ms_first"] = First;
+  State.counters["ms_texts"] = S.TextsMs / static_cast<double>(State.iterations());
   State.counters["texts_px"] = static_cast<double>(RoundHalfAway(C.View.Zoom * 2.5L));
   C.ResetView(0, 0);
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Redraws of the drawings of bench/TextRedrawBench.cpp in the real window,
 # driven by mvkscript: the sheet shown whole (--zoom, pixels per mm) or four
-# zoom steps in (PageUp), then 40 redraws (the view moved half a screen to
-# the right and back, 20 times), each drawing the whole screen. The time
-# of a run without the redraws is taken off, and the rest divided by 40.
+# zoom steps in (PageUp), then REDRAWS redraws (the view moved half a
+# screen to the right and back), each drawing the whole screen. The time of
+# a run without the redraws is taken off, and the rest divided by REDRAWS.
+# A run reads the drawing and prints it at its end, some seconds that vary
+# with the machine's load: many redraws keep that noise small.
 #
-#   bench/TextRedrawWindow.sh BUILD [ZOOM] [RUNS]
+#   bench/TextRedrawWindow.sh BUILD [ZOOM] [RUNS] [REDRAWS]
 #
 # BUILD is a release build folder holding tools/mvkscript/mvkscript and
 # bench/TextRedrawBench; the drawings are written once into BUILD/text-redraw.
@@ -14,13 +16,15 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 zoom=${2:-2}
 runs=${3:-3}
+redraws=${4:-40}
 work="$build/text-redraw"
 mkdir -p "$work"
 [[ -f "$work/texts.mvk" ]] || "$build/bench/TextRedrawBench" --write="$work"
 printf 'MORVEK REGISTRY 1\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrevane\\MORVEK_Setings\\FileTypeSet]\nEND\n' \
   > "$work/registry.ini"
 export MORVEK_REGISTRY="$work/registry.ini" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export QT_QPA_PLATFORM=offscreen
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$work/runtime"
 
 # Milliseconds one run of the script takes.
 run_ms() {
@@ -37,12 +41,12 @@ for steps in 0 4; do
   : > "$work/plain.mvks"
   for ((i = 0; i < steps; ++i)); do echo "key PageUp" >> "$work/plain.mvks"; done
   cp "$work/plain.mvks" "$work/redraw.mvks"
-  for ((i = 0; i < 20; ++i)); do printf 'key Right\nkey Left\n' >> "$work/redraw.mvks"; done
+  for ((i = 0; i < redraws / 2; ++i)); do printf 'key Right\nkey Left\n' >> "$work/redraw.mvks"; done
   for drawing in lines texts; do
     for ((r = 0; r < runs; ++r)); do
       plain=$(run_ms "$drawing" "$work/plain.mvks")
       redraw=$(run_ms "$drawing" "$work/redraw.mvks")
-      echo $(((redraw - plain) / 40))
+      echo $(((redraw - plain) / redraws))
     done | median | xargs printf '%-6s zoom steps %d: %s ms a redraw\n' "$drawing" "$steps"
   done
 done
