@@ -84,12 +84,8 @@ void SpreadLength(const std::string& S, int& L, int& W) {
 // costs, for the values a pixel offset takes; others go the general way.
 int RoundOffset(Extended X) {
   constexpr Extended Limit = 1 << 30;
-  if (!(X > -Limit && X < Limit)) return RoundHalfAway(X);
-  // The whole part and the rest are exact in long double: no call into
-  // the library's rounding for each glyph.
-  const int whole = static_cast<int>(X);
-  const Extended rest = X - whole;
-  return rest >= 0.5L ? whole + 1 : rest <= -0.5L ? whole - 1 : whole;
+  if (X > -Limit && X < Limit) return static_cast<int>(std::llround(X));
+  return RoundHalfAway(X);
 }
 
 class TGlyphPlacer {
