@@ -7,16 +7,18 @@
 # A run reads the drawing and prints it at its end, some seconds that vary
 # with the machine's load: many redraws keep that noise small.
 #
-#   bench/TextRedrawWindow.sh BUILD [ZOOM] [RUNS] [REDRAWS]
+#   bench/TextRedrawWindow.sh BUILD [ZOOM] [RUNS] [REDRAWS] [STEPS]
 #
 # BUILD is a release build folder holding tools/mvkscript/mvkscript and
 # bench/TextRedrawBench; the drawings are written once into BUILD/text-redraw.
-# Prints one line per drawing and view: the median of RUNS runs (3).
+# STEPS lists the views by their zoom steps ("0 4"). Prints one line per
+# drawing and view: the median of RUNS runs (3).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 zoom=${2:-2}
 runs=${3:-3}
 redraws=${4:-40}
+views=${5:-0 4}
 work="$build/text-redraw"
 mkdir -p "$work"
 [[ -f "$work/texts.mvk" ]] || "$build/bench/TextRedrawBench" --write="$work"
@@ -37,7 +39,7 @@ run_ms() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-for steps in 0 4; do
+for steps in $views; do
   : > "$work/plain.mvks"
   for ((i = 0; i < steps; ++i)); do echo "key PageUp" >> "$work/plain.mvks"; done
   cp "$work/plain.mvks" "$work/redraw.mvks"
