@@ -6,7 +6,11 @@
 //                   10 % texts (kinds 1..10, Japanese and ASCII, some
 //                   vertical), 10 % polylines of 3..6 segments;
 //   dkLines:        1,000,000 lines;
-//   dkMixedMillion: 1,000,000 entities mixed as dkMixed.
+//   dkMixedMillion: 1,000,000 entities mixed as dkMixed;
+//   dkLinesTexts:   1,000,000 entities: the lines of dkLines, every
+//                   twentieth of them a text instead (50,000 texts, each
+//                   its own string: room and point numbers, owners' names
+//                   with lot numbers), 2.5 mm high in the texts' own style.
 
 #include <array>
 #include <cmath>
@@ -30,8 +34,7 @@ namespace bench {
 
 inline constexpr double Pi = 3.14159265358979323846;
 
-enum TDrawingKind : int { dkMixed = 0, dkLines = 1, dkMixedMillion = 2 };
-
+enum TDrawingKind : int { dkMixed = 0, dkLines = 1, dkMixedMillion = 2, dkLinesTexts = 3 };
 
 // Builds a drawing spread over a sheet of W x H mm, the way an
 // architectural plan looks to the renderers: short lines, mostly square to
@@ -73,6 +76,41 @@ class TSheetMaker {
     auto T = std::make_unique<TMvkText>(P, 0, Kind, S, Angle, P, stNormal, Byte16(), Byte16());
     T->Color = Pen();
     T->FitToString(Kinds[Kind].Width, Kinds[Kind].Spacing);
+    return T;
+  }
+
+  // Text number N of a drawing's own strings, as a plan or a survey sheet
+  // labels its rooms, points and parcels: no two alike. 2.5 mm high in
+  // the text's own style (kind 0), one in seven upright.
+  std::unique_ptr<TMvkText> DistinctText(int N) {
+    static constexpr const char* Surnames[] = {
+        "佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
+        "吉田", "山田", "佐々木", "山口", "松本", "井上", "木村", "林", "斎藤", "清水",
+        "山崎", "森", "池田", "橋本", "阿部", "石川", "山下", "中島", "石井", "小川"};
+    static constexpr const char* Given[] = {
+        "太郎", "一郎", "花子", "健二", "洋子", "美穂", "翔太", "大輔", "直樹", "由美",
+        "恵子", "和也", "誠", "裕子", "拓也", "明美", "浩", "真理", "修", "幸子"};
+    std::string S;
+    switch (N % 4) {
+      case 0: S = "No." + std::to_string(10000 + N); break;      // point number
+      case 1: S = std::to_string(N / 3600 + 1) + "棟" + std::to_string(101 + N / 4 % 900) + "号室"; break;
+      case 2: S = "KT-" + std::to_string(N) + "A"; break;         // survey mark
+      default: {  // an owner's name and lot number
+        const int Who = N / 4;
+        S = std::string(Surnames[Who % 30]) + Given[Who / 30 % 20] + " " +
+            std::to_string(Who / 600 + 1) + "-" + std::to_string(Who % 600 + 1);
+        break;
+      }
+    }
+    S = mvk::Utf8ToCp932(S);
+    const float Angle = Unit() < 0.15f ? static_cast<float>(Pi / 2) : 0.0f;
+    const TFPoint P = Point();
+    auto T = std::make_unique<TMvkText>(P, 0, 0, S, Angle, P, stNormal, Byte16(), Byte16());
+    T->Color = Pen();
+    T->CharHeight = 25;
+    T->CharWidth = 25;
+    T->FontName = mvk::Utf8ToCp932("ＭＳ ゴシック");
+    T->FitToString(T->CharWidth, T->CharSpacing);
     return T;
   }
 
@@ -130,6 +168,14 @@ inline std::unique_ptr<TMvkWorkData> MakeDocument(TDrawingKind Kind, TPaperSize 
   std::array<TMvkItems, TMvkWorkData::ListCount> Read;
   if (Kind == dkLines) {
     for (int i = 0; i < 1'000'000; ++i) Read[lkLines].push_back(Maker.Line());
+  } else if (Kind == dkLinesTexts) {
+    for (int i = 0; i < 1'000'000; ++i) {
+      if (i % 20 == 19) {
+        Read[lkTexts].push_back(Maker.DistinctText(i / 20));
+      } else {
+        Read[lkLines].push_back(Maker.Line());
+      }
+    }
   } else {
     // Interleaved in the proportions 7 : 1 : 1 : 1.
     const int Count = Kind == dkMixedMillion ? 1'000'000 : 100'000;

@@ -35,18 +35,6 @@ namespace {
 
 using namespace bench;
 
-void PaintBuckets(TMvkCanvasModel& C) {
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) C.DrawLayerLinework(g, l, false);
-  }
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) C.DrawLayer(g, l, false, dmNormal, lkTexts);
-  }
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) C.DrawLayer(g, l, false, dmNormal, lkSizes);
-  }
-}
-
 struct TScene {
   TDrawingKind Kind = dkMixed;
   TPaperSize Paper = A3;

@@ -42,14 +42,13 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchDrawingFile.h"
 #include "bench/BenchDrawings.h"
 #include "bench/ProcessMemory.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
-#include "files/MvkDxfWriter.h"
 #include "files/MvkFileCtrl.h"
-#include "files/MvkNativeWriter.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/app/ProgramServices.h"
 #include "tools/mvkdump/StderrUi.h"
@@ -74,17 +73,7 @@ QString DrawingPath(TFormat Format) {
                                 : QStringLiteral("morvek-window-memory.mvk"));
 }
 
-int WriteDrawing(const QString& Path) {
-  TMvkCanvasModel Canvas;
-  const auto Doc = MakeDocument(dkMixedMillion, A1, Canvas.CharSets);
-  Doc->PaperSizeIndex = 1;  // A1
-  QFile Out(Path);
-  if (!Out.open(QIODevice::WriteOnly)) return 1;
-  const bool Written = Path.endsWith(QLatin1String(".dxf"))
-                           ? WriteDxfDrawing(Out, *Doc, TDxfWriteOptions{})
-                           : WriteNativeDrawing(Out, *Doc);
-  return Written ? 0 : 1;
-}
+int WriteDrawing(const QString& Path) { return bench::WriteDrawingFile(dkMixedMillion, Path); }
 
 bool EnsureDrawing(const QString& Path) {
   if (QFileInfo::exists(Path)) return true;

@@ -392,6 +392,9 @@ void TCanvas::DeferLines(bool On) {
   // in all, or twice kMaxHandedOver with band workers): memory fresh from
   // the system at every paint costs more than drawing the lines.
   if (!deferLines_) return;
+  // Records are dropped between paints only: dropped during one, they
+  // would be made again for the very next text.
+  KeepStampsWithinBudget();
   keptSize_ = image_->size();
   shareBands_ = TBandWorkers::Shared().Helpers() > 0;
   keptLimit_ = shareBands_ ? kMaxHandedOver : kMaxKept;

@@ -236,6 +236,10 @@ class TCanvas {
   // stands and BOUNDS the clipping: a filled outline's record depends on them.
   const TGlyphStamp* StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
                               int width, QPoint at, const QRect& bounds);
+  // Drops the single places of fonts whose records are full, and the
+  // records of the fonts asked for least lately while all hold more than
+  // their budget.
+  void KeepStampsWithinBudget();
 
   // Whether a line drawn now in the pen would be kept (copy mode, a thin
   // pen, the image kept for, no clipping).

@@ -73,8 +73,9 @@ int ExactTurn(int escapement) {
   }
 }
 
-// Enough for the characters of most drawings in one font.
-constexpr std::size_t kMaxStampsPerFont = 1024;
+// Enough for the characters of most drawings in one font, large glyphs in
+// each band of the screen they stand in.
+constexpr std::size_t kMaxStampsPerFont = 8192;
 // The records of one canvas's fonts together: the characters of a screen
 // zoomed far in (a few hundred records of glyphs some hundred pixels high)
 // fit several times over.
@@ -339,7 +340,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   if (stamps.Size() >= kMaxStampsPerFont) return nullptr;
   std::size_t held = 0;
   for (const TFontEntry& e : fonts_) held += e.Resolved->Stamps().Bytes();
-  if (held >= kStampBudget) return nullptr;  // room is made before the next series
+  if (held >= kStampBudget) return nullptr;  // room is made before the next paint
   if (width < 0) width = WidthOf(f, text);
   TFont white = font;
   const auto advance = static_cast<int32_t>(width);
@@ -507,25 +508,10 @@ const TGlyphStamps::TStampPtr* FlatRecord(const TTextPiece& piece, const TResolv
 
 void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   if (Pieces.empty()) return;
-  // No record of an earlier series is held now, so this is where the
-  // records may be dropped to keep within their budget.
   // A plain load and store, not a locked increment: a locked one waits for
   // the pixels the last series wrote, and a tick lost to another thread
   // only blurs which fonts were asked for lately.
   stampClock.store(stampClock.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-  std::size_t heldBytes = 0;
-  for (const TFontEntry& e : fonts_) {
-    // A font whose records are full gives room from its single places.
-    TGlyphStamps& records = e.Resolved->Stamps();
-    if (records.Size() >= kMaxStampsPerFont) records.ClearPlaces();
-    heldBytes += records.Bytes();
-  }
-  if (heldBytes > kStampBudget) {
-    std::array<TGlyphStamps*, kFontCacheSize> held{};
-    std::size_t n = 0;
-    for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
-    TrimGlyphStamps(std::span(held.data(), n), kStampBudget);
-  }
   thread_local TSeriesLists lists;
   struct TRelease {
     TSeriesLists& L;
@@ -654,6 +640,22 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   stampIdle = stampMade ? 0 : stampIdle + 1;
   if (stampIdle > 1000 && !stampScratch.isNull()) stampScratch = QImage();
   stampMade = false;
+}
+
+void TCanvas::KeepStampsWithinBudget() {
+  std::size_t heldBytes = 0;
+  for (const TFontEntry& e : fonts_) {
+    // A font whose records are full gives room from its single places.
+    TGlyphStamps& records = e.Resolved->Stamps();
+    if (records.Size() >= kMaxStampsPerFont) records.ClearPlaces();
+    heldBytes += records.Bytes();
+  }
+  if (heldBytes > kStampBudget) {
+    std::array<TGlyphStamps*, kFontCacheSize> held{};
+    std::size_t n = 0;
+    for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
+    TrimGlyphStamps(std::span(held.data(), n), kStampBudget);
+  }
 }
 
 void TCanvas::TextRect(int Left, int Top, int Right, int Bottom, int X, int Y,

@@ -1,0 +1,113 @@
+// Texts drawn in a paint (glyphs set from the canvas's records, by the band
+// workers where there are any) leave the very pixels that Qt's own drawing
+// of each glyph leaves: a table of faces, sizes from the smallest drawn to
+// glyphs Qt fills as outlines, turns and vertical writing, each text its own
+// string.
+#include <QDateTime>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "core/MvkTextLayout.h"
+
+namespace {
+
+using mvk::Utf8ToCp932;
+
+struct TTextCase {
+  const char* Face;
+  int Height;  // 0.1 mm; at 8 px per mm 10 tenths are 8 pixels
+  float Angle;
+  bool Vertical;
+  uint8_t Style;  // bold and italic
+};
+
+constexpr float Quarter = 1.5707964f;
+
+// Every text its own string: numbers, names, half-size and raised digits.
+std::string TextOf(int N) {
+  static const char* const Words[] = {"No.", "号室", "山田太郎", "KT-", "洋室", "佐々木",
+                                      "㎡", "^u2", "W=", "北側斜線"};
+  return Utf8ToCp932(std::string(Words[N % 10]) + std::to_string(1000 + 37 * N));
+}
+
+std::unique_ptr<TMvkText> OwnStyleText(const TTextCase& K, int N, TFPoint P1) {
+  auto T = std::make_unique<TMvkText>(P1, 0, static_cast<uint8_t>(K.Vertical ? 100 : 0),
+                                      TextOf(N), K.Angle, P1, stNormal, 0, 0);
+  T->Color = static_cast<uint8_t>(1 + N % 6);
+  T->CharHeight = K.Height;
+  T->CharWidth = K.Height * 3 / 4;
+  T->FontName = Utf8ToCp932(K.Face);
+  T->FontStyle = K.Style;
+  T->FitToString(T->CharWidth, 0);
+  return T;
+}
+
+}  // namespace
+
+using RenderTextPixels = RenderCanvas;
+
+TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
+  // Each face and size level, turned by right angles and by another angle,
+  // and written vertically: one font's glyphs in every placing.
+  const TTextCase Looks[] = {
+      {"ＭＳ ゴシック", 7, 0, false, 0},  {"ＭＳ 明朝", 20, 0, false, 2},
+      {"IPAGothic", 30, 0, false, 1},     {"ＭＳ ゴシック", 90, 0, false, 0},
+      {"ＭＳ 明朝", 120, 0, false, 0},
+  };
+  const std::pair<float, bool> Placings[] = {{0, false},           {Quarter, false},
+                                             {2 * Quarter, false}, {3 * Quarter, false},
+                                             {0.5236f, false},     {3 * Quarter, true}};
+  std::vector<std::unique_ptr<TMvkText>> Texts;
+  int N = 0;
+  for (const TTextCase& Look : Looks) {
+    for (const auto& [Angle, Vertical] : Placings) {
+      TTextCase K = Look;
+      K.Angle = Angle;
+      K.Vertical = Vertical;
+      // Two of each, one of them across the screen's edge.
+      for (const TFPoint P : {TFPoint{4.0f + N % 5 * 8.0f, 4.0f + N % 7 * 5.0f},
+                              TFPoint{46.0f - N % 2 * 46.0f, 2.0f + N % 9 * 4.0f}}) {
+        Texts.push_back(OwnStyleText(K, N++, P));
+      }
+    }
+  }
+  // The paint, as the window's.
+  C.OnMvkPaint = [&](bool) {
+    for (auto& T : Texts) C.DrawData(*T, dmNormal);
+  };
+  // Twice: the second paint sets the glyphs from what the first recorded.
+  C.Paint();
+  C.Paint();
+  const QImage Painted = C.Screen.copy();
+  C.OnMvkPaint = nullptr;
+
+  // The same glyphs, each drawn by Qt on its own.
+  C.Paint();
+  C.Canvas.Brush.Style = bsClear;
+  C.Canvas.Pen.Mode = pmCopy;
+  C.Canvas.TextAlignH = TTextHAlign::Left;
+  C.Canvas.TextAlignV = TTextVAlign::Bottom;
+  for (auto& T : Texts) {
+    TCharSet& Kind = C.CharSets[TMvkCanvasRender::OwnStyleKind];
+    Kind.Height = static_cast<int16_t>(T->CharHeight);
+    Kind.Width = static_cast<int16_t>(T->CharWidth);
+    Kind.Spacing = 0;
+    Kind.FontName = T->FontName;
+    C.UpdateCharSet(TMvkCanvasRender::OwnStyleKind);
+    TFPoint End;
+    T->GetEndPos(End);
+    const TTextLine Line{C.WorldToScreen(T->GetPos()), C.WorldToScreen(End), T->Angle,
+                         Kind.PixelHeight, Kind.PixelHalfWidth};
+    mvk::TFont Font = TextKindFont(Kind, T->Angle, T->FontStyle, T->IsVertical());
+    Font.Color = C.Colors[T->Color];
+    const mvk::TFont Half = HalfSizeFont(Font);
+    for (const TTextGlyph& G : LayoutText(T->Text, Line, QDateTime())) {
+      C.Canvas.Font = G.HalfSize ? Half : Font;
+      C.Canvas.TextOut(G.Pixel.x(), G.Pixel.y(), G.Text);
+    }
+  }
+  ASSERT_EQ(Painted, C.Screen);
+}
