@@ -151,9 +151,5 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
   ResetCommandState(Context);
   State.PreviousCategory = Category;
   if (Host != nullptr && State.AutoSavePending) Host->RunPendingAutoSave();
-  if (TCommandHandler* Handler = HandlerOf(Category)) {
-    Handler->CategoryChosen(Context, Again);
-  } else {
-    NotAvailable();
-  }
+  if (TCommandHandler* Handler = HandlerOf(Category)) Handler->CategoryChosen(Context, Again);
 }

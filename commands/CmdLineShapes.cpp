@@ -62,15 +62,9 @@ bool TCmdLineShapes::InLinePlacement(const TCommandContext& Context) {
 }
 
 void TCmdLineShapes::ItemClick(TCommandContext& Context, const TItemClick& Click) {
-  if (!InLinePlacement(Context) || Context.Host == nullptr) {
-    // The categories' own commands are not built yet.
-    if (Click.Index < 0) {
-      Context.State.CmdMode = Context.State.CmdStep = 0;
-      Context.MenuP.SetCommandMenu(Context.Selection);
-    }
-    mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
-    return;
-  }
+  // The rectangle and circle categories hand over only their placements
+  // for the line command.
+  if (!InLinePlacement(Context) || Context.Host == nullptr) return;
   switch (Click.Index) {
     case 11: case 12: Place(Context, Click.Index == 12); return;
     case 16: case 14:

@@ -85,7 +85,7 @@ void TCmdOptions::TopItem(TCommandContext& Context, int Index) {
     case 5:
       if (Window) Window->EnvironmentSettings(kStartupPage);
       return;
-    default: mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); return;
+    default: return;  // item 6 belongs to the sun-shadow command
   }
 }
 

@@ -5,11 +5,8 @@
 
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/OptionsDlg.h"
-#include "mainwindow/dialogs/SettingsRunner.h"
 
-TCmdOptionsMainFormHost::TCmdOptionsMainFormHost(TMainForm& Form) : Form(Form) {
-  Form.OnEnvironmentSettings = [&Form](int Page) { RunSettingsDialog(Form, Page); };
-}
+TCmdOptionsMainFormHost::TCmdOptionsMainFormHost(TMainForm& Form) : Form(Form) {}
 
 void TCmdOptionsMainFormHost::EnvironmentSettings(int Page) { Form.EnvironmentSettings(Page); }
 

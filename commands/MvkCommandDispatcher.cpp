@@ -76,7 +76,6 @@ void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItem
     return;
   }
   if (Click.Index < 0) ShowTopMenu(Context);
-  NotAvailable();
 }
 
 void TMvkCommandDispatcher::ResetRememberedValues() {

@@ -20,13 +20,8 @@
 
 namespace {
 
-// The first extension a name filter lists ("DXF形式 (*.dxf)" -> "dxf"),
-// empty for "*" and the like.
-QString FirstExtension(const QString& NameFilter) {
-  static const QRegularExpression Pattern(QStringLiteral("\\*\\.([^ ;)*?]+)"));
-  const QRegularExpressionMatch Match = Pattern.match(NameFilter);
-  return Match.hasMatch() ? Match.captured(1) : QString();
-}
+// The first extension a name filter lists ("DXF形式 (*.dxf)" -> "dxf").
+QString FirstExtension(const QString& NameFilter) { return NameFilterExtensions(NameFilter).value(0); }
 
 struct TBrowseMode {
   QString Caption;
@@ -109,6 +104,15 @@ void ShowFileDialogInJapanese(QFileDialog& Dialog) {
   }
 }
 
+QStringList NameFilterExtensions(const QString& NameFilter) {
+  static const QRegularExpression Pattern(QStringLiteral("\\*\\.([^ ;)*?]+)"));
+  QStringList Extensions;
+  for (QRegularExpressionMatchIterator It = Pattern.globalMatch(NameFilter); It.hasNext();) {
+    Extensions << It.next().captured(1);
+  }
+  return Extensions;
+}
+
 QStringList QtNameFilters(const QString& Filter) {
   const QStringList Parts = Filter.split(QLatin1Char('|'));
   QStringList Filters;
@@ -134,7 +138,7 @@ void OfferFile(QFileDialog& Dialog, const QString& Path) {
   Dialog.selectFile(QDir(Folder).relativeFilePath(Path));
 }
 
-QStringList RunFileDialog(const TFileDialogRequest& Request) {
+QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilter) {
   QFileDialog Dialog;
   // The platform's own dialog cannot be shown through the modal hook.
   Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -157,6 +161,7 @@ QStringList RunFileDialog(const TFileDialogRequest& Request) {
   }
   OfferFile(Dialog, Request.FileName);
   if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return {};
+  if (ChosenFilter != nullptr) *ChosenFilter = Dialog.selectedNameFilter();
   return Dialog.selectedFiles();
 }
 

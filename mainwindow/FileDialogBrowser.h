@@ -19,6 +19,10 @@ class QFileDialog;
 // "Description|*.a;*.b|..." as Qt name filters ("Description (*.a *.b)").
 QStringList QtNameFilters(const QString& Filter);
 
+// The extensions a Qt name filter lists ("SXF (*.sfc *.p21)" -> sfc, p21),
+// none for "*" and the like.
+QStringList NameFilterExtensions(const QString& NameFilter);
+
 // A non-native QFileDialog's detail view with Japanese sizes and dates,
 // each column wide enough for its texts. The words of the dialog come
 // from Qt's translations (InstallQtTranslations).
@@ -42,7 +46,8 @@ struct TFileDialogRequest {
 
 // Shows the dialog; the chosen paths, empty when cancelled. A save dialog
 // gives a name typed without extension the extension of the chosen filter.
-QStringList RunFileDialog(const TFileDialogRequest& Request);
+// ChosenFilter, when given, receives the Qt name filter chosen last.
+QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilter = nullptr);
 
 // The file browser's stand-in: the open modes (-1, 0..2 merge, 10 batch
 // files, 21 work groups) choose existing files, several for -1 and the

@@ -72,6 +72,9 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
 }
 
 TMainForm::~TMainForm() {
+  // The controls going with the window move the focus: nothing of the
+  // window may be asked about it any more.
+  QObject::disconnect(FocusWatch);
   // The canvas refers to the documents' lists; it lets go of them before
   // the documents go.
   if (CanvasP != nullptr) {
@@ -96,9 +99,12 @@ void TMainForm::CreateSidePanel() {
   SidePanel = new QWidget(centralWidget());
   SidePanel->setObjectName(QStringLiteral("SidePanel"));
   SidePanel->resize(TestLabelWidth, 600);
-  CounterPanel = new TCounterPanel(SidePanel);
+  // The counters stand over the side panel's top; a message line longer
+  // than the side panel is wide lets the panel grow over the canvas.
+  CounterPanel = new TCounterPanel(centralWidget());
   CounterP = CounterPanel;
   CounterP->setGeometry(0, 0, TestLabelWidth, kCounterPanelHeight);
+  CounterPanel->OnTextWidthChange = [this] { PlaceCounterPanel(); };
   UndoBtn = SideButton(SidePanel, QStringLiteral("↶"), QStringLiteral("データ無"));
   RedoBtn = SideButton(SidePanel, QStringLiteral("↷"), QString());
   RedoBtn->setEnabled(false);
@@ -236,6 +242,7 @@ void TMainForm::BindEvents() {
   };
   Splitter1->OnMoved = [this] { Splitter1Moved(); };
   BindFileCtrlEvents();
+  WatchFocusReturn();
 }
 
 void TMainForm::ConnectStatusSink(mvk::TQtUiHandler& Handler) {

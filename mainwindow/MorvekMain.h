@@ -268,6 +268,12 @@ class TMainForm : public QMainWindow {
   // Places the pad, the side buttons and the dock site, keeping
   // ReservedHeight pixels at the bottom of the side panel for the dock site.
   void RelayoutSidePanel(int ReservedHeight);
+  // The counter panel over the side panel's top, as wide as the side
+  // panel or as its longest message line.
+  void PlaceCounterPanel();
+  // A box of the status bar, the text-kind box or a box of a floating
+  // panel: the keyboard leaves it on the next canvas move (MorvekMainFocus.cpp).
+  bool IsFocusReturnBox(const QWidget* Widget) const;
   void DockPanelDockDrop(QWidget* Source);
   void DockPanelUnDock(QWidget* Client);
 
@@ -327,6 +333,9 @@ class TMainForm : public QMainWindow {
   // The pen panel's events: the canvas takes the pen; a user's choice also
   // switches the write layer by the group's colour/line-type table.
   void PenColorBtnClick(QObject* Sender, TEventMaker Maker);
+  // The canvas cursor the options ask for: the drawn cross-hair, or the
+  // cursor of the pen panel's current colour.
+  void ShowPenCursor();
   void PenStyleBtnClick(QObject* Sender, TEventMaker Maker);
   void PenBeforeChangeLStyle();
   void SwitchLayerByPen();
@@ -360,7 +369,6 @@ class TMainForm : public QMainWindow {
   // survey), through the hook the settings runner sets; without it the
   // user is told that the settings cannot be changed yet.
   void EnvironmentSettings(int Page);
-  std::function<void(int Page)> OnEnvironmentSettings;
   // The canvas and the pen panel agree again (a document was made current).
   void ShowPenState();
   // The tool-button dialog's paint sample after the paint settings changed.
@@ -612,10 +620,17 @@ class TMainForm : public QMainWindow {
   void RestorePropertyCounterLines();
   bool FocusReturn = false;
 
+  // MorvekMainFocus.cpp
+  QMetaObject::Connection FocusWatch;
+  void WatchFocusReturn();
+  void ReturnFocus();
+
   // MorvekMainStartup.cpp
   bool ReadSettings();
   void ApplySettings();
   void LoadCursors();
+  // Pen's canvas cursor from a cursor file, "0" the standard one.
+  void InstallCursor(int Pen, const QString& Choice);
   void OpenCommandLine(const QStringList& Arguments);
 
   // MorvekMainFirstDocument.cpp

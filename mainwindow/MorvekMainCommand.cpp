@@ -41,6 +41,9 @@ void TMainForm::MenuPItemClick(TMenuPanel*, int32_t Index, int32_t Count, Extend
   // A step that leaves the number field gives the keys back to the form.
   if (!MenuP->IsEditVisible() && !MenuP->IsComboVisible()) CommandValue.KeyPreview = true;
   ShowCounterMessages();
+  // What the step drew goes to the window now, not at the next paint: the
+  // step may come from a menu item, a key or a panel, not only the canvas.
+  CanvasP->ScreenChanged();
 }
 
 void TMainForm::MenuBtnsBtnClick() {
@@ -48,7 +51,9 @@ void TMainForm::MenuBtnsBtnClick() {
   TCommandContext Context = CommandContext();
   ServicesValue.Commands->MenuBtnsBtnClick(Context);
   CommandValue.KeyPreview = true;
+  ReturnFocus();
   ShowCounterMessages();
+  CanvasP->ScreenChanged();
   // A backup that came due while the command ran follows now that it ended
   // (the engine runs it itself; a window without the engine does it here).
   if (CommandValue.AutoSavePending && SaveTimerTag == 0) SaveTimerTimer();

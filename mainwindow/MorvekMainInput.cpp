@@ -86,10 +86,7 @@ bool TMainForm::RightGesture(int X, int Y) {
 
 void TMainForm::CanvasPMouseMove(TShiftState Shift, int X, int Y) {
   TCommandState& S = CommandValue;
-  if (FocusReturn) {
-    FocusReturn = false;
-    MenuP->FocusInput();
-  }
+  ReturnFocus();
   // A scale typed without Enter is given up when the mouse comes back.
   if (!ScaleTextBackup.isEmpty()) {
     ScaleBox->setEditText(ScaleTextBackup);

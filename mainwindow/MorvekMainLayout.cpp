@@ -142,13 +142,20 @@ bool TMainForm::IsDocked(const QWidget* Client) const {
   return std::find(DockClients.begin(), DockClients.end(), Client) != DockClients.end();
 }
 
+void TMainForm::PlaceCounterPanel() {
+  if (SidePanel == nullptr || CounterPanel == nullptr) return;
+  const int Width = std::max(SidePanel->width(), CounterPanel->TextWidth());
+  CounterP->setGeometry(SidePanel->x(), SidePanel->y(), Width, CounterP->height());
+  CounterP->raise();
+}
+
 void TMainForm::RelayoutSidePanel(int ReservedHeight) {
   DockReserve = ReservedHeight;
   const int SideW = SidePanel->width();
   const int SideH = SidePanel->height();
   const int PadLeft = ZoomUpBtn->width();
   const int PadH = std::max(0, SideH - CounterP->height() - ReservedHeight);
-  CounterP->setGeometry(0, 0, SideW, CounterP->height());
+  PlaceCounterPanel();
   MenuBtns->setGeometry(PadLeft, CounterP->height(), std::max(0, SideW - PadLeft), PadH);
   UndoBtn->move(0, MenuBtns->y());
   RedoBtn->move(0, UndoBtn->y() + UndoBtn->height());

@@ -38,6 +38,18 @@ TSaveKind SaveKindOf(const QString& Path) {
   return TSaveKind::None;
 }
 
+// The file type chosen in the save dialog decides the format: a name typed
+// with another drawing format's extension takes the chosen one's instead.
+QString WithFilterExtension(const QString& Path, const QString& NameFilter) {
+  const QStringList Extensions = NameFilterExtensions(NameFilter);
+  const QFileInfo Info(Path);
+  const QString Suffix = Info.suffix().toLower();
+  if (Extensions.isEmpty() || Extensions.contains(Suffix, Qt::CaseInsensitive)) return Path;
+  const bool DrawingSuffix = SaveKindOf(Path) != TSaveKind::None;
+  const QString Kept = DrawingSuffix ? Info.path() + QLatin1Char('/') + Info.completeBaseName() : Path;
+  return Kept + QLatin1Char('.') + Extensions.first();
+}
+
 // Only the native and Jw_cad writers hold enough of a drawing to write it
 // back under its own name; a DXF or SXF drawing (or an opened backup) is
 // saved under a name the user chooses.
@@ -83,15 +95,24 @@ bool TMainForm::SaveDrawing(bool Overwrite, bool UseSaveDialog) {
 
 bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
   if (UseSaveDialog) {
+    // The dialog offers the drawing's name in the format it is for, never
+    // the name of the last export in another format.
+    const QStringList Filters = QtNameFilters(SaveDialogFilter);
+    const QString Extension = Filters.isEmpty() ? QString() : NameFilterExtensions(Filters.first()).value(0);
+    const QString& Path = CurrentValue.CurrentFilePath;
+    const bool Untitled = IsUntitledPath(Path);
+    const QString Base = Untitled ? kUntitledName : QFileInfo(Path).completeBaseName();
     TFileDialogRequest Request;
     Request.Save = true;
     Request.Filter = SaveDialogFilter;
-    Request.Folder = SaveDialogDir;
-    Request.FileName = SaveDialogFileName;
-    const QStringList Files = RunFileDialog(Request);
+    // A drawing with a file is offered in its own folder.
+    Request.Folder = Untitled ? SaveDialogDir : QFileInfo(Path).absolutePath();
+    Request.FileName = Extension.isEmpty() ? Base : Base + QLatin1Char('.') + Extension;
+    QString Chosen;
+    const QStringList Files = RunFileDialog(Request, &Chosen);
     if (Files.isEmpty()) return false;
-    SaveDialogFileName = Files.first();
-    Target = Files.first();
+    Target = WithFilterExtension(Files.first(), Chosen);
+    SaveDialogFileName = Target;
     return true;
   }
   // The browser saves native drawings: a drawing read from another format

@@ -127,9 +127,7 @@ void TMainForm::ApplySettings() {
 void TMainForm::LoadCursors() {
   for (int i = 0; i < 6; ++i) {
     const std::optional<QString>& File = Settings.Cursors[static_cast<std::size_t>(i)];
-    if (!File) continue;
-    const QPixmap Image(*File);
-    if (!Image.isNull()) CanvasP->RegisterCursor(i + 1, QCursor(Image));
+    if (File) InstallCursor(i + 1, *File);
   }
   static const Qt::CursorShape kOwnCursors[] = {
       Qt::CrossCursor,     Qt::PointingHandCursor, Qt::SizeAllCursor,  Qt::SizeHorCursor,
@@ -138,6 +136,13 @@ void TMainForm::LoadCursors() {
   for (int i = 0; i < 9; ++i) CanvasP->RegisterCursor(10 + i, QCursor(kOwnCursors[i]));
   CanvasP->RegisterCursor(kGestureLabelCursorSlot, QCursor(Qt::PointingHandCursor));
   MDMenuP->setCursor(CanvasP->CursorFor(kGestureLabelCursorSlot));
+}
+
+// A file that cannot be read leaves the system's standard cursor, as "0"
+// (the standard cursor chosen) does.
+void TMainForm::InstallCursor(int Pen, const QString& Choice) {
+  const QPixmap Image = Choice == QLatin1String("0") ? QPixmap() : QPixmap(Choice);
+  CanvasP->RegisterCursor(Pen, Image.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(Image));
 }
 
 void TMainForm::OpenCommandLine(const QStringList& Arguments) {

@@ -64,10 +64,10 @@ class TCommandDispatcher {
   virtual void MenuBtnsBtnClick(TCommandContext& Context) { ShowTopMenu(Context); }
   // Shift+click (Button 0 left: point and line-like entities; otherwise
   // texts too): the entity's colour, line type and layer become current.
-  virtual void PickAttributes(TCommandContext&, int /*Button*/) { NotAvailable(); }
+  virtual void PickAttributes(TCommandContext&, int /*Button*/) {}
   // The right-drag strip: 0 throws the entity under the press into the
   // erased list, 1 puts the last thrown one back.
-  virtual void TrashOrRestoreEntity(TCommandContext&, int /*Mode*/) { NotAvailable(); }
+  virtual void TrashOrRestoreEntity(TCommandContext&, int /*Mode*/) {}
   // The remembered prompt values go back to their start values (a new
   // untitled drawing).
   virtual void ResetRememberedValues() {}
@@ -79,7 +79,6 @@ class TCommandDispatcher {
     Context.State.InterruptMode = -1;
     Context.MenuP.SetCommandMenu(Context.Selection);
   }
-  static void NotAvailable() { mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません")); }
 };
 
 // Rubber bands and overlays of the drawing operations.
@@ -185,10 +184,8 @@ class TSurveyService {
   virtual bool EditSurveyPointAttributes() { return false; }
   // Mode 0: the survey point table of the current drawing. Mode 1: the
   // radial traverse sheet for the station and back-sight points numbered
-  // Station and BackSight. The stand-in has neither and says so.
-  virtual void SurveyListDialog(int /*Mode*/, int /*Station*/, int /*BackSight*/) {
-    mvk::SetStatusText(1, QStringLiteral("このコマンドはまだ使用できません"));
-  }
+  // Station and BackSight. The stand-in has neither.
+  virtual void SurveyListDialog(int /*Mode*/, int /*Station*/, int /*BackSight*/) {}
   // The result-table window, one at a time. RunSimpleTable sets it up (made
   // when none is kept) as an empty user table of Size columns and rows and
   // shows it modally; ShowResultTableAgain shows the kept window as it is.
@@ -240,6 +237,9 @@ class TPrintService {
   // the print-colour preview ends and groups changed by group printing come
   // back. The stand-in has no print menus.
   virtual void EndPrintMode() {}
+  // The print command's line-width preview shown again from the print
+  // settings as they now stand. The stand-in has no preview.
+  virtual void RefreshPrintPreview() {}
 };
 
 // What the main window asks of the file browser (TBrows.SetMode): Mode -1

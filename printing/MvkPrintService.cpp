@@ -38,3 +38,7 @@ void TMvkPrintService::PrintBatch() {
 bool TMvkPrintService::ItemClick(TCommandContext& C, const TItemClick& Click) { return CommandValue->ItemClick(C, Click); }
 
 void TMvkPrintService::EndPrintMode() { CommandValue->EndByCategorySwitch(); }
+
+void TMvkPrintService::RefreshPrintPreview() {
+  if (CommandValue->InPrintMode()) Host->SetPrintPreviewWidths(true);
+}

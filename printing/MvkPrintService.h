@@ -28,6 +28,7 @@ class TMvkPrintService : public TPrintService {
   void PrintBatch() override;
   bool ItemClick(TCommandContext& Context, const TItemClick& Click) override;
   void EndPrintMode() override;
+  void RefreshPrintPreview() override;
 
   TPrintCommand& Command() { return *CommandValue; }
 

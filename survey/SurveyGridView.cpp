@@ -165,6 +165,8 @@ void TSurveyGridView::SetSurveyModel(TSurveyGridModel* NewModel) {
   static const int Widths[ColumnCount] = {32, 54, 81, 81, 61, 51, 29, 71, 72, 71, 53, 6};
   for (int Col = 0; Col < ColumnCount; ++Col) setColumnWidth(Col, Widths[Col]);
   setColumnHidden(ColRowMark, true);
+  // A value typed or chosen may be wider than the column.
+  connect(Model, &QAbstractItemModel::dataChanged, this, [this] { FitColumns(); });
 }
 
 TCellPos TSurveyGridView::CurrentCell() const {
@@ -185,8 +187,17 @@ void TSurveyGridView::Reload() {
   const TCellPos Cell = CurrentCell();
   Model->Refresh();
   ApplyBlankRows();
+  FitColumns();
   if (Cell.Row - 1 < Model->rowCount()) GoTo(Cell);
   emit MarksChanged();
+}
+
+void TSurveyGridView::FitColumns() {
+  for (int Col = 0; Col < ColumnCount; ++Col) {
+    if (isColumnHidden(Col)) continue;
+    const int Needed = std::max(sizeHintForColumn(Col), horizontalHeader()->sectionSizeHint(Col));
+    if (columnWidth(Col) < Needed) setColumnWidth(Col, Needed);
+  }
 }
 
 void TSurveyGridView::ApplyBlankRows() {

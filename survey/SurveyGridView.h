@@ -67,6 +67,9 @@ class TSurveyGridView : public QTableView {
   void EditAgainIfFilled(const QModelIndex& Cell);
   void EnterMove();
   void ApplyBlankRows();
+  // Each column as wide as designed or as its widest text, heading
+  // included, so that no number or name is cut.
+  void FitColumns();
   void DragStep();
   int TableRowAt(const QPoint& Pos) const;
   void PlaceMarkButton();

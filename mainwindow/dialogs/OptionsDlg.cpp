@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "core/canvas/MvkCanvas.h"
+#include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/panels/BtnsPanel.h"
 #include "platform/UiServices.h"
@@ -216,12 +217,16 @@ void TFormDlg::PickColor(int Index) {
 }
 
 void TFormDlg::ChooseCursor(int Pen, bool Standard) {
-  if (Standard) {
-    CursorChoices[static_cast<std::size_t>(Pen - 1)] = QStringLiteral("0");
-    return;
+  if (Pen < 1 || Pen > 6) return;
+  QString Choice = QStringLiteral("0");
+  if (!Standard) {
+    TFileDialogRequest Request;
+    Request.Filter = QStringLiteral("カーソル(*.cur)|*.cur");
+    Choice = RunFileDialog(Request).value(0);
+    if (Choice.isEmpty()) return;
   }
-  const QString File = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("カーソル(*.cur)"));
-  if (!File.isEmpty()) CursorChoices[static_cast<std::size_t>(Pen - 1)] = File;
+  CursorChoices[static_cast<std::size_t>(Pen - 1)] = Choice;
+  if (OnCursorChosen) OnCursorChosen(Pen, Choice);
 }
 
 namespace {
@@ -262,6 +267,9 @@ void StoreColors(TMvkSettings& S, const std::array<TColor, 11>& Colors) {
 bool RunOptionsDialog(TMainForm& Form) {
   TFormDlg Dlg(&Form);
   LoadDialog(Dlg, Form);
+  // A cursor chosen is the pen's from then on, even when the dialog is
+  // cancelled afterwards.
+  Dlg.OnCursorChosen = [&Form](int Pen, const QString& Choice) { Form.InstallCursor(Pen, Choice); };
   if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return false;
   std::array<TColor, 11> Colors{};
   Dlg.GetColors(Colors);
@@ -278,6 +286,7 @@ bool RunOptionsDialog(TMainForm& Form) {
   S.AutoSaveTime = Dlg.AutoSave->isChecked() ? Dlg.AutoSaveTime->value() : 0;
   Form.StartAutoSaveTimer();
   S.CrossCursor = Dlg.CrossCursor->isChecked();
+  Form.ShowPenCursor();
   S.MMBtnUses = Dlg.MMBtnUses->isChecked();
   S.File000Save = Dlg.File000Save->isChecked();
   S.File000Name = JoinHistoryFile(Dlg.File000Folder->text(), Dlg.File000Name->text());

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "platform/CanvasTypes.h"
 
@@ -47,6 +48,10 @@ class TFormDlg : public QDialog {
   QCheckBox* File000Mode = nullptr;
   // Per pen: "" unchanged, "0" the standard cursor, else a cursor file.
   std::array<QString, 6> CursorChoices;
+  // "カーソル変更" (a file asked for) and "標準カーソル" of pen Pen's
+  // pop-up menu; the choice goes to OnCursorChosen at once.
+  void ChooseCursor(int Pen, bool Standard);
+  std::function<void(int Pen, const QString& Choice)> OnCursorChosen;
 
  private:
   QWidget* ScreenPage();
@@ -56,7 +61,6 @@ class TFormDlg : public QDialog {
   QPushButton* ColorPanel(int Index, const QString& Caption);
   void ShowColor(int Index);
   void PickColor(int Index);
-  void ChooseCursor(int Pen, bool Standard);
 
   std::array<TColor, 11> Colors{};
   std::array<QPushButton*, 11> Panels{};

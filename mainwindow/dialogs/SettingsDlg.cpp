@@ -143,6 +143,11 @@ void TInitSetDlg::ShowPage(int Page) {
   EnteringPage();
 }
 
+int TInitSetDlg::ShownPage() const {
+  const auto It = std::find(PageWidgets.begin(), PageWidgets.end(), Pages->currentWidget());
+  return It == PageWidgets.end() ? -1 : static_cast<int>(It - PageWidgets.begin());
+}
+
 // ---- pages ----
 
 QWidget* TInitSetDlg::GroupPage() {
@@ -360,6 +365,7 @@ QWidget* TInitSetDlg::SurveyPage() {
   MarkSizeLimit = new QCheckBox(QStringLiteral("描画ﾏｰｸｻｲｽﾞ限定"));
   Grid->addWidget(SurveyFill, 2, 0);
   Grid->addWidget(MarkSizeLimit, 2, 1);
+  Grid->addWidget(PlotMarkColorBox(), 3, 0, 1, 2);
   return Page;
 }
 

@@ -56,6 +56,7 @@ struct TSettingsValues {
   std::array<uint8_t, 4> ParcelLabelKind{};
   uint8_t SurveyGroup = 0;
   uint8_t SurveyLabelFill = 0;
+  uint8_t SurveyMarkColor = 1;  // the plot marks' pen 1..6
   bool MarkSizeLimited = false;
 };
 
@@ -80,6 +81,8 @@ class TInitSetDlg : public QDialog {
   // shown) leaves Values untouched.
   bool Store(TSettingsValues& Values, TTextKindChanges& Changes);
   void ShowPage(int Page);
+  // The page shown, numbered as ShowPage takes it.
+  int ShownPage() const;
   // The canvas colours (background 0, pens 1..6, dimension colour 10) the
   // colour buttons, samples and previews are drawn in.
   void SetPenColors(const std::array<TColor, 11>& Colors);
@@ -133,6 +136,7 @@ class TInitSetDlg : public QDialog {
   QComboBox* SurveyGroupBox = nullptr;
   QCheckBox* SurveyFill = nullptr;
   QCheckBox* MarkSizeLimit = nullptr;
+  TBtnsPanel* PlotMarkColorPanel = nullptr;  // "プロットマークの線色"
 
   // "全グループにコピー" and dragging pen From's print colour onto pen To.
   void CopyColorsToAllGroups();
@@ -160,6 +164,7 @@ class TInitSetDlg : public QDialog {
   bool CheckAll();
   // The preview wiring of the grid, base-point, dimension and print pages.
   QWidget* LeaderBox();
+  QWidget* PlotMarkColorBox();
   QWidget* DimensionOptionBox();
   void WirePreviews();
   void LoadPreviewPages(const TSettingsValues& Values);

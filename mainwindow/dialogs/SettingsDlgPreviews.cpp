@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,15 @@ void TInitSetDlg::WirePreviews() {
   connect(Pages, &QTabWidget::currentChanged, this, [this] { RedrawPreviews(); });
 }
 
+QWidget* TInitSetDlg::PlotMarkColorBox() {
+  auto* Box = new QGroupBox(QStringLiteral("プロットマークの線色"));
+  auto* Layout = new QHBoxLayout(Box);
+  PlotMarkColorPanel = NewColorPanel(QStringLiteral("PlotMarkColorPanel"));
+  Layout->addWidget(PlotMarkColorPanel);
+  Layout->addStretch(1);
+  return Box;
+}
+
 void TInitSetDlg::LoadPreviewPages(const TSettingsValues& V) {
   for (std::size_t i = 0; i < 3; ++i) {
     LeaderUpDowns[i]->setValue(V.LeaderOffsets[i]);
@@ -154,6 +164,7 @@ void TInitSetDlg::LoadPreviewPages(const TSettingsValues& V) {
   }
   ArrowColorPanel->SetColorNo(V.LeaderColors[0]);
   DotColorPanel->SetColorNo(V.LeaderColors[1]);
+  PlotMarkColorPanel->SetColorNo(V.SurveyMarkColor);
   ProtrusionUpDown->setValue(static_cast<int>(std::lround(V.Dimension.ExtensionOver * 10)));
   GapUpDown->setValue(static_cast<int>(std::lround(V.Dimension.TextGap * 10)));
   for (std::size_t i = 0; i < 8; ++i) {
@@ -165,6 +176,7 @@ void TInitSetDlg::LoadPreviewPages(const TSettingsValues& V) {
 
 void TInitSetDlg::StorePreviewPages(TSettingsValues& V) const {
   V.LeaderColors = {static_cast<uint8_t>(ArrowColorPanel->ColorNo()), static_cast<uint8_t>(DotColorPanel->ColorNo())};
+  V.SurveyMarkColor = static_cast<uint8_t>(PlotMarkColorPanel->ColorNo());
   ReadDimensionOptions(V.Dimension);
 }
 
@@ -175,7 +187,9 @@ void TInitSetDlg::ReadDimensionOptions(TDimensionSettings& S) const {
 
 void TInitSetDlg::SetPenColors(const std::array<TColor, 11>& Colors) {
   PenColors = Colors;
-  for (TBtnsPanel* Panel : {ArrowColorPanel, DotColorPanel}) Panel->SetButtonColors(1, PenColors.data(), 11);
+  for (TBtnsPanel* Panel : {ArrowColorPanel, DotColorPanel, PlotMarkColorPanel}) {
+    Panel->SetButtonColors(1, PenColors.data(), 11);
+  }
   ShowSizeGridColors();
   RedrawPreviews();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/dialogs/SettingsRunner.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 
 #include "core/MvkList.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kOptionsCategory = 26;
+constexpr int kPrintPreviewMode = 1;
 
 void LoadStartupTables(TMainForm& Form, TSettingsValues& V) {
   const TCurrentDocValues& C = Form.Current();
@@ -49,15 +51,22 @@ void ApplyStartupTables(TMainForm& Form, const TSettingsValues& V) {
   }
 }
 
-// Texts of a changed kind follow it, all in one undo step.
+// Texts of a changed kind follow it, and the dimensions' value texts a
+// changed dimension text kind, all in one undo step.
 void ApplyTextKinds(TMainForm& Form, const std::array<TCharSet, 13>& Old, const TTextKindChanges& Changes,
                     bool ChangeExisting) {
   TMvkCanvas& Canvas = *Form.CanvasP;
-  TMvkList* Texts = Form.Current().CurLists[lkTexts];
-  if (Texts == nullptr || !Changes.Any()) return;
-  const int Changed = ApplyTextKindChanges(*Texts, Old, Canvas.CharSets, Changes, ChangeExisting, [&Canvas](TMvkText& T) {
-    Canvas.LogChange(&T, ckModified, lkTexts);
-  });
+  if (!Changes.Any()) return;
+  int Changed = 0;
+  if (TMvkList* Texts = Form.Current().CurLists[lkTexts]) {
+    Changed += ApplyTextKindChanges(*Texts, Old, Canvas.CharSets, Changes, ChangeExisting,
+                                    [&Canvas](TMvkText& T) { Canvas.LogChange(&T, ckModified, lkTexts); });
+  }
+  TMvkList* Dims = Form.Current().CurLists[lkSizes];
+  if (Dims != nullptr && Changes.Size[11]) {
+    Changed += ReplaceDimensionTexts(*Dims, Old[11].Height, Canvas.CharSets[11],
+                                     [&Canvas](TMvkData& D) { Canvas.LogChange(&D, ckModified, lkSizes); });
+  }
   if (Changed > 0) Form.CommitUndo(QStringLiteral("文字種変更"));
 }
 
@@ -88,6 +97,8 @@ TSettingsValues CurrentSettingsValues(TMainForm& Form, bool StartupMode) {
   }
   V.SurveyGroup = Form.Current().SurveyGroup;
   V.SurveyLabelFill = Canvas.SurveyLabelFill;
+  V.SurveyMarkColor = Canvas.SurveyMarkColor;
+  V.MarkSizeLimited = Canvas.SurveyPlainLabels != 0;
   return V;
 }
 
@@ -126,6 +137,10 @@ void ApplySettingsValues(TMainForm& Form, const TSettingsValues& V, const TTextK
   }
   Form.Current().SurveyGroup = V.SurveyGroup;
   Canvas.SurveyLabelFill = V.SurveyLabelFill;
+  Canvas.SurveyMarkColor = V.SurveyMarkColor;
+  // The print command's line-width preview shows the new widths at once.
+  if (Form.Command().CmdMode == kPrintPreviewMode) Form.Services().Printing->RefreshPrintPreview();
+  Canvas.SurveyPlainLabels = V.MarkSizeLimited ? 1 : 0;
   Canvas.Invalidate();
 }
 

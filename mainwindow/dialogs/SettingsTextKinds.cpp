@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MvkList.h"
+#include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "mainwindow/dialogs/SettingsDlg.h"
 
@@ -49,6 +50,23 @@ int ApplyTextKindChanges(TMvkList& Texts, const std::array<TCharSet, 13>& Old, c
       Text->SetAttr(4, Old[k].Spacing);
       Text->SetFontName(Old[k].FontName);
     }
+  }
+  return Changed;
+}
+
+int ReplaceDimensionTexts(TMvkList& Dims, int OldHeight, const TCharSet& Kind,
+                          const std::function<void(TMvkData& Dim)>& Log) {
+  constexpr uint8_t kDimensionKind = 11;
+  int Changed = 0;
+  for (int i = 0; i < Dims.Count(); ++i) {
+    auto* Dim = dynamic_cast<TMvkSize*>(Dims.Item(i));
+    if (Dim == nullptr || !Dim->Label) continue;
+    TMvkText& Label = *Dim->Label;
+    Log(*Dim);
+    ++Changed;
+    const int Height = Label.GetTextKind() == kDimensionKind ? OldHeight : Label.CharHeight;
+    Label.SetTextKind(kDimensionKind);
+    ReplaceText(Label, Height, Kind);
   }
   return Changed;
 }

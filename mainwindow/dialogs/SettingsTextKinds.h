@@ -10,6 +10,7 @@
 
 #include "core/MvkCharSet.h"
 
+class TMvkData;
 class TMvkList;
 class TMvkText;
 struct TTextKindChanges;
@@ -20,6 +21,12 @@ using TLogTextChange = std::function<void(TMvkText& Text)>;
 // Returns how many texts changed.
 int ApplyTextKindChanges(TMvkList& Texts, const std::array<TCharSet, 13>& Old, const std::array<TCharSet, 13>& New,
                          const TTextKindChanges& Changes, bool ChangeExisting, const TLogTextChange& Log);
+// The value text of every dimension in Dims placed again in the new
+// dimension text kind Kind (the old height OldHeight), whatever the user
+// chose for the texts: a dimension's text always shows the kind. Log sees
+// each dimension before it changes. Returns how many changed.
+int ReplaceDimensionTexts(TMvkList& Dims, int OldHeight, const TCharSet& Kind,
+                          const std::function<void(TMvkData& Dim)>& Log);
 // Places Text again for a new height, width and spacing: its base point
 // (Anchor) measured with the old height stays where it was.
 void ReplaceText(TMvkText& Text, int OldHeight, const TCharSet& Kind);

@@ -1,6 +1,7 @@
 #include "mainwindow/panels/CounterPanel.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "mainwindow/panels/PanelColors.h"
 
@@ -9,6 +10,7 @@ namespace {
 constexpr int kValueLabel = 3;    // labels 3..5 show the three values
 constexpr int kMessageLabel = 6;  // labels 6 and 7 the message lines, 8 the extra line
 constexpr int kExtraLabel = 8;
+constexpr int kRightMargin = 2;
 
 // Which shown value a list kind feeds: -1 none (kinds 0, 5, 6, 9 are
 // counted but not shown).
@@ -48,6 +50,28 @@ TCounterPanel::TCounterPanel(QWidget* Parent) : QFrame(Parent) {
 void TCounterPanel::mouseMoveEvent(QMouseEvent* Event) {
   if (OnMouseMove) OnMouseMove();
   QFrame::mouseMoveEvent(Event);
+}
+
+void TCounterPanel::resizeEvent(QResizeEvent* Event) {
+  FitLines();
+  QFrame::resizeEvent(Event);
+}
+
+// The message lines take the panel's whole width.
+void TCounterPanel::FitLines() {
+  for (int i = kMessageLabel; i <= kExtraLabel; ++i) {
+    QLabel* L = Labels[static_cast<std::size_t>(i)];
+    L->resize(std::max(0, width() - L->x() - kRightMargin), L->height());
+  }
+}
+
+int TCounterPanel::TextWidth() const {
+  int Needed = 0;
+  for (int i = kMessageLabel; i <= kExtraLabel; ++i) {
+    const QLabel* L = Labels[static_cast<std::size_t>(i)];
+    if (!L->isHidden()) Needed = std::max(Needed, L->x() + L->sizeHint().width() + kRightMargin);
+  }
+  return Needed;
 }
 
 void TCounterPanel::SetPanelColor(TColor Color) {
@@ -130,6 +154,8 @@ void TCounterPanel::SetDisplayMode(const QString& Text, int Mode) {
     default:
       break;
   }
+  if (OnTextWidthChange) OnTextWidthChange();
+  FitLines();
 }
 
 void TCounterPanel::GetMessageText(int Line, QString& S) const {

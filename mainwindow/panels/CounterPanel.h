@@ -37,15 +37,21 @@ class TCounterPanel : public QFrame {
   TColor MessageColor = clLime;
   // A mouse move over the panel (the window shows the grid panel).
   std::function<void()> OnMouseMove;
+  // The width that shows every shown message line whole; the owner lets
+  // the panel grow to it when told that the lines changed.
+  int TextWidth() const;
+  std::function<void()> OnTextWidthChange;
 
  protected:
   void mouseMoveEvent(QMouseEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   void ShowValue(int Value);
   void SetPanelColor(TColor Color);
   void ShowCounters();
   void SetExtraFont(TColor Color);
+  void FitLines();
 
   std::array<QLabel*, 9> Labels{};
   TCounts Counts{};

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/MvkNumbers.h"
 #include "platform/UiServices.h"
@@ -57,6 +59,40 @@ THachP::THachP(THatchValues& HatchValues, QWidget* Parent)
   HachLabel3->setGeometry(448, 5, 36, 17);
   HachAngleEdit = ValueEdit(this, 0, QRect(482, 3, 50, 21), QStringLiteral("45.000"));
   for (QLineEdit* E : {HachLineDEdit, HachPichEdit, HachAngleEdit}) E->installEventFilter(this);
+  FitRow();
+}
+
+void THachP::FitRow() {
+  struct TPlace {
+    QWidget* Control;
+    QStringList Texts;  // every caption it shows; none for a value box
+  };
+  const auto Label = [](QLabel* L, const QStringList& Texts) { return TPlace{L, Texts}; };
+  std::vector<TPlace> Row;
+  for (QToolButton* B : Buttons) Row.push_back({B, {B->text()}});
+  Row.push_back(Label(HachLabel1, {QStringLiteral("線間隔："), QStringLiteral("線間隔:"), QStringLiteral("　内角:"),
+                                   QStringLiteral("横間隔:"), QStringLiteral("　点数:")}));
+  Row.push_back({HachLineDEdit, {}});
+  Row.push_back(Label(HachLabel2, {QStringLiteral("ピッチ："), QStringLiteral("縦間隔:"), QStringLiteral("ピッチ:")}));
+  Row.push_back({HachPichEdit, {}});
+  Row.push_back(Label(HachLabel3, {HachLabel3->text()}));
+  Row.push_back({HachAngleEdit, {}});
+  int Shift = 0;
+  for (const TPlace& P : Row) {
+    const QRect Designed = P.Control->geometry();
+    int Width = Designed.width();
+    if (auto* L = qobject_cast<QLabel*>(P.Control)) {
+      for (const QString& T : P.Texts) {
+        const QMargins M = L->contentsMargins();
+        Width = std::max(Width, L->fontMetrics().horizontalAdvance(T) + M.left() + M.right() + 2 * L->margin() + 1);
+      }
+    } else if (!P.Texts.isEmpty()) {
+      Width = std::max(Width, P.Control->sizeHint().width());
+    }
+    P.Control->setGeometry(Designed.x() + Shift, Designed.y(), Width, Designed.height());
+    Shift += Width - Designed.width();
+  }
+  resize(width() + Shift, height());
 }
 
 void THachP::ShowValues(std::span<const Extended> Captions) {

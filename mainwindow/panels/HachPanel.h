@@ -55,6 +55,9 @@ class THachP : public QFrame {
  private:
   bool FilterKey(QLineEdit* Edit, QKeyEvent* Event);
   void ReturnFocus();
+  // Widens each kind button and caption to its longest text at the font in
+  // use and moves the controls after it along; the strip grows with them.
+  void FitRow();
   THatchValues& Values;
   bool SkipNextClick = false;
   bool PresetRow = false;

@@ -18,6 +18,7 @@
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/CalcDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/dialogs/SettingsRunner.h"
 #include "mainwindow/panels/BtnsPanel.h"
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/panels/GridPanel.h"
@@ -67,10 +68,19 @@ void TMainForm::PenColorBtnClick(QObject*, TEventMaker Maker) {
     CanvasP->CurDotColor = static_cast<uint8_t>(Color);
   }
   if (!Settings.CrossCursor) {
-    CanvasP->SetToolCursor(Color == TBtnsPanel::kTempPointColor ? kArrowCursor : Color);
+    ShowPenCursor();
     NudgeCursor();
   }
   if (Maker == emClick) SwitchLayerByPen();
+}
+
+void TMainForm::ShowPenCursor() {
+  if (Settings.CrossCursor) {
+    CanvasP->SetToolCursor(CrosshairCursorMode);
+    return;
+  }
+  const int Color = PenPanel->ColorNo();
+  CanvasP->SetToolCursor(Color == TBtnsPanel::kTempPointColor ? kArrowCursor : Color);
 }
 
 void TMainForm::PenBeforeChangeLStyle() {
@@ -237,13 +247,7 @@ void TMainForm::ShowPaintStyle() {
   ToolDialog->PaintSwitch->setStyleSheet(Dark ? QStringLiteral("color: #ffffff;") : QStringLiteral("color: #000000;"));
 }
 
-void TMainForm::EnvironmentSettings(int Page) {
-  if (OnEnvironmentSettings) {
-    OnEnvironmentSettings(Page);
-  } else {
-    SetStatusPanel(1, QStringLiteral("この設定はまだ使用できません"));
-  }
-}
+void TMainForm::EnvironmentSettings(int Page) { RunSettingsDialog(*this, Page); }
 
 void TMainForm::ShowPenState() {
   PenPanel->SetButtonColors(1, CanvasP->Colors.data(), static_cast<int>(CanvasP->Colors.size()));

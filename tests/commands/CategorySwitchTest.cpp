@@ -120,11 +120,11 @@ TEST_F(EngineTest, PresetCommandsThatLeadBackAndForthEnd) {
   EXPECT_EQ(State.PreviousCategory, 25);
 }
 
-TEST_F(EngineTest, CategoryWithoutHandlerSaysItIsNotAvailable) {
+TEST_F(EngineTest, CategoryWithoutHandlerSaysNothing) {
   Choose(14);
-  EXPECT_EQ(Ui.StatusText(1), "このコマンドはまだ使用できません");
+  EXPECT_EQ(Ui.StatusText(1), "");
   Send(1);
-  EXPECT_EQ(Ui.StatusText(1), "このコマンドはまだ使用できません");
+  EXPECT_EQ(Ui.StatusText(1), "");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(DispatcherTest, CategoryWithoutHandlerGoesBackToItsTopMenuOnEscOnly) {
   EXPECT_EQ(State.CmdMode, 5);
 
   Click(7, -31);
-  EXPECT_EQ(Ui.StatusText(1), "このコマンドはまだ使用できません");
+  EXPECT_EQ(Ui.StatusText(1), "");
   EXPECT_EQ(MenuP.MenuLevel, 0);
   EXPECT_EQ(MenuP.Prompt(), "◆始点指示◆ 任意(L) / 読取(R)");
   EXPECT_EQ(State.CmdMode, 0);

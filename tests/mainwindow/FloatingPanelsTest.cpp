@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MvkList.h"
+#include "mainwindow/dialogs/SettingsDlg.h"
 #include "mainwindow/panels/HachPanel.h"
 #include "mainwindow/panels/InfoPanel.h"
 #include "mainwindow/panels/SunpouPanel.h"
@@ -259,10 +260,10 @@ TEST_F(FloatingPanelsTest, DimensionDetailsOpenTheSettingsAndReloadTheChoices) {
   F.DrawingValues.DimensionSettings.Decimals = 1;
   F.SunpouP->LoadChoices();
   std::vector<int> Pages;
-  F.OnEnvironmentSettings = [&](int Page) {
-    Pages.push_back(Page);
-    F.DrawingValues.DimensionSettings.Decimals = 3;  // chosen in the dialog
-  };
+  Ui.AnswerModalAs<TInitSetDlg>(mvk::mrOk, [&](TInitSetDlg& D) {
+    Pages.push_back(D.ShownPage());
+    D.DimensionOptions[2]->setCurrentIndex(3);  // three decimals
+  });
   F.SunpouP->SetBtn->click();
   EXPECT_EQ(Pages, std::vector<int>{4});
   EXPECT_EQ(F.SunpouP->SKeta->currentIndex(), 3);

@@ -3,6 +3,8 @@
 // and the recent-file log's name joined from folder and name.
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +72,31 @@ TEST_F(OptionsDlgTest, SavedColoursAreWrittenAndCancelChangesNothing) {
   EXPECT_EQ(Stored(QStringLiteral("Pen1Color")), 0xFFFF00);
   EXPECT_EQ(Stored(QStringLiteral("SunpouColor")), 0x008080);
   EXPECT_EQ(Form->CanvasP->Colors[9], 0xFFFFFFu) << "the inverse of the background";
+}
+
+TEST_F(OptionsDlgTest, ACursorChosenStaysOnCancelAndTheCrossHairFollowsOk) {
+  Started();
+  // A 16 x 16 picture as pen 3's cursor file.
+  const QString File = Dir.filePath("pen3.cur");
+  QPixmap Picture(16, 16);
+  Picture.fill(Qt::red);
+  ASSERT_TRUE(Picture.save(File, "PNG"));
+  Ui.AnswerModalAs<TFormDlg>(mvk::mrCancel, [&](TFormDlg& D) {
+    Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [&](QFileDialog& F) { F.selectFile(File); });
+    D.ChooseCursor(3, false);
+  });
+  EXPECT_FALSE(RunOptionsDialog(*Form));
+  EXPECT_EQ(Form->CanvasP->CursorFor(3).pixmap().size(), QSize(16, 16)) << "installed at once, kept on Cancel";
+  Ui.AnswerModalAs<TFormDlg>(mvk::mrCancel, [](TFormDlg& D) { D.ChooseCursor(3, true); });
+  RunOptionsDialog(*Form);
+  EXPECT_EQ(Form->CanvasP->CursorFor(3).shape(), Qt::ArrowCursor);
+
+  Ui.AnswerModalAs<TFormDlg>(mvk::mrOk, [](TFormDlg& D) { D.CrossCursor->setChecked(true); });
+  ASSERT_TRUE(RunOptionsDialog(*Form));
+  EXPECT_EQ(Form->CanvasP->CursorMode, CrosshairCursorMode) << "at once, not at the next start";
+  Ui.AnswerModalAs<TFormDlg>(mvk::mrOk, [](TFormDlg& D) { D.CrossCursor->setChecked(false); });
+  ASSERT_TRUE(RunOptionsDialog(*Form));
+  EXPECT_NE(Form->CanvasP->CursorMode, CrosshairCursorMode);
 }
 
 TEST(OptionsHistoryFile, FolderAndNameJoinAsStored) {

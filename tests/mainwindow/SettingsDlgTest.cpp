@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -23,6 +24,7 @@
 #include "mainwindow/dialogs/SettingsCellRules.h"
 #include "mainwindow/dialogs/SettingsDlg.h"
 #include "mainwindow/dialogs/SettingsRunner.h"
+#include "mainwindow/panels/BtnsPanel.h"
 #include "tests/mainwindow/MainFormFixture.h"
 
 namespace {
@@ -665,6 +667,30 @@ TEST_F(SettingsRunnerTest, KeepingExistingTextsMakesThemTextsOfTheirOwn) {
   EXPECT_EQ(Text.FontName, Old.FontName);
   EXPECT_EQ(Text.GetPos(), Pos);
   EXPECT_EQ(Form->UndoHint(), QStringLiteral("取消【文字種変更】"));
+}
+
+TEST_F(SettingsRunnerTest, MarkSizeLimitAndPlotMarkColourGoBothWays) {
+  Started();
+  TMvkCanvas& Canvas = *Form->CanvasP;
+  Canvas.SurveyPlainLabels = 1;
+  Canvas.SurveyMarkColor = 4;
+  bool ShownLimited = false;
+  int ShownColour = 0;
+  Ui.AnswerModalAs<TInitSetDlg>(mvk::mrOk, [&](TInitSetDlg& D) {
+    ShownLimited = D.MarkSizeLimit->isChecked();
+    ShownColour = D.PlotMarkColorPanel->ColorNo();
+    D.MarkSizeLimit->setChecked(false);
+    D.PlotMarkColorPanel->ColorButton(2)->click();
+  });
+  RunSettingsDialog(*Form, 6);
+  EXPECT_TRUE(ShownLimited);
+  EXPECT_EQ(ShownColour, 4);
+  EXPECT_EQ(Canvas.SurveyPlainLabels, 0);
+  EXPECT_EQ(Canvas.SurveyMarkColor, 2);
+  Ui.AnswerModalAs<TInitSetDlg>(mvk::mrOk, [](TInitSetDlg& D) { D.MarkSizeLimit->setChecked(true); });
+  RunSettingsDialog(*Form, 6);
+  EXPECT_EQ(Canvas.SurveyPlainLabels, 1);
+  EXPECT_EQ(Canvas.SurveyMarkColor, 2);
 }
 
 TEST_F(SettingsRunnerTest, PrintWidthsReachTheDrawingAndThePcSettings) {

@@ -10,6 +10,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/dialogs/SettingsDlg.h"
 #include "mainwindow/panels/GridPanel.h"
 #include "mainwindow/panels/LayerPanel.h"
 #include "tests/mainwindow/MainFormFixture.h"
@@ -147,13 +148,16 @@ namespace {
 
 TEST_F(ToolButtonsTest, SettingsButtonsOpenTheirPages) {
   TMainForm& F = Started();
-  F.ToolDialog->CharSetBtn->click();
-  EXPECT_EQ(F.StatusPanelText(1), QStringLiteral("この設定はまだ使用できません"));
   std::vector<int> Pages;
-  F.OnEnvironmentSettings = [&Pages](int Page) { Pages.push_back(Page); };
+  const auto NextDialog = [&] {
+    Ui.AnswerModalAs<TInitSetDlg>(mvk::mrCancel, [&Pages](TInitSetDlg& D) { Pages.push_back(D.ShownPage()); });
+  };
+  NextDialog();
   F.ToolDialog->CharSetBtn->click();
+  NextDialog();
   F.ToolDialog->SerVeyBtn->click();
   F.CounterPMouseMove();
+  NextDialog();
   F.GridP->OnSettings();
   EXPECT_EQ(Pages, (std::vector<int>{2, 6, 1}));
   EXPECT_TRUE(F.GridP->isHidden());

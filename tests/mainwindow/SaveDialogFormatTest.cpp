@@ -1,0 +1,82 @@
+// The save dialogs of the exports: each offers the drawing's name with its
+// own format's extension, lists its own format's files and writes the
+// format chosen, whatever the export before it was.
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "mainwindow/UtyDlg.h"
+#include "tests/mainwindow/OpenSaveFixture.h"
+
+namespace {
+
+const QString kDxfFilter = QStringLiteral("DXF形式(*.dxf)|*.dxf");
+const QString kSxfFilter = QStringLiteral("フィーチャコメント(*.sfc)|*.sfc|STEP/AP202(*.p21)|*.p21");
+
+class SaveDialogFormats : public OpenSaveTest {
+ protected:
+  struct TShown {
+    QString Offered;
+    QString Filter;
+  };
+  // The save dialog answered as a user would: Filter chosen (empty: the
+  // one shown), then Name typed (empty: the name offered) and Enter.
+  TShown Export(TMainForm& F, const QString& DialogFilter, const QString& Filter, const QString& Name) {
+    TShown Shown;
+    F.SaveDialogFilter = DialogFilter;
+    Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [&](QFileDialog& D) {
+      Shown.Offered = QFileInfo(D.selectedFiles().value(0)).fileName();
+      if (!Filter.isEmpty()) D.selectNameFilter(Filter);
+      Shown.Filter = D.selectedNameFilter();
+      if (!Name.isEmpty()) D.selectFile(Dir.filePath(Name));
+    });
+    Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg& D) { D.SetItemIndex(0); });
+    EXPECT_TRUE(F.SaveDrawing(false, true));
+    return Shown;
+  }
+  // An SXF file is an ISO 10303-21 exchange file, a DXF file is not.
+  static bool IsSxfFile(const QString& Path) { return FileBytes(Path).startsWith("ISO-10303-21;"); }
+};
+
+TEST_F(SaveDialogFormats, SxfAfterDxfOffersAndWritesSxf) {
+  TMainForm& F = StartedWithBrowser();
+  ASSERT_TRUE(F.OpenDrawing(WriteDrawing("plan.mvk", 2), -1));
+  const TShown Dxf = Export(F, kDxfFilter, QString(), QString());
+  EXPECT_EQ(Dxf.Offered, QStringLiteral("plan.dxf"));
+  EXPECT_EQ(Dxf.Filter, QStringLiteral("DXF形式(*.dxf)"));
+  const QString DxfPath = Dir.filePath("plan.dxf");
+  const QByteArray DxfBytes = FileBytes(DxfPath);
+  ASSERT_FALSE(DxfBytes.isEmpty());
+
+  // Enter at once: the SXF file beside it, the DXF file untouched.
+  const TShown Sxf = Export(F, kSxfFilter, QString(), QString());
+  EXPECT_EQ(Sxf.Offered, QStringLiteral("plan.sfc"));
+  EXPECT_EQ(Sxf.Filter, QStringLiteral("フィーチャコメント(*.sfc)"));
+  EXPECT_EQ(FileBytes(DxfPath), DxfBytes);
+  EXPECT_EQ(F.Current().CurrentFilePath, Dir.filePath("plan.sfc"));
+  EXPECT_TRUE(IsSxfFile(Dir.filePath("plan.sfc")));
+  EXPECT_FALSE(IsSxfFile(DxfPath));
+}
+
+TEST_F(SaveDialogFormats, TheChosenTypeDecidesTheFormat) {
+  TMainForm& F = StartedWithBrowser();
+  ASSERT_TRUE(F.OpenDrawing(WriteDrawing("site.mvk", 1), -1));
+  struct TCase {
+    const char* Filter;
+    const char* Typed;
+    const char* Written;
+  };
+  const TCase Cases[] = {
+      {"STEP/AP202(*.p21)", "site.dxf", "site.p21"},
+      {"フィーチャコメント(*.sfc)", "区画", "区画.sfc"},
+      {"フィーチャコメント(*.sfc)", "site.v2", "site.v2.sfc"},
+  };
+  for (const TCase& C : Cases) {
+    Export(F, kSxfFilter, QString::fromUtf8(C.Filter), QString::fromUtf8(C.Typed));
+    EXPECT_EQ(F.Current().CurrentFilePath, Dir.filePath(QString::fromUtf8(C.Written))) << C.Typed;
+    EXPECT_TRUE(IsSxfFile(Dir.filePath(QString::fromUtf8(C.Written)))) << C.Typed;
+  }
+  EXPECT_FALSE(QFileInfo::exists(Dir.filePath("site.dxf")));
+}
+
+}  // namespace
