@@ -60,6 +60,12 @@ void TMvkList::TBucket::PushFront(std::unique_ptr<TMvkData> Data) {
   Slots[static_cast<std::size_t>(--Head)] = std::move(Data);
 }
 
+void TMvkList::TBucket::Insert(int Pos, std::unique_ptr<TMvkData> Data) {
+  if (Pos <= 0) return PushFront(std::move(Data));
+  if (Pos >= Size()) return PushBack(std::move(Data));
+  Slots.insert(Slots.begin() + Head + Pos, std::move(Data));
+}
+
 std::unique_ptr<TMvkData> TMvkList::TBucket::Take(int Pos) {
   const auto At = Slots.begin() + Head + Pos;
   auto Taken = std::move(*At);
@@ -232,6 +238,19 @@ int TMvkList::InsertInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data
   if (!Data) return -1;
   const int Index =
       PlaceFirst(ClampBucket(Group) * BucketCount + ClampBucket(Layer), std::move(Data));
+  LastInsertIndex = Index;
+  return Index;
+}
+
+int TMvkList::InsertInLayerAt(int Group, int Layer, int Pos, std::unique_ptr<TMvkData> Data) {
+  if (!Data) return -1;
+  const int Key = ClampBucket(Group) * BucketCount + ClampBucket(Layer);
+  StampBucket(*Data, Key / BucketCount, Key % BucketCount);
+  TBucket& Into = Bucket(static_cast<std::size_t>(Key));
+  Pos = std::clamp(Pos, 0, Into.Size());
+  const int Index = Starts[static_cast<std::size_t>(Key)] + Pos;
+  Into.Insert(Pos, std::move(Data));
+  Recount(Key, Index, 1);
   LastInsertIndex = Index;
   return Index;
 }

@@ -91,6 +91,9 @@ class TMvkList {
   // and returns its index, which CurrentItem then refers to. A null Data
   // changes nothing (-1).
   int InsertInLayer(int Group, int Layer, std::unique_ptr<TMvkData> Data);
+  // The same at position Pos of the bucket (0 first, its size or more
+  // last).
+  int InsertInLayerAt(int Group, int Layer, int Pos, std::unique_ptr<TMvkData> Data);
   // The same in the entity's own bucket; CurrentItem is not changed.
   int InsertData(std::unique_ptr<TMvkData> Data);
   // Puts Data last in bucket (Group, Layer). Entities appended in any order
@@ -218,6 +221,7 @@ class TMvkList {
 
     void PushFront(std::unique_ptr<TMvkData> Data);
     void PushBack(std::unique_ptr<TMvkData> Data) { Slots.push_back(std::move(Data)); }
+    void Insert(int Pos, std::unique_ptr<TMvkData> Data);
     std::unique_ptr<TMvkData> Take(int Pos);
     // Room for More items at the end, growing at least geometrically so that
     // many small batches stay linear.

@@ -122,6 +122,7 @@ void TMvkUndoLog::LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind) {
     case ckDeleted: {
       const int Index = IndexIn(C);
       if (Index < 0) return;
+      NotePlace(C, Index);
       C.Held = ListOf(ListKind)->Extract(Index);
       break;
     }
@@ -290,8 +291,35 @@ void TMvkUndoLog::TakeOut(TChange& C, int (&Counts)[10]) {
     return;
   }
   Draw(*C.Entity, DrawErase);
+  NotePlace(C, Index);
   C.Held = ListOf(Kind)->Extract(Index);
   --Counts[Kind];
+}
+
+// The place is kept one above in the change's 16 bits (0: none known, the
+// entity goes first as a new one does); a place beyond them in the side
+// target, which entity changes have no other use for.
+namespace {
+constexpr uint16_t kFarPlace = UINT16_MAX;
+}
+
+void TMvkUndoLog::NotePlace(TChange& C, int Index) const {
+  const TMvkData& E = *C.Entity;
+  const int Offset = Index - ListOf(C.Log.LogListKind)->LayerStart(E.LayerGroup, E.Layer);
+  if (Offset < 0) {
+    C.RunLength = 0;
+  } else if (Offset + 1 < kFarPlace) {
+    C.RunLength = static_cast<uint16_t>(Offset + 1);
+  } else {
+    if (!C.Side) C.Side = std::make_unique<TSideTarget>();
+    C.Side->Slot = Offset;
+    C.RunLength = kFarPlace;
+  }
+}
+
+int TMvkUndoLog::PlaceOf(const TChange& C) {
+  if (C.RunLength == kFarPlace) return C.Side ? C.Side->Slot : 0;
+  return C.RunLength == 0 ? 0 : C.RunLength - 1;
 }
 
 void TMvkUndoLog::PutBack(TChange& C, int (&Counts)[10], bool Deselect) {
@@ -305,7 +333,7 @@ void TMvkUndoLog::PutBack(TChange& C, int (&Counts)[10], bool Deselect) {
   Draw(E, DrawNormal);
   C.Group = E.LayerGroup;
   C.Layer = E.Layer;
-  ListOf(Kind)->InsertInLayer(E.LayerGroup, E.Layer, std::move(C.Held));
+  ListOf(Kind)->InsertInLayerAt(E.LayerGroup, E.Layer, PlaceOf(C), std::move(C.Held));
   ++Counts[Kind];
 }
 

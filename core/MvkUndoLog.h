@@ -184,6 +184,8 @@ class TMvkUndoLog {
     // hands (another owner took it): the change is skipped from then on,
     // so nothing is put back twice or freed by the wrong owner.
     bool Detached = false;
+    // Images: the length of the run. Entity changes: where the entity
+    // stood in its bucket when the log last took it out (see NotePlace).
     uint16_t RunLength = 0;
     TMvkData* Entity = nullptr;
     // The entity itself while the log owns it.
@@ -223,6 +225,11 @@ class TMvkUndoLog {
   bool HoldsEntity(const TMvkData* Data) const;
   void Draw(TMvkData& Data, int Mode) const;
 
+  // The entity of C, at Index of its list, is taken out: where it stood in
+  // its bucket is kept, so that it is put back there and undo and redo
+  // keep the list's order.
+  void NotePlace(TChange& C, int Index) const;
+  static int PlaceOf(const TChange& C);
   void TakeBack(TChange& C, int (&Counts)[10], bool Deselect);
   void Repeat(TChange& C, int (&Counts)[10]);
   void PutBack(TChange& C, int (&Counts)[10], bool Deselect);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -64,6 +65,52 @@ class UndoLog : public testing::Test {
   bool Undo(bool Deselect = true) { return Log.Undo(Counts, Caption, Deselect); }
   bool Redo() { return Log.Redo(Counts, Caption); }
 };
+
+// Entities the commands put last in their buckets (copies, pastes),
+// first (drawing tools), and deletions anywhere, over random steps: undo
+// of every step brings back the order before the first, and redo of every
+// step the order after the last, which decides what is drawn on top and
+// what is written.
+TEST_F(UndoLog, UndoAndRedoOfEveryStepKeepTheOrderOfTheList) {
+  std::vector<const TMvkData*> Start;
+  for (int i = 0; i < 6; ++i) Existing(static_cast<float>(i), static_cast<uint8_t>(i % 2));
+  auto Order = [this] {
+    std::vector<const TMvkData*> O;
+    for (int i = 0; i < Lines.Count(); ++i) O.push_back(Lines.Item(i));
+    return O;
+  };
+  for (unsigned Seed = 1; Seed <= 40; ++Seed) {
+    SCOPED_TRACE(Seed);
+    std::mt19937 Random(Seed);
+    const std::vector<const TMvkData*> Before = Order();
+    int Steps = 0;
+    for (int Step = 0; Step < 12; ++Step) {
+      for (int Change = 0; Change < 4; ++Change) {
+        const auto Layer = static_cast<uint8_t>(Random() % 3);
+        switch (Random() % 3) {
+          case 0: AddLine(static_cast<float>(Random() % 100), Layer); break;
+          case 1: {
+            auto L = std::make_unique<TCountedLine>(static_cast<float>(Random() % 100), Layer, 0);
+            TMvkData* Raw = L.get();
+            Lines.AppendInLayer(0, Layer, std::move(L));
+            Log.LogChange(Raw, ckAdded, lkLines);
+            break;
+          }
+          default:
+            if (Lines.Count() > 0) DeleteLine(Lines.Item(static_cast<int>(Random() % static_cast<unsigned>(Lines.Count()))));
+            break;
+        }
+      }
+      if (Log.CloseUndoStep("step")) ++Steps;
+    }
+    const std::vector<const TMvkData*> After = Order();
+    for (int i = 0; i < Steps; ++i) ASSERT_TRUE(Log.Undo(Counts, Caption, false));
+    EXPECT_EQ(Order(), Before);
+    for (int i = 0; i < Steps; ++i) Log.Redo(Counts, Caption);
+    EXPECT_EQ(Order(), After);
+    Log.Clear();
+  }
+}
 
 TEST_F(UndoLog, ClosingOrUndoingNothingChangesNothing) {
   EXPECT_EQ(Log.UndoTop(), -1);

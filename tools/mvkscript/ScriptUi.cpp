@@ -1,5 +1,7 @@
 #include "tools/mvkscript/ScriptUi.h"
 
+#include "macros/ProgramWaitDlg.h"
+
 #include "tools/mvkscript/ScriptDialog.h"
 
 #include <QAction>
@@ -288,6 +290,9 @@ bool TScriptUi::CloseStrayModal() {
   }
   if (Stray == nullptr) Stray = QApplication::activeModalWidget();
   if (Stray == nullptr || (FilledDialog != nullptr && OwnedBy(Stray, FilledDialog))) return false;
+  // The window of an outside program that runs closes by itself when the
+  // program ends; only dialog lines queued for it (its stop button) touch it.
+  if (qobject_cast<TProgramWaitDlg*>(Stray) != nullptr && !DialogStepsFirst()) return false;
   // A dialog shown without this handler (the dialog library runs its own)
   // is filled all the same.
   if (auto* Modal = qobject_cast<QDialog*>(Stray); Modal != nullptr && DialogStepsFirst()) {
