@@ -200,6 +200,10 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
     return TExchangeOutcome::Ended;
   }
   const TProgramEnd Ran = RunExternalProgram(Def.BatchPath, ArgumentsOf(Parameters), Def.BatchFolder, ProgramTimeout);
+  if (Ran.Kind == TProgramEnd::NotStarted) {
+    Warn(NotRun(Def.BatchPath, QStringLiteral("プログラムを起動できませんでした（%1）").arg(Ran.Error)));
+    return TExchangeOutcome::Ended;
+  }
   if (Ran.Kind != TProgramEnd::Exited || Ran.ExitCode != 0) {
     Warn(ProgramEndText(Ran, false));
     return TExchangeOutcome::Ended;
