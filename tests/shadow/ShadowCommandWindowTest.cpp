@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QProgressBar>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
@@ -31,6 +34,16 @@
 namespace {
 
 constexpr int kOptionsCategory = 26;
+
+// The parts of the canvas that were painted to the window, in order.
+class TPaintedParts : public QObject {
+ public:
+  QRegion Painted;
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(Event)->region();
+    return false;
+  }
+};
 
 class ShadowCommandWindow : public MainFormTest {
  protected:
@@ -168,6 +181,38 @@ TEST_F(ShadowCommandWindow, LongRunsCountOnTheGauge) {
     EXPECT_EQ(Highest, C.Maximum) << C.What;
     EXPECT_TRUE(Gauge.isHidden()) << C.What;
   }
+}
+
+// The outlines "作図開始" adds reach the screen with that click, not at the
+// next change of view.
+TEST_F(ShadowCommandWindow, TimeDiagramReachesTheWindowWithTheClick) {
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  // The building 10 m high, gathered, true north kept: level 633.
+  OutlineWithHeights();
+  Step(623);
+  Step(633);
+  ASSERT_EQ(Form->MenuP->MenuLevel, 633);
+  TMvkCanvas& Canvas = *Form->CanvasP;
+  Canvas.Invalidate();
+  QCoreApplication::processEvents();
+  const QImage Before = Canvas.Screen.copy();
+  TPaintedParts Parts;
+  Canvas.installEventFilter(&Parts);
+  Form->MenuP->ClickItem(1);  // "作図開始", the first item shown
+  ASSERT_EQ(Form->MenuP->MenuLevel, 6333);
+  QCoreApplication::processEvents();
+  Canvas.removeEventFilter(&Parts);
+  ASSERT_NE(Canvas.Screen, Before) << "the diagram is drawn";
+  // The window shows the old image where nothing was painted since.
+  QImage Window = Before;
+  for (const QRect& R : Parts.Painted) {
+    for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+      for (int X = R.left(); X <= R.right(); ++X) Window.setPixel(X, Y, Canvas.Screen.pixel(X, Y));
+    }
+  }
+  EXPECT_EQ(Window, Canvas.Screen) << "painted: " << Parts.Painted.boundingRect().width() << " x "
+                                   << Parts.Painted.boundingRect().height();
 }
 
 }  // namespace
