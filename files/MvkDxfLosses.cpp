@@ -11,10 +11,6 @@ namespace {
 // written).
 constexpr uint8_t UnwrittenStyles = 1 | 2 | 8;
 
-QString Counted(const char* What, int Count) {
-  return QString::fromUtf8(What) + QStringLiteral("：") + QString::number(Count) + QStringLiteral("個");
-}
-
 QString GroupName(int Group) { return QStringLiteral("グループ") + QString::number(Group, 16).toUpper(); }
 
 QString ScaleText(int32_t Hundreds) {
@@ -59,9 +55,9 @@ void TextLines(const TMvkWorkData& Doc, QStringList& Lines) {
     Filled += T->FillBack != 0 ? 1 : 0;
     Styled += (T->FontStyle & UnwrittenStyles) != 0 ? 1 : 0;
   }
-  if (Spaced > 0) Lines << Counted("文字間隔（他のCADでは間隔なしで表示されます）", Spaced);
-  if (Filled > 0) Lines << Counted("文字の背景の塗りつぶし（他のCADでは塗られません）", Filled);
-  if (Styled > 0) Lines << Counted("文字の太字・斜体・枠（他のCADでは表示されません）", Styled);
+  if (Spaced > 0) Lines << LossLine("文字間隔（他のCADでは間隔なしで表示されます）", Spaced);
+  if (Filled > 0) Lines << LossLine("文字の背景の塗りつぶし（他のCADでは塗られません）", Filled);
+  if (Styled > 0) Lines << LossLine("文字の太字・斜体・枠（他のCADでは表示されません）", Styled);
 }
 
 }  // namespace
@@ -91,7 +87,7 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
         break;
     }
   }
-  if (const int Aux = Doc.Lists[lkAuxPoints]->Count(); Aux > 0) Lines << Counted("補助点（保存されません）", Aux);
+  if (const int Aux = Doc.Lists[lkAuxPoints]->Count(); Aux > 0) Lines << LossLine("補助点（保存されません）", Aux);
   return Lines;
 }
 

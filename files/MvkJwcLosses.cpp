@@ -51,6 +51,10 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc) {
   return Losses;
 }
 
+QString LossLine(const char* What, int Count) {
+  return QString::fromUtf8(What) + QStringLiteral("：") + QString::number(Count) + QStringLiteral("個");
+}
+
 QString JwcLossText(const TJwcLoss& Loss) {
   const char* What = "";
   switch (Loss.Kind) {
@@ -67,8 +71,7 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::Arrows: What = "矢印（線として保存されます）"; break;
     case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
   }
-  return QString::fromUtf8(What) + QStringLiteral("：") + QString::number(Loss.Count) +
-         QStringLiteral("個");
+  return LossLine(What, Loss.Count);
 }
 
 QString JwcLossQuestion(const std::vector<TJwcLoss>& Losses) {

@@ -41,7 +41,9 @@ struct TJwcLoss {
 std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc);
 
 // One line for a loss: what it is, what becomes of it and how many, e.g.
-// "塗りつぶし（保存されません）：3個".
+// "塗りつぶし（保存されません）：3個". LossLine is the form every
+// format's list of losses uses.
+QString LossLine(const char* What, int Count);
 QString JwcLossText(const TJwcLoss& Loss);
 // The question for the user: the lines of the losses and whether to save anyway.
 QString JwcLossQuestion(const std::vector<TJwcLoss>& Losses);

@@ -11,6 +11,7 @@
 #include "core/MvkTextLayout.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfLosses.h"
+#include "files/MvkJwcLosses.h"
 #include "files/MvkSxfDimensionForms.h"
 #include "files/MvkSxfWriter.h"
 #include "platform/Cp932.h"
@@ -127,7 +128,7 @@ QStringList SxfLossLines(const TMvkWorkData& Doc) {
   QStringList Lines;
   for (int k = 0; k < slCount; ++k) {
     if (N[k] == 0) continue;
-    Lines << QString::fromUtf8(LossTexts[k]) + QStringLiteral("：") + QString::number(N[k]) + QStringLiteral("個");
+    Lines << LossLine(LossTexts[k], N[k]);
   }
   return Lines;
 }
