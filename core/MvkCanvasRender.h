@@ -37,6 +37,7 @@
 #include "core/MvkServey.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
+#include "core/MvkTextLayout.h"
 
 // Drawing modes.
 enum : int {
@@ -129,10 +130,16 @@ class TMvkCanvasRender : public TMvkCanvasBase {
 
  private:
   void DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline);
-  // TextKindFont, remembered for the few kinds, angles and styles a drawing
-  // uses: building the font (its face name, its escapement in extended
-  // precision) costs more than drawing a small text.
-  const mvk::TFont& KindFont(const TCharSet& Kind, float Angle, uint8_t Flags, bool Vertical);
+  // The own-style kind's pixels last worked out, and what from.
+  struct TOwnStylePixels {
+    int16_t Height = 0, Width = 0, Spacing = 0;
+    Extended Scale = 0, DispK = 0;
+    bool Set = false;
+    int32_t PixelHeight = 0, PixelHalfWidth = 0;
+    float PixelSpacing = 0.0f;
+    bool Drawable = false;
+  };
+  TOwnStylePixels OwnPixels;
   struct TKindFont {
     std::string FontName;
     int32_t PixelHeight = 0;
@@ -141,9 +148,21 @@ class TMvkCanvasRender : public TMvkCanvasBase {
     uint8_t Flags = 0;
     bool Vertical = false;
     mvk::TFont Font;
+    // Tells this font apart from every other made by any renderer (the
+    // key of the canvas's runs of texts).
+    uint64_t Serial = 0;
   };
+  // TextKindFont, remembered for the few kinds, angles and styles a drawing
+  // uses: building the font (its face name, its escapement in extended
+  // precision) costs more than drawing a small text.
+  const TKindFont& KindFont(const TCharSet& Kind, float Angle, uint8_t Flags, bool Vertical);
   std::vector<TKindFont> KindFonts;
   std::size_t NextKindFont = 0;
+  // Keeps the text's characters as the canvas's run made for it earlier
+  // (laying them out only the first time); false where the canvas keeps no
+  // run for them, GLYPHS then holding them laid out.
+  bool DrawTextRun(const TMvkText& Text, const TKindFont& Kind, const TTextLine& Line,
+                   const mvk::TFont& Font, std::vector<TTextGlyph>& Glyphs);
   void DrawFramePlaceholder(const QRect& R, TColor Color, bool Cross);
   QRect FrameRectOf(const TMvkFramedData& Data) const;
   bool FrameInView(const TMvkFramedData& Data) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -51,9 +52,28 @@ int TMvkCanvasRender::PrepareTextKind(const TMvkText& Text) {
     Own.Height = ClampTenths(Text.CharHeight);
     Own.Width = ClampTenths(Text.CharWidth);
     Own.Spacing = ClampTenths(Text.CharSpacing);
-    Own.FontName = Text.FontName;
+    // Mostly the same face text after text: compared, not copied again.
+    if (Own.FontName != Text.FontName) Own.FontName = Text.FontName;
     Own.Color = Text.Color;
-    UpdateCharSet(OwnStyleKind);
+    // Texts of their own style mostly share a size: its pixels are worked
+    // out (in extended precision) once for each size and zoom.
+    const TOwnStylePixels In{Own.Height, Own.Width, Own.Spacing, GetRelativeScale(), DispK};
+    if (!(OwnPixels.Height == In.Height && OwnPixels.Width == In.Width &&
+          OwnPixels.Spacing == In.Spacing && OwnPixels.Scale == In.Scale &&
+          OwnPixels.DispK == In.DispK && OwnPixels.Set)) {
+      OwnPixels = In;
+      OwnPixels.Set = true;
+      UpdateCharSet(OwnStyleKind);
+      OwnPixels.PixelHeight = Own.PixelHeight;
+      OwnPixels.PixelHalfWidth = Own.PixelHalfWidth;
+      OwnPixels.PixelSpacing = Own.PixelSpacing;
+      OwnPixels.Drawable = Own.Drawable;
+    } else {
+      Own.PixelHeight = OwnPixels.PixelHeight;
+      Own.PixelHalfWidth = OwnPixels.PixelHalfWidth;
+      Own.PixelSpacing = OwnPixels.PixelSpacing;
+      Own.Drawable = OwnPixels.Drawable;
+    }
     return OwnStyleKind;
   }
   // A kind no table holds (a damaged file) is shown in the first kind.
@@ -89,7 +109,29 @@ void TMvkCanvasRender::DrawTextBox(const TMvkText& Text, const TCharSet& Kind, b
   Canvas.Brush = KeptBrush;
 }
 
-const mvk::TFont& TMvkCanvasRender::KindFont(const TCharSet& Kind, float Angle, uint8_t Flags,
+bool TMvkCanvasRender::DrawTextRun(const TMvkText& Text, const TKindFont& Face,
+                                   const TTextLine& Line, const mvk::TFont& Font,
+                                   std::vector<TTextGlyph>& Glyphs) {
+  Glyphs.clear();
+  if (!Canvas.KeepingTextRuns()) return false;
+  // The places of the characters about the first point follow from the
+  // font (its size and angle), the spread to the second point, and the
+  // alignment their cells hang by.
+  const mvk::TTextRunKey Key{Face.Serial, Line.P2.x() - Line.P1.x(), Line.P2.y() - Line.P1.y(),
+                             static_cast<uint32_t>(Canvas.TextAlignH) * 16 +
+                                 static_cast<uint32_t>(Canvas.TextAlignV),
+                             Text.Text};
+  const mvk::TTextRun* Run = Canvas.FindTextRun(Key);
+  if (Run == nullptr) {
+    LayoutText(Text.Text, Line, QDateTime(), Glyphs);
+    Run = MakeTextRun(Canvas, Key, Glyphs, Font, Line.P1);
+    if (Run == nullptr) return false;
+  }
+  Canvas.KeepTextRun(*Run, Line.P1.x(), Line.P1.y(), Font.Color);
+  return true;
+}
+
+const TMvkCanvasRender::TKindFont& TMvkCanvasRender::KindFont(const TCharSet& Kind, float Angle, uint8_t Flags,
                                               bool Vertical) {
   // Only these style bits reach the font.
   Flags = static_cast<uint8_t>(Flags & (tfBold | tfItalic));
@@ -97,20 +139,21 @@ const mvk::TFont& TMvkCanvasRender::KindFont(const TCharSet& Kind, float Angle, 
     if (K.PixelHeight == Kind.PixelHeight && K.PixelHalfWidth == Kind.PixelHalfWidth &&
         K.Angle == Angle && K.Flags == Flags && K.Vertical == Vertical &&
         K.FontName == Kind.FontName) {
-      return K.Font;
+      return K;
     }
   }
   constexpr std::size_t Kept = 32;
+  static std::atomic<uint64_t> Serials{0};
   TKindFont Made{Kind.FontName, Kind.PixelHeight, Kind.PixelHalfWidth, Angle, Flags, Vertical,
-                 TextKindFont(Kind, Angle, Flags, Vertical)};
+                 TextKindFont(Kind, Angle, Flags, Vertical), ++Serials};
   if (KindFonts.size() < Kept) {
     KindFonts.push_back(std::move(Made));
-    return KindFonts.back().Font;
+    return KindFonts.back();
   }
   TKindFont& Slot = KindFonts[NextKindFont];
   NextKindFont = (NextKindFont + 1) % Kept;
   Slot = std::move(Made);
-  return Slot.Font;
+  return Slot;
 }
 
 void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
@@ -138,18 +181,22 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   // another string: a copy of the name takes and drops a locked count,
   // which waits for the pixels the text before wrote.
   thread_local mvk::TFont Font;
-  Font.Assign(KindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical()));
+  const TKindFont& Face = KindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical());
+  Font.Assign(Face.Font);
   Font.Color = Canvas.Font.Color;
   const TTextLine Line{A, B, Text.Angle, Kind.PixelHeight, Kind.PixelHalfWidth};
-  // Only texts that may hold a date or time field ask for the time.
-  const bool HasField = MayHoldField(Text.Text);
-  const QDateTime Now = !HasField   ? QDateTime()
-                        : TextClock ? TextClock()
-                                    : QDateTime::currentDateTime();
   // Kept from text to text: a paint lays out thousands.
   thread_local std::vector<TTextGlyph> Glyphs;
-  LayoutText(Text.Text, Line, Now, Glyphs);
-  DrawTextGlyphs(Canvas, Glyphs, Font);
+  // Only texts that may hold a date or time field ask for the time; the
+  // others lay out alike at every paint.
+  const bool HasField = MayHoldField(Text.Text);
+  if (HasField || !DrawTextRun(Text, Face, Line, Font, Glyphs)) {
+    const QDateTime Now = !HasField   ? QDateTime()
+                          : TextClock ? TextClock()
+                                      : QDateTime::currentDateTime();
+    if (HasField || Glyphs.empty()) LayoutText(Text.Text, Line, Now, Glyphs);
+    DrawTextGlyphs(Canvas, Glyphs, Font);
+  }
   if ((Text.FontStyle & tfUnderline) != 0) {
     const TPenStyle Kept = Canvas.Pen.Style;
     Canvas.Pen.Style = psSolid;

@@ -305,6 +305,27 @@ mvk::TFont HalfSizeFont(const mvk::TFont& Full) {
   return f;
 }
 
+namespace {
+
+// The canvas's pieces of GLYPHS: the full-size ones in FULL, the half-size
+// ones in HALF (made when a glyph first asks for it). NEAR tells which to
+// keep by the reference point of their cell.
+template <typename TNear>
+void GlyphPieces(const std::vector<TTextGlyph>& Glyphs, const mvk::TFont& Full,
+                 std::optional<mvk::TFont>& Half, const TNear& Near,
+                 std::vector<mvk::TTextPiece>& Pieces) {
+  Pieces.clear();
+  for (const TTextGlyph& g : Glyphs) {
+    if (g.HalfSize && !Half) Half = HalfSizeFont(Full);
+    const mvk::TFont& font = g.HalfSize ? *Half : Full;
+    // A half-size font of height 0 would fall back to the default size.
+    if (font.Height <= 0 || !Near(g.Pixel)) continue;
+    Pieces.push_back(mvk::TTextPiece{g.Pixel.x(), g.Pixel.y(), &font, g.Text});
+  }
+}
+
+}  // namespace
+
 void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
                     const mvk::TFont& Full) {
   const QPoint pos = Canvas.PenPos();
@@ -319,15 +340,19 @@ void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
   };
   // Kept from text to text: a paint draws thousands.
   thread_local std::vector<mvk::TTextPiece> pieces;
-  pieces.clear();
-  for (const TTextGlyph& g : Glyphs) {
-    if (g.HalfSize && !half) half = HalfSizeFont(Full);
-    const mvk::TFont& font = g.HalfSize ? *half : Full;
-    // A half-size font of height 0 would fall back to the default size.
-    if (font.Height <= 0 || !isNear(g.Pixel)) continue;
-    pieces.push_back(mvk::TTextPiece{g.Pixel.x(), g.Pixel.y(), &font, g.Text});
-  }
+  GlyphPieces(Glyphs, Full, half, isNear, pieces);
   Canvas.TextOuts(pieces);
   pieces.clear();
   Canvas.SetPenPos(pos);
+}
+
+const mvk::TTextRun* MakeTextRun(mvk::TCanvas& Canvas, const mvk::TTextRunKey& Key,
+                                 const std::vector<TTextGlyph>& Glyphs, const mvk::TFont& Full,
+                                 QPoint Origin) {
+  std::optional<mvk::TFont> half;
+  thread_local std::vector<mvk::TTextPiece> pieces;
+  GlyphPieces(Glyphs, Full, half, [](QPoint) { return true; }, pieces);
+  const mvk::TTextRun* run = Canvas.MakeTextRun(Key, pieces, Origin);
+  pieces.clear();
+  return run;
 }

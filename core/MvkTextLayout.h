@@ -19,6 +19,8 @@
 
 namespace mvk {
 class TCanvas;
+class TTextRun;
+struct TTextRunKey;
 }
 
 // Derives the pixel fields of a text kind from its sizes for a relative
@@ -90,3 +92,9 @@ mvk::TFont HalfSizeFont(const mvk::TFont& Full);
 // canvas's own font is left as it is.
 void DrawTextGlyphs(mvk::TCanvas& Canvas, const std::vector<TTextGlyph>& Glyphs,
                     const mvk::TFont& Full);
+// The canvas's run (see platform/CanvasTextRun.h) of the glyphs, laid out
+// about ORIGIN (the text's first point), held for KEY; null where the
+// canvas cannot set them as a run.
+const mvk::TTextRun* MakeTextRun(mvk::TCanvas& Canvas, const mvk::TTextRunKey& Key,
+                                 const std::vector<TTextGlyph>& Glyphs, const mvk::TFont& Full,
+                                 QPoint Origin);

@@ -43,6 +43,7 @@
 #include "platform/CanvasFont.h"
 #include "platform/CanvasKeptBatch.h"
 #include "platform/CanvasPen.h"
+#include "platform/CanvasTextRun.h"
 #include "platform/CanvasTypes.h"
 #include "platform/Region.h"
 
@@ -166,6 +167,20 @@ class TCanvas {
   // place of the canvas's (which stays as it is); the current position ends
   // as the last piece's TextOut leaves it.
   void TextOuts(std::span<const TTextPiece> Pieces);
+  // ---- whole texts set as runs (see CanvasTextRun.h) ----
+  // Whether a text drawn now in the font's colour may be set from a run: a
+  // paint in copy mode without a background, whose records band workers set.
+  bool KeepingTextRuns() const;
+  // The run made for KEY, or null.
+  const TTextRun* FindTextRun(const TTextRunKey& Key) const { return textRuns_.Find(Key); }
+  // The run of PIECES about the reference point ORIGIN, held for KEY; null
+  // where a piece is not a plain bitmap of Qt's glyph cache (an outline,
+  // turned by another angle, vertical, underlined), or the runs are full.
+  const TTextRun* MakeTextRun(const TTextRunKey& Key, std::span<const TTextPiece> Pieces,
+                              QPoint Origin);
+  // Keeps RUN set at (X, Y) in COLOR with the lines; only while
+  // KeepingTextRuns().
+  void KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color);
   // TextOut clipped to the rectangle; with a solid brush the whole
   // rectangle is first filled in the brush colour. Position unchanged.
   void TextRect(int Left, int Top, int Right, int Bottom, int X, int Y, const QString& Text);
@@ -255,6 +270,9 @@ class TCanvas {
   bool KeepingStamps() const;
   // Keeps STAMP set at (X, Y) in PIXEL with the lines.
   void KeepStamp(const TGlyphStamp& stamp, int X, int Y, uint32_t pixel);
+  // Runs are let go only between paints (DeferLines), when no batch that
+  // points at them is left.
+  TTextRuns textRuns_;
   bool deferLines_ = false;
   QSize keptSize_;  // the image's size when the lines were kept
   std::size_t keptLimit_ = 0;  // kept lines are drawn or handed over at this many

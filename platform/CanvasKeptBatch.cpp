@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/CanvasTextRun.h"
 #include "platform/PixelLine.h"
 #include "platform/PixelSurface.h"
 
@@ -43,6 +44,15 @@ void TKeptBatch::AddStamp(const TGlyphStamp& stamp, QPoint at, uint32_t pixel, i
   Add(r, y0, y1);
 }
 
+void TKeptBatch::AddRun(const TTextRun& run, QPoint at, uint32_t pixel, int y0, int y1) {
+  TRecord r = WithEnds(at, at);
+  runs_.push_back(&run);
+  PutIndex(runs_.size() - 1, r.Bx, r.By);
+  r.Pixel = pixel;
+  r.Marks |= TRecord::Run;
+  Add(r, y0, y1, std::max<std::size_t>(run.Glyphs().size(), 1));
+}
+
 void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size) {
   std::vector<TRecord>& records = bands_[std::size_t(band)];
   const int w = size.width(), h = size.height();
@@ -54,10 +64,24 @@ void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size
     const int bottom = std::min(top + BandRows, h) - 1;
     const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1), nullptr,
                           pmCopy};
-    for (const TRecord& r : records) {
+    // A run lies where the paint made it, long ago and mostly far from the
+    // processor setting the band: it is asked for a few records ahead.
+    constexpr std::size_t Ahead = 8;
+    const std::size_t n = records.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k + Ahead < n && records[k + Ahead].Has(TRecord::Run)) {
+        const TRecord& next = records[k + Ahead];
+        const auto* run = reinterpret_cast<const char*>(runs_[IndexOf(next.Bx, next.By)]);
+        for (std::size_t line = 0; line < 4; ++line) __builtin_prefetch(run + 64 * line);
+      }
+      const TRecord& r = records[k];
       const auto [a, b] = EndsOf(r);
       if (r.Has(TRecord::Stamp)) {
         stamps_[IndexOf(r.Bx, r.By)]->Apply(s, a.x(), a.y(), r.Pixel);
+        continue;
+      }
+      if (r.Has(TRecord::Run)) {
+        runs_[IndexOf(r.Bx, r.By)]->Apply(s, a.x(), a.y(), r.Pixel);
         continue;
       }
       if (r.Has(TRecord::Dots) && s.InBounds(a.x(), a.y())) bits[a.y() * stride + a.x()] = r.Pixel;
@@ -80,6 +104,7 @@ void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size
 
 void TKeptBatch::Release() {
   stamps_.clear();
+  runs_.clear();
   far_.clear();
   count_ = 0;
 }
@@ -87,6 +112,7 @@ void TKeptBatch::Release() {
 void TKeptBatch::Swap(TKeptBatch& other) noexcept {
   bands_.swap(other.bands_);
   stamps_.swap(other.stamps_);
+  runs_.swap(other.runs_);
   far_.swap(other.far_);
   std::swap(stampSlots_, other.stampSlots_);
   std::swap(count_, other.count_);

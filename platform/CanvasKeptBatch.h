@@ -23,6 +23,7 @@
 namespace mvk {
 
 struct TGlyphStamp;
+class TTextRun;
 
 class TKeptBatch {
  public:
@@ -50,6 +51,9 @@ class TKeptBatch {
   }
   // STAMP set with its reference point at AT in PIXEL, on rows Y0..Y1.
   void AddStamp(const TGlyphStamp& stamp, QPoint at, uint32_t pixel, int y0, int y1);
+  // RUN the same way; it must outlive the batch's records (it counts as
+  // many records as it has characters).
+  void AddRun(const TTextRun& run, QPoint at, uint32_t pixel, int y0, int y1);
 
   // Sets band BAND's records on BITS (an image of SIZE, or none: the
   // records are dropped) and empties the band. Bands may be set at once on
@@ -66,7 +70,7 @@ class TKeptBatch {
     uint32_t Pixel = 0;
     TPenStyle Style = psSolid;
     uint8_t Phase = 0;
-    enum : uint8_t { End = 1, Dots = 2, Stamp = 4, Far = 8 };
+    enum : uint8_t { End = 1, Dots = 2, Stamp = 4, Far = 8, Run = 16 };
     uint8_t Marks = 0;
     bool Has(uint8_t mark) const { return (Marks & mark) != 0; }
   };
@@ -82,14 +86,15 @@ class TKeptBatch {
 
   std::vector<std::vector<TRecord>> bands_;
   std::vector<std::shared_ptr<const TGlyphStamp>> stamps_;
+  std::vector<const TTextRun*> runs_;
   std::vector<TEnds> far_;
   std::array<TStampSlot, 256> stampSlots_{};
   std::size_t count_ = 0;
 
-  void Add(const TRecord& record, int y0, int y1) {
+  void Add(const TRecord& record, int y0, int y1, std::size_t weight = 1) {
     for (int band = y0 / BandRows; band <= y1 / BandRows; ++band) {
       bands_[std::size_t(band)].push_back(record);
-      ++count_;
+      count_ += weight;
     }
   }
   // The record with ends A and B: in it where they fit 16 bits, else in far_.

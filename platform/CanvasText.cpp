@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -52,6 +53,15 @@ double MaxCachedGlyphSize() {
   return size;
 }
 
+// Whether Qt fills the font's glyphs as outlines: beyond the size of its
+// glyph cache, by the test Qt makes (the pixel size squared times the area
+// scale of the transform, here the width scale).
+bool Outlined(const TResolvedFont& f) {
+  const double size = f.Font.pixelSize();
+  const double limit = MaxCachedGlyphSize();
+  return size * size * std::fabs(f.ScaleX) > limit * limit;
+}
+
 // The turns QTransform::rotate makes exactly (whole right angles it lists),
 // numbered 0..5; -1 for any other escapement.
 int ExactTurn(int escapement) {
@@ -80,6 +90,9 @@ constexpr std::size_t kMaxStampsPerFont = 8192;
 // zoomed far in (a few hundred records of glyphs some hundred pixels high)
 // fit several times over.
 constexpr std::size_t kStampBudget = std::size_t{24} << 20;
+// The runs of one canvas: those of a screen of texts fitted whole (some
+// tens of thousands of texts) fit.
+constexpr std::size_t kTextRunBudget = std::size_t{24} << 20;
 
 }  // namespace
 
@@ -285,10 +298,8 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   // antialiasing); beyond its size, by the test Qt makes (the pixel size
   // squared times the area scale of the transform, here the width scale),
   // they are outlines that Qt fills, with antialiased edges.
-  const double size = f.Font.pixelSize();
-  const double limit = MaxCachedGlyphSize();
-  if (!(size > 0)) return nullptr;
-  const bool outlined = size * size * std::fabs(f.ScaleX) > limit * limit;
+  if (!(f.Font.pixelSize() > 0)) return nullptr;
+  const bool outlined = Outlined(f);
   const uint32_t placing = Placing(turn, TextAlignH, TextAlignV);
   const TStampPlace at{place.x(), place.y(), bounds};
   TGlyphStamps& stamps = f.Stamps();
@@ -655,7 +666,65 @@ void TCanvas::KeepStampsWithinBudget() {
     std::size_t n = 0;
     for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
     TrimGlyphStamps(std::span(held.data(), n), kStampBudget);
+    // The runs point at the records a trim may have dropped.
+    textRuns_.Clear();
   }
+  if (textRuns_.Bytes() > kTextRunBudget) textRuns_.Clear();
+}
+
+bool TCanvas::KeepingTextRuns() const {
+  return Pen.Mode == pmCopy && Brush.Style != bsSolid && KeepingStamps() &&
+         FineClip() == nullptr && !image_->isNull() && image_->devicePixelRatio() == 1;
+}
+
+const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTextPiece> Pieces,
+                                     QPoint Origin) {
+  if (textRuns_.Bytes() > kTextRunBudget || !KeepingTextRuns()) return nullptr;
+  thread_local std::vector<TTextRun::TGlyph> glyphs;
+  glyphs.clear();
+  TTextRun::TFonts fonts;
+  const QRect bounds = ClipBounds();
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  const auto fits = [](int v) { return v == static_cast<int16_t>(v); };
+  for (const TTextPiece& piece : Pieces) {
+    if (piece.Text.isEmpty()) continue;
+    const TResolvedFontPtr f = Resolved(*piece.Font);
+    if (Outlined(*f)) return nullptr;
+    if (fonts[0] != f && fonts[1] != f) {
+      if (fonts[1] != nullptr) return nullptr;  // a third font
+      fonts[fonts[0] == nullptr ? 0 : 1] = f;
+    }
+    const TGlyphStamp* stamp = StampFor(piece.Text, *piece.Font, *f, kWidthUnknown,
+                                        QPoint(piece.X, piece.Y), bounds);
+    const int dx = piece.X - Origin.x(), dy = piece.Y - Origin.y();
+    if (stamp == nullptr || stamp->Filled || !fits(dx) || !fits(dy)) return nullptr;
+    if (stamp->Left > stamp->Right) continue;  // sets nothing
+    glyphs.push_back(TTextRun::TGlyph{stamp, static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
+    left = std::min(left, dx + stamp->Left);
+    top = std::min(top, dy + stamp->Top);
+    right = std::max(right, dx + stamp->Right);
+    bottom = std::max(bottom, dy + stamp->Bottom);
+  }
+  const TTextRun::TBox box =
+      glyphs.empty() ? TTextRun::TBox{} : TTextRun::TBox{left, top, right, bottom};
+  return textRuns_.Add(Key, TTextRun::Make(Key, glyphs, box, std::move(fonts)));
+}
+
+void TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
+  const uint64_t tick = stampClock.load(std::memory_order_relaxed) + 1;
+  stampClock.store(tick, std::memory_order_relaxed);
+  for (const TResolvedFontPtr& f : Run.Fonts()) {
+    if (f != nullptr) f->Stamps().SetLastUse(tick);
+  }
+  const TTextRun::TBox& box = Run.Box();
+  const int w = keptSize_.width(), h = keptSize_.height();
+  const int64_t y0 = int64_t{Y} + box.Top, y1 = int64_t{Y} + box.Bottom;
+  const int64_t x0 = int64_t{X} + box.Left, x1 = int64_t{X} + box.Right;
+  if (y1 < 0 || y0 >= h || x1 < 0 || x0 >= w || y0 > y1 || x0 > x1) return;
+  kept_.AddRun(Run, QPoint(X, Y), ColorToPixel(Color),
+               static_cast<int>(std::max<int64_t>(y0, 0)),
+               static_cast<int>(std::min<int64_t>(y1, h - 1)));
+  HandOverWhenFull();
 }
 
 void TCanvas::TextRect(int Left, int Top, int Right, int Bottom, int X, int Y,

@@ -47,7 +47,49 @@ std::unique_ptr<TMvkText> OwnStyleText(const TTextCase& K, int N, TFPoint P1) {
 
 }  // namespace
 
-using RenderTextPixels = RenderCanvas;
+class RenderTextPixels : public RenderCanvas {
+ protected:
+  std::vector<std::unique_ptr<TMvkText>> Texts;
+
+  // The texts as a paint of the window draws them.
+  QImage Painted() {
+    C.OnMvkPaint = [&](bool) {
+      for (auto& T : Texts) C.DrawData(*T, dmNormal);
+    };
+    C.Paint();
+    C.OnMvkPaint = nullptr;
+    return C.Screen.copy();
+  }
+
+  // The same glyphs, each drawn by Qt on its own.
+  QImage DrawnByQt() {
+    C.Paint();
+    C.Canvas.Brush.Style = bsClear;
+    C.Canvas.Pen.Mode = pmCopy;
+    C.Canvas.TextAlignH = TTextHAlign::Left;
+    C.Canvas.TextAlignV = TTextVAlign::Bottom;
+    for (auto& T : Texts) {
+      TCharSet& Kind = C.CharSets[TMvkCanvasRender::OwnStyleKind];
+      Kind.Height = static_cast<int16_t>(T->CharHeight);
+      Kind.Width = static_cast<int16_t>(T->CharWidth);
+      Kind.Spacing = 0;
+      Kind.FontName = T->FontName;
+      C.UpdateCharSet(TMvkCanvasRender::OwnStyleKind);
+      TFPoint End;
+      T->GetEndPos(End);
+      const TTextLine Line{C.WorldToScreen(T->GetPos()), C.WorldToScreen(End), T->Angle,
+                           Kind.PixelHeight, Kind.PixelHalfWidth};
+      mvk::TFont Font = TextKindFont(Kind, T->Angle, T->FontStyle, T->IsVertical());
+      Font.Color = C.Colors[T->Color];
+      const mvk::TFont Half = HalfSizeFont(Font);
+      for (const TTextGlyph& G : LayoutText(T->Text, Line, QDateTime())) {
+        C.Canvas.Font = G.HalfSize ? Half : Font;
+        C.Canvas.TextOut(G.Pixel.x(), G.Pixel.y(), G.Text);
+      }
+    }
+    return C.Screen.copy();
+  }
+};
 
 TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
   // Each face and size level, turned by right angles and by another angle,
@@ -60,7 +102,6 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
   const std::pair<float, bool> Placings[] = {{0, false},           {Quarter, false},
                                              {2 * Quarter, false}, {3 * Quarter, false},
                                              {0.5236f, false},     {3 * Quarter, true}};
-  std::vector<std::unique_ptr<TMvkText>> Texts;
   int N = 0;
   for (const TTextCase& Look : Looks) {
     for (const auto& [Angle, Vertical] : Placings) {
@@ -74,40 +115,28 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
       }
     }
   }
-  // The paint, as the window's.
-  C.OnMvkPaint = [&](bool) {
-    for (auto& T : Texts) C.DrawData(*T, dmNormal);
-  };
   // Twice: the second paint sets the glyphs from what the first recorded.
-  C.Paint();
-  C.Paint();
-  const QImage Painted = C.Screen.copy();
-  C.OnMvkPaint = nullptr;
+  Painted();
+  ASSERT_EQ(Painted(), DrawnByQt());
 
-  // The same glyphs, each drawn by Qt on its own.
-  C.Paint();
-  C.Canvas.Brush.Style = bsClear;
-  C.Canvas.Pen.Mode = pmCopy;
-  C.Canvas.TextAlignH = TTextHAlign::Left;
-  C.Canvas.TextAlignV = TTextVAlign::Bottom;
-  for (auto& T : Texts) {
-    TCharSet& Kind = C.CharSets[TMvkCanvasRender::OwnStyleKind];
-    Kind.Height = static_cast<int16_t>(T->CharHeight);
-    Kind.Width = static_cast<int16_t>(T->CharWidth);
-    Kind.Spacing = 0;
-    Kind.FontName = T->FontName;
-    C.UpdateCharSet(TMvkCanvasRender::OwnStyleKind);
-    TFPoint End;
-    T->GetEndPos(End);
-    const TTextLine Line{C.WorldToScreen(T->GetPos()), C.WorldToScreen(End), T->Angle,
-                         Kind.PixelHeight, Kind.PixelHalfWidth};
-    mvk::TFont Font = TextKindFont(Kind, T->Angle, T->FontStyle, T->IsVertical());
-    Font.Color = C.Colors[T->Color];
-    const mvk::TFont Half = HalfSizeFont(Font);
-    for (const TTextGlyph& G : LayoutText(T->Text, Line, QDateTime())) {
-      C.Canvas.Font = G.HalfSize ? Half : Font;
-      C.Canvas.TextOut(G.Pixel.x(), G.Pixel.y(), G.Text);
-    }
+  // The view scrolled by whole and by part pixels: the texts set again from
+  // what the paints before kept, where they still apply.
+  for (const TFPoint Origin : {TFPoint{1.375f, -0.625f}, TFPoint{-2.0f, 3.0f}}) {
+    SetView(Zoom, Origin);
+    Painted();
+    ASSERT_EQ(Painted(), DrawnByQt()) << Origin.X << ", " << Origin.Y;
   }
-  ASSERT_EQ(Painted, C.Screen);
+
+  // Other strings where the texts stood, and many more fonts asked for
+  // between the paints than the canvas keeps resolved.
+  for (std::size_t i = 0; i < Texts.size(); i += 2) {
+    Texts[i]->Text = TextOf(static_cast<int>(i) + 500);
+    Texts[i]->FitToString(Texts[i]->CharWidth, 0);
+  }
+  Painted();
+  for (int Height = 5; Height < 90; ++Height) {
+    C.Canvas.Font.Height = Height;
+    C.Canvas.TextOut(0, 0, QStringLiteral("x"));
+  }
+  ASSERT_EQ(Painted(), DrawnByQt());
 }

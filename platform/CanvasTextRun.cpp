@@ -1,0 +1,135 @@
+#include "platform/CanvasTextRun.h"
+
+#include <QHashFunctions>
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/CanvasGlyphStamp.h"
+#include "platform/PixelSurface.h"
+
+namespace mvk {
+
+namespace {
+
+// What a run costs beside its block: its slots in the table and in the
+// list of runs held.
+constexpr std::size_t kRunEntryBytes = 40;
+
+// A block starts a line of the processor's cache: the run's head and a short
+// text are then read in one.
+constexpr std::align_val_t kBlockAlign{64};
+
+}  // namespace
+
+void TTextRun::TDelete::operator()(TTextRun* run) const {
+  const std::size_t bytes = run->Bytes();
+  const_cast<TFonts&>(run->Fonts()).~TFonts();
+  run->~TTextRun();
+  ::operator delete(static_cast<void*>(run), bytes, kBlockAlign);
+}
+
+TTextRun::TPtr TTextRun::Make(const TTextRunKey& key, std::span<const TGlyph> glyphs, TBox box,
+                              TFonts fonts) {
+  static_assert(sizeof(TTextRun) % alignof(TGlyph) == 0 && alignof(TGlyph) >= alignof(TFonts) &&
+                sizeof(TGlyph) % alignof(TFonts) == 0);
+  const std::size_t text = key.Text.size();
+  char* block = static_cast<char*>(
+      ::operator new(FontsAt(text, glyphs.size()) + sizeof(TFonts), kBlockAlign));
+  auto* run = new (block) TTextRun(key, static_cast<uint32_t>(glyphs.size()), box);
+  if (text != 0) std::memcpy(block + sizeof(TTextRun), key.Text.data(), text);
+  std::uninitialized_copy(glyphs.begin(), glyphs.end(),
+                          reinterpret_cast<TGlyph*>(block + GlyphsAt(text)));
+  new (block + FontsAt(text, glyphs.size())) TFonts(std::move(fonts));
+  return TPtr(run);
+}
+
+void TTextRun::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const {
+  const QRect& b = surface.Bounds;
+  if (X + box_.Right < b.left() || X + box_.Left > b.right() || Y + box_.Bottom < b.top() ||
+      Y + box_.Top > b.bottom()) {
+    return;
+  }
+  for (const TGlyph& g : Glyphs()) g.Stamp->Apply(surface, X + g.Dx, Y + g.Dy, pixel);
+}
+
+namespace {
+
+// The high and low halves of the 128-bit product, folded: a quick and
+// thorough mix of two words.
+inline uint64_t Fold(uint64_t a, uint64_t b) {
+  const unsigned __int128 m = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(m >> 64) ^ static_cast<uint64_t>(m);
+}
+
+constexpr uint64_t kOdd1 = 0xa0761d6478bd642full;
+constexpr uint64_t kOdd2 = 0xe7037ed1a0b428dbull;
+
+}  // namespace
+
+// Seeded for each run of the program, so that a drawing cannot be made to
+// pile its texts into one chain of the table.
+uint64_t TTextRuns::Hash(const TTextRunKey& key) {
+  static const uint64_t seed = Fold(qGlobalQHashSeed() ^ kOdd1, kOdd2);
+  uint64_t h = Fold(seed ^ key.Font, kOdd1 ^ key.Align);
+  h = Fold(h ^ static_cast<uint32_t>(key.Dx), kOdd2 ^ static_cast<uint32_t>(key.Dy));
+  const char* p = key.Text.data();
+  std::size_t n = key.Text.size();
+  for (; n >= 16; p += 16, n -= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    h = Fold(h ^ a ^ kOdd1, b ^ kOdd2);
+  }
+  uint64_t a = 0, b = 0;
+  std::memcpy(&a, p, std::min<std::size_t>(n, 8));
+  if (n > 8) std::memcpy(&b, p + 8, n - 8);
+  return Fold(h ^ a ^ kOdd1, b ^ kOdd2 ^ key.Text.size());
+}
+
+const TTextRun* TTextRuns::Find(const TTextRunKey& key) const {
+  if (slots_.empty()) return nullptr;
+  const uint64_t hash = Hash(key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = slots_[i];
+    if (slot.Run == nullptr) return nullptr;
+    if (slot.Hash == hash && slot.Run->Matches(key)) return slot.Run;
+  }
+}
+
+const TTextRun* TTextRuns::Add(const TTextRunKey& key, TTextRun::TPtr run) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  bytes_ += run->Bytes() + kRunEntryBytes;
+  const uint64_t hash = Hash(key);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].Run != nullptr && !(slots_[i].Hash == hash && slots_[i].Run->Matches(key))) {
+    i = (i + 1) & mask;
+  }
+  if (slots_[i].Run == nullptr) ++used_;
+  slots_[i] = TSlot{hash, run.get()};
+  owned_.push_back(std::move(run));
+  return slots_[i].Run;
+}
+
+void TTextRuns::Grow() {
+  std::vector<TSlot> old(std::max<std::size_t>(slots_.size() * 2, 1024));
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const TSlot& slot : old) {
+    if (slot.Run == nullptr) continue;
+    std::size_t i = slot.Hash & mask;
+    while (slots_[i].Run != nullptr) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
+void TTextRuns::Clear() {
+  std::vector<TSlot>().swap(slots_);
+  std::vector<TTextRun::TPtr>().swap(owned_);
+  used_ = 0;
+  bytes_ = 0;
+}
+
+}  // namespace mvk

@@ -1,0 +1,136 @@
+#pragma once
+// A whole text as the records of its characters, each at its offset from
+// the text's reference point, kept by the canvas from paint to paint.
+//
+// A drawing's texts are mostly strings of their own (room and point
+// numbers, owners' names), so the records are per character; but laying a
+// text out, looking up each character's record and keeping each for the
+// band workers costs far more than setting its pixels. A text drawn again
+// at the same size, angle and spread (a view scrolled, a redraw after an
+// edit) is found by what decides those and kept as one record.
+//
+// Only texts whose characters all come from Qt's glyph cache as plain
+// bitmaps are held: their records serve every place, so the run does too.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace mvk {
+
+struct TGlyphStamp;
+struct TPixelSurface;
+struct TResolvedFont;
+
+// What a text's run is found by: everything the places of its characters
+// about the reference point, their fonts and their records depend on.
+struct TTextRunKey {
+  uint64_t Font = 0;  // the text's font (its face, size, angle, style)
+  int32_t Dx = 0;     // from the first point to the second, in pixels
+  int32_t Dy = 0;
+  uint32_t Align = 0;     // how the characters' cells hang on their places
+  std::string_view Text;  // the characters as the drawing holds them
+};
+
+class TTextRun {
+ public:
+  struct TGlyph {
+    const TGlyphStamp* Stamp = nullptr;
+    int16_t Dx = 0;
+    int16_t Dy = 0;
+  };
+  // The box of all the pixels, relative to the reference point.
+  struct TBox {
+    int Left = 0, Top = 0, Right = -1, Bottom = -1;
+  };
+  using TFonts = std::array<std::shared_ptr<const TResolvedFont>, 2>;
+  struct TDelete {
+    void operator()(TTextRun* run) const;
+  };
+  using TPtr = std::unique_ptr<TTextRun, TDelete>;
+
+  // One block holds the run, its key's text, its glyphs and its fonts, in
+  // that order: a paint finds the run and compares the key mostly in the
+  // block's first line of the memory, and the band workers read on into
+  // the glyphs.
+  static TPtr Make(const TTextRunKey& key, std::span<const TGlyph> glyphs, TBox box, TFonts fonts);
+
+  bool Matches(const TTextRunKey& key) const {
+    return font_ == key.Font && dx_ == key.Dx && dy_ == key.Dy && align_ == key.Align &&
+           std::string_view(TextAt(), textSize_) == key.Text;
+  }
+  std::span<const TGlyph> Glyphs() const {
+    return {reinterpret_cast<const TGlyph*>(Block() + GlyphsAt(textSize_)), glyphCount_};
+  }
+  const TBox& Box() const { return box_; }
+  // The fonts the records belong to: they own the records, and a font put
+  // out of the canvas's cache meanwhile must not take them along.
+  const TFonts& Fonts() const {
+    return *reinterpret_cast<const TFonts*>(Block() + FontsAt(textSize_, glyphCount_));
+  }
+  // Sets the pixels with the reference point at (X, Y), clipped to the
+  // surface's bounds.
+  void Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const;
+  std::size_t Bytes() const { return FontsAt(textSize_, glyphCount_) + sizeof(TFonts); }
+
+ private:
+  TTextRun(const TTextRunKey& key, uint32_t glyphCount, TBox box)
+      : font_(key.Font),
+        dx_(key.Dx),
+        dy_(key.Dy),
+        align_(key.Align),
+        textSize_(static_cast<uint32_t>(key.Text.size())),
+        glyphCount_(glyphCount),
+        box_(box) {}
+  const char* Block() const { return reinterpret_cast<const char*>(this); }
+  const char* TextAt() const { return Block() + sizeof(TTextRun); }
+  // Offsets in the block.
+  static std::size_t GlyphsAt(std::size_t text) {
+    return sizeof(TTextRun) + (text + alignof(TGlyph) - 1) / alignof(TGlyph) * alignof(TGlyph);
+  }
+  static std::size_t FontsAt(std::size_t text, std::size_t glyphs) {
+    return GlyphsAt(text) + glyphs * sizeof(TGlyph);
+  }
+
+  uint64_t font_;
+  int32_t dx_, dy_;
+  uint32_t align_;
+  uint32_t textSize_;
+  uint32_t glyphCount_;
+  TBox box_;
+};
+
+// The runs of one canvas by their keys. A run is let go only by Clear, which
+// the canvas calls between paints: the band workers may still set a run kept
+// during a paint.
+class TTextRuns {
+ public:
+  static uint64_t Hash(const TTextRunKey& key);
+  const TTextRun* Find(const TTextRunKey& key) const;
+  // Holds RUN (made for KEY) in place of one of the same key.
+  const TTextRun* Add(const TTextRunKey& key, TTextRun::TPtr run);
+  std::size_t Bytes() const { return bytes_; }
+  std::size_t Size() const { return used_; }
+  void Clear();
+
+ private:
+  // An open table of the runs by the hash of their keys, at most half full:
+  // a paint looks up every text on the screen, and a slot holding the hash
+  // spares a visit to the runs that only share a bucket.
+  struct TSlot {
+    uint64_t Hash = 0;
+    const TTextRun* Run = nullptr;
+  };
+  std::vector<TSlot> slots_;
+  std::vector<TTextRun::TPtr> owned_;  // those replaced too
+  std::size_t used_ = 0;
+  std::size_t bytes_ = 0;
+
+  void Grow();
+};
+
+}  // namespace mvk
