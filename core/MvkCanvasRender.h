@@ -37,7 +37,6 @@
 #include "core/MvkServey.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
-#include "core/MvkTextLayout.h"
 
 // Drawing modes.
 enum : int {
@@ -47,6 +46,9 @@ enum : int {
   dmErase = 4,
   dmPlaceholder = 5,
 };
+
+struct TTextGlyph;
+struct TTextLine;
 
 class TMvkCanvasRender : public TMvkCanvasBase {
  public:
