@@ -23,10 +23,9 @@ constexpr std::align_val_t kBlockAlign{64};
 }  // namespace
 
 void TTextRun::TDelete::operator()(TTextRun* run) const {
-  const std::size_t bytes = run->Bytes();
   const_cast<TFonts&>(run->Fonts()).~TFonts();
   run->~TTextRun();
-  ::operator delete(static_cast<void*>(run), bytes, kBlockAlign);
+  ::operator delete(static_cast<void*>(run), kBlockAlign);
 }
 
 TTextRun::TPtr TTextRun::Make(const TTextRunKey& key, std::span<const TGlyph> glyphs, TBox box,
