@@ -58,7 +58,7 @@ TScene& Scene(TDrawingKind Kind) {
   S.Canvas = FittedCanvas(A1);
   S.Doc = MakeDocument(Kind, A1, S.Canvas->CharSets);
   S.Canvas->AttachDocument(*S.Doc);
-  S.Canvas->OnMvkPaint = [&S](bool) { PaintBuckets(*S.Canvas, &S.TextsMs); };
+  S.Canvas->OnMvkPaint = [](bool) { PaintBuckets(*S.Canvas, &S.TextsMs); };
   return S;
 }
 

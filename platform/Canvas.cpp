@@ -425,13 +425,24 @@ bool TCanvas::KeepingStamps() const {
   return deferLines_ && shareBands_ && !clip_ && image_ != nullptr && image_->size() == keptSize_;
 }
 
-void TCanvas::KeepStamp(const TGlyphStamp& stamp, int X, int Y, uint32_t pixel) {
+bool TCanvas::KeptRows(int X, int Y, int left, int top, int right, int bottom, int& y0,
+                       int& y1) const {
   const int w = keptSize_.width(), h = keptSize_.height();
-  const int64_t y0 = int64_t{Y} + stamp.Top, y1 = int64_t{Y} + stamp.Bottom;
-  const int64_t x0 = int64_t{X} + stamp.Left, x1 = int64_t{X} + stamp.Right;
-  if (y1 < 0 || y0 >= h || x1 < 0 || x0 >= w || y0 > y1 || x0 > x1) return;
-  kept_.AddStamp(stamp, QPoint(X, Y), pixel, static_cast<int>(std::max<int64_t>(y0, 0)),
-                 static_cast<int>(std::min<int64_t>(y1, h - 1)));
+  const int64_t top64 = int64_t{Y} + top, bottom64 = int64_t{Y} + bottom;
+  const int64_t left64 = int64_t{X} + left, right64 = int64_t{X} + right;
+  if (bottom64 < 0 || top64 >= h || right64 < 0 || left64 >= w || top64 > bottom64 ||
+      left64 > right64) {
+    return false;
+  }
+  y0 = static_cast<int>(std::max<int64_t>(top64, 0));
+  y1 = static_cast<int>(std::min<int64_t>(bottom64, h - 1));
+  return true;
+}
+
+void TCanvas::KeepStamp(const TGlyphStamp& stamp, int X, int Y, uint32_t pixel) {
+  int y0 = 0, y1 = 0;
+  if (!KeptRows(X, Y, stamp.Left, stamp.Top, stamp.Right, stamp.Bottom, y0, y1)) return;
+  kept_.AddStamp(stamp, QPoint(X, Y), pixel, y0, y1);
   HandOverWhenFull();
 }
 

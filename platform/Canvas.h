@@ -268,6 +268,9 @@ class TCanvas {
   // Whether the records of texts drawn now in copy mode would be kept with
   // the lines (band workers set them; no clipping).
   bool KeepingStamps() const;
+  // The rows Y0..Y1 of the kept image that the box from (LEFT, TOP) to
+  // (RIGHT, BOTTOM) about (X, Y) covers; false where it misses the image.
+  bool KeptRows(int X, int Y, int left, int top, int right, int bottom, int& y0, int& y1) const;
   // Keeps STAMP set at (X, Y) in PIXEL with the lines.
   void KeepStamp(const TGlyphStamp& stamp, int X, int Y, uint32_t pixel);
   // Runs are let go only between paints (DeferLines), when no batch that

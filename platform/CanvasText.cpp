@@ -717,13 +717,9 @@ void TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
     if (f != nullptr) f->Stamps().SetLastUse(tick);
   }
   const TTextRun::TBox& box = Run.Box();
-  const int w = keptSize_.width(), h = keptSize_.height();
-  const int64_t y0 = int64_t{Y} + box.Top, y1 = int64_t{Y} + box.Bottom;
-  const int64_t x0 = int64_t{X} + box.Left, x1 = int64_t{X} + box.Right;
-  if (y1 < 0 || y0 >= h || x1 < 0 || x0 >= w || y0 > y1 || x0 > x1) return;
-  kept_.AddRun(Run, QPoint(X, Y), ColorToPixel(Color),
-               static_cast<int>(std::max<int64_t>(y0, 0)),
-               static_cast<int>(std::min<int64_t>(y1, h - 1)));
+  int y0 = 0, y1 = 0;
+  if (!KeptRows(X, Y, box.Left, box.Top, box.Right, box.Bottom, y0, y1)) return;
+  kept_.AddRun(Run, QPoint(X, Y), ColorToPixel(Color), y0, y1);
   HandOverWhenFull();
 }
 
