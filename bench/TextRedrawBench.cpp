@@ -5,6 +5,11 @@
 // the window paints them. Taken on two processors (taskset -c N,M): the
 // paint on one, the band workers beside it.
 //
+//   BM_TextRedrawPaired/<steps>
+//       the lines-only drawing and the drawing with texts painted in turn
+//       at the same view (steps as below): lines_ms and texts_ms, the
+//       medians of their paints, and texts_over_lines, the median of the
+//       ratio paint by paint, which holds on a machine whose speed drifts.
 //   BM_TextRedraw/<drawing>/<steps>
 //       drawing 1: 1,000,000 lines on an A1 sheet;
 //       drawing 3: the same count with every twentieth entity a text, each
@@ -28,9 +33,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "bench/BenchDrawingFile.h"
 #include "bench/BenchDrawings.h"
@@ -49,16 +57,17 @@ struct TScene {
   std::unique_ptr<TMvkWorkData> Doc;
 };
 
-// One drawing at a time: each holds a million entities.
+// Each drawing once, kept for the benchmarks after: the paired one paints
+// both in turn.
 TScene& Scene(TDrawingKind Kind) {
-  static TScene S;
-  if (S.Doc && S.Kind == Kind) return S;
-  S = TScene{};
+  static std::map<TDrawingKind, TScene> Scenes;
+  TScene& S = Scenes[Kind];
+  if (S.Doc) return S;
   S.Kind = Kind;
   S.Canvas = FittedCanvas(A1);
   S.Doc = MakeDocument(Kind, A1, S.Canvas->CharSets);
   S.Canvas->AttachDocument(*S.Doc);
-  S.Canvas->OnMvkPaint = [](bool) { PaintBuckets(*S.Canvas, &S.TextsMs); };
+  S.Canvas->OnMvkPaint = [&S](bool) { PaintBuckets(*S.Canvas, &S.TextsMs); };
   return S;
 }
 
@@ -86,7 +95,46 @@ void BM_TextRedraw(benchmark::State& State) {
   C.ResetView(0, 0);
 }
 
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V.empty() ? 0.0 : V[V.size() / 2];
+}
+
+// The two drawings painted in turn at the same view, so that a machine whose
+// speed drifts from second to second slows both alike: the medians of their
+// times and of the ratio paint by paint.
+void BM_TextRedrawPaired(benchmark::State& State) {
+  TScene* Pair[] = {&Scene(dkLines), &Scene(dkLinesTexts)};
+  for (TScene* S : Pair) {
+    S->Canvas->ResetView(0, 0);
+    for (int Step = 0; Step < State.range(0); ++Step) S->Canvas->ZoomInStep(true);
+    S->Canvas->Paint();
+    S->Canvas->Paint();
+  }
+  std::vector<double> Lines, Texts, Ratios;
+  for (auto _ : State) {
+    const double L = PaintMs(*Pair[0]->Canvas);
+    const double T = PaintMs(*Pair[1]->Canvas);
+    State.SetIterationTime((L + T) / 1000.0);
+    Lines.push_back(L);
+    Texts.push_back(T);
+    Ratios.push_back(T / L);
+  }
+  State.counters["lines_ms"] = Median(Lines);
+  State.counters["texts_ms"] = Median(Texts);
+  State.counters["texts_over_lines"] = Median(Ratios);
+  for (TScene* S : Pair) S->Canvas->ResetView(0, 0);
+}
+
 }  // namespace
+
+BENCHMARK(BM_TextRedrawPaired)
+    ->ArgNames({"steps"})
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(12)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TextRedraw)
     ->ArgNames({"drawing", "steps"})
