@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "platform/PixelSurface.h"
@@ -81,7 +82,26 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
     d = (*pen)[edge.Coverage] + ScaleBytes(d, 255u - edge.Coverage);
   };
   if (X + Left >= minX && X + Right <= maxX && Y + Top >= minY && Y + Bottom <= maxY) {
-    for (const TSpan& span : Spans) std::fill_n(&surface.At(X + span.X, Y + span.Y), span.Length, pixel);
+    // Row by row (the spans are in row order), the row's place worked out
+    // once; the spans of small glyphs are mostly a few pixels long.
+    const qsizetype stride = surface.Stride;
+    const qsizetype origin =
+        qsizetype{Y - surface.Origin.y()} * stride + (X - surface.Origin.x());
+    int rowY = INT_MIN;
+    qsizetype row = 0;
+    for (const TSpan& span : Spans) {
+      if (span.Y != rowY) {
+        rowY = span.Y;
+        row = origin + qsizetype{rowY} * stride;
+      }
+      uint32_t* p = surface.Bits + (row + span.X);
+      switch (span.Length) {
+        case 3: p[2] = pixel; [[fallthrough]];
+        case 2: p[1] = pixel; [[fallthrough]];
+        case 1: p[0] = pixel; break;
+        default: std::fill_n(p, span.Length, pixel); break;
+      }
+    }
     for (const TEdge& edge : Edges) mix(edge);
     return;
   }
