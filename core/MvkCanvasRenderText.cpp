@@ -131,8 +131,8 @@ bool TMvkCanvasRender::DrawTextRun(const TMvkText& Text, const TKindFont& Face,
   return true;
 }
 
-const TMvkCanvasRender::TKindFont& TMvkCanvasRender::KindFont(const TCharSet& Kind, float Angle, uint8_t Flags,
-                                              bool Vertical) {
+const TMvkCanvasRender::TKindFont& TMvkCanvasRender::KindFont(const TCharSet& Kind, float Angle,
+                                                              uint8_t Flags, bool Vertical) {
   // Only these style bits reach the font.
   Flags = static_cast<uint8_t>(Flags & (tfBold | tfItalic));
   for (const TKindFont& K : KindFonts) {
