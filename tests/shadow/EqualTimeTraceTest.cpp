@@ -19,29 +19,15 @@
 #include "shadow/EqualTimeTrace.h"
 #include "shadow/ShadowEngine.h"
 #include "shadow/ShadowEntities.h"
+#include "tests/shadow/ShadowScenes.h"
 
 namespace {
 
 constexpr double kWidth = 120, kDepth = 40;  // paper mm at 1:500
 
-TShadowData LongBuilding() {
-  TShadowData D;
-  const TFPoint C[4] = {{0, 0}, {kWidth, 0}, {kWidth, kDepth}, {0, kDepth}};
-  for (int i = 0; i < 4; ++i) {
-    D.Lines.push_back({C[i], C[(i + 1) % 4], 20, 20, 0, 0, 0});
-    D.Labels.push_back({C[i], 20, 0, 0, 0});
-  }
-  return D;
-}
+TShadowData LongBuilding() { return RectBuilding({0, 0}, {kWidth, kDepth}, 20); }
 
-TShadowParams TokyoAt500() {
-  TShadowParams P;
-  P.Latitude = 35 + 41 / 60.0;
-  P.Declination = -23.45;
-  P.PlaneHeight = 4;
-  P.InvScale = 1.0L / 500;
-  return P;
-}
+TShadowParams TokyoAt500() { return TokyoWinter(1.0L / 500); }
 
 // The minute outlines are costly: made once for every test here.
 const std::vector<std::vector<QPolygonF>>& Minutes() {
@@ -157,12 +143,7 @@ namespace {
 // A 6 m square, 10 m high, at 1:200 on the measuring plane at 36 degrees:
 // the 2 h line's every side runs along the limit, none jumps across.
 TEST(EqualTimeLines, EverySideFollowsTheLimit) {
-  TShadowData D;
-  const TFPoint C[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
-  for (int i = 0; i < 4; ++i) {
-    D.Lines.push_back({C[i], C[(i + 1) % 4], 10, 10, 0, 0, 0});
-    D.Labels.push_back({C[i], 10, 0, 0, 0});
-  }
+  const TShadowData D = RectBuilding({10, 10}, {40, 40}, 10);
   TShadowParams P;
   P.Latitude = 36;
   P.Declination = -23.45;

@@ -15,28 +15,16 @@
 #include "platform/Cp932.h"
 #include "shadow/ShadowEngine.h"
 #include "shadow/ShadowEntities.h"
+#include "tests/shadow/ShadowScenes.h"
 
 namespace {
 
 // A 10 m x 10 m box (100 mm on the paper), 10 m high.
 TShadowData Box(float X0 = 0, float Y0 = 0, float Height = 10, uint8_t Layer = 0) {
-  TShadowData D;
-  const TFPoint C[4] = {{X0, Y0}, {X0 + 100, Y0}, {X0 + 100, Y0 + 100}, {X0, Y0 + 100}};
-  for (int i = 0; i < 4; ++i) {
-    D.Lines.push_back({C[i], C[(i + 1) % 4], Height, Height, 0, Layer, 0});
-    D.Labels.push_back({C[i], Height, 0, Layer, 0});
-  }
-  return D;
+  return RectBuilding({X0, Y0}, {X0 + 100, Y0 + 100}, Height, Layer);
 }
 
-TShadowParams Tokyo() {
-  TShadowParams P;
-  P.Latitude = 35 + 41 / 60.0;
-  P.Declination = -23.45;
-  P.PlaneHeight = 4;
-  P.InvScale = 0.01L;
-  return P;
-}
+TShadowParams Tokyo() { return TokyoWinter(0.01L); }
 
 double Top(const QPolygonF& P) {
   double Y = -1e9;
