@@ -21,20 +21,25 @@ using TMvkSlots = std::span<const std::unique_ptr<TMvkData>>;
 // How many turns ahead an entity is asked for; its slot twice as many.
 constexpr std::size_t BucketFetchDistance = 8;
 
-// Both cache lines a small entity may straddle. A null slot asks for
-// nothing that can fault: a prefetch never does.
-inline void FetchEntity(const TMvkData* Data) {
+// An entity that fits a cache line: two lines at most hold it.
+constexpr std::size_t SmallEntityBytes = 64;
+
+// The cache lines holding the SIZE bytes of an entity. A null slot asks
+// for nothing that can fault: a prefetch never does.
+inline void FetchEntity(const TMvkData* Data, std::size_t Size = SmallEntityBytes) {
   const auto* Bytes = reinterpret_cast<const char*>(Data);
-  __builtin_prefetch(Bytes);
-  __builtin_prefetch(Bytes + 48);
+  for (std::size_t At = 0; At + 1 < Size; At += 64) __builtin_prefetch(Bytes + At);
+  __builtin_prefetch(Bytes + Size - 1);
 }
 
-// Calls Visit(i) for every i of ITEMS in order.
+// Calls Visit(i) for every i of ITEMS (entities of ENTITYBYTES) in order.
 template <class TVisit>
-void WalkBucket(TMvkSlots Items, TVisit&& Visit) {
+void WalkBucket(TMvkSlots Items, TVisit&& Visit, std::size_t EntityBytes = SmallEntityBytes) {
   const std::size_t Count = Items.size();
   for (std::size_t i = 0; i < Count; ++i) {
-    if (i + BucketFetchDistance < Count) FetchEntity(Items[i + BucketFetchDistance].get());
+    if (i + BucketFetchDistance < Count) {
+      FetchEntity(Items[i + BucketFetchDistance].get(), EntityBytes);
+    }
     Visit(i);
   }
 }
@@ -43,7 +48,7 @@ void WalkBucket(TMvkSlots Items, TVisit&& Visit) {
 // lies in the bucket starting at list index START; returns how many.
 template <class TVisit>
 std::size_t WalkBucketAt(TMvkSlots Items, int Start, const std::vector<int32_t>& Near,
-                         TVisit&& Visit) {
+                         TVisit&& Visit, std::size_t EntityBytes = SmallEntityBytes) {
   const int32_t* First = std::lower_bound(Near.data(), Near.data() + Near.size(), Start);
   const int32_t* Last = std::lower_bound(First, Near.data() + Near.size(),
                                          Start + static_cast<int>(Items.size()));
@@ -52,7 +57,7 @@ std::size_t WalkBucketAt(TMvkSlots Items, int Start, const std::vector<int32_t>&
   for (const int32_t* It = First; It != Last; ++It) {
     const std::ptrdiff_t Left = Last - It;
     if (Left > 2 * Ahead) __builtin_prefetch(&Items[At(It + 2 * Ahead)]);
-    if (Left > Ahead) FetchEntity(Items[At(It + Ahead)].get());
+    if (Left > Ahead) FetchEntity(Items[At(It + Ahead)].get(), EntityBytes);
     Visit(At(It));
   }
   return static_cast<std::size_t>(Last - First);

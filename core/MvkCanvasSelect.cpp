@@ -158,11 +158,13 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   };
   // The copy lists change under every move of a preview: always walked.
   const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
+  // A text reads its look from all of its three lines.
+  const std::size_t Bytes = ListKind == lkTexts ? sizeof(TMvkText) : SmallEntityBytes;
   if (Near == nullptr) {
-    WalkBucket(Items, DrawAt);
+    WalkBucket(Items, DrawAt, Bytes);
     return;
   }
-  WalkBucketAt(Items, List->LayerStart(Group, Layer), *Near, DrawAt);
+  WalkBucketAt(Items, List->LayerStart(Group, Layer), *Near, DrawAt, Bytes);
 }
 
 void TMvkCanvasSelect::DrawLayer(int Group, int Layer, bool FromCopy, int Mode, int ListKind) {
