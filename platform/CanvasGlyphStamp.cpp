@@ -5,6 +5,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/PixelSurface.h"
 
@@ -44,6 +47,35 @@ const std::array<uint32_t, 256>& PenShares(uint32_t pixel) {
   return slot.Share;
 }
 
+// Whether the processor stores eight pixels under a mask (AVX-512 on
+// 256-bit registers, which keeps the core at its full clock). A small
+// glyph's row is then set in a store or two, where its spans take a loop
+// each; without it a record keeps only its spans.
+bool MaskedStores() {
+#if defined(__x86_64__)
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return has;
+#else
+  return false;
+#endif
+}
+
+#if defined(__x86_64__)
+// ROWS rows of CHUNKS masks each, from ROW on. A masked store touches no
+// pixel outside its mask, so the chunks past the glyph's right edge (even
+// past the image's) write nothing.
+__attribute__((target("avx512f,avx512vl"))) void SetMasked(uint32_t* row, qsizetype stride,
+                                                           const uint8_t* masks, int rows,
+                                                           int chunks, uint32_t pixel) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
+  for (int r = 0; r < rows; ++r, row += stride) {
+    for (int c = 0; c < chunks; ++c) _mm256_mask_storeu_epi32(row + 8 * c, *masks++, v);
+  }
+}
+#else
+void SetMasked(uint32_t*, qsizetype, const uint8_t*, int, int, uint32_t) {}
+#endif
+
 }  // namespace
 
 uint32_t MixPixel(uint32_t pixel, uint32_t coverage, uint32_t screen) {
@@ -69,6 +101,22 @@ void TGlyphStamp::Box() {
   Top = static_cast<int16_t>(top);
   Right = static_cast<int16_t>(right);
   Bottom = static_cast<int16_t>(bottom);
+  MakeMasks();
+}
+
+void TGlyphStamp::MakeMasks() {
+  Masks = {};
+  MaskChunks = 0;
+  const int chunks = (Right - Left + 8) / 8;
+  if (!MaskedStores() || !Edges.empty() || Spans.empty() || chunks > MaxMaskChunks) return;
+  MaskChunks = static_cast<uint8_t>(chunks);
+  Masks.assign(std::size_t(Bottom - Top + 1) * MaskChunks, 0);
+  for (const TSpan& span : Spans) {
+    uint8_t* row = Masks.data() + std::size_t(span.Y - Top) * MaskChunks;
+    for (int x = span.X - Left; x < span.X - Left + span.Length; ++x) {
+      row[x / 8] = static_cast<uint8_t>(row[x / 8] | 1u << (x % 8));
+    }
+  }
 }
 
 void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const {
@@ -76,6 +124,15 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
   const int minX = bounds.left(), maxX = bounds.right();
   const int minY = bounds.top(), maxY = bounds.bottom();
   if (X + Right < minX || X + Left > maxX || Y + Bottom < minY || Y + Top > maxY) return;
+  if (MaskChunks != 0 && X + Left >= minX && X + Right <= maxX) {
+    // The rows inside the bounds (a band worker sets a glyph across the
+    // edge of its band a part at a time).
+    const int top = std::max(Y + Top, minY), bottom = std::min(Y + Bottom, maxY);
+    SetMasked(&surface.At(X + Left, top), surface.Stride,
+              Masks.data() + std::size_t(top - Y - Top) * MaskChunks, bottom - top + 1, MaskChunks,
+              pixel);
+    return;
+  }
   const std::array<uint32_t, 256>* pen = Edges.empty() ? nullptr : &PenShares(pixel);
   const auto mix = [&](const TEdge& edge) {
     uint32_t& d = surface.At(X + edge.X, Y + edge.Y);
@@ -123,7 +180,7 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
 
 std::size_t TGlyphStamp::Bytes() const {
   return sizeof(TGlyphStamp) + Spans.capacity() * sizeof(TSpan) +
-         Edges.capacity() * sizeof(TEdge);
+         Edges.capacity() * sizeof(TEdge) + Masks.capacity();
 }
 
 namespace {

@@ -70,8 +70,16 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   std::vector<TSpan> Spans;
   std::vector<TEdge> Edges;
   // The box of all the pixels, relative to the reference point (Box() makes
-  // it once the spans and edges are in).
+  // it, and the masks, once the spans and edges are in).
   int16_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+  // The spans again, for processors that set eight pixels under a mask in
+  // one store: a mask for every eight columns from Left (bit 0 the first),
+  // MaskChunks of them a row from Top to Bottom. Box() makes them for
+  // records of spans alone at most MaxMaskChunks masks wide, on such a
+  // processor; others have none.
+  static constexpr int MaxMaskChunks = 8;
+  std::vector<uint8_t> Masks;
+  uint8_t MaskChunks = 0;
   // The text's advance in whole pixels as the canvas measures it (-1: not
   // kept), so that a series set from records measures nothing.
   int32_t Advance = -1;
@@ -96,6 +104,9 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   void Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const;
   // Memory the record holds.
   std::size_t Bytes() const;
+
+ private:
+  void MakeMasks();
 };
 
 // The pixel Qt's raster engine leaves when it fills a pixel of the screen

@@ -11,6 +11,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/PixelSurface.h"
 #include "tests/platform/RandomPixels.h"
 
 using namespace mvk;
@@ -305,3 +306,67 @@ TEST(CanvasGlyphStamp, TrimDropsTheFontsAskedForLeastLately) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record of random spans in row order on rows TOP.. of at most WIDTH
+// columns from LEFT, as a glyph from the glyph cache gives: spans alone.
+TGlyphStamp RandomSpans(std::mt19937& rng, int left, int top, int width, int rows) {
+  TGlyphStamp s;
+  s.Usable = true;
+  for (int y = top; y < top + rows; ++y) {
+    int x = left + static_cast<int>(rng() % 3);
+    while (x < left + width) {
+      const int length = 1 + static_cast<int>(rng() % std::min(9, left + width - x));
+      if (rng() % 4 != 0) {
+        s.Spans.push_back(TGlyphStamp::TSpan{static_cast<int16_t>(y), static_cast<int16_t>(x),
+                                             static_cast<int16_t>(length)});
+      }
+      x += length + 1 + static_cast<int>(rng() % 4);
+    }
+  }
+  s.Box();
+  return s;
+}
+
+}  // namespace
+
+TEST(CanvasGlyphStamp, MasksSetTheSpansPixels) {
+  // Records of every width about the masks' sizes, set with and without
+  // their masks on a band of an image and on a surface whose pixels start
+  // away from the image's corner: at places wholly inside, across each edge
+  // and beyond; the same pixels each time, and nothing else touched.
+  std::mt19937 rng(7);
+  bool masked = false;
+  for (const int width : {1, 7, 8, 9, 15, 16, 17, 33, 63, 64, 65, 90}) {
+    const TGlyphStamp stamp = RandomSpans(rng, -width / 2, -12, width, 14);
+    masked = masked || stamp.MaskChunks != 0;
+    EXPECT_TRUE(width <= 8 * TGlyphStamp::MaxMaskChunks || stamp.MaskChunks == 0) << width;
+    TGlyphStamp plain = stamp;
+    plain.Masks = {};
+    plain.MaskChunks = 0;
+    for (const QPoint origin : {QPoint(0, 0), QPoint(30, 20)}) {
+      QImage withMasks = RandomPixels(160, 120, 11);
+      QImage withSpans = withMasks.copy();
+      const auto surface = [&](QImage& image) {
+        return TPixelSurface{reinterpret_cast<uint32_t*>(image.bits()) + 3,
+                             image.bytesPerLine() / 4,
+                             origin,
+                             QRect(origin.x() + 5, origin.y() + 40, 120, 50),
+                             nullptr,
+                             pmCopy};
+      };
+      const TPixelSurface a = surface(withMasks), b = surface(withSpans);
+      for (int i = 0; i < 200; ++i) {
+        const int x = origin.x() - 40 + static_cast<int>(rng() % 220);
+        const int y = origin.y() + 20 + static_cast<int>(rng() % 90);
+        const uint32_t pixel = 0xFF000000u | (rng() & 0xFFFFFFu);
+        stamp.Apply(a, x, y, pixel);
+        plain.Apply(b, x, y, pixel);
+      }
+      ASSERT_EQ(withMasks, withSpans)
+          << "width " << width << " first at " << FirstDifference(withMasks, withSpans);
+    }
+  }
+  if (!masked) GTEST_SKIP() << "this processor sets no pixels under a mask";
+}
