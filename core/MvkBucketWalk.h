@@ -36,6 +36,11 @@ inline void FetchEntity(const TMvkData* Data, std::size_t Size = SmallEntityByte
 template <class TVisit>
 void WalkBucket(TMvkSlots Items, TVisit&& Visit, std::size_t EntityBytes = SmallEntityBytes) {
   const std::size_t Count = Items.size();
+  // The first entities have no turns before them: asked for at once, so
+  // that their fetches overlap.
+  for (std::size_t i = 0; i < std::min(Count, BucketFetchDistance); ++i) {
+    FetchEntity(Items[i].get(), EntityBytes);
+  }
   for (std::size_t i = 0; i < Count; ++i) {
     if (i + BucketFetchDistance < Count) {
       FetchEntity(Items[i + BucketFetchDistance].get(), EntityBytes);
@@ -54,6 +59,15 @@ std::size_t WalkBucketAt(TMvkSlots Items, int Start, const std::vector<int32_t>&
                                          Start + static_cast<int>(Items.size()));
   const auto At = [&](const int32_t* It) { return static_cast<std::size_t>(*It - Start); };
   constexpr auto Ahead = static_cast<std::ptrdiff_t>(BucketFetchDistance);
+  // The first entities and slots have no turns before them (a paint walks
+  // hundreds of buckets, in each only a few entities near the screen): all
+  // asked for at once, so that their fetches overlap.
+  for (const int32_t* It = First; It != Last && It - First < 2 * Ahead; ++It) {
+    __builtin_prefetch(&Items[At(It)]);
+  }
+  for (const int32_t* It = First; It != Last && It - First < Ahead; ++It) {
+    FetchEntity(Items[At(It)].get(), EntityBytes);
+  }
   for (const int32_t* It = First; It != Last; ++It) {
     const std::ptrdiff_t Left = Last - It;
     if (Left > 2 * Ahead) __builtin_prefetch(&Items[At(It + 2 * Ahead)]);
