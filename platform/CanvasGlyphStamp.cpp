@@ -61,19 +61,30 @@ bool MaskedStores() {
 }
 
 #if defined(__x86_64__)
-// ROWS rows of CHUNKS masks each, from ROW on. A masked store touches no
-// pixel outside its mask, so the chunks past the glyph's right edge (even
-// past the image's) write nothing.
-__attribute__((target("avx512f,avx512vl"))) void SetMasked(uint32_t* row, qsizetype stride,
-                                                           const uint8_t* masks, int rows,
-                                                           int chunks, uint32_t pixel) {
+// Each stamp's rows inside the bounds (a band worker sets a glyph across
+// the edge of its band a part at a time), a row a store for every eight
+// columns. A masked store touches no pixel outside its mask, so the chunks
+// past a glyph's right edge (even past the image's) write nothing.
+__attribute__((target("avx512f,avx512vl"))) void SetMasked(std::span<const TPlacedStamp> stamps,
+                                                           const TPixelSurface& surface, int X,
+                                                           int Y, uint32_t pixel) {
   const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
-  for (int r = 0; r < rows; ++r, row += stride) {
-    for (int c = 0; c < chunks; ++c) _mm256_mask_storeu_epi32(row + 8 * c, *masks++, v);
+  const int minY = surface.Bounds.top(), maxY = surface.Bounds.bottom();
+  for (const TPlacedStamp& placed : stamps) {
+    const TGlyphStamp& g = *placed.Stamp;
+    const int y = Y + placed.Dy;
+    const int top = std::max(y + g.Top, minY), bottom = std::min(y + g.Bottom, maxY);
+    if (top > bottom) continue;
+    const int chunks = g.MaskChunks;
+    const uint8_t* masks = g.Masks.data() + std::size_t(top - y - g.Top) * std::size_t(chunks);
+    uint32_t* row = &surface.At(X + placed.Dx + g.Left, top);
+    for (int r = top; r <= bottom; ++r, row += surface.Stride) {
+      for (int c = 0; c < chunks; ++c) _mm256_mask_storeu_epi32(row + 8 * c, *masks++, v);
+    }
   }
 }
 #else
-void SetMasked(uint32_t*, qsizetype, const uint8_t*, int, int, uint32_t) {}
+void SetMasked(std::span<const TPlacedStamp>, const TPixelSurface&, int, int, uint32_t) {}
 #endif
 
 }  // namespace
@@ -125,12 +136,8 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
   const int minY = bounds.top(), maxY = bounds.bottom();
   if (X + Right < minX || X + Left > maxX || Y + Bottom < minY || Y + Top > maxY) return;
   if (MaskChunks != 0 && X + Left >= minX && X + Right <= maxX) {
-    // The rows inside the bounds (a band worker sets a glyph across the
-    // edge of its band a part at a time).
-    const int top = std::max(Y + Top, minY), bottom = std::min(Y + Bottom, maxY);
-    SetMasked(&surface.At(X + Left, top), surface.Stride,
-              Masks.data() + std::size_t(top - Y - Top) * MaskChunks, bottom - top + 1, MaskChunks,
-              pixel);
+    const TPlacedStamp self{this, 0, 0};
+    SetMasked({&self, 1}, surface, X, Y, pixel);
     return;
   }
   const std::array<uint32_t, 256>* pen = Edges.empty() ? nullptr : &PenShares(pixel);
@@ -176,6 +183,11 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
     const int x = X + edge->X;
     if (x >= minX && x <= maxX) mix(*edge);
   }
+}
+
+void ApplyMasked(std::span<const TPlacedStamp> stamps, const TPixelSurface& surface, int X, int Y,
+                 uint32_t pixel) {
+  SetMasked(stamps, surface, X, Y, pixel);
 }
 
 std::size_t TGlyphStamp::Bytes() const {

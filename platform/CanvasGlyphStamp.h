@@ -109,6 +109,19 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   void MakeMasks();
 };
 
+// A record placed at (Dx, Dy) from a reference point.
+struct TPlacedStamp {
+  const TGlyphStamp* Stamp = nullptr;
+  int16_t Dx = 0;
+  int16_t Dy = 0;
+};
+
+// Sets STAMPS with the reference point at (X, Y) as their Apply does, for
+// records that all have masks, each wholly inside the surface's bounds
+// from left to right.
+void ApplyMasked(std::span<const TPlacedStamp> stamps, const TPixelSurface& surface, int X, int Y,
+                 uint32_t pixel);
+
 // The pixel Qt's raster engine leaves when it fills a pixel of the screen
 // (SCREEN) with the opaque PIXEL at COVERAGE (0..255) of 255.
 uint32_t MixPixel(uint32_t pixel, uint32_t coverage, uint32_t screen);

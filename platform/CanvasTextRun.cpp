@@ -40,6 +40,9 @@ TTextRun::TPtr TTextRun::Make(const TTextRunKey& key, std::span<const TGlyph> gl
   std::uninitialized_copy(glyphs.begin(), glyphs.end(),
                           reinterpret_cast<TGlyph*>(block + GlyphsAt(text)));
   new (block + FontsAt(text, glyphs.size())) TFonts(std::move(fonts));
+  run->masked_ = !glyphs.empty() && std::all_of(glyphs.begin(), glyphs.end(), [](const TGlyph& g) {
+    return g.Stamp->MaskChunks != 0;
+  });
   return TPtr(run);
 }
 
@@ -47,6 +50,10 @@ void TTextRun::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel)
   const QRect& b = surface.Bounds;
   if (X + box_.Right < b.left() || X + box_.Left > b.right() || Y + box_.Bottom < b.top() ||
       Y + box_.Top > b.bottom()) {
+    return;
+  }
+  if (masked_ && X + box_.Left >= b.left() && X + box_.Right <= b.right()) {
+    ApplyMasked(Glyphs(), surface, X, Y, pixel);
     return;
   }
   for (const TGlyph& g : Glyphs()) g.Stamp->Apply(surface, X + g.Dx, Y + g.Dy, pixel);

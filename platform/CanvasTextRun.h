@@ -20,9 +20,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CanvasGlyphStamp.h"
+
 namespace mvk {
 
-struct TGlyphStamp;
 struct TPixelSurface;
 struct TResolvedFont;
 
@@ -38,11 +39,7 @@ struct TTextRunKey {
 
 class TTextRun {
  public:
-  struct TGlyph {
-    const TGlyphStamp* Stamp = nullptr;
-    int16_t Dx = 0;
-    int16_t Dy = 0;
-  };
+  using TGlyph = TPlacedStamp;
   // The box of all the pixels, relative to the reference point.
   struct TBox {
     int Left = 0, Top = 0, Right = -1, Bottom = -1;
@@ -102,6 +99,8 @@ class TTextRun {
   uint32_t textSize_;
   uint32_t glyphCount_;
   TBox box_;
+  // Every glyph's record has masks: the run is set by ApplyMasked.
+  bool masked_ = false;
 };
 
 // The runs of one canvas by their keys. A run is let go only by Clear, which

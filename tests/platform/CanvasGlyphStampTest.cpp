@@ -370,3 +370,39 @@ TEST(CanvasGlyphStamp, MasksSetTheSpansPixels) {
   }
   if (!masked) GTEST_SKIP() << "this processor sets no pixels under a mask";
 }
+
+TEST(CanvasGlyphStamp, PlacedStampsSetAsEachAlone) {
+  // A text's glyphs set together with their masks, as a run sets them on a
+  // band: the pixels of setting each alone from its spans, across the
+  // band's top and bottom edges too.
+  std::mt19937 rng(3);
+  std::vector<TGlyphStamp> stamps, plain;
+  for (const int width : {7, 14, 14, 20, 7}) {
+    stamps.push_back(RandomSpans(rng, 0, -13, width, 14));
+    plain.push_back(stamps.back());
+    plain.back().Masks = {};
+    plain.back().MaskChunks = 0;
+  }
+  if (stamps.front().MaskChunks == 0) GTEST_SKIP() << "this processor sets no pixels under a mask";
+  std::vector<TPlacedStamp> placed;
+  int dx = 0;
+  for (const TGlyphStamp& s : stamps) {
+    placed.push_back(TPlacedStamp{&s, static_cast<int16_t>(dx), static_cast<int16_t>(dx % 3)});
+    dx += s.Right + 2;
+  }
+  QImage together = RandomPixels(200, 100, 5);
+  QImage alone = together.copy();
+  const auto band = [](QImage& image) {
+    return TPixelSurface{reinterpret_cast<uint32_t*>(image.bits()), image.bytesPerLine() / 4,
+                         QPoint(0, 0), QRect(0, 30, 200, 40), nullptr, pmCopy};
+  };
+  const TPixelSurface a = band(together), b = band(alone);
+  for (const int y : {20, 35, 50, 70, 82, 84}) {
+    const int x = 5 + y;
+    ApplyMasked(placed, a, x, y, 0xFF102030u + static_cast<uint32_t>(y));
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      plain[i].Apply(b, x + placed[i].Dx, y + placed[i].Dy, 0xFF102030u + static_cast<uint32_t>(y));
+    }
+  }
+  EXPECT_EQ(together, alone) << FirstDifference(together, alone);
+}
