@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/CanvasGlyphStamp.h"
 #include "platform/PixelSurface.h"
 
 namespace mvk {
@@ -93,26 +92,25 @@ uint64_t TTextRuns::Hash(const TTextRunKey& key) {
   return Fold(h ^ a ^ kOdd1, b ^ kOdd2 ^ key.Text.size());
 }
 
+std::size_t TTextRuns::SlotOf(uint64_t hash, const TTextRunKey& key) const {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].Run != nullptr && !(slots_[i].Hash == hash && slots_[i].Run->Matches(key))) {
+    i = (i + 1) & mask;
+  }
+  return i;
+}
+
 const TTextRun* TTextRuns::Find(const TTextRunKey& key) const {
   if (slots_.empty()) return nullptr;
-  const uint64_t hash = Hash(key);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const TSlot& slot = slots_[i];
-    if (slot.Run == nullptr) return nullptr;
-    if (slot.Hash == hash && slot.Run->Matches(key)) return slot.Run;
-  }
+  return slots_[SlotOf(Hash(key), key)].Run;
 }
 
 const TTextRun* TTextRuns::Add(const TTextRunKey& key, TTextRun::TPtr run) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   bytes_ += run->Bytes() + kRunEntryBytes;
   const uint64_t hash = Hash(key);
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  while (slots_[i].Run != nullptr && !(slots_[i].Hash == hash && slots_[i].Run->Matches(key))) {
-    i = (i + 1) & mask;
-  }
+  const std::size_t i = SlotOf(hash, key);
   if (slots_[i].Run == nullptr) ++used_;
   slots_[i] = TSlot{hash, run.get()};
   owned_.push_back(std::move(run));

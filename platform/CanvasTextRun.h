@@ -130,6 +130,9 @@ class TTextRuns {
   std::size_t bytes_ = 0;
 
   void Grow();
+  // The slot holding the run of KEY (of HASH), or the empty one ending its
+  // chain.
+  std::size_t SlotOf(uint64_t hash, const TTextRunKey& key) const;
 };
 
 }  // namespace mvk
