@@ -168,8 +168,10 @@ void TServeyListDlg::ShowPopup(const QPoint& GlobalPos, int TableRow) {
   Popup.exec(GlobalPos);
 }
 
+// A title click of another column does nothing; the cursor stays in its
+// cell, so no block rule runs and only what was typed is taken.
 void TServeyListDlg::SortRows(int Col) {
-  if (!Grid1->FinishEditing()) return;
+  if (!SortChangesRows(Input, Col) || !Grid1->FinishTyping()) return;
   SortSurveyRows(Input, Col);
   Grid1->Reload();
 }

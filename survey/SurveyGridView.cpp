@@ -74,6 +74,12 @@ TSurveyGridView::TSurveyGridView(QWidget* Parent) : QTableView(Parent) {
                   QAbstractItemView::AnyKeyPressed);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(17);
+  // A title is no handle on its column: pressing or dragging over titles
+  // neither selects the column nor moves the cursor into it. Leaving the
+  // cursor's cell with the whole column selected would write the cell's
+  // value into every row (the block rule of the attribute columns).
+  disconnect(horizontalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+  disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
   QFont GridFont(QStringLiteral("ＭＳ ゴシック"));
   GridFont.setPixelSize(13);
   setFont(GridFont);
@@ -234,13 +240,23 @@ void TSurveyGridView::EditAgainIfFilled(const QModelIndex& Cell) {
   if (Cell.isValid() && !Table()->Cell(Cell.column(), Cell.row() + 1).empty()) edit(Cell);
 }
 
-bool TSurveyGridView::FinishEditing() {
-  if (!Table()) return true;
+bool TSurveyGridView::FinishTyping() {
   const QModelIndex Cell = currentIndex();
+  return !Cell.isValid() || !indexWidget(Cell) || FinishEditing();
+}
+
+// The cell is checked alone: the cursor does not leave it, so the rule by
+// which a cell left with a block of rows selected writes its value into
+// the whole block does not apply.
+bool TSurveyGridView::FinishEditing() {
+  TSurveyTable* T = Table();
+  const QModelIndex Cell = currentIndex();
+  if (!T || !Cell.isValid()) return true;
   CommitEditor(Cell);
-  if (CheckCell(Cell, false)) return true;
-  EditAgainIfFilled(Cell);
-  return false;
+  const bool Ok = T->CheckCell(Cell.column(), Cell.row() + 1, false);
+  emit Model->dataChanged(Model->index(Cell.row(), 0), Model->index(Cell.row(), ColumnCount - 1));
+  if (!Ok) EditAgainIfFilled(Cell);
+  return Ok;
 }
 
 void TSurveyGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {

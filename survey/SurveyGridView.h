@@ -32,10 +32,13 @@ class TSurveyGridView : public QTableView {
   void Reload();
   // Checks the current cell as leaving it would; false keeps it.
   bool CheckCurrentCell(bool Required);
-  // Takes what is typed in an open editor into the table and checks the
-  // cell, as leaving it would; false (the editor open again) when the
-  // value is refused.
+  // For commands that leave the cursor where it is: takes what is typed in
+  // an open editor into the table and checks the cell alone (no block of
+  // rows takes its value, as none is left); false (the editor open again)
+  // when the value is refused.
   bool FinishEditing();
+  // The same only while an editor is open: a title click changes no cell.
+  bool FinishTyping();
 
   // The choice list of the mark button in COL (marks, kinds, signs,
   // digits); empty for the other columns.

@@ -21,37 +21,41 @@ long long NumberKey(const std::string& Text) {
   return *End == '\0' ? N : LLONG_MAX;
 }
 
-void SortByNumber(std::vector<TRow>& Rows) {
-  std::stable_sort(Rows.begin(), Rows.end(),
-                   [](const TRow& A, const TRow& B) { return NumberKey(A[ColNumber]) < NumberKey(B[ColNumber]); });
+// Row indexes 1.. of Table in the order of their keys; equal keys keep
+// their order.
+std::vector<int> OrderByNumber(const TSurveyTable& Table) {
+  std::vector<int> Order;
+  for (int Row = 1; Row < Table.RowCount(); ++Row) Order.push_back(Row);
+  std::stable_sort(Order.begin(), Order.end(), [&Table](int A, int B) {
+    return NumberKey(Table.Cell(ColNumber, A)) < NumberKey(Table.Cell(ColNumber, B));
+  });
+  return Order;
 }
 
-void SortByText(std::vector<TRow>& Rows, int Col) {
+std::vector<int> OrderByText(const TSurveyTable& Table, int Col) {
   QCollator Collator;
   Collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::vector<std::pair<QString, TRow>> Keyed;
-  Keyed.reserve(Rows.size());
-  for (TRow& Row : Rows) {
-    const std::string& Cell = Row[static_cast<std::size_t>(Col)];
-    Keyed.emplace_back(Cell.empty() ? QStringLiteral("zzz") : mvk::Cp932ToQString(Cell), std::move(Row));
+  std::vector<std::pair<QString, int>> Keyed;
+  for (int Row = 1; Row < Table.RowCount(); ++Row) {
+    const std::string& Cell = Table.Cell(Col, Row);
+    Keyed.emplace_back(Cell.empty() ? QStringLiteral("zzz") : mvk::Cp932ToQString(Cell), Row);
   }
   std::stable_sort(Keyed.begin(), Keyed.end(),
                    [&Collator](const auto& A, const auto& B) { return Collator.compare(A.first, B.first) < 0; });
-  for (std::size_t i = 0; i < Rows.size(); ++i) Rows[i] = std::move(Keyed[i].second);
+  std::vector<int> Order;
+  for (const auto& Entry : Keyed) Order.push_back(Entry.second);
+  return Order;
 }
 
 }  // namespace
 
+bool SortChangesRows(const TSurveyTable& Table, int Col) {
+  return Col != Table.SortCol && (Col == ColNumber || Col == ColName || Col == ColKind);
+}
+
 void SortSurveyRows(TSurveyTable& Table, int Col) {
-  if (Col == Table.SortCol || (Col != ColNumber && Col != ColName && Col != ColKind)) return;
-  std::vector<TRow> Rows;
-  for (int Row = 1; Row < Table.RowCount(); ++Row) Rows.push_back(Table.RowAt(Row));
-  if (Col == ColNumber) {
-    SortByNumber(Rows);
-  } else {
-    SortByText(Rows, Col);
-  }
-  for (std::size_t i = 0; i < Rows.size(); ++i) Table.SetRowAt(static_cast<int>(i) + 1, Rows[i]);
+  if (!SortChangesRows(Table, Col)) return;
+  Table.ReorderRows(Col == ColNumber ? OrderByNumber(Table) : OrderByText(Table, Col));
   Table.SortCol = Col;
 }
 

@@ -18,6 +18,8 @@ namespace survey {
 // as numbers; names and kinds in the locale's order ignoring case, an
 // empty cell as "zzz". Rows with equal keys keep their order.
 void SortSurveyRows(TSurveyTable& Table, int Col);
+// Whether sorting by Col would do anything.
+bool SortChangesRows(const TSurveyTable& Table, int Col);
 
 // Marks (Query.Add) or unmarks the rows whose name the query acts on;
 // returns how many rows changed.

@@ -11,16 +11,19 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QItemSelection>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <map>
 
 #include "core/MvkServey.h"
 #include "survey/HoushaTrvDlg.h"
 #include "survey/ServeyListDlg.h"
+#include "survey/SurveyGridView.h"
 #include "survey/SurveyMarks.h"
 #include "survey/SurveyTableEntry.h"
 #include "tests/support/Fixtures.h"
@@ -118,6 +121,62 @@ TEST(ServeyListDlg, AClickOnATitleSortsByItsColumn) {
   ClickTitle(ColNumber);
   EXPECT_EQ(Names(), "CAB");
   EXPECT_EQ(Dialog.Table().SortCol, ColNumber);
+}
+
+// No title click changes a cell: each title of the table, clicked with the
+// cursor in that column and a block of rows selected in it (the case in
+// which leaving the cell writes the block), at most reorders whole rows;
+// only "No.", "測点名" and "測点種別" sort. The cursor stays where it was.
+// (It is put in row 2, which holds point 2 in number and name order alike:
+// leaving an X cell numbers its row.)
+TEST(ServeyListDlg, EveryTitleClickKeepsEveryCell) {
+  mvk::TScopedScriptedUi Ui;
+  TServeyListDlg Dialog(TTableMode::List);
+  TSurveyTable& T = Dialog.Table();
+  const char* Names[] = {"K", "B", "J", "A", "H", "C", "G", "D", "F", "E", "I"};
+  for (int N = 1; N <= 11; ++N) {
+    PutPoint(T, N, Names[N - 1], N * 10.5, N * 3.25);
+    T.SetCell(ColHeight, N, Format("%8.3f", N * 1.5));
+    T.SetCell(ColMark, N, std::to_string(N % 13));
+    T.SetCell(ColSize, N, Format("%3.1f", 0.5 + N / 10.0));
+    T.SetCell(ColKind, N, std::to_string((N * 7) % 10));
+    T.SetCell(ColSign, N, N % 2 ? U("木杭") : U("石杭"));
+    T.SetCell(ColMemo, N, "m" + std::to_string(N));
+    T.SetCell(ColDigits, N, std::to_string(N % 4));
+  }
+  // Rows by their numbers, as the drawing would get them back.
+  const auto ByNumber = [&T] {
+    std::map<std::string, TRow> Rows;
+    for (int Row = 1; Row < T.RowCount(); ++Row) Rows[T.Cell(ColNumber, Row)] = T.RowAt(Row);
+    return Rows;
+  };
+  const auto Before = ByNumber();
+  Dialog.Grid()->Reload();
+  Dialog.show();
+  QHeaderView* Titles = Dialog.Grid()->horizontalHeader();
+  for (int Col = ColNumber; Col <= ColDigits; ++Col) {
+    SCOPED_TRACE(Col);
+    const int SortedBefore = T.SortCol;
+    TSurveyGridModel* Model = Dialog.Grid()->SurveyModel();
+    Dialog.Grid()->setCurrentIndex(Model->index(1, Col));
+    Dialog.Grid()->selectionModel()->select(QItemSelection(Model->index(1, Col), Model->index(5, Col)),
+                                            QItemSelectionModel::Select);
+    const QPoint At(Titles->sectionViewportPosition(Col) + Titles->sectionSize(Col) / 2, Titles->height() / 2);
+    QTest::mouseClick(Titles->viewport(), Qt::LeftButton, Qt::NoModifier, At);
+    EXPECT_EQ(ByNumber(), Before);
+    EXPECT_EQ(Dialog.Grid()->currentIndex(), Model->index(1, Col));
+    const bool Sorts = Col == ColNumber || Col == ColName || Col == ColKind;
+    EXPECT_EQ(T.SortCol, Sorts ? Col : SortedBefore);
+    if (Col == ColName) {
+      EXPECT_EQ(T.Cell(ColName, 1) + T.Cell(ColName, 11), "AK");
+    }
+  }
+  EXPECT_TRUE(Ui.Transcript().isEmpty()) << Ui.Transcript().join(QStringLiteral("; ")).toStdString();
+  // "保存終了" keeps what the titles left: every point as it was.
+  Dialog.SaveAndClose();
+  EXPECT_EQ(ByNumber(), Before);
+  EXPECT_EQ(T.SortCol, ColNumber);
+  for (int N = 1; N <= 11; ++N) EXPECT_EQ(T.Cell(ColKind, N), std::to_string((N * 7) % 10));
 }
 
 TEST(ServeyListDlg, EachFormatIsSavedThroughItsOwnDialog) {

@@ -130,7 +130,9 @@ TEST(ServeyPtDlg, RefusesCoordinatesAndElevationsBeyondTheTables) {
     D.setResult(-1);
     TriggerMenu(D, QStringLiteral("保存"));
     EXPECT_EQ(D.result(), C.Taken ? QDialog::Accepted : -1) << C.Typed;
-    if (!C.Taken) EXPECT_EQ(D.SvyGrid->currentRow(), C.Row) << C.Typed;
+    if (!C.Taken) {
+      EXPECT_EQ(D.SvyGrid->currentRow(), C.Row) << C.Typed;
+    }
   }
   EXPECT_EQ(Ui.Messages(), QStringList(5, QStringLiteral("数値が正しくありません")));
 }
