@@ -26,6 +26,7 @@
 #include "mainwindow/panels/MvkGrid.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "survey/SurveyText.h"
 
 namespace {
 
@@ -446,8 +447,10 @@ void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, doub
                           short HKeta) {
   NoteClient();
   if (!Ready()) return;
-  if (!Text(Name, 255) || !Text(ServeySign, 255) || !Text(Memo, 255) || !Coordinates({X, Y}) ||
-      !Finite({H, MarkSize}) || !Small({H}, 1.0e7))
+  // The coordinates and elevation a survey point may take (the single
+  // point dialog's and the table's bounds).
+  if (!Text(Name, 255) || !Text(ServeySign, 255) || !Text(Memo, 255) || !Finite({X, Y, H, MarkSize}) ||
+      !Small({X, Y}, survey::LargestCoordinate) || !Small({H}, survey::LargestElevation))
     return;
   if (Num > MaxSurveyPointNumber) {
     Refuse(QStringLiteral("survey point number %1 is beyond %2").arg(Num).arg(MaxSurveyPointNumber));

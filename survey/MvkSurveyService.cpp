@@ -82,10 +82,13 @@ void TMvkSurveyService::PointTable() {
   const auto Table = survey::RunSurveyPointTable(Points ? *Points : kNone, Request);
   std::unique_ptr<survey::TSurveyPlacement> Place;
   if (!Table || !Placement(Place)) return;
+  const int LoadedCount = Points ? static_cast<int>(Points->size()) : 0;
   survey::ApplySurveyTable(*Place, *Table, survey::TTableApply{});
-  // A parcel cannot stand without its points: one that lost a point goes,
-  // in the same undo step as the points.
+  // The parcels follow points that "削除" renumbered; a parcel cannot stand
+  // without its points: one that lost a point goes, in the same undo step
+  // as the points.
   if (Form.CanvasP->Parcels && Form.CanvasP->SurveyPoints) {
+    survey::RenumberParcels(*Form.CanvasP->Parcels, Table->Renumbering(LoadedCount), Place->Log);
     survey::RemoveParcelsWithoutPoints(*Form.CanvasP->Parcels, *Form.CanvasP->SurveyPoints, Place->Log);
   }
   Commit(QStringLiteral("測点一覧表"));

@@ -100,6 +100,39 @@ void RelabelParcel(TMvkKakuti& Parcel, const TParcelLabels& Labels, const TParce
   }
 }
 
+namespace {
+
+void RemoveParcel(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels, std::size_t I, TMvkUndoLog* Log) {
+  if (Log != nullptr) {
+    Log->LogParcelChange(Parcels, Parcels[I].get(), ckDeleted);
+  } else {
+    Parcels.erase(Parcels.begin() + static_cast<std::ptrdiff_t>(I));
+  }
+}
+
+}  // namespace
+
+int RenumberParcels(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels, std::span<const int32_t> Renumbering,
+                    TMvkUndoLog* Log) {
+  int Changed = 0;
+  for (std::size_t i = Parcels.size(); i-- > 0;) {
+    if (!Parcels[i]) continue;
+    std::vector<int32_t> Numbers = Parcels[i]->Points;
+    for (int32_t& N : Numbers) {
+      if (N > 0 && static_cast<std::size_t>(N) < Renumbering.size()) N = Renumbering[static_cast<std::size_t>(N)];
+    }
+    if (Numbers == Parcels[i]->Points) continue;
+    ++Changed;
+    if (std::find(Numbers.begin(), Numbers.end(), 0) != Numbers.end()) {
+      RemoveParcel(Parcels, i, Log);
+      continue;
+    }
+    if (Log != nullptr) Log->LogParcelChange(Parcels, Parcels[i].get(), ckModified);
+    Parcels[i]->Points = std::move(Numbers);
+  }
+  return Changed;
+}
+
 int RemoveParcelsWithoutPoints(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels,
                                std::span<const std::unique_ptr<TMvkServey>> Points, TMvkUndoLog* Log) {
   const auto Missing = [Points](const std::unique_ptr<TMvkKakuti>& Parcel) {
@@ -111,11 +144,7 @@ int RemoveParcelsWithoutPoints(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels
   for (std::size_t i = Parcels.size(); i-- > 0;) {
     if (!Missing(Parcels[i])) continue;
     ++Removed;
-    if (Log != nullptr) {
-      Log->LogParcelChange(Parcels, Parcels[i].get(), ckDeleted);
-    } else {
-      Parcels.erase(Parcels.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    RemoveParcel(Parcels, i, Log);
   }
   return Removed;
 }

@@ -48,6 +48,14 @@ std::unique_ptr<TMvkKakuti> MakeParcel(std::span<const int32_t> Numbers,
 // area; each label keeps its start, its end fits the new text.
 void RelabelParcel(TMvkKakuti& Parcel, const TParcelLabels& Labels, const TParcelLabelStyle& Style);
 
+// Parcels follow their points to new numbers: Renumbering[n] is the new
+// number of point n, 0 when the point went (numbers beyond it stay). A
+// parcel that names a point that went is removed; the others name their
+// points anew. Each change is logged when Log is given; returns how many
+// parcels changed or went.
+int RenumberParcels(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels, std::span<const int32_t> Renumbering,
+                    TMvkUndoLog* Log);
+
 // Removes the parcels that name a point the list no longer holds, each as
 // a logged deletion when Log is given; returns how many went.
 int RemoveParcelsWithoutPoints(std::vector<std::unique_ptr<TMvkKakuti>>& Parcels,

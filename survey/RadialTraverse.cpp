@@ -119,6 +119,11 @@ TTraverseResult ComputeRadialTraverse(const TSurveyTable& Input, const TTraverse
     if (F - 1 + R > MaxPointNumber) return Refuse(QStringLiteral("測点番号が範囲外です"));
     const auto Point = ComputeRow(Input, R, Station, *Theta0, E0, Result.Message);
     if (!Point) return Refuse(Result.Message);
+    // A point beyond the coordinates and elevations a survey point may
+    // take is refused, as typed or read ones are.
+    if (!CoordinateInRange(Point->X) || !CoordinateInRange(Point->Y) || !ElevationInRange(Point->Height.value_or(0))) {
+      return Refuse(QStringLiteral("%1行目：").arg(R) + QString::fromUtf8(OutOfRangeMessage));
+    }
     WriteResultRow(Input, R, F - 1 + R, *Point, Result.Results);
     Result.ComputedRows.push_back(R);
   }

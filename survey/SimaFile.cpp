@@ -92,7 +92,11 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
     const auto X = ParseNumber(Fields[3]);
     const auto Y = ParseNumber(Fields[4]);
     if (!X || !Y) return LineError(LineNo, "座標値が数値ではありません");
-    Records.push_back({*N, Fields[2], *X, *Y, ParseNumber(Fields[5]).value_or(0.0)});
+    const double Height = ParseNumber(Fields[5]).value_or(0.0);
+    if (!CoordinateInRange(*X) || !CoordinateInRange(*Y) || !ElevationInRange(Height)) {
+      return LineError(LineNo, OutOfRangeMessage);
+    }
+    Records.push_back({*N, Fields[2], *X, *Y, Height});
     Highest = std::max(Highest, *N);
   }
   TSurveyTable Scratch = Table;

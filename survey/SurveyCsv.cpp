@@ -40,21 +40,23 @@ void SetAttributes(TRow& Row, const std::vector<std::string>& F, int KindCount, 
   Row[ColDigits] = IntOr(F[10], 3, "2");
 }
 
-// A line read from a CSV file into the cells of row N; false when a
-// number, X, Y, elevation or size is no number.
-bool CsvRow(const std::vector<std::string>& F, int32_t N, int KindCount, TRow& Row) {
+// A line read from a CSV file into the cells of row N; the reason (UTF-8)
+// when X, Y, elevation or size is no number or a coordinate or the
+// elevation lies out of range, else null.
+const char* CsvRow(const std::vector<std::string>& F, int32_t N, int KindCount, TRow& Row) {
   const auto X = ParseNumber(F[2]);
   const auto Y = ParseNumber(F[3]);
   const auto H = ParseNumber(F[4]);
   const auto Size = ParseNumber(F[6]);
-  if (!X || !Y || !H || !Size) return false;
+  if (!X || !Y || !H || !Size) return "数値でない値があります";
+  if (!CoordinateInRange(*X) || !CoordinateInRange(*Y) || !ElevationInRange(*H)) return OutOfRangeMessage;
   Row[ColNumber] = FormatInt("%4lld", N);
   Row[ColName] = F[1].empty() ? "Pt-" + std::to_string(N) : F[1];
   Row[ColX] = Format("%11.3f", *X);
   Row[ColY] = Format("%11.3f", *Y);
   Row[ColHeight] = Format("%8.3f", *H);
   SetAttributes(Row, F, KindCount, Size);
-  return true;
+  return nullptr;
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
     if (!N) return LineError(LineNo, "測点番号が数値ではありません");
     if (!AcceptPointNumber(*N, LineNo, Result)) continue;
     TRow Row{};
-    if (!CsvRow(F, *N, Table.KindCount, Row)) return LineError(LineNo, "数値でない値があります");
+    if (const char* Refusal = CsvRow(F, *N, Table.KindCount, Row)) return LineError(LineNo, Refusal);
     Read.emplace_back(*N, std::move(Row));
     Highest = std::max(Highest, *N);
   }
@@ -147,10 +149,18 @@ std::optional<TPasteLine> CheckPasteLine(const std::vector<std::string>& F, int 
   }
   const auto X = ParseNumber(F[2]);
   const auto Y = ParseNumber(F[3]);
-  if (!X || !Y) {
+  const bool XGood = X && CoordinateInRange(*X);
+  if (!XGood || !Y || !CoordinateInRange(*Y)) {
     Message = QStringLiteral("測点番号") + mvk::Cp932ToQString(F[0]) +
-              (X ? QStringLiteral("のＹ座標が異常です！貼り付けを中止します")
-                 : QStringLiteral("のＸ座標が異常です！貼り付けを中止します"));
+              (XGood ? QStringLiteral("のＹ座標が異常です！貼り付けを中止します")
+                     : QStringLiteral("のＸ座標が異常です！貼り付けを中止します"));
+    return std::nullopt;
+  }
+  // An elevation that is no number reads as none; one out of range is no
+  // elevation the point can keep.
+  const auto Height = ParseNumber(F[4]);
+  if (Height && !ElevationInRange(*Height)) {
+    Message = QStringLiteral("測点番号") + mvk::Cp932ToQString(F[0]) + QStringLiteral("の標高が異常です！貼り付けを中止します");
     return std::nullopt;
   }
   TPasteLine Line;
@@ -160,7 +170,7 @@ std::optional<TPasteLine> CheckPasteLine(const std::vector<std::string>& F, int 
   Row[ColName] = F[1].empty() ? "Pt-" + std::to_string(*N) : F[1];
   Row[ColX] = Format("%11.3f", *X);
   Row[ColY] = Format("%11.3f", *Y);
-  Row[ColHeight] = Format("%8.3f", ParseNumber(F[4]).value_or(0.0));
+  Row[ColHeight] = Format("%8.3f", Height.value_or(0.0));
   SetAttributes(Row, F, KindCount, ParseNumber(F[6]));
   return Line;
 }

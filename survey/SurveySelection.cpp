@@ -54,14 +54,9 @@ std::optional<int> IntIn(const std::string& Text, int Low, int High) {
   return *V;
 }
 
-// The largest coordinate and elevation the tables print in their columns
-// ("%11.3f" and "%8.3f"); the elevation is also kept in single precision.
-constexpr double kLargestCoordinate = 9999999.999;
-constexpr double kLargestElevation = 9999.999;
-
-std::optional<double> NumberWithin(const std::string& Text, double Largest) {
+std::optional<double> NumberWithin(const std::string& Text, bool (*InRange)(double)) {
   const auto V = ParseNumber(Text);
-  if (!V || !(std::fabs(*V) <= Largest)) return std::nullopt;
+  if (!V || !InRange(*V)) return std::nullopt;
   return V;
 }
 
@@ -118,9 +113,9 @@ TPointRows PointRows(const TMvkServey& Point) {
 }
 
 bool StorePointRows(const TPointRows& Rows, int KindCount, TMvkServey& Point, int& Row) {
-  const auto X = NumberWithin(Rows[1], kLargestCoordinate);
-  const auto Y = NumberWithin(Rows[2], kLargestCoordinate);
-  const auto Height = NumberWithin(Rows[3], kLargestElevation);
+  const auto X = NumberWithin(Rows[1], CoordinateInRange);
+  const auto Y = NumberWithin(Rows[2], CoordinateInRange);
+  const auto Height = NumberWithin(Rows[3], ElevationInRange);
   const auto Mark = IntIn(Rows[4], 0, MarkCount - 1);
   const auto Size = MarkSizeTenths(Rows[5]);
   const auto Kind = IntIn(Rows[6], 0, KindCount - 1);

@@ -53,7 +53,7 @@ std::string LabelText(const TMvkServey& Point, std::size_t Index) {
 
 }  // namespace
 
-TSurveyTable::TSurveyTable(TTableMode Mode) : TableMode(Mode), Rows(InitialRows) {
+TSurveyTable::TSurveyTable(TTableMode Mode) : TableMode(Mode), Rows(InitialRows), Origins(InitialRows, 0) {
   Rows[0] = Titles(Mode);
 }
 
@@ -64,8 +64,37 @@ std::array<std::string, ColumnCount> TSurveyTable::Titles(TTableMode Mode) {
 }
 
 void TSurveyTable::SetRowCount(int Count) {
-  Rows.resize(static_cast<std::size_t>(std::clamp(Count, 1, MaxPointNumber + 1)));
+  ResizeRows(static_cast<std::size_t>(std::clamp(Count, 1, MaxPointNumber + 1)));
   RecountSelection();
+}
+
+void TSurveyTable::ResizeRows(std::size_t Count) {
+  Rows.resize(Count);
+  Origins.resize(Count, 0);
+}
+
+void TSurveyTable::ReorderRows(const std::vector<int>& Order) {
+  std::vector<TRow> NewRows{Rows[0]};
+  std::vector<int32_t> NewOrigins{0};
+  for (const int From : Order) {
+    NewRows.push_back(Rows.at(static_cast<std::size_t>(From)));
+    NewOrigins.push_back(Origins.at(static_cast<std::size_t>(From)));
+  }
+  NewRows.resize(Rows.size());
+  NewOrigins.resize(Rows.size(), 0);
+  Rows = std::move(NewRows);
+  Origins = std::move(NewOrigins);
+}
+
+std::vector<int32_t> TSurveyTable::Renumbering(int OldCount) const {
+  std::vector<int32_t> Result(static_cast<std::size_t>(std::max(OldCount, 0)));
+  for (std::size_t N = 0; N < Result.size(); ++N) Result[N] = static_cast<int32_t>(N);
+  const auto Set = [&Result](int32_t Old, int32_t New) {
+    if (Old > 0 && static_cast<std::size_t>(Old) < Result.size()) Result[static_cast<std::size_t>(Old)] = New;
+  };
+  for (const int32_t Old : Deleted) Set(Old, 0);
+  for (int Row = 1; Row < RowCount(); ++Row) Set(Origins[static_cast<std::size_t>(Row)], Row);
+  return Result;
 }
 
 void TSurveyTable::EnsureRow(int Row) {
@@ -99,6 +128,7 @@ void TSurveyTable::SetRow(int Row, const TMvkServey* Point) {
     const TMvkText* Third = Point->Labels[2].get();
     SetCell(ColDigits, Row, std::to_string(Third ? Third->LineType : 0));
   }
+  Origins[static_cast<std::size_t>(Row)] = Point ? Row : 0;
   SetCell(ColNumber, Row, FormatInt("%4lld", Row));
 }
 
@@ -113,12 +143,13 @@ std::optional<TSurveyRowValues> TSurveyTable::RowValues(int Row) const {
   TSurveyRowValues V;
   const auto X = ParseNumber(Cell(ColX, Row));
   const auto Y = ParseNumber(Cell(ColY, Row));
-  if (!X || !Y) return std::nullopt;
+  const double Height = ParseNumber(Cell(ColHeight, Row)).value_or(0);
+  if (!X || !Y || !CoordinateInRange(*X) || !CoordinateInRange(*Y) || !ElevationInRange(Height)) return std::nullopt;
   V.Number = Row;
   V.Name = Cell(ColName, Row);
   V.X = *X;
   V.Y = *Y;
-  V.Height = static_cast<float>(ParseNumber(Cell(ColHeight, Row)).value_or(0));
+  V.Height = static_cast<float>(Height);
   if (IntInRange(Cell(ColMark, Row), 0, 12)) V.Mark = static_cast<uint8_t>(*ParseInt(Cell(ColMark, Row)));
   if (const auto Size = ParseNumber(Cell(ColSize, Row))) {
     if (const auto Checked = CheckMarkSize(*Size)) V.SizeTenths = static_cast<uint8_t>(std::lround(*Checked * 10));
@@ -198,6 +229,10 @@ bool TSurveyTable::CheckNumberCell(int Col, int Row, bool Required) {
     return false;
   }
   if (TableMode == TTableMode::List) {
+    if (!(Col == ColHeight ? ElevationInRange(*Value) : CoordinateInRange(*Value))) {
+      BeepAndSay(OutOfRangeMessage);
+      return false;
+    }
     SetCell(Col, Row, Format(Col == ColHeight ? "%8.3f" : "%11.3f", *Value));
   } else if (Col == ColY) {
     SetCell(Col, Row, Format("%7.3f", *Value));
@@ -400,6 +435,7 @@ void TSurveyTable::ClearMarkedRows() {
   for (int Row = 1; Row < RowCount(); ++Row) {
     if (!IsMarked(Row)) continue;
     for (int Col = ColName; Col < ColumnCount; ++Col) SetCell(Col, Row, std::string());
+    Origins[static_cast<std::size_t>(Row)] = 0;
   }
 }
 
@@ -413,13 +449,16 @@ void TSurveyTable::DeleteMarkedRows() {
       ++Row;
       continue;
     }
+    if (Origins[static_cast<std::size_t>(Row)] > 0) Deleted.push_back(Origins[static_cast<std::size_t>(Row)]);
     for (int R = Row; R < Last; ++R) {
       for (int Col = ColName; Col < ColumnCount; ++Col) {
         Rows[static_cast<std::size_t>(R)][static_cast<std::size_t>(Col)] =
             Rows[static_cast<std::size_t>(R + 1)][static_cast<std::size_t>(Col)];
       }
+      Origins[static_cast<std::size_t>(R)] = Origins[static_cast<std::size_t>(R + 1)];
     }
     for (int Col = ColName; Col < ColumnCount; ++Col) Rows[static_cast<std::size_t>(Last)][static_cast<std::size_t>(Col)].clear();
+    Origins[static_cast<std::size_t>(Last)] = 0;
     --Last;
   }
   RecountSelection();
@@ -427,6 +466,7 @@ void TSurveyTable::DeleteMarkedRows() {
 
 void TSurveyTable::ClearAll() {
   Rows.assign(InitialRows, TRow{});
+  Origins.assign(InitialRows, 0);
   Rows[0] = Titles(TableMode);
   Selected = 0;
   HasSelection = false;
@@ -434,6 +474,7 @@ void TSurveyTable::ClearAll() {
 
 void TSurveyTable::ClearForNewRead() {
   Rows.assign(2, TRow{});
+  Origins.assign(2, 0);
   Rows[0] = Titles(TableMode);
   Selected = 0;
   HasSelection = false;

@@ -84,6 +84,14 @@ class TSurveyTable {
   void SetCell(int Col, int Row, std::string Text);
   const TRow& RowAt(int Row) const { return Rows.at(static_cast<std::size_t>(Row)); }
   void SetRowAt(int Row, const TRow& Cells) { Rows.at(static_cast<std::size_t>(Row)) = Cells; }
+  // Rows 1.. rearranged: row i + 1 takes what row Order[i] held, its
+  // drawing point along.
+  void ReorderRows(const std::vector<int>& Order);
+  // Where the drawing's points went: entry n is the row (so the number)
+  // that now holds the values point n was loaded with, 0 when "削除" took
+  // them out; a point whose values stayed, or that the table did not
+  // load, keeps its number. OldCount entries.
+  std::vector<int32_t> Renumbering(int OldCount) const;
   bool HasName(int Row) const { return !Cell(ColName, Row).empty(); }
   bool HasX(int Row) const { return Row == 0 || !Cell(ColX, Row).empty(); }
   bool IsMarked(int Row) const { return !Cell(ColRowMark, Row).empty(); }
@@ -149,8 +157,15 @@ class TSurveyTable {
   void FillBlock(int Col, int BlockTop, int BlockBottom, const char* EmptyDefault);
   void RecountSelection();
 
+  void ResizeRows(std::size_t Count);
+
   TTableMode TableMode;
   std::vector<TRow> Rows;
+  // Per row, the number of the drawing's point its values were loaded
+  // from (0: none); they move with the values.
+  std::vector<int32_t> Origins;
+  // The drawing's points whose values "削除" took out.
+  std::vector<int32_t> Deleted;
   int Selected = 0;
 };
 

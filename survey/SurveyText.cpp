@@ -36,6 +36,9 @@ std::optional<int32_t> ParseInt(std::string_view S) {
   return static_cast<int32_t>(V);
 }
 
+bool CoordinateInRange(double V) { return std::fabs(V) <= LargestCoordinate; }
+bool ElevationInRange(double V) { return std::fabs(V) <= LargestElevation; }
+
 std::optional<double> ParseNumber(std::string_view S) {
   const std::string T = Trim(S);
   if (T.empty()) return std::nullopt;

@@ -23,6 +23,19 @@ constexpr int32_t MaxPointNumber = 99999;
 constexpr double MinMarkSize = 0.1;
 constexpr double MaxMarkSize = 25.5;
 
+// The largest survey coordinate and elevation (in metres, either sign): as
+// far as the tables print them in their columns ("%11.3f" and "%8.3f");
+// the elevation is also kept in single precision. Every way a survey point
+// comes in refuses values beyond them.
+constexpr double LargestCoordinate = 9999999.999;
+constexpr double LargestElevation = 9999.999;
+// The message with which a value beyond them is refused.
+inline constexpr const char* OutOfRangeMessage = "数値が正しくありません";
+
+// Whether a coordinate or an elevation lies within those bounds.
+bool CoordinateInRange(double V);
+bool ElevationInRange(double V);
+
 // Leading and trailing control characters and ASCII blanks removed (the
 // full-width blank stays, as it is part of a name).
 std::string Trim(std::string_view S);

@@ -235,6 +235,8 @@ TEST_F(AutomationBus, BadArgumentsGetAnErrorReplyAndChangeNothing) {
       {{"DrawDot", "nan", "1", "0", "0", "1"}},
       {{"SetServeyPt", "40000", "A", "1", "1", "0", "3", "1", "1", "", "", "0"}},
       {{"SetServeyPt", "1", "A", "nan", "1", "0", "3", "1", "1", "", "", "0"}},
+      {{"SetServeyPt", "1", "A", "1", "1e300", "0", "3", "1", "1", "", "", "0"}},
+      {{"SetServeyPt", "1", "A", "1", "1", "1e40", "3", "1", "1", "", "", "0"}},
       {{"SetServeyOrigin", "0", "0", "nan", "0", "0"}},
   };
   for (const auto& C : Cases) {

@@ -80,6 +80,11 @@ TEST_F(AutomationObject, ArgumentsThatCannotBeMeantLeaveTheDrawingAlone) {
   A.SetServeyPt(TMvkApp::MaxSurveyPointNumber + 1, "A", 1, 1, 0, 0, 0, 1, "", "", 0);
   A.SetServeyPt(1, QString(2000, QLatin1Char('x')), 1, 1, 0, 0, 0, 1, "", "", 0);
   A.SetServeyPt(1, "A", 1, 1, 0, 0, 0, 1, "", "", 40);
+  // Beyond what the single-point dialog takes.
+  A.SetServeyPt(1, "A", 10000000, 1, 0, 0, 0, 1, "", "", 0);
+  A.SetServeyPt(1, "A", 1, 1.0e300, 0, 0, 0, 1, "", "", 0);
+  A.SetServeyPt(1, "A", 1, 1, 10000, 0, 0, 1, "", "", 0);
+  A.SetServeyPt(1, "A", 1, 1, 1.0e40, 0, 0, 1, "", "", 0);
   EXPECT_EQ(Count(lkLines), Lines);
   EXPECT_EQ(Count(lkArcs), Arcs);
   EXPECT_EQ(Count(lkDots), Dots);

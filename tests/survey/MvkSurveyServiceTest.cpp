@@ -91,6 +91,59 @@ TEST_F(SurveyServiceWindow, APointDeletedInTheTableRemovesItsParcels) {
   EXPECT_EQ(Parcels.size(), 2u);
 }
 
+// "削除" gives the later points the numbers one lower: the parcels follow
+// their points to the new numbers, a parcel through the deleted point
+// goes, and one undo step gives everything back. Nine points 5 m apart
+// (number n at X 5 * ((n - 1) / 3), Y 5 * ((n - 1) % 3)) carry three
+// parcels of 25 m2.
+TEST_F(SurveyServiceWindow, DeletedRowsRenumberTheParcelsPoints) {
+  TMainForm& F = StartWithService();
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  Points.resize(1);
+  for (int N = 1; N <= 9; ++N) {
+    auto Point = Named(TFPoint{static_cast<float>(N), 0}, ("P" + std::to_string(N)).c_str());
+    Point->SurveyX = 5.0 * ((N - 1) / 3);
+    Point->SurveyY = 5.0 * ((N - 1) % 3);
+    Points.push_back(std::move(Point));
+  }
+  TParcelList& Parcels = *F.CanvasP->Parcels;
+  Parcels.clear();
+  for (const std::vector<int32_t>& Numbers :
+       {std::vector<int32_t>{1, 2, 5, 4}, std::vector<int32_t>{5, 6, 9, 8}, std::vector<int32_t>{2, 3, 6, 5}}) {
+    auto Parcel = std::make_unique<TMvkKakuti>();
+    for (const int32_t N : Numbers) Parcel->AddPoint(N);
+    Parcels.push_back(std::move(Parcel));
+  }
+  const auto Corners = [&Points](const TMvkKakuti& Parcel) {
+    std::vector<std::pair<double, double>> XY;
+    for (const int32_t N : Parcel.Points) XY.emplace_back(Points[static_cast<std::size_t>(N)]->SurveyX,
+                                                          Points[static_cast<std::size_t>(N)]->SurveyY);
+    return XY;
+  };
+  const auto BCorners = Corners(*Parcels[1]);
+  const auto CCorners = Corners(*Parcels[2]);
+  Ui.AnswerModalAs<TServeyListDlg>(mvk::mrOk, [](TServeyListDlg& D) {
+    D.Table().ToggleMark(4);
+    D.DeleteMarked();
+  });
+  F.Services().Survey->SurveyListDialog(0, -1, -1);
+  ASSERT_EQ(Points.size(), 10u);
+  EXPECT_FALSE(Points[9]);
+  ASSERT_EQ(Parcels.size(), 2u);
+  EXPECT_EQ(Parcels[0]->Points, (std::vector<int32_t>{4, 5, 8, 7}));
+  EXPECT_EQ(Parcels[1]->Points, (std::vector<int32_t>{2, 3, 5, 4}));
+  EXPECT_EQ(Corners(*Parcels[0]), BCorners);
+  EXPECT_EQ(Corners(*Parcels[1]), CCorners);
+  EXPECT_EQ(F.CanvasP->UndoList->UndoSteps(), 1);
+  F.UndoStep(true);
+  ASSERT_EQ(Parcels.size(), 3u);
+  EXPECT_EQ(Parcels[0]->Points, (std::vector<int32_t>{1, 2, 5, 4}));
+  EXPECT_EQ(Parcels[1]->Points, (std::vector<int32_t>{5, 6, 9, 8}));
+  EXPECT_EQ(Parcels[2]->Points, (std::vector<int32_t>{2, 3, 6, 5}));
+  EXPECT_EQ(Points[4]->SurveyX, 5.0);
+  EXPECT_EQ(Points[4]->SurveyY, 0.0);
+}
+
 TEST_F(SurveyServiceWindow, TraverseSheetOpensForTheStationAndBackSight) {
   TMainForm& F = StartWithService();
   bool Shown = false;

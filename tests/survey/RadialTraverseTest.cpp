@@ -128,3 +128,27 @@ TEST(RadialTraverse, AnglesThatAreNoDmsAnglesAreRefused) {
   In.SetCell(ColY, 1, "far");
   EXPECT_EQ(ComputeRadialTraverse(In, {}, {}).Message, QStringLiteral("1行目の測定距離が不正です"));
 }
+
+// A point whose distance puts it beyond the coordinates a survey point can
+// take, or whose elevation goes beyond the elevations, is refused with its
+// row, as typed and read points are.
+TEST(RadialTraverse, PointsOutOfRangeAreRefused) {
+  struct {
+    TObservation Obs;
+    bool Ok;
+  } Cases[] = {{{"0.0000", "9998999.999", "90.0000", "0"}, true},
+               {{"0.0000", "9999000", "90.0000", "0"}, false},
+               {{"0.0000", "1e300", "90.0000", "0"}, false},
+               {{"0.0000", "10", "90.0000", "-1e6"}, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Obs.Distance + std::string(" ") + C.Obs.Pole);
+    TSurveyTable In(TTableMode::Traverse);
+    PutObservation(In, 1, {"1.0000", "5", "90.0000", "0"});
+    PutObservation(In, 2, C.Obs);
+    const TTraverseResult R = ComputeRadialTraverse(In, {1000, 2000, 10.0f}, TTraverseOptions{});
+    EXPECT_EQ(R.Ok, C.Ok);
+    if (!C.Ok) {
+      EXPECT_EQ(R.Message, QStringLiteral("2行目：数値が正しくありません"));
+    }
+  }
+}

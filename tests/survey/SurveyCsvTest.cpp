@@ -128,6 +128,11 @@ TEST(SurveyClipboard, ABadLineRefusesThePasteWhole) {
       {"1\tA\t1\t1\n100000\tB\t1\t1\n", "測点番号が異常です！貼り付けを中止します"},
       {"1\tA\t1\t1\n7\tB\tx\t1\n", "測点番号7のＸ座標が異常です！貼り付けを中止します"},
       {"1\tA\t1\t1\n8\tB\t1\t\n", "測点番号8のＹ座標が異常です！貼り付けを中止します"},
+      // Beyond what a survey point can take, as the single-point dialog says.
+      {"1\tA\t1\t1\n7\tB\t10000000\t1\n", "測点番号7のＸ座標が異常です！貼り付けを中止します"},
+      {"1\tA\t1\t1\n8\tB\t1\t1e300\n", "測点番号8のＹ座標が異常です！貼り付けを中止します"},
+      {"1\tA\t1\t1\n9\tB\t1\t1\t1e40\n", "測点番号9の標高が異常です！貼り付けを中止します"},
+      {"1\tA\t1\t1\n9\tB\t1\t1\t-10000\n", "測点番号9の標高が異常です！貼り付けを中止します"},
   };
   for (const auto& C : Cases) {
     TSurveyTable T;

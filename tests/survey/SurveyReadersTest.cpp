@@ -108,3 +108,36 @@ TEST(SurveyReaders, EncodingsOfSimaAndCsvFiles) {
     }
   }
 }
+
+// A coordinate or elevation beyond what a survey point can take refuses the
+// whole read with the line and the single-point dialog's message, in every
+// format; the largest values read.
+TEST(SurveyReaders, CoordinatesAndElevationsOutOfRangeRefuseTheRead) {
+  struct {
+    const char* X;
+    const char* Y;
+    const char* H;
+    bool Ok;
+  } Cases[] = {{"9999999.999", "-9999999.999", "9999.999", true}, {"10000000", "1", "0", false},
+               {"1", "1e300", "0", false},                        {"1", "1", "1e40", false},
+               {"1", "1", "10000", false},                        {"-1e8", "1", "-9999.999", false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.X) + " " + C.Y + " " + C.H);
+    const std::string Fields = std::string(C.X) + "," + C.Y + "," + C.H + ",";
+    const std::string Sima = "A01,1,A,1,1,0,\r\nA01,2,B," + Fields + "\r\n";
+    const std::string Csv = "1,A,1,1,0,3,1.2,0,,,2,\r\n2,B," + Fields + "3,1.2,0,,,2,\r\n";
+    for (int Format = 0; Format < 2; ++Format) {
+      TSurveyTable T;
+      PutPoint(T, 5, "keep", 5, 5);
+      const TReadResult R = Format == 0 ? ReadSimaText(T, Sima, TSimaReadMode::New) : ReadSurveyCsvText(T, Csv);
+      EXPECT_EQ(R.Ok, C.Ok) << Format;
+      if (C.Ok) {
+        EXPECT_EQ(T.Cell(ColX, 2), "9999999.999");
+        EXPECT_EQ(T.Cell(ColHeight, 2), "9999.999");
+        continue;
+      }
+      EXPECT_EQ(R.Message, QStringLiteral("2行目：数値が正しくありません")) << Format;
+      EXPECT_EQ(T.Cell(ColName, 5), "keep") << Format;
+    }
+  }
+}

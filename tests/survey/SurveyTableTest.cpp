@@ -5,6 +5,7 @@
 
 #include "core/MvkServey.h"
 #include "survey/SurveyTable.h"
+#include "survey/SurveyTableSort.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/survey/SurveyTestSupport.h"
 
@@ -277,4 +278,94 @@ TEST(SurveyTable, DragTimerNeverRunsFasterThanEightMilliseconds) {
   EXPECT_EQ(StatusBarDragInterval(2), 137);
   EXPECT_EQ(StatusBarDragInterval(19), 8);
   EXPECT_EQ(StatusBarDragInterval(40), 8);
+}
+
+namespace {
+
+// Points 1 to Count named by their numbers, X their numbers.
+TSurveyPointList NumberedPoints(int Count) {
+  TSurveyPointList Points(1);
+  for (int N = 1; N <= Count; ++N) {
+    auto P = std::make_unique<TMvkServey>(TFPoint{}, "", 0, 12, 3, 0.0f, 0.0, N, 0, 0, 0);
+    P->Labels[1] = std::make_unique<TMvkText>(TFPoint{}, 0, 1, "P" + std::to_string(N), 0.0f, TFPoint{}, 0, 0, 0);
+    Points.push_back(std::move(P));
+  }
+  return Points;
+}
+
+}  // namespace
+
+// Where "削除" sends the drawing's points: the later ones one number
+// lower, the deleted ones nowhere (0), also after the rows were sorted
+// by name in between; "消去" and new reads leave the numbers alone.
+TEST(SurveyTable, RenumberingFollowsDeletedRows) {
+  const TSurveyPointList Points = NumberedPoints(6);
+  struct {
+    const char* Name;
+    std::vector<int> Marked;
+    bool SortByName;
+    std::vector<int32_t> Expected;
+  } Cases[] = {
+      {"none", {}, false, {0, 1, 2, 3, 4, 5, 6}},
+      {"point 4", {4}, false, {0, 1, 2, 3, 0, 4, 5}},
+      {"points 2 and 3", {2, 3}, false, {0, 1, 0, 0, 2, 3, 4}},
+      {"the last", {6}, false, {0, 1, 2, 3, 4, 5, 0}},
+      // Names reversed: the rows below the deleted one in name order take
+      // the numbers of the rows above them, as the number column stays.
+      {"sorted by name", {3}, true, {0, 2, 3, 0, 4, 5, 6}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TSurveyTable T;
+    T.LoadPoints(Points);
+    if (C.SortByName) {
+      for (int N = 1; N <= 6; ++N) T.SetCell(ColName, N, "Q" + std::to_string(7 - N));
+      SortSurveyRows(T, ColName);
+    }
+    for (const int Row : C.Marked) {
+      int At = 1;
+      while (T.Cell(ColNumber, At) != FormatInt("%4lld", Row)) ++At;
+      T.ToggleMark(At);
+    }
+    T.DeleteMarkedRows();
+    SortSurveyRows(T, ColNumber);
+    EXPECT_EQ(T.Renumbering(7), C.Expected);
+    // Each point's values stand at the number it was sent to.
+    for (int Old = 1; Old <= 6; ++Old) {
+      const int32_t New = T.Renumbering(7)[static_cast<std::size_t>(Old)];
+      if (New > 0) {
+        EXPECT_EQ(T.Cell(ColX, New), Format("%11.3f", Old)) << Old;
+      }
+    }
+  }
+  TSurveyTable Cleared;
+  Cleared.LoadPoints(Points);
+  Cleared.ToggleMark(2);
+  Cleared.ClearMarkedRows();
+  Cleared.ClearForNewRead();
+  EXPECT_EQ(Cleared.Renumbering(4), (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+// Coordinates and elevations beyond what the single-point dialog takes are
+// refused when the cell is left, with its message; the row gives no point.
+TEST(SurveyTable, CoordinatesAndElevationsOutOfRangeAreRefused) {
+  mvk::TScopedScriptedUi Ui;
+  struct {
+    int Col;
+    const char* Typed;
+    bool Ok;
+  } Cases[] = {{ColX, "9999999.999", true},  {ColX, "10000000", false}, {ColY, "-9999999.999", true},
+               {ColY, "1e300", false},       {ColY, "-1e8", false},     {ColHeight, "9999.999", true},
+               {ColHeight, "-9999.999", true}, {ColHeight, "10000", false}, {ColHeight, "1e40", false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Typed));
+    TSurveyTable T;
+    PutPoint(T, 1, "A", 1, 2);
+    T.SetCell(C.Col, 1, C.Typed);
+    if (!C.Ok) Ui.AnswerMessage(mvk::mrOk);
+    EXPECT_EQ(T.CheckCell(C.Col, 1, true), C.Ok);
+    EXPECT_EQ(T.RowValues(1).has_value(), C.Ok);
+  }
+  EXPECT_EQ(Ui.Messages().count(QStringLiteral("数値が正しくありません")), 5);
+  EXPECT_EQ(Ui.BeepCount(), 5);
 }
