@@ -81,9 +81,10 @@ std::unique_ptr<TMvkArc> CircleTangentTo3Lines(const TMvkLine& Line1, const TMvk
 bool PointInsideCurve(TFPoint P, const TMvkCurve& Curve);
 
 // Area of the closed polygon through the survey points in order, from their
-// survey coordinates (SurveyX, SurveyY) by the coordinate method; the same
-// for either orientation. Fewer than three points give 0; null entries are
-// skipped.
+// survey coordinates (SurveyX, SurveyY) by the coordinate method, the
+// coordinates taken to the millimetre and the area computed exactly from
+// them; the same for either orientation. Fewer than three points give 0;
+// null entries are skipped.
 Extended SurveyPolygonArea(std::span<const TMvkServey* const> Points);
 // The same with the points given by their numbers, each an index into
 // Lookup (the document's survey point list, null where no point has the

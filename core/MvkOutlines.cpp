@@ -45,19 +45,23 @@ class EvenOddCounter {
 };
 
 // Twice the signed area of the ring of (X, Y) pairs by the coordinate
-// method, measured from the first point: survey coordinates are large and
-// a parcel small, so shifting first keeps the products small.
+// method. Survey coordinates are kept to the millimetre: taken as whole
+// millimetres and measured from the first point, every product and sum is
+// exact, so an area cut to two decimals is cut from its true value however
+// far the parcel lies from the origin (a double holds 6,808,993.123 only to
+// a few 1e-10, enough to put an exact 1569.62 below its step).
 template <class Points>
 Extended TwiceArea(const Points& Ring) {
   const std::size_t n = Ring.size();
   if (n < 3) return 0;
-  const double x0 = Ring[0]->SurveyX;
-  const double y0 = Ring[0]->SurveyY;
-  auto x = [&](std::size_t i) { return Extended(Ring[i % n]->SurveyX) - x0; };
-  auto y = [&](std::size_t i) { return Extended(Ring[i % n]->SurveyY) - y0; };
+  auto mm = [](double v) { return std::nearbyint(Extended(v) * 1000); };
+  const Extended x0 = mm(Ring[0]->SurveyX);
+  const Extended y0 = mm(Ring[0]->SurveyY);
+  auto x = [&](std::size_t i) { return mm(Ring[i % n]->SurveyX) - x0; };
+  auto y = [&](std::size_t i) { return mm(Ring[i % n]->SurveyY) - y0; };
   Extended sum = 0;
   for (std::size_t i = 0; i < n; ++i) sum += y(i) * (x(i + 1) - x(i + n - 1));
-  return sum;
+  return sum / 1000000;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "survey/ParcelAreaTable.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "core/MvkConstructions.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
 #include "core/MvkServey.h"
@@ -18,6 +20,16 @@ QString LabelText(const std::unique_ptr<TMvkText>& Label) {
 const TMvkServey* PointOf(std::span<const std::unique_ptr<TMvkServey>> Points, int32_t Number) {
   if (Number < 0 || static_cast<std::size_t>(Number) >= Points.size()) return nullptr;
   return Points[static_cast<std::size_t>(Number)].get();
+}
+
+Extended Millimetres(double Metres) { return std::nearbyint(Extended(Metres) * 1000); }
+
+// "%15.7f" of a value past a double's digits (a product of far-off
+// coordinates), printed from its long double.
+QString LongFixed(Extended V) {
+  char Text[64];
+  std::snprintf(Text, sizeof Text, "%15.7Lf", V);
+  return QString::fromLatin1(Text);
 }
 
 class TBuilder {
@@ -50,24 +62,23 @@ class TBuilder {
   }
 
   // The coordinate method: each point's Y times the X of its successor less
-  // the X of its predecessor.
+  // the X of its predecessor, in whole millimetres, so that each product is
+  // shown exactly; the totals are the parcel's own area.
   void PointRows(const std::vector<const TMvkServey*>& P) {
     const std::size_t N = P.size();
-    Extended Sum = 0;
-    Extended Prev = P[N - 1]->SurveyX;
+    Extended Prev = Millimetres(P[N - 1]->SurveyX);
     for (std::size_t K = 0; K < N; ++K) {
-      const Extended Next = P[(K + 1) % N]->SurveyX;
-      const Extended Diff = Next - Prev;
-      Prev = P[K]->SurveyX;
-      const Extended Product = P[K]->SurveyY * Diff;
-      Sum += Product;
+      const Extended Next = Millimetres(P[(K + 1) % N]->SurveyX);
+      const Extended Diff = (Next - Prev) / 1000;
+      const Extended Product = Millimetres(P[K]->SurveyY) * (Next - Prev) / 1000000;
+      Prev = Millimetres(P[K]->SurveyX);
       std::vector<QString> Row{QStringLiteral(" ") + LabelText(P[K]->Labels[1])};
       if (Options[paoMarker]) Row.push_back(QStringLiteral(" ") + LabelText(P[K]->Labels[3]));
       Row.push_back(QString::asprintf("%11.3f", static_cast<double>(P[K]->SurveyX)));
       Row.push_back(QString::asprintf("%11.3f", static_cast<double>(P[K]->SurveyY)));
       if (Options[paoCalculation]) {
         Row.push_back(QString::asprintf("%9.3f", static_cast<double>(Diff)));
-        Row.push_back(QString::asprintf("%15.7f", static_cast<double>(Product)));
+        Row.push_back(LongFixed(Product));
       }
       if (Options[paoSideLength]) {
         const TMvkServey& Before = *P[(K + N - 1) % N];
@@ -78,8 +89,8 @@ class TBuilder {
       Table.Rows.push_back(std::move(Row));
     }
     Table.RuleLastRow = static_cast<int>(Table.Rows.size()) - 1;
-    Table.DoubleArea = std::fabs(Sum);
-    Table.Area = Table.DoubleArea / 2;
+    Table.Area = SurveyPolygonArea(P);
+    Table.DoubleArea = Table.Area * 2;
   }
 
   void SummaryRows() {

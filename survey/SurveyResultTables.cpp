@@ -23,11 +23,13 @@ class TFiller {
  public:
   TFiller(const TMeasureState& M, const TResultTableSettings& S) : M(M), S(S) {}
 
-  // Entry I's Value1 (Which != 0) or Value2 in the table's unit, rounded.
+  // Entry I's Value1 (Which != 0) or Value2 in the table's unit, rounded
+  // as the panel rounds it: the records are measured on the drawing's
+  // single-precision geometry, whose noise is no part of the value.
   Extended Coord(std::size_t I, int Which) const {
     const TSurveyValue& V = M.MeasureValues[I];
     const Extended Raw = (Which != 0 ? V.Value1 : V.Value2) / S.InvScale / UnitDivisor(S.Unit);
-    return RoundToDigits(S.Decimals, static_cast<uint8_t>(S.Rounding), Raw);
+    return RoundLengthToDigits(S.Decimals, static_cast<uint8_t>(S.Rounding), Raw);
   }
   Extended MX(std::size_t I) const { return Coord(I, S.Axis == 1 ? 1 : 0); }
   Extended MY(std::size_t I) const { return Coord(I, S.Axis == 1 ? 0 : 1); }

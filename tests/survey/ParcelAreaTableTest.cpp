@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/MvkConstructions.h"
 #include "core/MvkServey.h"
 #include "survey/ParcelAreaTable.h"
 #include "tests/survey/TwoDecimalRectangles.h"
@@ -130,5 +131,37 @@ TEST(ParcelAreaTable, TwoDecimalAreasAreShownExactly) {
     EXPECT_EQ(RowTitled(T, QStringLiteral("坪　数"))[3].trimmed(), HundredthsText(R.TsuboHundredths()) + QStringLiteral("坪"))
         << R.Metres << " x " << R.Hundredths;
     EXPECT_EQ(ParcelAreaText(T.Area), Area + QStringLiteral("㎡"));
+  }
+}
+
+// Far from the origin a double holds each coordinate only to a few 1e-10 m,
+// enough to put an exact area below its step: parcels at every distance
+// the single-point dialog accepts are cut from their exact areas, in the
+// table and in the area label (a triangle at X -6,808,993 m once gave
+// 1569.61 for 1569.62).
+TEST(ParcelAreaTable, FarOffParcelsAreCutFromTheirExactAreas) {
+  const std::pair<double, double> Offsets[] = {{-6808993.123, 24.681},      {1.5, -2576123.457},
+                                               {9999800.999, 9999800.001},  {-9999999.999, -9999999.999},
+                                               {2000000.007, -2000000.003}, {-123456.789, 7654321.098}};
+  for (const auto& [X0, Y0] : Offsets) {
+    for (const TTwoDecimalRectangle& R : TwoDecimalRectangles(40)) {
+      const double A = R.Side1(), B = R.Side2();
+      const std::string What = std::to_string(X0) + ", " + std::to_string(Y0) + ": " + std::to_string(R.Metres) +
+                               " x " + std::to_string(R.Hundredths);
+      // The rectangle, and the triangle of its half (doubled sides give an
+      // exact two-decimal half).
+      const TAreaFixture Rectangle{{X0, Y0}, {X0 + A, Y0}, {X0 + A, Y0 + B}, {X0, Y0 + B}};
+      const TAreaFixture Triangle{{X0, Y0}, {X0 + 2 * A, Y0}, {X0, Y0 + B}};
+      for (const TAreaFixture* F : {&Rectangle, &Triangle}) {
+        const TParcelAreaTable T = F->Build(DefaultParcelAreaOptions);
+        const QString Exact = HundredthsText(R.AreaHundredths()) + QStringLiteral("㎡");
+        EXPECT_EQ(RowTitled(T, QStringLiteral("地　積"))[3].trimmed(), Exact) << What;
+        EXPECT_EQ(ParcelAreaText(T.Area), Exact) << What;
+        const std::vector<const TMvkServey*> Ring{F->Points[1].get(), F->Points[2].get(), F->Points[3].get()};
+        if (F == &Triangle) {
+          EXPECT_EQ(ParcelAreaText(SurveyPolygonArea(Ring)), Exact) << What;
+        }
+      }
+    }
   }
 }

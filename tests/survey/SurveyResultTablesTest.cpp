@@ -12,6 +12,7 @@
 #include "survey/SurveyGridDlg.h"
 #include "survey/SurveyResultTables.h"
 #include "tests/survey/SurveyTestSupport.h"
+#include "tests/survey/TwoDecimalRectangles.h"
 
 using namespace survey;
 
@@ -107,6 +108,34 @@ TEST(SurveyResultTables, AreaRowIsCutToTwoDecimals) {
   M.MeasureValues = {Record(0, 0, 0, 0), Record(15432, 0, 0, 15432), Record(0, 16000, 16000, 0)};
   const TResultTable T = BuildResultTable(1, M, Metres(), 0, 0, nullptr);
   EXPECT_EQ(Trimmed(T, 4, static_cast<int>(T.Rows.size()) - 1), QStringLiteral("123.45"));
+}
+
+// Rectangles of whole metres by metres with two decimals, measured on a
+// drawing's single-precision corners at several scales, cut or rounded up:
+// the sides and the area come out as the panel shows them, the drawing's
+// noise taken out first (8 m x 2.38 m at 1:100 cut once gave 2.379 and
+// 19.03).
+TEST(SurveyResultTables, MeasuredSidesAndAreasTakeTheNoiseOut) {
+  for (const Extended InvScale : {0.01L, 0.005L, 0.002L, 0.004L, 1.0L}) {
+    for (const TTwoDecimalRectangle& R : TwoDecimalRectangles(40)) {
+      const float X = static_cast<float>(R.Side1() * 1000 * static_cast<double>(InvScale));
+      const float Y = static_cast<float>(R.Side2() * 1000 * static_cast<double>(InvScale));
+      TMeasureState M;
+      for (const auto& [PX, PY] : {std::pair<float, float>{0, 0}, {X, 0}, {X, Y}, {0, Y}}) {
+        M.MeasureValues.push_back(Record(PX, PY, PY, PX));
+      }
+      for (const int Rounding : {1, 2}) {
+        TResultTableSettings S = Metres(InvScale);
+        S.Rounding = Rounding;
+        const TResultTable T = BuildResultTable(1, M, S, 0, 0, nullptr);
+        const std::string What = std::to_string(R.Metres) + " x " + std::to_string(R.Hundredths) + " at " +
+                                 std::to_string(static_cast<double>(InvScale)) + " mode " + std::to_string(Rounding);
+        EXPECT_EQ(Trimmed(T, 2, 3), QString::number(R.Side2(), 'f', 3)) << What;
+        EXPECT_EQ(Trimmed(T, 1, 3), QString::number(R.Side1(), 'f', 3)) << What;
+        EXPECT_EQ(Trimmed(T, 4, static_cast<int>(T.Rows.size()) - 1), HundredthsText(R.AreaHundredths())) << What;
+      }
+    }
+  }
 }
 
 // The origin row holds the offsets and every point is shifted by them;
