@@ -110,6 +110,31 @@ namespace {
 constexpr int kOutlineMode = 46;
 constexpr uint8_t kOutlineLineType = 2;
 constexpr uint8_t kOutlineColour = 9;
+// The work byte of the closing line among the kept edges.
+constexpr uint8_t kClosingLineMark = 1;
+
+// The closing line from the newest corner back to the first is kept last
+// in the collected list, after the edges (newest first), so that a repaint
+// draws it with them. With a single edge it would lie on that edge and
+// cancel it in XOR: it shows from the second edge on.
+bool HasClosingLine(const TMvkList& Kept) {
+  const TMvkData* Last = Kept.Count() > 0 ? Kept.Item(Kept.Count() - 1) : nullptr;
+  return Last != nullptr && Last->Mark == kClosingLineMark;
+}
+
+void TakeOffClosingLine(TMvkCanvasModel& Canvas, TMvkList& Kept) {
+  if (!HasClosingLine(Kept)) return;
+  const std::unique_ptr<TMvkData> Line = Kept.Extract(Kept.Count() - 1);
+  if (Line) Canvas.DrawData(*Line, dmXorPreview);
+}
+
+void PutOnClosingLine(TMvkCanvasModel& Canvas, TMvkList& Kept, const TCommandState& S) {
+  if (Kept.Count() < 2) return;
+  auto Line = std::make_unique<TMvkLine>(S.StartPoint, 0, S.SecondPoint, kOutlineLineType, kOutlineColour, 0, 0, 0);
+  Line->Mark = kClosingLineMark;
+  Canvas.DrawData(*Line, dmXorPreview);
+  Kept.AppendInLayer(0, 0, std::move(Line));
+}
 
 }  // namespace
 
@@ -131,19 +156,26 @@ void AddDottedEdge(TCommandContext& Context, TFPoint P) {
   S.CurrentPoint = P;
   auto Edge = std::make_unique<TMvkLine>(S.StartPoint, 0, P, kOutlineLineType, kOutlineColour, 0, 0, 0);
   Canvas.DrawData(*Edge, dmXorPreview);
-  Canvas.ScreenChanged();
-  if (TMvkList* Kept = Context.Host->CollectedPoints()) Kept->InsertInLayer(0, 0, std::move(Edge));
   S.StartPoint = P;
+  if (TMvkList* Kept = Context.Host->CollectedPoints()) {
+    TakeOffClosingLine(Canvas, *Kept);
+    Kept->InsertInLayer(0, 0, std::move(Edge));
+    PutOnClosingLine(Canvas, *Kept, S);
+  }
+  Canvas.ScreenChanged();
 }
 
 void DropDottedEdge(TCommandContext& Context, TFPoint NewestCorner) {
   if (Context.Host == nullptr) return;
   EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
   Context.State.StartPoint = NewestCorner;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
   if (TMvkList* Kept = Context.Host->CollectedPoints(); Kept != nullptr && Kept->Count() > 0) {
+    TakeOffClosingLine(Canvas, *Kept);
     std::unique_ptr<TMvkData> Newest = Kept->Extract(0);
-    if (Newest) Context.Host->Canvas().DrawData(*Newest, dmXorPreview);
-    Context.Host->Canvas().ScreenChanged();
+    if (Newest) Canvas.DrawData(*Newest, dmXorPreview);
+    PutOnClosingLine(Canvas, *Kept, Context.State);
+    Canvas.ScreenChanged();
   }
   Context.Host->NudgeCursor();
 }

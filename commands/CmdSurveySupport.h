@@ -25,9 +25,10 @@ QString SurveyPointName(TCommandContext& Context, int Number);
 void EndSurveyBand(TCommandContext& Context);
 
 // The dotted outline of points collected in turn (the range selection, a
-// parcel's registration): its edges, newest first, kept in the window's
-// collected list and drawn in XOR under the band of mode 46, which runs
-// from the newest corner to the pointer and closes back to the first.
+// parcel's registration): its edges, newest first, and from the second
+// edge on the dotted closing line from the newest corner back to the
+// first, kept in the window's collected list and drawn in XOR under the
+// band of mode 46, which runs from the newest corner to the pointer.
 void StartDottedOutline(TCommandContext& Context, TFPoint First);
 // The band off, an edge from the newest corner to P, P the newest corner.
 void AddDottedEdge(TCommandContext& Context, TFPoint P);

@@ -120,7 +120,7 @@ TEST_F(CmdSurveyParcels, OutlinesAndBandsWhileParcelsArePicked) {
   EXPECT_EQ(F.Command().SecondPoint, (TFPoint{50, 50}));
   Click({150, 50}, 6111);
   Click({150, 150}, 6111);
-  EXPECT_EQ(F.CollectedPoints->Count(), 2);
+  EXPECT_EQ(F.CollectedPoints->Count(), 3);  // two edges and the closing line
   EXPECT_EQ(F.Command().StartPoint, (TFPoint{150, 150}));
   Click({}, -611);
   EXPECT_EQ(F.CollectedPoints->Count(), 1);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "commands/CmdSurvey.h"
+#include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkServey.h"
 #include "core/MvkText.h"
@@ -117,6 +118,51 @@ TEST_F(CmdSurveyRegister, TwoDecimalAreasAreLabelledExactly) {
         << R.Metres << " x " << R.Hundredths;
   }
   EXPECT_EQ(Parcels().size(), 60u);
+}
+
+// While corners are collected the dotted outline shows its edges and,
+// from the second edge on, the closing line from the newest corner back to
+// the first; Esc takes an edge back and moves the closing line with it.
+TEST_F(CmdSurveyRegister, TheOutlineClosesBackToTheFirstCorner) {
+  TMainForm& F = Start();
+  const auto Outline = [&F] {
+    std::vector<std::pair<TFPoint, TFPoint>> Lines;
+    for (int i = 0; i < F.CollectedPoints->Count(); ++i) {
+      const auto* Line = static_cast<const TMvkLine*>(F.CollectedPoints->Item(i));
+      Lines.emplace_back(Line->Pos, Line->EndPos);
+    }
+    return Lines;
+  };
+  const auto Is = [](const std::pair<TFPoint, TFPoint>& L, TFPoint A, TFPoint B) {
+    return L.first.X == A.X && L.first.Y == A.Y && L.second.X == B.X && L.second.Y == B.Y;
+  };
+  Click({}, 6);
+  Click({}, 61);
+  Click({50, 50}, 611);
+  EXPECT_TRUE(Outline().empty());
+  Click({150, 50}, 6111);
+  ASSERT_EQ(Outline().size(), 1u);  // the closing line would lie on the edge
+  Click({150, 125}, 6111);
+  auto Lines = Outline();
+  ASSERT_EQ(Lines.size(), 3u);
+  EXPECT_TRUE(Is(Lines[0], {150, 50}, {150, 125}));
+  EXPECT_TRUE(Is(Lines[1], {50, 50}, {150, 50}));
+  EXPECT_TRUE(Is(Lines[2], {150, 125}, {50, 50}));
+  Click({50, 125}, 6111);
+  Lines = Outline();
+  ASSERT_EQ(Lines.size(), 4u);
+  EXPECT_TRUE(Is(Lines[3], {50, 125}, {50, 50}));
+  // A repaint draws the closing line with the edges.
+  EXPECT_EQ(F.Command().CmdMode, 46);
+  Click({}, -611);
+  Lines = Outline();
+  ASSERT_EQ(Lines.size(), 3u);
+  EXPECT_TRUE(Is(Lines[2], {150, 125}, {50, 50}));
+  Click({}, -611);
+  EXPECT_EQ(Outline().size(), 1u);
+  Ui.AnswerModal(mvk::mrCancel);
+  Click({}, 6113);
+  EXPECT_TRUE(Outline().empty());
 }
 
 TEST_F(CmdSurveyRegister, CancelLeavesNoParcelAndTheLabelsChangeWithUndo) {
