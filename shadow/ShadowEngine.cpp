@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shadow/ShadowOutlineJoin.h"
 #include "shadow/ShadowSun.h"
 
 namespace {
@@ -103,7 +104,13 @@ std::vector<QPolygonF> OuterBoundaries(const QPainterPath& Region) {
     QPolygonF P = Cleaned(Parts[i]);
     if (!P.isEmpty()) Result.push_back(P);
   }
-  return Result;
+  // One region is one outline, also where the union left it in two.
+  std::vector<QPolygonF> Joined;
+  for (const QPolygonF& P : JoinTouchingOutlines(std::move(Result))) {
+    QPolygonF Clean = Cleaned(P);
+    if (!Clean.isEmpty()) Joined.push_back(std::move(Clean));
+  }
+  return Joined;
 }
 
 // The outline starts where the shadow begins farthest to one side (the

@@ -6,6 +6,7 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <array>
 #include <cmath>
 
 #include "core/MvkCanvasModel.h"
@@ -116,3 +117,63 @@ TEST(ShadowEngine, PointShadedAllDayAndNever) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box with a height at each corner (south-west, south-east, north-east,
+// north-west), 10 m square at 1:Scale.
+TShadowData BoxWithHeights(int Scale, const std::array<float, 4>& H) {
+  const float Side = 10000.0f / static_cast<float>(Scale);
+  TShadowData D = RectBuilding({0, 0}, {Side, Side}, 0);
+  for (int i = 0; i < 4; ++i) {
+    D.Lines[static_cast<std::size_t>(i)].H1 = H[static_cast<std::size_t>(i)];
+    D.Lines[static_cast<std::size_t>(i)].H2 = H[static_cast<std::size_t>((i + 1) % 4)];
+    D.Labels[static_cast<std::size_t>(i)].Height = H[static_cast<std::size_t>(i)];
+  }
+  return D;
+}
+
+}  // namespace
+
+// Each hour's shadow of one box is one outline, whatever the latitude and
+// the corners' heights, also at and below the plane: the union once left
+// the noon shadow as the footprint and the part beyond it, two outlines
+// with two labels (a 10 m box at 1:200 at latitude 35.5; at 35.68 with the
+// south corners at the plane).
+TEST(ShadowEngine, EachHourIsOneOutline) {
+  const std::array<float, 4> Heights[] = {{10, 10, 10, 10}, {4, 4, 12, 12}, {0, -3, 12, 12}, {4, 12, 12, 4}};
+  for (const int Scale : {100, 200}) {
+    for (const double North : {0.0, 15.0}) {
+      for (int Hundredths = 2400; Hundredths <= 4600; Hundredths += 25) {
+        TShadowParams P = TokyoWinter(1.0L / Scale);
+        P.Latitude = Hundredths / 100.0;
+        P.TrueNorth = North;
+        for (const auto& H : Heights) {
+          const TShadowData Box = BoxWithHeights(Scale, H);
+          for (double Hour = -60; Hour <= 60; Hour += 15) {
+            EXPECT_EQ(ShadowOutlines(Box, P, Hour).size(), 1u)
+                << "latitude " << P.Latitude << " scale " << Scale << " north " << North << " hour angle " << Hour
+                << " heights " << H[0] << " " << H[1] << " " << H[2] << " " << H[3];
+          }
+        }
+      }
+    }
+  }
+  // The noon outline covers the footprint and the shadow beyond it.
+  TShadowParams P = TokyoWinter(0.005L);
+  P.Latitude = 35.5;
+  const std::vector<QPolygonF> Noon = ShadowOutlines(BoxWithHeights(200, {10, 10, 10, 10}), P, 0);
+  ASSERT_EQ(Noon.size(), 1u);
+  const QRectF R = Noon[0].boundingRect();
+  EXPECT_NEAR(R.left(), 0, 1e-4);
+  EXPECT_NEAR(R.right(), 50, 1e-4);
+  EXPECT_NEAR(R.top(), 0, 1e-4);
+  EXPECT_NEAR(std::fabs(SignedArea(Noon[0])), 50 * R.bottom(), 1e-3);
+  // Drawn, it is one polyline with one "12:00".
+  TMvkCanvasModel Canvas;
+  std::vector<TMadeEntity> Made;
+  MakeTimeOutlines(Canvas, Noon, 0, 1, 0xFFFFFF, Made);
+  EXPECT_EQ(Canvas.DocLists[lkCurves]->Count(), 1);
+  ASSERT_EQ(Canvas.DocLists[lkTexts]->Count(), 1);
+  EXPECT_EQ(static_cast<TMvkText*>(Canvas.DocLists[lkTexts]->Item(0))->Text, "12:00");
+}
