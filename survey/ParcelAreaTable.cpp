@@ -1,5 +1,6 @@
 #include "survey/ParcelAreaTable.h"
 
+#include <QStringList>
 #include <cmath>
 #include <cstdio>
 
