@@ -798,7 +798,7 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
   // The lines and their pieces; an empty line keeps its place.
   std::vector<std::string> Pieces;
   for (const QString& Line : DxfMTextLines(State.Decoder.ToUnicode(MTextBuffer))) {
-    const std::string Bytes = DxfControlCodes(DxfUnicodeToCp932(Line));
+    const std::string Bytes = DxfControlCodes(State.Decoder.UnicodeToCp932(Line));
     if (Bytes.empty()) Pieces.emplace_back();
     for (std::size_t At = 0; At < Bytes.size();) {
       std::size_t N = mvk::Cp932BoundaryAtOrBefore(Bytes.substr(At), Piece);

@@ -11,12 +11,6 @@ namespace {
 // written).
 constexpr uint8_t UnwrittenStyles = 1 | 2 | 8;
 
-QString GroupName(int Group) { return QStringLiteral("グループ") + QString::number(Group, 16).toUpper(); }
-
-QString ScaleText(int32_t Hundreds) {
-  return QStringLiteral("1/") + QString::number(static_cast<double>(Hundreds) / 100.0);
-}
-
 bool GroupHasData(const TMvkWorkData& Doc, int Group) {
   for (int l = 0; l < 16; ++l) {
     if (Doc.LayerHasData(Group, l) || Doc.Lists[lkSizes]->LayerCount(Group, l) > 0) return true;
@@ -31,10 +25,10 @@ QString GroupScaleLine(const TMvkWorkData& Doc) {
   QStringList Groups;
   for (int g = 0; g < 16; ++g) {
     if (Doc.GroupScales[g] != Doc.GroupScales[Active] && GroupHasData(Doc, g))
-      Groups << GroupName(g) + QStringLiteral("（") + ScaleText(Doc.GroupScales[g]) + QStringLiteral("）");
+      Groups << LossGroupName(g) + QStringLiteral("（") + LossScaleText(Doc.GroupScales[g]) + QStringLiteral("）");
   }
   if (Groups.isEmpty()) return {};
-  return QStringLiteral("縮尺の違うグループ（現グループの縮尺 ") + ScaleText(Doc.GroupScales[Active]) +
+  return QStringLiteral("縮尺の違うグループ（現グループの縮尺 ") + LossScaleText(Doc.GroupScales[Active]) +
          QStringLiteral(" で書き出され、他のCADでは大きさが変わります）：") + Groups.join(QStringLiteral("、"));
 }
 
@@ -82,6 +76,8 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
         break;
       case TJwcLossKind::AuxPointsOver:
       case TJwcLossKind::TextFonts:
+      case TJwcLossKind::TextLooks:
+      case TJwcLossKind::TextColours:
       case TJwcLossKind::TextAnchors:
       case TJwcLossKind::Arrows:
         break;

@@ -183,6 +183,140 @@ std::unique_ptr<TMvkWorkData> ExchangeTripDrawing() {
 
 namespace exchange_trips {
 
+// ---- drawings made at random
+
+// A small generator of its own, so that a seed gives the same drawing
+// with every standard library.
+class TDice {
+ public:
+  explicit TDice(uint32_t Seed) : State(Seed * 2654435761u + 1) {}
+  uint32_t Next() {
+    State ^= State << 13;
+    State ^= State >> 17;
+    State ^= State << 5;
+    return State;
+  }
+  int Below(int N) { return static_cast<int>(Next() % static_cast<uint32_t>(N)); }
+  bool Chance(int Percent) { return Below(100) < Percent; }
+  float Coord(float Low, float High) { return Low + (High - Low) * static_cast<float>(Below(10000)) / 10000.0f; }
+  template <class T, std::size_t N>
+  const T& Pick(const T (&Items)[N]) { return Items[Below(static_cast<int>(N))]; }
+
+ private:
+  uint32_t State;
+};
+
+// Pieces of names and texts: digits first ("1階", "2F"), kana, kanji,
+// symbols and Latin letters.
+const char* const NamePieces[] = {"1", "2F", "0-1", "10", "3", "階", "かな", "カナ", "ｶﾅ", "平面", "層", "図",
+                                  "#", "-", "(", ")", "@", "!", "&", "'", "\"", "_", "%", "A", "b", "Z9", "・", "※", "表", "ソ"};
+const char* const TextPieces[] = {"ABCD", "1階", "文字", "ｶﾅ", "123", "W=3.5", "φ100", "±0", "平面図", "(1)",
+                                  "％", "a", "寸法", "ー", "※注"};
+
+std::string RandomName(TDice& R, std::size_t MaxBytes) {
+  std::string S;
+  const int Pieces = 1 + R.Below(3);
+  for (int i = 0; i < Pieces; ++i) S += mvk::Utf8ToCp932(R.Pick(NamePieces));
+  return mvk::Cp932Truncate(S, MaxBytes);
+}
+
+std::unique_ptr<TMvkText> RandomText(TDice& R, const TMvkWorkData& D, uint8_t L, uint8_t G) {
+  std::string S;
+  const int Pieces = 1 + R.Below(3);
+  for (int i = 0; i < Pieces; ++i) S += mvk::Utf8ToCp932(R.Pick(TextPieces));
+  const TFPoint At{R.Coord(10, 380), R.Coord(10, 270)};
+  const uint8_t Kind = static_cast<uint8_t>(R.Below(12));  // 0 one-point, 1..10, 11 the dimension kind
+  const float Angle = R.Chance(70) ? 0.0f : static_cast<float>(R.Below(8)) * 0.7853982f;
+  auto T = std::make_unique<TMvkText>(At, 0, Kind, S, Angle, At, 0, L, G);
+  int Width = D.CharSets[Kind].Width, Spacing = D.CharSets[Kind].Spacing, Height = D.CharSets[Kind].Height;
+  if (Kind == 0) {
+    Height = 20 + R.Below(60);
+    Width = R.Chance(50) ? Height : 10 + R.Below(60);
+    Spacing = R.Chance(50) ? 0 : R.Below(15);
+    T->SetAttr(2, Height);
+    T->SetAttr(3, Width);
+    T->SetAttr(4, Spacing);
+    T->SetFontName(mvk::Utf8ToCp932(R.Chance(50) ? "ＭＳ ゴシック" : "ＭＳ 明朝"));
+  }
+  T->Color = static_cast<uint8_t>(R.Below(10));
+  if (R.Chance(25)) T->SetVertical(true);
+  if (R.Chance(40)) T->SetFontStyle(static_cast<uint8_t>(R.Below(16)));
+  if (R.Chance(20)) T->FillBack = 1;
+  T->FitToString(Width, Spacing);
+  T->SetAnchor(static_cast<uint8_t>(1 + R.Below(9)), Width, Spacing, Height);
+  return T;
+}
+
+void RandomEntity(TDice& R, TMvkWorkData& D, uint8_t G, uint8_t L) {
+  const TFPoint A{R.Coord(10, 380), R.Coord(10, 270)}, B{R.Coord(10, 380), R.Coord(10, 270)};
+  const auto Pen = static_cast<uint8_t>(R.Below(10));
+  switch (R.Below(5)) {
+    case 0:
+      D.Lists[lkDots]->InsertData(std::make_unique<TMvkDot>(A, 0, Pen, 0, L, G));
+      break;
+    case 1: {
+      auto Line = std::make_unique<TMvkLine>(A, 0, B, static_cast<uint8_t>(1 + R.Below(9)),
+                                             static_cast<uint8_t>(1 + R.Below(9)), 0, L, G);
+      if (R.Chance(20)) Line->SetSubKind(skHatching);
+      D.Lists[lkLines]->InsertData(std::move(Line));
+      break;
+    }
+    case 2: {
+      const float Start = R.Chance(50) ? 0.0f : R.Coord(0.1f, 3.0f);
+      const float End = R.Chance(50) ? 6.2831855f : R.Coord(3.2f, 6.2f);
+      D.Lists[lkArcs]->InsertData(std::make_unique<TMvkArc>(A, 0, 0.0f, End, Start, R.Chance(70) ? 1.0f : 0.5f,
+                                                            R.Coord(2, 40), static_cast<uint8_t>(1 + R.Below(9)),
+                                                            static_cast<uint8_t>(1 + R.Below(9)), 0, L, G));
+      break;
+    }
+    default:
+      D.Lists[lkTexts]->InsertData(RandomText(R, D, L, G));
+      break;
+  }
+}
+
+}  // namespace exchange_trips
+
+std::unique_ptr<TMvkWorkData> RandomExchangeDrawing(uint32_t Seed) {
+  using namespace exchange_trips;
+  TDice R(Seed);
+  auto Doc = SxfTestDoc();
+  static const int32_t Scales[] = {100, 200, 5000, 10000, 25000, 50000};
+  for (std::size_t k = 1; k < Doc->CharSets.size(); ++k) {
+    Doc->CharSets[k].Height = static_cast<int16_t>(20 + 5 * k);
+    Doc->CharSets[k].Width = static_cast<int16_t>(R.Chance(50) ? 20 + 5 * k : 15 + 4 * k);
+    Doc->CharSets[k].Spacing = static_cast<int16_t>(R.Chance(50) ? 0 : R.Below(8));
+    Doc->CharSets[k].Color = static_cast<uint8_t>(1 + R.Below(9));
+  }
+  const int Groups = 1 + R.Below(5);
+  std::vector<uint8_t> Used;
+  for (int i = 0; i < Groups; ++i) {
+    const auto G = static_cast<uint8_t>(i == 0 ? 0 : R.Below(16));
+    Used.push_back(G);
+    if (G != 0) Doc->GroupScales[G] = R.Pick(Scales);
+    if (R.Chance(60)) Doc->GroupNames[G] = RandomName(R, 16);
+  }
+  for (int i = 0; i < 12; ++i) Doc->LayerNames[Used[R.Below(Groups)]][R.Below(16)] = RandomName(R, 8);
+  // One group has all its layers in use.
+  const uint8_t Full = Used[R.Below(Groups)];
+  for (uint8_t l = 0; l < 16; ++l) RandomEntity(R, *Doc, Full, l);
+  const int More = 10 + R.Below(30);
+  for (int i = 0; i < More; ++i) {
+    RandomEntity(R, *Doc, Used[R.Below(Groups)], static_cast<uint8_t>(R.Below(16)));
+  }
+  // The dimensions in a group of their own: those written as their parts
+  // then stand beside nothing they could be taken for.
+  if (Seed % 2 == 0) {
+    uint8_t G = 15;
+    while (std::find(Used.begin(), Used.end(), G) != Used.end()) --G;
+    TMaker{*Doc, G}.Dimensions();
+  }
+  if (R.Chance(50)) Doc->DrawingMemo = RandomName(R, 64);
+  return Doc;
+}
+
+namespace exchange_trips {
+
 // ---- comparing two dumps
 
 // A dump line cut into its fields: "@" the first word, then "name=value"
@@ -322,6 +456,8 @@ std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkD
     Out.insert(OfDimension ? "size.gone" : FieldsOf(IB->second[NA]).at("@") + ".new");
   }
   if (First.LayerNames != Last.LayerNames) Out.insert("layer.names");
+  if (First.GroupNames != Last.GroupNames) Out.insert("group.names");
+  if (First.DrawingMemo != Last.DrawingMemo) Out.insert("memo");
   for (int g = 0; g < 16; ++g) {
     if (First.GroupScales[g] != Last.GroupScales[g]) Out.insert("group.scale");
   }
