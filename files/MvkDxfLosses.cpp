@@ -54,6 +54,17 @@ void TextLines(const TMvkWorkData& Doc, QStringList& Lines) {
   if (Styled > 0) Lines << LossLine("文字の太字・斜体・枠（他のCADでは表示されません）", Styled);
 }
 
+// Pen 0 is no DXF colour (0 means BYBLOCK): points, lines and arcs of it
+// are written in colour 7. Texts keep their pen in this program's data.
+int PenZeroFigures(const TMvkWorkData& Doc) {
+  int N = 0;
+  for (int List : {lkDots, lkLines, lkCurves, lkArcs}) {
+    const TMvkList& L = *Doc.Lists[List];
+    for (int i = 0; i < L.Count(); ++i) N += L.Item(i)->Color == 0 ? 1 : 0;
+  }
+  return N;
+}
+
 }  // namespace
 
 QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensions, int SurveyPointsWritten) {
@@ -80,6 +91,7 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
       case TJwcLossKind::TextColours:
       case TJwcLossKind::TextAnchors:
       case TJwcLossKind::Arrows:
+      case TJwcLossKind::PenZeroPoints:
         break;
     }
   }
@@ -89,6 +101,7 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
 
 QStringList DxfLossLines(const TMvkWorkData& Doc) {
   QStringList Lines = ExchangeKindLossLines(Doc, true);
+  if (const int Pen0 = PenZeroFigures(Doc); Pen0 > 0) Lines << LossLine("色0の点・線・円弧（色7になります）", Pen0);
   if (const QString Scales = GroupScaleLine(Doc); !Scales.isEmpty()) Lines << Scales;
   TextLines(Doc, Lines);
   return Lines;

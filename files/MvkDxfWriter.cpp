@@ -541,7 +541,13 @@ void TDxfWriter::Arc(const TMvkArc& A) {
   if (Open) {
     // A circle's angles are taken from its tilt, which is normally 0.
     Degrees(50, FoldAngle(A.StartAngle + A.Tilt));
-    Degrees(51, FoldAngle(A.EndAngle + A.Tilt));
+    // An arc that ends at a full turn is written as ending at 360 degrees,
+    // so that it reads back so rather than ending at 0.
+    if (static_cast<float>(A.EndAngle + A.Tilt) == static_cast<float>(TwoPi)) {
+      Group(51, "360.0");
+    } else {
+      Degrees(51, FoldAngle(A.EndAngle + A.Tilt));
+    }
   }
   OwnLineType(A);
 }

@@ -188,11 +188,13 @@ void MakeJwcRecords(const TMvkWorkData& Doc, TJwcRecords& Out) {
   });
 
   EachBackwards<TMvkDot>(*Doc.Lists[lkDots], [&](const TMvkDot& P) {
-    if (!dynamic_cast<const TMvkArrow*>(&P)) Make.Point(P, P.Color, JwcGroupLayerOf(P));
+    // A point record of colour 0 is a damaged one to a reader: a point of
+    // pen 0 is left out.
+    if (!dynamic_cast<const TMvkArrow*>(&P) && P.Color != 0) Make.Point(P, P.Color, JwcGroupLayerOf(P));
   });
   EachForwards<TMvkSize>(Dims, [&](const TMvkSize& S) {
     for (const TMvkDot* Mark : {S.Mark1.get(), S.Mark2.get()}) {
-      if (Mark && !dynamic_cast<const TMvkArrow*>(Mark))
+      if (Mark && !dynamic_cast<const TMvkArrow*>(Mark) && Mark->Color != 0)
         Make.Point(*Mark, Mark->Color, JwcGroupLayerOf(S));
     }
   });

@@ -68,6 +68,9 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc) {
   Add(Losses, TJwcLossKind::TextColours, CountTexts(Doc, [&](const TMvkText& T) { return HasOwnPen(Doc, T); }));
   Add(Losses, TJwcLossKind::TextAnchors, CountTexts(Doc, HasOwnAnchor));
   Add(Losses, TJwcLossKind::Arrows, CountIf<TMvkArrow>(*Doc.Lists[lkDots], Any));
+  Add(Losses, TJwcLossKind::PenZeroPoints, CountIf<TMvkDot>(*Doc.Lists[lkDots], [](const TMvkDot& D) {
+        return D.Color == 0 && !dynamic_cast<const TMvkArrow*>(&D);
+      }));
   Add(Losses, TJwcLossKind::Dimensions, Doc.Lists[lkSizes]->Count());
   return Losses;
 }
@@ -98,6 +101,7 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::TextColours: What = "文字の色（文字種の色になります）"; break;
     case TJwcLossKind::TextAnchors: What = "文字の基点（位置はそのままで、基点は左下になります）"; break;
     case TJwcLossKind::Arrows: What = "矢印（線として保存されます）"; break;
+    case TJwcLossKind::PenZeroPoints: What = "色0の点（保存されません）"; break;
     case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
   }
   return LossLine(What, Loss.Count);

@@ -32,6 +32,7 @@ enum class TJwcLossKind {
   TextColours,    // texts in a pen other than their kind's: take the kind's
   TextAnchors,    // texts placed by a base point other than the bottom left: kept in place
   Arrows,         // points with heads: written as two lines
+  PenZeroPoints,  // points of pen 0: left out (a reader takes them for damaged records)
   Dimensions,     // written as their lines, arcs, points and text
 };
 

@@ -358,7 +358,14 @@ TFields FieldsOf(const std::string& Line) {
   return F;
 }
 
-bool SameValue(const std::string& A, const std::string& B) {
+// Angles are the same modulo a full turn: -pi/2 and 3 pi/2 point alike.
+bool SameAngle(const std::string& A, const std::string& B) {
+  const double D = std::remainder(std::atof(A.c_str()) - std::atof(B.c_str()), 2 * 3.14159265358979323846);
+  return std::fabs(D) <= 2e-3;
+}
+
+bool SameValue(const std::string& Name, const std::string& A, const std::string& B) {
+  if (Name == "angle") return SameAngle(A, B);
   static const QRegularExpression Number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?"));
   const QString QA = QString::fromStdString(A), QB = QString::fromStdString(B);
   QString SA = QA, SB = QB;
@@ -405,7 +412,7 @@ void Differences(const std::string& A, const std::string& B, std::set<std::strin
     for (const auto& [Name, Value] : Y) Names.insert(Name);
     for (const std::string& Name : Names) {
       const auto IX = X.find(Name), IY = Y.find(Name);
-      if (IX == X.end() || IY == Y.end() || !SameValue(IX->second, IY->second)) {
+      if (IX == X.end() || IY == Y.end() || !SameValue(Name, IX->second, IY->second)) {
         if (std::getenv("SXF_LOSSES_DEBUG")) std::fprintf(stderr, "%s\n%s\n", A.c_str(), B.c_str());
         Out.insert((i == 0 ? Kind : Kind + "." + X.at("@")) + "." + Name);
       }
@@ -429,6 +436,41 @@ TByBucket Entities(const TMvkWorkData& D) {
   return Out;
 }
 
+// The first point of a description, far away when it has none.
+TFPoint FirstPlace(const std::string& D) {
+  static const QRegularExpression Point(QStringLiteral("\\((-?[0-9.e+-]+),(-?[0-9.e+-]+)\\)"));
+  const auto M = Point.match(QString::fromStdString(D));
+  if (!M.hasMatch()) return {1e9f, 1e9f};
+  return {M.captured(1).toFloat(), M.captured(2).toFloat()};
+}
+
+// Last's entities of one bucket in the order that pairs each with the one
+// of First of its kind nearest to it (a trip keeps places, while pens and
+// looks that it changes would reorder a sorted list); those left over
+// follow.
+std::vector<std::string> PairedByPlace(const std::vector<std::string>& First, std::vector<std::string> Last) {
+  std::vector<std::string> Out;
+  for (const std::string& A : First) {
+    if (Last.empty()) break;
+    const TFPoint P = FirstPlace(A);
+    const std::string Kind = FieldsOf(A).at("@");
+    auto Best = Last.begin();
+    double BestCost = 1e30;
+    for (auto It = Last.begin(); It != Last.end(); ++It) {
+      const TFPoint Q = FirstPlace(*It);
+      const double Cost = std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y) + (FieldsOf(*It).at("@") == Kind ? 0 : 1e12);
+      if (Cost < BestCost) {
+        BestCost = Cost;
+        Best = It;
+      }
+    }
+    Out.push_back(*Best);
+    Last.erase(Best);
+  }
+  Out.insert(Out.end(), Last.begin(), Last.end());
+  return Out;
+}
+
 // The differences as "kind.field", with "gone" and "new" for entities in one
 // dump only (new ones marked as parts of a dimension gone from the same
 // layer).
@@ -437,7 +479,12 @@ TByBucket Entities(const TMvkWorkData& D) {
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
   using namespace exchange_trips;
   std::set<std::string> Out;
-  const TByBucket A = Entities(First), B = Entities(Last);
+  const TByBucket A = Entities(First);
+  TByBucket Paired = Entities(Last);
+  for (auto& [K, Items] : Paired) {
+    if (const auto It = A.find(K); It != A.end()) Items = PairedByPlace(It->second, std::move(Items));
+  }
+  const TByBucket& B = Paired;
   std::set<std::string> Keys, GoneSizes;
   for (const auto& [K, V] : A) Keys.insert(K);
   for (const auto& [K, V] : B) Keys.insert(K);

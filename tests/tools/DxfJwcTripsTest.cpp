@@ -111,17 +111,18 @@ std::vector<TFeature> Features() {
                  },
                  "", Anchor == 1 ? "" : "文字の基点"});
   }
-  const auto Styled = [](const char* Name, std::function<void(TMvkText&)> Change, const char* Dxf) {
+  const auto Styled = [](const char* Name, std::function<void(TMvkText&)> Change, const char* Dxf,
+                          const char* Jwc) {
     return TFeature{Name,
                     [Change](TMvkWorkData& D) {
                       auto T = Text(D, "文字", {50, 150});
                       Change(*T);
                       D.Lists[lkTexts]->InsertData(std::move(T));
                     },
-                    Dxf, "文字ごと"};
+                    Dxf, Jwc};
   };
-  F.push_back(Styled("underlined text", [](TMvkText& T) { T.SetFontStyle(4); }, ""));
-  F.push_back(Styled("filled text", [](TMvkText& T) { T.FillBack = 1; }, ""));
+  F.push_back(Styled("underlined text", [](TMvkText& T) { T.SetFontStyle(4); }, "", "文字の太字"));
+  F.push_back(Styled("filled text", [](TMvkText& T) { T.FillBack = 1; }, "", "文字の太字"));
   F.push_back(Styled("spaced one-point text",
                      [](TMvkText& T) {
                        T.SetTextKind(0);
@@ -131,7 +132,7 @@ std::vector<TFeature> Features() {
                        T.SetFontName("MS Gothic");
                        T.FitToString(45, 25);
                      },
-                     ""));
+                     "", "文字ごと"));
   for (uint8_t Type = 1; Type <= 9; ++Type) {
     F.push_back({"line type " + std::to_string(Type),
                  [Type](TMvkWorkData& D) { D.Lists[lkLines]->InsertData(Line({0, 5.0f * Type}, {90, 5.0f * Type}, Type)); },
@@ -243,13 +244,19 @@ TEST(DxfJwcTrips, EveryDifferenceAfterThreeTripsIsNamedBeforeSaving) {
 using TNamedAs = std::map<std::string, std::vector<std::string>>;
 const TNamedAs DxfNamedAs{
     {"size.gone", {"寸法"}},
+    {"dot.c", {"色0の点"}},
+    {"line.c", {"色0の点"}},
+    {"arc.c", {"色0の点"}},
 };
 const TNamedAs JwcNamedAs{
     {"size.gone", {"寸法"}},
     {"arrow.gone", {"矢印"}},
+    {"dot.gone", {"色0の点"}},
     {"line.new", {"矢印"}},
     {"text.anchor", {"文字の基点"}},
     {"text.kind", {"文字ごとの大きさ"}},
+    // The nearest kind lays the text out at its own width.
+    {"text.pos1", {"文字ごとの大きさ"}},
     {"text.h", {"文字ごとの大きさ"}},
     {"text.w", {"文字ごとの大きさ"}},
     {"text.sp", {"文字ごとの大きさ"}},
