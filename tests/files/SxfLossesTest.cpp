@@ -201,6 +201,17 @@ TEST(SxfLosses, RealSheetKeepsEveryLayerNameAndGroupScale) {
   ASSERT_EQ(First->Lists[lkTexts]->LayerCount(0, 1) + First->Lists[lkLines]->LayerCount(0, 1), 0);
   ASSERT_EQ(First->GroupScales[3], 100);
   for (const int32_t Scale : First->GroupScales) EXPECT_GT(Scale, 0);
+  // Its aligned dimensions whose lines run level or plumb come back
+  // horizontal or vertical, three definition points without extension
+  // lines come back on the dimension lines in .p21, and its hatching
+  // lines as plain lines: the box says so.
+  const QStringList Box = SxfLossLines(*First);
+  for (const char* Line : {"寸法線が水平・垂直な寸法の種類（寸法線の向きで水平・垂直寸法になります）：28個",
+                           "補助線の無い寸法の測った点（.p21では寸法線の端になります）：3個",
+                           "ハッチングの線の区別（普通の線になります）：103個"}) {
+    EXPECT_TRUE(Box.contains(QString::fromUtf8(Line))) << Line << "\n" << Box.join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_FALSE(Box.join(QLatin1Char('\n')).contains(QStringLiteral("水平・垂直寸法の区別")));
   for (bool Step : {false, true}) {
     SCOPED_TRACE(Step ? "p21" : "sfc");
     const std::string Text = TripWrite(*First, Step);
