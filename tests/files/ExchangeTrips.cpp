@@ -256,7 +256,7 @@ void RandomEntity(TDice& R, TMvkWorkData& D, uint8_t G, uint8_t L) {
       break;
     case 1: {
       auto Line = std::make_unique<TMvkLine>(A, 0, B, static_cast<uint8_t>(1 + R.Below(9)),
-                                             static_cast<uint8_t>(1 + R.Below(9)), 0, L, G);
+                                             Pen, 0, L, G);
       if (R.Chance(20)) Line->SetSubKind(skHatching);
       D.Lists[lkLines]->InsertData(std::move(Line));
       break;
@@ -266,7 +266,7 @@ void RandomEntity(TDice& R, TMvkWorkData& D, uint8_t G, uint8_t L) {
       const float End = R.Chance(50) ? 6.2831855f : R.Coord(3.2f, 6.2f);
       D.Lists[lkArcs]->InsertData(std::make_unique<TMvkArc>(A, 0, 0.0f, End, Start, R.Chance(70) ? 1.0f : 0.5f,
                                                             R.Coord(2, 40), static_cast<uint8_t>(1 + R.Below(9)),
-                                                            static_cast<uint8_t>(1 + R.Below(9)), 0, L, G));
+                                                            Pen, 0, L, G));
       break;
     }
     default:
@@ -444,31 +444,48 @@ TFPoint FirstPlace(const std::string& D) {
   return {M.captured(1).toFloat(), M.captured(2).toFloat()};
 }
 
-// Last's entities of one bucket in the order that pairs each with the one
-// of First of its kind nearest to it (a trip keeps places, while pens and
-// looks that it changes would reorder a sorted list); those left over
-// follow.
-std::vector<std::string> PairedByPlace(const std::vector<std::string>& First, std::vector<std::string> Last) {
-  std::vector<std::string> Out;
-  for (const std::string& A : First) {
-    if (Last.empty()) break;
-    const TFPoint P = FirstPlace(A);
-    const std::string Kind = FieldsOf(A).at("@");
-    auto Best = Last.begin();
-    double BestCost = 1e30;
-    for (auto It = Last.begin(); It != Last.end(); ++It) {
-      const TFPoint Q = FirstPlace(*It);
-      const double Cost = std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y) + (FieldsOf(*It).at("@") == Kind ? 0 : 1e12);
-      if (Cost < BestCost) {
-        BestCost = Cost;
-        Best = It;
-      }
+// The entities of one bucket in both drawings reordered so that the n-th
+// of each are the same entity: pairs of one kind nearest in place first (a
+// trip keeps places, while pens and looks that it changes would reorder a
+// sorted list), then those of either drawing left over.
+void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last) {
+  struct TPair {
+    double Cost;
+    std::size_t A, B;
+  };
+  std::vector<TPair> Pairs;
+  for (std::size_t a = 0; a < First.size(); ++a) {
+    const TFPoint P = FirstPlace(First[a]);
+    const std::string Kind = FieldsOf(First[a]).at("@");
+    for (std::size_t b = 0; b < Last.size(); ++b) {
+      if (FieldsOf(Last[b]).at("@") != Kind) continue;
+      const TFPoint Q = FirstPlace(Last[b]);
+      Pairs.push_back({std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y), a, b});
     }
-    Out.push_back(*Best);
-    Last.erase(Best);
   }
-  Out.insert(Out.end(), Last.begin(), Last.end());
-  return Out;
+  std::stable_sort(Pairs.begin(), Pairs.end(), [](const TPair& X, const TPair& Y) { return X.Cost < Y.Cost; });
+  std::vector<std::size_t> MateOfA(First.size(), SIZE_MAX);
+  std::vector<bool> TakenB(Last.size(), false);
+  for (const TPair& P : Pairs) {
+    if (MateOfA[P.A] != SIZE_MAX || TakenB[P.B]) continue;
+    MateOfA[P.A] = P.B;
+    TakenB[P.B] = true;
+  }
+  std::vector<std::string> A, B, RestA;
+  for (std::size_t a = 0; a < First.size(); ++a) {
+    if (MateOfA[a] == SIZE_MAX) {
+      RestA.push_back(First[a]);
+      continue;
+    }
+    A.push_back(First[a]);
+    B.push_back(Last[MateOfA[a]]);
+  }
+  for (std::size_t b = 0; b < Last.size(); ++b) {
+    if (!TakenB[b]) B.push_back(Last[b]);
+  }
+  A.insert(A.end(), RestA.begin(), RestA.end());
+  First = std::move(A);
+  Last = std::move(B);
 }
 
 // The differences as "kind.field", with "gone" and "new" for entities in one
@@ -479,12 +496,11 @@ std::vector<std::string> PairedByPlace(const std::vector<std::string>& First, st
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
   using namespace exchange_trips;
   std::set<std::string> Out;
-  const TByBucket A = Entities(First);
-  TByBucket Paired = Entities(Last);
-  for (auto& [K, Items] : Paired) {
-    if (const auto It = A.find(K); It != A.end()) Items = PairedByPlace(It->second, std::move(Items));
+  TByBucket PairedA = Entities(First), PairedB = Entities(Last);
+  for (auto& [K, Items] : PairedB) {
+    if (const auto It = PairedA.find(K); It != PairedA.end()) PairByPlace(It->second, Items);
   }
-  const TByBucket& B = Paired;
+  const TByBucket &A = PairedA, &B = PairedB;
   std::set<std::string> Keys, GoneSizes;
   for (const auto& [K, V] : A) Keys.insert(K);
   for (const auto& [K, V] : B) Keys.insert(K);
