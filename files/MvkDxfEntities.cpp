@@ -27,6 +27,8 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double TwoPiD = 2 * Pi;
+// How far beyond a full turn an end angle written from a single may lie.
+constexpr double FullTurnSlack = 1e-6;
 constexpr double DegToRad = Pi / 180;
 constexpr uint8_t DefaultTextKind = 5;
 constexpr int MaxMTextPiece = 128;
@@ -563,7 +565,10 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
     E = TwoPiD;
   } else {
     S = FoldTwoPi(S);
-    E = FoldTwoPi(E);
+    // An arc that ends at a full turn (360 degrees, also as a single a
+    // little beyond it) keeps that end rather than 0.
+    const double Folded = FoldTwoPi(E);
+    E = Folded < FullTurnSlack && E > Pi ? TwoPiD : Folded;
   }
   const TFPoint Centre = M.Map(X, Y);
   const float Size = static_cast<float>(Radius * Ax.SX);
@@ -798,7 +803,7 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
   // The lines and their pieces; an empty line keeps its place.
   std::vector<std::string> Pieces;
   for (const QString& Line : DxfMTextLines(State.Decoder.ToUnicode(MTextBuffer))) {
-    const std::string Bytes = DxfControlCodes(DxfUnicodeToCp932(Line));
+    const std::string Bytes = DxfControlCodes(State.Decoder.UnicodeToCp932(Line));
     if (Bytes.empty()) Pieces.emplace_back();
     for (std::size_t At = 0; At < Bytes.size();) {
       std::size_t N = mvk::Cp932BoundaryAtOrBefore(Bytes.substr(At), Piece);

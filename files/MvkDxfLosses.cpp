@@ -11,12 +11,6 @@ namespace {
 // written).
 constexpr uint8_t UnwrittenStyles = 1 | 2 | 8;
 
-QString GroupName(int Group) { return QStringLiteral("グループ") + QString::number(Group, 16).toUpper(); }
-
-QString ScaleText(int32_t Hundreds) {
-  return QStringLiteral("1/") + QString::number(static_cast<double>(Hundreds) / 100.0);
-}
-
 bool GroupHasData(const TMvkWorkData& Doc, int Group) {
   for (int l = 0; l < 16; ++l) {
     if (Doc.LayerHasData(Group, l) || Doc.Lists[lkSizes]->LayerCount(Group, l) > 0) return true;
@@ -31,10 +25,10 @@ QString GroupScaleLine(const TMvkWorkData& Doc) {
   QStringList Groups;
   for (int g = 0; g < 16; ++g) {
     if (Doc.GroupScales[g] != Doc.GroupScales[Active] && GroupHasData(Doc, g))
-      Groups << GroupName(g) + QStringLiteral("（") + ScaleText(Doc.GroupScales[g]) + QStringLiteral("）");
+      Groups << LossGroupName(g) + QStringLiteral("（") + LossScaleText(Doc.GroupScales[g]) + QStringLiteral("）");
   }
   if (Groups.isEmpty()) return {};
-  return QStringLiteral("縮尺の違うグループ（現グループの縮尺 ") + ScaleText(Doc.GroupScales[Active]) +
+  return QStringLiteral("縮尺の違うグループ（現グループの縮尺 ") + LossScaleText(Doc.GroupScales[Active]) +
          QStringLiteral(" で書き出され、他のCADでは大きさが変わります）：") + Groups.join(QStringLiteral("、"));
 }
 
@@ -60,6 +54,17 @@ void TextLines(const TMvkWorkData& Doc, QStringList& Lines) {
   if (Styled > 0) Lines << LossLine("文字の太字・斜体・枠（他のCADでは表示されません）", Styled);
 }
 
+// Pen 0 is no DXF colour (0 means BYBLOCK): points, lines and arcs of it
+// are written in colour 7. Texts keep their pen in this program's data.
+int PenZeroFigures(const TMvkWorkData& Doc) {
+  int N = 0;
+  for (int List : {lkDots, lkLines, lkCurves, lkArcs}) {
+    const TMvkList& L = *Doc.Lists[List];
+    for (int i = 0; i < L.Count(); ++i) N += L.Item(i)->Color == 0 ? 1 : 0;
+  }
+  return N;
+}
+
 }  // namespace
 
 QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensions, int SurveyPointsWritten) {
@@ -82,8 +87,11 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
         break;
       case TJwcLossKind::AuxPointsOver:
       case TJwcLossKind::TextFonts:
+      case TJwcLossKind::TextLooks:
+      case TJwcLossKind::TextColours:
       case TJwcLossKind::TextAnchors:
       case TJwcLossKind::Arrows:
+      case TJwcLossKind::PenZeroPoints:
         break;
     }
   }
@@ -93,6 +101,7 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
 
 QStringList DxfLossLines(const TMvkWorkData& Doc) {
   QStringList Lines = ExchangeKindLossLines(Doc, true);
+  if (const int Pen0 = PenZeroFigures(Doc); Pen0 > 0) Lines << LossLine("色0の点・線・円弧（色7になります）", Pen0);
   if (const QString Scales = GroupScaleLine(Doc); !Scales.isEmpty()) Lines << Scales;
   TextLines(Doc, Lines);
   return Lines;

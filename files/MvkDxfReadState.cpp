@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t LayerNameBytes = 8;
 constexpr std::size_t GroupNameBytes = 16;
+constexpr std::size_t DrawingMemoBytes = 64;
 constexpr int MaxKindHeight = 32767;  // the 16-bit field of a text kind
 
 }  // namespace
@@ -309,6 +310,7 @@ void TDxfReadState::Commit() {
     Doc.GroupNames[g] = mvk::Cp932Truncate(Decoder.ToCp932(G.Name), GroupNameBytes);
     if (G.Scale > 0) Doc.GroupScales[g] = G.Scale;
   }
+  if (HasMemo) Doc.DrawingMemo = mvk::Cp932Truncate(Decoder.ToCp932(Memo), DrawingMemoBytes);
   // Written back by the DXF writer, so the file's coordinates survive.
   Doc.DxfOriginX = OriginX;
   Doc.DxfOriginY = OriginY;

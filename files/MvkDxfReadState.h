@@ -152,6 +152,9 @@ class TDxfReadState {
     int32_t Scale = 0;
   };
   std::array<TOwnGroup, 16> OwnGroups{};
+  // The drawing's memo of a file of this program.
+  std::string_view Memo;
+  bool HasMemo = false;
   // Takes a LAYER table name of a file of this program; false when it is
   // not one of this program's names (it is then mapped as any other).
   bool TakeOwnLayer(std::string_view Name);

@@ -33,6 +33,7 @@ const char* const DxfExpansionLimitText =
     "（ブロックから作った図形 %1 個）。";
 const char* const DxfSkippedKindsText = "読み込めなかった図形: %1";
 const char* const DxfWidePolylinesText = "幅のあるポリライン %1 本は幅なしの線で読み込みました";
+const char* const DxfMissingCharactersText = "Shift-JISにない文字は「?」で読み込みました: %1";
 
 namespace {
 
@@ -103,6 +104,11 @@ QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
   if (Ctx.ExpansionLimited) Notes << Text(DxfExpansionLimitText).arg(State.ExpandedEntities);
   if (!State.SkippedKinds.empty()) Notes << Text(DxfSkippedKindsText).arg(SkippedKindsList(State));
   if (State.WidePolylines > 0) Notes << Text(DxfWidePolylinesText).arg(State.WidePolylines);
+  if (const auto& Missing = State.Decoder.MissingCharacters(); !Missing.empty()) {
+    QStringList Chars;
+    for (const char32_t C : Missing) Chars << QString::fromUcs4(&C, 1);
+    Notes << Text(DxfMissingCharactersText).arg(Chars.join(QLatin1Char(' ')));
+  }
   return Notes;
 }
 

@@ -88,6 +88,7 @@ extern const char* const DxfCannotOpenText;   // the file cannot be read
 extern const char* const DxfExpansionLimitText;  // block expansion stopped at its bound
 extern const char* const DxfSkippedKindsText;    // "%1" the kinds and their counts
 extern const char* const DxfWidePolylinesText;   // "%1" polylines read without their width
+extern const char* const DxfMissingCharactersText;  // "%1" the characters CP932 lacks, read as "?"
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);

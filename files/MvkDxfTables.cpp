@@ -78,13 +78,21 @@ struct TLayerEntry {
         InOwn = State.Own && P.Value == DxfOwnApp;
         OwnField = 0;
         return true;
-      case 1000:
-        if (InOwn && OwnField++ == 0) {
+      case 1000: {
+        if (!InOwn) return true;
+        // The tag, the group's name, then the drawing's memo (first layer
+        // only).
+        const int Field = OwnField++;
+        if (Field == 0) {
           GroupTag = P.Value == DxfOwnGroupTag;
-        } else if (InOwn && GroupTag) {
+        } else if (GroupTag && Field == 1) {
           Group.Name = P.Value;
+        } else if (GroupTag && Field == 2) {
+          State.Memo = P.Value;
+          State.HasMemo = true;
         }
         return true;
+      }
       case 1071:
         if (InOwn && GroupTag) {
           Group.Scale = State.Integer(P);

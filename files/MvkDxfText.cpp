@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <set>
 
 #include "platform/Cp932.h"
 
 namespace {
 
 constexpr int FirstUtf8Version = 1021;  // AutoCAD 2007
+// The characters CP932 lacks that a read remembers to name: enough for a
+// message, bounded for a hostile file.
+constexpr std::size_t MaxMissingNoted = 256;
 
 std::string Lower(std::string_view S) {
   std::string R(S);
@@ -92,8 +96,9 @@ QString DraftingStandIn(char32_t C) {
 
 // S with each character CP932 lacks replaced by its nearest that it holds:
 // a drafting stand-in, else its compatibility form ("²" as "2", the ohm
-// sign as "Ω"); a character with neither stays (and becomes "?").
-QString NearestCp932(const QString& S) {
+// sign as "Ω"); a character with neither stays (and becomes "?"), and
+// goes into Missing when it is given.
+QString NearestCp932(const QString& S, std::set<char32_t>* Missing) {
   const bool AllAscii = std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() < 0x80; });
   if (AllAscii) return S;
   QString R;
@@ -109,6 +114,7 @@ QString NearestCp932(const QString& S) {
       R += Compat;
     } else {
       R += One;
+      if (Missing && Missing->size() < MaxMissingNoted) Missing->insert(C);
     }
   }
   return R;
@@ -116,7 +122,9 @@ QString NearestCp932(const QString& S) {
 
 }  // namespace
 
-std::string DxfUnicodeToCp932(const QString& S) { return mvk::QStringToCp932(NearestCp932(S)); }
+std::string DxfUnicodeToCp932(const QString& S, std::set<char32_t>* Missing) {
+  return mvk::QStringToCp932(NearestCp932(S, Missing));
+}
 
 std::string DxfCodePageCodec(std::string_view CodePage) {
   const std::string Name = Lower(CodePage);
@@ -146,6 +154,16 @@ QString DecodeDxfEscapes(const QString& S) {
       const QChar Kind = S[i + 1].toUpper();
       if (Kind == QLatin1Char('U')) {
         const int Code = HexAt(S, i + 3, 4);
+        // A character beyond the basic plane comes as eight digits
+        // ("\U+00020BB7"); four digits of a control character followed by
+        // four more hex digits are that form, not a control character.
+        const int Long = Code >= 0 && Code < 0x20 ? HexAt(S, i + 3, 8) : -1;
+        if (Long >= 0x10000 && Long <= 0x10FFFF) {
+          const char32_t C = static_cast<char32_t>(Long);
+          R += QString::fromUcs4(&C, 1);
+          i += 10;
+          continue;
+        }
         if (Code >= 0) {
           R += QChar(static_cast<char16_t>(Code));
           i += 6;
@@ -211,8 +229,10 @@ QString TDxfTextDecoder::ToUnicode(std::string_view Raw) {
 std::string TDxfTextDecoder::ToCp932(std::string_view Raw) {
   const bool Escapes = MayHoldEscape(Raw);
   if (!Escapes && (IsCp932() || IsAscii(Raw))) return std::string(Raw);
-  return DxfUnicodeToCp932(ToUnicode(Raw));
+  return DxfUnicodeToCp932(ToUnicode(Raw), &Missing);
 }
+
+std::string TDxfTextDecoder::UnicodeToCp932(const QString& S) { return DxfUnicodeToCp932(S, &Missing); }
 
 std::string DxfControlCodes(const std::string& S) {
   if (S.find("%%") == std::string::npos) return S;

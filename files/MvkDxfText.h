@@ -13,6 +13,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class TDxfTextDecoder {
 
   // The CP932 bytes of a raw value (as DxfUnicodeToCp932 gives them).
   std::string ToCp932(std::string_view Raw);
+  // The CP932 bytes of a text already decoded.
+  std::string UnicodeToCp932(const QString& S);
+  // The characters that CP932 lacks and that became "?" so far.
+  const std::set<char32_t>& MissingCharacters() const { return Missing; }
   // The same text as Unicode, for work that must see characters rather than
   // bytes (a CP932 trail byte can look like a backslash).
   QString ToUnicode(std::string_view Raw);
@@ -41,6 +46,7 @@ class TDxfTextDecoder {
   bool Utf8 = false;
   // The decoder of a code page other than 932; null when texts are CP932.
   std::unique_ptr<QStringDecoder> CodePageDecoder;
+  std::set<char32_t> Missing;
 
   QString FromCodePage(std::string_view Raw);
 };
@@ -51,10 +57,12 @@ std::string DxfCodePageCodec(std::string_view CodePage);
 
 // The CP932 bytes of a text, with the drafting characters that CP932
 // lacks ("⌀" of "\U+2300", "²", "≈") as the nearest it holds ("φ", "2",
-// "≒"); other characters it lacks become "?".
-std::string DxfUnicodeToCp932(const QString& S);
+// "≒"); other characters it lacks become "?" and go into Missing when it
+// is given.
+std::string DxfUnicodeToCp932(const QString& S, std::set<char32_t>* Missing = nullptr);
 
-// Replaces "\U+XXXX" and "\M+nXXXX" escapes by the characters they stand for.
+// Replaces "\U+XXXX" (and "\U+000XXXXX" beyond the basic plane) and
+// "\M+nXXXX" escapes by the characters they stand for.
 QString DecodeDxfEscapes(const QString& S);
 
 // A text's control codes in CP932 bytes: "%%d", "%%c", "%%p" become "°",

@@ -321,12 +321,24 @@ void TDxfWriter::Layers() {
       if (Part) Used[std::min<int>(Part->LayerGroup, 15)][std::min<int>(Part->Layer, 15)] = true;
     }
   }
+  // A layer with a name gets its entry, empty or not, so that the name
+  // comes back.
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) Used[g][l] = Used[g][l] || !Doc.LayerNames[g][l].empty();
+  }
   // A group without data but with a name or a scale of its own still gets
   // a layer, which carries them.
   for (int g = 0; g < 16; ++g) {
     const bool Own = !Doc.GroupNames[g].empty() || Doc.GroupScales[g] != Doc.GroupScales[ActiveGroup];
     if (Own && std::none_of(Used[g].begin(), Used[g].end(), [](bool U) { return U; })) Used[g][0] = true;
   }
+  // The drawing's memo travels with the first layer: a drawing with a
+  // memo and nothing else gets one.
+  const bool AnyUsed = std::any_of(Used.begin(), Used.end(), [](const auto& Layers) {
+    return std::any_of(Layers.begin(), Layers.end(), [](bool U) { return U; });
+  });
+  if (!Doc.DrawingMemo.empty() && !AnyUsed) Used[ActiveGroup][0] = true;
+  bool MemoWritten = false;
   Group(0, "TABLE");
   Group(2, "LAYER");
   Group(70, "   256");
@@ -344,6 +356,8 @@ void TDxfWriter::Layers() {
       Own(DxfOwnGroupTag);
       Group(1000, PlainXDataString(Doc.GroupNames[g]));
       Integer(1071, Doc.GroupScales[g]);
+      if (!MemoWritten && !Doc.DrawingMemo.empty()) Group(1000, PlainXDataString(Doc.DrawingMemo));
+      MemoWritten = true;
     }
   }
   Group(0, "ENDTAB");
@@ -527,7 +541,13 @@ void TDxfWriter::Arc(const TMvkArc& A) {
   if (Open) {
     // A circle's angles are taken from its tilt, which is normally 0.
     Degrees(50, FoldAngle(A.StartAngle + A.Tilt));
-    Degrees(51, FoldAngle(A.EndAngle + A.Tilt));
+    // An arc that ends at a full turn is written as ending at 360 degrees,
+    // so that it reads back so rather than ending at 0.
+    if (static_cast<float>(A.EndAngle + A.Tilt) == static_cast<float>(TwoPi)) {
+      Group(51, "360.0");
+    } else {
+      Degrees(51, FoldAngle(A.EndAngle + A.Tilt));
+    }
   }
   OwnLineType(A);
 }

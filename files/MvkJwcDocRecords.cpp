@@ -14,6 +14,14 @@
 #include "files/MvkJwcText.h"
 #include "files/MvkJwcWriter.h"
 
+uint8_t JwcTextKindOf(const TMvkWorkData& Doc, const TMvkText& T) {
+  const uint8_t Kind = T.GetTextKind();
+  if (Kind >= 1 && Kind <= JwcTextKinds) return Kind;
+  const int Height =
+      Kind == 0 ? T.CharHeight : Doc.CharSets[std::min<std::size_t>(Kind, 11)].Height;
+  return NearestJwcTextKind(Doc, Height);
+}
+
 namespace {
 
 constexpr double FullCircleTolerance = 0.00001;
@@ -113,13 +121,8 @@ class TJwcRecordMaker {
   Extended K;
 };
 
-uint8_t TJwcRecordMaker::TextKindOf(const TMvkText& T) const {
-  const uint8_t Kind = T.GetTextKind();
-  if (Kind >= 1 && Kind <= JwcTextKinds) return Kind;
-  const int Height =
-      Kind == 0 ? T.CharHeight : Doc.CharSets[std::min<std::size_t>(Kind, 11)].Height;
-  return NearestJwcTextKind(Doc, Height);
-}
+uint8_t TJwcRecordMaker::TextKindOf(const TMvkText& T) const { return JwcTextKindOf(Doc, T); }
+
 
 // A dimension's parts go into the records of their kinds, in the
 // dimension's group and layer, each with its own pen.
@@ -185,11 +188,13 @@ void MakeJwcRecords(const TMvkWorkData& Doc, TJwcRecords& Out) {
   });
 
   EachBackwards<TMvkDot>(*Doc.Lists[lkDots], [&](const TMvkDot& P) {
-    if (!dynamic_cast<const TMvkArrow*>(&P)) Make.Point(P, P.Color, JwcGroupLayerOf(P));
+    // A point record of colour 0 is a damaged one to a reader: a point of
+    // pen 0 is left out.
+    if (!dynamic_cast<const TMvkArrow*>(&P) && P.Color != 0) Make.Point(P, P.Color, JwcGroupLayerOf(P));
   });
   EachForwards<TMvkSize>(Dims, [&](const TMvkSize& S) {
     for (const TMvkDot* Mark : {S.Mark1.get(), S.Mark2.get()}) {
-      if (Mark && !dynamic_cast<const TMvkArrow*>(Mark))
+      if (Mark && !dynamic_cast<const TMvkArrow*>(Mark) && Mark->Color != 0)
         Make.Point(*Mark, Mark->Color, JwcGroupLayerOf(S));
     }
   });

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class TMvkText;
+
 #include "core/MvkWorkData.h"
 #include "files/MvkJwcRecords.h"
 
@@ -23,3 +25,6 @@ struct TJwcRecords {
 };
 
 void MakeJwcRecords(const TMvkWorkData& Doc, TJwcRecords& Out);
+// The text kind (1..10) a text or dimension label is written with: its
+// own, else the kind nearest in character height.
+uint8_t JwcTextKindOf(const TMvkWorkData& Doc, const TMvkText& T);

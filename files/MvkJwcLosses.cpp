@@ -3,8 +3,10 @@
 #include <QStringList>
 
 #include "core/MvkDot.h"
+#include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkJwcDocRecords.h"
 #include "files/MvkJwcFormat.h"
 
 namespace {
@@ -19,10 +21,29 @@ int CountIf(const TMvkList& List, F Test) {
   return N;
 }
 
-// A text whose look the file cannot keep: only the ten kinds are stored.
-bool HasOwnLook(const TMvkText& T) {
+// A text whose size or font the file cannot keep: only the ten kinds are
+// stored.
+bool HasOwnSize(const TMvkText& T) {
   const uint8_t Kind = T.GetTextKind();
-  return Kind == 0 || Kind > JwcTextKinds || T.FontStyle != 0 || T.FillBack != 0;
+  return Kind == 0 || Kind > JwcTextKinds;
+}
+
+// Bold, italic, underline, frame and filled box: a text record has none.
+bool HasOwnLook(const TMvkText& T) { return T.FontStyle != 0 || T.FillBack != 0; }
+
+// A reader gives a text the pen of the kind it is written with.
+bool HasOwnPen(const TMvkWorkData& Doc, const TMvkText& T) {
+  return T.Color != Doc.CharSets[JwcTextKindOf(Doc, T)].Color;
+}
+
+bool HasOwnAnchor(const TMvkText& T) { return T.Anchor > 1 && T.Anchor <= 9; }
+
+// The texts and dimension values for which Test holds.
+template <class F>
+int CountTexts(const TMvkWorkData& Doc, F Test) {
+  int N = CountIf<TMvkText>(*Doc.Lists[lkTexts], Test);
+  N += CountIf<TMvkSize>(*Doc.Lists[lkSizes], [&](const TMvkSize& S) { return S.Label && Test(*S.Label); });
+  return N;
 }
 
 void Add(std::vector<TJwcLoss>& Losses, TJwcLossKind Kind, int Count) {
@@ -42,17 +63,26 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc) {
   Add(Losses, TJwcLossKind::SurveyPoints, Survey);
   Add(Losses, TJwcLossKind::Parcels, static_cast<int>(Doc.Parcels.size()));
   Add(Losses, TJwcLossKind::AuxPointsOver, Doc.Lists[lkAuxPoints]->Count() - JwcMaxAuxPoints);
-  Add(Losses, TJwcLossKind::TextFonts, CountIf<TMvkText>(*Doc.Lists[lkTexts], HasOwnLook));
-  Add(Losses, TJwcLossKind::TextAnchors, CountIf<TMvkText>(*Doc.Lists[lkTexts], [](const TMvkText& T) {
-        return T.Anchor > 1 && T.Anchor <= 9;
-      }));
+  Add(Losses, TJwcLossKind::TextFonts, CountTexts(Doc, HasOwnSize));
+  Add(Losses, TJwcLossKind::TextLooks, CountTexts(Doc, HasOwnLook));
+  Add(Losses, TJwcLossKind::TextColours, CountTexts(Doc, [&](const TMvkText& T) { return HasOwnPen(Doc, T); }));
+  Add(Losses, TJwcLossKind::TextAnchors, CountTexts(Doc, HasOwnAnchor));
   Add(Losses, TJwcLossKind::Arrows, CountIf<TMvkArrow>(*Doc.Lists[lkDots], Any));
+  Add(Losses, TJwcLossKind::PenZeroPoints, CountIf<TMvkDot>(*Doc.Lists[lkDots], [](const TMvkDot& D) {
+        return D.Color == 0 && !dynamic_cast<const TMvkArrow*>(&D);
+      }));
   Add(Losses, TJwcLossKind::Dimensions, Doc.Lists[lkSizes]->Count());
   return Losses;
 }
 
 QString LossLine(const char* What, int Count) {
   return QString::fromUtf8(What) + QStringLiteral("：") + QString::number(Count) + QStringLiteral("個");
+}
+
+QString LossGroupName(int Group) { return QStringLiteral("グループ") + QString::number(Group, 16).toUpper(); }
+
+QString LossScaleText(int32_t Hundreds) {
+  return QStringLiteral("1/") + QString::number(static_cast<double>(Hundreds) / 100.0);
 }
 
 QString JwcLossText(const TJwcLoss& Loss) {
@@ -67,8 +97,11 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::TextFonts:
       What = "文字ごとの大きさ・フォント（近い文字種になります）";
       break;
+    case TJwcLossKind::TextLooks: What = "文字の太字・斜体・下線・枠・背景の塗りつぶし（保存されません）"; break;
+    case TJwcLossKind::TextColours: What = "文字の色（文字種の色になります）"; break;
     case TJwcLossKind::TextAnchors: What = "文字の基点（位置はそのままで、基点は左下になります）"; break;
     case TJwcLossKind::Arrows: What = "矢印（線として保存されます）"; break;
+    case TJwcLossKind::PenZeroPoints: What = "色0の点（保存されません）"; break;
     case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
   }
   return LossLine(What, Loss.Count);

@@ -11,9 +11,11 @@
 // The list names each kind of content once, with how many of it there are;
 // an empty list means the file holds the whole drawing (up to the precision
 // of its singles and the text kinds' fonts, which the format keeps in the
-// reading program's settings).
+// reading program's settings). The texts counted are the drawing's texts
+// and its dimensions' values, which the file holds as texts.
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 class TMvkWorkData;
@@ -25,9 +27,12 @@ enum class TJwcLossKind {
   SurveyPoints,   // left out
   Parcels,        // left out
   AuxPointsOver,  // auxiliary points beyond the 100 newest: left out
-  TextFonts,      // texts with their own size, font, style or filled box: take the nearest kind
+  TextFonts,      // texts with their own size or font: take the nearest kind
+  TextLooks,      // bold, italic, underlined, framed or filled texts: written plain
+  TextColours,    // texts in a pen other than their kind's: take the kind's
   TextAnchors,    // texts placed by a base point other than the bottom left: kept in place
   Arrows,         // points with heads: written as two lines
+  PenZeroPoints,  // points of pen 0: left out (a reader takes them for damaged records)
   Dimensions,     // written as their lines, arcs, points and text
 };
 
@@ -44,6 +49,9 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc);
 // "塗りつぶし（保存されません）：3個". LossLine is the form every
 // format's list of losses uses.
 QString LossLine(const char* What, int Count);
+// A group and a scale as the lines name them: "グループA", "1/500".
+QString LossGroupName(int Group);
+QString LossScaleText(int32_t Hundreds);
 QString JwcLossText(const TJwcLoss& Loss);
 // The question for the user: the lines of the losses and whether to save anyway.
 QString JwcLossQuestion(const std::vector<TJwcLoss>& Losses);

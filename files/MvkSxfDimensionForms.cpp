@@ -75,3 +75,14 @@ uint8_t SxfOptionReadBack(const TMvkSize& D) {
   if (D.DimKind == sdkRadius) return SxfRadiusOutside(D) ? sdoAtPoint : sdoAbove;
   return sdoAbove;
 }
+
+bool SxfLosesDefinitionPoints(const TMvkSize& D) {
+  if (D.DimKind > sdkVertical || !SxfWritesDimensionFeature(D)) return false;
+  const TMvkLine* First = LineOf(D.DimLine1);
+  const bool Split = SxfSplitsAtMarks(D);
+  // Where a reader puts each point: the line's ends, or the marks of a
+  // line split at them.
+  const TFPoint End1 = Split ? D.Mark1->GetPos() : First->GetPos();
+  const TFPoint End2 = Split ? D.Mark2->GetPos() : First->GetEndPos();
+  return (!D.ExtLine1 && !Same(D.GetPos(), End1)) || (!D.ExtLine2 && !Same(D.GetEndPos(), End2));
+}

@@ -44,3 +44,7 @@ uint8_t SxfLinearKind(TFPoint A, TFPoint B, TFPoint D1, TFPoint D2);
 // with.
 uint8_t SxfKindReadBack(const TMvkSize& Dim);
 uint8_t SxfOptionReadBack(const TMvkSize& Dim);
+// Whether a linear dimension written as a feature measures a point that
+// has no extension line and lies off the dimension line's end: the STEP
+// form (.p21) keeps no such point, a reader takes the line's end.
+bool SxfLosesDefinitionPoints(const TMvkSize& Dim);

@@ -49,8 +49,8 @@ void InsertArc(TSxfReadState& S, TFPoint Centre, double Radius, double Flatness,
                double End, double Tilt, uint8_t LineType, uint8_t Colour, uint8_t Layer) {
   if (!(Radius > 0) || !std::isfinite(Radius) || !std::isfinite(Flatness)) return;
   // A whole circle or ellipse ends a full turn after its start, as the
-  // drawing tools make it.
-  const float Last = Start == 0 && End == 2 * SxfPi ? static_cast<float>(2 * SxfPi) : FoldAngle(End);
+  // drawing tools make it; an arc that ends at 360 degrees keeps that end.
+  const float Last = End == 2 * SxfPi ? static_cast<float>(2 * SxfPi) : FoldAngle(End);
   auto Arc = std::make_unique<TMvkArc>(Centre, 0, FoldAngle(Tilt), Last, FoldAngle(Start),
                                        static_cast<float>(Flatness), static_cast<float>(Radius),
                                        LineType, Colour, stNormal, Layer, S.G);
@@ -144,7 +144,8 @@ void ReadPointMarker(TSxfReadState& S, const sxf::TPointMarker& F) {
       InsertArc(S, Q, R1, 1, 0, 2 * SxfPi, 0, 1, Colour, Layer);
       break;
     case 3:
-      Dot(1);
+      // The point in the colour the file gives it.
+      Dot(Colour);
       break;
     case 4:
       Line(At(0, R1), At(0, -R1));
@@ -195,7 +196,7 @@ std::unique_ptr<TMvkText> SxfText(TSxfReadState& S, const sxf::TTextPart& P, int
   auto T = std::make_unique<TMvkText>(At, 0, 0, P.Text, FoldAngle(Angle), End, stNormal, Layer,
                                       S.G);
   // This program's own texts keep a width near their height.
-  const TSxfTextSizes Size = SxfTextSizes(P, S.Scale(), T->Text.size(), !S.OwnFile());
+  const TSxfTextSizes Size = SxfTextSizes(P, S.Scale(), !S.OwnFile());
   const int32_t Height = Size.Height, Width = Size.Width, Spacing = Size.Spacing;
   const bool Horizontal = P.Direction == 1;
   T->Color = S.MapColour(Colour);

@@ -24,6 +24,8 @@ enum TSxfLoss {
   slArrowSpread,
   slRadiusCentre,
   slLinearKind,
+  slLinearKindByLine,
+  slDefinitionPoints,
   slDimensionOption,
   slAngleSecondPoint,
   slTextKind,
@@ -34,6 +36,7 @@ enum TSxfLoss {
   slFill,
   slArrows,
   slLineTypes,
+  slHatchLines,
   slWholeArcs,
   slSurveyPoints,
   slCount
@@ -44,6 +47,8 @@ const char* const LossTexts[slCount] = {
     "寸法の矢印の開き角（9.5°になります）",
     "半径寸法の中心の記号（点になります）",
     "水平・垂直寸法の区別（平行寸法になります）",
+    "寸法線が水平・垂直な寸法の種類（寸法線の向きで水平・垂直寸法になります）",
+    "補助線の無い寸法の測った点（.p21では寸法線の端になります）",
     "寸法値の配置の設定（保存されません）",
     "補助線の無い角度寸法の第2点（.p21では保存されません）",
     "文字種（文字ごとの大きさになります）",
@@ -54,6 +59,7 @@ const char* const LossTexts[slCount] = {
     "文字の背景の塗りつぶし（保存されません）",
     "矢印（折れ線として保存されます）",
     "線種1～9以外の線（実線になります）",
+    "ハッチングの線の区別（普通の線になります）",
     "0°から始まらない円・楕円（0°～360°になります）",
     "測量点（点・線・円・文字として「測点」レイヤに保存されます）",
 };
@@ -88,7 +94,8 @@ void CountDimension(const TMvkSize& D, TCounts& N) {
       (!D.Mark1 || dynamic_cast<const TMvkArrow*>(D.Mark1.get()))) {
     ++N[slRadiusCentre];
   }
-  if (SxfKindReadBack(D) != D.DimKind) ++N[slLinearKind];
+  if (const uint8_t Kind = SxfKindReadBack(D); Kind != D.DimKind) ++N[Kind == sdkAligned ? slLinearKind : slLinearKindByLine];
+  if (SxfLosesDefinitionPoints(D)) ++N[slDefinitionPoints];
   if (SxfOptionReadBack(D) != D.DimOption) ++N[slDimensionOption];
   if (D.DimKind == sdkAngle && !D.ExtLine2 && !(D.GetEndPos() == D.GetPos())) ++N[slAngleSecondPoint];
   CountText(*D.Label, N);
@@ -104,6 +111,23 @@ void EachItem(const TMvkList& List, F Visit) {
 // A whole circle or ellipse as the tools make it: a full turn from 0.
 bool FullTurnFromZero(const TMvkArc& A) {
   return A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846);
+}
+
+// Where the layer "測点" goes when the survey group has no free layer:
+// another group, whose scale the points then take when it differs.
+QString SurveyLayerLine(const TMvkWorkData& Doc) {
+  const int Home = Doc.SurveyGroup >= 1 && Doc.SurveyGroup <= 16 ? Doc.SurveyGroup - 1 : 0;
+  const TSxfSurveyLayer At = SxfSurveyLayer(Doc);
+  if (At.Group == Home) return {};
+  const QString Why = LossGroupName(Home) + QStringLiteral("の16レイヤがすべて使われているため");
+  if (At.Group < 0) {
+    return QStringLiteral("測量点の「測点」レイヤ（") + Why + QStringLiteral("、読み込むと空いたレイヤに入ります）");
+  }
+  QString Where = LossGroupName(At.Group);
+  if (Doc.GroupScales[At.Group] != Doc.GroupScales[Home]) {
+    Where += QStringLiteral("（縮尺 ") + LossScaleText(Doc.GroupScales[At.Group]) + QStringLiteral("）");
+  }
+  return QStringLiteral("測量点の「測点」レイヤ（") + Why + QStringLiteral("、") + Where + QStringLiteral("に入ります）");
 }
 
 }  // namespace
@@ -122,7 +146,10 @@ QStringList SxfLossLines(const TMvkWorkData& Doc) {
     N[slWholeArcs] += !A.IsOpenArc() && !FullTurnFromZero(A);
   });
   for (int List : {lkLines, lkCurves, lkArcs}) {
-    EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slLineTypes] += E.LineType < 1 || E.LineType > 9; });
+    EachItem(*Doc.Lists[List], [&](const TMvkData& E) {
+      N[slLineTypes] += E.LineType < 1 || E.LineType > 9;
+      N[slHatchLines] += E.SubKind == skHatching;
+    });
   }
   N[slSurveyPoints] = SxfWrittenSurveyPoints(Doc);
   QStringList Lines;
@@ -130,6 +157,11 @@ QStringList SxfLossLines(const TMvkWorkData& Doc) {
     if (N[k] == 0) continue;
     Lines << LossLine(LossTexts[k], N[k]);
   }
+  if (N[slSurveyPoints] > 0) {
+    if (const QString Moved = SurveyLayerLine(Doc); !Moved.isEmpty()) Lines << Moved;
+  }
+  // An SXF file has no place for it.
+  if (!Doc.DrawingMemo.empty()) Lines << LossLine("図面のメモ（保存されません）", 1);
   return Lines;
 }
 

@@ -81,8 +81,35 @@ bool SplitOwnSxfLayerName(const std::string& Full, int& Group, int& Layer, std::
     return i > From && V <= 15;
   };
   if (!Number(Group) || i >= Full.size() || Full[i++] != '-' || !Number(Layer)) return false;
+  // A blank stands between the layer's number and a name that begins with
+  // a digit or a blank itself.
+  if (i < Full.size() && Full[i] == ' ') ++i;
   Name = Full.substr(i);
   return true;
+}
+
+std::string OwnSxfFigureName(int Group, const std::string& GroupName) {
+  std::string Name = "ZU" + std::to_string(Group);
+  return GroupName.empty() ? Name : Name + ":" + GroupName;
+}
+
+int SplitOwnSxfFigureName(const std::string& Full, std::string& GroupName) {
+  GroupName.clear();
+  if (Full.size() < 3 || Full.compare(0, 2, "ZU") != 0) return -1;
+  std::size_t i = 2;
+  int g = 0;
+  while (i < Full.size() && i < 4 && Full[i] >= '0' && Full[i] <= '9') g = g * 10 + (Full[i++] - '0');
+  if (i == 2 || g > 15) return -1;
+  if (i == Full.size()) return g;
+  if (Full[i] != ':') return -1;
+  GroupName = Full.substr(i + 1);
+  return g;
+}
+
+std::string OwnSxfLayerName(int Group, int Layer, const std::string& Name) {
+  std::string Full = std::to_string(Group) + "-" + std::to_string(Layer);
+  if (!Name.empty() && ((Name[0] >= '0' && Name[0] <= '9') || Name[0] == ' ')) Full += ' ';
+  return Full + Name;
 }
 
 uint8_t TSxfReadState::OwnLayerGroup(const sxf::TFeature& F, uint8_t Fallback) const {

@@ -111,6 +111,16 @@ class TSxfReadState {
 // ("<group>-<layer><name>") gives, with the name after them; false for a
 // name without that prefix.
 bool SplitOwnSxfLayerName(const std::string& Full, int& Group, int& Layer, std::string& Name);
+// The layer name this program writes for layer Layer of group Group named
+// Name: "0-3N", or "0-1 1F" when the name begins with a digit (or a
+// blank), so that its digits never run into the layer's number.
+std::string OwnSxfLayerName(int Group, int Layer, const std::string& Name);
+// The composite figure that holds group Group: "ZU3", with the group's
+// name after a colon when it has one ("ZU3:SITE").
+std::string OwnSxfFigureName(int Group, const std::string& GroupName);
+// The group (0..15) of such a figure name with the name after it; -1 for
+// any other name.
+int SplitOwnSxfFigureName(const std::string& Full, std::string& GroupName);
 
 inline constexpr double SxfPi = 3.14159265358979323846;
 inline constexpr double SxfDegToRad = SxfPi / 180;

@@ -14,12 +14,15 @@
 #include "files/MvkSxfReadState.h"
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
+#include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
 namespace {
 
 // Figures placed inside figures: deeper nesting is taken as a loop.
 constexpr int MaxNesting = 8;
+// A group name's bytes at most, as the group dialog keeps it.
+constexpr std::size_t OwnGroupNameBytes = 16;
 
 class TSheetReader {
  public:
@@ -113,15 +116,13 @@ class TSheetReader {
   // In a file this program wrote, figure "ZU<g>" holds group g; the paint
   // and survey figures hold features of any group (OwnSharedFigure).
   static constexpr int OwnSharedFigure = 16;
-  static int OwnFigureGroup(const std::string& Name) {
+  // The figure of a group carries the group's name too.
+  int OwnFigureGroup(const std::string& Name) {
     if (Name == "solid" || Name == "servey") return OwnSharedFigure;
-    if (Name.size() < 3 || Name.size() > 4 || Name.compare(0, 2, "ZU") != 0) return -1;
-    int g = 0;
-    for (std::size_t i = 2; i < Name.size(); ++i) {
-      if (Name[i] < '0' || Name[i] > '9') return -1;
-      g = g * 10 + (Name[i] - '0');
-    }
-    return g <= 15 ? g : -1;
+    std::string GroupName;
+    const int g = SplitOwnSxfFigureName(Name, GroupName);
+    if (g >= 0) State.Doc.GroupNames[g] = mvk::Cp932Truncate(GroupName, OwnGroupNameBytes);
+    return g;
   }
 
   void Replay(const sxf::TFeature& F, int Depth) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/MvkNumbers.h"
+
 namespace {
 
 constexpr uint8_t Horizontal[9] = {1, 2, 3, 8, 9, 4, 7, 6, 5};
@@ -28,16 +30,21 @@ int32_t SxfBasePointOf(uint8_t Anchor, bool IsVertical) {
   return static_cast<int32_t>(std::find(Table, Table + 9, A) - Table) + 1;
 }
 
-TSxfTextSizes SxfTextSizes(const sxf::TTextPart& P, double Scale, std::size_t Bytes, bool SnapWidth) {
+TSxfTextSizes SxfTextSizes(const sxf::TTextPart& P, double Scale, bool SnapWidth) {
   // A vertical text's width runs down the column.
   const bool IsHorizontal = P.Direction == 1;
   const double Across = IsHorizontal ? P.Height : P.Width;
   const double Along = IsHorizontal ? P.Width : P.Height;
-  const double n = static_cast<double>(Bytes);
+  const double n = static_cast<double>(std::max<std::size_t>(P.Text.size(), 1));
+  // The gaps between the characters in half spacings, as a text lays them
+  // out: a full spacing after a double-byte character, a half after a
+  // single-byte one. Taking them as n - 1 half spacings would narrow a
+  // spaced text of double-byte characters at every trip.
+  const double Gaps = TextLength(P.Text, 0, 20);
   TSxfTextSizes S;
   S.Height = RoundSize(Across * Scale * 10);
   S.Spacing = P.Spacing == 0 ? 0 : RoundSize(P.Spacing * Scale * 10);
-  S.Width = RoundSize((Along * Scale - S.Spacing / 20.0 * (n - 1)) / n * 20);
+  S.Width = RoundSize((Along * Scale - S.Spacing / 20.0 * Gaps) / n * 20);
   if (S.Width == 0 || (SnapWidth && std::fabs(1 - static_cast<double>(S.Height) / S.Width) < 0.06)) {
     S.Width = S.Height;
   }

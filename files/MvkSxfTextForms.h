@@ -22,9 +22,10 @@ uint8_t SxfAnchorOf(int32_t BasePoint, int32_t Direction);
 int32_t SxfBasePointOf(uint8_t Anchor, bool Vertical);
 
 // A text's character height, width and spacing (0.1 mm) made from a
-// record of Bytes bytes under the scale Scale. SnapWidth: a width within
-// 6 % of the height becomes the height (files of other programs).
+// record under the scale Scale, so that the text laid out at those sizes
+// is as long as the record says. SnapWidth: a width within 6 % of the
+// height becomes the height (files of other programs).
 struct TSxfTextSizes {
   int32_t Height = 0, Width = 0, Spacing = 0;
 };
-TSxfTextSizes SxfTextSizes(const sxf::TTextPart& Part, double Scale, std::size_t Bytes, bool SnapWidth);
+TSxfTextSizes SxfTextSizes(const sxf::TTextPart& Part, double Scale, bool SnapWidth);

@@ -170,6 +170,9 @@ void WriteDimension(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
 double NormalisedDegrees(double Radians) {
   double D = Radians * RadToDeg;
   if (D < 0) D += 360;
+  // A full turn held as a single lies a little beyond 360 degrees: it
+  // stays a full turn rather than becoming 0.
+  if (D > 360 && static_cast<float>(Radians) == static_cast<float>(2 * 3.14159265358979323846)) D = 360;
   if (D > 360) D -= 360;
   return SxfShortest(D, RadToDeg);
 }
@@ -193,11 +196,11 @@ double SxfShortest(double V, double Factor) {
 bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P) {
   if (T.Text.find_first_not_of(' ') == std::string::npos) return false;
   const uint8_t Kind = T.GetTextKind();
-  double Height = T.CharHeight, Width = T.CharWidth, Spacing = T.CharSpacing;
+  // The width of the characters travels in the baseline's length.
+  double Height = T.CharHeight, Spacing = T.CharSpacing;
   if (Kind >= 1 && Kind < S.Doc.CharSets.size()) {
     const TCharSet& C = S.Doc.CharSets[Kind];
     Height = C.Height;
-    Width = C.Width;
     Spacing = C.Spacing;
   }
   TFPoint End;
@@ -208,8 +211,11 @@ bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P
   P.Slant = (T.FontStyle & tfItalic) != 0 ? SxfItalicSlant : 0;
   const bool Vertical = T.IsVertical();
   if (Vertical) {
+    // A vertical record's width runs across the column, where the
+    // characters are as high as the text's height: a reader takes the
+    // height from it.
     P.Height = Baseline;
-    P.Width = Width / 10 * S.Factor;
+    P.Width = Height / 10 * S.Factor;
     P.Angle = NormalisedDegrees(T.Angle + 3.14159265358979323846 / 2);
     P.Direction = 2;
   } else {
@@ -221,7 +227,7 @@ bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P
   // The record holds the text's anchor: its point is where the anchor
   // sits on the text's box as a reader sizes the box from the record.
   P.BasePoint = SxfBasePointOf(T.Anchor, Vertical);
-  const TSxfTextSizes Size = SxfTextSizes(P, 1 / S.Factor, T.Text.size(), false);
+  const TSxfTextSizes Size = SxfTextSizes(P, 1 / S.Factor, false);
   TMvkText Box(TFPoint{}, 0, 0, T.Text, T.Angle, TFPoint{}, stNormal, 0, 0);
   Box.SetAnchor(SxfAnchorOf(P.BasePoint, P.Direction), Size.Width, Size.Spacing, Size.Height);
   const TFPoint Pos = T.GetPos(), Offset = Box.GetPos();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/MvkArc.h"
 #include "core/MvkCanvasBase.h"
@@ -16,6 +17,7 @@
 #include "core/MvkGeometry.h"
 #include "files/MvkSxfColours.h"
 #include "files/MvkSxfLineTypes.h"
+#include "files/MvkSxfReadState.h"
 #include "files/MvkSxfWriteState.h"
 #include "files/sxf/SxfNames.h"
 #include "platform/Cp932.h"
@@ -91,29 +93,20 @@ class TWriter {
         Used[g] = true;
         S.LayerNumbers[g][l] = static_cast<int32_t>(L.size() + 1);
         const bool Shown = S.Doc.GroupStates[g] >= 1 && S.Doc.LayerStates[g][l] > 0;
-        L.push_back({std::to_string(g) + "-" + std::to_string(l) + Trim(S.Doc.LayerNames[g][l]),
-                     Shown ? 1 : 0});
+        // The name as it is, blanks too: it comes back unchanged.
+        L.push_back({OwnSxfLayerName(g, l, S.Doc.LayerNames[g][l]), Shown ? 1 : 0});
       }
     }
     if (SxfWrittenSurveyPoints(S.Doc) > 0) SurveyLayerEntry(L);
   }
 
-  // The survey points' figures go on a layer of their own: the first free
-  // layer of the survey group (else of any group), named so that it reads
-  // back as that layer, never as one of the drawing's.
+  // The survey points' figures go on a layer of their own (SxfSurveyLayer),
+  // named so that it reads back as that layer, never as one of the
+  // drawing's.
   void SurveyLayerEntry(std::vector<sxf::TLayer>& L) {
     const std::string Name = mvk::Utf8ToCp932("測点");
-    const int First = S.Doc.SurveyGroup >= 1 && S.Doc.SurveyGroup <= 16 ? S.Doc.SurveyGroup - 1 : 0;
-    for (int i = 0; i < 16; ++i) {
-      const int g = (First + i) % 16;
-      for (int l = 0; l < 16; ++l) {
-        if (WritesLayer(S.Doc, g, l)) continue;
-        L.push_back({std::to_string(g) + "-" + std::to_string(l) + Name, 1});
-        SurveyLayer = static_cast<int32_t>(L.size());
-        return;
-      }
-    }
-    L.push_back({Name, 1});
+    const TSxfSurveyLayer At = SxfSurveyLayer(S.Doc);
+    L.push_back({At.Group >= 0 ? OwnSxfLayerName(At.Group, At.Layer, Name) : Name, 1});
     SurveyLayer = static_cast<int32_t>(L.size());
   }
 
@@ -257,17 +250,18 @@ class TWriter {
 
   static double GroupFactor(int32_t Scale) { return Scale > 0 ? Scale / 100.0 : 1.0; }
 
-  // A group that holds nothing is placed too when its scale is not 1:1,
-  // so that the scale comes back (a reader takes 1:1 for the others). A
+  // A group that holds nothing is placed too when its scale is not 1:1 or
+  // it has a name, so that they come back (a reader takes 1:1 for the
+  // others). A
   // scale of 0 or below is never written: such a group is drawn at 1:1.
   void Groups() {
     for (int g = 0; g < 16; ++g) {
-      Used[g] = Used[g] || (S.Doc.GroupScales[g] > 0 && S.Doc.GroupScales[g] != 100);
+      Used[g] = Used[g] || (S.Doc.GroupScales[g] > 0 && S.Doc.GroupScales[g] != 100) || !S.Doc.GroupNames[g].empty();
     }
     for (int g = 0; g < 16; ++g) {
       if (!Used[g]) continue;
       S.Factor = GroupFactor(S.Doc.GroupScales[g]);
-      sxf::TCompositeFigure F{"ZU" + std::to_string(g), 1, {}};
+      sxf::TCompositeFigure F{OwnSxfFigureName(g, S.Doc.GroupNames[g]), 1, {}};
       for (int List : WrittenLists) {
         const TMvkList& L = *S.Doc.Lists[List];
         for (int i = 0; i < L.Count(); ++i) {
@@ -342,7 +336,7 @@ void TWriter::Sheet() {
   };
   if (WroteFills) Locate("solid", 1);
   for (int g = 0; g < 16; ++g) {
-    if (Used[g]) Locate("ZU" + std::to_string(g), 1 / GroupFactor(S.Doc.GroupScales[g]));
+    if (Used[g]) Locate(OwnSxfFigureName(g, S.Doc.GroupNames[g]), 1 / GroupFactor(S.Doc.GroupScales[g]));
   }
   if (WroteSurvey) Locate("servey", 1);
   D.Sheets.push_back(std::move(Sheet));
@@ -375,6 +369,26 @@ int32_t TSxfWriteState::PenPredefinedColour(uint8_t Pen) const {
 
 void TSxfWriteState::Tick() {
   if (++Progress % 30 == 0 && Options.OnGaugeProgress) Options.OnGaugeProgress(Progress);
+}
+
+TSxfSurveyLayer SxfSurveyLayer(const TMvkWorkData& Doc) {
+  const int Home = Doc.SurveyGroup >= 1 && Doc.SurveyGroup <= 16 ? Doc.SurveyGroup - 1 : 0;
+  // The survey group first, then the groups at its scale, so that the
+  // points stay at the scale they were drawn at while any such group has
+  // room; then any group.
+  std::vector<int> Order{Home};
+  for (const bool SameScale : {true, false}) {
+    for (int i = 1; i < 16; ++i) {
+      const int g = (Home + i) % 16;
+      if ((Doc.GroupScales[g] == Doc.GroupScales[Home]) == SameScale) Order.push_back(g);
+    }
+  }
+  for (int g : Order) {
+    for (int l = 0; l < 16; ++l) {
+      if (!WritesLayer(Doc, g, l)) return {g, l};
+    }
+  }
+  return {};
 }
 
 int SxfWrittenSurveyPoints(const TMvkWorkData& Doc) {

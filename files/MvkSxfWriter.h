@@ -28,3 +28,11 @@ sxf::TDrawing BuildSxfDrawing(const TMvkWorkData& Doc, const TSxfWriteOptions& O
 // How many survey points the writer puts into the figure "servey" (those
 // of the shown kinds, when the survey group is shown).
 int SxfWrittenSurveyPoints(const TMvkWorkData& Doc);
+
+// The group and layer of the layer "測点" that holds the survey points'
+// figures: the first free layer of the survey group, else of a group at
+// its scale, else of any group; -1 and -1 when every layer is taken.
+struct TSxfSurveyLayer {
+  int Group = -1, Layer = -1;
+};
+TSxfSurveyLayer SxfSurveyLayer(const TMvkWorkData& Doc);

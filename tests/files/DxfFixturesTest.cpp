@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/MvkArc.h"
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
+#include "platform/Cp932.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -47,7 +49,8 @@ TEST(DxfFixtures, ReadEveryExampleFile) {
       {"bin_dxf_r12.dxf", drNotAsciiDxf, DxfBinaryText, {}},
       {"small_r13.dxf", drOk, nullptr, {0, 0, 0, 16, 0, 0, 0, 0, 0, 0}},
       {"small_r14.dxf", drOk, nullptr, {}},
-      {"dxf_unicode.dxf", drOk, nullptr, {}},
+      // A layer name with a "ü", which CP932 lacks.
+      {"dxf_unicode.dxf", drOk, "Shift-JISにない文字は「?」で読み込みました: ü", {}},
       // Hundreds of ENTITIES sections, values with blanks, no EOF.
       {"recover01.dxf", drOk, nullptr, {0, 0, 1441, 0, 0, 0, 0, 63, 0, 0}},
   };
@@ -88,6 +91,32 @@ TEST(DxfFixtures, KeepWhatTheFilesSay) {
     auto Doc = DxfTestDoc(100);
     ASSERT_EQ(ReadFixture("dxf_unicode.dxf", *Doc), drOk);
     EXPECT_EQ(Doc->LayerNames[0][2], "Tsch?ss ");
+  }
+}
+
+// Characters that CP932 lacks in texts and layer names of other programs'
+// files: the nearest one where there is one ("²" as "2"), else "?", and the
+// read's message names those that became "?". The eight-digit escape of a
+// character beyond the basic plane is one character.
+TEST(DxfFixtures, CharactersOutsideCp932AreNamedByTheRead) {
+  for (const char* Name : {"outside-cp932-r12.dxf", "outside-cp932-r2018.dxf"}) {
+    SCOPED_TRACE(Name);
+    auto Doc = DxfTestDoc(100);
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
+    TDxfReadContext Ctx;
+    ASSERT_EQ(ReadDxfDrawing(Fixture(Name), *Doc, Ctx), drOk);
+    EXPECT_EQ(Ui.Messages().join('|'),
+              QString::fromUtf8(DxfMissingCharactersText).arg(QStringLiteral("ß ü € ✓ 글 한 𠮷")));
+    std::vector<std::string> Texts;
+    for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) Texts.push_back(T->Text);
+    std::sort(Texts.begin(), Texts.end());
+    std::vector<std::string> Expected;
+    for (const char* T : {"Gr??e", "?100", "??", "?済", "?野家", "φ2"}) Expected.push_back(mvk::Utf8ToCp932(T));
+    std::sort(Expected.begin(), Expected.end());
+    EXPECT_EQ(Texts, Expected);
+    EXPECT_NE(std::find(Doc->LayerNames[0].begin(), Doc->LayerNames[0].end(), mvk::Utf8ToCp932("層??")),
+              Doc->LayerNames[0].end());
   }
 }
 

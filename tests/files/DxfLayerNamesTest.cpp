@@ -76,6 +76,27 @@ TEST(DxfLayerNames, OwnFilesKeepGroupsLayersAndNamesTripAfterTrip) {
   }
 }
 
+// Every layer name comes back, the names of empty layers too, and the
+// drawing's memo; a drawing of nothing but a memo keeps it as well.
+TEST(DxfLayerNames, NamesOfEmptyLayersAndTheMemoComeBack) {
+  mvk::TScopedScriptedUi Ui;
+  auto Doc = DxfTestDoc(100);
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) Doc->LayerNames[g][l] = mvk::Utf8ToCp932(std::to_string(l) + "階" + std::to_string(g));
+  }
+  Doc->Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{10, 0}, 1, 1, 0, 3, 2));
+  Doc->DrawingMemo = mvk::Utf8ToCp932("第2期工事 平面図；変更あり");
+  auto Back = DxfTestDoc(100);
+  ASSERT_EQ(ReadDxfText(DxfDrawingText(*Doc, {}), *Back), drOk);
+  EXPECT_EQ(Back->LayerNames, Doc->LayerNames);
+  EXPECT_EQ(Back->DrawingMemo, Doc->DrawingMemo);
+  auto MemoOnly = DxfTestDoc(100);
+  MemoOnly->DrawingMemo = "MEMO";
+  auto MemoBack = DxfTestDoc(100);
+  ASSERT_EQ(ReadDxfText(DxfDrawingText(*MemoOnly, {}), *MemoBack), drOk);
+  EXPECT_EQ(MemoBack->DrawingMemo, "MEMO");
+}
+
 TEST(DxfLayerNames, TheNamesOfThisProgramAndOthers) {
   int G = 0, L = 0;
   std::string N;

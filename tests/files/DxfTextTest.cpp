@@ -40,6 +40,9 @@ TEST(DxfTextDecoder, GivesCp932ForEveryVersionAndCodePage) {
        Utf8ToCp932("φ100 φ φ m2 ≒ CL Ω")},
       {"in a UTF-8 file too", "AC1027", "", "⌀5 m³", Utf8ToCp932("φ5 m3")},
       {"an escape cut short stays", "AC1009", "", "\\U+12", "\\U+12"},
+      {"eight digits beyond the basic plane: one character", "AC1009", "", "\\U+00020BB7\\U+91CE",
+       Utf8ToCp932("?野")},
+      {"four digits and hex text after them", "AC1009", "", "\\U+00411234", "A1234"},
       {"trail byte 0x5C is no escape", "AC1009", "", Utf8ToCp932("ソU+0041"),
        Utf8ToCp932("ソU+0041")},
   };

@@ -183,6 +183,140 @@ std::unique_ptr<TMvkWorkData> ExchangeTripDrawing() {
 
 namespace exchange_trips {
 
+// ---- drawings made at random
+
+// A small generator of its own, so that a seed gives the same drawing
+// with every standard library.
+class TDice {
+ public:
+  explicit TDice(uint32_t Seed) : State(Seed * 2654435761u + 1) {}
+  uint32_t Next() {
+    State ^= State << 13;
+    State ^= State >> 17;
+    State ^= State << 5;
+    return State;
+  }
+  int Below(int N) { return static_cast<int>(Next() % static_cast<uint32_t>(N)); }
+  bool Chance(int Percent) { return Below(100) < Percent; }
+  float Coord(float Low, float High) { return Low + (High - Low) * static_cast<float>(Below(10000)) / 10000.0f; }
+  template <class T, std::size_t N>
+  const T& Pick(const T (&Items)[N]) { return Items[Below(static_cast<int>(N))]; }
+
+ private:
+  uint32_t State;
+};
+
+// Pieces of names and texts: digits first ("1階", "2F"), kana, kanji,
+// symbols and Latin letters.
+const char* const NamePieces[] = {"1", "2F", "0-1", "10", "3", "階", "かな", "カナ", "ｶﾅ", "平面", "層", "図",
+                                  "#", "-", "(", ")", "@", "!", "&", "'", "\"", "_", "%", "A", "b", "Z9", "・", "※", "表", "ソ"};
+const char* const TextPieces[] = {"ABCD", "1階", "文字", "ｶﾅ", "123", "W=3.5", "φ100", "±0", "平面図", "(1)",
+                                  "％", "a", "寸法", "ー", "※注"};
+
+std::string RandomName(TDice& R, std::size_t MaxBytes) {
+  std::string S;
+  const int Pieces = 1 + R.Below(3);
+  for (int i = 0; i < Pieces; ++i) S += mvk::Utf8ToCp932(R.Pick(NamePieces));
+  return mvk::Cp932Truncate(S, MaxBytes);
+}
+
+std::unique_ptr<TMvkText> RandomText(TDice& R, const TMvkWorkData& D, uint8_t L, uint8_t G) {
+  std::string S;
+  const int Pieces = 1 + R.Below(3);
+  for (int i = 0; i < Pieces; ++i) S += mvk::Utf8ToCp932(R.Pick(TextPieces));
+  const TFPoint At{R.Coord(10, 380), R.Coord(10, 270)};
+  const uint8_t Kind = static_cast<uint8_t>(R.Below(12));  // 0 one-point, 1..10, 11 the dimension kind
+  const float Angle = R.Chance(70) ? 0.0f : static_cast<float>(R.Below(8)) * 0.7853982f;
+  auto T = std::make_unique<TMvkText>(At, 0, Kind, S, Angle, At, 0, L, G);
+  int Width = D.CharSets[Kind].Width, Spacing = D.CharSets[Kind].Spacing, Height = D.CharSets[Kind].Height;
+  if (Kind == 0) {
+    Height = 20 + R.Below(60);
+    Width = R.Chance(50) ? Height : 10 + R.Below(60);
+    Spacing = R.Chance(50) ? 0 : R.Below(15);
+    T->SetAttr(2, Height);
+    T->SetAttr(3, Width);
+    T->SetAttr(4, Spacing);
+    T->SetFontName(mvk::Utf8ToCp932(R.Chance(50) ? "ＭＳ ゴシック" : "ＭＳ 明朝"));
+  }
+  T->Color = static_cast<uint8_t>(R.Below(10));
+  if (R.Chance(25)) T->SetVertical(true);
+  if (R.Chance(40)) T->SetFontStyle(static_cast<uint8_t>(R.Below(16)));
+  if (R.Chance(20)) T->FillBack = 1;
+  T->FitToString(Width, Spacing);
+  T->SetAnchor(static_cast<uint8_t>(1 + R.Below(9)), Width, Spacing, Height);
+  return T;
+}
+
+void RandomEntity(TDice& R, TMvkWorkData& D, uint8_t G, uint8_t L) {
+  const TFPoint A{R.Coord(10, 380), R.Coord(10, 270)}, B{R.Coord(10, 380), R.Coord(10, 270)};
+  const auto Pen = static_cast<uint8_t>(R.Below(10));
+  switch (R.Below(5)) {
+    case 0:
+      D.Lists[lkDots]->InsertData(std::make_unique<TMvkDot>(A, 0, Pen, 0, L, G));
+      break;
+    case 1: {
+      auto Line = std::make_unique<TMvkLine>(A, 0, B, static_cast<uint8_t>(1 + R.Below(9)),
+                                             Pen, 0, L, G);
+      if (R.Chance(20)) Line->SetSubKind(skHatching);
+      D.Lists[lkLines]->InsertData(std::move(Line));
+      break;
+    }
+    case 2: {
+      const float Start = R.Chance(50) ? 0.0f : R.Coord(0.1f, 3.0f);
+      const float End = R.Chance(50) ? 6.2831855f : R.Coord(3.2f, 6.2f);
+      D.Lists[lkArcs]->InsertData(std::make_unique<TMvkArc>(A, 0, 0.0f, End, Start, R.Chance(70) ? 1.0f : 0.5f,
+                                                            R.Coord(2, 40), static_cast<uint8_t>(1 + R.Below(9)),
+                                                            Pen, 0, L, G));
+      break;
+    }
+    default:
+      D.Lists[lkTexts]->InsertData(RandomText(R, D, L, G));
+      break;
+  }
+}
+
+}  // namespace exchange_trips
+
+std::unique_ptr<TMvkWorkData> RandomExchangeDrawing(uint32_t Seed) {
+  using namespace exchange_trips;
+  TDice R(Seed);
+  auto Doc = SxfTestDoc();
+  static const int32_t Scales[] = {100, 200, 5000, 10000, 25000, 50000};
+  for (std::size_t k = 1; k < Doc->CharSets.size(); ++k) {
+    Doc->CharSets[k].Height = static_cast<int16_t>(20 + 5 * k);
+    Doc->CharSets[k].Width = static_cast<int16_t>(R.Chance(50) ? 20 + 5 * k : 15 + 4 * k);
+    Doc->CharSets[k].Spacing = static_cast<int16_t>(R.Chance(50) ? 0 : R.Below(8));
+    Doc->CharSets[k].Color = static_cast<uint8_t>(1 + R.Below(9));
+  }
+  const int Groups = 1 + R.Below(5);
+  std::vector<uint8_t> Used;
+  for (int i = 0; i < Groups; ++i) {
+    const auto G = static_cast<uint8_t>(i == 0 ? 0 : R.Below(16));
+    Used.push_back(G);
+    if (G != 0) Doc->GroupScales[G] = R.Pick(Scales);
+    if (R.Chance(60)) Doc->GroupNames[G] = RandomName(R, 16);
+  }
+  for (int i = 0; i < 12; ++i) Doc->LayerNames[Used[R.Below(Groups)]][R.Below(16)] = RandomName(R, 8);
+  // One group has all its layers in use.
+  const uint8_t Full = Used[R.Below(Groups)];
+  for (uint8_t l = 0; l < 16; ++l) RandomEntity(R, *Doc, Full, l);
+  const int More = 10 + R.Below(30);
+  for (int i = 0; i < More; ++i) {
+    RandomEntity(R, *Doc, Used[R.Below(Groups)], static_cast<uint8_t>(R.Below(16)));
+  }
+  // The dimensions in a group of their own: those written as their parts
+  // then stand beside nothing they could be taken for.
+  if (Seed % 2 == 0) {
+    uint8_t G = 15;
+    while (std::find(Used.begin(), Used.end(), G) != Used.end()) --G;
+    TMaker{*Doc, G}.Dimensions();
+  }
+  if (R.Chance(50)) Doc->DrawingMemo = RandomName(R, 64);
+  return Doc;
+}
+
+namespace exchange_trips {
+
 // ---- comparing two dumps
 
 // A dump line cut into its fields: "@" the first word, then "name=value"
@@ -224,7 +358,14 @@ TFields FieldsOf(const std::string& Line) {
   return F;
 }
 
-bool SameValue(const std::string& A, const std::string& B) {
+// Angles are the same modulo a full turn: -pi/2 and 3 pi/2 point alike.
+bool SameAngle(const std::string& A, const std::string& B) {
+  const double D = std::remainder(std::atof(A.c_str()) - std::atof(B.c_str()), 2 * 3.14159265358979323846);
+  return std::fabs(D) <= 2e-3;
+}
+
+bool SameValue(const std::string& Name, const std::string& A, const std::string& B) {
+  if (Name == "angle") return SameAngle(A, B);
   static const QRegularExpression Number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?"));
   const QString QA = QString::fromStdString(A), QB = QString::fromStdString(B);
   QString SA = QA, SB = QB;
@@ -271,7 +412,7 @@ void Differences(const std::string& A, const std::string& B, std::set<std::strin
     for (const auto& [Name, Value] : Y) Names.insert(Name);
     for (const std::string& Name : Names) {
       const auto IX = X.find(Name), IY = Y.find(Name);
-      if (IX == X.end() || IY == Y.end() || !SameValue(IX->second, IY->second)) {
+      if (IX == X.end() || IY == Y.end() || !SameValue(Name, IX->second, IY->second)) {
         if (std::getenv("SXF_LOSSES_DEBUG")) std::fprintf(stderr, "%s\n%s\n", A.c_str(), B.c_str());
         Out.insert((i == 0 ? Kind : Kind + "." + X.at("@")) + "." + Name);
       }
@@ -295,6 +436,58 @@ TByBucket Entities(const TMvkWorkData& D) {
   return Out;
 }
 
+// The first point of a description, far away when it has none.
+TFPoint FirstPlace(const std::string& D) {
+  static const QRegularExpression Point(QStringLiteral("\\((-?[0-9.e+-]+),(-?[0-9.e+-]+)\\)"));
+  const auto M = Point.match(QString::fromStdString(D));
+  if (!M.hasMatch()) return {1e9f, 1e9f};
+  return {M.captured(1).toFloat(), M.captured(2).toFloat()};
+}
+
+// The entities of one bucket in both drawings reordered so that the n-th
+// of each are the same entity: pairs of one kind nearest in place first (a
+// trip keeps places, while pens and looks that it changes would reorder a
+// sorted list), then those of either drawing left over.
+void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last) {
+  struct TPair {
+    double Cost;
+    std::size_t A, B;
+  };
+  std::vector<TPair> Pairs;
+  for (std::size_t a = 0; a < First.size(); ++a) {
+    const TFPoint P = FirstPlace(First[a]);
+    const std::string Kind = FieldsOf(First[a]).at("@");
+    for (std::size_t b = 0; b < Last.size(); ++b) {
+      if (FieldsOf(Last[b]).at("@") != Kind) continue;
+      const TFPoint Q = FirstPlace(Last[b]);
+      Pairs.push_back({std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y), a, b});
+    }
+  }
+  std::stable_sort(Pairs.begin(), Pairs.end(), [](const TPair& X, const TPair& Y) { return X.Cost < Y.Cost; });
+  std::vector<std::size_t> MateOfA(First.size(), SIZE_MAX);
+  std::vector<bool> TakenB(Last.size(), false);
+  for (const TPair& P : Pairs) {
+    if (MateOfA[P.A] != SIZE_MAX || TakenB[P.B]) continue;
+    MateOfA[P.A] = P.B;
+    TakenB[P.B] = true;
+  }
+  std::vector<std::string> A, B, RestA;
+  for (std::size_t a = 0; a < First.size(); ++a) {
+    if (MateOfA[a] == SIZE_MAX) {
+      RestA.push_back(First[a]);
+      continue;
+    }
+    A.push_back(First[a]);
+    B.push_back(Last[MateOfA[a]]);
+  }
+  for (std::size_t b = 0; b < Last.size(); ++b) {
+    if (!TakenB[b]) B.push_back(Last[b]);
+  }
+  A.insert(A.end(), RestA.begin(), RestA.end());
+  First = std::move(A);
+  Last = std::move(B);
+}
+
 // The differences as "kind.field", with "gone" and "new" for entities in one
 // dump only (new ones marked as parts of a dimension gone from the same
 // layer).
@@ -303,7 +496,11 @@ TByBucket Entities(const TMvkWorkData& D) {
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
   using namespace exchange_trips;
   std::set<std::string> Out;
-  const TByBucket A = Entities(First), B = Entities(Last);
+  TByBucket PairedA = Entities(First), PairedB = Entities(Last);
+  for (auto& [K, Items] : PairedB) {
+    if (const auto It = PairedA.find(K); It != PairedA.end()) PairByPlace(It->second, Items);
+  }
+  const TByBucket &A = PairedA, &B = PairedB;
   std::set<std::string> Keys, GoneSizes;
   for (const auto& [K, V] : A) Keys.insert(K);
   for (const auto& [K, V] : B) Keys.insert(K);
@@ -322,6 +519,8 @@ std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkD
     Out.insert(OfDimension ? "size.gone" : FieldsOf(IB->second[NA]).at("@") + ".new");
   }
   if (First.LayerNames != Last.LayerNames) Out.insert("layer.names");
+  if (First.GroupNames != Last.GroupNames) Out.insert("group.names");
+  if (First.DrawingMemo != Last.DrawingMemo) Out.insert("memo");
   for (int g = 0; g < 16; ++g) {
     if (First.GroupScales[g] != Last.GroupScales[g]) Out.insert("group.scale");
   }

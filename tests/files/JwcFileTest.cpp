@@ -109,11 +109,46 @@ TEST(JwcLosses, NamesWhatTheFormatCannotHold) {
       {TJwcLossKind::Paints, 2},     {TJwcLossKind::Pictures, 1},
       {TJwcLossKind::OleObjects, 1}, {TJwcLossKind::SurveyPoints, 1},
       {TJwcLossKind::Parcels, 1},    {TJwcLossKind::AuxPointsOver, 3},
-      {TJwcLossKind::TextFonts, 2},  {TJwcLossKind::Arrows, 1},
+      {TJwcLossKind::TextFonts, 1},  {TJwcLossKind::TextLooks, 1},
+      {TJwcLossKind::TextColours, 3}, {TJwcLossKind::Arrows, 1},
       {TJwcLossKind::Dimensions, 1}};
   EXPECT_EQ(ListJwcLosses(*Doc), Expected);
   EXPECT_EQ(JwcLossText({TJwcLossKind::Paints, 2}),
             QString::fromUtf8("塗りつぶし（保存されません）：2個"));
   const QString Question = JwcLossQuestion(ListJwcLosses(*Doc));
-  EXPECT_EQ(Question.count(QLatin1Char('\n')), 10);
+  EXPECT_EQ(Question.count(QLatin1Char('\n')), 12);
+}
+
+// Texts and dimension values alike: a text of a kind keeps its size and
+// font, so its look and pen have lines of their own; a dimension value
+// written as a text loses its base point and pen as a text does.
+TEST(JwcLosses, NamesTheLookPenAndBasePointOfTextsAndDimensionValues) {
+  auto Doc = MakeDoc();
+  Doc->CharSets[3].Color = 2;
+  Doc->CharSets[11].Height = Doc->CharSets[3].Height;
+  auto Text = [](uint8_t Kind, uint8_t Pen) {
+    auto T = std::make_unique<TMvkText>(TFPoint{}, 0, Kind, "A", 0.0f, TFPoint{1, 0}, 0, 0, 0);
+    T->Color = Pen;
+    return T;
+  };
+  auto Underlined = Text(3, 2);
+  Underlined->SetFontStyle(4);
+  AddTo(*Doc, lkTexts, std::move(Underlined));
+  auto Filled = Text(3, 2);
+  Filled->FillBack = 1;
+  AddTo(*Doc, lkTexts, std::move(Filled));
+  AddTo(*Doc, lkTexts, Text(3, 5));  // not the kind's pen
+  auto Dim = std::make_unique<TMvkSize>(TFPoint{}, 0, 0, 0, TFPoint{1, 0}, 7, 0, 0, 0);
+  Dim->Label = Text(11, 7);
+  Dim->Label->Anchor = 2;
+  AddTo(*Doc, lkSizes, std::move(Dim));
+  const std::vector<TJwcLoss> Expected = {{TJwcLossKind::TextFonts, 1},
+                                          {TJwcLossKind::TextLooks, 2},
+                                          {TJwcLossKind::TextColours, 2},
+                                          {TJwcLossKind::TextAnchors, 1},
+                                          {TJwcLossKind::Dimensions, 1}};
+  EXPECT_EQ(ListJwcLosses(*Doc), Expected);
+  EXPECT_EQ(JwcLossText({TJwcLossKind::TextLooks, 2}),
+            QString::fromUtf8("文字の太字・斜体・下線・枠・背景の塗りつぶし（保存されません）：2個"));
+  EXPECT_EQ(JwcLossText({TJwcLossKind::TextColours, 2}), QString::fromUtf8("文字の色（文字種の色になります）：2個"));
 }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "SxfTestSupport.h"
+#include "core/MvkDot.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkServey.h"
@@ -199,6 +201,17 @@ TEST(SxfLosses, RealSheetKeepsEveryLayerNameAndGroupScale) {
   ASSERT_EQ(First->Lists[lkTexts]->LayerCount(0, 1) + First->Lists[lkLines]->LayerCount(0, 1), 0);
   ASSERT_EQ(First->GroupScales[3], 100);
   for (const int32_t Scale : First->GroupScales) EXPECT_GT(Scale, 0);
+  // Its aligned dimensions whose lines run level or plumb come back
+  // horizontal or vertical, three definition points without extension
+  // lines come back on the dimension lines in .p21, and its hatching
+  // lines as plain lines: the box says so.
+  const QStringList Box = SxfLossLines(*First);
+  for (const char* Line : {"寸法線が水平・垂直な寸法の種類（寸法線の向きで水平・垂直寸法になります）：28個",
+                           "補助線の無い寸法の測った点（.p21では寸法線の端になります）：3個",
+                           "ハッチングの線の区別（普通の線になります）：103個"}) {
+    EXPECT_TRUE(Box.contains(QString::fromUtf8(Line))) << Line << "\n" << Box.join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_FALSE(Box.join(QLatin1Char('\n')).contains(QStringLiteral("水平・垂直寸法の区別")));
   for (bool Step : {false, true}) {
     SCOPED_TRACE(Step ? "p21" : "sfc");
     const std::string Text = TripWrite(*First, Step);
@@ -241,6 +254,105 @@ TEST(SxfLosses, SurveyPointsGoOnALayerOfTheirOwn) {
     EXPECT_GT(Back->Lists[lkDots]->LayerCount(0, 0), 0);
     EXPECT_EQ(Back->Lists[lkDots]->Count(), Back->Lists[lkDots]->LayerCount(0, 0));
   }
+}
+
+// Layer names that begin with a digit or a blank, or look like the
+// "<group>-<layer>" this program puts before them, and group names come
+// back on their own layers and groups.
+TEST(SxfLosses, LayerAndGroupNamesOfAnyFormComeBackInTheirPlaces) {
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    auto Doc = TripDrawing();
+    Doc->LayerNames[0][1] = mvk::Utf8ToCp932("1階");
+    Doc->LayerNames[0][2] = "2F";
+    Doc->LayerNames[0][4] = " 3F";
+    Doc->LayerNames[0][15] = "5F ";
+    for (int i = 0; i <= 9; ++i) Doc->LayerNames[1][i + 1] = mvk::Utf8ToCp932("0-" + std::to_string(i) + "層");
+    Doc->LayerNames[1][12] = "12";
+    Doc->GroupNames[1] = "1F";
+    Doc->GroupNames[2] = mvk::Utf8ToCp932("ZU3:配置");
+    Doc->GroupNames[9] = mvk::Utf8ToCp932("空き");  // nothing drawn
+    const auto Names = Doc->LayerNames;
+    const auto Groups = Doc->GroupNames;
+    for (int Trip = 0; Trip < 2; ++Trip) Doc = TripRead(TripWrite(*Doc, Step), Step);
+    EXPECT_EQ(Doc->LayerNames, Names);
+    EXPECT_EQ(Doc->GroupNames, Groups);
+    // The lines stay on their layers.
+    EXPECT_EQ(Doc->Lists[lkLines]->LayerCount(0, 3), 2);
+    EXPECT_EQ(Doc->Lists[lkLines]->LayerCount(2, 15), 2);
+  }
+}
+
+// A text's sizes and a point's pen come back unchanged however often the
+// drawing goes through a file: spaced double-byte texts, vertical ones.
+TEST(SxfLosses, TextSizesAndPointPensHoldOverManyTrips) {
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    auto Doc = SxfTestDoc();
+    Doc->GroupScales[1] = 50000;
+    for (const auto& [Kind, Width, Spacing] : {std::tuple{3, 33, 4}, std::tuple{4, 36, 5}}) {
+      Doc->CharSets[Kind].Height = 40;
+      Doc->CharSets[Kind].Width = static_cast<int16_t>(Width);
+      Doc->CharSets[Kind].Spacing = static_cast<int16_t>(Spacing);
+    }
+    struct TCase {
+      const char* Text;
+      uint8_t Kind, Group;
+      bool Vertical;
+    };
+    const TCase Cases[] = {{"文字列", 3, 0, false}, {"縦書き", 4, 0, true}, {"AB文字", 3, 1, false},
+                           {"ｶﾅ12", 4, 1, true}};
+    for (const TCase& C : Cases) {
+      auto T = std::make_unique<TMvkText>(TFPoint{20, 50}, 0, C.Kind, mvk::Utf8ToCp932(C.Text), 0.0f,
+                                          TFPoint{20, 50}, 0, 2, C.Group);
+      T->SetVertical(C.Vertical);
+      const TCharSet& K = Doc->CharSets[C.Kind];
+      T->FitToString(K.Width, K.Spacing);
+      Doc->Lists[lkTexts]->InsertData(std::move(T));
+    }
+    Doc->Lists[lkDots]->InsertData(std::make_unique<TMvkDot>(TFPoint{5, 5}, 0, 5, 0, 1, 0));
+    const auto Kinds = Doc->CharSets;
+    for (int Trip = 1; Trip <= 5; ++Trip) {
+      Doc = TripRead(TripWrite(*Doc, Step), Step);
+      SCOPED_TRACE(Trip);
+      for (const TMvkText* T : EntitiesIn<TMvkText>(*Doc, lkTexts)) {
+        const TCharSet& K = Kinds[T->IsVertical() ? 4 : 3];
+        EXPECT_EQ(T->CharHeight, K.Height) << T->Text;
+        EXPECT_EQ(T->CharWidth, K.Width) << T->Text;
+        EXPECT_EQ(T->CharSpacing, K.Spacing) << T->Text;
+      }
+      const auto Dots = EntitiesIn<TMvkDot>(*Doc, lkDots);
+      ASSERT_EQ(Dots.size(), 1u);
+      EXPECT_EQ(Dots[0]->Color, 5);
+    }
+  }
+}
+
+// The survey points' layer stays in the survey group while it has room,
+// else goes to a group at its scale; the save box names where it goes
+// when it cannot stay, and at which scale.
+TEST(SxfLosses, SurveyLayerStaysAtTheSurveyGroupsScale) {
+  auto Doc = SxfTestDoc();
+  Doc->SurveyGroup = 2;  // group 1
+  Doc->GroupScales[1] = 10000;
+  Doc->GroupScales[3] = 50000;
+  Doc->GroupScales[5] = 10000;
+  Doc->SurveyKindShown.fill(1);
+  Doc->SurveyPoints.push_back(std::make_unique<TMvkServey>(TFPoint{50, 60}, "P1", 0, 10, 1, 0.0f, 1.0, 2.0, 0, 0, 0));
+  for (uint8_t l = 0; l < 16; ++l) {
+    Doc->Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{1, 1}, 1, 1, 0, l, 1));
+  }
+  EXPECT_EQ(SxfSurveyLayer(*Doc).Group, 5);
+  const QString Box = SxfLossLines(*Doc).join(QLatin1Char('\n'));
+  EXPECT_TRUE(Box.contains(QStringLiteral("測量点の「測点」レイヤ（グループ1の16レイヤがすべて使われているため、グループ5に入ります）")))
+      << Box.toStdString();
+  const auto Back = TripRead(TripWrite(*Doc, false), false);
+  EXPECT_EQ(Back->LayerNames[5][0], mvk::Utf8ToCp932("測点"));
+  EXPECT_EQ(Back->GroupScales[5], 10000);
+  // No group at its scale: the box says which scale the points take.
+  Doc->GroupScales[5] = 100;
+  EXPECT_EQ(SxfSurveyLayer(*Doc).Group, 2);
+  EXPECT_TRUE(SxfLossLines(*Doc).join(QLatin1Char('\n')).contains(QStringLiteral("グループ2（縮尺 1/1）に入ります")));
 }
 
 TEST(SxfLosses, PensOfStandardColoursAreWrittenAsPredefinedColoursInShortDecimals) {

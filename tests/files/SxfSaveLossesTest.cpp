@@ -26,12 +26,19 @@ namespace sxf_save_losses {
 // line. A difference not in the table is a loss nobody is told of.
 const std::map<std::string, std::vector<std::string>> NamedAs{
     {"size.gone", {"弧長寸法など"}},
-    {"size.kind", {"水平・垂直寸法の区別"}},
+    {"size.kind", {"水平・垂直寸法の区別", "寸法線が水平・垂直な寸法の種類"}},
     {"size.option", {"寸法値の配置の設定"}},
-    {"size.pos1", {"補助線の無い角度寸法の第2点"}},
+    {"size.pos1", {"補助線の無い角度寸法の第2点", "補助線の無い寸法の測った点"}},
+    {"size.pos2", {"補助線の無い寸法の測った点"}},
+    {"line.sk", {"ハッチングの線の区別"}},
+    {"arc.sk", {"ハッチングの線の区別"}},
+    {"memo", {"図面のメモ"}},
     {"size.parts", {"半径寸法の中心の記号"}},
     {"size.arrow.spread", {"寸法の矢印の開き角"}},
     {"size.text.kind", {"文字種"}},
+    // A value of a text kind whose line is not as long as the kind lays it
+    // out takes the length of the nearest width in 0.1 mm.
+    {"size.text.pos1", {"文字種"}},
     {"size.text.h", {"文字種"}},
     {"size.text.w", {"文字種"}},
     {"size.text.sp", {"文字種"}},
@@ -46,6 +53,20 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"arc.end", {"0°から始まらない円・楕円"}},
     {"arc.start", {"0°から始まらない円・楕円"}},
 };
+
+// The differences of two drawings that the box does not name.
+std::vector<std::string> Unnamed(const std::set<std::string>& Found, const QString& Box) {
+  std::vector<std::string> Out;
+  for (const std::string& D : Found) {
+    const auto It = NamedAs.find(D);
+    bool Named = false;
+    if (It != NamedAs.end()) {
+      for (const std::string& Start : It->second) Named |= Box.contains(QString::fromStdString(Start));
+    }
+    if (!Named) Out.push_back(D);
+  }
+  return Out;
+}
 
 std::unique_ptr<TMvkWorkData> Trip(TMvkWorkData& Doc, const QString& Path) {
   TMvkFileCtrl Ctrl;
@@ -69,13 +90,8 @@ TEST(SxfSaveLosses, EveryDifferenceAfterThreeTripsIsNamedInTheSaveBox) {
       Doc = Trip(*Doc, Dir.filePath(QStringLiteral("t%1.%2").arg(Trip2).arg(QLatin1String(Ext))));
     }
     const std::set<std::string> Found = DumpDifferences(*Original, *Doc);
-    for (const std::string& D : Found) {
-      const auto It = NamedAs.find(D);
-      bool Named = false;
-      if (It != NamedAs.end()) {
-        for (const std::string& Start : It->second) Named |= Box.contains(QString::fromStdString(Start));
-      }
-      EXPECT_TRUE(Named) << D << " is not named; the box says:\n" << Box.toStdString();
+    for (const std::string& D : Unnamed(Found, Box)) {
+      ADD_FAILURE() << D << " is not named; the box says:\n" << Box.toStdString();
     }
     // What SXF holds comes back: base points, spacing, line types,
     // ellipses, horizontal and vertical dimensions, outside placements.
@@ -123,6 +139,27 @@ TEST(SxfSaveLosses, EveryDifferenceAfterThreeTripsIsNamedInTheSaveBox) {
   }
   EXPECT_FALSE(Box.contains(QStringLiteral("水平・垂直寸法"))) << Box.toStdString();
   EXPECT_FALSE(Box.contains(QStringLiteral("寸法値の配置"))) << Box.toStdString();
+}
+
+// Drawings made at random (RandomExchangeDrawing): every difference after
+// a trip is named in the box, and a second trip changes nothing more.
+TEST(SxfSaveLosses, RandomDrawingsOverManySeedsChangeOnlyWhatTheBoxNames) {
+  RegisterSxfDrawingFormats();
+  QTemporaryDir Dir;
+  mvk::TScopedScriptedUi Ui;
+  for (uint32_t Seed = 1; Seed <= 24; ++Seed) {
+    const auto Original = RandomExchangeDrawing(Seed);
+    const QString Box = SxfSaveLossLines(*Original).join(QLatin1Char('\n'));
+    for (const char* Ext : {"sfc", "p21"}) {
+      SCOPED_TRACE("seed " + std::to_string(Seed) + " " + Ext);
+      auto Once = Trip(*Original, Dir.filePath(QStringLiteral("r1.") + QLatin1String(Ext)));
+      auto Twice = Trip(*Once, Dir.filePath(QStringLiteral("r2.") + QLatin1String(Ext)));
+      for (const std::string& D : Unnamed(DumpDifferences(*Original, *Once), Box)) {
+        ADD_FAILURE() << D << " is not named; the box says:\n" << Box.toStdString();
+      }
+      for (const std::string& D : DumpDifferences(*Once, *Twice)) ADD_FAILURE() << D << " changes again";
+    }
+  }
 }
 
 }  // namespace sxf_save_losses

@@ -1,10 +1,12 @@
-// Three trips through DXF and Jw_cad files: a drawing of one feature each
+// Trips through DXF and Jw_cad files. Three trips: a drawing of one feature each
 // (every dimension kind, texts on base points 1..9, underlined, filled and
 // spaced texts, line types 1..10, an ellipse, a group at 1:5000 beside one
 // at 1:1) is written and read back three times, and every difference
 // between its dump before the first trip and after the last is named by
 // the question asked before saving (the format's loss lines, which
-// mvkdump --write prints too).
+// mvkdump --write prints too). And drawings made at random over many
+// seeds: each difference after a trip named, a second trip changing
+// nothing more.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <regex>
 #include <memory>
 #include <sstream>
@@ -27,6 +30,7 @@
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
+#include "tests/files/ExchangeTrips.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
 #include "tests/support/ScriptedUi.h"
@@ -107,17 +111,18 @@ std::vector<TFeature> Features() {
                  },
                  "", Anchor == 1 ? "" : "文字の基点"});
   }
-  const auto Styled = [](const char* Name, std::function<void(TMvkText&)> Change, const char* Dxf) {
+  const auto Styled = [](const char* Name, std::function<void(TMvkText&)> Change, const char* Dxf,
+                          const char* Jwc) {
     return TFeature{Name,
                     [Change](TMvkWorkData& D) {
                       auto T = Text(D, "文字", {50, 150});
                       Change(*T);
                       D.Lists[lkTexts]->InsertData(std::move(T));
                     },
-                    Dxf, "文字ごと"};
+                    Dxf, Jwc};
   };
-  F.push_back(Styled("underlined text", [](TMvkText& T) { T.SetFontStyle(4); }, ""));
-  F.push_back(Styled("filled text", [](TMvkText& T) { T.FillBack = 1; }, ""));
+  F.push_back(Styled("underlined text", [](TMvkText& T) { T.SetFontStyle(4); }, "", "文字の太字"));
+  F.push_back(Styled("filled text", [](TMvkText& T) { T.FillBack = 1; }, "", "文字の太字"));
   F.push_back(Styled("spaced one-point text",
                      [](TMvkText& T) {
                        T.SetTextKind(0);
@@ -127,7 +132,7 @@ std::vector<TFeature> Features() {
                        T.SetFontName("MS Gothic");
                        T.FitToString(45, 25);
                      },
-                     ""));
+                     "", "文字ごと"));
   for (uint8_t Type = 1; Type <= 9; ++Type) {
     F.push_back({"line type " + std::to_string(Type),
                  [Type](TMvkWorkData& D) { D.Lists[lkLines]->InsertData(Line({0, 5.0f * Type}, {90, 5.0f * Type}, Type)); },
@@ -193,6 +198,16 @@ std::vector<std::string> Missing(const std::vector<std::string>& A, const std::v
   return Out;
 }
 
+// Doc written to Path and read back into a new drawing.
+std::unique_ptr<TMvkWorkData> TripThrough(TMvkWorkData& Doc, const QString& Path) {
+  TMvkFileCtrl Ctrl;
+  EXPECT_TRUE(Ctrl.WriteFile(Path, true, Doc)) << Path.toStdString();
+  auto Back = NewDrawing("read.mvk");
+  QString Folder;
+  EXPECT_TRUE(Ctrl.ReadFile(Path, rmOpen, Folder, *Back)) << Path.toStdString();
+  return Back;
+}
+
 TEST(DxfJwcTrips, EveryDifferenceAfterThreeTripsIsNamedBeforeSaving) {
   RegisterToolFormats();
   mvk::TScopedScriptedUi Ui;
@@ -207,13 +222,7 @@ TEST(DxfJwcTrips, EveryDifferenceAfterThreeTripsIsNamedBeforeSaving) {
       const std::vector<std::string> First = DumpLines(*Doc);
       const QString Named = Format->Losses(*Doc).join(QLatin1Char('\n'));
       for (int Trip = 1; Trip <= 3; ++Trip) {
-        const QString Path = Dir.filePath(QStringLiteral("trip%1.%2").arg(Trip).arg(QLatin1String(Ext)));
-        TMvkFileCtrl Ctrl;
-        ASSERT_TRUE(Ctrl.WriteFile(Path, true, *Doc));
-        auto Back = NewDrawing("read.mvk");
-        QString Folder;
-        ASSERT_TRUE(Ctrl.ReadFile(Path, rmOpen, Folder, *Back));
-        Doc = std::move(Back);
+        Doc = TripThrough(*Doc, Dir.filePath(QStringLiteral("trip%1.%2").arg(Trip).arg(QLatin1String(Ext))));
       }
       const std::vector<std::string> Last = DumpLines(*Doc);
       const std::vector<std::string> Lost = Missing(First, Last), Gained = Missing(Last, First);
@@ -225,6 +234,64 @@ TEST(DxfJwcTrips, EveryDifferenceAfterThreeTripsIsNamedBeforeSaving) {
       EXPECT_FALSE(Words.empty()) << "changed without a word:" << Changes;
       EXPECT_TRUE(Named.contains(QString::fromStdString(Words)))
           << "the box says only: " << Named.toStdString() << Changes;
+    }
+  }
+}
+
+// What each difference of a drawing made at random may be named as, per
+// format: the beginning of a loss line (tests/files/ExchangeTrips.h for the
+// differences). A difference not in the table is a loss nobody is told of.
+using TNamedAs = std::map<std::string, std::vector<std::string>>;
+const TNamedAs DxfNamedAs{
+    {"size.gone", {"寸法"}},
+    {"dot.c", {"色0の点"}},
+    {"line.c", {"色0の点"}},
+    {"arc.c", {"色0の点"}},
+};
+const TNamedAs JwcNamedAs{
+    {"size.gone", {"寸法"}},
+    {"arrow.gone", {"矢印"}},
+    {"dot.gone", {"色0の点"}},
+    {"line.new", {"矢印"}},
+    {"text.anchor", {"文字の基点"}},
+    {"text.kind", {"文字ごとの大きさ"}},
+    // The nearest kind lays the text out at its own width.
+    {"text.pos1", {"文字ごとの大きさ"}},
+    {"text.h", {"文字ごとの大きさ"}},
+    {"text.w", {"文字ごとの大きさ"}},
+    {"text.sp", {"文字ごとの大きさ"}},
+    {"text.font", {"文字ごとの大きさ"}},
+    {"text.style", {"文字の太字"}},
+    {"text.fill", {"文字の太字"}},
+    {"text.c", {"文字の色"}},
+};
+
+TEST(DxfJwcTrips, RandomDrawingsOverManySeedsChangeOnlyWhatIsNamed) {
+  RegisterToolFormats();
+  mvk::TScopedScriptedUi Ui;
+  QTemporaryDir Dir;
+  for (const char* Ext : {"dxf", "jwc"}) {
+    const TDrawingFormat* Format = FindDrawingFormat(QStringLiteral("x.") + Ext);
+    ASSERT_TRUE(Format && Format->Losses) << Ext;
+    const TNamedAs& NamedAs = std::string(Ext) == "dxf" ? DxfNamedAs : JwcNamedAs;
+    const auto Trip = [&](TMvkWorkData& Doc, int N) {
+      return TripThrough(Doc, Dir.filePath(QStringLiteral("random%1.%2").arg(N).arg(QLatin1String(Ext))));
+    };
+    for (uint32_t Seed = 1; Seed <= 24; ++Seed) {
+      SCOPED_TRACE(std::string(Ext) + " seed " + std::to_string(Seed));
+      const auto Original = RandomExchangeDrawing(Seed);
+      const QString Named = Format->Losses(*Original).join(QLatin1Char('\n'));
+      const auto Once = Trip(*Original, 1);
+      const auto Twice = Trip(*Once, 2);
+      for (const std::string& D : DumpDifferences(*Original, *Once)) {
+        const auto It = NamedAs.find(D);
+        bool Said = false;
+        if (It != NamedAs.end()) {
+          for (const std::string& Start : It->second) Said |= Named.contains(QString::fromStdString(Start));
+        }
+        EXPECT_TRUE(Said) << D << " is not named; the box says:\n" << Named.toStdString();
+      }
+      for (const std::string& D : DumpDifferences(*Once, *Twice)) ADD_FAILURE() << D << " changes again";
     }
   }
 }
