@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "core/MvkLine.h"
@@ -60,6 +62,53 @@ TEST_F(MainFormView, ZoomingOutBeyondWhatTheBarsCanShowIsTakenBack) {
   C.GetPaperOffset(O);
   EXPECT_GE(O.x(), 0);
   EXPECT_GE(O.y(), 0);
+}
+
+// The wheel turned towards the user over a corner of the sheet at a small
+// zoom: the point comes towards the centre as far as the bars reach, the
+// zoom grows, and every later step in or out is still taken.
+TEST_F(MainFormView, AWheelStepNearTheSheetsEdgeLeavesEveryZoomStepPossible) {
+  Form->resize(1600, 1000);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  TMvkCanvas& C = *Form->CanvasP;
+  const float L = static_cast<float>(C.PaperLength);
+  const float S = static_cast<float>(C.PaperLength / std::sqrt(2.0L));
+  const auto BarsFollowTheView = [&] {
+    QPoint O;
+    C.GetPaperOffset(O);
+    EXPECT_EQ(Bars(), (std::array<int32_t, 4>{C.GetScrollPos(1), C.GetScrollPos(2), O.x(), O.y()}));
+  };
+  for (const TFPoint Corner : {TFPoint{0, 0}, TFPoint{L, 0}, TFPoint{L, S}, TFPoint{0, S}, TFPoint{L / 2, S / 2}}) {
+    for (const int Outs : {2, 4, 5, 8}) {
+      SCOPED_TRACE(testing::Message() << "corner " << Corner.X << "," << Corner.Y << " steps out " << Outs);
+      C.ResetView(0, 0);
+      Form->CanvasPNonZoom(0, 0);
+      for (int i = 0; i < Outs; ++i) Form->ZoomBtnMouseDown(0);
+      const Extended Small = C.GetZoom();
+      Form->FormMouseWheel(-120, C.mapToGlobal(C.WorldToScreen(Corner)));
+      EXPECT_GT(C.GetZoom(), Small);
+      BarsFollowTheView();
+      // The corner lies no further from the centre than before the step.
+      const QPoint At = C.WorldToScreen(Corner);
+      EXPECT_TRUE(C.rect().contains(At));
+      const Extended In = C.GetZoom();
+      Form->ZoomBtnMouseDown(1);
+      EXPECT_GT(C.GetZoom(), In);
+      BarsFollowTheView();
+      Form->FormMouseWheel(-120, C.mapToGlobal(At));
+      EXPECT_GT(C.GetZoom(), In);
+      BarsFollowTheView();
+      // Out and in again.
+      const Extended Deep = C.GetZoom();
+      Form->FormMouseWheel(120, C.mapToGlobal(At));
+      EXPECT_LT(C.GetZoom(), Deep);
+      BarsFollowTheView();
+      Form->ZoomBtnMouseDown(1);
+      EXPECT_GT(C.GetZoom(), In);
+      BarsFollowTheView();
+    }
+  }
 }
 
 TEST_F(MainFormView, AFitWhileFittedChangesNothingAndTwoBackGesturesToggle) {
