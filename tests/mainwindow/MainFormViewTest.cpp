@@ -3,6 +3,7 @@
 // panel's modes when the splitter is dragged.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -109,6 +110,28 @@ TEST_F(MainFormView, AWheelStepNearTheSheetsEdgeLeavesEveryZoomStepPossible) {
       BarsFollowTheView();
     }
   }
+}
+
+// A grid too dense to draw shows "グリッド非表示倍率" beside the vertical
+// bar, no wider than a hint may be: the text breaks onto a second line
+// rather than being cut.
+TEST_F(MainFormView, TheHintOfATooDenseGridShowsItsWholeText) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  TMvkCanvas& C = *Form->CanvasP;
+  ASSERT_TRUE(C.BuildGuideGrid(TFPoint{0, 0}, 1, 0, 0x808080, 0.01f, 0.01f));
+  C.Invalidate();
+  C.PaintNow();
+  const QLabel& Hint = *Form->HintWindow;
+  ASSERT_TRUE(Hint.isVisible());
+  EXPECT_EQ(Hint.text(), QStringLiteral("グリッド非表示倍率"));
+  EXPECT_LE(Hint.width(), 100);
+  const QRect Room = Hint.contentsRect().adjusted(Hint.margin(), Hint.margin(), -Hint.margin(), -Hint.margin());
+  const QRect Needs = Hint.fontMetrics().boundingRect(QRect(0, 0, Room.width(), 1000), Qt::TextWordWrap, Hint.text());
+  EXPECT_LE(Needs.width(), Room.width());
+  EXPECT_LE(Needs.height(), Room.height());
+  EXPECT_EQ(Hint.geometry().right() + 1, Form->VSBar->mapTo(Form.get(), QPoint(0, 0)).x());
 }
 
 TEST_F(MainFormView, AFitWhileFittedChangesNothingAndTwoBackGesturesToggle) {
