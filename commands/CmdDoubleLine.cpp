@@ -40,6 +40,20 @@ void EraseDoubleLineBand(TCommandContext& Context) {
   EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
 }
 
+// The screen after a step that drew over other lines (the base let go, the
+// lines made, a corner closed) is what a repaint shows: drawing one line
+// again over its neighbours would leave their shared end pixels and the
+// highlight's edge as they were.
+void ShowAsRepainted(TCommandContext& Context) { Context.Host->Canvas().Invalidate(); }
+
+// The base line held (highlighted) or let go, shown as a repaint shows it:
+// drawn again on its own, its ends would cover or miss the end pixels of
+// the lines that meet it.
+void ShowBaseHeld(TCommandContext& Context, TMvkLine& Line, bool Held) {
+  Line.State = Held ? stSelected : stNormal;
+  ShowAsRepainted(Context);
+}
+
 // The two typed numbers in millimetres; one number sets both.
 std::array<Extended, 2> TypedLengthPair(const TItemClick& Click) {
   const Extended Second = Click.Count >= 2 ? Click.Value2 : Click.Value1;
@@ -182,7 +196,7 @@ void TCmdDoubleLine::PickBase(TCommandContext& Context, bool Right, bool TopLeve
   GridBase = Line == nullptr;
   BaseEnds = Ends;
   S.PickedEntity2 = Line;
-  if (Line != nullptr) ShowHeld(Context, *Line, true);
+  if (Line != nullptr) ShowBaseHeld(Context, *Line, true);
   S.CmdMode = kPickedMode;
   ShowLevel(Context, Right ? 2 : 1);
 }
@@ -207,7 +221,7 @@ void TCmdDoubleLine::StartPoint(TCommandContext& Context, bool Read) {
   TCommandState& S = Context.State;
   TFPoint P;
   if ((Base == nullptr && !GridBase) || !GetInputPoint(Context, Read, false, P)) return;
-  if (Base != nullptr) ShowHeld(Context, *Base, false);
+  LetGoOfBase(Context);
   CurrentBase = BaseEnds;
   StartDoubleLine(S, CurrentBase[0], CurrentBase[1], P, Context.Host->InvScale());
   StartFoot = S.CurrentPoint;
@@ -231,6 +245,7 @@ void TCmdDoubleLine::EndPoint(TCommandContext& Context, bool Read) {
     return;
   }
   CloseCorner(Context, Made);
+  ShowAsRepainted(Context);
   if (CloseCommandStep(Context, QStringLiteral("２線作成"))) Context.Host->UpdateCounters(Count, lkLines);
   BeforePrevious = Previous;
   Previous = {CurrentBase, FootOnLine(StartFoot, P, DoubleLineState().Angle), Made};
@@ -291,7 +306,7 @@ void TCmdDoubleLine::BackToStart(TCommandContext& Context) {
   TCommandState& S = Context.State;
   EraseDoubleLineBand(Context);
   if (Base != nullptr) {
-    ShowHeld(Context, *Base, true);
+    ShowBaseHeld(Context, *Base, true);
     S.PickedEntity2 = Base;
   }
   S.CmdMode = kPickedMode;
@@ -340,7 +355,7 @@ void TCmdDoubleLine::MakeTwoSides(TCommandContext& Context) {
   S.RubberMode = 1;
   S.CmdMode = 0;
   S.InputOptionFlags &= static_cast<uint8_t>(~0x01);
-  if (Base != nullptr) ShowHeld(Context, *Base, false);
+  LetGoOfBase(Context);
   S.PickedEntity2 = nullptr;
   TwoSidesMade = true;
   ShowTopMenu(Context, Category, true);
@@ -371,15 +386,19 @@ void TCmdDoubleLine::TakeBackTwoSides(TCommandContext& Context) {
   if (!TwoSidesMade || Base == nullptr) return;
   TwoSidesMade = false;
   if (!TakeBackCommittedStep(Context)) return;
-  ShowHeld(Context, *Base, true);
+  ShowBaseHeld(Context, *Base, true);
   S.PickedEntity2 = Base;
   OfferTwoSides(Context);
+}
+
+void TCmdDoubleLine::LetGoOfBase(TCommandContext& Context) {
+  if (Base != nullptr) ShowBaseHeld(Context, *Base, false);
 }
 
 void TCmdDoubleLine::LetGo(TCommandContext& Context) {
   TCommandState& S = Context.State;
   EraseDoubleLineBand(Context);
-  if (Base != nullptr) ShowHeld(Context, *Base, false);
+  LetGoOfBase(Context);
   Base = nullptr;
   GridBase = false;
   S.PickedEntity2 = nullptr;

@@ -40,6 +40,8 @@ class TCmdDoubleLine : public TCommandHandler {
   void BackToSides(TCommandContext& Context);
   void TakeBackTwoSides(TCommandContext& Context);
   void LetGo(TCommandContext& Context);
+  // The base line drawn as it is again, no longer held.
+  void LetGoOfBase(TCommandContext& Context);
   // Joins the lines just made to the previous double line's at the path's
   // corner, logged into the step being built.
   void CloseCorner(TCommandContext& Context, const std::array<TMvkLine*, 2>& Made);

@@ -150,6 +150,8 @@ void TMainForm::CreateCanvasArea() {
   HintWindow = new QLabel(this);
   HintWindow->setObjectName(QStringLiteral("HintWindow"));
   HintWindow->setFrameShape(QFrame::Box);
+  HintWindow->setWordWrap(true);
+  HintWindow->setMargin(2);
   HintWindow->setAutoFillBackground(true);
   HintWindow->hide();
 }

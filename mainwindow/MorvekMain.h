@@ -233,6 +233,8 @@ class TMainForm : public QMainWindow {
   void CanvasPZoomOut(int X, int Y);
   // Tag 1 zooms in one step, any other tag out.
   void ZoomBtnMouseDown(int Tag);
+  // False when the step was taken back.
+  bool ZoomStep(bool In, bool KeepInBars);
   void SBarScroll();
   void SaveScrollState(std::array<int32_t, 4>& S) const;
   void MakePaperFrame(bool Rebuild);
@@ -409,6 +411,7 @@ class TMainForm : public QMainWindow {
   // Right or middle: the groups of a print set chosen in the group print
   // dialog; left: the hidden group dialog comes back, floating.
   void GroupButtonMouseDown(Qt::MouseButton Button);
+  QPoint FloatingGroupDialogPlace() const;
 
   // ---- the property panel (mainwindow/panels/MorvekMainProperty.cpp) ----
   // Ctrl+click: the panel on the entity under the mouse (Shapes: points,

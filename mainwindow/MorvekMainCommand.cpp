@@ -18,6 +18,7 @@
 #include "mainwindow/MainFormCommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/PointMarkerOverlay.h"
 #include "mainwindow/ShotCutDlg.h"
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/dialogs/GroupDlg.h"
@@ -86,17 +87,9 @@ void TMainForm::EraseRubberBand(uint8_t Mode) {
   CommandValue.RubberMode = Mode;
 }
 
-void TMainForm::DrawPointMarker(QPoint P) {
-  mvk::TCanvas& C = CanvasP->Canvas;
-  const mvk::TPen OldPen = C.Pen;
-  const mvk::TBrush OldBrush = C.Brush;
-  C.Pen = mvk::TPen{clBlack, 1, psSolid, pmNotXor};
-  C.Brush.Style = bsClear;
-  C.Ellipse(P.x() - 3, P.y() - 3, P.x() + 4, P.y() + 4);
-  C.Pen = OldPen;
-  C.Brush = OldBrush;
-  CanvasP->ScreenChanged();
-}
+// Over the screen image, not on it: a step that draws under the marker
+// (the lines made from a point just read) is not cut by taking it off.
+void TMainForm::DrawPointMarker(QPoint P) { TPointMarkerOverlay::Of(*CanvasP).Toggle(P); }
 
 int TMainForm::ApplyWriteLayer(int Layer) { return LayerPanel->ApplyWriteLayer(Layer); }
 

@@ -180,11 +180,18 @@ void TMainForm::FormMouseWheel(int WheelDelta, QPoint GlobalPos) {
     return;
   }
   if (WheelDelta < 0) {
-    // In on the point under the pointer, which comes to the centre.
+    // In on the point under the pointer, which comes to the centre as far
+    // as the scroll area lets it; the pointer stays on that point.
+    const QPoint Pixel = CanvasP->mapFromGlobal(GlobalPos);
+    const TFPoint Point = CanvasP->ScreenToWorld(Pixel);
     QPoint Centre;
-    CanvasP->PanToPoint(CanvasP->mapFromGlobal(GlobalPos), Centre);
-    ZoomBtnMouseDown(1);
-    QCursor::setPos(CanvasP->mapToGlobal(Centre));
+    CanvasP->PanToPoint(Pixel, Centre);
+    if (!ZoomStep(true, true)) {
+      // The pan goes with the step: the view follows the bars again.
+      CanvasP->SetViewOrigin(HSBar->value(), VSBar->value(), 1);
+      return;
+    }
+    QCursor::setPos(CanvasP->mapToGlobal(CanvasP->WorldToScreen(Point)));
   } else {
     ZoomBtnMouseDown(0);
   }

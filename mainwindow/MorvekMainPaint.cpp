@@ -15,6 +15,7 @@
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/PointMarkerOverlay.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ void TMainForm::CanvasPMvkPaint(bool) {
   if (!PaintEnabled || CurrentValue.CurrentDoc == nullptr) return;
   SetStatusPanel(1, QString());
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // A painted screen shows no marker of a point read before.
+  CommandValue.SnapMarkShown = false;
+  TPointMarkerOverlay::Of(*CanvasP).Clear();
   DrawPictures();
   DrawPaints();
   DrawGuideGridWithHint();
@@ -113,9 +117,12 @@ void TMainForm::DrawGuideGridWithHint() {
   if (QApplication::applicationState() != Qt::ApplicationActive) return;
   const QString Hint = QStringLiteral("グリッド非表示倍率");
   HintWindow->setText(Hint);
-  const int W = std::min(kHintMaxWidth, HintWindow->fontMetrics().horizontalAdvance(Hint) + 8);
+  // As a hint measures its text: a line longer than the widest hint breaks
+  // onto the next, so the whole text shows.
+  const int Frame = 2 * (HintWindow->frameWidth() + HintWindow->margin()) + 2;
+  const int W = std::min(kHintMaxWidth, HintWindow->fontMetrics().horizontalAdvance(Hint) + Frame);
   const QPoint BarTop = VSBar->mapTo(this, QPoint(0, 0));
-  HintWindow->setGeometry(BarTop.x() - W, BarTop.y(), W, HintWindow->sizeHint().height());
+  HintWindow->setGeometry(BarTop.x() - W, BarTop.y(), W, HintWindow->heightForWidth(W));
   HintWindow->show();
   HintWindow->raise();
 }

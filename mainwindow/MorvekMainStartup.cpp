@@ -152,7 +152,8 @@ void TMainForm::OpenCommandLine(const QStringList& Arguments) {
     OpenDrawing(Line.Path, -1);
   } else if (Line.Kind == TCommandLine::WorkGroup) {
     WorkGroupPath = Line.Path;
-    LoadWorkGroup(Line.Path, WorkGroupMemo);
+    // A group that could not be read is not the one its commands save to.
+    if (!LoadWorkGroup(Line.Path, WorkGroupMemo)) WorkGroupPath.clear();
   } else {
     return;
   }

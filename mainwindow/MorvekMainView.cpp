@@ -3,6 +3,7 @@
 // and the scroll bars move the view.
 
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "core/MvkNumbers.h"
@@ -86,23 +87,33 @@ void TMainForm::CanvasPZoomOut(int X, int Y) {
   SavedScrollState = Current;
 }
 
-void TMainForm::ZoomBtnMouseDown(int Tag) {
+void TMainForm::ZoomBtnMouseDown(int Tag) { ZoomStep(Tag == 1, false); }
+
+// One zoom step about the centre. A view the bars cannot show (the scroll
+// area no longer covers the canvas, or the view lies outside it) is not
+// taken; with KeepInBars a view beyond the scroll area moves back to its
+// edge instead, so that a step after a pan towards a far point (the wheel)
+// is kept and the view stays one the bars can reach.
+bool TMainForm::ZoomStep(bool In, bool KeepInBars) {
   CanvasPBeforeZoom();
   SaveScrollState(SavedScrollState);
   FitShown = false;
-  const bool In = Tag == 1;
   if (In) {
     CanvasP->ZoomInStep(true);
   } else {
     CanvasP->ZoomOutStep(true);
   }
   const QPoint Range = ScrollRange();
-  const int H = CanvasP->GetScrollPos(1);
-  const int V = CanvasP->GetScrollPos(2);
-  // A view the bars cannot show (the scroll area no longer covers the
-  // canvas, or the view lies outside it) is not taken.
-  const bool Fits = Range.x() >= 0 && Range.y() >= 0 && std::abs(H) <= Range.x() && std::abs(V) <= Range.y();
-  if (Fits) {
+  const bool Covered = Range.x() >= 0 && Range.y() >= 0;
+  int H = CanvasP->GetScrollPos(1);
+  int V = CanvasP->GetScrollPos(2);
+  if (Covered && KeepInBars && (std::abs(H) > Range.x() || std::abs(V) > Range.y())) {
+    CanvasP->SetViewOrigin(std::clamp(H, -Range.x(), Range.x()), std::clamp(V, -Range.y(), Range.y()), 1);
+    H = CanvasP->GetScrollPos(1);
+    V = CanvasP->GetScrollPos(2);
+  }
+  const bool Taken = Covered && std::abs(H) <= Range.x() && std::abs(V) <= Range.y();
+  if (Taken) {
     SetScrollBars(H, V, Range);
   } else {
     if (In) {
@@ -115,6 +126,7 @@ void TMainForm::ZoomBtnMouseDown(int Tag) {
   }
   CanvasP->Invalidate();
   ShowZoomText();
+  return Taken;
 }
 
 void TMainForm::SBarScroll() {

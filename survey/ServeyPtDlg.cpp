@@ -24,7 +24,7 @@ constexpr int PtKindRow = 6;
 constexpr int PtMarkerRow = 7;
 
 // The value cells of the mark row draw the mark after the number, those of
-// the kind row the kind's name 16 pixels in.
+// the kind row the kind's name 16 pixels in (further when the number is wider).
 class TPointCellDelegate : public QStyledItemDelegate {
  public:
   TPointCellDelegate(QObject* Parent, const QStringList& Kinds) : QStyledItemDelegate(Parent), Kinds(Kinds) {}
@@ -37,11 +37,14 @@ class TPointCellDelegate : public QStyledItemDelegate {
     Painter->save();
     Painter->setPen(Qt::black);
     Painter->setBrush(Qt::black);
+    QStyleOptionViewItem Shown(Option);
+    initStyleOption(&Shown, Index);
+    const QRect After = MarkRectAfterText(Shown);
     if (Index.row() == PtMarkRow) {
-      DrawServeyMark(*Painter, Option.rect, *Value);
+      DrawServeyMark(*Painter, After, *Value);
     } else if (*Value >= 0 && *Value < Kinds.size()) {
       const QFontMetrics Metrics(Option.font);
-      Painter->drawText(Option.rect.topLeft() + QPoint(16, 2 + Metrics.ascent()), Kinds[*Value]);
+      Painter->drawText(After.topLeft() + QPoint(16, 2 + Metrics.ascent()), Kinds[*Value]);
     }
     Painter->restore();
   }
@@ -80,6 +83,11 @@ TServeyPtDlg::TServeyPtDlg(const std::array<std::string, 10>& KindNames, QWidget
     SvyGrid->setItem(Row, 1, new QTableWidgetItem);
   }
   SvyGrid->setColumnWidth(1, 120);
+  SvyGrid->resizeColumnToContents(0);
+  // All nine rows show at once, without a scroll bar.
+  SvyGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SvyGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SvyGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   SvyGrid->setItemDelegate(new TPointCellDelegate(SvyGrid, this->KindNames));
   Layout->addWidget(SvyGrid);
   connect(SvyGrid, &QTableWidget::cellChanged, this, [this](int Row, int Col) { CellChanged(Row, Col); });

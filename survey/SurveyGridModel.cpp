@@ -43,7 +43,11 @@ QVariant TSurveyGridModel::data(const QModelIndex& Index, int Role) const {
   if (Names) {
     // A value outside the list shows as its number alone.
     const auto N = ParseInt(Shown->Cell(Col, Row));
-    if (N && *N >= 0 && *N < Names->size()) return Text + QLatin1Char(' ') + Names->at(*N);
+    // A kind shows its number and name; digits their name alone, which
+    // already says the number ("2桁").
+    if (N && *N >= 0 && *N < Names->size()) {
+      return Col == ColDigits ? Names->at(*N) : Text + QLatin1Char(' ') + Names->at(*N);
+    }
   }
   return Text;
 }

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 
 #include "platform/Cp932.h"
@@ -20,7 +21,7 @@ namespace survey {
 
 namespace {
 
-// Draws the survey mark of column 5 over the cell's text, and confirms an
+// Draws the survey mark of column 5 after the cell's number, and confirms an
 // edited cell on Enter at once: the typed text reaches the table before the
 // view checks the cell and moves on, and no later commit arrives for an
 // editor that has already gone.
@@ -39,8 +40,15 @@ class TSurveyCellDelegate : public QStyledItemDelegate {
     const QColor Pen = Fore.isValid() ? Fore.value<QBrush>().color() : QColor(Qt::black);
     Painter->setPen(Pen);
     Painter->setBrush(Pen);
-    DrawServeyMark(*Painter, Option.rect, *Mark);
+    DrawServeyMark(*Painter, MarkRectAfterText(Shown(Option, Index)), *Mark);
     Painter->restore();
+  }
+
+  // The mark column is as wide as its number and mark together.
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QSize Size = QStyledItemDelegate::sizeHint(Option, Index);
+    if (Index.column() == ColMark) Size.setWidth(std::max(Size.width(), MarkCellWidth(Shown(Option, Index))));
+    return Size;
   }
 
  protected:
@@ -59,6 +67,12 @@ class TSurveyCellDelegate : public QStyledItemDelegate {
   }
 
  private:
+  QStyleOptionViewItem Shown(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+    QStyleOptionViewItem Cell(Option);
+    initStyleOption(&Cell, Index);
+    return Cell;
+  }
+
   std::function<void()> OnEnter;
 };
 

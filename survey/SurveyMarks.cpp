@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <algorithm>
 
 namespace survey {
 
@@ -35,7 +39,29 @@ void Cross(QPainter& P, QPoint O) {
 
 void Circle(QPainter& P, QPoint O) { Ellipse(P, O, 16, 2, 29, 15); }
 
+// The columns every mark keeps to, counted from its rectangle's left.
+constexpr int kMarkLeft = 16;
+constexpr int kMarkRight = 30;
+// Room between the number and its mark.
+constexpr int kMarkGap = 3;
+
+// The right edge of the cell's text as the view draws it.
+int TextEnd(const QStyleOptionViewItem& Shown) {
+  const QStyle* Style = Shown.widget != nullptr ? Shown.widget->style() : QApplication::style();
+  const QRect Text = Style->subElementRect(QStyle::SE_ItemViewItemText, &Shown, Shown.widget);
+  return Text.left() + Shown.fontMetrics.horizontalAdvance(Shown.text);
+}
+
 }  // namespace
+
+QRect MarkRectAfterText(const QStyleOptionViewItem& Shown) {
+  const int Shift = std::max(0, TextEnd(Shown) + kMarkGap - (Shown.rect.left() + kMarkLeft));
+  return Shown.rect.translated(Shift, 0);
+}
+
+int MarkCellWidth(const QStyleOptionViewItem& Shown) {
+  return MarkRectAfterText(Shown).left() - Shown.rect.left() + kMarkRight + 2;
+}
 
 void DrawServeyMark(QPainter& Painter, const QRect& Rect, int Mark) {
   const QPoint O = Rect.topLeft();

@@ -7,6 +7,7 @@
 
 class QIcon;
 class QPainter;
+class QStyleOptionViewItem;
 
 namespace survey {
 
@@ -14,6 +15,13 @@ namespace survey {
 // dot is filled with the painter's brush; the outlines are not filled. Any
 // other value draws the dot only.
 void DrawServeyMark(QPainter& Painter, const QRect& Rect, int Mark);
+// Where a cell draws a mark (or a name) after its number: the rectangle the
+// offsets count from, CELL itself unless the number shown in SHOWN (an
+// option the delegate filled for the cell) reaches the mark's first column,
+// else moved right to begin just after the number.
+QRect MarkRectAfterText(const QStyleOptionViewItem& Shown);
+// The cell width that shows the number and its mark whole.
+int MarkCellWidth(const QStyleOptionViewItem& Shown);
 // The mark in black on white, as the mark lists show it beside its number.
 QIcon SurveyMarkIcon(int Mark);
 

@@ -8,6 +8,8 @@
 #include <QPolygonF>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,9 +73,8 @@ TInfoP::TInfoP(TMeasureState& State, int32_t& Mode, const Extended& InvScale, QW
   KakudoLabel = Caption(this, QRect(412, 4, 40, 17));
   Kakudo = ValueField(this, QRect(412, 25, 100, 21));
   ClearBtn = new QPushButton(QStringLiteral("クリアー"), this);
-  ClearBtn->setGeometry(452, 1, 30, 22);
   HyouBtn = new QPushButton(QStringLiteral("一覧表"), this);
-  HyouBtn->setGeometry(484, 1, 30, 22);
+  PlaceButtons();
   for (QLabel* L : {Ruikei, ChokuKyori, Kakudo}) L->installEventFilter(this);
   for (QComboBox* C : {Tani, Marume, KakudoShu}) {
     connect(C, &QComboBox::currentIndexChanged, this, [this] {
@@ -91,6 +92,28 @@ TInfoP::TInfoP(TMeasureState& State, int32_t& Mode, const Extended& InvScale, QW
     if (OnTable) OnTable();
     if (OnReturnFocus) OnReturnFocus();
   });
+}
+
+// The two buttons right of the value label's widest caption, each as wide
+// as its whole text; the strip grows to hold them.
+void TInfoP::PlaceButtons() {
+  const QFontMetrics Metrics = KakudoLabel->fontMetrics();
+  int Widest = 0;
+  for (const char* Caption : {"角度:", "面積:", "挟角：", "高低:"}) {
+    Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromUtf8(Caption)));
+  }
+  KakudoLabel->resize(Widest + 2, KakudoLabel->height());
+  int X = KakudoLabel->x() + KakudoLabel->width();
+  for (QPushButton* B : {ClearBtn, HyouBtn}) {
+    const QStyle& Style = *B->style();
+    const int Margin = Style.pixelMetric(QStyle::PM_ButtonMargin, nullptr, B) +
+                       2 * Style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, B);
+    const int W = B->fontMetrics().horizontalAdvance(B->text()) + Margin;
+    B->setGeometry(X, 1, W, 22);
+    X += W + 2;
+  }
+  resize(std::max(width(), X), height());
+  Kakudo->resize(width() - Kakudo->x() - 4, Kakudo->height());
 }
 
 void TInfoP::SetMode(int Mode) {

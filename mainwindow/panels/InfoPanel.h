@@ -86,6 +86,7 @@ class TInfoP : public QFrame {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  void PlaceButtons();
   void StoreSettings();
   void RecomputeHeights();
   Extended Rounded(Extended Value) const;

@@ -63,7 +63,8 @@ void TMainForm::GroupButtonMouseDown(Qt::MouseButton Button) {
   }
   if (Button != Qt::LeftButton || !GroupDialog->isHidden()) return;
   if (IsDocked(GroupDlg)) {
-    FloatClient(GroupDlg, QPoint(0, 0), kFloatingGroupDialog);
+    // Over the main window, wherever that is on the screen.
+    FloatClient(GroupDlg, FloatingGroupDialogPlace(), kFloatingGroupDialog);
     GroupDlg->setMaximumWidth(kFloatingGroupDialog.width());
   }
   GroupDialog->show();
@@ -74,6 +75,17 @@ void TMainForm::GroupButtonMouseDown(Qt::MouseButton Button) {
   CanvasP->DrawScale = Scale > 0 ? Scale : 1.0L;
   CurrentValue.InvScale = 1.0L / CanvasP->DrawScale;
   if (QWidget* Focused = QApplication::focusWidget()) Focused->clearFocus();
+}
+
+// The canvas's top-left corner, right of the tool-button dialog when that
+// floats there: over the drawing, clear of the counters and the command pad.
+QPoint TMainForm::FloatingGroupDialogPlace() const {
+  QPoint At = CanvasP->mapToGlobal(QPoint(0, 0));
+  if (!IsDocked(BtnsDlg) && BtnsDlg->isVisible()) {
+    const QRect Tools = BtnsDlg->frameGeometry();
+    if (Tools.contains(At)) At.setX(Tools.right() + 1);
+  }
+  return At;
 }
 
 // The groups of a print set chosen in the group print dialog become the

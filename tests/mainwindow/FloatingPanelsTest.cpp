@@ -17,6 +17,7 @@
 #include "mainwindow/panels/SunpouPanel.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/WholeText.h"
 
 namespace {
 
@@ -93,6 +94,21 @@ class InfoPanelTest : public ::testing::Test {
   Extended InvScale = 1;
   TInfoP Panel{State, Mode, InvScale};
 };
+
+// In every mode the captions and both buttons ("クリアー", "一覧表") show
+// whole, and nothing lies beyond the strip.
+TEST_F(InfoPanelTest, EveryCaptionShowsWholeInEveryMode) {
+  for (int M = 0; M <= 4; ++M) {
+    Panel.SetMode(M);
+    EXPECT_EQ(mvk::test::CutCaptions(Panel), QStringList()) << "mode " << M;
+    for (const QWidget* W : Panel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(Panel.rect().contains(W->geometry())) << W->metaObject()->className();
+    }
+  }
+  const QRect Clear = Panel.ClearBtn->geometry();
+  EXPECT_FALSE(Clear.intersects(Panel.HyouBtn->geometry()));
+  EXPECT_FALSE(Clear.intersects(Panel.KakudoLabel->geometry()));
+}
 
 TEST_F(InfoPanelTest, LengthsByUnitDecimalsAndRounding) {
   Panel.SetMode(0);

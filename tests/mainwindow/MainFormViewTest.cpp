@@ -3,8 +3,11 @@
 // panel's modes when the splitter is dragged.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "core/MvkLine.h"
@@ -60,6 +63,75 @@ TEST_F(MainFormView, ZoomingOutBeyondWhatTheBarsCanShowIsTakenBack) {
   C.GetPaperOffset(O);
   EXPECT_GE(O.x(), 0);
   EXPECT_GE(O.y(), 0);
+}
+
+// The wheel turned towards the user over a corner of the sheet at a small
+// zoom: the point comes towards the centre as far as the bars reach, the
+// zoom grows, and every later step in or out is still taken.
+TEST_F(MainFormView, AWheelStepNearTheSheetsEdgeLeavesEveryZoomStepPossible) {
+  Form->resize(1600, 1000);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  TMvkCanvas& C = *Form->CanvasP;
+  const float L = static_cast<float>(C.PaperLength);
+  const float S = static_cast<float>(C.PaperLength / std::sqrt(2.0L));
+  const auto BarsFollowTheView = [&] {
+    QPoint O;
+    C.GetPaperOffset(O);
+    EXPECT_EQ(Bars(), (std::array<int32_t, 4>{C.GetScrollPos(1), C.GetScrollPos(2), O.x(), O.y()}));
+  };
+  for (const TFPoint Corner : {TFPoint{0, 0}, TFPoint{L, 0}, TFPoint{L, S}, TFPoint{0, S}, TFPoint{L / 2, S / 2}}) {
+    for (const int Outs : {2, 4, 5, 8}) {
+      SCOPED_TRACE(testing::Message() << "corner " << Corner.X << "," << Corner.Y << " steps out " << Outs);
+      C.ResetView(0, 0);
+      Form->CanvasPNonZoom(0, 0);
+      for (int i = 0; i < Outs; ++i) Form->ZoomBtnMouseDown(0);
+      const Extended Small = C.GetZoom();
+      Form->FormMouseWheel(-120, C.mapToGlobal(C.WorldToScreen(Corner)));
+      EXPECT_GT(C.GetZoom(), Small);
+      BarsFollowTheView();
+      // The corner lies no further from the centre than before the step.
+      const QPoint At = C.WorldToScreen(Corner);
+      EXPECT_TRUE(C.rect().contains(At));
+      const Extended In = C.GetZoom();
+      Form->ZoomBtnMouseDown(1);
+      EXPECT_GT(C.GetZoom(), In);
+      BarsFollowTheView();
+      Form->FormMouseWheel(-120, C.mapToGlobal(At));
+      EXPECT_GT(C.GetZoom(), In);
+      BarsFollowTheView();
+      // Out and in again.
+      const Extended Deep = C.GetZoom();
+      Form->FormMouseWheel(120, C.mapToGlobal(At));
+      EXPECT_LT(C.GetZoom(), Deep);
+      BarsFollowTheView();
+      Form->ZoomBtnMouseDown(1);
+      EXPECT_GT(C.GetZoom(), In);
+      BarsFollowTheView();
+    }
+  }
+}
+
+// A grid too dense to draw shows "グリッド非表示倍率" beside the vertical
+// bar, no wider than a hint may be: the text breaks onto a second line
+// rather than being cut.
+TEST_F(MainFormView, TheHintOfATooDenseGridShowsItsWholeText) {
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  TMvkCanvas& C = *Form->CanvasP;
+  ASSERT_TRUE(C.BuildGuideGrid(TFPoint{0, 0}, 1, 0, 0x808080, 0.01f, 0.01f));
+  C.Invalidate();
+  C.PaintNow();
+  const QLabel& Hint = *Form->HintWindow;
+  ASSERT_TRUE(Hint.isVisible());
+  EXPECT_EQ(Hint.text(), QStringLiteral("グリッド非表示倍率"));
+  EXPECT_LE(Hint.width(), 100);
+  const QRect Room = Hint.contentsRect().adjusted(Hint.margin(), Hint.margin(), -Hint.margin(), -Hint.margin());
+  const QRect Needs = Hint.fontMetrics().boundingRect(QRect(0, 0, Room.width(), 1000), Qt::TextWordWrap, Hint.text());
+  EXPECT_LE(Needs.width(), Room.width());
+  EXPECT_LE(Needs.height(), Room.height());
+  EXPECT_EQ(Hint.geometry().right() + 1, Form->VSBar->mapTo(Form.get(), QPoint(0, 0)).x());
 }
 
 TEST_F(MainFormView, AFitWhileFittedChangesNothingAndTwoBackGesturesToggle) {

@@ -142,6 +142,27 @@ TEST_F(ToolButtonsTest, GroupButtonBringsTheHiddenGroupDialogBackFloating) {
   EXPECT_EQ(F.Current().InvScale, 1.0L / 250);
 }
 
+// Floated, the group dialog opens over the main window, wherever that is,
+// and leaves the counter panel free.
+TEST_F(ToolButtonsTest, TheFloatedGroupDialogOpensOverTheMainWindow) {
+  TMainForm& F = Started();
+  F.setGeometry(300, 200, 1200, 800);
+  F.show();
+  F.DockIntoSidePanel(F.GroupDlg, false);
+  F.GroupDialog->hide();
+  QCoreApplication::processEvents();
+  Press(F.ToolDialog->GroupButton, Qt::LeftButton);
+  ASSERT_FALSE(F.IsDocked(F.GroupDlg));
+  const QRect Window(F.mapToGlobal(QPoint(0, 0)), F.size());
+  const QRect Dialog = F.GroupDlg->frameGeometry();
+  EXPECT_TRUE(Window.contains(Dialog)) << Dialog.x() << "," << Dialog.y();
+  // At the canvas's top-left corner, clear of the counters left of it.
+  EXPECT_EQ(F.GroupDlg->geometry().topLeft(), F.CanvasP->mapToGlobal(QPoint(0, 0)));
+  const QRect Counters(F.CounterP->mapToGlobal(QPoint(0, 0)), F.CounterP->size());
+  EXPECT_FALSE(Counters.intersects(F.GroupDlg->geometry()))
+      << Dialog.x() << "," << Dialog.y() << " " << Dialog.width() << "x" << Dialog.height();
+}
+
 }  // namespace
 
 namespace {

@@ -4,15 +4,20 @@
 // closed it. A dialog opened past the program's handler (the dialog
 // library's, the layer names) is filled all the same.
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFormLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "mainwindow/panels/LayerPanel.h"
@@ -170,3 +175,64 @@ TEST_F(DialogScript, TheLayerNamesOfTheDialogLibraryAreTypedIntoItsGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Radio buttons and a check box stretched across a dialog by its layout, as
+// the grid page and the digitizer set-up lay them out: they take a click
+// only on their mark and text, far left of their middle. "固定" is a check
+// box that refuses to change, as a control that does nothing.
+class TOptionDialog : public QDialog {
+ public:
+  TOptionDialog() {
+    setWindowTitle(QStringLiteral("選択"));
+    resize(600, 200);
+    auto* Layout = new QVBoxLayout(this);
+    auto* Group = new QButtonGroup(this);
+    for (const char* Text : {"区別せず", "を含まない", "除外"}) {
+      auto* Radio = new QRadioButton(QString::fromUtf8(Text), this);
+      Group->addButton(Radio);
+      Layout->addWidget(Radio);
+      Radios.push_back(Radio);
+    }
+    Radios[0]->setChecked(true);
+    auto* Form = new QFormLayout;
+    Link = new QCheckBox(QStringLiteral("結線する"), this);
+    Form->addRow(Link);
+    Layout->addLayout(Form);
+    Fixed = new QCheckBox(QStringLiteral("固定"), this);
+    connect(Fixed, &QCheckBox::toggled, this, [this](bool On) {
+      if (On) Fixed->setChecked(false);
+    });
+    Layout->addWidget(Fixed);
+  }
+  std::vector<QRadioButton*> Radios;
+  QCheckBox* Link;
+  QCheckBox* Fixed;
+};
+
+}  // namespace
+
+TEST_F(DialogScript, StretchedOptionButtonsTakeTheClickAndOneThatDoesNothingFails) {
+  Queue("dialog-button 除外\n"
+        "dialog-button 結線する\n"
+        "dialog-button 区別せず\n"
+        "dialog-button 区別せず\n"
+        "answer ok\n");
+  TOptionDialog Dialog;
+  EXPECT_EQ(mvk::Ui().ShowModal(&Dialog), mvk::mrOk);
+  ASSERT_GT(Dialog.Radios[2]->width(), 400);
+  // A radio already set stays set: that is what the script asked for.
+  EXPECT_TRUE(Dialog.Radios[0]->isChecked());
+  EXPECT_TRUE(Dialog.Link->isChecked());
+  EXPECT_TRUE(Problems().isEmpty()) << Problems().join(QLatin1Char('\n')).toStdString();
+
+  Queue("dialog-button 除外\n"
+        "dialog-button 固定\n"
+        "answer cancel\n");
+  TOptionDialog Second;
+  EXPECT_EQ(mvk::Ui().ShowModal(&Second), mvk::mrCancel);
+  EXPECT_TRUE(Second.Radios[2]->isChecked());
+  EXPECT_EQ(Problems().join(QLatin1Char('\n')).toStdString(),
+            "2: the click on 固定 (QCheckBox) changed nothing");
+}

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "tests/mvkscript/ScriptTestEnv.h"
 
@@ -21,14 +22,14 @@ struct TRun {
 class MvkScriptTool : public ::testing::Test {
  protected:
   // Writes SCRIPT to script.mvks and runs the tool on it in the temporary folder.
-  TRun Run(const QString& Script, QStringList Arguments = {}) {
+  TRun Run(const QString& Script, QStringList Arguments = {}, std::optional<QProcessEnvironment> Environment = {}) {
     const QString ScriptPath = Env.Path(QStringLiteral("script.mvks"));
     QFile File(ScriptPath);
     EXPECT_TRUE(File.open(QIODevice::WriteOnly));
     File.write(Script.toUtf8());
     File.close();
     QProcess Tool;
-    Tool.setProcessEnvironment(Env.Environment());
+    Tool.setProcessEnvironment(Environment.value_or(Env.Environment()));
     Tool.setWorkingDirectory(Env.Path(QString()));
     Arguments << ScriptPath;
     Tool.start(QStringLiteral(MVKSCRIPT_PATH), Arguments);
@@ -211,13 +212,77 @@ TEST_F(MvkScriptTool, OpensEveryKindOfFileTheProgramOpens) {
   EXPECT_TRUE(R.Err.contains(QStringLiteral("broken.dxf was not opened"))) << R.Err.toStdString();
 }
 
-TEST_F(MvkScriptTool, TheFirstStartQuestionIsAnsweredWithItsDefault) {
+// A work group opens its drawings as from the command line; a backup opens
+// through the file browser, its path typed into the name field.
+TEST_F(MvkScriptTool, WorkGroupsAndBackupsOpenAsTheUsageSays) {
+  const QString Drawing = Fixture("mvk/old-v200.mvk");
+  const QString Read = Dump(Drawing);
+  // The window leaves out the picture whose file is nowhere and the parcel
+  // whose survey points are missing.
+  const auto WithoutPictures = [](const QString& Out) {
+    QStringList Lines = EntityLines(Out);
+    Lines.removeIf([](const QString& L) {
+      return L.startsWith(QLatin1String("list images")) || L.startsWith(QLatin1String("images[")) ||
+             L.startsWith(QLatin1String("list parcels")) || L.startsWith(QLatin1String("parcels["));
+    });
+    return Lines;
+  };
+  const QStringList Entities = WithoutPictures(Read);
+  ASSERT_GE(Entities.size(), 1);
+
+  QFile Group(Env.Path(QStringLiteral("two.mvg")));
+  ASSERT_TRUE(Group.open(QIODevice::WriteOnly));
+  Group.write("Mvk_Work_Group\r\nmemo\r\n");
+  Group.write(Drawing.toLocal8Bit() + "\r\n");
+  Group.write(Fixture("jwc/win.jwc").toLocal8Bit() + "\r\n");
+  Group.close();
+  const TRun FromGroup = Run(QStringLiteral("tab 1\n"), {QStringLiteral("--open"), Group.fileName()});
+  EXPECT_EQ(FromGroup.ExitCode, 0) << FromGroup.Err.toStdString();
+  // Both drawings of the group are open, the first one shown first.
+  EXPECT_TRUE(FromGroup.Out.contains(QStringLiteral("old-v200.mvk"))) << FromGroup.Out.left(300).toStdString();
+  EXPECT_TRUE(FromGroup.Out.contains(QStringLiteral("win.jwc"))) << FromGroup.Out.left(300).toStdString();
+
+  const QString Backup = Env.Path(QStringLiteral("drawing.$vk"));
+  ASSERT_TRUE(QFile::copy(Drawing, Backup));
+  const TRun FromBackup = Run(QString(), {QStringLiteral("--open"), Backup});
+  EXPECT_EQ(FromBackup.ExitCode, 0) << FromBackup.Err.toStdString();
+  EXPECT_EQ(WithoutPictures(FromBackup.Out), Entities);
+
+  // A work group that is none is not opened.
+  QFile NoGroup(Env.Path(QStringLiteral("none.mvg")));
+  ASSERT_TRUE(NoGroup.open(QIODevice::WriteOnly));
+  NoGroup.write("not a group\r\n");
+  NoGroup.close();
+  const TRun Refused = Run(QString(), {QStringLiteral("--open"), NoGroup.fileName()});
+  EXPECT_EQ(Refused.ExitCode, 1);
+  EXPECT_TRUE(Refused.Err.contains(QStringLiteral("none.mvg was not opened"))) << Refused.Err.toStdString();
+}
+
+// A first start asks whether to associate the drawing files with the
+// program: a script answers no and leaves the desktop alone, also when the
+// caller names no data and configuration folders of its own.
+TEST_F(MvkScriptTool, TheFirstStartQuestionIsAnsweredNoAndTheDesktopStaysUntouched) {
   QFile::remove(Env.Path(QStringLiteral("registry.ini")));
-  const TRun R = Run(QStringLiteral("item 1\n"));
+  const QString Home = Env.Path(QStringLiteral("home"));
+  ASSERT_TRUE(QDir().mkpath(Home));
+  QProcessEnvironment Bare = Env.Environment();
+  Bare.remove(QStringLiteral("XDG_DATA_HOME"));
+  Bare.remove(QStringLiteral("XDG_CONFIG_HOME"));
+  Bare.insert(QStringLiteral("HOME"), Home);
+  // The font cache is the system's business, not the script's.
+  Bare.insert(QStringLiteral("XDG_CACHE_HOME"), Env.Path(QStringLiteral("cache")));
+  const TRun R = Run(QStringLiteral("item 1\n"), {}, Bare);
   EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
   EXPECT_TRUE(R.Err.contains(QStringLiteral("while starting: message box")) &&
-              R.Err.contains(QStringLiteral("[初期設定－jwcファイルの関連付け（アイコン登録）設定] answered はい")))
+              R.Err.contains(QStringLiteral("[初期設定－jwcファイルの関連付け（アイコン登録）設定] answered いいえ")))
       << R.Err.toStdString();
+  // Nothing was written under the home folder: no desktop entry, no MIME
+  // defaults, no data folder.
+  EXPECT_TRUE(QDir(Home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+      << QDir(Home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(' ').toStdString();
+  // The question is not asked again at the next start.
+  const TRun Again = Run(QStringLiteral("item 1\n"));
+  EXPECT_FALSE(Again.Err.contains(QStringLiteral("関連付け"))) << Again.Err.toStdString();
 }
 
 TEST_F(MvkScriptTool, RefusesWhatItCannotRun) {
@@ -227,7 +292,7 @@ TEST_F(MvkScriptTool, RefusesWhatItCannotRun) {
 
   const TRun Hidden = Run(QStringLiteral("item 9\n"));
   EXPECT_EQ(Hidden.ExitCode, 1);
-  EXPECT_TRUE(Hidden.Err.contains(QStringLiteral("script.mvks:1: item 9 is not shown"))) << Hidden.Err.toStdString();
+  EXPECT_TRUE(Hidden.Err.contains(QStringLiteral("script.mvks:1: item 9 is not shown (shown: 1 ①"))) << Hidden.Err.toStdString();
 
   const TRun Missing = Run(QString(), {QStringLiteral("--open"), Env.Path(QStringLiteral("none.mvk"))});
   EXPECT_EQ(Missing.ExitCode, 1);

@@ -16,6 +16,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/PointMarkerOverlay.h"
 #include "platform/Cp932.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
@@ -209,6 +210,50 @@ TEST_F(ScriptCanvasInput, KeysReachTheFocusWidgetOfTheActiveWindow) {
   QApplication::instance()->removeEventFilter(&Log);
   EXPECT_TRUE(Log.Keys.contains(QStringLiteral("%1 C %2").arg(Qt::Key_C).arg(int(Qt::ShiftModifier))))
       << Log.Keys.join(QLatin1Char('|')).toStdString() << " at " << Target->metaObject()->className();
+}
+
+// What the double line's steps leave on the screen is what a full repaint
+// shows: the base line let go, the corners closed, and no hole or stray
+// pixel where the marker of a point just read was taken off lines drawn
+// under it meanwhile (the marker shows over the screen, not on it).
+TEST_F(ScriptCanvasInput, DoubleLineStepsLeaveTheScreenAsAFullRepaintShowsIt) {
+  TMvkCanvas& C = *Session.Form().CanvasP;
+  const auto ScreenMatchesARepaint = [&C](const char* After) {
+    // The pointer's band and crosshair are the same in both.
+    const QImage Shown = C.Screen.copy();
+    C.Invalidate();
+    C.PaintNow();
+    int Differ = 0;
+    QPoint First(-1, -1);
+    for (int Y = 0; Y < Shown.height(); ++Y) {
+      for (int X = 0; X < Shown.width(); ++X) {
+        if (Shown.pixel(X, Y) == C.Screen.pixel(X, Y)) continue;
+        if (Differ++ == 0) First = QPoint(X, Y);
+      }
+    }
+    EXPECT_EQ(Differ, 0) << "after " << After << ", first at " << First.x() << "," << First.y() << " shown "
+                         << std::hex << Shown.pixel(First) << " repainted " << C.Screen.pixel(First);
+  };
+  for (const char* Line : {"category 5", "click 10 10", "click 40 10", "click 40 10", "click 40 40", "click 40 40",
+                           "click 10 40", "click 30 5", "click 30 60", "category 17", "click 20 10", "type 200,200"}) {
+    Step(Line);
+  }
+  // From a screen as a repaint leaves it.
+  C.Invalidate();
+  C.PaintNow();
+  for (const char* Line : {"rclick 10 10", "rclick 40 10", "click 40 25", "rclick 40 10", "rclick 40 40",
+                           "click 20 40", "rclick 40 40", "rclick 10 40"}) {
+    Step(Line);
+    // A point read shows its marker in the window until the next press.
+    if (const QStringList Words = QString::fromLatin1(Line).split(QLatin1Char(' ')); Words[0] == QLatin1String("rclick")) {
+      const QPoint Read = C.WorldToScreen(TFPoint{Words[1].toFloat(), Words[2].toFloat()});
+      EXPECT_TRUE(TPointMarkerOverlay::Of(C).Shown(Read)) << Line;
+      const QImage Window = C.grab(QRect(Read - QPoint(3, 3), QSize(7, 7))).toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_NE(Window, C.Screen.copy(QRect(Read - QPoint(3, 3), QSize(7, 7))).convertToFormat(QImage::Format_RGB32)) << Line;
+    }
+    Step("move 70 70");
+    ScreenMatchesARepaint(Line);
+  }
 }
 
 }  // namespace

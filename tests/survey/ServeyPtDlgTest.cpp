@@ -110,6 +110,22 @@ TEST(ServeyPtDlg, TheMarkKindAndMarkerRowsOfferTheirLists) {
   EXPECT_NE(CellImage(D), CellImage(Unnamed));
 }
 
+// The dialog opens with all nine rows and both columns in view, every
+// caption whole (the kind row "点種別" too).
+TEST(ServeyPtDlg, OpensWithEveryRowAndCaptionWhole) {
+  TServeyPtDlg D(std::array<std::string, 10>{});
+  D.LoadPoint(*DialogPoint());
+  D.show();
+  const QRect View = D.SvyGrid->viewport()->rect();
+  for (int Row = 0; Row < 9; ++Row) {
+    for (int Col = 0; Col < 2; ++Col) {
+      EXPECT_TRUE(View.contains(D.SvyGrid->visualItemRect(D.SvyGrid->item(Row, Col)))) << Row << "/" << Col;
+    }
+    const QString Caption = D.SvyGrid->item(Row, 0)->text();
+    EXPECT_LE(D.SvyGrid->fontMetrics().horizontalAdvance(Caption), D.SvyGrid->columnWidth(0)) << Row;
+  }
+}
+
 // Coordinates and elevations wider than the tables print are refused with
 // the dialog's number message, the largest printable ones taken.
 TEST(ServeyPtDlg, RefusesCoordinatesAndElevationsBeyondTheTables) {

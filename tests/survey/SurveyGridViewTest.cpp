@@ -233,3 +233,52 @@ TEST(SurveyGridTyping, SavingWithAnOpenEditorKeepsItsValue) {
   EXPECT_EQ(Dialog.result(), QDialog::Accepted);
   EXPECT_EQ(Dialog.Table().Cell(ColHeight, 1), "   8.250");
 }
+
+namespace {
+
+// The columns of IMAGE that hold a dark pixel.
+std::vector<int> DarkColumns(const QImage& Image) {
+  std::vector<int> Columns;
+  for (int X = 0; X < Image.width(); ++X) {
+    for (int Y = 0; Y < Image.height(); ++Y) {
+      if (qGray(Image.pixel(X, Y)) < 128) {
+        Columns.push_back(X);
+        break;
+      }
+    }
+  }
+  return Columns;
+}
+
+}  // namespace
+
+// A two-digit mark number stays whole: the mark begins right of it and ends
+// inside its cell. A digits cell shows its name alone.
+TEST(SurveyGridView, AMarkBeginsAfterItsNumberAndDigitsShowTheirName) {
+  TGridFixture F;
+  for (const char* Number : {"1", "9", "12", "13"}) {
+    SCOPED_TRACE(Number);
+    F.Table.SetCell(ColName, 1, "A");
+    F.Table.SetCell(ColMark, 1, Number);
+    F.Table.SetCell(ColMemo, 1, Number);
+    F.Table.SetCell(ColDigits, 1, "2");
+    F.View.Reload();
+    F.View.setCurrentIndex(F.Cell(ColName, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(F.Cell(ColDigits, 1).data().toString(), QStringLiteral("2桁"));
+    const auto Grab = [&F](int Col) {
+      return F.View.viewport()->grab(F.View.visualRect(F.Cell(Col, 1)).adjusted(0, 0, -1, -1)).toImage();
+    };
+    const QImage Plain = Grab(ColMemo);
+    const QImage Marked = Grab(ColMark);
+    const std::vector<int> Text = DarkColumns(Plain);
+    ASSERT_FALSE(Text.empty());
+    const std::vector<int> All = DarkColumns(Marked);
+    ASSERT_GT(All.size(), Text.size());
+    // Left of the mark the cell shows the number exactly as a plain cell.
+    for (int X = 0; X <= Text.back() + 1; ++X) {
+      for (int Y = 0; Y < Plain.height(); ++Y) ASSERT_EQ(Plain.pixel(X, Y), Marked.pixel(X, Y)) << X << "," << Y;
+    }
+    EXPECT_LT(All.back(), Marked.width() - 1);
+  }
+}

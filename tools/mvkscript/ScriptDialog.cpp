@@ -4,6 +4,12 @@
 #include <QAction>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -52,6 +58,22 @@ QTableView* FirstShownTable(const QDialog& Dialog) {
 
 QString WidgetName(const QWidget& W) {
   return W.objectName().isEmpty() ? QString::fromLatin1(W.metaObject()->className()) : W.objectName();
+}
+
+// Where a user clicks a button: a radio button or check box takes a click
+// only on its mark and its text, which may end far left of the middle of a
+// button stretched across the dialog; other buttons take it anywhere.
+QPoint ClickPoint(const QAbstractButton& B) {
+  const bool Radio = qobject_cast<const QRadioButton*>(&B) != nullptr;
+  if (!Radio && qobject_cast<const QCheckBox*>(&B) == nullptr) return B.rect().center();
+  QStyleOptionButton Option;
+  Option.initFrom(&B);
+  Option.text = B.text();
+  Option.icon = B.icon();
+  Option.iconSize = B.iconSize();
+  const QRect Takes = B.style()->subElementRect(Radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect,
+                                                &Option, &B);
+  return Takes.intersected(B.rect()).center();
 }
 
 }  // namespace
@@ -155,10 +177,19 @@ bool TScriptDialog::Field(const QString& FieldName, const QString& Text, QString
 bool TScriptDialog::Button(const QString& Text, QString& Error) {
   for (QAbstractButton* B : DialogValue.findChildren<QAbstractButton*>()) {
     if (!B->isVisible() || !B->isEnabled() || ReadableText(B->text()) != Text) continue;
-    const QPoint At = B->rect().center();
+    const QPoint At = ClickPoint(*B);
     if (!Input.CanReach(*B, At, Error)) return false;
+    const QPointer<QAbstractButton> Clicked(B);
+    const bool Checkable = B->isCheckable();
+    const bool WasChecked = B->isChecked();
     Input.Click(*B, At, Qt::LeftButton, Qt::NoModifier);
-    return true;
+    // A click that sets no option is a script that tests nothing. The
+    // button may be gone with its dialog, which then took the click.
+    if (Clicked.isNull() || !Checkable || !DialogValue.isVisible()) return true;
+    const bool Exclusive = B->autoExclusive() || (B->group() != nullptr && B->group()->exclusive());
+    if (Exclusive ? B->isChecked() : B->isChecked() != WasChecked) return true;
+    Error = QStringLiteral("the click on %1 (%2) changed nothing").arg(Text, WidgetName(*B));
+    return false;
   }
   for (QMenuBar* Bar : DialogValue.findChildren<QMenuBar*>()) {
     for (QAction* Item : Bar->actions()) {

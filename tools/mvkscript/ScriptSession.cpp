@@ -26,6 +26,13 @@
 #include "mainwindow/panels/InfoPanel.h"
 #include "tools/mvkdump/MvkDump.h"
 
+struct TMenuOpened {
+  const char* Suffix;
+  int Item;
+  int SubItem;
+  bool Browser = false;
+};
+
 namespace {
 
 // How often a step is looked at for a modal window that nothing answers.
@@ -37,21 +44,22 @@ constexpr int kNewDrawingItem = 3;
 constexpr int kCounterCaptions = 3;
 // The file category's "ファイル(L)", which opens the file menu.
 constexpr int kFileMenuItem = 1;
+// The menu panel's items: 0 the [ESC] item, 1..9 the command's.
+constexpr int kLastItem = 9;
 
 // The files Morvek opens from its file menu rather than from its command
 // line, and the items that open them: the file menu's item, then the item
-// of the menu that one shows (0: none).
-struct TMenuOpened {
-  const char* Suffix;
-  int Item;
-  int SubItem;
-};
+// of the menu that one shows (0: none); the file browser asks for the file
+// instead of an open dialog.
 constexpr TMenuOpened kMenuOpened[] = {
-    {"dxf", 7, 2},  // DXF → 開く(R)
-    {"sfc", 8, 2},  // SXF → 開く(R)
+    {"dxf", 7, 2},        // DXF → 開く(R)
+    {"sfc", 8, 2},        // SXF → 開く(R)
     {"p21", 8, 2},
-    {"$vk", 2, 0},  // 開く(R): the browser lists backups too
+    {"$vk", 2, 0, true},  // 開く(R): the browser lists backups too
 };
+// The file browser's name field and its button in the open mode.
+constexpr char kBrowserNameField[] = "FNameED";
+constexpr char kBrowserOpenButton[] = "読込";
 
 const TMenuOpened* MenuOpenedRoute(const QString& File) {
   const QString Suffix = QFileInfo(File).suffix();
@@ -132,39 +140,69 @@ bool TScriptSession::Start(const QString& OpenFile, QString& Error) {
   Input = std::make_unique<TScriptInput>(F);
   TScriptInput::Idle();
   if (Route != nullptr) {
-    if (!OpenFromMenu(Opened, Route->Item, Route->SubItem, Error)) return false;
-  } else if (!Opened.isEmpty() && QFileInfo(F.Current().CurrentFilePath).absoluteFilePath() != Opened) {
+    if (!OpenFromMenu(Opened, *Route, Error)) return false;
+  } else if (!Opened.isEmpty() && !OpenedFromCommandLine(Opened)) {
     Error = QStringLiteral("%1 was not opened").arg(OpenFile);
     return false;
   }
   return ShowWholeSheet(Error);
 }
 
-// The file category's file menu, ITEM and SUBITEM of the menu that shows,
-// and the open dialog that asks for the file, answered with PATH: a new
-// drawing in a new tab, read as the program reads such a file.
-bool TScriptSession::OpenFromMenu(const QString& Path, int Item, int SubItem, QString& Error) {
+// A drawing opened from the command line is the current one; a work group
+// is the window's work group once it was read (its drawings are opened then).
+bool TScriptSession::OpenedFromCommandLine(const QString& Path) const {
+  const TMainForm& F = *FormValue;
+  const QString Shown = QFileInfo(Path).suffix().compare(QLatin1String("mvg"), Qt::CaseInsensitive) == 0
+                            ? F.WorkGroupPath
+                            : F.Current().CurrentFilePath;
+  return !Shown.isEmpty() && QFileInfo(Shown).absoluteFilePath() == Path;
+}
+
+// The file category's file menu, the items of ROUTE, and the open dialog
+// that asks for the file, answered with PATH (the file browser takes it
+// typed into its name field, as a user types a path there): a new drawing
+// in a new tab, read as the program reads such a file.
+bool TScriptSession::OpenFromMenu(const QString& Path, const TMenuOpened& Route, QString& Error) {
   TMainForm& F = *FormValue;
   const std::size_t Before = F.Documents().size();
   QString Shown;
-  Ui.AnswerNextDialog([&Shown, Path](QObject* Dialog) {
-    Shown = QString::fromLatin1(Dialog->metaObject()->className());
-    auto* Files = qobject_cast<QFileDialog*>(Dialog);
-    if (Files == nullptr) return int{mvk::mrCancel};
-    OfferFile(*Files, Path);
-    return int{mvk::mrOk};
-  });
+  if (Route.Browser) {
+    TScriptStep Name;
+    Name.Kind = TScriptStep::DialogField;
+    Name.Name = QString::fromLatin1(kBrowserNameField);
+    Name.Text = Path;
+    TScriptStep Open;
+    Open.Kind = TScriptStep::DialogButton;
+    Open.Text = QString::fromUtf8(kBrowserOpenButton);
+    Ui.QueueDialogStep(Name, 0);
+    Ui.QueueDialogStep(Open, 0);
+  } else {
+    Ui.AnswerNextDialog([&Shown, Path](QObject* Dialog) {
+      Shown = QString::fromLatin1(Dialog->metaObject()->className());
+      auto* Files = qobject_cast<QFileDialog*>(Dialog);
+      if (Files == nullptr) return int{mvk::mrCancel};
+      OfferFile(*Files, Path);
+      return int{mvk::mrOk};
+    });
+  }
   bool Pressed = RunCategory(kFileCategory, Qt::LeftButton, Error) && RunItem(kFileMenuItem, Error);
   // The file menu pops up the recent drawings beside it; a user closes
   // that list before choosing the next item, or the click only closes it.
   if (QWidget* Recent = QApplication::activePopupWidget(); Pressed && Recent != nullptr) {
     TScriptInput(*Recent).Key(Qt::Key_Escape, QString(), Qt::NoModifier);
   }
-  Pressed = Pressed && RunItem(Item, Error) && (SubItem == 0 || RunItem(SubItem, Error));
+  Pressed = Pressed && RunItem(Route.Item, Error) && (Route.SubItem == 0 || RunItem(Route.SubItem, Error));
   Ui.AnswerNextDialog(nullptr);
   TScriptInput::Idle();
   if (!Pressed) return false;
-  if (Shown != QLatin1String("QFileDialog")) {
+  if (Route.Browser) {
+    // What the browser's fields and buttons did not take.
+    Ui.ReportUnusedAnswers();
+    if (const QStringList Problems = Ui.Problems(); !Problems.isEmpty()) {
+      Error = QStringLiteral("the file browser did not open %1: %2").arg(Path, Problems.join(QStringLiteral("; ")));
+      return false;
+    }
+  } else if (Shown != QLatin1String("QFileDialog")) {
     Error = Shown.isEmpty() ? QStringLiteral("the open dialog was not shown")
                             : QStringLiteral("%1 was shown instead of the open dialog").arg(Shown);
     return false;
@@ -326,7 +364,15 @@ bool TScriptSession::RunCategory(int Button, Qt::MouseButton Mouse, QString& Err
 bool TScriptSession::RunItem(int Tag, QString& Error) {
   const QLabel* Label = FormValue->MenuP->ItemLabels(Tag);
   if (Label == nullptr || Label->isHidden()) {
-    Error = QStringLiteral("item %1 is not shown").arg(Tag);
+    // The tags count the menu's empty places, the circled numbers do not.
+    QStringList Shown;
+    for (int Other = 0; Other <= kLastItem; ++Other) {
+      const QLabel* Item = FormValue->MenuP->ItemLabels(Other);
+      if (Item != nullptr && !Item->isHidden()) Shown << QStringLiteral("%1 %2").arg(Other).arg(Item->text());
+    }
+    Error = QStringLiteral("item %1 is not shown (shown: %2)")
+                .arg(Tag)
+                .arg(Shown.isEmpty() ? QStringLiteral("none") : Shown.join(QStringLiteral(", ")));
     return false;
   }
   const QPoint At = Label->rect().center();

@@ -17,6 +17,9 @@
 #include "tools/mvkscript/ScriptLine.h"
 #include "tools/mvkscript/ScriptUi.h"
 
+// How a file that Morvek opens from its file menu is opened (ScriptSession.cpp).
+struct TMenuOpened;
+
 class TScriptSession {
  public:
   static constexpr int kMargin = 10;  // millimetres of view around the sheet
@@ -64,7 +67,8 @@ class TScriptSession {
 
  private:
   bool ShowWholeSheet(QString& Error);
-  bool OpenFromMenu(const QString& Path, int Item, int SubItem, QString& Error);
+  bool OpenFromMenu(const QString& Path, const TMenuOpened& Route, QString& Error);
+  bool OpenedFromCommandLine(const QString& Path) const;
   bool CanvasPoint(float X, float Y, QPoint& Pixel, QString& Error) const;
   bool RunMouse(const TScriptStep& Step, QString& Error);
   bool RunCategory(int Button, Qt::MouseButton Mouse, QString& Error);

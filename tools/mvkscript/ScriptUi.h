@@ -8,7 +8,8 @@
 // is shown for real and takes them, in order, as user input (TScriptDialog);
 // still open after them, it takes the next answer. Nothing ever waits
 // for a person: a box with no answer queued is answered with its default
-// button (the first: OK, Yes, Retry or Abort), an input box with its offered
+// button (the first: OK, Yes, Retry or Abort; a question while the window
+// starts, No), an input box with its offered
 // text, a modal dialog is cancelled, a popup menu closed, and each such window
 // is recorded as unexpected together with the script line that was running.
 // Status texts go on to the window's status bar through the program's own

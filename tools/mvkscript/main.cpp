@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "tools/mvkscript/ScriptSession.h"
@@ -74,6 +75,18 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("MORVEK_REGISTRY")) {
     PrintError(QStringLiteral("MORVEK_REGISTRY must name the settings file to use"));
     return 2;
+  }
+  // Nor the user's desktop: the data and configuration folders (desktop
+  // entries, MIME defaults, the program's remembered folders) are those the
+  // caller names, else temporary ones that go with the run.
+  QTemporaryDir OwnFolders;
+  for (const char* Name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    if (!qEnvironmentVariableIsEmpty(Name)) continue;
+    if (!OwnFolders.isValid()) {
+      PrintError(QStringLiteral("no temporary folder for the run: ") + OwnFolders.errorString());
+      return 2;
+    }
+    qputenv(Name, OwnFolders.filePath(QString::fromLatin1(Name)).toLocal8Bit());
   }
   QFile ScriptFile(Args.Script);
   if (!ScriptFile.open(QIODevice::ReadOnly)) {
