@@ -19,6 +19,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 #include "platform/RegistryStore.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
@@ -58,10 +59,9 @@ QStringList OrderedShapeFiles(const QString& Folder) {
   QStringList Ordered;
   QFile Order(Dir.filePath(QStringLiteral("DispOder.dat")));
   if (Order.open(QIODevice::ReadOnly)) {
-    while (!Order.atEnd()) {
-      QByteArray Line = Order.readLine(1024);
-      while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-      const QString Name = mvk::Cp932ToQString(Line.toStdString());
+    mvk::TStoredLineReader Reader(Order);
+    while (!Reader.AtEnd()) {
+      const QString Name = Reader.Next(1024);
       if (Present.contains(Name) && !Ordered.contains(Name)) Ordered << Name;
     }
   }
@@ -481,10 +481,8 @@ void TZukeiDlg::FolderBtnClick() {
 
 void TZukeiDlg::SaveOrder() {
   if (ShapeReadDir.isEmpty()) return;
-  QByteArray Bytes;
-  for (const QString& N : Names) Bytes += QByteArray::fromStdString(mvk::QStringToCp932(N) + "\r\n");
   QString Error;
-  if (!mvk::SaveFileContents(ShapeReadDir + QStringLiteral("DispOder.dat"), Bytes, &Error)) {
+  if (!mvk::SaveFileContents(ShapeReadDir + QStringLiteral("DispOder.dat"), mvk::EncodeStoredLines(Names), &Error)) {
     mvk::ShowError(QStringLiteral("表示順を保存できませんでした") + QStringLiteral("\n") + Error);
   }
 }
