@@ -30,6 +30,9 @@ TDirTreeDlg::TDirTreeDlg(int Kind, const QString& DataDir, QWidget* Parent)
     : QDialog(Parent), Kind(Kind), DataDir(DataDir) {
   setWindowTitle(QStringLiteral("フォルダ指示"));
   DriveComboBox1 = new QComboBox;
+  // Long mount paths must not widen the tree beside the shape browser.
+  DriveComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  DriveComboBox1->setMinimumContentsLength(4);
   for (const TShellItem& Volume : ListShellFolder(kComputerFolder, otFolders)) DriveComboBox1->addItem(Volume.Path);
   TreeView = new QTreeWidget;
   TreeView->setHeaderHidden(true);
@@ -52,6 +55,9 @@ TDirTreeDlg::TDirTreeDlg(int Kind, const QString& DataDir, QWidget* Parent)
   Buttons->addWidget(OkBtn);
   Buttons->addWidget(CancelBtn);
   auto* Layout = new QVBoxLayout(this);
+  // Narrow enough to stand beside the shape browser (180 pixels).
+  Layout->setContentsMargins(4, 4, 4, 4);
+  Top->setSpacing(4);
   Layout->addLayout(Top);
   Layout->addWidget(Panel3);
   Layout->addWidget(TreeView, 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 
 namespace {
 
@@ -82,12 +83,12 @@ void ReadWorkGroupMemo(const QString& Path, QString& Memo) {
   Memo.clear();
   QFile File(Path);
   if (!File.open(QIODevice::ReadOnly)) return;
-  std::string Line;
-  if (!ReadLine(File, Line) || Line != kWorkGroupMark) {
+  mvk::TStoredLineReader Reader(File);
+  if (Reader.AtEnd() || Reader.Next(kMaxLine) != QLatin1String(kWorkGroupMark)) {
     Memo = kBadMvkMemo;
     return;
   }
-  if (ReadLine(File, Line)) Memo = mvk::Cp932ToQString(Line);
+  if (!Reader.AtEnd()) Memo = Reader.Next(kMaxLine);
 }
 
 bool IsJwBatchFile(const QString& Path, QString& Memo) {

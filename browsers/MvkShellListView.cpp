@@ -1,5 +1,6 @@
 #include "browsers/MvkShellListView.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -120,6 +121,7 @@ void TMvkShellListView::Refresh() {
   QList<QTreeWidgetItem*> Rows;
   for (const TShellItem& Item : Items) Rows << MakeRow(Item);
   addTopLevelItems(Rows);
+  WidenSizeColumn();
   Busy = false;
   if ((Types & otFolders) && OnPathChange) OnPathChange(FolderValue);
 }
@@ -144,6 +146,14 @@ void TMvkShellListView::BuildColumns() {
     setHeaderLabels(Captions);
     for (int i = 0; i < 4; ++i) setColumnWidth(i, kShellColumns[i].Width);
   }
+}
+
+// A large file's size ("292,977 KB") is shown whole: the column grows
+// beyond its usual width to the longest size listed.
+void TMvkShellListView::WidenSizeColumn() {
+  if (Kinds == 0 && NameOnly) return;
+  const int Column = Kinds != 0 ? colSize : 1;
+  setColumnWidth(Column, std::max(columnWidth(Column), sizeHintForColumn(Column)));
 }
 
 QTreeWidgetItem* TMvkShellListView::MakeRow(const TShellItem& Item) const {

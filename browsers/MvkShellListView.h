@@ -84,6 +84,7 @@ class TMvkShellListView : public QTreeWidget {
  private:
   void Refresh();
   void BuildColumns();
+  void WidenSizeColumn();
   QTreeWidgetItem* MakeRow(const TShellItem& Item) const;
   void CopySelected();
   void PasteHere();

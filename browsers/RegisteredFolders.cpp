@@ -14,6 +14,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/SafeSaveFile.h"
+#include "platform/StoredLines.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -24,19 +25,14 @@ QStringList ReadLines(const QString& FileName) {
   QFile File(FileName);
   if (!File.open(QIODevice::ReadOnly)) return {};
   QStringList Lines;
+  mvk::TStoredLineReader Reader(File);
   // Lines longer than any path are cut rather than held whole.
-  while (!File.atEnd()) {
-    QByteArray Line = File.readLine(8192);
-    while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-    Lines << mvk::Cp932ToQString(Line.toStdString());
-  }
+  while (!Reader.AtEnd()) Lines << Reader.Next(8192);
   return Lines;
 }
 
 bool WriteLines(const QString& FileName, const QStringList& Lines) {
-  QByteArray Bytes;
-  for (const QString& L : Lines) Bytes += QByteArray::fromStdString(mvk::QStringToCp932(L) + "\r\n");
-  return mvk::SaveFileContents(FileName, Bytes);
+  return mvk::SaveFileContents(FileName, mvk::EncodeStoredLines(Lines));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 #include "platform/SafeSaveFile.h"
 
 namespace {
@@ -80,19 +81,17 @@ bool LoadShapeFolderCache(const QString& Dir, int Kind, QStringList& Found) {
   QFile File(ShapeFolderCacheName(Dir, Kind));
   if (!File.open(QIODevice::ReadOnly)) return false;
   Found.clear();
-  while (!File.atEnd()) {
-    QByteArray Line = File.readLine(8192);
-    while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-    if (!Line.isEmpty()) Found << mvk::Cp932ToQString(Line.toStdString());
+  mvk::TStoredLineReader Reader(File);
+  while (!Reader.AtEnd()) {
+    const QString Line = Reader.Next(8192);
+    if (!Line.isEmpty()) Found << Line;
   }
   return true;
 }
 
 bool SaveShapeFolderCache(const QString& Dir, int Kind, const QStringList& Found) {
   QDir().mkpath(Dir);
-  QByteArray Bytes;
-  for (const QString& P : Found) Bytes += QByteArray::fromStdString(mvk::QStringToCp932(P) + "\r\n");
-  return mvk::SaveFileContents(ShapeFolderCacheName(Dir, Kind), Bytes);
+  return mvk::SaveFileContents(ShapeFolderCacheName(Dir, Kind), mvk::EncodeStoredLines(Found));
 }
 
 QStringList SplitShapePath(const QString& Path) {

@@ -19,6 +19,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 #include "platform/RegistryStore.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
@@ -58,10 +59,9 @@ QStringList OrderedShapeFiles(const QString& Folder) {
   QStringList Ordered;
   QFile Order(Dir.filePath(QStringLiteral("DispOder.dat")));
   if (Order.open(QIODevice::ReadOnly)) {
-    while (!Order.atEnd()) {
-      QByteArray Line = Order.readLine(1024);
-      while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-      const QString Name = mvk::Cp932ToQString(Line.toStdString());
+    mvk::TStoredLineReader Reader(Order);
+    while (!Reader.AtEnd()) {
+      const QString Name = Reader.Next(1024);
       if (Present.contains(Name) && !Ordered.contains(Name)) Ordered << Name;
     }
   }
@@ -143,6 +143,16 @@ void TZukeiDlg::SetShapeReadMode(const QString& Dir) {
   setWindowTitle(QStringLiteral("MVK図形読込み"));
   GroupCBox->setEnabled(false);
   ShapeReadDir = Dir;
+  // Only the previews show: the browser is as wide as they are.
+  Label1->hide();
+  GroupCBox->hide();
+  adjustSize();
+  const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (Screen == nullptr) return;
+  const QRect Area = Screen->geometry();
+  const int Left = Area.width() > 800 ? Area.left() + (Area.width() - width()) / 2 + 90
+                                      : Area.left() + Area.width() - width();
+  move(Left, Area.top() + (Area.height() - height()) / 2);
 }
 
 bool TZukeiDlg::AccessRegistryValue(QString& Value, const QString& Name, const QString& Mode) {
@@ -230,13 +240,26 @@ void TZukeiDlg::PrepareMode1() {
   SideTree->SetModeless();
   SideTree->StartPath = ShapeReadDir.isEmpty() ? kNoStartFolder : ShapeReadDir;
   SideTree->OnFolderClick = [this](const QString& Folder) { SetFolderFromTree(Folder); };
-  const int Left = x() - 178;
-  SideTree->setGeometry(Left < 0 ? 0 : Left, y(), 180, height());
   // Shown from the browser's own event loop: the tree's first search lets
   // events through, and a shape chosen meanwhile must end that loop.
   QTimer::singleShot(0, this, [this] {
-    if (SideTree && isVisible()) SideTree->show();
+    if (!SideTree || !isVisible()) return;
+    PlaceFolderTree();
+    SideTree->show();
   });
+}
+
+// Left of the browser on wide screens, overlapping its edge by two pixels;
+// on narrow ones at the screen's left edge. As high as the browser.
+void TZukeiDlg::PlaceFolderTree() {
+  const QScreen* Screen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  const QRect Area = Screen != nullptr ? Screen->geometry() : QRect(0, 0, 0, 0);
+  if (Area.width() > 800) {
+    SideTree->setGeometry(geometry().left() - 178, geometry().top(), 180, height());
+  } else {
+    SideTree->resize(180, height());
+    SideTree->move(Area.left(), y());
+  }
 }
 
 bool TZukeiDlg::SetFolderFromTree(const QString& Folder) {
@@ -481,10 +504,8 @@ void TZukeiDlg::FolderBtnClick() {
 
 void TZukeiDlg::SaveOrder() {
   if (ShapeReadDir.isEmpty()) return;
-  QByteArray Bytes;
-  for (const QString& N : Names) Bytes += QByteArray::fromStdString(mvk::QStringToCp932(N) + "\r\n");
   QString Error;
-  if (!mvk::SaveFileContents(ShapeReadDir + QStringLiteral("DispOder.dat"), Bytes, &Error)) {
+  if (!mvk::SaveFileContents(ShapeReadDir + QStringLiteral("DispOder.dat"), mvk::EncodeStoredLines(Names), &Error)) {
     mvk::ShowError(QStringLiteral("表示順を保存できませんでした") + QStringLiteral("\n") + Error);
   }
 }

@@ -46,6 +46,8 @@ class TZukeiDlg : public QDialog {
   ~TZukeiDlg() override;
 
   void SetTransformMode();
+  // The shape-read mode, placed right of the screen's centre so that the
+  // folder tree beside it (180 pixels, left of the browser) fits.
   void SetShapeReadMode(const QString& Dir);
   int Mode() const { return ModeValue; }
 
@@ -101,6 +103,9 @@ class TZukeiDlg : public QDialog {
   QWidget* IdoP = nullptr;
   QLabel* Label1 = nullptr;
   QListWidget* GroupCBox = nullptr;
+  // The folder tree beside the browser in the shape-read mode; null before
+  // the browser shows and in the other modes.
+  TDirTreeDlg* FolderTree() const { return SideTree.get(); }
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -109,6 +114,7 @@ class TZukeiDlg : public QDialog {
  private:
   void PrepareMode0();
   void PrepareMode1();
+  void PlaceFolderTree();
   void PrepareMode2();
   bool ChooseFolder();
   void FolderBtnClick();

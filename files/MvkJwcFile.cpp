@@ -17,7 +17,12 @@ bool ReadJwc(QIODevice& File, TDrawingReadJob& Job) {
   Ctx.OnGaugeProgress = [&Ctrl](int32_t V) { Ctrl.GaugeProgress(V); };
   const int Result = ReadJwcDrawing(File, Job.Scratch, Job.Mode, Ctx);
   if (Result != JwcReadOk) {
-    Job.ErrorText = Job.FileName + QStringLiteral(": ") + Ctx.ErrorText;
+    // A file that is no Jw_cad drawing (an empty one among them) is told
+    // no one here, but whoever asks for the reason gets one.
+    const QString Reason = !Ctx.ErrorText.isEmpty() ? Ctx.ErrorText
+                           : Result == JwcReadNotJwc ? QString::fromUtf8(JwcMsgNotJwc)
+                                                     : QString::fromUtf8(JwcMsgCannotRead);
+    Job.ErrorText = Job.FileName + QStringLiteral(": ") + Reason;
     if (Job.Mode != rmPreview && !Ctx.ErrorText.isEmpty()) {
       mvk::ShowError(QString::fromUtf8(JwcMsgCannotRead) + QLatin1Char('\n') + Job.FileName +
                      QLatin1Char('\n') + Ctx.ErrorText);

@@ -15,6 +15,7 @@
 #include "files/MvkFileFormats.h"
 
 inline constexpr const char* JwcMsgCannotRead = "Jw_cadファイルを読み込めませんでした。";
+inline constexpr const char* JwcMsgNotJwc = "Jw_cadの図面ファイルではありません。";
 
 // The format of ".jwc" files.
 TDrawingFormat JwcDrawingFormat();

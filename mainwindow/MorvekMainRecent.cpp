@@ -16,6 +16,7 @@
 #include "mainwindow/RecentFolders.h"
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 #include "platform/RegistryStore.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
@@ -63,11 +64,8 @@ QStringList ReadLogLines(const QString& FileName, int Limit) {
   QFile File(FileName);
   QStringList Lines;
   if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) return Lines;
-  while (Lines.size() < Limit && !File.atEnd()) {
-    QByteArray Line = File.readLine(kMaxLogLineBytes);
-    while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-    Lines << mvk::Cp932ToQString(Line.toStdString());
-  }
+  mvk::TStoredLineReader Reader(File);
+  while (Lines.size() < Limit && !Reader.AtEnd()) Lines << Reader.Next(kMaxLogLineBytes);
   return Lines;
 }
 
@@ -200,7 +198,6 @@ void TMainForm::AddToRecentLog(const QString& Path) {
   QStringList Lines = ReadLogLines(FileName, kRecentLogLines - 1);
   Lines.prepend(Path);
   QDir().mkpath(QFileInfo(FileName).absolutePath());
-  const std::string Bytes = mvk::QStringToCp932(Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
   // The log is a convenience: a log that cannot be written is left as it was.
-  mvk::SaveFileContents(FileName, QByteArray::fromStdString(Bytes));
+  mvk::SaveFileContents(FileName, mvk::EncodeStoredLines(Lines));
 }

@@ -1,7 +1,8 @@
 // Work groups: the .mvg list of open drawings, saved and opened again.
 //
-// The file is text in the Shift-JIS code page, lines ended by CR LF:
-// "Mvk_Work_Group", the memo, then one drawing path per line in tab order.
+// The file is text lines ended by CR LF: "Mvk_Work_Group", the memo, then
+// one drawing path per line in tab order; Shift-JIS, or UTF-8 behind the
+// byte order mark when a path does not fit Shift-JIS (platform/StoredLines.h).
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
 #include "platform/SafeSaveFile.h"
+#include "platform/StoredLines.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -20,28 +22,22 @@ const QString kWorkGroupMark = QStringLiteral("Mvk_Work_Group");
 constexpr qint64 kMaxLineBytes = 4096;
 
 bool WriteWorkGroupFile(const QString& FileName, const QStringList& Lines) {
-  const std::string Bytes =
-      mvk::QStringToCp932(Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
   QString Error;
-  if (mvk::SaveFileContents(FileName, QByteArray::fromStdString(Bytes), &Error)) return true;
+  if (mvk::SaveFileContents(FileName, mvk::EncodeStoredLines(Lines), &Error)) return true;
   mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
                  QStringLiteral("\nを保存できません。\n") + Error);
   return false;
 }
 
-QString ReadGroupLine(QFile& File) {
-  QByteArray Line = File.readLine(kMaxLineBytes);
-  while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-  return mvk::Cp932ToQString(Line.toStdString());
-}
-
 // Every member that cannot be opened is named in one message rather than
-// one box each.
+// one box each; one missing file reads "ワークグループ内のファイル", a line
+// break, its path and "は見つかりませんでした", several are listed line by
+// line in its place.
 void ReportSkippedMembers(const QStringList& Missing, const QStringList& NotFiles) {
   QString Text;
   if (!Missing.isEmpty()) {
-    Text += QStringLiteral("ワークグループ内の次のファイルは見つかりませんでした\n") +
-            Missing.join(QLatin1Char('\n'));
+    Text += QStringLiteral("ワークグループ内のファイル\n") + Missing.join(QLatin1Char('\n')) +
+            QStringLiteral("は見つかりませんでした");
   }
   if (!NotFiles.isEmpty()) {
     if (!Text.isEmpty()) Text += QStringLiteral("\n\n");
@@ -111,17 +107,18 @@ bool TMainForm::ReadWorkGroup(const QString& FileName, QString& Memo, bool TrimM
                    QStringLiteral("\nを開くことができません。"));
     return false;
   }
-  if (ReadGroupLine(File) != kWorkGroupMark) {
+  mvk::TStoredLineReader Reader(File);
+  if (Reader.Next(kMaxLineBytes) != kWorkGroupMark) {
     mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
                    QStringLiteral("\nはワークグループファイルではありません。"));
     return false;
   }
-  const QString MemoLine = ReadGroupLine(File);
+  const QString MemoLine = Reader.Next(kMaxLineBytes);
   Memo = TrimMemo ? MemoLine.trimmed() : MemoLine;
   QStringList Missing;
   QStringList NotFiles;
-  while (!File.atEnd()) {
-    const QString Path = ReadGroupLine(File);
+  while (!Reader.AtEnd()) {
+    const QString Path = Reader.Next(kMaxLineBytes);
     if (Path.isEmpty()) continue;
     const QFileInfo Member(Path);
     if (!Member.exists()) {

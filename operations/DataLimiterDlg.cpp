@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -30,7 +32,7 @@ QButtonGroup* RadioGroup(QWidget* Box, const char* const* Items, int Count, int 
 }  // namespace
 
 TDataLimterDlg::TDataLimterDlg(TMvkCanvasModel& Canvas, QWidget* Parent)
-    : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint), Canvas(Canvas) {
+    : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), Canvas(Canvas) {
   setObjectName(QStringLiteral("DataLimterDlg"));
   // The panel floats beside the drawing: the keys stay with the window.
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -67,6 +69,31 @@ TDataLimterDlg::TDataLimterDlg(TMvkCanvasModel& Canvas, QWidget* Parent)
     ClickHandled = false;
   });
   connect(LTypeColorBtn, &QPushButton::clicked, this, [this] { LTypeColorBtnClick(); });
+  for (QWidget* Child : findChildren<QWidget*>()) Child->setFocusPolicy(Qt::NoFocus);
+}
+
+void TDataLimterDlg::LeaveKeysTo(QWidget* Window) { KeysTo = Window; }
+
+bool TDataLimterDlg::event(QEvent* Event) {
+  const bool Result = QDialog::event(Event);
+  if (Event->type() == QEvent::WindowActivate && KeysTo != nullptr) KeysTo->activateWindow();
+  return Result;
+}
+
+void TDataLimterDlg::keyPressEvent(QKeyEvent* Event) {
+  if (!PassKey(*Event)) QDialog::keyPressEvent(Event);
+}
+
+void TDataLimterDlg::keyReleaseEvent(QKeyEvent* Event) {
+  if (!PassKey(*Event)) QDialog::keyReleaseEvent(Event);
+}
+
+bool TDataLimterDlg::PassKey(const QKeyEvent& Event) {
+  if (KeysTo == nullptr) return false;
+  QKeyEvent Copy(Event.type(), Event.key(), Event.modifiers(), Event.text(), Event.isAutoRepeat(),
+                 static_cast<quint16>(Event.count()));
+  QCoreApplication::sendEvent(KeysTo, &Copy);
+  return true;
 }
 
 TDataLimterDlg::~TDataLimterDlg() = default;

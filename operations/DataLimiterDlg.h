@@ -6,6 +6,7 @@
 // selected once more. The settings last as long as the panel.
 
 #include <QDialog>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/MvkCanvasModel.h"
 
 class QButtonGroup;
+class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -36,13 +38,26 @@ class TDataLimterDlg : public QDialog {
   // The colour and line-type dialog; its ticks are taken on OK.
   void LTypeColorBtnClick();
 
+  // The panel is worked by the mouse only: it takes no keyboard focus, hands
+  // the activation back to Window whenever it gets it, and passes on to
+  // Window any key that still reaches it.
+  void LeaveKeysTo(QWidget* Window);
+
   QButtonGroup* LayerRG = nullptr;
   QButtonGroup* DtLimtRG = nullptr;
   QListWidget* DtOutCLB = nullptr;
   QPushButton* LTypeColorBtn = nullptr;
 
+ protected:
+  bool event(QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+
  private:
   void Filter();
+  // Sends a key on to the window the keys are left to; false when none.
+  bool PassKey(const QKeyEvent& Event);
+  QPointer<QWidget> KeysTo;
   TMvkCanvasModel& Canvas;
   std::unique_ptr<TLTypeColorDlg> LTypeColorDlg;
   bool Updating = false;      // the ticks are being cleared by the panel itself

@@ -39,6 +39,8 @@ std::vector<const TMvkLine*> TMainFormOperationHost::PaperFrameLines() const {
 void TMainFormOperationHost::DrawPointMarker(QPoint P) { Form.DrawPointMarker(P); }
 Extended TMainFormOperationHost::InvScale() const { return Form.Current().InvScale; }
 
+QWidget* TMainFormOperationHost::KeyWindow() const { return &Form; }
+
 QPoint TMainFormOperationHost::CanvasCorner() const { return Form.CanvasBackP->mapToGlobal(QPoint(0, 0)); }
 
 void TMainFormOperationHost::EnableTextEntryBoxes(bool Enabled) {

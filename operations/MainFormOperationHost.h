@@ -10,6 +10,7 @@ class TMainFormOperationHost : public TOperationHost {
   explicit TMainFormOperationHost(TMainForm& Form) : Form(Form) {}
 
   TMvkCanvasModel& Canvas() override;
+  QWidget* KeyWindow() const override;
   TCommandState& State() override;
   bool LayerPickable(int Group, int Layer) const override;
   bool LayerShown(int Group, int Layer) const override;

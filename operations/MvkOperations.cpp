@@ -45,10 +45,14 @@ void TMvkOperations::ShowRestrictionPanel(bool Shown) {
     return;
   }
   if (Panel) return;
-  PanelOwner = QApplication::activeWindow();
+  PanelOwner = HostValue->KeyWindow() != nullptr ? HostValue->KeyWindow() : QApplication::activeWindow();
   Panel = std::make_unique<TDataLimterDlg>(HostValue->Canvas());
   Panel->move(HostValue->CanvasCorner());
+  // The command goes on at the canvas while the panel shows: Esc, the
+  // digit keys and typed values are the command's, not the panel's.
+  Panel->LeaveKeysTo(PanelOwner);
   Panel->show();
+  if (PanelOwner != nullptr) PanelOwner->activateWindow();
 }
 
 // The kind box already holds the new kind; the next mouse move draws the

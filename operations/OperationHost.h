@@ -11,6 +11,7 @@
 #include "core/MvkCanvasModel.h"
 #include "mainwindow/CommandState.h"
 
+class QWidget;
 class TMvkLine;
 
 class TOperationHost {
@@ -36,6 +37,8 @@ class TOperationHost {
   // The canvas panel's top-left corner on the screen, where the floating
   // panels of the operations open.
   virtual QPoint CanvasCorner() const { return {}; }
+  // The window whose canvas takes the keys the floating panels leave to it.
+  virtual QWidget* KeyWindow() const { return nullptr; }
   // The text-kind, paper-size and scale boxes, which stay disabled while a
   // text is typed.
   virtual void EnableTextEntryBoxes(bool /*Enabled*/) {}

@@ -58,7 +58,7 @@ int FirstGroupOf(uint16_t Mask) {
 }  // namespace
 
 TPrintCommand::TPrintCommand(TPrintHost& Host) : RunSetupDialog(DefaultSetupDialog), Host(Host) {
-  MakeTarget = [](QPrinter& P) { return std::make_unique<TPrinterPrintTarget>(P); };
+  MakeTarget = [](QPrinter& P) { return std::make_unique<TPrinterPrintTarget>(P, true); };
 }
 
 TPrintCommand::~TPrintCommand() = default;
@@ -88,6 +88,7 @@ void TPrintCommand::ShowTopMenu(TCommandContext& Context) {
 }
 
 void TPrintCommand::EndByCategorySwitch() {
+  EndRun();
   if (!PrintMode && !GroupsSaved) return;
   if (PrintMode) DrawPrintFrame(Host.PrintFrameOrigin(), false);
   PrintMode = false;
@@ -97,6 +98,7 @@ void TPrintCommand::EndByCategorySwitch() {
 }
 
 void TPrintCommand::EndPrintMode(TCommandContext& Context) {
+  EndRun();
   DrawPrintFrame(Host.PrintFrameOrigin(), false);
   PrintMode = false;
   Following = false;
@@ -167,6 +169,7 @@ bool TPrintCommand::PrintMenuStep(TCommandContext& Context, const TItemClick& Cl
                             QStringLiteral("◆印刷枠書込◆"), {}, Index);
       return true;
     case -21: case -22:
+      EndRun();
       DrawPrintFrame(Host.PrintFrameOrigin(), false);
       PrintMode = false;
       Host.SetPrintPreviewWidths(false);
@@ -291,7 +294,9 @@ void TPrintCommand::WarnAbout300DpiLandscape() {
   if (Metrics.DpiY == 300 && Metrics.Landscape) mvk::ShowMessage(k300DpiNotice);
 }
 
-void TPrintCommand::PrintPage() {
+void TPrintCommand::EndRun() { RunTarget.reset(); }
+
+bool TPrintCommand::PrintPage() {
   TPrintJob Job = Host.CurrentJob();
   Job.Rotation = Rotation;
   Job.Scale = EffectivePrintScale(static_cast<float>(Host.PrintScale()));
@@ -303,18 +308,25 @@ void TPrintCommand::PrintPage() {
   Job.PageHeight = Metrics.PhysicalHeight;
   Job.OnGauge = [this](int Position) { Host.SetGauge(Position, TPrintJob::GaugeMax); };
   if (!Printer) Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  std::unique_ptr<TPrintTarget> Target = MakeTarget(*Printer);
+  if (!RunTarget) RunTarget = MakeTarget(*Printer);
   Host.ShowGauge(true);
-  if (!DirectPrint(*Target, Job)) mvk::ShowError(QStringLiteral("プリンターに出力できませんでした"));
+  const bool Printed = DirectPrint(*RunTarget, Job);
   Host.ShowGauge(false);
+  if (!Printed) {
+    EndRun();
+    mvk::ShowError(QStringLiteral("プリンターに出力できませんでした"));
+  }
+  return Printed;
 }
 
 void TPrintCommand::PrintNow(TCommandContext& Context) {
   if (Printer) Printer->setCopyCount(Context.State.CmdOption + 1);
   WarnAbout300DpiLandscape();
   Context.MenuP.ShowPrompt(false, kPrintingPrompt, false);
-  PrintPage();
-  if (BatchRemaining <= 0) {
+  // A page that could not be printed ends a batch: the rest would not be
+  // printed either.
+  if (!PrintPage() || BatchRemaining <= 0) {
+    BatchRemaining = 0;
     EndPrintMode(Context);
     return;
   }
@@ -471,7 +483,8 @@ void TPrintCommand::PrintGroupsInTurn(TCommandContext& Context) {
     if (Answer == mvk::mrNo) continue;
     All = All || Answer == kModalAll;
     Context.MenuP.ShowPrompt(false, kPrintingPrompt, false);
-    PrintPage();
+    if (!PrintPage()) break;
   }
+  EndRun();
   RestoreGroups();
 }

@@ -58,7 +58,7 @@ class TPrintCommand {
   void PrintGroupsInTurn(TCommandContext& Context);
 
   // Replaceable for tests: the printer set-up dialog (true on OK) and the
-  // page target a print goes to.
+  // page target a print run goes to (made for a run of pages).
   std::function<bool(QPrinter&)> RunSetupDialog;
   std::function<std::unique_ptr<TPrintTarget>(QPrinter&)> MakeTarget;
 
@@ -78,6 +78,9 @@ class TPrintCommand {
   bool PrintMode = false;  // the print menus (levels 21, 22 and theirs) are shown
   bool Following = false;  // the range change: the frames follow the pointer
   std::optional<TFPoint> PointerAt;  // where the pointer last placed them
+  // The pages of one print run (a page, a batch, the group sets) go to one
+  // target, so that pages printed to a file are all kept in it.
+  std::unique_ptr<TPrintTarget> RunTarget;
   bool GroupsSaved = false;
   int SavedWriteGroup = 0;
 
@@ -92,7 +95,10 @@ class TPrintCommand {
   void StartGroupPrint(TCommandContext& Context);
   void PrintNow(TCommandContext& Context);
   void ContinueBatch(TCommandContext& Context);
-  void PrintPage();
+  // False (the user was told) when the page could not be printed.
+  bool PrintPage();
+  // The run's pages are complete: a file printed to is finished.
+  void EndRun();
   void WarnAbout300DpiLandscape();
   void CopiesDialog(TCommandContext& Context);
   void SaveGroups();

@@ -43,12 +43,22 @@ TPrintMetrics MetricsOf(QPrinter& Printer) {
   return M;
 }
 
-TPrinterPrintTarget::~TPrinterPrintTarget() { EndPage(); }
+TPrinterPrintTarget::TPrinterPrintTarget(QPrinter& Printer, bool RunOfPages)
+    : Printer(Printer), RunOfPages(RunOfPages) {}
+
+TPrinterPrintTarget::~TPrinterPrintTarget() {
+  EndPage();
+  FinishFile();
+}
 
 TPrintMetrics TPrinterPrintTarget::Metrics() const { return MetricsOf(Printer); }
 
 bool TPrinterPrintTarget::BeginPage(const QString& Title) {
   EndPage();
+  if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
+    return BeginFilePage(Title);
+  }
+  FinishFile();
   Printer.setDocName(Title);
   Painter = std::make_unique<QPainter>();
   if (!Painter->begin(&Printer)) {
@@ -56,12 +66,58 @@ bool TPrinterPrintTarget::BeginPage(const QString& Title) {
     return false;
   }
   Canvas.SetTarget(Painter.get());
+  PageOpen = true;
+  return true;
+}
+
+bool TPrinterPrintTarget::BeginFilePage(const QString& Title) {
+  if (FilePrinter && FilePrinter->outputFileName() == Printer.outputFileName()) {
+    // A PDF printer takes a new sheet for the page it starts next.
+    FilePrinter->setPageLayout(Printer.pageLayout());
+    if (!FilePrinter->newPage()) return false;
+  } else {
+    FinishFile();
+    FilePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FilePrinter->setOutputFormat(Printer.outputFormat());
+    FilePrinter->setOutputFileName(Printer.outputFileName());
+    FilePrinter->setResolution(Printer.resolution());
+    FilePrinter->setFullPage(Printer.fullPage());
+    FilePrinter->setPageLayout(Printer.pageLayout());
+    FilePrinter->setColorMode(Printer.colorMode());
+    FilePrinter->setCopyCount(Printer.copyCount());
+    FilePrinter->setCreator(Printer.creator());
+    FilePrinter->setPdfVersion(Printer.pdfVersion());
+    FilePrinter->setDocName(Title);
+    Painter = std::make_unique<QPainter>();
+    if (!Painter->begin(FilePrinter.get())) {
+      Painter.reset();
+      FilePrinter.reset();
+      return false;
+    }
+  }
+  // Each page starts from the painter's first state.
+  Painter->save();
+  Canvas.SetTarget(Painter.get());
+  PageOpen = true;
   return true;
 }
 
 void TPrinterPrintTarget::EndPage() {
-  if (!Painter) return;
+  if (!PageOpen) return;
+  PageOpen = false;
   Canvas.SetTarget(static_cast<QPainter*>(nullptr));
+  if (FilePrinter) {
+    Painter->restore();
+    if (!RunOfPages) FinishFile();
+    return;
+  }
   Painter->end();
   Painter.reset();
+}
+
+void TPrinterPrintTarget::FinishFile() {
+  if (!FilePrinter) return;
+  if (Painter) Painter->end();
+  Painter.reset();
+  FilePrinter.reset();
 }

@@ -68,11 +68,17 @@ class TImagePrintTarget : public TPrintTarget {
 // The metrics of a printer's current set-up, in device pixels.
 TPrintMetrics MetricsOf(QPrinter& Printer);
 
-// A printer or PDF file. The printer is the caller's and must outlive the
-// target; each page is a print job of its own, as a page of the drawing is.
+// A printer or PDF file as Printer is set up at each page; Printer is the
+// caller's and must outlive the target. On a printer each page is a print
+// job of its own, as a page of the drawing is. A file is complete when its
+// page ends, unless the target was made for a run of pages (a batch or the
+// group sets): then the pages all go into one file in order while the
+// target lives, each at the sheet Printer gives at its page, and a page to
+// another file finishes the one before. The file is written through a
+// printer of the target's own, so the set-up dialog may run between pages.
 class TPrinterPrintTarget : public TPrintTarget {
  public:
-  explicit TPrinterPrintTarget(QPrinter& Printer) : Printer(Printer) {}
+  explicit TPrinterPrintTarget(QPrinter& Printer, bool RunOfPages = false);
   ~TPrinterPrintTarget() override;
   TPrintMetrics Metrics() const override;
   bool BeginPage(const QString& Title) override;
@@ -81,6 +87,12 @@ class TPrinterPrintTarget : public TPrintTarget {
 
  private:
   QPrinter& Printer;
+  bool RunOfPages;
+  std::unique_ptr<QPrinter> FilePrinter;  // the open file, between pages too
   std::unique_ptr<QPainter> Painter;
+  bool PageOpen = false;
   mvk::TCanvas Canvas;
+
+  bool BeginFilePage(const QString& Title);
+  void FinishFile();
 };

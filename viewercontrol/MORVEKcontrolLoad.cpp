@@ -22,6 +22,7 @@
 namespace {
 
 const QString kNotADrawing = QStringLiteral("表示できるファイル形式ではありません。");
+const QString kCannotRead = QStringLiteral("ファイルを読み込めませんでした。");
 
 // Pictures read without their window get their pixels, bounded for the
 // whole drawing as the program bounds them.
@@ -43,7 +44,12 @@ bool TMORVEKcontrol::ReadInto(const QString& Path, TMvkWorkData& Doc, QString& R
   MvkFileCtrl1->OleParent = CanvasBackP->size();
   QString ResultPath;
   if (!MvkFileCtrl1->ReadFile(Path, rmOpen, ResultPath, Doc) || ResultPath.isEmpty()) {
-    Reason = MvkFileCtrl1->LastError();
+    // The host names the file: the reason is only what follows the
+    // reader's "path: ".
+    const QString Prefix = Path + QStringLiteral(": ");
+    const QString Error = MvkFileCtrl1->LastError();
+    Reason = Error.startsWith(Prefix) ? Error.mid(Prefix.size()) : Error;
+    if (Reason.trimmed().isEmpty()) Reason = kCannotRead;
     return false;
   }
   ReadyPictures(Doc);

@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/PhraseFolder.h"
 
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QString PhraseFileNameProblem(const QString& Name) {
     return QStringLiteral("カテゴリー名に「/」「\\」や制御文字は使えません。");
   }
   if (PhraseNameIsOnlyDots(Name)) return QStringLiteral("「.」だけのカテゴリー名は使えません。");
-  if (mvk::Cp932ToQString(mvk::QStringToCp932(Name)) != Name) {
+  if (!mvk::FitsCp932(Name)) {
     return QStringLiteral("カテゴリー名にシフトJISで表せない文字が含まれています。");
   }
   if ((Name + kPhraseFileExtension).toUtf8().size() > kPhraseFileNameMaxBytes) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 #include "platform/RegularFile.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/SafeSaveFileErrors.h"
@@ -24,9 +25,7 @@ QStringList SplitTextLines(const QString& Text) {
 }
 
 QStringList DecodeTextLines(const QByteArray& Bytes) {
-  static const QByteArray Utf8Mark("\xEF\xBB\xBF");
-  if (Bytes.startsWith(Utf8Mark)) return SplitTextLines(QString::fromUtf8(Bytes.mid(Utf8Mark.size())));
-  return SplitTextLines(mvk::Cp932ToQString(Bytes.toStdString()));
+  return SplitTextLines(mvk::DecodeStoredText(Bytes));
 }
 
 QByteArray EncodeTextLines(const QStringList& Lines) {

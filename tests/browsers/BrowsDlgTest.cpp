@@ -272,4 +272,29 @@ TEST_F(Browser, RegisteredFoldersAreKeptEvenWhenCancelled) {
   EXPECT_EQ(Dlg->MvkShellListView1->Folder(), Root);
 }
 
+// A folder whose path Shift-JIS cannot hold is registered, kept and
+// reached again as it was (it used to be stored as "????").
+TEST_F(Browser, ARegisteredFolderOutsideShiftJisIsReachedAgain) {
+  mvk::TScopedScriptedUi Ui;
+  const QString Korean = Root + QStringLiteral("/b/한글폴더");
+  ASSERT_TRUE(QDir().mkpath(Korean));
+  {
+    auto Dlg = Open(bmMerge, 1);
+    QString Error;
+    ASSERT_TRUE(Dlg->ShellComboBox1->GoToPath(Korean, Error)) << Error.toStdString();
+    Ui.AnswerModalAs<TUsesdFldAddDlg>(mvk::mrOk, [](TUsesdFldAddDlg& A) { A.NameED->setText("한글 현장"); });
+    Dlg->FldOpenClick();
+    Dlg->reject();
+  }
+  TRegisteredFolders Saved;
+  Saved.Load(Data.path());
+  EXPECT_EQ(Saved.Names, QStringList{QStringLiteral("한글 현장")});
+  EXPECT_EQ(Saved.Paths, QStringList{Korean});
+  auto Dlg = Open(bmMerge, 1);
+  Ui.ClearCalls();
+  Dlg->UsesdFolderClick(0);
+  EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join('|').toStdString();
+  EXPECT_EQ(Dlg->MvkShellListView1->Folder(), Korean);
+}
+
 }  // namespace

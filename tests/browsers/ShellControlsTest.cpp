@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QThread>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -54,6 +55,30 @@ TEST_F(ShellControls, ListsFoldersFirstThenByNameAndFilters) {
   Folders.GoToPath(Root);
   EXPECT_EQ(Names(Folders), QStringList({"Eta", "zeta"}));
   EXPECT_EQ(Folders.headerItem()->text(0), QStringLiteral("フォルダ名　▲"));
+}
+
+// A 300 MB drawing's size ("292,977 KB" and the like) is never cut: the
+// size column widens to its longest text, in both kinds of list.
+TEST_F(ShellControls, TheSizeColumnShowsLargeSizesWhole) {
+  QFile Big(Root + QStringLiteral("/huge.mvk"));
+  ASSERT_TRUE(Big.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(Big.resize(300LL * 1000 * 1000));  // sparse: no disk taken
+  Big.close();
+  for (const uint8_t Kinds : {uint8_t(0), uint8_t(fkMvk)}) {
+    TMvkShellListView List;
+    List.SetFileKinds(Kinds);
+    List.GoToPath(Root);
+    const int Column = Kinds != 0 ? 2 : 1;
+    int Row = -1;
+    for (int i = 0; i < List.ItemCount(); ++i) {
+      if (List.Item(i).Name == QLatin1String("huge.mvk")) Row = i;
+    }
+    ASSERT_GE(Row, 0);
+    const QString Text = List.topLevelItem(Row)->text(Column);
+    EXPECT_EQ(Text, ShellSizeText(300LL * 1000 * 1000));
+    EXPECT_GE(List.columnWidth(Column), List.fontMetrics().horizontalAdvance(Text) + 2 * List.style()->pixelMetric(QStyle::PM_FocusFrameHMargin))
+        << Kinds;
+  }
 }
 
 TEST(ShellTypeAhead, FindsTheNextNameBeginningWithTheText) {

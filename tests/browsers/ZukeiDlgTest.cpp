@@ -2,9 +2,14 @@
 // transform mode and a shape file in the shape-read mode, with the folders
 // taken from a scratch registry.
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
+#include "browsers/DirTreeDlg.h"
 #include "browsers/ZukeiDlg.h"
 #include "core/canvas/MvkCanvas.h"
 #include "platform/Cp932.h"
@@ -75,6 +80,38 @@ TEST_F(ShapeBrowser, ShapeReadModeRescalesTheChosenShape) {
   QString Stored;
   EXPECT_FALSE(Dlg.AccessRegistryValue(Stored, QStringLiteral("MvkZukeiDir"), QStringLiteral("R")))
       << "a folder given by the caller is not stored";
+}
+
+// The folder tree beside the shape browser: 180 pixels wide, as high as the
+// browser, left of it on a wide screen (the browser sits right of the
+// screen's centre to leave it room) or at the screen's left edge, never
+// widened by long mount paths.
+TEST_F(ShapeBrowser, TheFolderTreeStandsBesideTheBrowser) {
+  QFile::copy(QString::fromStdString(FixturePath("jwc/door.mvz")), Root + "door.mvz");
+  WriteBytes(Data.filePath(QStringLiteral("Dirs1.tre")), Root.toUtf8() + "\r\n");
+  TZukeiDlg Dlg(Data.path());
+  Dlg.SetShapeReadMode(Root);
+  Dlg.show();
+  QCoreApplication::processEvents();
+  TDirTreeDlg* Tree = Dlg.FolderTree();
+  ASSERT_NE(Tree, nullptr);
+  ASSERT_TRUE(Tree->isVisible());
+  const QRect Screen = Dlg.screen()->geometry();
+  EXPECT_EQ(Tree->width(), 180);
+  EXPECT_EQ(Tree->height(), Dlg.height());
+  EXPECT_EQ(Tree->geometry().top(), Dlg.geometry().top());
+  EXPECT_FALSE(Dlg.GroupCBox->isVisible()) << "only the previews show";
+  if (Screen.width() > 800) {
+    EXPECT_EQ(Dlg.x(), Screen.left() + (Screen.width() - Dlg.width()) / 2 + 90);
+    EXPECT_EQ(Tree->geometry().left(), Dlg.geometry().left() - 178);
+  } else {
+    EXPECT_EQ(Dlg.x(), Screen.left() + Screen.width() - Dlg.width());
+    EXPECT_EQ(Tree->x(), Screen.left());
+  }
+  EXPECT_EQ(Dlg.y(), Screen.top() + (Screen.height() - Dlg.height()) / 2);
+  // Long mount paths in the drive box do not widen it.
+  Tree->DriveComboBox1->addItem(QStringLiteral("/run/media/user/a-very-long-volume-label-of-a-usb-stick-0123456789"));
+  EXPECT_LE(Tree->minimumSizeHint().width(), 180);
 }
 
 TEST_F(ShapeBrowser, AnUnreadableSettingsStoreIsReportedOnceAndTheBrowserGoesOn) {

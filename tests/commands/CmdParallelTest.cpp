@@ -221,8 +221,10 @@ TEST_F(CmdParallelTest, ArcBaseMakesParallelCirclesFromItsOwnCopy) {
   ClickAt(20, 20, 2);  // no multiple mode for an arc
   EXPECT_EQ(Host.Doc(lkArcs).Count(), 1);
   Enter(6);
-  ClickAt(21, 20);  // inside, beyond the radius: refused
+  const int Beeps = Ui.BeepCount();
+  ClickAt(21, 20);  // inside, beyond the radius: refused with a beep
   EXPECT_EQ(Host.Doc(lkArcs).Count(), 1);
+  EXPECT_EQ(Ui.BeepCount(), Beeps + 1);
   EXPECT_EQ(MenuP.MenuLevel, 1);
   ClickAt(30, 20);
   ASSERT_EQ(Host.Doc(lkArcs).Count(), 2);

@@ -132,8 +132,8 @@ TEST_F(StartupOpens, AWorkGroupOpensItsDrawingsAndReportsTheMissingOnes) {
   Ui.AnswerMessage(mvk::mrOk);
 
   TMainForm& F = Started({Group});
-  EXPECT_EQ(Ui.Messages(), QStringList({QStringLiteral("ワークグループ内の次のファイルは見つかりませんでした\n") +
-                                        Missing}));
+  EXPECT_EQ(Ui.Messages(), QStringList({QStringLiteral("ワークグループ内のファイル\n") + Missing +
+                                        QStringLiteral("は見つかりませんでした")}));
   ASSERT_EQ(F.Documents().size(), 1u);
   EXPECT_EQ(F.FilesTC->tabText(0), QStringLiteral("first plan.mvk"));
   EXPECT_EQ(F.WorkGroupPath, Group);

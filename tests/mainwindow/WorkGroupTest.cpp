@@ -101,11 +101,33 @@ TEST_F(WorkGroups, OpeningAWorkGroupOpensWhatItListsAndReportsWhatIsMissing) {
   EXPECT_EQ(Ask.Mode, 21);
   EXPECT_EQ(Ask.ViewType, 1);
   EXPECT_EQ(Ask.Folder, Dir.path() + "/");
-  EXPECT_EQ(Ui.Messages(), QStringList({"ワークグループ内の次のファイルは見つかりませんでした\n" + Missing}));
+  EXPECT_EQ(Ui.Messages(), QStringList({"ワークグループ内のファイル\n" + Missing + "は見つかりませんでした"}));
   EXPECT_EQ(TabTexts(F), QStringList({"無題", "a.mvk", "b.mvk"}));
   EXPECT_EQ(F.WorkGroupPath, Group);
   EXPECT_EQ(F.WorkGroupMemo, QStringLiteral("二期工事"));
   EXPECT_EQ(RecentList(true), QStringList({Group}));
+}
+
+// Paths outside Shift-JIS (Korean, accented Latin) are ordinary on Linux:
+// a group listing them reads back as it was saved, and so does its memo.
+TEST_F(WorkGroups, PathsOutsideShiftJisReadBackAsTheyWereSaved) {
+  TMainForm& F = StartedWithBrowser();
+  const QString Korean = WriteDrawing("b/한글폴더/k.mvk");
+  const QString Latin = WriteDrawing("b/Été/café.mvk", 2);
+  ASSERT_TRUE(F.OpenDrawing(Korean, -1));
+  ASSERT_TRUE(F.OpenDrawing(Latin, -1));
+  const QString Group = Dir.filePath("b/site.mvg");
+  Browser->Choose({Group}, QStringLiteral("현장 memo"));
+  F.N55Click();
+  EXPECT_TRUE(FileBytes(Group).startsWith("\xEF\xBB\xBF"));
+
+  TMainForm& G = StartedWithBrowser();
+  Browser->Choose({Group});
+  G.N57Click();
+  EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join('|').toStdString();
+  EXPECT_EQ(TabTexts(G), QStringList({"無題", "k.mvk", "café.mvk"}));
+  EXPECT_EQ(QString::fromStdString(G.Documents()[1]->FilePath), Korean);
+  EXPECT_EQ(G.WorkGroupMemo, QStringLiteral("현장 memo"));
 }
 
 // Paths that are no drawing files (a FIFO would block the read, a folder

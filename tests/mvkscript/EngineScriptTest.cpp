@@ -150,4 +150,22 @@ TEST_F(EngineScript, PageKeysZoomArrowsScrollAndLettersChooseCategories) {
   }
 }
 
+// A parallel circle at a typed distance beyond the radius, pointer inside:
+// the click reaches the command as the band's left click (index 11), which
+// refuses it with a beep (CmdParallelTest), and nothing is made.
+TEST_F(EngineScript, AParallelCircleRefusedInsideIsTheBandsClick) {
+  Run("category 21\n"
+      "click 50 50\n"
+      "move 55 50\n"
+      "click 60 50\n"
+      "category 9\n"
+      "click 60 50\n"
+      "type 1500\n");
+  Recorded->Log.clear();
+  Run("click 52 50\n"
+      "expect-count arcs 1\n");
+  EXPECT_EQ(Indices(), (std::vector<int32_t>{11}));
+  EXPECT_EQ(Form().MenuP->MenuLevel, 1);
+}
+
 }  // namespace

@@ -106,17 +106,24 @@ class TFakePrintHost : public TPrintHost {
   void SetGroupPrintSets(const TGroupPrintSetData& S) override { Sets = S; }
 };
 
-// Pages go to images at 50 dpi; the printer set-up is a PDF printer at that
-// resolution, accepted without a dialog.
+// Pages go to images at 50 dpi, each of the sheet the printer is set up
+// for at its page, as the printer target takes it; the printer set-up is a
+// PDF printer at that resolution, accepted without a dialog.
 class TRecordingTarget : public TImagePrintTarget {
  public:
-  TRecordingTarget(std::vector<TPrintedPage>& Pages, const TPrintMetrics& M)
-      : TImagePrintTarget(M.PixelsPerMmX, M.PhysicalWidth / M.PixelsPerMmX, M.PhysicalHeight / M.PixelsPerMmY),
-        Pages(Pages) {}
+  TRecordingTarget(std::vector<TPrintedPage>& Pages, QPrinter& Printer)
+      : TImagePrintTarget(1, 1, 1), Pages(Pages), Printer(Printer) {}
+  bool BeginPage(const QString& PageTitle) override {
+    const TPrintMetrics M = MetricsOf(Printer);
+    MetricsValue = TImagePrintTarget(M.PixelsPerMmX, M.PhysicalWidth / M.PixelsPerMmX,
+                                     M.PhysicalHeight / M.PixelsPerMmY).MetricsValue;
+    return TImagePrintTarget::BeginPage(PageTitle);
+  }
   void EndPage() override { Pages.push_back(TPrintedPage{Title, {}, Page}); }
 
  private:
   std::vector<TPrintedPage>& Pages;
+  QPrinter& Printer;
 };
 
 inline void ConnectTestPrinter(TPrintCommand& Command, std::vector<TPrintedPage>& Pages, const QString& PdfPath,
@@ -128,6 +135,6 @@ inline void ConnectTestPrinter(TPrintCommand& Command, std::vector<TPrintedPage>
     return true;
   };
   Command.MakeTarget = [&Pages](QPrinter& P) {
-    return std::make_unique<TRecordingTarget>(Pages, MetricsOf(P));
+    return std::make_unique<TRecordingTarget>(Pages, P);
   };
 }

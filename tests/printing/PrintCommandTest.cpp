@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "core/MvkCanvasModel.h"
@@ -286,6 +288,76 @@ TEST_F(PrintCommandTest, GroupPrintingPrintsTheSetsInTurn) {
     for (int g = 0; g < 16; ++g) EXPECT_EQ(Host.JobGroups[static_cast<std::size_t>(i)][g], (Mask >> g & 1) != 0) << i << g;
   }
   EXPECT_EQ(Host.States, (std::array<uint8_t, 16>{3, 2, 1, 0, 2})) << "the groups come back";
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+}
+
+// Printing to a PDF file through the real printer target: every page of a
+// batch or of the group sets is kept in the one file, in order, each on
+// its drawing's sheet (a page used to replace the one before).
+class PrintToFileTest : public PrintCommandTest {
+ protected:
+  PrintToFileTest() {
+    Command.RunSetupDialog = [this](QPrinter& P) {
+      P.setOutputFormat(QPrinter::PdfFormat);
+      P.setOutputFileName(Pdf);
+      P.setResolution(72);
+      return true;
+    };
+    Command.MakeTarget = [](QPrinter& P) { return std::make_unique<TPrinterPrintTarget>(P, true); };
+  }
+  void SetUp() override {
+    PrintCommandTest::SetUp();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "pdfinfo not installed";
+  }
+  // The sheet of each page, as pdfinfo names it ("A3", "A0").
+  QStringList Sheets() const {
+    QProcess P;
+    P.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                        QStringLiteral("99"), Pdf});
+    P.waitForFinished(60000);
+    QStringList Out;
+    for (const QString& Line : QString::fromUtf8(P.readAllStandardOutput()).split('\n')) {
+      if (!Line.startsWith(QStringLiteral("Page ")) || !Line.contains(QStringLiteral(" size:"))) continue;
+      Out << Line.section('(', 1).section(')', 0, 0);
+    }
+    return Out;
+  }
+  const QString Pdf = Dir.filePath(QStringLiteral("pages.pdf"));
+};
+
+TEST_F(PrintToFileTest, ABatchKeepsEveryDrawingsPageInOrder) {
+  Host.AddDrawing("a3.mvk").PaperSizeIndex = 3;
+  Host.AddDrawing("a0.mvk").PaperSizeIndex = 0;
+  Host.AddDrawing("a4.mvk").PaperSizeIndex = 4;
+  for (auto& Doc : Host.Docs) Doc->PrintMark = 1;
+  Ui.AnswerModal(mvk::mrOk);
+  Command.N54Click(Context);
+  Ui.AnswerMessage(mvk::mrNo);
+  Click(211);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(Sheets(), QStringList({"A3", "A0", "A4"}));
+
+  // Asked per drawing: the printer set-up between the pages keeps the file.
+  Ui.AnswerModal(mvk::mrOk);
+  Command.N54Click(Context);
+  Ui.AnswerMessage(mvk::mrYes);
+  Click(211);
+  EXPECT_EQ(Host.Current, 1);
+  Click(215);
+  Click(211);
+  Click(211);
+  EXPECT_EQ(Sheets(), QStringList({"A3", "A0", "A4"}));
+}
+
+TEST_F(PrintToFileTest, GroupSetsAreAllKept) {
+  Host.AddDrawing("a.mvk").PaperSizeIndex = 2;
+  for (int i = 0; i < 3; ++i) Host.Sets.Masks[static_cast<std::size_t>(i)] = static_cast<int16_t>(1 << i);
+  Host.Sets.Count = 3;
+  Ui.AnswerModal(mvk::mrOk);
+  Click(22);
+  Ui.AnswerModal(TPrintCommand::kModalAll);
+  Click(221);
+  EXPECT_EQ(Sheets(), QStringList({"A2", "A2", "A2"}));
   EXPECT_EQ(MenuP.MenuLevel, 0);
 }
 

@@ -50,13 +50,24 @@ TEST_F(ViewerTest, AnUnreadableFileLeavesTheViewEmptyAndRaisesItsError) {
   ASSERT_TRUE(Cut.open(QIODevice::WriteOnly));
   Cut.write(Source.read(200));
   Cut.close();
-  // The native reader names a file it cannot open or read itself.
-  const std::pair<QString, int> Cases[] = {{Missing, 1}, {Damaged, 1}, {WorkFile("notes.txt"), 0}};
+  const QString Empty = WorkFile("empty.jwc");
+  QFile EmptyFile(Empty);
+  ASSERT_TRUE(EmptyFile.open(QIODevice::WriteOnly));
+  EmptyFile.close();
+  // The native reader names a file it cannot open or read itself; an empty
+  // Jw_cad file is no drawing, said to no one but the host.
+  const std::pair<QString, int> Cases[] = {
+      {Missing, 1}, {Damaged, 1}, {WorkFile("notes.txt"), 0}, {Empty, 0}};
   for (const auto& [Path, ReaderMessages] : Cases) {
     Sink.ReadErrors.clear();
+    Sink.ReadReasons.clear();
     for (int i = 0; i < ReaderMessages; ++i) Ui.AnswerMessage(mvk::mrOk);
     Control->SetFileName(Path);
     EXPECT_EQ(Sink.ReadErrors, QStringList{Path});
+    ASSERT_EQ(Sink.ReadReasons.size(), 1);
+    EXPECT_FALSE(Sink.ReadReasons[0].trimmed().isEmpty()) << Path.toStdString();
+    EXPECT_FALSE(Sink.ReadReasons[0].contains(Path)) << "the host names the file itself: "
+                                                      << Sink.ReadReasons[0].toStdString();
     EXPECT_EQ(Control->GetFileName(), Path) << "the property keeps the path that failed";
     EXPECT_EQ(EntityCount(*Control->CurrentDocument()), 0);
     EXPECT_EQ(DrawnPixels(Shot(), Background()), 0) << Path.toStdString();

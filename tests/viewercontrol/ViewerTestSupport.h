@@ -26,10 +26,14 @@
 
 class TRecordingSink : public IMORVEKcontrolEvents {
  public:
-  QStringList ReadErrors;  // the files named
+  QStringList ReadErrors;   // the files named
+  QStringList ReadReasons;  // and why each could not be read
   int Destroyed = 0;
   int Paints = 0;
-  void OnReadError(const QString& FileName, const QString&) override { ReadErrors << FileName; }
+  void OnReadError(const QString& FileName, const QString& Reason) override {
+    ReadErrors << FileName;
+    ReadReasons << Reason;
+  }
   void OnDestroy() override { ++Destroyed; }
   void OnPaint() override { ++Paints; }
 };
