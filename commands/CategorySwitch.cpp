@@ -127,6 +127,12 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
     Host->CloseCommandWindows();
   }
   OperationsOf(Context).EndCommandMode(State);
+  if (Host != nullptr) {
+    // What the command marked for its own next step goes with it, or the
+    // next command would act on it too.
+    Host->Canvas().ClearWorkingMarks();
+    Host->Canvas().ScreenChanged();
+  }
   MenuP.SetCommandMenu(Category);
   State.GestureCodes = {0, 0, 0, 0};
   if (Host != nullptr) Host->ShowCategoryPanels(Category);

@@ -174,7 +174,7 @@ void TCmdDimension::SecondLine(TCommandContext& Context) {
   S.AngleDimEndAngle = FPointAngle(Vertex, S.CurrentPoint, 3);
   S.CmdStep = kLeaderStartStep;
   S.RubberMode = 1;
-  S.CmdMode = kAngleBandMode;
+  S.CmdMode = kDimAngleBandMode;
   ShowLevel(Context, 4111, kPlacePrompt);
 }
 

@@ -29,7 +29,7 @@ const char* const kCircArcLeaderPrompt = "◆角度寸法◆　引出線開始�
 const char* const kCircArcPlacePrompt = "◆角度寸法◆　引出線書込み位置マウス指示";
 const char* const kCircValueStartPrompt = "◆寸法値始点指示◆";
 const char* const kCircValueEndPrompt = "◆寸法値終点指示◆ 測定止(L) / 連続測定(R)";
-constexpr int32_t kCircAngleBand = kArcLengthBandMode;
+constexpr int32_t kCircAngleBand = kDimAngleBandMode;
 constexpr int32_t kCircArcMadeMode = 38;
 constexpr int32_t kCircPickMode = 28;
 constexpr int32_t kCircArcRays = 8, kCircArcLeader = 9, kCircArcPosition = 10;
@@ -72,7 +72,9 @@ bool TCmdDimension::CircleStep(TCommandContext& Context, int32_t Index) {
     case 3211: case 3212: ArcLengthEnd(Context); return true;
     case 32111: case 32112: ArcLengthLeader(Context); return true;
     case 321111: case 321112: ArcLengthPlace(Context); return true;
-    case -31: case -32: case -321: case -3211: case -32111: CircBackToCircles(Context); return true;
+    // Esc is not taken while a circle dimension or an arc length is under
+    // way: the measurement is finished, or another item or category chosen.
+    case -31: case -32: case -321: case -3211: case -32111: return true;
     case -3:
       S.CmdMode = 0;
       ShowTopMenu(Context, kCategory, false);
@@ -89,7 +91,9 @@ bool TCmdDimension::CircleStep(TCommandContext& Context, int32_t Index) {
 void TCmdDimension::PickCircle(TCommandContext& Context, bool ArcLength) {
   TCommandState& S = Context.State;
   const TPicked Picked = PickAt(Context, S.MousePixel, lkArcs);
-  if (!Picked) {
+  // An ellipse has no one radius: neither a diameter nor an arc length of
+  // a circle would state its size, so it cannot be measured here.
+  if (!Picked || !IsCircular(*Picked.Data)) {
     ReportNothingRead();
     return;
   }

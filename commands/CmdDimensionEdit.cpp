@@ -125,22 +125,19 @@ void TCmdDimension::DecomposeSelected(TCommandContext& Context, bool PickedOnly)
     return;
   }
   std::array<int, 10> Counts{};
-  int Decomposed = 0;
   if (One != nullptr) {
     DecomposeDimension(Canvas, *One, Colours, Counts);
-    ++Decomposed;
   } else {
     for (int i = List.Count() - 1; i >= 0; --i) {
       auto* Dim = dynamic_cast<TMvkSize*>(List.Item(i));
       if (Dim == nullptr || Dim->State != stSelected) continue;
       DecomposeDimension(Canvas, *Dim, Colours, Counts);
-      ++Decomposed;
     }
   }
   Canvas.ScreenChanged();
-  CloseCommandStep(Context, QStringLiteral("寸法要素分解"));
-  // Only what really happened is reported.
-  if (Decomposed == 0) return;
+  // A window that held no dimension still ends in a step and the report:
+  // the user sees that the command ran and found nothing to change.
+  CloseCommandStep(Context, QStringLiteral("寸法要素分解"), true);
   mvk::Beep();
   mvk::SetStatusText(1, QStringLiteral("分解しました"));
   for (int Kind = 0; Kind < 10; ++Kind) {

@@ -66,13 +66,9 @@ void LinMoveExtensionThrough(TCommandState& S, TFPoint P) {
 
 // The dimensions marked for a definition-point change are let go.
 void LinUnmarkDimensions(TCommandContext& Context) {
-  TMvkList* List = DocListOf(Context, lkSizes);
-  for (int i = 0; List != nullptr && i < List->Count(); ++i) {
-    TMvkData* Dim = List->Item(i);
-    if (Dim->State != stDragStart && Dim->State != stDragEnd) continue;
-    Dim->State = stNormal;
-    DrawEntity(Context, *Dim, dmNormal);
-  }
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  Canvas.ClearWorkingMarks();
+  Canvas.ScreenChanged();
 }
 
 }  // namespace
@@ -174,12 +170,9 @@ bool TCmdDimension::LinearStep(TCommandContext& Context, int32_t Index) {
     case 61: case 62: PickToMove(Context); return true;
     case 611: case 612: PlaceMoved(Context, Index); return true;
     case 613: CycleKind(Context, 61); return true;
-    case -61:
-      TakeOffBand(Context);
-      S.CmdMode = 0;
-      DimensionCommandValues().Replaced = nullptr;
-      ShowDimLevel(Context, 6, kLinMoveLinePrompt);
-      return true;
+    // Esc at level 61 is not taken: the picked dimension is placed, or
+    // another item or category chosen.
+    case -61: return true;
     case -6: ShowTopMenu(Context, kCategory, false); return true;
     case 7: ShowDimLevel(Context, 7, kLinDefinitionPrompt); return true;
     case 71: PickDefinitionPoint(Context); return true;

@@ -12,9 +12,10 @@ uint64_t TopStepId(TCommandContext& Context) {
 
 }  // namespace
 
-bool CloseCommandStep(TCommandContext& Context, const QString& Label) {
+bool CloseCommandStep(TCommandContext& Context, const QString& Label, bool EvenEmpty) {
   Context.State.CommittedStepId = 0;
-  if (Context.Host == nullptr || !Context.Host->CommitUndo(Label)) return false;
+  if (Context.Host == nullptr) return false;
+  if (!(EvenEmpty ? Context.Host->CommitUndoEvenEmpty(Label) : Context.Host->CommitUndo(Label))) return false;
   Context.State.CommittedStepId = TopStepId(Context);
   ++Context.State.CommandMadeCount;
   return true;

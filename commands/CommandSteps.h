@@ -16,7 +16,8 @@ inline constexpr int32_t kJustCreatedStep = 5;
 // closed nothing leaves nothing for Esc: an older step is forgotten, so it
 // is never taken back in the place of this one. CmdStep is left to the
 // command (the move and copy command has steps of its own).
-bool CloseCommandStep(TCommandContext& Context, const QString& Label);
+// EvenEmpty closes the step also when nothing was logged.
+bool CloseCommandStep(TCommandContext& Context, const QString& Label, bool EvenEmpty = false);
 // CloseCommandStep, and on success CmdStep 5.
 bool CommitCommandStep(TCommandContext& Context, const QString& Label);
 // Esc after a creation: takes back the step the command closed while it is

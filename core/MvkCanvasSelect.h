@@ -85,6 +85,11 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
 
   // ---- selection ----
   void ClearSelection();
+  // The marks a command sets on the entities it works on while it runs
+  // (ends to be dragged, entities partly inside a window, dimensions whose
+  // definition point is being changed) go back to normal and are redrawn;
+  // the selection stays. Once the command is left, nothing may act on them.
+  void ClearWorkingMarks();
   void ReselectRemembered();
   // Narrows the selection of lists 1 to 8. Scope 0 every entity, 1 those in
   // the current group and layer, 2 those outside it. Filter 0 keeps all but

@@ -36,6 +36,18 @@ void TMvkCanvasSelect::ClearSelection() {
   }
 }
 
+void TMvkCanvasSelect::ClearWorkingMarks() {
+  for (uint8_t Kind = FirstSelectable; Kind <= LastSelectable; ++Kind) {
+    TMvkList* List = DocLists[Kind];
+    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
+      TMvkData& E = *List->Item(i);
+      if (E.State != stDragStart && E.State != stDragEnd && E.State != stPartlyInside) continue;
+      E.SetState(stNormal);
+      DrawData(E, dmNormal);
+    }
+  }
+}
+
 void TMvkCanvasSelect::ReselectRemembered() {
   for (uint8_t Kind = FirstSelectable; Kind <= LastSelectable; ++Kind) {
     TMvkList* List = DocLists[Kind];

@@ -13,8 +13,8 @@ TMvkCanvasTools::~TMvkCanvasTools() = default;
 
 // ---- undo ----
 
-bool TMvkCanvasTools::CloseUndoStep(const std::string& Label) {
-  return UndoList->CloseUndoStep(Label);
+bool TMvkCanvasTools::CloseUndoStep(const std::string& Label, bool EvenEmpty) {
+  return UndoList->CloseUndoStep(Label, EvenEmpty);
 }
 
 bool TMvkCanvasTools::Undo(int (&Counts)[10], std::string& Caption, bool Deselect) {

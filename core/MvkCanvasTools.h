@@ -42,7 +42,7 @@ class TMvkCanvasTools : public TMvkCanvasRender {
   ~TMvkCanvasTools() override;
 
   // ---- undo (the attached document's log) ----
-  bool CloseUndoStep(const std::string& Label);
+  bool CloseUndoStep(const std::string& Label, bool EvenEmpty = false);
   bool Undo(int (&Counts)[10], std::string& Caption, bool Deselect);
   bool Redo(int (&Counts)[10], std::string& Caption);
   void RememberSelection(bool LastStep);

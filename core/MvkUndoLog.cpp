@@ -189,8 +189,8 @@ bool TMvkUndoLog::WithdrawPendingAddition(const TMvkData* Data) {
 // Dropping the oldest done step makes its deletions final (the log frees the
 // entities it holds) and frees its snapshots; its additions stay in their
 // lists.
-bool TMvkUndoLog::CloseUndoStep(const std::string& Label) {
-  if (Pending.empty()) return false;
+bool TMvkUndoLog::CloseUndoStep(const std::string& Label, bool EvenEmpty) {
+  if (Pending.empty() && !EvenEmpty) return false;
   if (UndoSteps() >= MaxSteps) {
     Steps.erase(Steps.begin());
     --Top;

@@ -105,8 +105,9 @@ class TMvkUndoLog {
   bool WithdrawPendingAddition(const TMvkData* Data);
 
   // Closes the changes logged since the last step into a step with Label;
-  // false (nothing changes) when none were logged.
-  bool CloseUndoStep(const std::string& Label);
+  // false (nothing changes) when none were logged, unless EvenEmpty asks
+  // for the step anyway (a command whose run is one step whatever it found).
+  bool CloseUndoStep(const std::string& Label, bool EvenEmpty = false);
 
   // Takes back the newest done step. Counts receives per list kind the net
   // number of entities put back (negative for removals), Caption the label

@@ -33,6 +33,8 @@ class TCommandHost {
   // ---- undo and counters ----
   // Closes the undo step with Label; false when nothing was logged.
   virtual bool CommitUndo(const QString& Label) = 0;
+  // Closes the undo step with Label even when nothing was logged.
+  virtual bool CommitUndoEvenEmpty(const QString& Label) = 0;
   virtual void UndoStep(bool Deselect) = 0;
   // Adds Delta to the counter of list kind Kind and refreshes the marks.
   virtual void UpdateCounters(int Delta, int Kind) = 0;

@@ -18,6 +18,7 @@ TMvkCanvasModel& TMainFormCommandHost::Canvas() { return *Form.CanvasP; }
 TOperationService& TMainFormCommandHost::Operations() { return *Form.Services().Operations; }
 Extended TMainFormCommandHost::InvScale() const { return Form.Current().InvScale; }
 bool TMainFormCommandHost::CommitUndo(const QString& Label) { return Form.CommitUndo(Label); }
+bool TMainFormCommandHost::CommitUndoEvenEmpty(const QString& Label) { return Form.CommitUndo(Label, true); }
 void TMainFormCommandHost::UndoStep(bool Deselect) { Form.UndoStep(Deselect); }
 void TMainFormCommandHost::UpdateCounters(int Delta, int Kind) { Form.UpdateCounters(Delta, Kind); }
 void TMainFormCommandHost::SetCounterMessage(int Line, const QString& Text) {

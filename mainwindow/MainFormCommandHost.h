@@ -13,6 +13,7 @@ class TMainFormCommandHost : public TCommandHost {
   TOperationService& Operations() override;
   Extended InvScale() const override;
   bool CommitUndo(const QString& Label) override;
+  bool CommitUndoEvenEmpty(const QString& Label) override;
   void UndoStep(bool Deselect) override;
   void UpdateCounters(int Delta, int Kind) override;
   void SetCounterMessage(int Line, const QString& Text) override;

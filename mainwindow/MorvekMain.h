@@ -118,6 +118,7 @@ class TMainForm : public QMainWindow {
   bool SaveDocumentState();
   void LoadDocumentState(bool RestoreView);
   void FilesTCChange();
+  void EndCommandForOtherDrawing();
   void AssociateJwcFiles(bool Register);
 
   // ---- tabs and the document menu (MorvekMainTabs.cpp) ----
@@ -200,7 +201,7 @@ class TMainForm : public QMainWindow {
   std::function<void(bool Finished)> OnShadowFrame;
 
   // ---- undo and the modified flag (MorvekMainUndo.cpp) ----
-  bool CommitUndo(const QString& Label);
+  bool CommitUndo(const QString& Label, bool EvenEmpty = false);
   void UndoStep(bool Deselect);
   void UndoBtnClick();
   void RedoBtnClick();
@@ -537,6 +538,7 @@ class TMainForm : public QMainWindow {
   QString ScaleTextBackup;
   bool PaintSwitchOn = false;  // the tool-button dialog's paint switch ("On"/"Off")
   uint8_t TabClickCount = 0;
+  uint32_t CategorySwitches = 0;  // every category switch counts, run by any way
   int32_t PrintSetIndex = 0;
   int32_t PrintScale = 100;
   QString OpenDialogDir;

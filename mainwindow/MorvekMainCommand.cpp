@@ -48,6 +48,7 @@ void TMainForm::MenuPItemClick(TMenuPanel*, int32_t Index, int32_t Count, Extend
 }
 
 void TMainForm::MenuBtnsBtnClick() {
+  ++CategorySwitches;
   if (PropertyPanelOpen()) ClosePropertyPanel();
   TCommandContext Context = CommandContext();
   ServicesValue.Commands->MenuBtnsBtnClick(Context);

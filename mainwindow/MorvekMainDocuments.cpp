@@ -249,18 +249,25 @@ void TMainForm::RestoreView(const TMvkWorkData& Doc) {
   CanvasP->Invalidate();
 }
 
-// Another tab was chosen: the running command ends (unless a copy is being
-// placed across drawings, which then may have to follow the other drawing's
-// scale) and the tab's document becomes current.
+// Another drawing is about to become current: the running command ends,
+// with whatever it marked in the drawing it leaves, unless a copy is being
+// placed across drawings (which then may have to follow the other drawing's
+// scale).
+void TMainForm::EndCommandForOtherDrawing() {
+  const bool PlacingCopy = MenuBtns->Selection() == 1 && CommandValue.CmdMode == 34 &&
+                           (CommandValue.CmdStep == 4 || CommandValue.CmdStep == 11);
+  if (!PlacingCopy) MenuBtnsBtnClick();
+}
+
+// Another tab was chosen: the running command ends and the tab's document
+// becomes current.
 void TMainForm::FilesTCChange() {
   const int Index = FilesTC->currentIndex();
   if (Index < 0 || Index >= static_cast<int>(DocumentList.size())) return;
   TMvkWorkData* Chosen = DocumentList[static_cast<std::size_t>(Index)].get();
   if (Chosen == CurrentValue.CurrentDoc) return;
   const Extended LeftScale = CanvasP->DrawScale;
-  const bool PlacingCopy = MenuBtns->Selection() == 1 && CommandValue.CmdMode == 34 &&
-                           (CommandValue.CmdStep == 4 || CommandValue.CmdStep == 11);
-  if (!PlacingCopy) MenuBtnsBtnClick();
+  EndCommandForOtherDrawing();
   TabClickCount = 0;
   SaveDocumentState();
   CurrentValue.CurrentDoc = Chosen;

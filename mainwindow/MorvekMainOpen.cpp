@@ -59,6 +59,9 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
   MenuP->ShowPrompt(false, QStringLiteral("読込中：") + Name, false);
   Gauge->setValue(0);
   Gauge->show();
+  // A drawing opened in a tab of its own becomes current, as a chosen tab
+  // does: a command under way ends first.
+  if (Mode == -1 && (CommandValue.CmdMode != 0 || MenuP->MenuLevel != 0)) EndCommandForOtherDrawing();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   SaveDocumentState();
   TMvkWorkData* Kept = CurrentValue.CurrentDoc;

@@ -300,8 +300,11 @@ void TMainForm::RunDocumentMenuItem(const std::function<void()>& Item, bool EndC
   // that no drawing is saved or closed with it.
   if (EndCommand && CommandValue.CmdMode != 0) MenuBtnsBtnClick();
   MenuP->SaveMenuState();
+  const uint32_t Switches = CategorySwitches;
   Item();
-  MenuP->RestoreMenuState();
+  // A command ended by the item (another drawing became current) leaves
+  // the top menu it ended with.
+  if (CategorySwitches == Switches) MenuP->RestoreMenuState();
 }
 
 void TMainForm::Open1Click() {

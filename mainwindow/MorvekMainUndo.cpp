@@ -42,8 +42,8 @@ bool KeepsSelection(int32_t CmdStep) {
 
 }  // namespace
 
-bool TMainForm::CommitUndo(const QString& Label) {
-  if (!CanvasP->CloseUndoStep(mvk::QStringToCp932(Label))) return false;
+bool TMainForm::CommitUndo(const QString& Label, bool EvenEmpty) {
+  if (!CanvasP->CloseUndoStep(mvk::QStringToCp932(Label), EvenEmpty)) return false;
   CurrentValue.UndoHint = UndoHintFor(Label);
   UndoBtn->setToolTip(CurrentValue.UndoHint);
   SetModified(true);

@@ -213,6 +213,15 @@ bool MoveDimSide(TMvkSize& Dim, bool First, TFPoint P) {
   return true;
 }
 
+// Where Data stands in its bucket of List (0 when it is not there).
+int PlaceInBucket(const TMvkList& List, const TMvkData& Data) {
+  const auto Items = List.LayerItems(Data.LayerGroup, Data.Layer);
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    if (Items[i].get() == &Data) return static_cast<int>(i);
+  }
+  return 0;
+}
+
 }  // namespace
 
 TDimensionCommandValues& DimensionCommandValues() {
@@ -274,10 +283,10 @@ std::unique_ptr<TMvkSize> BuildDimension(TMvkCanvasModel& Canvas, const TDimensi
   return Dim;
 }
 
-TMvkSize* CommitDimension(TMvkCanvasModel& Canvas, std::unique_ptr<TMvkSize> Dim) {
+TMvkSize* CommitDimension(TMvkCanvasModel& Canvas, std::unique_ptr<TMvkSize> Dim, int Place) {
   TMvkSize* Made = Dim.get();
   Canvas.DrawData(*Made, dmNormal);
-  Canvas.DocLists[lkSizes]->InsertInLayer(Made->LayerGroup, Made->Layer, std::move(Dim));
+  Canvas.DocLists[lkSizes]->InsertInLayerAt(Made->LayerGroup, Made->Layer, Place, std::move(Dim));
   Canvas.LogChange(Made, ckAdded, lkSizes);
   Canvas.ScreenChanged();
   return Made;
@@ -339,11 +348,12 @@ TMvkSize* DimLineBand(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P, int 
     Part->Layer = Old->Layer;
   }
   // The old dimension goes into the undo step, so that undo brings it back
-  // in place of the new one.
+  // in place of the new one; the new one takes its place in the list.
+  const int Place = PlaceInBucket(*Canvas.DocLists[lkSizes], *Old);
   Canvas.DrawData(*Old, dmErase);
   Canvas.LogChange(Old, ckDeleted, lkSizes);
   C.Replaced = nullptr;
-  return CommitDimension(Canvas, std::move(New));
+  return CommitDimension(Canvas, std::move(New), Place);
 }
 
 std::array<TFPoint, 2> ParallelExtension(const TCommandState& S, TFPoint P) {
@@ -396,10 +406,15 @@ void ChainStepBack(TCommandState& S, const TMvkSize& Last) {
   S.DimPoint1 = Last.GetPos();
 }
 
+bool IsCircular(const TMvkData& Data) {
+  const auto* Arc = dynamic_cast<const TMvkArc*>(&Data);
+  return Arc != nullptr && Arc->Flatness == 1.0f;
+}
+
 TMvkSize* CircleDimension(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P, bool Commit) {
   TDimensionCommandValues& C = DimensionCommandValues();
   const auto* Arc = dynamic_cast<const TMvkArc*>(C.PickedArc);
-  if (Arc == nullptr) return nullptr;
+  if (Arc == nullptr || !IsCircular(*Arc)) return nullptr;
   const TFPoint O = Arc->GetPos();
   const Extended R = Arc->GetRadius();
   const bool Outside = FPointDistance(O, P) > R;

@@ -25,9 +25,10 @@ enum : uint8_t { dkAligned = 0, dkHorizontal = 1, dkVertical = 2, dkDiameter = 3
 enum : uint8_t { dpAbove = 0, dpFilled = 1, dpAtPoint = 2, dpOutside = 3, dpFit = 4 };
 // Command modes of the dimension command's bands.
 enum : int32_t { kDimParallelMode = 40, kDimLineMode = 41, kDimDirectionMode = 42, kCircleDimMode = 43 };
-// The arc-length band: the angle band under a mode of its own, so that Esc
-// reaches the dimension command instead of the angle input.
-enum : int32_t { kArcLengthBandMode = 37 };
+// The angle band of the dimension command's own steps (the arc length, the
+// angle between two lines) under a mode of its own, so that Esc reaches
+// the dimension command instead of the angle input.
+enum : int32_t { kDimAngleBandMode = 37 };
 
 struct TDimensionValues {
   TDimensionSettings Settings;
@@ -73,9 +74,9 @@ std::unique_ptr<TMvkText> FormatDimValue(TMvkCanvasModel& Canvas, const TDimensi
 // circle, Origin1 the text point.
 std::unique_ptr<TMvkSize> BuildDimension(TMvkCanvasModel& Canvas, const TDimensionValues& V, TFPoint Origin1,
                                          TFPoint D1, TFPoint Origin2, TFPoint D2, uint8_t Kind, uint8_t Placement);
-// Draws the dimension, puts it first in its bucket of the dimension list
-// and logs it as added; the caller closes the undo step.
-TMvkSize* CommitDimension(TMvkCanvasModel& Canvas, std::unique_ptr<TMvkSize> Dim);
+// Draws the dimension, puts it at Place in its bucket of the dimension list
+// (0 first) and logs it as added; the caller closes the undo step.
+TMvkSize* CommitDimension(TMvkCanvasModel& Canvas, std::unique_ptr<TMvkSize> Dim, int Place = 0);
 
 // The first extension line from S.StartPoint towards P (mode 42): the gap
 // of S.DimOffsets from the start, with bit 0x01 the fixed length, with bit
@@ -102,8 +103,12 @@ void DimParallelBand(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P);
 TMvkSize* ChainNextDimension(TMvkCanvasModel& Canvas, TCommandState& S);
 void ChainStepBack(TCommandState& S, const TMvkSize& Last);
 
+// True for a circle or an arc of one: what the diameter, radius and
+// arc-length dimensions can measure (an ellipse has no one radius).
+bool IsCircular(const TMvkData& Data);
 // The diameter or radius dimension of the picked circle towards P (mode
-// 43): Commit makes it, otherwise the preview line is drawn in XOR.
+// 43): Commit makes it, otherwise the preview line is drawn in XOR. An
+// ellipse gets neither.
 TMvkSize* CircleDimension(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P, bool Commit);
 
 // Moves the marked definition point (state 6: the first, 7: the second) of

@@ -113,7 +113,7 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
     case kDimLineMode: DimLineBand(Canvas, S, P, 1); return true;
     case kDimDirectionMode: DimDirectionBand(Canvas, S, P, true, Size); return true;
     case kCircleDimMode: CircleDimension(Canvas, S, P, false); return true;
-    case kArcLengthBandMode: AngleRubberBand(Canvas, S); return true;
+    case kDimAngleBandMode: AngleRubberBand(Canvas, S); return true;
     case 31: DottedLineBand(Canvas, S, Inv, P); return true;  // the measuring line
     case kTangentCircleMode: TangentCircleRubberBand(Canvas, P, lbPreview); return true;
     case 12: {
@@ -127,7 +127,7 @@ bool DrawBandOf(TMvkCanvasModel& Canvas, TCommandState& S, Extended Inv, TFPoint
 
 bool HasBand(int32_t CmdMode) {
   if (CmdMode >= kDimParallelMode && CmdMode <= kCircleDimMode) return true;
-  if (CmdMode == kArcLengthBandMode) return true;
+  if (CmdMode == kDimAngleBandMode) return true;
   if (CmdMode == kTangentCircleMode) return true;
   return IsLineBandMode(CmdMode) || CmdMode == 10 || CmdMode == 11 || CmdMode == 12 || CmdMode == 14 ||
          CmdMode == 17 || CmdMode == 18 || CmdMode == 19 || CmdMode == 32 || CmdMode == 34 || CmdMode == 35 ||
@@ -230,7 +230,7 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case kDimLineMode:
     case kDimDirectionMode:
     case kCircleDimMode:
-    case kArcLengthBandMode:
+    case kDimAngleBandMode:
     case 10:
     case 11:
     case 12:

@@ -248,20 +248,19 @@ TEST_F(CmdDimensionTest, APresetButtonStartsFromAMeasuredPointAndEscLeaves) {
   EXPECT_EQ(MenuP.MenuLevel, 0);
 }
 
-TEST_F(CmdDimensionTest, EscAtTheCircleAndMovePlacementsGoesBackAStep) {
+TEST_F(CmdDimensionTest, EscIsNotTakenWhileACircleDimensionIsPlacedAndAnEllipseIsNotPicked) {
   auto Circle = std::make_unique<TMvkArc>(TFPoint{50, 50}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 10.0f, 1, 1, 0, 0, 0);
   Host.Doc(lkArcs).InsertInLayer(0, 0, std::move(Circle));
+  auto Ellipse = std::make_unique<TMvkArc>(TFPoint{150, 50}, 0, 0.0f, 6.2831855f, 0.0f, 0.5f, 20.0f, 1, 1, 0, 0, 0);
+  Host.Doc(lkArcs).InsertInLayer(0, 0, std::move(Ellipse));
   Send(3);
+  ClickAt(170, 50);
+  EXPECT_EQ(MenuP.MenuLevel, 3);
   ClickAt(60, 50);
   ASSERT_EQ(MenuP.MenuLevel, 31);
   Esc();
-  EXPECT_EQ(MenuP.MenuLevel, 3);
-  EXPECT_EQ(State.CmdMode, 0);
-  Esc();
-  Send(6);
-  EXPECT_EQ(MenuP.MenuLevel, 6);
-  Esc();
-  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_EQ(MenuP.MenuLevel, 31);
+  EXPECT_EQ(State.CmdMode, kCircleDimMode);
 }
 
 }  // namespace

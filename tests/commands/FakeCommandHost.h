@@ -83,8 +83,10 @@ class TFakeCommandHost : public TCommandHost {
   TMvkCanvasModel& Canvas() override { return Model; }
   TOperationService& Operations() override { return RealOps != nullptr ? *RealOps : Ops; }
   Extended InvScale() const override { return Inv; }
-  bool CommitUndo(const QString& Label) override {
-    if (!Model.CloseUndoStep(mvk::QStringToCp932(Label))) return false;
+  bool CommitUndo(const QString& Label) override { return CloseStep(Label, false); }
+  bool CommitUndoEvenEmpty(const QString& Label) override { return CloseStep(Label, true); }
+  bool CloseStep(const QString& Label, bool EvenEmpty) {
+    if (!Model.CloseUndoStep(mvk::QStringToCp932(Label), EvenEmpty)) return false;
     Labels.push_back(Label);
     return true;
   }

@@ -134,6 +134,24 @@ TEST_F(UndoLog, ClosingOrUndoingNothingChangesNothing) {
   EXPECT_EQ(Caption, "kept");
 }
 
+TEST_F(UndoLog, AnEmptyStepClosedOnRequestIsUndoneAndRedoneWithoutAChange) {
+  TMvkData* Line = AddLine(1.0f);
+  ASSERT_TRUE(Log.CloseUndoStep("one"));
+  ASSERT_TRUE(Log.CloseUndoStep("nothing found", true));
+  EXPECT_EQ(Log.UndoSteps(), 2);
+  EXPECT_EQ(Log.StepLabel(1), "nothing found");
+
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Caption, "one");
+  EXPECT_EQ(Counts[lkLines], 0);
+  EXPECT_TRUE(InLines(Line));
+  Redo();
+  EXPECT_EQ(Caption, "nothing found");
+  ASSERT_TRUE(Undo());
+  ASSERT_TRUE(Undo());
+  EXPECT_FALSE(InLines(Line));
+}
+
 TEST_F(UndoLog, HoldsTheNewest51StepsAndMakesTheDroppedDeletionsFinal) {
   TMvkData* Victim = Existing(-1.0f);
   DeleteLine(Victim);

@@ -80,6 +80,26 @@ TEST_F(OpenDrawings, ADrawingOpensInANewTabAndIsRemembered) {
   EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().join('\n').toStdString();
 }
 
+TEST_F(OpenDrawings, ADrawingOpenedInANewTabEndsACommandUnderWay) {
+  TMainForm& F = StartedWithBrowser();
+  const QString Path = WriteDrawing("first.mvk");
+  // A command waits at a level of its own with no band running: opening
+  // the drawing is a way out of it, as a tab switch is, and the menu it
+  // ended with stays.
+  const auto WaitAtLevel = [&F] {
+    F.MenuP->SetMenu({}, true, QStringLiteral("◆定義点変更◆　変更後の位置ﾏｳｽ指示"), {0, 0, 0}, 71);
+  };
+  WaitAtLevel();
+  Browser->Cancel();
+  F.Open1Click();
+  EXPECT_EQ(F.MenuP->MenuLevel, 71);
+  Browser->Choose({Path});
+  F.Open1Click();
+  ASSERT_EQ(F.Documents().size(), 2u);
+  EXPECT_EQ(F.MenuP->MenuLevel, 0);
+  EXPECT_FALSE(F.MenuP->IsEscVisible());
+}
+
 TEST_F(OpenDrawings, AFailedReadLeavesDocumentsTabsAndRecentListsAsTheyWere) {
   TMainForm& F = Started();
   ASSERT_TRUE(F.OpenDrawing(WriteDrawing("kept.mvk", 4), -1));
