@@ -61,13 +61,6 @@ int32_t EntryCode(int32_t Index) {
   return Index;
 }
 
-// A typed angle folded into -180 .. 180 (180 itself stays).
-Extended FoldTextAngle(Extended Degrees) {
-  if (Degrees > 180) return Degrees - 360;
-  if (Degrees < -180) return Degrees + 360;
-  return Degrees;
-}
-
 }  // namespace
 
 TCmdText::TCmdText(std::unique_ptr<TTextCommandHost> Host) : TextHost(std::move(Host)) {}
@@ -276,7 +269,7 @@ bool TCmdText::AngleStep(TCommandContext& Context, const TItemClick& Click) {
       return true;
     case 40:
       S.InputOptionFlags |= kTextFixedAngle;
-      S.TextAngle = FoldTextAngle(Click.Value1);
+      S.TextAngle = FoldTypedTextAngle(Click.Value1);
       break;
     case 41:
       S.InputOptionFlags &= static_cast<uint8_t>(~kTextFixedAngle);

@@ -50,7 +50,7 @@ void ShowDimValueLine(TCommandContext& Context, uint8_t State) {
 TMvkText* MakeDimValueText(TCommandContext& Context, TFPoint A, TFPoint B, int Kind) {
   TCommandHost& Host = *Context.Host;
   const TDimensionSettings Settings = Host.DimensionSettings();
-  const std::string Value = FormatDimensionLength(FPointDistance(A, B), Host.InvScale(), Settings);
+  const std::string Value = FormatDimensionLength(PaperLengthBetween(A, B), Host.InvScale(), Settings);
   Extended Angle = A == B ? 0 : std::atan2(static_cast<Extended>(B.Y) - A.Y, static_cast<Extended>(B.X) - A.X);
   if (Angle > HalfPi + 1e-9L) Angle -= PiExt;
   if (Angle <= -HalfPi + 1e-9L) Angle += PiExt;

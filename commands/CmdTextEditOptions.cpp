@@ -20,12 +20,6 @@ constexpr int kTextOptionNoMark = 10;
 constexpr int kTextOptionBasePointPage = 3;
 constexpr int kTextOptionAngleLine = 1;  // the counter panel's line of "角度 ="
 
-Extended FoldOptionAngle(Extended Degrees) {
-  if (Degrees > 180) return Degrees - 360;
-  if (Degrees < -180) return Degrees + 360;
-  return Degrees;
-}
-
 }  // namespace
 
 void TCmdTextEdit::ShowAngleLevel(TCommandContext& Context, int32_t Level) {
@@ -89,7 +83,7 @@ bool TCmdTextEdit::AngleStep(TCommandContext& Context, const TItemClick& Click) 
   int32_t Level = 0;
   switch (Click.Index) {
     case 240: case 3140:
-      S.TextAngle = FoldOptionAngle(Click.Value1);
+      S.TextAngle = FoldTypedTextAngle(Click.Value1);
       S.InputOptionFlags |= kTextFixedAngle;
       S.KeyPreview = false;
       Level = Click.Index / 100;

@@ -141,9 +141,12 @@ TMvkText* TMvkCanvasTools::TextTool(TFPoint P, const std::string& Text, int Kind
   auto Made = std::make_unique<TMvkText>(Q, 0, static_cast<uint8_t>(Kind + VerticalAdd), Text,
                                          Angle, QEnd, stNormal, CurLayer, CurGroup);
   Made->Color = Style.Color;
-  Made->FillBack = TextFillBack;
   Made->Anchor = static_cast<uint8_t>(Anchor);
+  // The style flags and the background fill are the one-point font's
+  // (kind 0): a text of another kind, made after that font has ended by
+  // whatever route, takes neither.
   if (Kind == 0) {
+    Made->FillBack = TextFillBack;
     Made->CharHeight = Style.Height;
     Made->CharWidth = Style.Width;
     Made->CharSpacing = Style.Spacing;

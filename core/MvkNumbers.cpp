@@ -180,6 +180,22 @@ Extended RoundLengthToDigits(int Digits, uint8_t Mode, Extended X) {
   return RoundToDigits(Digits, Mode, X);
 }
 
+Extended RoundMeasuredToDigits(int Digits, uint8_t Mode, Extended X, Extended Allowance) {
+  const Extended p = std::pow(10.0L, static_cast<Extended>(Digits));
+  const Extended Scaled = X * p;
+  const Extended Miss = std::fabs(Allowance) * p;
+  if (!(Miss < 0.5L)) return RoundHalfAwayExt(Scaled) / p;
+  if (Mode == 0) {
+    // A half is told from its neighbours only up to a quarter unit away.
+    const Extended Half = std::floor(Scaled) + 0.5L;
+    if (std::fabs(Scaled - Half) <= std::min(Miss, 0.25L)) return (Half + (Half >= 0 ? 0.5L : -0.5L)) / p;
+    return RoundHalfAwayExt(Scaled) / p;
+  }
+  const Extended Whole = std::nearbyint(Scaled);
+  if (std::fabs(Scaled - Whole) <= Miss) return Whole / p;
+  return RoundToDigits(Digits, Mode, X);
+}
+
 void SnapToPitch(Extended& X, Extended Base, Extended Pitch) {
   if (Pitch == 0) return;
   // Multiples of -P are those of P; the half-way test needs a positive pitch.

@@ -17,6 +17,12 @@ Extended RoundToDigits(int Digits, uint8_t Mode, Extended X);
 // The same for a value measured on the drawing's single-precision geometry:
 // within that precision of a whole unit of the digits it is that unit.
 Extended RoundLengthToDigits(int Digits, uint8_t Mode, Extended X);
+// The same for a value known to lie within Allowance (in the value's own
+// unit) of what the geometry holds: within it of a whole unit of the
+// digits the value is that unit, and in mode 0 within it of a half it is
+// that half, rounded away from zero. An allowance of half a unit or more
+// leaves nothing to tell apart: the value is rounded to the nearest.
+Extended RoundMeasuredToDigits(int Digits, uint8_t Mode, Extended X, Extended Allowance);
 void SnapToPitch(Extended& X, Extended Base, Extended Pitch);
 // Key is a character code (0 once swallowed); backspace is 8.
 bool NumericKeyFilter(char& Key, uint8_t Mode);

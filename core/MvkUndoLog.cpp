@@ -505,6 +505,15 @@ void TMvkUndoLog::LogParcelChange(TParcelSlots& Parcels, TMvkKakuti* Parcel, uin
   Push(std::move(C));
 }
 
+void TMvkUndoLog::LogValueSwap(std::function<void()> Swap) {
+  if (!Swap) return;
+  TChange C{TMvkLog(ckModified, 0)};
+  C.Target = TTarget::Value;
+  C.Side = std::make_unique<TSideTarget>();
+  C.Side->Swap = std::move(Swap);
+  Push(std::move(C));
+}
+
 // Undo takes an addition out and puts a deletion back; redo the reverse. A
 // modification swaps the kept state either way.
 void TMvkUndoLog::Replay(TChange& C, bool Back, bool Deselect) {
@@ -530,6 +539,7 @@ void TMvkUndoLog::Replay(TChange& C, bool Back, bool Deselect) {
         SwapParcelState(C);
       }
       break;
+    case TTarget::Value: C.Side->Swap(); break;
     case TTarget::Entity:
     case TTarget::Images: break;
   }

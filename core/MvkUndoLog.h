@@ -97,6 +97,11 @@ class TMvkUndoLog {
   // takes it out and keeps it (undo puts it back at its place), ckModified
   // before it is changed. A parcel not in Parcels logs nothing.
   void LogParcelChange(TParcelSlots& Parcels, TMvkKakuti* Parcel, uint8_t Kind);
+  // A change of a value the document keeps outside its lists (its text
+  // kinds), after it was made: Swap exchanges the value in use with the
+  // one it keeps, so undo brings the old value back and redo the new one,
+  // in step with the entities the change touched. Nothing without Swap.
+  void LogValueSwap(std::function<void()> Swap);
 
   // Forgets the pending changes of Data when the first of them is its
   // addition and no closed step names it: a command takes back an entity it
@@ -157,7 +162,7 @@ class TMvkUndoLog {
   // Images: a run of modifications whose entities' fields the step keeps
   // packed (TMvkUndoImages), RunLength of them, following the runs before
   // it in the step's images.
-  enum class TTarget : uint8_t { Entity, SurveySlot, SurveyCount, Parcel, Images };
+  enum class TTarget : uint8_t { Entity, SurveySlot, SurveyCount, Parcel, Images, Value };
   // Where a survey or parcel change applies. Entity changes, nearly all of
   // them, need none of it, so it lives apart and an entity change stays
   // small: a step that changes every entity of a large drawing holds one
@@ -172,6 +177,8 @@ class TMvkUndoLog {
     TMvkKakuti* Parcel = nullptr;
     std::unique_ptr<TMvkKakuti> HeldParcel;
     std::unique_ptr<TMvkKakuti> StoredParcel;
+    // Value changes: the exchange of the value in use and the one kept.
+    std::function<void()> Swap;
   };
   struct TChange {
     explicit TChange(TMvkLog Record) : Log(Record) {}

@@ -205,6 +205,8 @@ class TMenuPanel : public QFrame {
   // Input (MenuPanelInput.cpp).
   bool EditKeyPress(QKeyEvent* Event);
   bool EditCharacter(QKeyEvent* Event);
+  // Whether the caret (or the selection it replaces) follows an "e" or "E".
+  bool FollowsExponentMark() const;
   void EditArrowKey(int Key);
   bool ComboKeyPress(QKeyEvent* Event);
   bool MouseFilter(QObject* Watched, QEvent* Event);

@@ -205,11 +205,19 @@ bool TMenuPanel::EditCharacter(QKeyEvent* Event) {
       return true;
     }
   }
-  // The minus is not typed where only plus values are asked for. Every
+  // The minus is not typed where only plus values are asked for, but as
+  // the sign of an exponent it stays ("1e-1" is a tenth, not ten). Every
   // other character stays in the field: one left out would make the text
   // another number than the one typed ("1e30" read as 130), so Enter reads
   // the text as it stands or refuses it.
-  return ch == u'-' && PlusOnly;
+  return ch == u'-' && PlusOnly && !FollowsExponentMark();
+}
+
+bool TMenuPanel::FollowsExponentMark() const {
+  const int at = EditWidget->hasSelectedText() ? EditWidget->selectionStart() : EditWidget->cursorPosition();
+  if (at <= 0) return false;
+  const QChar before = EditWidget->text().at(at - 1);
+  return before == u'e' || before == u'E';
 }
 
 void TMenuPanel::EditEnter() {

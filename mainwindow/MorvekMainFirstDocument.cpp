@@ -15,6 +15,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MvkEnvFile.h"
 #include "mainwindow/MvkSettingsKeys.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "platform/Cp932.h"
 #include "platform/DesktopRegistration.h"
@@ -162,7 +163,13 @@ void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   ServicesValue.Commands->ResetRememberedValues();
   CommandValue.TextAngle = 0.0;
   CurrentValue.SurveyAxisAngle = 0.0f;
-  CurrentValue.CharTypeIndex = 1;
+  // The text-kind box, the kind the commands place and the drawing's own
+  // choice all start on the second entry.
+  if (ToolDialog != nullptr) {
+    ToolDialog->SetCharType(2);
+  } else {
+    CurrentValue.CharTypeIndex = 1;
+  }
   PrintScale = 100;
   TDrawingValues& V = DrawingValues;
   V.CommandValues = TCommandValues{0.0L, {0, 0}, 1820.0};

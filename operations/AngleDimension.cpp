@@ -1,5 +1,6 @@
 #include "operations/AngleDimension.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -59,14 +60,16 @@ struct TPartMaker {
   }
 };
 
-std::string ValueText(Extended Degrees, Extended Radians, uint8_t Kind, const TAngleDimensionValues& V) {
+// Reach: how far the measured arc reaches from the sheet's origin.
+std::string ValueText(Extended Degrees, Extended Radians, Extended Reach, uint8_t Kind,
+                      const TAngleDimensionValues& V) {
   std::string Text;
   if (Kind == dkAngle) {
     AngleToDMSText(Text, Degrees);
     if (V.Settings.FullWidthDigits == 1) ToFullWidthAngle(Text);
     return Text;
   }
-  return FormatDimensionLength(Radians * V.ArcRadius, V.InvScale, V.Settings);
+  return FormatDimensionLength({Radians * V.ArcRadius, Reach}, V.InvScale, V.Settings);
 }
 
 }  // namespace
@@ -123,7 +126,8 @@ TMvkSize* MakeAngleDimension(TMvkCanvasModel& Canvas, TCommandState& S, const TA
 
   std::array<TFPoint, 2> Box;
   const int Gap = static_cast<int>(std::lround(10 * Values.Settings.TextGap));
-  Canvas.TextTool(Polar(V, Radius, Middle), ValueText(Degrees, Sweep, Kind, Values), kDimensionTextKind, 0,
+  const Extended Reach = std::max(std::fabs(V.X), std::fabs(V.Y)) + std::fabs(Values.ArcRadius);
+  Canvas.TextTool(Polar(V, Radius, Middle), ValueText(Degrees, Sweep, Reach, Kind, Values), kDimensionTextKind, 0,
                   kBottomCentre, {0, Gap}, -1.0f, static_cast<float>(Middle - kQuarter), 1, 2, false, Box);
   Dim->Label = std::move(Canvas.ToolText);
   if (Dim->Label) Dim->Label->Color = kDimensionColour;

@@ -229,8 +229,8 @@ TDimensionCommandValues& DimensionCommandValues() {
   return Values;
 }
 
-std::string DimensionValueText(Extended PaperLength, uint8_t Kind, const TDimensionValues& V) {
-  std::string Text = FormatDimensionLength(PaperLength, V.InvScale, V.Settings);
+std::string DimensionValueText(TPaperLength Measured, uint8_t Kind, const TDimensionValues& V) {
+  std::string Text = FormatDimensionLength(Measured, V.InvScale, V.Settings);
   if (Kind != dkDiameter && Kind != dkRadius) return Text;
   const std::string Mark = Kind == dkDiameter ? "\x83\xD3" : "\x82\x92";  // φ, ｒ
   // A mark setting the program does not know writes no mark.
@@ -245,7 +245,7 @@ std::unique_ptr<TMvkText> FormatDimValue(TMvkCanvasModel& Canvas, const TDimensi
   const Extended Length = FPointDistance(D1, D2);
   const int TextKind = Kind == dkValueText ? V.ValueTextKind : kBuildTextKind;
   const Extended Angle = DimTextAngleOf(D1, D2, V.TextDirection);
-  const std::string Text = DimensionValueText(Length, Kind, V);
+  const std::string Text = DimensionValueText(PaperLengthBetween(D1, D2), Kind, V);
   if (Placement == dpFilled) {
     std::unique_ptr<TMvkText> Made = MakeDimText(Canvas, DimMid(D1, D2), Text, TextKind, kBuildCentre, {0, 0}, Angle);
     if (Made) Made->FillBack = 1;

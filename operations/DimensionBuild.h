@@ -13,6 +13,7 @@
 #include "core/MvkTypes.h"
 #include "core/MvkWorkData.h"
 #include "mainwindow/CommandState.h"
+#include "operations/DimensionValue.h"
 
 class TMvkSize;
 class TMvkText;
@@ -59,7 +60,7 @@ TDimensionCommandValues& DimensionCommandValues();
 
 // The value text of a length on the sheet: the settings' unit, rounding,
 // separators and zeros, and for diameters and radii the mark. CP932.
-std::string DimensionValueText(Extended PaperLength, uint8_t Kind, const TDimensionValues& V);
+std::string DimensionValueText(TPaperLength Measured, uint8_t Kind, const TDimensionValues& V);
 
 // The value text of the dimension D1-D2 placed as Placement asks (Pos for
 // placements 2 and 3), made but not inserted anywhere. Outside is set when

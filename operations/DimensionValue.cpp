@@ -5,9 +5,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
 
 namespace {
+
+// How many units in the last place of a single, at the reach of the points
+// or at the length itself, a measured length may miss: each point is
+// rounded to a single (half a unit each way), and most were worked out from
+// other singles first (feet, parallels, points on circles); the scale and a
+// circle's radius are singles too.
+constexpr Extended kSingleStepsMissed = 4;
+constexpr Extended kSingleStep = 1.0L / (1 << 24);
+
+// The allowance, on the sheet, of a length measured between singles.
+Extended PaperAllowance(TPaperLength Measured) {
+  return kSingleStepsMissed * kSingleStep * std::max(std::fabs(Measured.Reach), std::fabs(Measured.Length));
+}
 
 // Zeros after the decimal point go, and the point with them when nothing
 // is left behind it; a text without a point keeps its zeros.
@@ -19,11 +33,18 @@ void StripTrailingZeros(std::string& S) {
 
 }  // namespace
 
-std::string FormatDimensionLength(Extended PaperLength, Extended InvScale, const TDimensionSettings& Settings) {
+TPaperLength PaperLengthBetween(TFPoint A, TFPoint B) {
+  const Extended Reach = std::max({std::fabs(static_cast<Extended>(A.X)), std::fabs(static_cast<Extended>(A.Y)),
+                                   std::fabs(static_cast<Extended>(B.X)), std::fabs(static_cast<Extended>(B.Y))});
+  return {FPointDistance(A, B), Reach};
+}
+
+std::string FormatDimensionLength(TPaperLength Measured, Extended InvScale, const TDimensionSettings& Settings) {
   const bool Metres = Settings.Unit == 1;
   const int Digits = std::clamp<int>(Settings.Decimals, 0, 3);
-  const Extended Real = InvScale != 0 ? PaperLength / InvScale : PaperLength;
-  const Extended Value = RoundLengthToDigits(Digits, Settings.Rounding, Real / (Metres ? 1000 : 1));
+  const Extended Divisor = (InvScale != 0 ? InvScale : 1) * (Metres ? 1000 : 1);
+  const Extended Value = RoundMeasuredToDigits(Digits, Settings.Rounding, Measured.Length / Divisor,
+                                               PaperAllowance(Measured) / std::fabs(Divisor));
   // The English locale writes the thousands separator as ",".
   QLocale Format(QLocale::English);
   if (Settings.ThousandsComma != 1) Format.setNumberOptions(QLocale::OmitGroupSeparator);

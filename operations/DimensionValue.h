@@ -9,7 +9,17 @@
 #include "core/MvkTypes.h"
 #include "core/MvkWorkData.h"
 
-// PaperLength is measured on the sheet (mm); InvScale is the group's
-// 1 / scale, so PaperLength / InvScale is the length in the real world.
-// The text is CP932.
-std::string FormatDimensionLength(Extended PaperLength, Extended InvScale, const TDimensionSettings& Settings);
+// A length measured on the sheet (mm) between points that lie no farther
+// than Reach from the sheet's origin. The points are singles: the length
+// is exact only to what singles hold that far out, however short it is.
+struct TPaperLength {
+  Extended Length = 0;
+  Extended Reach = 0;
+};
+
+TPaperLength PaperLengthBetween(TFPoint A, TFPoint B);
+
+// InvScale is the group's 1 / scale, so Measured.Length / InvScale is the
+// length in the real world. The value is the same wherever and in which
+// direction the length was measured. The text is CP932.
+std::string FormatDimensionLength(TPaperLength Measured, Extended InvScale, const TDimensionSettings& Settings);

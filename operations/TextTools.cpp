@@ -38,6 +38,14 @@ Extended TextAngleRuleA(const TCommandState& State, Extended AxisAngle) {
   return Degrees * RadiansPerDegree + Base;
 }
 
+Extended FoldTypedTextAngle(Extended Degrees) {
+  if (!std::isfinite(Degrees)) return 0;
+  Extended D = std::fmod(Degrees, 360.0L);
+  if (D > 180) D -= 360;
+  if (D < -180) D += 360;
+  return D;
+}
+
 Extended TextAngleRuleB(const TCommandState& State, Extended AxisAngle) {
   if (State.InputOptionFlags & kTextRotated) return -90 * RadiansPerDegree;
   if (State.InputOptionFlags & kTextFixedAngle) return State.TextAngle * RadiansPerDegree + AxisAngle;

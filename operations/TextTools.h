@@ -50,6 +50,10 @@ enum TTextOutlineMode : uint8_t {
 // length).
 float& PickedTextLength(TCommandState& State);
 
+// A typed text angle (degrees) brought into -180 .. 180 by whole turns:
+// 720 is 0, 99999 is -81; 180 and -180 stay.
+Extended FoldTypedTextAngle(Extended Degrees);
+
 // The angle of a text placed now, radians, by rule A and rule B.
 Extended TextAngleRuleA(const TCommandState& State, Extended AxisAngle);
 Extended TextAngleRuleB(const TCommandState& State, Extended AxisAngle);

@@ -51,8 +51,20 @@ void ApplyStartupTables(TMainForm& Form, const TSettingsValues& V) {
   }
 }
 
+// The kinds in use exchanged with those kept, for the undo log: undo
+// brings the kinds back with the texts that followed them, redo the
+// reverse. The sizes in pixels follow, and the whole drawing is drawn
+// again, as the texts not in the step change their look too.
+std::function<void()> TextKindSwap(TMvkCanvas& Canvas, std::array<TCharSet, 13> Kept) {
+  return [&Canvas, Kept = std::move(Kept)]() mutable {
+    for (std::size_t k = 1; k <= 11; ++k) std::swap(Canvas.CharSets[k], Kept[k]);
+    Canvas.UpdateCharSets();
+    Canvas.Invalidate();
+  };
+}
+
 // Texts of a changed kind follow it, and the dimensions' value texts a
-// changed dimension text kind, all in one undo step.
+// changed dimension text kind, all in one undo step with the kinds.
 void ApplyTextKinds(TMainForm& Form, const std::array<TCharSet, 13>& Old, const TTextKindChanges& Changes,
                     bool ChangeExisting) {
   TMvkCanvas& Canvas = *Form.CanvasP;
@@ -67,7 +79,9 @@ void ApplyTextKinds(TMainForm& Form, const std::array<TCharSet, 13>& Old, const 
     Changed += ReplaceDimensionTexts(*Dims, Old[11].Height, Canvas.CharSets[11],
                                      [&Canvas](TMvkData& D) { Canvas.LogChange(&D, ckModified, lkSizes); });
   }
-  if (Changed > 0) Form.CommitUndo(QStringLiteral("文字種変更"));
+  if (Changed == 0) return;
+  if (Canvas.UndoList != nullptr) Canvas.UndoList->LogValueSwap(TextKindSwap(Canvas, Old));
+  Form.CommitUndo(QStringLiteral("文字種変更"));
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(ToolCanvas, CommitOneInsertsTheTextAndLogsIt) {
   EXPECT_EQ(T->Kind, Kind + 100);
   EXPECT_TRUE(T->IsVertical());
   EXPECT_EQ(T->Color, 5);
-  EXPECT_EQ(T->FillBack, 1);
+  EXPECT_EQ(T->FillBack, 0) << "the background fill belongs to kind-0 texts";
   EXPECT_EQ(T->Anchor, 6);
   EXPECT_EQ(T->FontStyle, 0) << "the style flag belongs to kind-0 texts";
   EXPECT_TRUE(Near(T->GetPos(), TextBox[0]));
@@ -133,9 +133,10 @@ TEST_F(ToolCanvas, KindZeroTextsTakeTheToolsOwnStyle) {
   Own.Width = 25;
   Own.Spacing = 2;
   Own.FontName = "Font";
-  C.SetTextOptions(3, 0);
+  C.SetTextOptions(3, 1);
   TMvkText* T = C.TextTool({20, 20}, "AB", 0, 0, 1, {0, 0}, -1, 0, 2, 2, false, TextBox);
   ASSERT_NE(T, nullptr);
+  EXPECT_EQ(T->FillBack, 1);
   EXPECT_EQ(T->CharHeight, 30);
   EXPECT_EQ(T->CharWidth, 25);
   EXPECT_EQ(T->CharSpacing, 2);

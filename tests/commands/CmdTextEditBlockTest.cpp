@@ -181,7 +181,7 @@ TEST_F(CmdTextEditBlockTest, ALinesLengthReplacesATextInItsOwnBucketInOneStep) {
   EXPECT_EQ(MenuP.MenuLevel, 9);
   ASSERT_EQ(Texts(), 1);
   const auto& Value = dynamic_cast<const TMvkText&>(*Doc.Lists[lkTexts]->Item(0));
-  EXPECT_EQ(Value.Text, FormatDimensionLength(30, H.InvScale(), H.DimensionSettings()));
+  EXPECT_EQ(Value.Text, FormatDimensionLength({30, 0}, H.InvScale(), H.DimensionSettings()));
   EXPECT_EQ(Value.GetTextKind(), 2);
   EXPECT_EQ(Value.Layer, 0);
   EXPECT_EQ(Doc.Lists[lkTexts]->LayerCount(0, 0), 1);

@@ -68,6 +68,23 @@ TEST(Numbers, RoundLengthToDigitsTakesASinglePrecisionMissAsTheUnit) {
   }
 }
 
+TEST(Numbers, RoundMeasuredToDigitsTakesWholesAndHalvesWithinTheAllowance) {
+  struct Case { int digits; uint8_t mode; Extended x, allowance, expect; };
+  for (Case c : {// Within the allowance of a whole unit: that unit, down and up.
+                 Case{0, 1, 3769.97L, 0.05L, 3770}, {0, 2, 5860.03L, 0.05L, 5860}, {1, 1, 2279.9995L, 0.001L, 2280},
+                 {3, 2, 12.3450004L, 1e-6L, 12.345L},
+                 // Beyond it the rounding is the mode's own.
+                 {0, 1, 3769.9L, 0.05L, 3769}, {0, 2, 5860.1L, 0.05L, 5861}, {1, 2, 2000.05L, 0.001L, 2000.1L},
+                 // Mode 0: within it of a half, away from zero; else the nearest.
+                 {0, 0, 1000.4999L, 0.001L, 1001}, {0, 0, 1000.5001L, 0.001L, 1001}, {0, 0, -1000.4999L, 0.001L, -1001},
+                 {0, 0, 1000.49L, 0.001L, 1000}, {2, 0, 1.23499L, 1e-4L, 1.24L},
+                 // An allowance of half a unit leaves only the nearest.
+                 {0, 1, 1999.6L, 0.5L, 2000}, {0, 0, 1999.4L, 0.7L, 1999}}) {
+    EXPECT_NEAR(RoundMeasuredToDigits(c.digits, c.mode, c.x, c.allowance), c.expect, 1e-9L)
+        << c.digits << " " << int(c.mode) << " " << static_cast<double>(c.x);
+  }
+}
+
 TEST(Numbers, RoundToDigitsScalesInExtendedPrecision) {
   // 1.005 as a double lies just below 1.005; scaled in extended precision it
   // stays below 100.5 and rounds down.

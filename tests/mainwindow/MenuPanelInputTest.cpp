@@ -143,6 +143,12 @@ TEST_F(MenuPanelFixture, TypedNumbersAndTheirEnter) {
       {"-2", true, "2", {50, 1, 2, 2, {}}},            // no minus typed where it is not asked for
       {"-2", false, "-2", {50, 1, -2, -2, {}}},
       {"1e30", true, "1e30", {50, 1, 1e30L, 1e30L, {}}},  // read as it says
+      // The exponent keeps its sign where no minus is asked for: a tenth
+      // is a tenth, not ten; the minus of the number itself is not typed.
+      {"1e-1", true, "1e-1", {50, 1, 1e-1L, 1e-1L, {}}},
+      {"-2.5E-3", true, "2.5E-3", {50, 1, 2.5E-3L, 2.5E-3L, {}}},
+      {"4,1e-2", true, "4,1e-2", {50, 2, 4, 1e-2L, {}}},
+      {"1-1", true, "11", {50, 1, 11, 11, {}}},
       {"1,2,3", true, "1,2,3", {50, 2, 1, 2, {}}},     // a third number is left over
   };
   for (const TCase& c : cases) {

@@ -19,6 +19,7 @@
 #include <set>
 
 #include "core/MvkList.h"
+#include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/dialogs/SettingsCellRules.h"
@@ -653,6 +654,40 @@ TEST_F(SettingsRunnerTest, KindHeightReplacesTextsInOneUndoStep) {
   int Restored = 0;
   for (int i = 0; i < Texts.Count(); ++i) Restored += Texts.Item(i)->GetPos().Y == 100.0f;
   EXPECT_EQ(Restored, 2) << "one undo step brings it back";
+  EXPECT_EQ(Form->CanvasP->CharSets[3].Height, Old.Height) << "and the kind the texts were placed by";
+  Form->RedoBtnClick();
+  EXPECT_EQ(Form->CanvasP->CharSets[3].Height, 60);
+  EXPECT_NEAR(Centre.GetPos().Y + 3.0, OldBaseY, 1e-3);
+}
+
+// The dimensions' value texts follow a new dimension text kind, and undo
+// brings back both the texts and the kind, so that they still match.
+TEST_F(SettingsRunnerTest, UndoOfADimensionTextKindBringsBackTheKindWithTheTexts) {
+  Started();
+  const TCharSet Old = Form->CanvasP->CharSets[11];
+  auto Dim = std::make_unique<TMvkSize>(TFPoint{10, 10}, 0, 0, 1, TFPoint{50, 10}, 7, stNormal, 0, 0);
+  Dim->Label = std::make_unique<TMvkText>(TFPoint{28, 11}, 0, static_cast<uint8_t>(11), "4000", 0.0f,
+                                          TFPoint{32, 11}, stNormal, 0, 0);
+  const TMvkText& Label = *Dim->Label;
+  const TFPoint LabelEnd = [&Label] { TFPoint E; Label.GetEndPos(E); return E; }();
+  Form->Current().CurLists[lkSizes]->InsertData(std::move(Dim));
+  Ui.AnswerModalAs<TInitSetDlg>(mvk::mrOk, [](TInitSetDlg& D) {
+    D.DimensionGrid->item(0, 1)->setText(QStringLiteral("5.0"));
+  });
+  RunSettingsDialog(*Form, 2);
+  ASSERT_EQ(Form->CanvasP->CharSets[11].Height, 50);
+  const TMvkText& Replaced = *static_cast<TMvkSize*>(Form->Current().CurLists[lkSizes]->Item(0))->Label;
+  TFPoint End;
+  Replaced.GetEndPos(End);
+  EXPECT_NE(End, LabelEnd);
+  Form->UndoStep(false);
+  EXPECT_EQ(Form->CanvasP->CharSets[11].Height, Old.Height);
+  EXPECT_EQ(Form->CanvasP->CharSets[11].Width, Old.Width);
+  const TMvkText& Back = *static_cast<TMvkSize*>(Form->Current().CurLists[lkSizes]->Item(0))->Label;
+  Back.GetEndPos(End);
+  EXPECT_EQ(End, LabelEnd);
+  Form->RedoBtnClick();
+  EXPECT_EQ(Form->CanvasP->CharSets[11].Height, 50);
 }
 
 TEST_F(SettingsRunnerTest, KeepingExistingTextsMakesThemTextsOfTheirOwn) {

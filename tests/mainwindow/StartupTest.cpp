@@ -2,6 +2,7 @@
 // that cannot be read, the environment file named in the settings and its
 // fallback, and a first document created later.
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MvkEnvFile.h"
+#include "mainwindow/dialogs/BtnsDlg.h"
 #include "platform/DesktopRegistration.h"
 #include "tests/mainwindow/EnvFileTestSupport.h"
 #include "tests/mainwindow/MainFormFixture.h"
@@ -195,6 +197,24 @@ TEST_F(Startup, ASettingsErrorAfterStartUpKeepsTheOpenDrawings) {
   EXPECT_EQ(F.Current().CurrentDoc, F.Documents()[1].get());
   EXPECT_EQ(F.Documents()[1]->PaperSizeIndex, 3);
   EXPECT_EQ(F.windowTitle(), QStringLiteral("MORVEK - 無題"));
+}
+
+// The text-kind box, the kind the commands place and the drawing agree on
+// the second entry from the start, and so does every new drawing, whatever
+// kind was chosen in the one before.
+TEST_F(Startup, TheBoxTheCommandsAndTheDrawingStartOnTheSecondTextKind) {
+  TMainForm& F = Started();
+  const auto ExpectSecondKind = [&F](const char* When) {
+    EXPECT_EQ(F.ToolDialog->CharTypeCombo->currentIndex(), 1) << When;
+    EXPECT_EQ(F.ToolTextKind, 2) << When;
+    EXPECT_EQ(F.Command().CurrentTextKind, 2) << When;
+    EXPECT_EQ(F.Current().CharTypeIndex, 1) << When;
+    EXPECT_EQ(F.Current().CurrentDoc->CharTypeIndex, 1) << When;
+  };
+  ExpectSecondKind("at start");
+  F.ToolDialog->SetCharType(5);
+  ASSERT_TRUE(F.CreateFirstDocument());
+  ExpectSecondKind("in a new drawing");
 }
 
 TEST_F(Startup, PanelShowModeOneDocksTheGroupDialogBelowTheToolButtons) {

@@ -22,13 +22,7 @@ namespace dimension_build {
 class DimensionBuildTest : public OperationsTest {
  protected:
   DimensionBuildTest() {
-    for (TCharSet& C : Host.Model.CharSets) {
-      C.Height = 25;
-      C.Width = 25;
-      C.Spacing = 0;
-      C.Color = 3;
-      C.FontName = "F";
-    }
+    UsePlainTextKinds();
     V.Settings.ArrowLength = 2.5f;
     V.Settings.ArrowAngle = 15;
     V.Settings.ExtensionOver = 2;
@@ -73,7 +67,7 @@ TEST_F(DimensionBuildTest, ValueTextsCarryTheMarksAndSurviveLargeValues) {
     W.Settings.ThousandsComma = C.Grouping;
     W.Settings.TrailingZeros = C.ShowZeros;
     W.InvScale = C.InvScale;
-    EXPECT_EQ(DimensionValueText(C.Length, C.Kind, W), C.Expected) << C.Name;
+    EXPECT_EQ(DimensionValueText({C.Length, 0}, C.Kind, W), C.Expected) << C.Name;
   }
 }
 

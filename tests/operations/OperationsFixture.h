@@ -71,6 +71,16 @@ class OperationsTest : public ::testing::Test {
     return Raw;
   }
   void ClearList(int Kind) { const TMvkItems Dropped = Doc(Kind).Reset(); }
+  // Every text kind 2.5 mm square in the font "F", colour 3, no spacing.
+  void UsePlainTextKinds() {
+    for (TCharSet& C : Host.Model.CharSets) {
+      C.Height = 25;
+      C.Width = 25;
+      C.Spacing = 0;
+      C.Color = 3;
+      C.FontName = "F";
+    }
+  }
   QPoint Pixel(float X, float Y) const { return Host.Model.WorldToScreen(TFPoint{X, Y}); }
   int IndexOf(int Kind, const TMvkData* Data) {
     for (int i = 0; i < Doc(Kind).Count(); ++i) {
