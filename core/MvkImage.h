@@ -33,7 +33,7 @@ class TMvkImage : public TMvkFramedData {
   static constexpr int PlaceholderSize = 100;
   // The least width and height of a new frame, in pixels, so that a tiny
   // picture can still be seen and picked.
-  static constexpr int MinFrameSize = 8;
+  static constexpr int MinFrameSize = 4;
 
   std::string FileName;     // CP932 bytes of the linked file's full path
   uint8_t PictureFlag = 1;  // stored with the picture by the native writer
