@@ -237,10 +237,16 @@ class TSymbolPreviewer {
       AddLine(Mm(50 + S.Px, 30 + S.Py), Mm(50 + S.Px, How != 0 ? 80 + S.Py : S.Py), 9, 9, stSelected, 0);
     }
   }
+  // A line of no length, an arc of no radius or a text size the files
+  // cannot keep is no sound entity: the placement skips it, and so does the
+  // preview.
   void Line2(const std::vector<double>& N) {
-    AddLine(At(Arg(N, 1), Arg(N, 2)), At(Arg(N, 3), Arg(N, 4)), 1, ColourOf(Arg(N, 5)), stNormal, 1);
+    const TFPoint A = At(Arg(N, 1), Arg(N, 2)), B = At(Arg(N, 3), Arg(N, 4));
+    if (A == B) return;
+    AddLine(A, B, 1, ColourOf(Arg(N, 5)), stNormal, 1);
   }
   void AddArc(TFPoint Centre, double Radius, double Start, double End, double Flat, uint8_t Colour) {
+    if (!(Radius > 0)) return;
     const auto Rad = [](double Deg) { return static_cast<float>(Deg * std::numbers::pi / 180.0); };
     Add(lkArcs, std::make_unique<TMvkArc>(Centre, 0, 0.0f, Rad(End), Rad(Start),
                                           static_cast<float>(Flat > 0 ? Flat : 1.0),
@@ -259,12 +265,14 @@ class TSymbolPreviewer {
     }
   }
   void AddText(const std::vector<double>& N, const QString& Text, bool Selected) {
-    const auto Tenths = [this](double V) { return static_cast<int16_t>(std::lround(V * S.TextFactor) * 10); };
+    const auto Tenths = [this](double V) { return std::round(V * S.TextFactor) * 10; };
+    const double Height = Tenths(Arg(N, 7)), Spacing = Tenths(Arg(N, 8));
+    if (!(Height >= 1 && Height <= TMvkText::MaxCharTenths && std::fabs(Spacing) <= TMvkText::MaxCharTenths)) return;
     TCharSet& Kind0 = Canvas.CharSets[0];
     Kind0.Color = ColourOf(Arg(N, 6));
-    Kind0.Height = Tenths(Arg(N, 7));
+    Kind0.Height = static_cast<int16_t>(Height);
     Kind0.Width = Kind0.Height;
-    Kind0.Spacing = Tenths(Arg(N, 8));
+    Kind0.Spacing = static_cast<int16_t>(Spacing);
     Kind0.FontName = mvk::QStringToCp932(QStringLiteral("ＭＳ ゴシック"));
     const float Angle = static_cast<float>(Arg(N, 3) * std::numbers::pi / 180.0);
     const TFPoint P = At(Arg(N, 1), Arg(N, 2));

@@ -188,25 +188,38 @@ bool TCmdDivide::EscStep(TCommandContext& Context, int32_t Index) {
   }
 }
 
-bool TCmdDivide::TakeValue(const TItemClick& Click, bool ByDistance) {
+TDivideOutcome TCmdDivide::TakeValue(const TItemClick& Click, bool ByDistance) {
   if (ByDistance) {
-    if (!(Click.Value1 > 0)) return false;
+    if (!(Click.Value1 > 0)) return TDivideOutcome::CannotDivide;
     DivideDistance = Click.Value1;
-    return true;
+    return TDivideOutcome::Divided;
   }
+  if (Click.Value1 >= kMaxDivideParts + 1) return TDivideOutcome::TooManyParts;
   const int Count = DivideCountOf(Click.Value1);
-  if (Count == 0) return false;
+  if (Count == 0) return TDivideOutcome::CannotDivide;
   DivideCount = Count;
+  return TDivideOutcome::Divided;
+}
+
+bool TCmdDivide::Refused(TDivideOutcome Outcome, bool ByDistance) {
+  switch (Outcome) {
+    case TDivideOutcome::Divided: return false;
+    case TDivideOutcome::TooManyParts:
+      Refuse(ByDistance ? QStringLiteral("分割距離が短すぎます（分割点は%1個までです）").arg(kMaxDivideParts)
+                        : QStringLiteral("分割数は%1までです").arg(kMaxDivideParts));
+      return true;
+    case TDivideOutcome::CannotDivide: break;
+  }
+  mvk::Beep();
   return true;
 }
 
 void TCmdDivide::DividePoints(TCommandContext& Context, const TItemClick& Click) {
   std::vector<TFPoint> Points;
   const TDivideRule Rule{DivideByDistance, Click.Value1, Context.Host->InvScale()};
-  if (!TakeValue(Click, DivideByDistance) || !DivideSegment(From, To, Rule, Points)) {
-    mvk::Beep();
-    return;
-  }
+  TDivideOutcome Outcome = TakeValue(Click, DivideByDistance);
+  if (Outcome == TDivideOutcome::Divided) Outcome = DivideSegment(From, To, Rule, Points);
+  if (Refused(Outcome, DivideByDistance)) return;
   Context.State.KeyPreview = true;
   CommitDots(Context, QStringLiteral("分割点書込"), MakeDots(Context, Points));
   ShowLevel(Context, 1);
@@ -216,10 +229,9 @@ void TCmdDivide::DivideCircle(TCommandContext& Context, const TItemClick& Click)
   auto* Circle = dynamic_cast<TMvkArc*>(Arc);
   std::vector<TFPoint> Points;
   const TDivideRule Rule{DivideByDistance, Click.Value1, Context.Host->InvScale()};
-  if (Circle == nullptr || !TakeValue(Click, DivideByDistance) || !DivideArc(*Circle, From, To, Rule, Points)) {
-    mvk::Beep();
-    return;
-  }
+  TDivideOutcome Outcome = Circle ? TakeValue(Click, DivideByDistance) : TDivideOutcome::CannotDivide;
+  if (Outcome == TDivideOutcome::Divided) Outcome = DivideArc(*Circle, From, To, Rule, Points);
+  if (Refused(Outcome, DivideByDistance)) return;
   LetGo(Context, Arc);
   Context.State.KeyPreview = true;
   CommitDots(Context, QStringLiteral("円分割点書込"), MakeDots(Context, Points));
@@ -229,10 +241,7 @@ void TCmdDivide::DivideCircle(TCommandContext& Context, const TItemClick& Click)
 
 void TCmdDivide::DivideLines(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
-  if (Line1 == nullptr || Line2 == nullptr || !TakeValue(Click, false)) {
-    mvk::Beep();
-    return;
-  }
+  if (Refused(Line1 && Line2 ? TakeValue(Click, false) : TDivideOutcome::CannotDivide, false)) return;
   const auto Lines = LinesBetween(Line1->GetPos(), EndPosOf(*Line1), Line2->GetPos(), EndPosOf(*Line2),
                                   DivideCount);
   LetGo(Context, Line1);

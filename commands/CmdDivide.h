@@ -11,6 +11,7 @@
 // Esc there right after a division takes exactly that division back.
 
 #include "commands/CommandHandler.h"
+#include "operations/Divide.h"
 
 class TMvkData;
 
@@ -36,8 +37,11 @@ class TCmdDivide : public TCommandHandler {
   void ShowValueLevel(TCommandContext& Context, int32_t Level);
   // A point of a division into From or To; false when none was given.
   bool ReadPoint(TCommandContext& Context, int32_t Index, TFPoint& P);
-  // The typed count or spacing taken; false (after a beep) when refused.
-  bool TakeValue(const TItemClick& Click, bool ByDistance);
+  // The typed count or spacing taken when it can divide.
+  TDivideOutcome TakeValue(const TItemClick& Click, bool ByDistance);
+  // True after a beep when the division was refused; one that would make
+  // too many parts also says so.
+  static bool Refused(TDivideOutcome Outcome, bool ByDistance);
   void DividePoints(TCommandContext& Context, const TItemClick& Click);
   void DivideCircle(TCommandContext& Context, const TItemClick& Click);
   void DivideLines(TCommandContext& Context, const TItemClick& Click);

@@ -232,13 +232,18 @@ void TCmdPicture::InsertPictures(TCommandContext& Context) {
   const Extended Zoom = 180.0 / std::max(1, Host->CanvasWidth());
   QPoint Pixel(100, 100);
   int Made = 0;
-  QStringList Refused;
+  QStringList Refused, TooLarge;
   for (const QString& File : Files) {
     auto Picture = std::make_unique<TMvkImage>(Canvas.ScreenToWorld(Pixel), 0.0f, mvk::QStringToCp932(File), 0,
                                                Canvas.CurLayer, Canvas.CurGroup);
     // A file that cannot be shown is not made into a picture.
     if (!Picture->CreateControl(Pixel, Zoom)) {
-      Refused << File;
+      const QSize Size = Picture->PictureSize();
+      if (Picture->TooLarge()) {
+        TooLarge << QStringLiteral("%1（%2×%3）").arg(File).arg(Size.width()).arg(Size.height());
+      } else {
+        Refused << File;
+      }
       continue;
     }
     const QPoint Corner = Pixel + QPoint(Picture->Control.Width, Picture->Control.Height);
@@ -253,8 +258,11 @@ void TCmdPicture::InsertPictures(TCommandContext& Context) {
   Canvas.Invalidate();
   Context.State.CmdStep = 0;
   if (Made > 0 && CommitCommandStep(Context, QStringLiteral("画像読込"))) Context.Host->UpdateCounters(Made, lkImages);
-  if (!Refused.isEmpty()) {
+  if (!Refused.isEmpty() || !TooLarge.isEmpty()) {
+    QStringList Text;
+    if (!Refused.isEmpty()) Text << QStringLiteral("画像を読み込めません") << Refused;
+    if (!TooLarge.isEmpty()) Text << QStringLiteral("画像が大きすぎるため読み込めません") << TooLarge;
     mvk::Beep();
-    mvk::ShowMessage(QStringLiteral("画像を読み込めません\n%1").arg(Refused.join(QLatin1Char('\n'))));
+    mvk::ShowMessage(Text.join(QLatin1Char('\n')));
   }
 }

@@ -125,7 +125,8 @@ void TCmdTransformMacro::ChooseSymbol(TCommandContext& Context) {
   ErasePreview(Context);
   S.CmdMode = 0;
   TMacroSymbol Chosen;
-  if (!Window->ChooseLineSymbol(Chosen)) {
+  // A symbol too long to run is refused before any line is asked for.
+  if (!Window->ChooseLineSymbol(Chosen) || RefuseLongMacro(Chosen, false)) {
     ShowTopMenu(Context, kTransformCategory, false);
     return;
   }
@@ -133,6 +134,7 @@ void TCmdTransformMacro::ChooseSymbol(TCommandContext& Context) {
   S.RangePrompt = Symbol.Name;
   S.CmdStep = 0;
   PlacementSteps = 0;
+  SkipsSaid = false;
   if (Symbol.SelectCount == 0) {
     S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
     if (!StartPreview(Context)) {
@@ -297,6 +299,10 @@ bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
   if (!Ran) {
     PendingCalls.clear();
     PendingTexts.clear();
+  }
+  if (R.Skipped > 0 && !SkipsSaid) {
+    SkipsSaid = true;
+    mvk::ShowMessage(MacroSkippedMessage(R.Skipped));
   }
   return Ran;
 }

@@ -163,6 +163,9 @@ class TCmdTransformMacro {
   std::array<uint8_t, 11> StateBeforePick{};
   // The undo steps of the last placement (its own and its shapes').
   int PlacementSteps = 0;
+  // Whether the chosen symbol has said which of its instructions it skips:
+  // once, not at every placement.
+  bool SkipsSaid = false;
   // The shapes the last placement still asks for.
   std::deque<TMacroCall> PendingCalls;
   TCmdShape* Shapes = nullptr;

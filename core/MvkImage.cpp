@@ -1,6 +1,7 @@
 #include "core/MvkImage.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -50,6 +51,7 @@ bool TMvkImage::LoadPicture() {
   Shown = QImage();
   NaturalSize = QSize();
   Metafile = false;
+  TooLargeFlag = false;
   LoadErrorText.clear();
   if (FileName.empty()) {
     LoadErrorText = QStringLiteral("no picture file");
@@ -58,11 +60,13 @@ bool TMvkImage::LoadPicture() {
   const TPictureFile File = LoadPictureFile(QFileInfo(mvk::Cp932ToQString(FileName)).absoluteFilePath());
   Metafile = File.Metafile;
   NaturalSize = File.NaturalSize;
+  TooLargeFlag = File.TooLarge;
   LoadErrorText = File.Error;
   if (File.Pixels.isNull()) return false;
   FilePixels = File.Pixels;
   RebuildShown();
   if (Shown.isNull()) {
+    TooLargeFlag = true;
     LoadErrorText = QStringLiteral("the turned picture is too large");
     return false;
   }
@@ -86,8 +90,9 @@ bool TMvkImage::CreateControl(QPoint Pos, Extended Zoom) {
   Control.Top = Pos.y();
   QSize Size = PictureSize();
   if (Size.isEmpty()) Size = QSize(PlaceholderSize, PlaceholderSize);
-  Control.Width = RoundHalfEven(Size.width() * Zoom);
-  Control.Height = RoundHalfEven(Zoom * Size.height());
+  // A tiny picture would round to a frame too small to see or pick.
+  Control.Width = std::max(MinFrameSize, RoundHalfEven(Size.width() * Zoom));
+  Control.Height = std::max(MinFrameSize, RoundHalfEven(Zoom * Size.height()));
   Control.Stretch = true;
   SendToBack();
   return Loaded;
@@ -175,6 +180,7 @@ void TMvkImage::Assign(const TMvkData& Source) {
   Shown = S->Shown;
   NaturalSize = S->NaturalSize;
   Metafile = S->Metafile;
+  TooLargeFlag = S->TooLargeFlag;
   LoadErrorText = S->LoadErrorText;
 }
 

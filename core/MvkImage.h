@@ -31,6 +31,9 @@ class TMvkImage : public TMvkFramedData {
 
   // Size given to the frame of a picture whose size is unknown.
   static constexpr int PlaceholderSize = 100;
+  // The least width and height of a new frame, in pixels, so that a tiny
+  // picture can still be seen and picked.
+  static constexpr int MinFrameSize = 4;
 
   std::string FileName;     // CP932 bytes of the linked file's full path
   uint8_t PictureFlag = 1;  // stored with the picture by the native writer
@@ -73,6 +76,8 @@ class TMvkImage : public TMvkFramedData {
   bool IsMetafile() const { return Metafile; }
   // Why the last load gave no pixels (empty after a successful load).
   const QString& LoadError() const { return LoadErrorText; }
+  // Whether the last load refused the picture for its size alone.
+  bool TooLarge() const { return TooLargeFlag; }
 
   std::unique_ptr<TMvkData> Clone() const override;
   void Assign(const TMvkData& Source) override;
@@ -82,6 +87,7 @@ class TMvkImage : public TMvkFramedData {
   QImage Shown;        // FilePixels turned by Rotation
   QSize NaturalSize;   // of the file, unturned; empty when unknown
   bool Metafile = false;
+  bool TooLargeFlag = false;
   QString LoadErrorText;
 
   void RebuildShown();

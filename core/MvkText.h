@@ -22,6 +22,9 @@ class TMvkText : public TMvkData {
   static constexpr std::size_t MaxTextBytes = 255;
   // Added to the kind for vertical writing.
   static constexpr uint8_t VerticalFlag = 100;
+  // The largest character size or spacing (0.1 mm) the files keep: they
+  // store them in 16 bits.
+  static constexpr int32_t MaxCharTenths = 32767;
 
   TFPoint EndPos;  // end of the baseline, unscaled
   float Angle = 0.0f;

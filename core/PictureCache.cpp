@@ -65,6 +65,14 @@ TPictureFile DecodePictureFile(const QString& Path) {
     File.Error = QStringLiteral("metafiles cannot be shown on this platform");
     return File;
   }
+  // The header tells the size before anything is decoded.
+  if (const QSize Declared = QImageReader(Path).size();
+      Declared.isValid() && static_cast<int64_t>(Declared.width()) * Declared.height() > MaxPicturePixels) {
+    File.NaturalSize = Declared;
+    File.TooLarge = true;
+    File.Error = QStringLiteral("the picture is too large");
+    return File;
+  }
   QImage Loaded;
   if (Ext == u"jpg" || Ext == u"jpeg") {
     DecodeJpegFile(Path, Loaded, File.Error);

@@ -10,10 +10,15 @@
 #include <QString>
 #include <cstdint>
 
+// The most pixels one picture file is decoded into: 64 million, 256 MB in
+// 32-bit pixels. A larger picture is refused from its header, undecoded.
+inline constexpr int64_t MaxPicturePixels = 64LL * 1024 * 1024;
+
 struct TPictureFile {
   QImage Pixels;      // the file's pixels, 32-bit, unturned; null when not shown
   QSize NaturalSize;  // empty when unknown
   bool Metafile = false;
+  bool TooLarge = false;  // refused for having more than MaxPicturePixels
   QString Error;      // why there are no pixels
 };
 

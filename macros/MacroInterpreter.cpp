@@ -122,6 +122,11 @@ void TMacroRunner::Put(std::unique_ptr<TMvkData> Data, int Kind) {
   ++Run.Counts[Kind];
 }
 
+bool TMacroRunner::Sound(bool Ok) {
+  if (!Ok) ++Run.Skipped;
+  return Ok;
+}
+
 bool TMacroRunner::BadAssignMode(int Code, int Assign) const {
   if (Assign == 99) return false;
   if (Code == 3 && Assign == 30) return Symbol.SelectCount < 2;
@@ -177,9 +182,11 @@ void TMacroRunner::Arc(int Tens, int Units) {
     Start = FPointAngle(B, FarEnd(*Run.Line1, B), 2);
     End = FPointAngle(B, FarEnd(*Run.Line2, B), 2);
   }
+  const double Radius = V[4] * Run.Scale.X * J;
+  if (!Sound(Radius > 0 && Radius <= kMaxMacroLength && InReach(Centre))) return;
   const double Flat = V[7] > 0 ? V[7] : 1;
   Put(std::make_unique<TMvkArc>(Centre, 0, 0.0f, FoldAngle(End), FoldAngle(Start), static_cast<float>(Flat),
-                                static_cast<float>(V[4] * Run.Scale.X * J), LineTypeOf(V[9], Tens),
+                                static_cast<float>(Radius), LineTypeOf(V[9], Tens),
                                 ColourOf(V[8], Tens), stNormal, LayerOf(V[10], Tens), Canvas.CurGroup),
       lkArcs);
 }
@@ -195,11 +202,17 @@ void TMacroRunner::Text(int Code, int Tens, int Units, const QString& Next) {
   if (RefLine(Tens) != nullptr) A += RefLine(Tens)->GetAngle();
   if (Flipped && Assign != 0) A += kRunPi;
   const TFPoint P = Code == 6 ? Frame(V[2], V[3]) : At(Tens, V[2], V[3]);
+  // Sizes are checked before they become whole tenths, which would wrap.
+  const double SizeTenths = std::round(V[8] * 10), SpacingTenths = std::round(V[9] * 10);
+  if (!Sound(SizeTenths >= 1 && SizeTenths <= TMvkText::MaxCharTenths &&
+             std::fabs(SpacingTenths) <= TMvkText::MaxCharTenths && InReach(P))) {
+    return;
+  }
   const auto Vertical = static_cast<uint8_t>(std::lround(V[6]) == 1 ? TMvkText::VerticalFlag : 0);
   auto Made = std::make_unique<TMvkText>(P, 0, Vertical, mvk::QStringToCp932(Next), static_cast<float>(A), P,
                                          stNormal, LayerOf(V[10], Tens), Canvas.CurGroup);
-  const int Size = static_cast<int>(std::lround(V[8] * 10));
-  const int Spacing = static_cast<int>(std::lround(V[9] * 10));
+  const int Size = static_cast<int>(SizeTenths);
+  const int Spacing = static_cast<int>(SpacingTenths);
   Made->Color = static_cast<uint8_t>(std::clamp<long>(std::lround(V[7]), 1, 9));
   Made->CharHeight = Size;
   Made->CharWidth = Size;
@@ -219,8 +232,10 @@ void TMacroRunner::Text(int Code, int Tens, int Units, const QString& Next) {
 bool TMacroRunner::Go() {
   Run.Calls.clear();
   Run.AskedTexts.clear();
+  Run.Skipped = 0;
   for (int& C : Run.Counts) C = 0;
-  const int Count = std::min(static_cast<int>(Symbol.Lines.size()), kMaxMacroLines);
+  if (RefuseLongMacro(Symbol, Run.Quiet)) return false;
+  const int Count = static_cast<int>(Symbol.Lines.size());
   if (Count == 0) return false;
   ParseMacroValues(Symbol.Lines[0], V);
   J = std::lround(V[3]) == 1 ? static_cast<double>(Run.InvScale) : 1.0;
@@ -256,6 +271,19 @@ int ParseMacroValues(const QString& Line, double (&Values)[11]) {
     Values[N++] = X;
   }
   return N;
+}
+
+bool RefuseLongMacro(const TMacroSymbol& Symbol, bool Quiet) {
+  if (Symbol.Lines.size() <= kMaxMacroLines) return false;
+  if (!Quiet) {
+    mvk::Beep();
+    mvk::ShowMessage(QStringLiteral("このマクロは行数が多すぎます（%1行まで）").arg(kMaxMacroLines));
+  }
+  return true;
+}
+
+QString MacroSkippedMessage(int Skipped) {
+  return QStringLiteral("図形にならない命令を%1行飛ばしました").arg(Skipped);
 }
 
 bool RunMacro(TMvkCanvasModel& Canvas, const TMacroSymbol& Symbol, TMacroRun& Run, TFPoint P, int Mode) {

@@ -62,15 +62,27 @@ struct TMacroRun {
   // placed and styled, holding the offered string; not in the drawing.
   std::vector<std::unique_ptr<TMvkText>> AskedTexts;
   int Counts[10] = {};
+  // Instructions that could make no sound entity (a line of no length, an
+  // arc of no radius, a text size the files cannot keep, a point beyond
+  // any number): skipped and counted.
+  int Skipped = 0;
 };
 
-// The largest symbol run: instruction lines beyond it are not read.
+// The longest symbol: one of more instruction lines is refused whole.
 inline constexpr int kMaxMacroLines = 4096;
 
-// Runs Symbol at P; false when it was stopped (an assignment mode that needs
-// more reference lines than picked, reference lines that do not meet, a
-// call that is no shape call). A wrong assignment mode beeps and says so.
+// True, after a beep and the message naming the limit unless Quiet, when
+// Symbol has more than kMaxMacroLines lines.
+bool RefuseLongMacro(const TMacroSymbol& Symbol, bool Quiet);
+
+// Runs Symbol at P; false when it was stopped (a symbol longer than
+// kMaxMacroLines, an assignment mode that needs more reference lines than
+// picked, reference lines that do not meet, a call that is no shape call).
+// A long symbol and a wrong assignment mode beep and say so.
 bool RunMacro(TMvkCanvasModel& Canvas, const TMacroSymbol& Symbol, TMacroRun& Run, TFPoint P, int Mode);
+
+// What a committed run says of the instructions it skipped.
+QString MacroSkippedMessage(int Skipped);
 
 // The comma-separated numbers of Line into Values (at most eleven; those
 // not read keep their value); the count read.

@@ -10,6 +10,7 @@
 // they are turned into such rotations.
 
 #include <QString>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,14 @@
 
 class TMvkData;
 class TMvkLine;
+
+// The farthest coordinate and the longest length a symbol's entity may
+// have, in paper millimetres, as for the numbers of its instructions.
+inline constexpr double kMaxMacroLength = 1e9;
+
+inline bool InReach(TFPoint P) {
+  return std::fabs(P.X) <= kMaxMacroLength && std::fabs(P.Y) <= kMaxMacroLength;
+}
 
 class TMacroRunner {
  public:
@@ -47,6 +56,8 @@ class TMacroRunner {
   uint8_t LayerOf(double V, int Tens) const;
   // Previews (modes 0, 1) or commits (mode 2) a new entity of list Kind.
   void Put(std::unique_ptr<TMvkData> Data, int Kind);
+  // Ok; when false the instruction is counted as skipped.
+  bool Sound(bool Ok);
 
   // ---- instructions ----
   bool BadAssignMode(int Code, int Assign) const;

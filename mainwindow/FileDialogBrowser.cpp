@@ -162,7 +162,12 @@ QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilt
   OfferFile(Dialog, Request.FileName);
   if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return {};
   if (ChosenFilter != nullptr) *ChosenFilter = Dialog.selectedNameFilter();
-  return Dialog.selectedFiles();
+  // A typed name that the view does not list (another type than the filter
+  // shows, a file still to be made) comes back joined to the folder as
+  // typed, "./" and "../" included; a file is always named by its clean path.
+  QStringList Files = Dialog.selectedFiles();
+  for (QString& File : Files) File = QDir::cleanPath(File);
+  return Files;
 }
 
 bool TFileDialogBrowser::Browse(const TBrowseRequest& Request, TBrowseResult& Result) {

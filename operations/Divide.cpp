@@ -18,11 +18,11 @@ Extended DivideDirection(TFPoint Centre, TFPoint P) {
 }
 
 // The counter-clockwise turn from angle A1 to angle A2, in [0, 2pi); equal
-// angles give a full turn when Full.
-Extended DivideSweep(Extended A1, Extended A2, bool Full) {
+// angles turn by nothing.
+Extended DivideSweep(Extended A1, Extended A2) {
   Extended Sweep = std::fmod(A2 - A1, TwoPi);
   if (Sweep < 0) Sweep += TwoPi;
-  if (Sweep < AngleTolerance || TwoPi - Sweep < AngleTolerance) return Full ? TwoPi : 0;
+  if (Sweep < AngleTolerance || TwoPi - Sweep < AngleTolerance) return 0;
   return Sweep;
 }
 
@@ -55,10 +55,6 @@ std::vector<TFPoint> PointsAlong(const std::vector<TFPoint>& Walk, const TDivisi
   return Points;
 }
 
-// A whole turn divided into n parts has n division points: the last part
-// ends on the start, which is then a division point too.
-bool ClosesOnStart(Extended Sweep, const TDivideRule& Rule) { return Sweep == TwoPi && !Rule.ByDistance; }
-
 Extended WalkLength(const std::vector<TFPoint>& Walk) {
   Extended L = 0;
   for (std::size_t i = 1; i < Walk.size(); ++i) L += FPointDistance(Walk[i - 1], Walk[i]);
@@ -72,56 +68,59 @@ int DivideCountOf(Extended Value) {
   return static_cast<int>(Value);
 }
 
-bool PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division) {
-  if (!(Span > 0)) return false;
+TDivideOutcome PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division) {
+  if (!(Span >= 0)) return TDivideOutcome::CannotDivide;
   if (!Rule.ByDistance) {
+    if (Rule.Value >= kMaxDivideParts + 1) return TDivideOutcome::TooManyParts;
     const int Parts = DivideCountOf(Rule.Value);
-    if (Parts == 0) return false;
+    if (Parts == 0) return TDivideOutcome::CannotDivide;
     Division = {Parts - 1, Span / Parts};
-    return true;
+    return TDivideOutcome::Divided;
   }
   const Extended Step = Rule.Value * Rule.InvScale;
-  if (!(Step > 0) || Span / Step > kMaxDivideParts) return false;
+  if (!(Step > 0)) return TDivideOutcome::CannotDivide;
+  if (Span / Step > kMaxDivideParts) return TDivideOutcome::TooManyParts;
   Division = {static_cast<int>(Span / Step), Step};
-  return true;
+  return TDivideOutcome::Divided;
 }
 
-bool DivideSegment(TFPoint A, TFPoint B, const TDivideRule& Rule, std::vector<TFPoint>& Points) {
+TDivideOutcome DivideSegment(TFPoint A, TFPoint B, const TDivideRule& Rule, std::vector<TFPoint>& Points) {
   const Extended Span = FPointDistance(A, B);
+  if (!(Span > 0)) return TDivideOutcome::CannotDivide;
   TDivision D;
-  if (!PlanDivision(Span, Rule, D)) return false;
+  const TDivideOutcome Outcome = PlanDivision(Span, Rule, D);
+  if (Outcome != TDivideOutcome::Divided) return Outcome;
   Points.clear();
   for (int i = 1; i <= D.Count; ++i) Points.push_back(DivideLerp(A, B, D.Step * i / Span));
-  return true;
+  return Outcome;
 }
 
-bool DivideArc(const TMvkArc& Arc, TFPoint From, TFPoint To, const TDivideRule& Rule,
-               std::vector<TFPoint>& Points) {
+TDivideOutcome DivideArc(const TMvkArc& Arc, TFPoint From, TFPoint To, const TDivideRule& Rule,
+                         std::vector<TFPoint>& Points) {
   const TFPoint Centre = Arc.GetPos();
-  const bool Full = !Arc.IsOpenArc();
   Points.clear();
   TDivision D;
   if (Arc.Flatness == 1.0f) {
     const Extended Radius = Arc.GetRadius();
     const Extended Start = DivideDirection(Centre, From);
-    const Extended Sweep = DivideSweep(Start, DivideDirection(Centre, To), Full);
-    if (!PlanDivision(Sweep * Radius, Rule, D)) return false;
-    if (ClosesOnStart(Sweep, Rule)) ++D.Count;
+    const Extended Sweep = DivideSweep(Start, DivideDirection(Centre, To));
+    const TDivideOutcome Outcome = PlanDivision(Sweep * Radius, Rule, D);
+    if (Outcome != TDivideOutcome::Divided) return Outcome;
     for (int i = 1; i <= D.Count; ++i) {
       const Extended A = Start + D.Step * i / Radius;
       Points.push_back(TFPoint{static_cast<float>(Centre.X + Radius * std::cos(A)),
                                static_cast<float>(Centre.Y + Radius * std::sin(A))});
     }
-    return true;
+    return Outcome;
   }
   const Extended T1 = Arc.ParamAngle(DivideDirection(Centre, From));
-  const Extended T2 = Arc.ParamAngle(DivideDirection(Centre, To));
-  const Extended Sweep = DivideSweep(T1, T2, Full);
+  const Extended Sweep = DivideSweep(T1, Arc.ParamAngle(DivideDirection(Centre, To)));
   const std::vector<TFPoint> Walk = DivideOutline(Arc, T1, Sweep);
-  if (!PlanDivision(WalkLength(Walk), Rule, D)) return false;
-  Points = PointsAlong(Walk, D);
-  if (ClosesOnStart(Sweep, Rule)) Points.push_back(Walk.front());
-  return true;
+  const TDivideOutcome Outcome = PlanDivision(WalkLength(Walk), Rule, D);
+  if (Outcome != TDivideOutcome::Divided) return Outcome;
+  // A walk of no length has no piece to find the points on.
+  Points = Sweep > 0 ? PointsAlong(Walk, D) : std::vector<TFPoint>(static_cast<std::size_t>(D.Count), Walk.front());
+  return Outcome;
 }
 
 std::vector<std::pair<TFPoint, TFPoint>> LinesBetween(TFPoint A1, TFPoint B1, TFPoint A2, TFPoint B2, int Count) {

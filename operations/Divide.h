@@ -26,26 +26,29 @@ struct TDivideRule {
 // kMaxDivideParts.
 int DivideCountOf(Extended Value);
 
+// What came of a division: made, refused because the rule cannot divide
+// the span, or refused because it would give more than kMaxDivideParts.
+enum class TDivideOutcome { Divided, CannotDivide, TooManyParts };
+
 // The points dividing the span: Step apart from its start, Count of them
-// (none for a single part or a spacing longer than the span). False when
-// the rule cannot divide: a count outside 1..kMaxDivideParts, a spacing
-// that is not positive or gives more than kMaxDivideParts points, or a
-// span of no length.
+// (none for a single part or a spacing longer than the span; a span of no
+// length puts a count's points all on its start). Refused: a count below 1
+// or a spacing that is not positive (CannotDivide), a count above
+// kMaxDivideParts or a spacing that gives more points (TooManyParts).
 struct TDivision {
   int Count = 0;
   Extended Step = 0;
 };
-bool PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division);
+TDivideOutcome PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division);
 
-// Points from A toward B.
-bool DivideSegment(TFPoint A, TFPoint B, const TDivideRule& Rule, std::vector<TFPoint>& Points);
+// Points from A toward B; two equal points cannot be divided.
+TDivideOutcome DivideSegment(TFPoint A, TFPoint B, const TDivideRule& Rule, std::vector<TFPoint>& Points);
 // Points on Arc's outline from the direction of From counter-clockwise to
-// the direction of To (as seen from the centre). On a full circle or
-// ellipse equal directions mean the whole turn, and a whole turn divided
-// into a count of parts ends with the start itself as its last point; on
-// an open arc equal directions leave nothing to divide.
-bool DivideArc(const TMvkArc& Arc, TFPoint From, TFPoint To, const TDivideRule& Rule,
-               std::vector<TFPoint>& Points);
+// the direction of To (as seen from the centre). Equal directions sweep
+// nothing, on a full circle too: a count's points all fall on the start
+// direction, and a spacing gives none.
+TDivideOutcome DivideArc(const TMvkArc& Arc, TFPoint From, TFPoint To, const TDivideRule& Rule,
+                         std::vector<TFPoint>& Points);
 
 // Lines dividing the space between line A1-B1 and line A2-B2 into Count
 // equal parts (Count - 1 lines). The second line's ends are paired with the

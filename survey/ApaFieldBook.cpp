@@ -121,7 +121,9 @@ struct TApaReader {
     }
     Table.SetCell(ColY, Row, PadLeft(F[7], 7));
     Table.SetCell(ColHeight, Row, PadLeft(F[6], 9));
-    Table.SetCell(ColMemo, Row, F[3].empty() ? std::string("0.000") : F[3]);
+    // An empty target height stays empty: the traverse takes it as 0, and
+    // the field book written from the input keeps it empty.
+    Table.SetCell(ColMemo, Row, F[3]);
     Table.SetCell(ColMark, Row, "3");
     Table.SetCell(ColSize, Row, "1.2");
     Table.SetCell(ColKind, Row, "0");
@@ -144,7 +146,9 @@ std::vector<TApaStation> ScanApaStations(std::string_view Text) {
     // the search at the next station, which is then listed too.
     for (std::size_t J = I + 1; J < Lines.size() && !StartsWith(Lines[J], 'D'); ++J) {
       if (!StartsWith(Lines[J], 'F')) continue;
-      Station.BackSight = SplitFields(Lines[J], ',', ApaFields)[1];
+      const std::vector<std::string> Fields = SplitFields(Lines[J], ',', ApaFields);
+      Station.BackSight = Fields[1];
+      Station.BackSightDistance = ParseNumber(Fields[7]).value_or(0.0);
       I = J;
       break;
     }
@@ -175,7 +179,9 @@ TApaReadResult ReadApaText(TSurveyTable& Input, std::string_view Text, const std
     const int LineNo = static_cast<int>(I) + 1;
     if (LineNo > *Chosen && !Reader.Record(F, LineNo)) return Result;
   }
-  if (!Last.empty() && Last[0] == "#") {
+  // A closing "#" record without a number gives no first number; the one
+  // shown stays.
+  if (!Last.empty() && Last[0] == "#" && !Last[1].empty()) {
     const auto First = ParseInt(Last[1]);
     if (!First) {
       TApaReadResult Failed;

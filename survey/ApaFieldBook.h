@@ -16,11 +16,13 @@
 namespace survey {
 
 // A station record ("D") of a field book: its line index (from 0), its name
-// and the name of the first observation after it (the back sight).
+// and the name of the first observation after it (the back sight), with
+// that observation's distance (0 when it has none).
 struct TApaStation {
   int LineIndex = 0;
   std::string Name;
   std::string BackSight;
+  double BackSightDistance = 0;
 };
 
 std::vector<TApaStation> ScanApaStations(std::string_view Text);
@@ -32,7 +34,7 @@ using TApaStationChooser = std::function<std::optional<std::size_t>(const std::v
 struct TApaReadResult : TReadResult {
   bool Cancelled = false;
   std::string InstrumentHeight;            // "%4.3f"
-  std::optional<std::string> FirstNumber;  // "%4d", from a closing "#" record
+  std::optional<std::string> FirstNumber;  // "%4d", from a closing "#" record that has one
 };
 
 // Reads the chosen station's observations into the traverse input table

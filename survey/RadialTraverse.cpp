@@ -95,7 +95,7 @@ void WriteResultRow(const TSurveyTable& In, int R, int Number, const TComputed& 
 
 TTraverseResult ComputeRadialTraverse(const TSurveyTable& Input, const TTraverseStation& Station,
                                       const TTraverseOptions& Options) {
-  // A direction whose minutes or seconds exceed 59 is no D.MMSS angle;
+  // A direction whose minutes or seconds exceed 60 is no D.MMSS angle;
   // taking it as decimal degrees would turn every point silently.
   const auto Theta0 = DmsRadians(Options.Direction);
   if (!Theta0) return Refuse(QStringLiteral("不正な角度値です"));

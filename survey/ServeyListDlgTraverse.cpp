@@ -145,7 +145,9 @@ void TServeyListDlg::UpdateTraverseEnables() {
   }
   DirectionEdit->setEnabled(!Results);
   HeightsCheck->setEnabled(!Results && Input.Traverse.SlopeDistance);
-  ComputeButton->setText(Results ? QStringLiteral("入力画面") : QStringLiteral("計算実行"));
+  // "計算開始" until the first computation; back at the input after one, "計算実行".
+  ComputeButton->setText(Results ? QStringLiteral("入力画面")
+                                 : Computed ? QStringLiteral("計算実行") : QStringLiteral("計算開始"));
 }
 
 void TServeyListDlg::FirstNumberLeft() {

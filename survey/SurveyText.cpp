@@ -99,12 +99,6 @@ std::vector<std::string> SplitFields(std::string_view Text, char Separator, std:
 }
 
 std::optional<Extended> DmsToDegrees(Extended Dms) {
-  if (!(std::fabs(Dms) <= 360)) return std::nullopt;
-  char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "%10.4Lf", std::fabs(Dms));
-  const int Minutes = (Buf[6] - '0') * 10 + (Buf[7] - '0');
-  const int Seconds = (Buf[8] - '0') * 10 + (Buf[9] - '0');
-  if (Minutes > 59 || Seconds > 59) return std::nullopt;
   Extended Degrees = Dms;
   if (!AngleInputToDegrees(2, Degrees)) return std::nullopt;
   return Degrees;

@@ -60,8 +60,8 @@ std::vector<std::string> SplitLines(std::string_view Text);
 std::vector<std::string> SplitFields(std::string_view Text, char Separator, std::size_t MaxFields);
 
 // A D.MMSS angle (degrees, two digits of minutes, two of seconds) to degrees;
-// empty when the magnitude exceeds 360 or the minutes or seconds exceed 59,
-// which would otherwise be silently taken as another angle.
+// empty when the magnitude exceeds 360 or the minutes or seconds exceed 60
+// (a count of 60 is a whole minute or degree, as field books write it).
 std::optional<Extended> DmsToDegrees(Extended Dms);
 Extended DegreesToDms(Extended Degrees);
 

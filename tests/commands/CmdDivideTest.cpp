@@ -149,18 +149,13 @@ TEST_F(CmdDivideTest, AuxiliaryPointColourMakesUncountedAuxiliaryPoints) {
   EXPECT_EQ(Host.Counters[lkDots], 0);
 }
 
-TEST_F(CmdDivideTest, FullCircleFromOneDirectionGivesAsManyPointsAsParts) {
+TEST_F(CmdDivideTest, OneDirectionSweepsNothingAndPutsThePointsOnTheStart) {
   PutArc({20, 20}, 10);
   ArcFromTo({35, 20}, {30, 20});
   EXPECT_EQ(MenuP.MenuLevel, 2111);
   EXPECT_EQ(Host.Doc(lkArcs).Item(0)->State, stSelected);
   Enter(6);
-  std::vector<TFPoint> Want;
-  for (int i = 1; i <= 6; ++i) {
-    const double A = i * PiExt / 3;
-    Want.push_back({static_cast<float>(20 + 10 * std::cos(A)), static_cast<float>(20 + 10 * std::sin(A))});
-  }
-  ExpectNear(Dots(), Want);
+  ExpectNear(Dots(), std::vector<TFPoint>(5, TFPoint{30, 20}));
   EXPECT_EQ(Host.Labels.back(), QStringLiteral("円分割点書込"));
   EXPECT_EQ(Host.Doc(lkArcs).Item(0)->State, stNormal);
   EXPECT_EQ(MenuP.MenuLevel, 2);
@@ -178,8 +173,8 @@ TEST_F(CmdDivideTest, ArcDivisionRunsCounterClockwiseFromStartToEnd) {
       {1, {30, 20}, {20, 30}, 3, {{28.660254f, 25}, {25, 28.660254f}}},
       // The other way round: three quarters.
       {1, {20, 30}, {30, 20}, 3, {{10, 20}, {20, 10}}},
-      // A whole ellipse in four parts of equal outline length.
-      {0.5f, {40, 20}, {40, 20}, 4, {{20, 30}, {0, 20}, {20, 10}, {40, 20}}},
+      // An ellipse from one direction to the same: nothing swept.
+      {0.5f, {40, 20}, {40, 20}, 4, {{40, 20}, {40, 20}, {40, 20}}},
   };
   for (const TCase& C : Cases) {
     Host.Doc(lkArcs).FreeAll();
@@ -193,13 +188,13 @@ TEST_F(CmdDivideTest, ArcDivisionRunsCounterClockwiseFromStartToEnd) {
   }
 }
 
-TEST_F(CmdDivideTest, OpenArcWithEqualDirectionsHasNothingToDivide) {
+TEST_F(CmdDivideTest, OpenArcWithEqualDirectionsPutsThePointsOnTheStart) {
   PutArc({20, 20}, 10, 1, 0, 1.5707964f);
   ArcFromTo({30, 20}, {30, 20});
   Enter(4);
-  EXPECT_EQ(Ui.BeepCount(), 1);
-  EXPECT_EQ(MenuP.MenuLevel, 2111);
-  EXPECT_TRUE(Dots().empty());
+  EXPECT_EQ(Ui.BeepCount(), 0);
+  EXPECT_EQ(MenuP.MenuLevel, 2);
+  ExpectNear(Dots(), std::vector<TFPoint>(3, TFPoint{30, 20}));
 }
 
 TEST_F(CmdDivideTest, LinesBetweenPairTheNearerEndsAndNextPointDivisionUsesSpacing) {

@@ -75,6 +75,39 @@ TEST_F(CmdPictureTest, AFileThatIsNoPictureIsReportedAndLeftOut) {
   EXPECT_TRUE(Ui.Messages()[0].startsWith(QStringLiteral("画像を読み込めません")));
 }
 
+TEST_F(CmdPictureTest, TinyPicturesGetAFrameThatCanBePicked) {
+  // At a zoom of 180 / 400 a 1 x 1 picture would round to no pixel at all.
+  Pictures->Files = {Fixture("dot.png"), Fixture("odd.png"), Fixture("red.bmp")};
+  Send(3);
+  Send(32);
+  TMvkList& List = Host.Doc(lkImages);
+  ASSERT_EQ(List.Count(), 3);
+  std::vector<QSize> Frames;
+  for (int i = List.Count() - 1; i >= 0; --i) {
+    const auto& Picture = static_cast<const TMvkImage&>(*List.Item(i));
+    Frames.push_back(QSize(Picture.Control.Width, Picture.Control.Height));
+    TFPoint Second;
+    Picture.GetEndPos(Second);
+    EXPECT_EQ(Host.Model.WorldToScreen(Second) - Host.Model.WorldToScreen(Picture.GetPos()),
+              QPoint(Picture.Control.Width, Picture.Control.Height));
+  }
+  EXPECT_EQ(Frames[0], QSize(TMvkImage::MinFrameSize, TMvkImage::MinFrameSize));
+  EXPECT_EQ(Frames[1], QSize(TMvkImage::MinFrameSize, TMvkImage::MinFrameSize));
+  EXPECT_GT(Frames[2].width(), TMvkImage::MinFrameSize);
+}
+
+TEST_F(CmdPictureTest, AHugePictureIsRefusedForItsSizeUndecoded) {
+  Pictures->Files = {Fixture("huge.png"), Fixture("../pictures/missing.bmp"), Fixture("red.bmp")};
+  Ui.AnswerMessage(mvk::mrOk);
+  Send(3);
+  Send(32);
+  EXPECT_EQ(Host.Doc(lkImages).Count(), 1);
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  EXPECT_EQ(Ui.Messages()[0], QStringLiteral("画像を読み込めません\n") + Fixture("../pictures/missing.bmp") +
+                                  QStringLiteral("\n画像が大きすぎるため読み込めません\n") + Fixture("huge.png") +
+                                  QStringLiteral("（12000×12000）"));
+}
+
 TEST_F(CmdPictureTest, PaintAndHatchStepsGoToTheirHandler) {
   for (const int32_t Index : {1, 11, -1, 2, 22, 231}) Send(Index);
   EXPECT_EQ(Paint->Indices, (std::vector<int32_t>{1, 11, -1, 2, 22, 231}));

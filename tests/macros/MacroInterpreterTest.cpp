@@ -329,3 +329,66 @@ TEST_F(MacroInterpreterTest, PreviewAfterAHidingSelectIsTeal) {
   EXPECT_EQ(Cut, H->Model.Screen.pixel(H->Model.WorldToScreen(TFPoint{30, 10})));
   EXPECT_NE(Kept, Cut);
 }
+
+// Rows that can make no sound entity are skipped and counted; the sound rows
+// around them are drawn as they stand.
+TEST_F(MacroInterpreterTest, NonsenseRowsAreSkippedAndCounted) {
+  const struct {
+    const char* Row;
+    const char* String;  // the text's string line, or null
+  } Nonsense[] = {
+      {"3,0,0,0,-5,0,90,1,1,1,1", nullptr},         // radius below 0
+      {"3,0,0,0,0,0,90,1,1,1,1", nullptr},          // radius 0
+      {"2,0,5,5,5,5,1,1,1", nullptr},               // no length
+      {"5,0,0,0,0,1,0,1,1000000000,0,1", "W"},     // height 1e9 mm
+      {"5,0,0,0,0,1,0,1,0,0,1", "W"},               // height 0
+      {"5,0,0,0,0,1,0,1,3,1000000000,1", "W"},     // spacing 1e9 mm
+      {"6,0,0,0,0,1,0,1,1000000000,0,1", "W"},     // an asked text as well
+      {"2,0,1000000000,0,-1000000000,0,1,1,1", nullptr},  // beyond any drawing at 1:10000
+  };
+  for (const auto& C : Nonsense) {
+    SCOPED_TRACE(C.Row);
+    TMacroRun R;
+    R.InvScale = 10;
+    QStringList Body{"2,0,0,0,10,0,1,1,1", C.Row};
+    if (C.String != nullptr) Body << C.String;
+    Body << "4,0,1,1,1,1";
+    TMacroSymbol S = Symbol(0, Body);
+    S.Lines[0] = QStringLiteral("0,12,0,1");  // real lengths
+    ASSERT_TRUE(RunMacro(H->Model, S, R, {0, 0}, 2));
+    EXPECT_EQ(R.Skipped, 1);
+    EXPECT_EQ(H->Doc(lkLines).Count(), 1);
+    EXPECT_EQ(H->Doc(lkArcs).Count() + H->Doc(lkTexts).Count(), 0);
+    EXPECT_TRUE(R.AskedTexts.empty());
+    EXPECT_EQ(H->Doc(lkDots).Count(), 1);
+    Fresh();
+  }
+  // The largest sizes the files keep are sound.
+  TMacroRun R;
+  ASSERT_TRUE(RunMacro(H->Model, Symbol(0, {"5,0,0,0,0,1,0,1,3276.7,-3276.7,1", "W", "3,0,0,0,0.001,0,90,1,1,1,1"}),
+                       R, {0, 0}, 2));
+  EXPECT_EQ(R.Skipped, 0);
+  ASSERT_EQ(H->Doc(lkTexts).Count(), 1);
+  EXPECT_EQ(static_cast<TMvkText*>(H->Doc(lkTexts).Item(0))->CharHeight, 32767);
+  EXPECT_EQ(H->Doc(lkArcs).Count(), 1);
+}
+
+// A symbol longer than the limit is refused whole, saying the limit, before
+// anything is drawn; one of exactly the limit runs every line.
+TEST_F(MacroInterpreterTest, ALongSymbolIsRefusedWhole) {
+  QStringList Body;
+  for (int I = 1; I < kMaxMacroLines; ++I) Body << QStringLiteral("2,0,0,%1,10,%1,1,1,1").arg(I);
+  TMacroRun R;
+  ASSERT_TRUE(RunMacro(H->Model, Symbol(0, Body), R, {0, 0}, 2));
+  EXPECT_EQ(H->Doc(lkLines).Count(), kMaxMacroLines - 1);
+  Fresh();
+  Body << QStringLiteral("2,0,0,0,10,0,1,1,1");
+  Ui.AnswerMessage(mvk::mrOk);
+  EXPECT_FALSE(RunMacro(H->Model, Symbol(0, Body), R, {0, 0}, 2));
+  EXPECT_EQ(H->Doc(lkLines).Count(), 0);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("このマクロは行数が多すぎます（4096行まで）")});
+  // A preview stops as quietly as on a wrong assignment mode.
+  R.Quiet = true;
+  EXPECT_FALSE(RunMacro(H->Model, Symbol(0, Body), R, {0, 0}, 1));
+  EXPECT_EQ(Ui.Messages().size(), 1);
+}

@@ -33,6 +33,7 @@ TEST(ApaFieldBook, StationsAreListedWithTheirBackSights) {
   EXPECT_EQ(Stations[0].LineIndex, 3);
   EXPECT_EQ(Stations[0].Name, "T1");
   EXPECT_EQ(Stations[0].BackSight, "T2");
+  EXPECT_EQ(Stations[0].BackSightDistance, 25.0);
   EXPECT_EQ(Stations[1].LineIndex, 8);
   EXPECT_EQ(Stations[1].BackSight, "T1");
   // A station without observations does not hide the next one.
@@ -53,8 +54,8 @@ TEST(ApaFieldBook, TheFirstStationReadsAgainstItsBackSight) {
   EXPECT_EQ(R.InstrumentHeight, "1.500");
   EXPECT_EQ(R.FirstNumber, "  15");
   EXPECT_EQ(In.RowAt(1), (TRow{"   1", "P1", "  19.4500", " 12.345", "  88.3000", "3", "1.2", "0", "", "1.600", "", ""}));
-  // An empty target height reads as none.
-  EXPECT_EQ(In.RowAt(2), (TRow{"   2", U("点２"), " 109.3000", " 20.000", "  90.0000", "3", "1.2", "0", "", "0.000", "", ""}));
+  // An empty target height stays empty.
+  EXPECT_EQ(In.RowAt(2), (TRow{"   2", U("点２"), " 109.3000", " 20.000", "  90.0000", "3", "1.2", "0", "", "", "", ""}));
   EXPECT_EQ(In.NamedRows(false), (std::vector<int>{1, 2}));
 }
 
@@ -78,17 +79,39 @@ TEST(ApaFieldBook, OneStationNeedsNoChoiceAndCancelReadsNothing) {
   ASSERT_TRUE(R.Ok);
   EXPECT_EQ(Calls, 0);
   EXPECT_EQ(R.FirstNumber, "   7");
+  // A closing record without a number leaves the first number as it was.
+  const TApaReadResult NoNumber = ReadApaText(In, One.substr(0, One.size() - 2) + "\n", "T1", "B", {});
+  ASSERT_TRUE(NoNumber.Ok) << NoNumber.Message.toStdString();
+  EXPECT_FALSE(NoNumber.FirstNumber);
   TSurveyTable Other(TTableMode::Traverse);
   const TApaReadResult Cancelled = ReadApaText(Other, FixtureText("survey/two-stations.nst"), "", "", Pick(std::nullopt));
   EXPECT_TRUE(Cancelled.Cancelled);
   EXPECT_TRUE(Other.NamedRows(false).empty());
 }
 
+TEST(ApaFieldBook, SixtyMinutesOrSecondsAreAWholeDegreeOrMinute) {
+  struct {
+    const char *BackSight, *Foresight, *Angle;
+  } Cases[] = {{"350.3000", "10.0060", "  19.3100"},
+               {"359.5960", "10.1500", "  10.1500"},
+               {"350.3000", "10.6000", "  20.3000"},
+               {"350.2960", "45.0000", "  54.3000"}};
+  for (const auto& C : Cases) {
+    const std::string Text = std::string("D,T,,1,\nF,B,,,r9001,") + C.BackSight + ",90,1,\nF,P,,,r9002," +
+                             C.Foresight + ",90,1,\n";
+    TSurveyTable In(TTableMode::Traverse);
+    const TApaReadResult R = ReadApaText(In, Text, "T", "B", {});
+    ASSERT_TRUE(R.Ok) << C.Foresight << ": " << R.Message.toStdString();
+    EXPECT_EQ(In.Cell(ColX, 1), C.Angle) << C.BackSight << " " << C.Foresight;
+  }
+}
+
 TEST(ApaFieldBook, BadValuesStopTheReadAndLeaveTheInput) {
   TSurveyTable In(TTableMode::Traverse);
   PutPoint(In, 1, "keep", 1, 1);
   for (const char* Text : {"D,T,,high,\n", "D,T,,1,\nF,B,,,r,350.7000,90,1,\n",
-                           "D,T,,1,\nF,B,,,r,350,90,1,\nF,P,,,r,x,90,1,\n", "D,T,,1,\n#,abc\n"}) {
+                           "D,T,,1,\nF,B,,,r,350,90,1,\nF,P,,,r,x,90,1,\n", "D,T,,1,\n#,abc\n",
+                           "D,T,,1,\nF,B,,,r,350,90,1,\nF,P,,,r,10.0061,90,1,\n"}) {
     const TApaReadResult R = ReadApaText(In, Text, "T", "B", {});
     EXPECT_FALSE(R.Ok) << Text;
     EXPECT_EQ(In.Cell(ColName, 1), "keep");
@@ -138,12 +161,16 @@ TEST(ApaFieldBook, WrittenAndReadBackGivesTheObservations) {
   In.SetCell(ColY, 1, " 12.345");
   In.SetCell(ColHeight, 1, "  88.3000");
   In.SetCell(ColMemo, 1, "1.600");
+  In.SetCell(ColName, 2, "P2");  // no target height
+  In.SetCell(ColX, 2, "  10.0060");
+  In.SetCell(ColY, 2, "  5.000");
+  In.SetCell(ColHeight, 2, "  90.0000");
   TApaWriteInput D;
   D.StationName = "T1";
   D.BackSightName = "T2";
   D.InstrumentHeight = "1.200";
   D.FirstNumber = "3";
-  D.ComputedRows = {1};
+  D.ComputedRows = {1, 2};
   QString Error;
   const auto Text = WriteApaText(In, D, Error);
   ASSERT_TRUE(Text);
@@ -152,7 +179,11 @@ TEST(ApaFieldBook, WrittenAndReadBackGivesTheObservations) {
   ASSERT_TRUE(R.Ok);
   EXPECT_EQ(R.InstrumentHeight, "1.200");
   EXPECT_EQ(R.FirstNumber, "   3");
-  for (const int Col : {ColName, ColX, ColY, ColHeight, ColMemo}) EXPECT_EQ(Back.Cell(Col, 1), In.Cell(Col, 1)) << Col;
+  for (const int Row : {1, 2}) {
+    for (const int Col : {ColName, ColX, ColY, ColHeight, ColMemo}) {
+      EXPECT_EQ(Back.Cell(Col, Row), In.Cell(Col, Row)) << Row << " " << Col;
+    }
+  }
   // A comma in a name would shift every field of its record.
   D.StationName = "T,1";
   EXPECT_FALSE(WriteApaText(In, D, Error));

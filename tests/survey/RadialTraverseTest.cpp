@@ -52,6 +52,13 @@ TEST(RadialTraverse, TheWorkedCases) {
        "   1008.660", "   2000.000", "  16.500"},
       {"minutes and seconds", false, true, "0.0000", {"30.3000", "2", "", ""},
        "   1001.723", "   2001.015", "   0.000"},
+      // A count of 60 minutes or seconds is a whole degree or minute.
+      {"60 minutes in both", false, true, "45.6000", {"43.6000", "10", "", ""},
+       "   1000.000", "   2010.000", "   0.000"},
+      {"60 seconds in both", false, true, "10.0060", {"79.5900", "10", "", ""},
+       "   1000.000", "   2010.000", "   0.000"},
+      {"59 minutes 60 seconds from the zenith", true, true, "0.0000", {"0.0000", "100.000", "89.5960", "1.2"},
+       "   1100.000", "   2000.000", "  10.300"},
   };
   for (const auto& C : Cases) {
     TSurveyTable In(TTableMode::Traverse);
@@ -110,6 +117,8 @@ TEST(RadialTraverse, AnglesThatAreNoDmsAnglesAreRefused) {
     const char* Message;
   } Cases[] = {{"10.7500", "1", "不正な角度値です"},   // 75 minutes are no minutes
                {"10.0075", "1", "不正な角度値です"},
+               {"10.6100", "1", "不正な角度値です"},
+               {"10.0061", "1", "不正な角度値です"},
                {"361", "1", "不正な角度値です"},
                {"abc", "1", "不正な角度値です"},
                {"0", "x", "不正な数値です"},
@@ -122,7 +131,7 @@ TEST(RadialTraverse, AnglesThatAreNoDmsAnglesAreRefused) {
     EXPECT_FALSE(R.Ok) << C.Direction;
     EXPECT_EQ(R.Message, QString::fromUtf8(C.Message)) << C.Direction;
   }
-  In.SetCell(ColX, 1, "10.6000");
+  In.SetCell(ColX, 1, "10.6100");
   EXPECT_EQ(ComputeRadialTraverse(In, {}, {}).Message, QStringLiteral("1行目の測定水平角が不正です"));
   In.SetCell(ColX, 1, "10");
   In.SetCell(ColY, 1, "far");

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QItemSelection>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -52,6 +53,13 @@ std::unique_ptr<TMvkServey> Point(const char* Name, double X, double Y, float H)
   auto P = std::make_unique<TMvkServey>(TFPoint{}, "", 0, 12, 3, H, Y, X, 0, 0, 0);
   P->Labels[1] = std::make_unique<TMvkText>(TFPoint{}, 0, 1, U(Name), 0.0f, TFPoint{}, 0, 0, 0);
   return P;
+}
+
+QString ComputeCaption(const TServeyListDlg& Dialog) {
+  for (const QPushButton* B : Dialog.findChildren<QPushButton*>()) {
+    if (B->text().startsWith(QStringLiteral("計算")) || B->text() == QStringLiteral("入力画面")) return B->text();
+  }
+  return QString();
 }
 
 }  // namespace
@@ -275,8 +283,13 @@ TEST(ServeyListDlg, TheTraverseComputesAsksForTheFieldBookAndCloses) {
   In.SetCell(ColY, 1, " 10.000");
   In.SetCell(ColHeight, 1, "  90.0000");
   In.SetCell(ColMemo, 1, "0.000");
+  EXPECT_EQ(ComputeCaption(Dialog), QStringLiteral("計算開始"));
   Dialog.ToggleResults();
   ASSERT_TRUE(Dialog.ShowingResults());
+  EXPECT_EQ(ComputeCaption(Dialog), QStringLiteral("入力画面"));
+  Dialog.ToggleResults();
+  EXPECT_EQ(ComputeCaption(Dialog), QStringLiteral("計算実行"));
+  Dialog.ToggleResults();
   // 90 + 90 degrees from north: due south.
   EXPECT_EQ(Dialog.ShownTable().Cell(ColX, 1), "    990.000");
   EXPECT_EQ(Dialog.ShownTable().Cell(ColNumber, 1), "  20");

@@ -126,7 +126,8 @@ TEST(SurveyTable, TraverseCellsCheckAnglesAndPoleHeights) {
     const char* Typed;
     bool Ok;
     const char* Stored;
-  } Cases[] = {{ColX, "90", true, "  90.0000"},     {ColX, "10.6000", false, "10.6000"},
+  } Cases[] = {{ColX, "90", true, "  90.0000"},     {ColX, "10.6100", false, "10.6100"},
+               {ColX, "10.0060", true, "  10.0060"},
                {ColX, "-1", false, "-1"},           {ColHeight, "95.3000", true, "  95.3000"},
                {ColY, "12.5", true, " 12.500"},     {ColHeight, "-1", false, "-1"}};
   for (const auto& C : Cases) {

@@ -70,6 +70,23 @@ TEST(MvkSurvey, WritesThroughTheWriterOfTheExtensionAndReadsItBack) {
   EXPECT_TRUE(QFile::exists(Csv));
 }
 
+TEST(MvkSurvey, AFieldBookWrittenReadsBackWithItsStationAndFirstNumber) {
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath(QStringLiteral("out.nst"));
+  const TSurveyRun First = RunSurveyTool({SurveyFixture("two-stations.nst"), QStringLiteral("--write"), Out});
+  ASSERT_EQ(First.Exit, 0) << First.Err.toStdString();
+  QFile Written(Out);
+  ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+  const QString Text = QString::fromLatin1(Written.readAll());
+  EXPECT_TRUE(Text.contains(QStringLiteral("\r\nD,T1,,1.500,0,9911003,,,\r\n"))) << Text.toStdString();
+  EXPECT_TRUE(Text.contains(QStringLiteral("\r\nF,T2,,1.000,r9001,0.0000,90.0000,25.000,"))) << Text.toStdString();
+  EXPECT_TRUE(Text.endsWith(QStringLiteral("\r\nZ,\r\n#,15\r\n"))) << Text.toStdString();
+  const TSurveyRun Second = RunSurveyTool({Out});
+  ASSERT_EQ(Second.Exit, 0) << Second.Err.toStdString();
+  EXPECT_EQ(Second.Out, First.Out);
+  EXPECT_TRUE(Second.Err.isEmpty()) << Second.Err.toStdString();
+}
+
 TEST(MvkSurvey, AFailedReadExitsWithTheReadersMessage) {
   QTemporaryDir Dir;
   const QString Bad = Dir.filePath(QStringLiteral("bad.sim"));

@@ -188,7 +188,14 @@ bool PrintAreaTables(const TOptions& Options, const TSurveyTable& Table, QString
 
 QString Extension(const QString& Path) { return QFileInfo(Path).suffix().toLower(); }
 
-TReadResult Read(const QString& Path, TSurveyTable& Table) {
+// What a field book read gives beyond its rows, so that the field book
+// written from them reads back the same.
+struct TFieldBookHead {
+  std::string Station, BackSight, InstrumentHeight, FirstNumber;
+  double BackSightDistance = 0;
+};
+
+TReadResult Read(const QString& Path, TSurveyTable& Table, TFieldBookHead& Head) {
   const QString Ext = Extension(Path);
   if (Ext == QLatin1String("sim")) return ReadSimaFile(Table, Path, TSimaReadMode::New);
   if (Ext == QLatin1String("csv")) return ReadSurveyCsvFile(Table, Path);
@@ -202,10 +209,17 @@ TReadResult Read(const QString& Path, TSurveyTable& Table) {
       return Failed;
     }
     const auto Stations = ScanApaStations(Bytes);
-    const std::string Station = Stations.empty() ? std::string() : Stations.front().Name;
-    const std::string BackSight = Stations.empty() ? std::string() : Stations.front().BackSight;
-    return ReadApaText(Table, Bytes, Station, BackSight,
-                       [](const std::vector<TApaStation>&) { return std::optional<std::size_t>(0); });
+    if (!Stations.empty()) {
+      Head.Station = Stations.front().Name;
+      Head.BackSight = Stations.front().BackSight;
+      Head.BackSightDistance = Stations.front().BackSightDistance;
+    }
+    const TApaReadResult Result = ReadApaText(
+        Table, Bytes, Head.Station, Head.BackSight,
+        [](const std::vector<TApaStation>&) { return std::optional<std::size_t>(0); });
+    Head.InstrumentHeight = Result.InstrumentHeight;
+    Head.FirstNumber = Result.FirstNumber.value_or(std::string());
+    return Result;
   }
   TReadResult Unknown;
   Unknown.Ok = false;
@@ -213,7 +227,8 @@ TReadResult Read(const QString& Path, TSurveyTable& Table) {
   return Unknown;
 }
 
-bool Write(const QString& Path, const TSurveyTable& Table, const QString& Source, QString& Error) {
+bool Write(const QString& Path, const TSurveyTable& Table, const QString& Source, const TFieldBookHead& Head,
+           QString& Error) {
   const QString Ext = Extension(Path);
   const std::vector<int> Rows = Table.NamedRows(false);
   if (Ext == QLatin1String("sim")) return WriteSimaFile(Table, Rows, Source, Path, Error);
@@ -221,6 +236,11 @@ bool Write(const QString& Path, const TSurveyTable& Table, const QString& Source
   if (Ext == QLatin1String("nst") && Table.Mode() == TTableMode::Traverse) {
     TApaWriteInput Data;
     Data.DrawingFileName = Source;
+    Data.StationName = Head.Station;
+    Data.BackSightName = Head.BackSight;
+    Data.InstrumentHeight = Head.InstrumentHeight;
+    Data.FirstNumber = Head.FirstNumber;
+    Data.BackSightDistance = Head.BackSightDistance;
     Data.ComputedRows = Rows;
     return WriteApaFile(Table, Data, Path, Error);
   }
@@ -262,7 +282,8 @@ int main(int argc, char** argv) {
 
   const QString FileName = Options->File;
   TSurveyTable Table(Extension(FileName) == QLatin1String("nst") ? TTableMode::Traverse : TTableMode::List);
-  const TReadResult Result = Read(FileName, Table);
+  TFieldBookHead Head;
+  const TReadResult Result = Read(FileName, Table, Head);
   if (!Result.Ok) {
     PrintError(Result.Message);
     return 1;
@@ -282,7 +303,7 @@ int main(int argc, char** argv) {
   }
   PrintRows(Table);
 
-  if (!Options->WriteTo.isEmpty() && !Write(Options->WriteTo, Table, FileName, Error)) {
+  if (!Options->WriteTo.isEmpty() && !Write(Options->WriteTo, Table, FileName, Head, Error)) {
     PrintError(Error);
     return 1;
   }
