@@ -27,9 +27,13 @@
 class TRecordingSink : public IMORVEKcontrolEvents {
  public:
   QStringList ReadErrors;  // the files named
+  QStringList Reasons;     // and why
   int Destroyed = 0;
   int Paints = 0;
-  void OnReadError(const QString& FileName, const QString&) override { ReadErrors << FileName; }
+  void OnReadError(const QString& FileName, const QString& Reason) override {
+    ReadErrors << FileName;
+    Reasons << Reason;
+  }
   void OnDestroy() override { ++Destroyed; }
   void OnPaint() override { ++Paints; }
 };
