@@ -20,6 +20,7 @@
 #include "core/MvkServey.h"
 #include "core/MvkText.h"
 #include "core/canvas/MvkCanvas.h"
+#include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/LayerPanel.h"
@@ -108,6 +109,9 @@ void TMvkApp::AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData
     TMvkData& Entity = *Data;
     List->InsertInLayer(Group, Layer, std::move(Data));
     Canvas.DrawData(Entity, 0);
+    // A call from another program is no event of the window: nothing else
+    // would hand what was drawn to the screen.
+    Canvas.ScreenChanged();
     Form.UpdateCounters(1, Kind);
   }
   Form.SetModified(true);
@@ -292,7 +296,16 @@ short TMvkApp::OpenFile(const QString& FileName) {
   if (!Info.isFile()) return 1;
   const QString Suffix = QStringLiteral(".") + Info.suffix().toLower();
   if (Suffix != QStringLiteral(".mvk") && Suffix != QStringLiteral(".$vk") && Suffix != QStringLiteral(".jwc")) return 2;
-  Form.OpenDrawing(Info.absoluteFilePath(), -1);
+  // The caller waits for the answer and no one may be at the screen: the
+  // drawing opens as a new document even when it is open already, and what
+  // the reader would say in a box goes to the status bar.
+  mvk::TQuietUiHandler Quiet(
+      [this](const QString& Text) { Form.SetStatusPanel(1, QString(Text).replace(QLatin1Char('\n'), QLatin1Char(' '))); },
+      [this](int Panel, const QString& Text) { Form.SetStatusPanel(Panel, Text); });
+  const mvk::TUiHandlerGuard QuietGuard(Quiet);
+  Form.MenuP->SaveMenuState();
+  Form.OpenDrawing(Info.absoluteFilePath(), -1, false);
+  Form.MenuP->RestoreMenuState();
   return 0;
 }
 
@@ -473,6 +486,7 @@ void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, doub
   V.Memo = Memo;
   V.HKeta = HKeta;
   automation::WriteSurveyPoint(Form, Num, V);
+  Form.CanvasP->ScreenChanged();
   Form.SetModified(true);
 }
 
@@ -480,13 +494,17 @@ void TMvkApp::DelServeyPt(int Num) {
   NoteClient();
   if (!Ready()) return;
   if (!HasDocument()) return;
-  if (automation::DeleteSurveyPoint(Form, Num)) Form.SetModified(true);
+  if (!automation::DeleteSurveyPoint(Form, Num)) return;
+  Form.CanvasP->Invalidate();
+  Form.SetModified(true);
 }
 
 void TMvkApp::ClearServeyPt() {
   NoteClient();
   if (!Ready()) return;
-  if (Form.Current().CurSurveyPoints != nullptr) Form.Current().CurSurveyPoints->clear();
+  if (Form.Current().CurSurveyPoints == nullptr) return;
+  Form.Current().CurSurveyPoints->clear();
+  if (Form.CanvasP != nullptr) Form.CanvasP->Invalidate();
 }
 
 void TMvkApp::SetServeyOrigin(double Sx, double Sy, double Azimuth, double Px, double Py) {
@@ -533,6 +551,7 @@ short TMvkApp::SetKakutiVisible(int Num, short Visible) {
   TMvkKakuti* Parcel = automation::Parcel(Form, Num);
   if (Parcel == nullptr) return -1;
   Parcel->Active = Visible == 1 ? 1 : 0;
+  Form.CanvasP->Invalidate();
   Form.SetModified(true);
   return 0;
 }
@@ -543,6 +562,7 @@ short TMvkApp::DelKakuti(int Num) {
   const int Count = automation::ParcelCount(Form);
   if (Num < 1 || Num > Count) return -1;
   automation::DeleteParcel(Form, Num);
+  Form.CanvasP->Invalidate();
   if (Num == 1) return 0;
   return Num == Count ? 2 : 1;
 }
@@ -550,7 +570,9 @@ short TMvkApp::DelKakuti(int Num) {
 void TMvkApp::ClearKakuti() {
   NoteClient();
   if (!Ready()) return;
-  if (Form.CanvasP != nullptr && Form.CanvasP->Parcels != nullptr) Form.CanvasP->Parcels->clear();
+  if (Form.CanvasP == nullptr || Form.CanvasP->Parcels == nullptr) return;
+  Form.CanvasP->Parcels->clear();
+  Form.CanvasP->Invalidate();
 }
 
 void TMvkApp::NoticeCloseOk() {

@@ -46,22 +46,6 @@ class TBusyScope {
   QProgressBar* Bar;
 };
 
-// Answers for the readers while a preview is read: a thumbnail is no reason
-// to stop the user with a box, so boxes get their cautious answer unseen
-// and beeps are dropped.
-class TQuietUi : public mvk::TUiHandler {
- public:
-  mvk::TModalResult MessageBox(const QString&, const QString&, mvk::TMsgButtons Buttons,
-                               mvk::TMsgIcon) override {
-    if (Buttons == mvk::TMsgButtons::Ok || Buttons == mvk::TMsgButtons::Yes) return mvk::mrOk;
-    return mvk::ButtonsAllow(Buttons, mvk::mrNo) ? mvk::mrNo : mvk::mrCancel;
-  }
-  void Beep() override {}
-  void SetStatusText(int, const QString&) override {}
-  bool InputBox(const QString&, const QString&, QString&) override { return false; }
-  int ShowModal(QObject*) override { return mvk::mrCancel; }
-};
-
 }  // namespace
 
 void TBrows::SetViewMode(int Mode, bool Force) {
@@ -164,7 +148,8 @@ void TBrows::LoadPreview(const QString& Path, int Slot) {
   const QFileInfo Info(Path);
   auto Doc = std::make_unique<TMvkWorkData>(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
   QString Folder;
-  TQuietUi Quiet;
+  // A thumbnail is no reason to stop the user with a box.
+  mvk::TQuietUiHandler Quiet;
   const mvk::TUiHandlerGuard QuietGuard(Quiet);
   // A file that cannot be read leaves its slot empty but for the name.
   const bool Read = Ext == QLatin1String("jwc") ? MvkFileCtrl1.ReadFile(Path, rmPreview, Folder, *Doc)

@@ -157,5 +157,6 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
   ResetCommandState(Context);
   State.PreviousCategory = Category;
   if (Host != nullptr && State.AutoSavePending) Host->RunPendingAutoSave();
+  if (Host != nullptr) Host->UpdateCalculatorGoButton();
   if (TCommandHandler* Handler = HandlerOf(Category)) Handler->CategoryChosen(Context, Again);
 }

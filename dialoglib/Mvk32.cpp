@@ -23,10 +23,13 @@ constexpr int kBottomGap = 57;
 
 extern "C" {
 
-unsigned char GNameDlgExec(int32_t X, int32_t Y, int32_t IsGroup, TMvkShortString* Names, int32_t NamesHigh) {
-  if (Names == nullptr || NamesHigh < 0) return 0;
+// The list always holds 16 names, whatever high bound the caller passes:
+// callers built against the export hand over 16 slots and a bound they
+// may have left at 0.
+unsigned char GNameDlgExec(int32_t X, int32_t Y, int32_t IsGroup, TMvkShortString* Names, int32_t /*NamesHigh*/) {
+  if (Names == nullptr) return 0;
   mvk32::EnsureApplication();
-  const int Count = std::min<int>(NamesHigh + 1, TGNameDlg::NameCount);
+  constexpr int Count = TGNameDlg::NameCount;
   TGNameDlg Dialog;
   Dialog.SetKind(IsGroup != 0);
   for (int r = 0; r < Count; ++r) Dialog.SetName(r, mvk32::ReadShortString(Names[r]));

@@ -27,7 +27,8 @@ typedef unsigned char TMvkShortString[256];
 /* The 16 group (IsGroup non-zero) or layer names in the list "グループ名一覧"
  * or "レイヤー名一覧", left edge at X + 2, bottom 57 pixels above Y. The
  * names are always written back; the result is True when any was edited.
- * Only slots 0..NamesHigh (at most 15) are read and written. */
+ * Names points to 16 slots: all 16 are read and written; NamesHigh is not
+ * used. */
 MVK32_API unsigned char GNameDlgExec(int32_t X, int32_t Y, int32_t IsGroup, TMvkShortString* Names,
                                      int32_t NamesHigh);
 /* The version box with the version text. */

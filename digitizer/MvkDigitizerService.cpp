@@ -170,6 +170,9 @@ void TMvkDigitizerService::PointRead(TDPoint Offset) {
   }
   Points.push_back(Read);
   State.SecondEndPoint = State.CurrentPoint;
+  // A reading comes from the serial port, not from an event of the window:
+  // what it drew goes to the screen now.
+  Canvas.ScreenChanged();
 }
 
 bool TMvkDigitizerService::Placement(std::unique_ptr<survey::TSurveyPlacement>& Place) const {
@@ -235,6 +238,7 @@ void TMvkDigitizerService::TakeBackPoint() {
   }
   Form.CommitUndo(kTakeBackLabel);
   Points.pop_back();
+  Canvas.Invalidate();
   Reader.TakeBack();
   if (Reader.Counter > 2 && !Points.empty()) Form.Command().SecondEndPoint = Points.back().P;
 }

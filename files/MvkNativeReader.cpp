@@ -601,9 +601,9 @@ bool TNativeReader::ReadDimensionPart(TMvkSize* Dim, uint8_t Tag) {
     case DimMark2Tag: PutPart(Dim, &TMvkSize::Mark2, ReadPoint(false)); return true;
     case DimLabelTag: PutPart(Dim, &TMvkSize::Label, ReadText(false)); return false;
     default:
-      // An unknown part has no known size: reading on would misalign the rest.
-      In.Fail();
-      return false;
+      // Other tags carry no part: the tag byte alone, counted among the
+      // seven, as the files of the program's earlier versions hold them.
+      return true;
   }
 }
 

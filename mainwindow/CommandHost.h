@@ -134,6 +134,8 @@ class TCommandHost {
   virtual void ShowPointPen(bool Points) = 0;
   // Runs a backup that fell due while a command ran.
   virtual void RunPendingAutoSave() = 0;
+  // The calculator's "寸法ﾍ" follows the category chosen (when it exists).
+  virtual void UpdateCalculatorGoButton() {}
   // A drawing step that interrupted another command is finished: an
   // automation client that started it is told.
   virtual void RaiseAutoDrawEnd() {}

@@ -10,6 +10,7 @@
 #include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
+#include "mainwindow/dialogs/CalcDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/BtnsPanel.h"
 #include "mainwindow/panels/GridPanel.h"
@@ -118,6 +119,10 @@ void TMainFormCommandHost::RaiseAutoDrawEnd() {
 
 void TMainFormCommandHost::RunPendingAutoSave() {
   if (Form.SaveTimerTag == 0) Form.SaveTimerTimer();
+}
+
+void TMainFormCommandHost::UpdateCalculatorGoButton() {
+  if (Form.CalcDlg != nullptr) Form.CalcDlg->UpdateGoButton();
 }
 
 void TMainFormCommandHost::SetPenCursor() {

@@ -47,6 +47,7 @@ class TMainFormCommandHost : public TCommandHost {
   void ShowTextPopupItems(bool Shown) override;
   void ShowPointPen(bool Points) override;
   void RunPendingAutoSave() override;
+  void UpdateCalculatorGoButton() override;
   void RaiseAutoDrawEnd() override;
   TLineOptions* LineOptions() override;
   void ShowLineOptions() override;

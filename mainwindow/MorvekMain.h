@@ -154,8 +154,10 @@ class TMainForm : public QMainWindow {
 
   // ---- opening (MorvekMainOpen.cpp) ----
   // Mode -1 opens FileName as a new document; 0..2 merge it into the
-  // current one. True when the file was read.
-  bool OpenDrawing(const QString& FileName, int Mode);
+  // current one. True when the file was read. A drawing already open is
+  // asked about (another tab or the open one) unless AskIfOpen is false,
+  // which opens it again without a word.
+  bool OpenDrawing(const QString& FileName, int Mode, bool AskIfOpen = true);
   // Opens every drawing a work group file lists; false when the file
   // cannot be opened (the user has been told) or is not a work group.
   bool LoadWorkGroup(const QString& FileName, QString& Memo);

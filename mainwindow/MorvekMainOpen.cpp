@@ -53,8 +53,8 @@ const QString kParcelMissingPoints =
 
 }  // namespace
 
-bool TMainForm::OpenDrawing(const QString& FileName, int Mode) {
-  if (Mode == -1 && !OpenSecondCopy(FileName)) return false;
+bool TMainForm::OpenDrawing(const QString& FileName, int Mode, bool AskIfOpen) {
+  if (Mode == -1 && AskIfOpen && !OpenSecondCopy(FileName)) return false;
   const QString Name = QFileInfo(FileName).fileName();
   MenuP->ShowPrompt(false, QStringLiteral("読込中：") + Name, false);
   Gauge->setValue(0);

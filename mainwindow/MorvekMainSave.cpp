@@ -122,7 +122,13 @@ bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
     Offered = QFileInfo(Offered).completeBaseName() + QStringLiteral(".mvk");
   }
   QStringList Files{Offered};
-  if (!BrowseFiles(9, Files, SaveDialogDir) || Files.isEmpty()) return false;
+  // A drawing read from a file is offered beside that file, so that OK
+  // saves it in place; an untitled one in the folder of the last save.
+  const QString& Path = CurrentValue.CurrentFilePath;
+  const QString Folder = IsUntitledPath(Path) || !QFileInfo(Path).isAbsolute()
+                             ? SaveDialogDir
+                             : QFileInfo(Path).absolutePath() + QLatin1Char('/');
+  if (!BrowseFiles(9, Files, Folder) || Files.isEmpty()) return false;
   Target = Files.first();
   return true;
 }

@@ -103,6 +103,16 @@ bool ButtonsAllow(TMsgButtons buttons, TModalResult result) {
   return false;
 }
 
+TModalResult TQuietUiHandler::MessageBox(const QString& text, const QString&, TMsgButtons buttons, TMsgIcon) {
+  if (Boxes) Boxes(text);
+  if (buttons == TMsgButtons::Ok || buttons == TMsgButtons::Yes) return buttons == TMsgButtons::Yes ? mrYes : mrOk;
+  return ButtonsAllow(buttons, mrNo) ? mrNo : mrCancel;
+}
+
+void TQuietUiHandler::SetStatusText(int panel, const QString& text) {
+  if (Status) Status(panel, text);
+}
+
 TUiHandler& Ui() {
   static TCountingUiHandler counting;
   return counting;

@@ -75,6 +75,30 @@ class TUiHandlerGuard {
   std::unique_ptr<TUiHandler> Previous;
 };
 
+// Answers for work no one is there to answer (a preview being read, a call
+// from another program): every box gets its cautious answer unseen (OK where
+// that is all it offers, else No, else Cancel), input boxes and dialogs are
+// cancelled and beeps dropped. The texts of the boxes go to BOXES and the
+// status texts to STATUS (panel, text) where they are given, so that the
+// caller can still say why.
+class TQuietUiHandler final : public TUiHandler {
+ public:
+  using TBoxSink = std::function<void(const QString&)>;
+  using TStatusSink = std::function<void(int, const QString&)>;
+  explicit TQuietUiHandler(TBoxSink boxes = nullptr, TStatusSink status = nullptr)
+      : Boxes(std::move(boxes)), Status(std::move(status)) {}
+  TModalResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
+                          TMsgIcon icon) override;
+  void Beep() override {}
+  void SetStatusText(int panel, const QString& text) override;
+  bool InputBox(const QString&, const QString&, QString&) override { return false; }
+  int ShowModal(QObject*) override { return mrCancel; }
+
+ private:
+  TBoxSink Boxes;
+  TStatusSink Status;
+};
+
 // Convenience wrappers for the common boxes (an empty caption shows the
 // application's title).
 void ShowMessage(const QString& text);  // plain box: OK, no icon

@@ -67,6 +67,8 @@ QWidget* TGrpDlg::BuildSurveyPage() {
   Layout->addWidget(new QLabel(QStringLiteral("項目表示及び文字種"), Page));
   SokutenSG = MakeStringGrid(Page, kLabelRows, 3);
   SokutenSG->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The separator is a 2-pixel line: the header's minimum follows the font.
+  SokutenSG->verticalHeader()->setMinimumSectionSize(2);
   for (int r = 0; r < kLabelRows; ++r) SokutenSG->setRowHeight(r, r == SeparatorRow ? 2 : 20);
   SokutenSG->setColumnWidth(0, 43);
   SokutenSG->setColumnWidth(1, 19);
@@ -102,10 +104,9 @@ void TGrpDlg::FormCreate() {
                            QStringLiteral("地目"),   QStringLiteral("所有者"), QStringLiteral("面積")};
   for (int r = 1; r < kLabelRows; ++r) SetText(*SokutenSG, r, 0, Names[r - 1]);
   for (int r = 0; r < kLabelRows; ++r) MakeFixed(*SokutenSG, r, 0);
-  for (int c = 1; c < 3; ++c) {
-    MakeFixed(*SokutenSG, 0, c);
-    MakeFixed(*SokutenSG, SeparatorRow, c);
-  }
+  for (int c = 1; c < 3; ++c) MakeFixed(*SokutenSG, 0, c);
+  // Neither a click nor the arrow keys reach the separator.
+  for (int c = 0; c < 3; ++c) SokutenSG->item(SeparatorRow, c)->setFlags(Qt::NoItemFlags);
 }
 
 QString TGrpDlg::KindText(uint8_t Kind) {

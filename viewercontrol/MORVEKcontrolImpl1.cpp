@@ -156,9 +156,12 @@ uint32_t TMORVEKcontrol::GetColor() const {
 
 void TMORVEKcontrol::SetColor(uint32_t Value) { FillWith(*this, Value); }
 
+// A path that cannot be shown leaves FileName naming the drawing still
+// shown, so that the host never reads a name the control does not show.
 void TMORVEKcontrol::SetFileName(const QString& Value) {
+  const QString Shown = FileName;
   FileName = Value;
-  LoadDrawing(FileName);
+  if (!LoadDrawing(FileName, true)) FileName = Shown;
   CanvasP->PaintNow();
   repaint();
 }

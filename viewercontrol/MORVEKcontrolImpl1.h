@@ -159,7 +159,9 @@ class MORVEKX_EXPORT TMORVEKcontrol : public QWidget {
   // ---- loading and painting ----
   // Reads Path and makes it the shown drawing; false (the drawing shown
   // before stays, the error event is raised) when it cannot be read.
-  bool LoadDrawing(const QString& Path);
+  // Unattended (a path the host put): what a reader would say in a box goes
+  // to the host's OnReadError instead, as no one may see a box.
+  bool LoadDrawing(const QString& Path, bool Unattended = false);
   // Paints now what a repaint would show and returns the canvas's screen.
   QImage Snapshot();
 

@@ -73,8 +73,8 @@ void TMORVEKcontrol::MenuReadFileClick() {
   Dlg.SetMode(bmOpenNew, 1, ViewerStartFolder + QLatin1Char('/'), QString(), QString());
   Dlg.MemoED->setEnabled(false);
   if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return;
-  FileName = Dlg.FileNames.value(0);
-  LoadDrawing(FileName);
+  const QString Chosen = Dlg.FileNames.value(0);
+  if (LoadDrawing(Chosen)) FileName = Chosen;
 }
 
 void TMORVEKcontrol::MenuAboutBoxClick() { AboutBox(); }

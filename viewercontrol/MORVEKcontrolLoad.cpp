@@ -15,6 +15,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkFileCtrl.h"
 #include "mainwindow/panels/MvkGrid.h"
+#include "platform/UiServices.h"
 #include "viewercontrol/GrpDlgUnit.h"
 #include "viewercontrol/MORVEKcontrolImpl1.h"
 #include "viewercontrol/ViewerFormats.h"
@@ -57,7 +58,7 @@ bool TMORVEKcontrol::ReadInto(const QString& Path, TMvkWorkData& Doc, QString& R
   return true;
 }
 
-bool TMORVEKcontrol::LoadDrawing(const QString& Path) {
+bool TMORVEKcontrol::LoadDrawing(const QString& Path, bool Unattended) {
   SyncCanvasSize();
   Gauge->setValue(0);
   Gauge->show();
@@ -65,7 +66,18 @@ bool TMORVEKcontrol::LoadDrawing(const QString& Path) {
   const QFileInfo Info(Path);
   auto Doc = std::make_unique<TMvkWorkData>(Info.fileName().toStdString(), Path.toStdString());
   QString Reason;
-  const bool Read = ReadInto(Path, *Doc, Reason);
+  QString Told;
+  bool Read = false;
+  if (Unattended) {
+    mvk::TQuietUiHandler Quiet([&Told](const QString& Text) { Told = Text; });
+    const mvk::TUiHandlerGuard QuietGuard(Quiet);
+    Read = ReadInto(Path, *Doc, Reason);
+  } else {
+    Read = ReadInto(Path, *Doc, Reason);
+  }
+  // What the reader would have said, less the path the host names itself.
+  const QString ToldReason = QString(Told).remove(Path).simplified();
+  if (!Read && !ToldReason.isEmpty()) Reason = ToldReason;
   Gauge->hide();
   QApplication::restoreOverrideCursor();
   if (!Read) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "core/MvkNumbers.h"
@@ -106,7 +107,10 @@ void TCalcDlg::CreateButtons() {
   for (int m = 0; m < 4; ++m) {
     MemoryButtons.push_back(AddButton(QString::fromLatin1(kMemory[m]), 5, m, [this, m] { MemoryKey(m); }));
   }
+  Btn00 = AddButton(QStringLiteral("00"), 1, 3, [this] { TextKey(QStringLiteral("00")); });
+  Btn00->setObjectName(QStringLiteral("Btn00"));
   Btn000 = AddButton(QStringLiteral("000"), 1, 3, [this] { TextKey(QStringLiteral("000")); });
+  Btn000->setObjectName(QStringLiteral("Btn000"));
   GoBtn = AddButton(QStringLiteral("寸法ﾍ"), 4, 4, [this] { GoBtnClick(); });
   GoBtn->resize(kColumnStep * 2 - 4, GoBtn->height());
 }
@@ -348,28 +352,49 @@ void TCalcDlg::SetCalcMode(bool Pairs, bool Directions) {
   const int L = Layout >= 0 && Layout <= 2 ? Layout : 0;
   setWindowTitle(QString::fromUtf8(kCaptions[L]));
   setFixedSize(kWidths[L], 161);
-  const bool Numeric = L == 2;
-  KetaCB->setVisible(!Numeric);
-  RdCB->setVisible(!Numeric);
-  Btn000->setVisible(Numeric);
-  KnmBtn->setVisible(PairInput);
-  // The numeric panel brings C, → and +/- into its four columns.
-  auto* C = findChild<QPushButton*>(QStringLiteral("CBtn"));
-  auto* Back = findChild<QPushButton*>(QStringLiteral("BackBtn"));
-  auto* PM = findChild<QPushButton*>(QStringLiteral("PMBtn"));
-  auto* Point = findChild<QPushButton*>(QStringLiteral("PDBtn"));
+  // The display and the operator sign end inside the window.
+  MainEdit->resize(L == 0 ? 160 : L == 1 ? 151 : kWidths[L] - 4, MainEdit->height());
+  CalcLabel->move(L == 0 ? 164 : 155, CalcLabel->y());
+  CalcLabel->setVisible(L != 2);
+  MemST->setVisible(L == 0);
+  KetaCB->setVisible(L != 2);
+  RdCB->setVisible(L != 2);
+  PlaceKeys(L == 2);
+  ShowKeys(L == 2);
+}
+
+// The numeric panel brings C, → and +/- into its four columns; "00" takes
+// the place C leaves. The calculators keep "，" on the row of the decimals,
+// beside "0", "00" and ".".
+void TCalcDlg::PlaceKeys(bool Numeric) {
   const auto At = [](QPushButton* B, int Column, int Row) {
     B->move(2 + kColumnStep * Column, kFirstRow + kRowStep * Row);
   };
-  At(C, Numeric ? 3 : 2, Numeric ? 0 : 4);
-  At(Back, Numeric ? 3 : 1, Numeric ? 1 : 4);
-  At(PM, Numeric ? 3 : 0, Numeric ? 2 : 4);
-  At(Point, Numeric ? 2 : 1, 3);
-  At(KnmBtn, Numeric ? 3 : 2, 3);
-  for (int o = 0; o < 4; ++o) {
-    findChild<QPushButton*>(QStringLiteral("Operator%1").arg(o))->setVisible(!Numeric);
+  At(findChild<QPushButton*>(QStringLiteral("CBtn")), Numeric ? 3 : 2, Numeric ? 0 : 4);
+  At(findChild<QPushButton*>(QStringLiteral("BackBtn")), Numeric ? 3 : 1, Numeric ? 1 : 4);
+  At(findChild<QPushButton*>(QStringLiteral("PMBtn")), Numeric ? 3 : 0, Numeric ? 2 : 4);
+  At(findChild<QPushButton*>(QStringLiteral("PDBtn")), 2, 3);
+  At(Btn00, Numeric ? 2 : 1, Numeric ? 4 : 3);
+  if (Numeric) {
+    At(KnmBtn, 3, 3);
+  } else {
+    KnmBtn->move(2 + kColumnStep * 4, KetaCB->y());
   }
   At(GoBtn, Numeric ? 0 : 4, 4);
+  // Two columns wide, but never past the window's edge.
+  GoBtn->resize(std::min(kColumnStep * 2 - 4, width() - GoBtn->x() - 2), GoBtn->height());
+}
+
+// A key shows when the layout has it and it lies whole inside the window:
+// the columns a smaller layout leaves out show no sliver of their keys.
+void TCalcDlg::ShowKeys(bool Numeric) {
+  for (QPushButton* B : findChildren<QPushButton*>()) {
+    bool Wanted = true;
+    if (B == Btn000) Wanted = Numeric;
+    if (B == KnmBtn) Wanted = PairInput;
+    if (B->objectName().startsWith(QLatin1String("Operator"))) Wanted = !Numeric;
+    B->setVisible(Wanted && rect().contains(B->geometry()));
+  }
 }
 
 void TCalcDlg::SelectLayout(int Layout) {

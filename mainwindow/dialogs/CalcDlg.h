@@ -103,9 +103,12 @@ class TCalcDlg : public QDialog {
   void SendText(const QString& Text);
   QString ResultText(Extended Value) const;
   void CompleteBeforeMemory();
+  void PlaceKeys(bool Numeric);
+  void ShowKeys(bool Numeric);
 
   TMenuPanel* MenuP;
   QMenu* CalcPMenu = nullptr;
   std::vector<QPushButton*> MemoryButtons;
+  QPushButton* Btn00 = nullptr;
   QPushButton* Btn000 = nullptr;
 };

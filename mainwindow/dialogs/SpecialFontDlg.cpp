@@ -389,8 +389,11 @@ void TSpecialFontDlg::FocusNext(QObject* From) {
 bool TSpecialFontDlg::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::KeyPress) {
     const auto* Key = static_cast<QKeyEvent*>(Event);
-    // Keys without a character (arrows, function keys) are no key presses.
-    if (!Key->text().isEmpty() && !KeyPress(Watched, Key->text().front())) return true;
+    // Tab and Esc belong to the dialog (the next box, Cancel), not to the
+    // box that has the focus; keys without a character (arrows, function
+    // keys) are no key presses either.
+    const bool DialogKey = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab || Key->key() == Qt::Key_Escape;
+    if (!DialogKey && !Key->text().isEmpty() && !KeyPress(Watched, Key->text().front())) return true;
   } else if (Event->type() == QEvent::FocusOut) {
     if (Watched == ListBox1) ListBox1Exit();
     if (Watched == Edit1) Edit1Exit();

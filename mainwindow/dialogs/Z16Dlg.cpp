@@ -216,7 +216,15 @@ void TZ16Dlg::LayerArrange() {
   for (TMvkCanvas* C : Canvases) C->Invalidate();
 }
 
-void TZ16Dlg::keyPressEvent(QKeyEvent*) { close(); }
+// Keys the rename box does not take (Shift, Ctrl, a function key) come on
+// to the window: they belong to the typing, not to the window.
+void TZ16Dlg::keyPressEvent(QKeyEvent* Event) {
+  if (CapEd->isVisible() && CapEd->hasFocus()) {
+    Event->accept();
+    return;
+  }
+  close();
+}
 
 void TZ16Dlg::closeEvent(QCloseEvent* Event) {
   const int Current = CurrentIndex();

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "automation/MvkApp.h"
@@ -14,6 +16,7 @@
 #include "core/MvkServey.h"
 #include "core/canvas/MvkCanvas.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/mainwindow/WindowShows.h"
 
 namespace {
 
@@ -257,6 +260,55 @@ TEST_F(AutomationObject, OpenFileAnswersByTheFile) {
   EXPECT_EQ(A.SelectFile(-100), 1);
   EXPECT_EQ(A.SelectFile(100), 2);
   EXPECT_EQ(A.SelectFile(0), 0);
+}
+
+// No one need be at the screen: a drawing open already opens again as a new
+// tab, and a damaged one is refused without a box left waiting.
+TEST_F(AutomationObject, OpenFileNeverWaitsForTheUser) {
+  TMvkApp& A = App();
+  const QString Drawing = Fixture("mvk/every-kind-v260.mvk");
+  const auto Tabs = F().Documents().size();
+  EXPECT_EQ(A.OpenFile(Drawing), 0);
+  EXPECT_EQ(A.OpenFile(Drawing), 0);
+  EXPECT_EQ(F().Documents().size(), Tabs + 2) << "the second call opens another tab";
+  QFile Bad(Dir.filePath("bad.mvk"));
+  ASSERT_TRUE(Bad.open(QIODevice::WriteOnly));
+  Bad.write(QByteArray("morvek(c)data2.60") + QByteArray(300, '\x7f'));
+  Bad.close();
+  EXPECT_EQ(A.OpenFile(Bad.fileName()), 0);
+  EXPECT_EQ(F().Documents().size(), Tabs + 2);
+  EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(mvk::ModalBoxOpen());
+  EXPECT_FALSE(F().StatusPanelText(1).isEmpty()) << "the reason is shown where it does not wait";
+}
+
+// A call from another program is no event of the window: what it draws must
+// still reach the screen with the call, not at the next scroll.
+TEST_F(AutomationObject, WhatACallDrawsReachesTheWindowAtOnce) {
+  TMvkApp& A = App();
+  F().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&F()));
+  TMvkCanvas& Canvas = *F().CanvasP;
+  const TFPoint Middle = Canvas.ScreenToWorld(QPoint(Canvas.width() / 2, Canvas.height() / 2));
+  const double X = Middle.X, Y = Middle.Y;
+  const struct {
+    const char* What;
+    std::function<void()> Call;
+  } Cases[] = {
+      {"DrawLine", [&] { A.DrawLine(X - 20, Y - 10, X + 20, Y + 10, 0, 0, 2, 1); }},
+      {"DrawArc", [&] { A.DrawArc(X + 5, Y - 5, 15, 1, 0, 360, 0, 0, 0, 3, 1); }},
+      {"DrawDot", [&] { A.DrawDot(X - 30, Y + 20, 0, 0, 1); }},
+      {"DrawText", [&] { A.DrawText(QStringLiteral("自動"), X - 10, Y - 25, 0, 0, 0, 1, 5, 0, 1); }},
+      {"SetServeyPt", [&] { A.SetServeyPt(1, QStringLiteral("P1"), 0, 0, 1, 3, 1, 1, "", "", 2); }},
+  };
+  for (const auto& C : Cases) {
+    const testwindow::TWindowShows Shows = testwindow::WindowAfter(Canvas, C.Call);
+    ASSERT_NE(Canvas.Screen, Shows.Before) << C.What << " draws";
+    EXPECT_EQ(Shows.Window, Canvas.Screen) << C.What;
+  }
+  // Taking them away shows at once too.
+  const testwindow::TWindowShows Cleared = testwindow::WindowAfter(Canvas, [&] { A.DelServeyPt(1); });
+  EXPECT_EQ(Cleared.Window, Canvas.Screen) << "DelServeyPt";
 }
 
 // Many calls in a row, each making and dropping its strings and entities:

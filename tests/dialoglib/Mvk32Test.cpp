@@ -112,16 +112,19 @@ TEST(Mvk32Service, TheBrushStyleComesBackOnlyOnOk) {
   }
 }
 
-TEST(Mvk32Service, AShortNameArrayIsReadAndWrittenOnlyThatFar) {
-  TMvkShortString Slots[2] = {};
-  Slots[1][0] = 1;
-  Slots[1][1] = 'b';
-  ScriptedRun Run("edit 0 x; edit 5 beyond; key Escape");
-  EXPECT_NE(GNameDlgExec(0, 600, 0, Slots, 1), 0);
-  EXPECT_EQ(Slots[0][0], 1);
-  EXPECT_EQ(Slots[0][1], 'x');
-  EXPECT_EQ(Slots[1][1], 'b');
-  EXPECT_EQ(GNameDlgExec(0, 600, 0, Slots, -1), 0);
+// The list holds 16 names whatever high bound the caller passes.
+TEST(Mvk32Service, TheNameListReadsAndWritesAll16SlotsWhateverTheHighBound) {
+  for (const int32_t High : {15, 1, 0, -1}) {
+    SCOPED_TRACE(High);
+    TMvkShortString Slots[16] = {};
+    Slots[15][0] = 1;
+    Slots[15][1] = 'p';
+    ScriptedRun Run("edit 0 x; edit 14 y; key Escape");
+    EXPECT_NE(GNameDlgExec(0, 600, 0, Slots, High), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Slots[0] + 1), Slots[0][0]), "x");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Slots[14] + 1), Slots[14][0]), "y");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(Slots[15] + 1), Slots[15][0]), "p") << "read and kept";
+  }
   EXPECT_EQ(GNameDlgExec(0, 600, 0, nullptr, 15), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "digitizer/MvkDigitizerService.h"
 #include "platform/Cp932.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/mainwindow/WindowShows.h"
 
 namespace {
 
@@ -154,6 +156,31 @@ TEST_F(DigitizerPtyTest, ReadingsBecomeJoinedPointsAtTheirDrawingPositions) {
   EXPECT_EQ(AuxPoints(F).Count(), 2);
   EXPECT_EQ(Lines(F).Count(), LinesBefore + 1) << "its line goes with it";
   EXPECT_EQ(Service->Input().Counter, 4);
+}
+
+// A reading comes from the port, not from the window: the point and its line
+// are on the screen as soon as they are read.
+TEST_F(DigitizerPtyTest, ReadPointsReachTheWindowAtOnce) {
+  FakeDigitizer Device;
+  ASSERT_FALSE(Device.Slave.isEmpty());
+  TMainForm& F = StartReading(Device);
+  F.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
+  TMvkCanvas& Canvas = *F.CanvasP;
+  F.Command().StartPoint = Canvas.ScreenToWorld(QPoint(Canvas.width() / 2, Canvas.height() / 2));
+  Device.Send("1000,1000\r1000,2000\r");
+  for (int I = 0; I < 200 && F.MenuP->ShownMenu().Level != 41; ++I) RunEvents(10);
+  ASSERT_EQ(F.MenuP->ShownMenu().Level, 41);
+  for (const char* Reading : {"1000,1300\r", "1300,1000\r"}) {
+    const int Count = AuxPoints(F).Count();
+    const testwindow::TWindowShows Shows = testwindow::WindowAfter(Canvas, [&] {
+      Device.Send(Reading);
+      for (int I = 0; I < 200 && AuxPoints(F).Count() == Count; ++I) RunEvents(10);
+    });
+    ASSERT_EQ(AuxPoints(F).Count(), Count + 1) << Reading;
+    ASSERT_NE(Canvas.Screen, Shows.Before) << Reading;
+    EXPECT_EQ(Shows.Window, Canvas.Screen) << Reading;
+  }
 }
 
 TEST_F(DigitizerPtyTest, ReadingsBecomeNamedSurveyPointsAndTakeBackFreesTheNumber) {

@@ -98,11 +98,6 @@ TEST(NativeReadErrors, BlocksBeforeTheDamageStayInTheDocument) {
 // first record of a block starts at 7162 when the earlier blocks are empty.
 TEST(NativeReadErrors, DamagedFieldsFailTheRead) {
   constexpr std::size_t First = 7162;
-  auto Dimension = [](TMvkWorkData& D) {
-    auto S = std::make_unique<TMvkSize>(TFPoint{}, 0, 0, 0, TFPoint{5, 0}, 7, stNormal, 0, 0);
-    S->Label = Label("500");
-    Put(D, lkSizes, 0, 0, std::move(S));
-  };
   auto Paint = [](TMvkWorkData& D) {
     auto P = std::make_unique<TMvkPaint>(TFPoint{}, 0, TFPoint{1, 1}, 0, 0, stNormal, 0, 0);
     P->AppendBoundary(Line({0, 0}, {1, 0}));
@@ -142,10 +137,6 @@ TEST(NativeReadErrors, DamagedFieldsFailTheRead) {
       {"huge count", Nothing, [](auto& B) { PokeI32(B, 7114, 0x7FFFFFFF); }, NativeReadDamaged},
       {"negative count", Nothing, [](auto& B) { PokeI32(B, 7122, -1); }, NativeReadDamaged},
       {"huge survey count", Nothing, [](auto& B) { PokeI32(B, 7150, 20000); }, NativeReadDamaged},
-      {"unknown dimension part", Dimension, [](auto& B) { PokeU8(B, First + 22, 8); },
-       NativeReadDamaged},
-      {"dimension part tag 12", Dimension, [](auto& B) { PokeU8(B, First + 22, 12); },
-       NativeReadDamaged},
       {"unknown boundary item", Paint, [](auto& B) { PokeU8(B, First + 37, 5); },
        NativeReadDamaged},
       {"boundary count beyond the file", Paint,
@@ -187,6 +178,44 @@ TEST(NativeReadErrors, DamagedFieldsFailTheRead) {
     if (C.Result == NativeReadOleRefused) {
       EXPECT_FALSE(Ctx.ErrorText.isEmpty());
     }
+  }
+}
+
+// A dimension's part tags other than the known ones carry nothing but the
+// tag byte: the dimension and everything after it are read. Seven tags are
+// all a dimension holds, so a label after seven such tags is no part of it.
+TEST(NativeReadErrors, DimensionTagsWithoutAPartReadNothing) {
+  constexpr std::size_t First = 7162;
+  auto Source = NewDoc();
+  auto S = std::make_unique<TMvkSize>(TFPoint{}, 0, 0, 0, TFPoint{5, 0}, 7, stNormal, 0, 0);
+  S->Label = Label("500", TFPoint{1, 2});
+  Put(*Source, lkSizes, 0, 0, std::move(S));
+  Source->SurveyPoints.resize(2);
+  Source->SurveyPoints[1] = std::make_unique<TMvkServey>(TFPoint{3, 4}, "", 0, 0, 0, 0.0f, 0.0, 0.0, stNormal, 0, 0);
+  Source->SurveyPoints[1]->Labels[0] = Label("1", TFPoint{3, 4});
+  const std::vector<uint8_t> Clean = WriteBytes(*Source);
+  const struct {
+    std::vector<uint8_t> Tags;  // put before the label's tag
+    int Result;
+  } Cases[] = {
+      {{8}, NativeReadOk},
+      {{12, 9, 10, 11}, NativeReadOk},
+      {{15, 200, 255, 0, 8, 12}, NativeReadOk},
+      {{8, 8, 8, 8, 8, 8, 8}, NativeReadDamaged},
+  };
+  for (const auto& C : Cases) {
+    std::vector<uint8_t> File = Clean;
+    File.insert(File.begin() + static_cast<std::ptrdiff_t>(First + 22), C.Tags.begin(), C.Tags.end());
+    auto Doc = NewDoc();
+    ASSERT_EQ(ReadBytes(File, *Doc), C.Result) << C.Tags.size() << " tags";
+    if (C.Result != NativeReadOk) continue;
+    ASSERT_EQ(Doc->Lists[lkSizes]->Count(), 1);
+    const auto* Read = static_cast<const TMvkSize*>((*Doc->Lists[lkSizes])[0]);
+    ASSERT_NE(Read->Label, nullptr);
+    EXPECT_EQ(Read->Label->Text, "500");
+    ASSERT_EQ(Doc->SurveyPoints.size(), 2u) << "what follows the dimension is read";
+    ASSERT_NE(Doc->SurveyPoints[1], nullptr);
+    EXPECT_FLOAT_EQ(Doc->SurveyPoints[1]->Pos.Y, 4.0f);
   }
 }
 

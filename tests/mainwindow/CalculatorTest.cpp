@@ -2,6 +2,7 @@
 // running command.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -132,6 +133,43 @@ TEST_F(CalculatorTest, GoButtonOnlyInLineAndDimensionCategories) {
     Calc.UpdateGoButton();
     EXPECT_EQ(Calc.GoBtn->isEnabled(), Enabled) << Cat;
   }
+}
+
+// Every layout shows its keys whole and apart, "00" among them, and a
+// display that ends inside the window.
+TEST_F(CalculatorTest, EveryLayoutShowsItsKeysWhole) {
+  for (int Layout = 0; Layout < 3; ++Layout) {
+    for (const bool Pairs : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "layout " << Layout << (Pairs ? " pairs" : ""));
+      Calc.SelectLayout(Layout);
+      Calc.SetCalcMode(Pairs, false);
+      const QRect Window(QPoint(0, 0), Calc.size());
+      std::vector<QPushButton*> Shown;
+      for (QPushButton* B : Calc.findChildren<QPushButton*>()) {
+        if (!B->isVisibleTo(&Calc)) continue;
+        EXPECT_TRUE(Window.contains(B->geometry())) << B->text().toStdString();
+        for (const QPushButton* Other : Shown) {
+          EXPECT_FALSE(B->geometry().intersects(Other->geometry()))
+              << B->text().toStdString() << " over " << Other->text().toStdString();
+        }
+        Shown.push_back(B);
+      }
+      const auto* Btn00 = Calc.findChild<QPushButton*>(QStringLiteral("Btn00"));
+      ASSERT_NE(Btn00, nullptr);
+      EXPECT_TRUE(Btn00->isVisibleTo(&Calc));
+      EXPECT_EQ(Calc.findChild<QPushButton*>(QStringLiteral("Btn000"))->isVisibleTo(&Calc), Layout == 2);
+      EXPECT_EQ(Calc.KnmBtn->isVisibleTo(&Calc), Pairs);
+      EXPECT_TRUE(Window.contains(Calc.MainEdit->geometry()));
+      for (const QLabel* L : Calc.findChildren<QLabel*>()) {
+        if (L->isVisibleTo(&Calc)) {
+          EXPECT_TRUE(Window.contains(L->geometry()));
+        }
+      }
+    }
+  }
+  Keys(Calc, "C 12");
+  Calc.findChild<QPushButton*>(QStringLiteral("Btn00"))->click();
+  EXPECT_EQ(Calc.Display(), "1200");
 }
 
 TEST_F(CalculatorTest, DirectionKeysFillTheNumberField) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -277,6 +278,36 @@ TEST_F(LayerPanelTest, TheThumbnailsPickStepAndRenameLayers) {
   // Opened from the group grid's current cell: a modal window of the groups.
   Ui.AnswerModalAs<TZ16Dlg>(0, [](TZ16Dlg& D) { EXPECT_EQ(D.windowTitle(), QStringLiteral("グループ一覧")); });
   ClickGroup(2, Qt::RightButton);
+}
+
+// The rename box takes every key of the typing (Shift for capitals, Ctrl
+// shortcuts); only a key pressed on the window itself closes it.
+TEST_F(LayerPanelTest, TheThumbnailsRenameBoxKeepsItsKeys) {
+  ClickGroup(2);
+  TZ16Dlg Thumbnails(*Form, 0, 0, Form.get());
+  Thumbnails.FormShow(QSize(1280, 1024));
+  Thumbnails.show();
+  Thumbnails.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Thumbnails));
+  const int Layer = 3;
+  const int Categories = Form->MenuBtns->Selection();
+  Thumbnails.CanvasMouseDown(Layer, false, 5);
+  QLineEdit& Box = *Thumbnails.CapEd;
+  ASSERT_TRUE(Box.hasFocus());
+  QTest::keyClick(&Box, Qt::Key_A, Qt::ControlModifier);  // select all
+  QTest::keyClick(&Box, Qt::Key_Shift, Qt::ShiftModifier);
+  QTest::keyClicks(&Box, QStringLiteral("F1"), Qt::ShiftModifier);
+  QTest::keyClick(&Box, Qt::Key_Control, Qt::ControlModifier);
+  QTest::keyClick(&Box, Qt::Key_F5);
+  QTest::keyClicks(&Box, QStringLiteral("x"));
+  EXPECT_TRUE(Thumbnails.isVisible()) << "the typing keeps the window";
+  EXPECT_EQ(Form->MenuBtns->Selection(), Categories) << "no key reached the main window";
+  QTest::keyClick(&Box, Qt::Key_Return);
+  EXPECT_EQ(mvk::Cp932ToQString(C().LayerNameTable[2][Layer]), QStringLiteral("F1x"));
+  ASSERT_FALSE(Box.isVisible());
+  Thumbnails.setFocus();
+  QTest::keyClick(&Thumbnails, Qt::Key_Shift, Qt::ShiftModifier);
+  EXPECT_FALSE(Thumbnails.isVisible()) << "a key on the window closes it";
 }
 
 // A layer hidden through the grid disappears from the canvas, and showing

@@ -284,6 +284,7 @@ TEST_F(SaveDrawings, SavingUnderANewNameChoosesTheWriterByExtension) {
     ASSERT_EQ(Browser->Requests.size(), 1u);
     EXPECT_EQ(Browser->Requests[0].Mode, 9);
     EXPECT_EQ(Browser->Requests[0].FileName, QStringLiteral("start.mvk"));
+    EXPECT_EQ(Browser->Requests[0].Folder, Dir.filePath("a") + "/") << "offered beside its file";
     if (C.Written.isEmpty()) {
       EXPECT_FALSE(Saved);
       EXPECT_FALSE(QFileInfo::exists(Dir.filePath(C.Chosen)));
@@ -301,6 +302,24 @@ TEST_F(SaveDrawings, SavingUnderANewNameChoosesTheWriterByExtension) {
     Form.reset();
     Browser = nullptr;
   }
+}
+
+// "はい" to the question on closing offers the drawing under its own name
+// beside its file, wherever the last save went: OK saves it in place.
+TEST_F(SaveDrawings, ClosingAModifiedDrawingOffersItBesideItsFile) {
+  TMainForm& F = WithModifiedDrawing("site/b/plan.mvk");
+  F.SaveDialogDir = Dir.filePath("elsewhere") + "/";
+  const QString Path = F.Current().CurrentFilePath;
+  Ui.ClearCalls();
+  Ui.AnswerMessage(mvk::mrYes);
+  Browser->Choose({Path});
+  F.Close1Click();
+  ASSERT_EQ(Browser->Requests.size(), 1u);
+  EXPECT_EQ(Browser->Requests[0].Folder, Dir.filePath("site/b") + "/");
+  EXPECT_EQ(Browser->Requests[0].FileName, QStringLiteral("plan.mvk"));
+  EXPECT_EQ(EntitiesInFile(Path), 3) << "saved in place";
+  EXPECT_EQ(F.Documents().size(), 1u);
+  EXPECT_NE(F.Current().CurrentFilePath, Path) << "and closed";
 }
 
 TEST_F(SaveDrawings, ADrawingWithoutAnOverwriteWriterIsSavedUnderANewName) {

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -219,6 +220,33 @@ TEST_F(SpecialFontDlgTest, KeyFilters) {
     EXPECT_EQ(C.Box->text(), C.Kept ? QStringLiteral("1") + C.Text : QStringLiteral("1"));
     EXPECT_EQ(Ui.BeepCount(), C.Kept ? 0 : 1);
   }
+}
+
+// Tab and Esc are the dialog's: Tab goes on from every box (a changed size
+// is checked on the way), Esc cancels, and neither beeps.
+TEST_F(SpecialFontDlgTest, TabAndEscapeLeaveTheBoxes) {
+  Dlg.Setup(0, false, Table);
+  Dlg.show();
+  Dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg));
+  Ui.ClearCalls();
+  const std::pair<QLineEdit*, QLineEdit*> Steps[] = {{Dlg.Edit1, Dlg.Edit2}, {Dlg.Edit2, Dlg.Edit3}, {Dlg.Edit3, Dlg.Edit4}};
+  for (const auto& [From, To] : Steps) {
+    From->setFocus();
+    ASSERT_TRUE(From->hasFocus());
+    QTest::keyClick(From, Qt::Key_Tab);
+    EXPECT_TRUE(To->hasFocus()) << From->objectName().toStdString();
+    QTest::keyClick(To, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(From->hasFocus()) << To->objectName().toStdString();
+  }
+  Dlg.Edit3->setFocus();
+  QTest::keyClicks(Dlg.Edit3, QStringLiteral("9"));
+  QTest::keyClick(Dlg.Edit3, Qt::Key_Tab);
+  EXPECT_TRUE(Dlg.Edit4->hasFocus());
+  EXPECT_EQ(Ui.BeepCount(), 0);
+  QTest::keyClick(Dlg.Edit4, Qt::Key_Escape);
+  EXPECT_FALSE(Dlg.isVisible());
+  EXPECT_EQ(Dlg.result(), QDialog::Rejected);
 }
 
 // ---- the property panel's font button ----

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QPaintEvent>
 #include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
@@ -30,20 +29,11 @@
 #include "operations/MvkOperations.h"
 #include "shadow/ShadowBuildings.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/mainwindow/WindowShows.h"
 
 namespace {
 
 constexpr int kOptionsCategory = 26;
-
-// The parts of the canvas that were painted to the window, in order.
-class TPaintedParts : public QObject {
- public:
-  QRegion Painted;
-  bool eventFilter(QObject*, QEvent* Event) override {
-    if (Event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(Event)->region();
-    return false;
-  }
-};
 
 class ShadowCommandWindow : public MainFormTest {
  protected:
@@ -194,25 +184,13 @@ TEST_F(ShadowCommandWindow, TimeDiagramReachesTheWindowWithTheClick) {
   Step(633);
   ASSERT_EQ(Form->MenuP->MenuLevel, 633);
   TMvkCanvas& Canvas = *Form->CanvasP;
-  Canvas.Invalidate();
-  QCoreApplication::processEvents();
-  const QImage Before = Canvas.Screen.copy();
-  TPaintedParts Parts;
-  Canvas.installEventFilter(&Parts);
-  Form->MenuP->ClickItem(1);  // "作図開始", the first item shown
+  const testwindow::TWindowShows Shows = testwindow::WindowAfter(Canvas, [&] {
+    Form->MenuP->ClickItem(1);  // "作図開始", the first item shown
+  });
   ASSERT_EQ(Form->MenuP->MenuLevel, 6333);
-  QCoreApplication::processEvents();
-  Canvas.removeEventFilter(&Parts);
-  ASSERT_NE(Canvas.Screen, Before) << "the diagram is drawn";
-  // The window shows the old image where nothing was painted since.
-  QImage Window = Before;
-  for (const QRect& R : Parts.Painted) {
-    for (int Y = R.top(); Y <= R.bottom(); ++Y) {
-      for (int X = R.left(); X <= R.right(); ++X) Window.setPixel(X, Y, Canvas.Screen.pixel(X, Y));
-    }
-  }
-  EXPECT_EQ(Window, Canvas.Screen) << "painted: " << Parts.Painted.boundingRect().width() << " x "
-                                   << Parts.Painted.boundingRect().height();
+  ASSERT_NE(Canvas.Screen, Shows.Before) << "the diagram is drawn";
+  EXPECT_EQ(Shows.Window, Canvas.Screen) << "painted: " << Shows.Painted.boundingRect().width() << " x "
+                                         << Shows.Painted.boundingRect().height();
 }
 
 }  // namespace

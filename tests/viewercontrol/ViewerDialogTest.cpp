@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTest>
 
 #include "browsers/BrowsDlg.h"
 #include "mainwindow/panels/MvkGrid.h"
@@ -93,6 +94,29 @@ TEST(ViewerSurveyPageTest, TheHeaderMarksAndClearsEveryKind) {
   EXPECT_EQ(Marks(), 1);
   Dlg.SvrTypesSGMouseDown(0);
   EXPECT_EQ(Marks(), 0) << "the kind's press flipped the switch back on, so this header press clears";
+}
+
+// The separator is a thin line that neither a click nor the arrow keys
+// reach: Down from the last survey label goes to the first parcel label.
+TEST(ViewerSurveyPageTest, TheSeparatorIsAThinLineTheCursorPassesOver) {
+  TGrpDlg Dlg;
+  Dlg.LoadSurveySettings(SampleSurvey());
+  Dlg.PageControl1->setCurrentIndex(1);
+  Dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dlg));
+  QTableWidget& Grid = *Dlg.SokutenSG;
+  EXPECT_EQ(Grid.rowHeight(TGrpDlg::SeparatorRow), 2);
+  const auto Centre = [&Grid](int Row, int Col) { return Grid.visualItemRect(Grid.item(Row, Col)).center(); };
+  Grid.setFocus();
+  QTest::mouseClick(Grid.viewport(), Qt::LeftButton, Qt::NoModifier, Centre(4, 2));
+  ASSERT_EQ(Grid.currentRow(), 4);
+  QTest::keyClick(&Grid, Qt::Key_Down);
+  EXPECT_EQ(Grid.currentRow(), TGrpDlg::SeparatorRow + 1);
+  QTest::keyClick(&Grid, Qt::Key_Up);
+  EXPECT_EQ(Grid.currentRow(), 4);
+  QTest::mouseClick(Grid.viewport(), Qt::LeftButton, Qt::NoModifier, Centre(TGrpDlg::SeparatorRow, 1));
+  EXPECT_EQ(Grid.currentRow(), 4) << "a click on the line selects nothing";
+  for (const QTableWidgetItem* Item : Grid.selectedItems()) EXPECT_NE(Item->row(), TGrpDlg::SeparatorRow);
 }
 
 TEST(ViewerSurveyPageTest, CellsToggleAndTheSeparatorCannotBeSelected) {
@@ -185,6 +209,15 @@ TEST_F(ViewerTest, ThePropertyPageShowsAndAppliesTheFileName) {
   EXPECT_EQ(Control->GetFileName(), Second);
   EXPECT_EQ(Control->CurrentDocument()->FileName, "ASCII_R12.dxf");
   EXPECT_TRUE(Sink.ReadErrors.isEmpty());
+  // A path that does not exist: the host hears why, and no box waits.
+  const QString Missing = WorkFile("nowhere/plan.mvk");
+  Page.SetFileNameValue(Missing);
+  Page.UpdateObject();
+  EXPECT_EQ(Sink.ReadErrors, QStringList{Missing});
+  EXPECT_TRUE(Ui.Messages().isEmpty());
+  EXPECT_EQ(Control->GetFileName(), Second);
+  Page.UpdatePropertyPage();
+  EXPECT_EQ(Page.FileNameValue(), Second);
 }
 
 TEST_F(ViewerTest, ThePropertyPageBrowsesForAFile) {

@@ -20,15 +20,14 @@ int EntityCount(const TMvkWorkData& Doc) {
 
 struct TFormatCase {
   const char* Fixture;
-  int ReaderMessages = 0;  // what the reader itself says about the file
 };
 
 class ViewerFormatTest : public ViewerTest, public ::testing::WithParamInterface<TFormatCase> {};
 
 TEST_P(ViewerFormatTest, FileNameShowsTheDrawing) {
   const QString Path = Fixture(GetParam().Fixture);
-  for (int i = 0; i < GetParam().ReaderMessages; ++i) Ui.AnswerMessage(mvk::mrOk);
   Control->SetFileName(Path);
+  EXPECT_TRUE(Ui.Messages().isEmpty()) << "a path the host puts shows no box";
   EXPECT_TRUE(Sink.ReadErrors.isEmpty()) << Sink.ReadErrors.join(' ').toStdString();
   EXPECT_EQ(Control->GetFileName(), Path);
   ASSERT_NE(Control->CurrentDocument(), nullptr);
@@ -38,8 +37,8 @@ TEST_P(ViewerFormatTest, FileNameShowsTheDrawing) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ViewerFormatTest,
                          ::testing::Values(TFormatCase{"mvk/every-kind-v260.mvk"}, TFormatCase{"jwc/win.jwc"},
-                                           TFormatCase{"dxf/ASCII_R12.dxf"}, TFormatCase{"sxf/every-kind.sfc", 1},
-                                           TFormatCase{"sxf/D0LS004Z.SFC", 1}, TFormatCase{"sxf/morvek-written.p21"}));
+                                           TFormatCase{"dxf/ASCII_R12.dxf"}, TFormatCase{"sxf/every-kind.sfc"},
+                                           TFormatCase{"sxf/D0LS004Z.SFC"}, TFormatCase{"sxf/morvek-written.p21"}));
 
 TEST_F(ViewerTest, AnUnreadableFileLeavesTheViewEmptyAndRaisesItsError) {
   const QString Missing = WorkFile("missing.mvk");
@@ -54,21 +53,19 @@ TEST_F(ViewerTest, AnUnreadableFileLeavesTheViewEmptyAndRaisesItsError) {
   QFile EmptyFile(Empty);
   ASSERT_TRUE(EmptyFile.open(QIODevice::WriteOnly));
   EmptyFile.close();
-  // The native reader names a file it cannot open or read itself; an empty
-  // Jw_cad file is no drawing, said to no one but the host.
-  const std::pair<QString, int> Cases[] = {
-      {Missing, 1}, {Damaged, 1}, {WorkFile("notes.txt"), 0}, {Empty, 0}};
-  for (const auto& [Path, ReaderMessages] : Cases) {
+  // What the reader would say in a box is the host's reason; no box waits
+  // for a user the host may not show. An empty Jw_cad file is no drawing.
+  for (const QString& Path : {Missing, Damaged, WorkFile("notes.txt"), Empty}) {
     Sink.ReadErrors.clear();
     Sink.ReadReasons.clear();
-    for (int i = 0; i < ReaderMessages; ++i) Ui.AnswerMessage(mvk::mrOk);
     Control->SetFileName(Path);
     EXPECT_EQ(Sink.ReadErrors, QStringList{Path});
     ASSERT_EQ(Sink.ReadReasons.size(), 1);
     EXPECT_FALSE(Sink.ReadReasons[0].trimmed().isEmpty()) << Path.toStdString();
     EXPECT_FALSE(Sink.ReadReasons[0].contains(Path)) << "the host names the file itself: "
                                                       << Sink.ReadReasons[0].toStdString();
-    EXPECT_EQ(Control->GetFileName(), Path) << "the property keeps the path that failed";
+    EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join('|').toStdString();
+    EXPECT_EQ(Control->GetFileName(), QString()) << "nothing is shown, so no name";
     EXPECT_EQ(EntityCount(*Control->CurrentDocument()), 0);
     EXPECT_EQ(DrawnPixels(Shot(), Background()), 0) << Path.toStdString();
   }
@@ -84,8 +81,11 @@ TEST_F(ViewerTest, AFailedLoadKeepsTheDrawingShownWithItsLayerSettings) {
   EXPECT_EQ(Control->GrpDlg->LayerVisible[2][5], 1);
   EXPECT_EQ(Control->GrpDlg->LayerSearchable[2][5], 0);
 
-  Control->SetFileName(WorkFile("plan.txt"));
-  EXPECT_EQ(Sink.ReadErrors.size(), 1);
+  for (const QString& Failed : {WorkFile("plan.txt"), WorkFile("missing.mvk")}) {
+    Control->SetFileName(Failed);
+    EXPECT_EQ(Control->GetFileName(), First) << "the name of the drawing still shown";
+  }
+  EXPECT_EQ(Sink.ReadErrors.size(), 2);
   EXPECT_EQ(Control->CurrentDocument(), Shown);
   EXPECT_EQ(Control->GrpDlg->LayerVisible[2][5], 1);
   EXPECT_EQ(Control->GrpDlg->LayerSearchable[2][5], 0);
@@ -145,7 +145,6 @@ TEST_F(ViewerTest, TwoControlsKeepTheirOwnDrawings) {
   Other.CanvasP->SetSize(320, 240);
   Control->SetFileName(Fixture("jwc/win.jwc"));
   Other.SetFileName(Fixture("dxf/ASCII_R12.dxf"));
-  Ui.AnswerMessage(mvk::mrOk);  // the SXF reader names the feature it passes over
   EXPECT_NE(Control->CurrentDocument(), Other.CurrentDocument());
   EXPECT_NE(Control->GrpDlg, Other.GrpDlg);
   EXPECT_EQ(Control->CanvasP->DocLists[lkLines], Control->CurrentDocument()->Lists[lkLines].get());
