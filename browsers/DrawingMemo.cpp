@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ bool IsDirectiveLine(const std::string& Line) {
 
 void ReadMvkFileMemo(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return;
   const QByteArray Head = File.read(132);
   if (!Head.startsWith(QByteArray(kMvkMagic))) {
     Memo = kBadMvkMemo;
@@ -68,8 +69,8 @@ void ReadMvkFileMemo(const QString& Path, QString& Memo) {
 
 void ReadJwcFileMemo(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return;
   const QByteArray Head = File.read(104);
   if (!Head.startsWith(QByteArray(kJwcMagic))) {
     Memo = kBadJwcMemo;
@@ -80,8 +81,8 @@ void ReadJwcFileMemo(const QString& Path, QString& Memo) {
 
 void ReadWorkGroupMemo(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return;
   std::string Line;
   if (!ReadLine(File, Line) || Line != kWorkGroupMark) {
     Memo = kBadMvkMemo;
@@ -92,8 +93,8 @@ void ReadWorkGroupMemo(const QString& Path, QString& Memo) {
 
 bool IsJwBatchFile(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return false;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return false;
   bool First = true;
   std::string Line;
   while (File.pos() < kMaxBatchBytes && ReadLine(File, Line)) {

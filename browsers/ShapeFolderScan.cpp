@@ -8,6 +8,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/SafeSaveFile.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ QString ShapeFolderCacheName(const QString& Dir, int Kind) {
 }
 
 bool LoadShapeFolderCache(const QString& Dir, int Kind, QStringList& Found) {
-  QFile File(ShapeFolderCacheName(Dir, Kind));
-  if (!File.open(QIODevice::ReadOnly)) return false;
+  QFile File;
+  if (!mvk::OpenRegularFile(ShapeFolderCacheName(Dir, Kind), File)) return false;
   Found.clear();
   while (!File.atEnd()) {
     QByteArray Line = File.readLine(8192);

@@ -19,6 +19,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ QString MenuCaption(const QString& Path) {
 // At most Limit lines: a log grown by hand or by another program is read
 // no further than the part that is kept.
 QStringList ReadLogLines(const QString& FileName, int Limit) {
-  QFile File(FileName);
+  QFile File;
   QStringList Lines;
-  if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) return Lines;
+  if (!mvk::OpenRegularFile(FileName, File)) return Lines;
   while (Lines.size() < Limit && !File.atEnd()) {
     QByteArray Line = File.readLine(kMaxLogLineBytes);
     while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
