@@ -220,7 +220,7 @@ TEST_F(PhraseListTest, FilesTooLargeOrNotRegularAreRefusedWithTheirReason) {
 // of it is refused with the same message and the file stays as it was
 // (adding a phrase to 60,000 of them once wrote the one phrase over them).
 TEST_F(PhraseListTest, ARefusedListIsNeverWrittenBack) {
-  const QStringList Many(60000, QStringLiteral("和室６畳の押入"));
+  const QStringList Many(60000, QStringLiteral("和室６畳の押入れ"));
   WriteFile(QStringLiteral("Dirs3.tre"), {QStringLiteral("A"), QStringLiteral("B")});
   WriteFile(QStringLiteral("A.mvt"), Many);
   WriteFile(QStringLiteral("B.mvt"), {QStringLiteral("玄関")});
