@@ -119,10 +119,12 @@ void TMvkApp::AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData
 
 void TMvkApp::AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
                       bool Collect) {
+  const TFPoint Start{static_cast<float>(X1), static_cast<float>(Y1)};
+  const TFPoint End{static_cast<float>(X2), static_cast<float>(Y2)};
+  if (Start == End) return;
   const int G = Collect ? 0 : Group;
   const int L = Collect ? 0 : Layer;
-  auto Line = std::make_unique<TMvkLine>(TFPoint{static_cast<float>(X1), static_cast<float>(Y1)}, 0,
-                                         TFPoint{static_cast<float>(X2), static_cast<float>(Y2)},
+  auto Line = std::make_unique<TMvkLine>(Start, 0, End,
                                          static_cast<uint8_t>(LineType), static_cast<uint8_t>(PenNo), 0,
                                          static_cast<uint8_t>(L), static_cast<uint8_t>(G));
   AddEntity(lkLines, Group, Layer, std::move(Line), Collect);
@@ -135,7 +137,6 @@ void TMvkApp::DrawLine(double X1, double Y1, double X2, double Y2, short Group, 
   NoteClient();
   if (!Ready()) return;
   if (!Coordinates({X1, Y1, X2, Y2}) || !HasDocument()) return;
-  if (X1 == X2 && Y1 == Y2) return;
   AddLine(X1, Y1, X2, Y2, ValidGroup(Group), ValidLayer(Layer), ValidPen(PenNo), ValidLineType(LineType),
           CollectMode != 0);
 }

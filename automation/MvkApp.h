@@ -115,6 +115,8 @@ class TMvkApp : public QObject, protected QDBusContext {
   automation::TTextSpec TextSpec(double X1, double Y1, double Slant, int Kind, short Orientation, short Pos) const;
   // A text by the common rules (list kind 7), collected in collect mode.
   void AddText(std::unique_ptr<TMvkText> Made, int Group, int Layer);
+  // A line by the common rules (list kind 2); nothing when its two ends,
+  // rounded to single precision, are one point.
   void AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
                bool Collect);
 

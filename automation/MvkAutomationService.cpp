@@ -16,7 +16,7 @@ const QString kConnectionName = QStringLiteral("morvek-automation");
 }  // namespace
 
 TMvkAutomationService::TMvkAutomationService(TMainForm& Form)
-    : Form(Form), AppObject(std::make_unique<TMvkApp>(Form)) {
+    : AppObject(std::make_unique<TMvkApp>(Form)) {
   // The event goes to every client listening. The window may outlive this server (or be going away itself): the
   // event follows the object, never a freed one.
   Form.OnAutoDrawEnd = [App = QPointer<TMvkApp>(AppObject.get())] {

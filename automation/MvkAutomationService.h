@@ -34,7 +34,6 @@ class TMvkAutomationService : public TAutomationService {
  private:
   void Serve();
 
-  TMainForm& Form;
   std::unique_ptr<TMvkApp> AppObject;
   bool Served = false;
   QString ProblemText;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 #include "platform/StoredLines.h"
 
 namespace {
@@ -57,8 +58,8 @@ bool IsDirectiveLine(const std::string& Line) {
 
 void ReadMvkFileMemo(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return;
   const QByteArray Head = File.read(132);
   if (!Head.startsWith(QByteArray(kMvkMagic))) {
     Memo = kBadMvkMemo;
@@ -69,8 +70,8 @@ void ReadMvkFileMemo(const QString& Path, QString& Memo) {
 
 void ReadJwcFileMemo(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return;
   const QByteArray Head = File.read(104);
   if (!Head.startsWith(QByteArray(kJwcMagic))) {
     Memo = kBadJwcMemo;
@@ -81,8 +82,8 @@ void ReadJwcFileMemo(const QString& Path, QString& Memo) {
 
 void ReadWorkGroupMemo(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return;
   mvk::TStoredLineReader Reader(File);
   if (Reader.AtEnd() || Reader.Next(kMaxLine) != QLatin1String(kWorkGroupMark)) {
     Memo = kBadMvkMemo;
@@ -93,8 +94,8 @@ void ReadWorkGroupMemo(const QString& Path, QString& Memo) {
 
 bool IsJwBatchFile(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return false;
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return false;
   bool First = true;
   std::string Line;
   while (File.pos() < kMaxBatchBytes && ReadLine(File, Line)) {

@@ -11,6 +11,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ TLineSymbolFile ParseLineSymbolText(const QString& Text) {
 }
 
 TLineSymbolFile LoadLineSymbolFile(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return {};
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return {};
   const QByteArray Bytes = File.read(kMaxFileBytes);
   return ParseLineSymbolText(mvk::Cp932ToQString(Bytes.toStdString()));
 }

@@ -16,14 +16,15 @@
 #include "platform/SafeSaveFile.h"
 #include "platform/StoredLines.h"
 #include "platform/UiServices.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
 QString InDir(const QString& Dir, const QString& Name) { return QDir(Dir).filePath(Name); }
 
 QStringList ReadLines(const QString& FileName) {
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) return {};
+  QFile File;
+  if (!mvk::OpenRegularFile(FileName, File)) return {};
   QStringList Lines;
   mvk::TStoredLineReader Reader(File);
   // Lines longer than any path are cut rather than held whole.

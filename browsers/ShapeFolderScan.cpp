@@ -9,6 +9,7 @@
 #include "platform/Cp932.h"
 #include "platform/StoredLines.h"
 #include "platform/SafeSaveFile.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ QString ShapeFolderCacheName(const QString& Dir, int Kind) {
 }
 
 bool LoadShapeFolderCache(const QString& Dir, int Kind, QStringList& Found) {
-  QFile File(ShapeFolderCacheName(Dir, Kind));
-  if (!File.open(QIODevice::ReadOnly)) return false;
+  QFile File;
+  if (!mvk::OpenRegularFile(ShapeFolderCacheName(Dir, Kind), File)) return false;
   Found.clear();
   mvk::TStoredLineReader Reader(File);
   while (!Reader.AtEnd()) {

@@ -23,6 +23,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ QString ShapeGroupFolderName(int N) {
 }
 
 QString ShapeGroupName(const QString& GroupFolder, int N) {
-  QFile File(QDir(GroupFolder).filePath(QStringLiteral("Zu_name.dat")));
-  if (File.open(QIODevice::ReadOnly)) {
+  QFile File;
+  if (mvk::OpenRegularFile(QDir(GroupFolder).filePath(QStringLiteral("Zu_name.dat")), File)) {
     QByteArray Line = File.readLine(1024);
     while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
     return mvk::Cp932ToQString(Line.toStdString()).left(10);
@@ -57,8 +58,8 @@ QStringList OrderedShapeFiles(const QString& Folder) {
   const QDir Dir(Folder);
   const QStringList Present = Dir.entryList({QStringLiteral("*.mvz")}, QDir::Files, QDir::Name);
   QStringList Ordered;
-  QFile Order(Dir.filePath(QStringLiteral("DispOder.dat")));
-  if (Order.open(QIODevice::ReadOnly)) {
+  QFile Order;
+  if (mvk::OpenRegularFile(Dir.filePath(QStringLiteral("DispOder.dat")), Order)) {
     mvk::TStoredLineReader Reader(Order);
     while (!Reader.AtEnd()) {
       const QString Name = Reader.Next(1024);

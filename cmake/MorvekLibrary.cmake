@@ -45,7 +45,8 @@ function(morvek_test_code target)
   # A TEST_F class is global while its fixture usually sits in the file's
   # anonymous namespace; GCC warns about that once the file is included
   # into a unity source, although each fixture is used in its file only.
-  target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
+  # Clang has no such warning and would warn of the unknown option.
+  target_compile_options(${target} PRIVATE -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_precompile_headers(${target} PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>
     <QApplication> <QImage> <QString> <QWidget>

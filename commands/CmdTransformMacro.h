@@ -101,8 +101,8 @@ class TCmdTransformMacro {
   void EscapeExternalSelection(TCommandContext& Context);
   void InputClick(TCommandContext& Context, bool Right);
   void EscapeInput(TCommandContext& Context);
-  // The entity picked for input No (a line, arc or text input) gets its
-  // state before the pick back and loses its mark.
+  // The entity picked for input No (a line, arc or text input) gets back
+  // the state and mark it had before that pick.
   void TakeBackPick(TCommandContext& Context, int No);
   // Asks for the next input or runs the exchange; the file to load next
   // when the run chains to one, else empty.
@@ -159,8 +159,15 @@ class TCmdTransformMacro {
   // line of the last placement was picked.
   TMvkData* PlacedLine = nullptr;
   TFPoint PlacedPick;
-  // The state each input's picked entity had before the pick (by input number).
-  std::array<uint8_t, 11> StateBeforePick{};
+  // What each input (by number) picked, with the entity's state and mark
+  // before the pick: the same entity may be picked for several inputs, and
+  // taking back the last gives it what the one before had left.
+  struct TInputPick {
+    TMvkData* Data = nullptr;
+    uint8_t State = 0;
+    uint8_t Mark = 0;
+  };
+  std::array<TInputPick, 11> Picks{};
   // The undo steps of the last placement (its own and its shapes').
   int PlacementSteps = 0;
   // Whether the chosen symbol has said which of its instructions it skips:

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <utility>
 
 #include "commands/CmdMoveSteps.h"
 #include "commands/CmdTransformMacro.h"
@@ -108,6 +109,7 @@ bool TCmdTransformMacro::TakeBatch(TCommandContext& Context, const QString& Path
   BatchFolder = Def.BatchFolder;
   Window->SetBatchFolder(BatchFolder);
   External.Reset(Def);
+  Picks = {};
   Context.State.RangePrompt = Def.CommandTitle;
   return true;
 }
@@ -246,7 +248,7 @@ void TCmdTransformMacro::InputClick(TCommandContext& Context, bool Right) {
   } else {
     const TPicked Picked = PickAt(Context, S.MousePixel, InputListKind(Kind));
     if (!Picked) return;
-    StateBeforePick[static_cast<std::size_t>(No)] = Picked.Data->State;
+    Picks[static_cast<std::size_t>(No)] = TInputPick{Picked.Data, Picked.Data->State, Picked.Data->Mark};
     Picked.Data->SetState(stSelected);
     Picked.Data->Mark = static_cast<uint8_t>(No);
     DrawEntity(Context, *Picked.Data, 0);
@@ -272,17 +274,20 @@ void TCmdTransformMacro::EscapeInput(TCommandContext& Context) {
 
 void TCmdTransformMacro::TakeBackPick(TCommandContext& Context, int No) {
   if (No < 1 || No > 10) return;
+  TInputPick& Pick = Picks[static_cast<std::size_t>(No)];
   const int Kind = External.RefPointKinds[static_cast<std::size_t>(No)];
-  if (Kind < 1 || Kind > 3) return;
+  TMvkData* const Data = std::exchange(Pick.Data, nullptr);
+  if (Data == nullptr || Kind < 1 || Kind > 3) return;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(InputListKind(Kind))];
   if (List == nullptr) return;
+  // Only an entity still in the drawing and still marked for this input.
   for (int i = 0; i < List->Count(); ++i) {
-    TMvkData* Data = List->Item(i);
-    if (Data->Mark != No) continue;
-    Data->Mark = 0;
-    Data->SetState(StateBeforePick[static_cast<std::size_t>(No)]);
+    if (List->Item(i) != Data || Data->Mark != No) continue;
+    Data->Mark = Pick.Mark;
+    Data->SetState(Pick.State);
     DrawEntity(Context, *Data, 0);
+    break;
   }
   Canvas.Invalidate();
 }

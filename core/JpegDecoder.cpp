@@ -1,4 +1,5 @@
 #include "core/JpegDecoder.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -151,11 +152,8 @@ bool DecodeJpeg(std::span<const uint8_t> Data, QImage& Picture, QString& Error) 
 
 bool DecodeJpegFile(const QString& Path, QImage& Picture, QString& Error) {
   Picture = QImage();
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) {
-    Error = File.errorString();
-    return false;
-  }
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File, Error)) return false;
   if (File.size() > MaxJpegFileBytes) {
     Error = QStringLiteral("JPEG file too large");
     return false;

@@ -36,7 +36,9 @@ TShape ShapeOf(const TMvkData& Data) {
   if (Type == typeid(TMvkText)) return shText;
   if (Type != typeid(TMvkCurve)) return shNone;
   for (const auto& Segment : static_cast<const TMvkCurve&>(Data).Segments) {
-    if (!Segment || typeid(*Segment) != typeid(TMvkLine)) return shNone;
+    if (!Segment) return shNone;
+    const TMvkData& Part = *Segment;
+    if (typeid(Part) != typeid(TMvkLine)) return shNone;
   }
   return shCurve;
 }

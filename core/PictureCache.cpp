@@ -11,6 +11,7 @@
 #include "core/JpegDecoder.h"
 #include "core/MvkTypes.h"
 #include "core/PictureTurns.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ QSize SaneSize(Extended W, Extended H) {
 // placeable WMF (in its units per inch) or of an EMF (in 0.01 mm). Plain
 // WMF files carry none.
 QSize MetafileSize(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return QSize();
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return QSize();
   const QByteArray Head = File.read(64);
   if (Head.size() >= 16 && static_cast<uint32_t>(LeInt(Head, 0, 4)) == 0x9AC6CDD7u) {
     const int PerInch = LeInt(Head, 14, 2) & 0xFFFF;

@@ -1,4 +1,5 @@
 #include "digitizer/DigitizerDef.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <cctype>
@@ -118,9 +119,10 @@ TDefinitionLine SplitDefinitionLine(const std::string& Line) {
 namespace {
 
 bool ReadLines(const QString& Path, std::vector<std::string>& Lines, QString& Error) {
-  QFile F(Path);
-  if (!F.open(QIODevice::ReadOnly)) {
-    Error = QStringLiteral("機器定義ファイル %1 が読めません。").arg(Path);
+  QFile F;
+  QString Reason;
+  if (!mvk::OpenRegularFile(Path, F, Reason)) {
+    Error = QStringLiteral("機器定義ファイル %1 が読めません（%2）。").arg(Path, Reason);
     return false;
   }
   if (F.size() > kMaxDefinitionFileBytes) {

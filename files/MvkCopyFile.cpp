@@ -18,6 +18,7 @@
 #include "files/MvkNativeRecordWriter.h"
 #include "files/MvkNativeWriter.h"
 #include "platform/SafeSaveFile.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -330,8 +331,8 @@ int DecodeCopyFile(std::span<const uint8_t> Bytes, const TPreviewCharSets& CharS
 int LoadCopyFile(const QString& FileName, const TPreviewCharSets& CharSets, TCopyLists& Lists,
                  QString& Error, TCopyFileHeader* Header) {
   EmptyStoredLists(Lists);
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) {
+  QFile File;
+  if (!mvk::OpenRegularFile(FileName, File)) {
     Error = CopyFileMissingMessage();
     return CopyFileMissing;
   }

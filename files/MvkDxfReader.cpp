@@ -19,9 +19,10 @@
 #include "platform/MappedFile.h"
 #include "platform/MappedPages.h"
 #include "platform/UiServices.h"
+#include "platform/RegularFile.h"
 
 const char* const DxfFormatErrorText = "DXF Format Error";
-const char* const DxfNoEntitiesText = "ENTITIEセクションがありません";
+const char* const DxfNoEntitiesText = "ENTITIESセクションがありません";
 const char* const DxfBinaryText =
     "バイナリ形式のDXFファイルは読み込めません。アスキー形式(ASCII)"
     "のDXFファイルで保存し直してください。";
@@ -346,9 +347,10 @@ int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
 }
 
 int ReadDxfFile(const QString& FileName, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) {
-    return Refuse(Ctx, drCannotOpen, Text(DxfCannotOpenText));
+  mvk::TRegularFile File;
+  QString Reason;
+  if (!File.Open(FileName, Reason)) {
+    return Refuse(Ctx, drCannotOpen, Text(DxfCannotOpenText) + QLatin1Char('\n') + Reason);
   }
   return ReadDxfDrawing(File, Doc, Ctx);
 }

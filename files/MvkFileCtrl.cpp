@@ -10,6 +10,7 @@
 #include "files/MvkFileFormats.h"
 #include "files/MvkFileMerge.h"
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/SafeSaveFileErrors.h"
 #include "platform/UiServices.h"
@@ -49,6 +50,9 @@ bool FileExists(const QString& Path) {
 }
 
 const char* const CannotOpenText = "ファイルを開けませんでした。";
+const char* const NoReaderText = "この種類のファイルは読み込めません";
+const char* const NoWriterText = "この種類のファイルには書き込めません";
+const char* const CannotReadText = "ファイルを読み込めませんでした";
 const char* const CannotSaveText = "ファイルを保存できませんでした。";
 
 }  // namespace
@@ -81,7 +85,7 @@ bool TMvkFileCtrl::ReadFile(const QString& FileName, int Mode, QString& Path, TM
   const TDrawingFormat* Format = FindDrawingFormat(FileName);
   if (!Format || !Format->Read) {
     Path.clear();
-    ErrorText = FileName + QStringLiteral(": no reader for this kind of file");
+    ErrorText = FileName + QStringLiteral(": ") + QString::fromUtf8(NoReaderText);
     return false;
   }
   return ReadWith(*Format, FileName, Mode, Path, Doc);
@@ -91,14 +95,15 @@ bool TMvkFileCtrl::ReadWith(const TDrawingFormat& Format, const QString& FileNam
                             QString& Path, TMvkWorkData& Doc) {
   ErrorText.clear();
   Path = FolderOf(FileName);
-  QFile File(FileName);
-  if (!Format.Read || !File.open(QIODevice::ReadOnly)) {
+  // Only a regular file: the open of a named pipe would wait for ever.
+  mvk::TRegularFile File;
+  QString Reason;
+  if (!Format.Read || !File.Open(FileName, Reason)) {
     Path.clear();
-    ErrorText = FileName + QStringLiteral(": ") +
-                (Format.Read ? File.errorString() : QStringLiteral("no reader for this kind of file"));
+    ErrorText = FileName + QStringLiteral(": ") + (Format.Read ? Reason : QString::fromUtf8(NoReaderText));
     // A thumbnail that cannot be made is no reason to interrupt the user.
     if (Format.Read && Mode != rmPreview) {
-      mvk::ShowError(QString::fromUtf8(CannotOpenText) + QLatin1Char('\n') + FileName);
+      mvk::ShowError(QString::fromUtf8(CannotOpenText) + QLatin1Char('\n') + FileName + QLatin1Char('\n') + Reason);
     }
     return false;
   }
@@ -115,7 +120,7 @@ bool TMvkFileCtrl::ReadWith(const TDrawingFormat& Format, const QString& FileNam
 
 bool TMvkFileCtrl::FailRead(const TDrawingReadJob& Job, QString& Path) {
   Path.clear();
-  ErrorText = Job.ErrorText.isEmpty() ? Job.FileName + QStringLiteral(": cannot be read")
+  ErrorText = Job.ErrorText.isEmpty() ? Job.FileName + QStringLiteral(": ") + QString::fromUtf8(CannotReadText)
                                       : Job.ErrorText;
   if (Job.ReadError != 0 && OnMvkReadError) OnMvkReadError(this, Job.ReadError);
   return false;
@@ -166,7 +171,7 @@ bool TMvkFileCtrl::WriteDrawing(const QString& FileName, bool AutoSave, TMvkWork
 bool TMvkFileCtrl::WriteFile(const QString& FileName, bool AutoSave, TMvkWorkData& Doc) {
   const TDrawingFormat* Format = FindDrawingFormat(FileName);
   if (!Format || !Format->Write) {
-    ErrorText = FileName + QStringLiteral(": no writer for this kind of file");
+    ErrorText = FileName + QStringLiteral(": ") + QString::fromUtf8(NoWriterText);
     return false;
   }
   return WriteWith(*Format, FileName, AutoSave, Doc);
@@ -176,7 +181,7 @@ bool TMvkFileCtrl::WriteWith(const TDrawingFormat& Format, const QString& FileNa
                              bool AutoSave, TMvkWorkData& Doc) {
   ErrorText.clear();
   if (!Format.Write) {
-    ErrorText = FileName + QStringLiteral(": no writer for this kind of file");
+    ErrorText = FileName + QStringLiteral(": ") + QString::fromUtf8(NoWriterText);
     return false;
   }
   TDrawingWriteJob Job(*this, FileName, FolderOf(FileName), Doc);

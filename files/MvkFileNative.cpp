@@ -8,6 +8,7 @@
 #include "files/MvkNativeFormat.h"
 #include "files/MvkNativeReader.h"
 #include "files/MvkNativeWriter.h"
+#include "platform/MappedFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -17,14 +18,15 @@ const char* const BadOleStreamText = "不正なストリーム フォーマッ�
 const char* const DamagedDrawingText = "図面ファイルが壊れているか途中で切れているため読み込めませんでした。";
 
 QString ReadFailureText(int Result, const QString& FileName) {
-  if (Result == NativeReadNotNative) return FileName + QStringLiteral(": not a native drawing");
+  const QString Head = FileName + QStringLiteral(": ");
+  if (Result == NativeReadNotNative) return Head + QStringLiteral("MORVEKの図面ファイルではありません");
   if (Result > NativeReadNewerBase) {
-    return FileName + QStringLiteral(": written by a newer version (%1)")
-                          .arg((Result - NativeReadNewerBase) / 100.0, 0, 'f', 2);
+    return Head + QStringLiteral("新しい版（%1）で保存された図面ファイルです")
+                      .arg((Result - NativeReadNewerBase) / 100.0, 0, 'f', 2);
   }
-  if (Result == NativeReadOleRefused) return FileName + QStringLiteral(": damaged OLE object");
-  if (Result == NativeReadChanged) return FileName + QStringLiteral(": changed while it was read");
-  return FileName + QStringLiteral(": damaged or truncated");
+  if (Result == NativeReadOleRefused) return Head + QString::fromUtf8(BadOleStreamText);
+  if (Result == NativeReadChanged) return Head + QString::fromUtf8(mvk::FileChangedWhileReadText);
+  return Head + QString::fromUtf8(DamagedDrawingText);
 }
 
 bool ReadNative(QIODevice& File, TDrawingReadJob& Job) {

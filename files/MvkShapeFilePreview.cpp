@@ -10,6 +10,7 @@
 #include "files/MvkJwcFormat.h"
 #include "files/MvkJwkReader.h"
 #include "files/MvkMvzReader.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ int DrawPreviewFile(TMvkCanvasBase& Canvas, const QString& Folder, QString& Path
     Reason = QString::fromUtf8(JwcMsgBadCaption);
     return Fail(JwcReadBadName);
   }
-  QFile File(Name);
-  if (!File.open(QIODevice::ReadOnly)) {
-    Reason = File.errorString();
-    return Fail(JwcReadNoFile);
-  }
+  QFile File;
+  if (!mvk::OpenRegularFile(Name, File, Reason)) return Fail(JwcReadNoFile);
   const QByteArray Bytes = File.readAll();
   TShapePreview Preview;
   const int Result =

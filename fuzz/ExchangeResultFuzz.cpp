@@ -20,8 +20,11 @@ bool InRange(const TExchangeContext& C) {
 
 void Check(const TExchangeResult& Result) {
   for (const TExchangeOp& Op : Result.Ops) {
-    if (!InRange(Op.Context) || Op.Count < 0 || Op.Count > static_cast<int>(Op.V.size())) std::abort();
-    for (double V : Op.V) {
+    if (!InRange(Op.Context()) || Op.Count > 7 || Op.At + Op.Count > Result.Numbers.size() ||
+        Op.TextAt + Op.TextSize > static_cast<std::size_t>(Result.Texts.size()))
+      std::abort();
+    for (int i = 0; i < Op.Count; ++i) {
+      const double V = Result.Number(Op, i);
       if (!std::isfinite(V) || std::fabs(V) > kMaxExchangeValue) std::abort();
     }
   }

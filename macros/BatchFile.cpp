@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -102,12 +103,30 @@ bool IsJwBatchText(const QString& Text) {
   return false;
 }
 
+namespace {
+
+bool IsBlank(char C) { return C == ' ' || C == '\t'; }
+
+// The program the first line names, split as the system splits it: after
+// "#!" and any blanks, up to the next space or tab (what follows is the
+// program's one argument).
+QByteArray InterpreterOf(const QByteArray& Line) {
+  qsizetype From = 0;
+  while (From < Line.size() && IsBlank(Line[From])) ++From;
+  qsizetype To = From;
+  while (To < Line.size() && !IsBlank(Line[To])) ++To;
+  return Line.mid(From, To - From);
+}
+
+}  // namespace
+
 QString BatchRunProblem(const QString& Path) {
   const QFileInfo Info(Path);
   if (!Info.isFile()) return QStringLiteral("ファイルがありません");
   if (!Info.isExecutable()) return QStringLiteral("実行が許可されていません（chmod +x で許可してください）");
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルが読めません");
+  QFile File;
+  QString Reason;
+  if (!mvk::OpenRegularFile(Path, File, Reason)) return QStringLiteral("ファイルが読めません（%1）").arg(Reason);
   const QByteArray Head = File.read(256);
   // A program of the system itself.
   if (Head.startsWith("\x7f" "ELF")) return QString();
@@ -118,9 +137,7 @@ QString BatchRunProblem(const QString& Path) {
   const QByteArray Raw = (End < 0 ? Head : Head.left(End)).mid(2);
   // The system would look for a program whose name ends in the return.
   if (Raw.endsWith('\r')) return QStringLiteral("先頭の行が CR LF で終わっています（改行を LF にしてください）");
-  const QByteArray Line = Raw.trimmed();
-  const QByteArray Interpreter = Line.left(static_cast<int>(Line.indexOf(' '))).trimmed();
-  const QString Named = QString::fromLocal8Bit(Interpreter.isEmpty() ? Line : Interpreter);
+  const QString Named = QString::fromLocal8Bit(InterpreterOf(Raw));
   if (Named.isEmpty() || !QFileInfo(Named).isExecutable()) {
     return QStringLiteral("先頭の行が指定するプログラム %1 がありません").arg(Named);
   }
@@ -133,9 +150,10 @@ bool LoadBatchFile(const QString& Path, TBatchDefinition& Def, QString& Error) {
     Error = QStringLiteral("Windowsのバッチファイル(.bat)は実行できません\n%1").arg(Path);
     return false;
   }
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) {
-    Error = QStringLiteral("外部変形ファイルが読めません\n%1").arg(Path);
+  QFile File;
+  QString Reason;
+  if (!mvk::OpenRegularFile(Path, File, Reason)) {
+    Error = QStringLiteral("外部変形ファイルが読めません（%1）\n%2").arg(Reason, Path);
     return false;
   }
   if (File.size() > kMaxBatchFileBytes) {

@@ -233,10 +233,14 @@ bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExch
                        QString& Error, TSentExchange* Sent) {
   const QByteArray Text = ExchangeFileText(Canvas, Settings, Origin, Points, Section);
   if (Sent) *Sent = TSentExchange{Text.size(), qHash(Text)};
+  // Always a new regular file: whatever an earlier run left under the name
+  // goes first. Opened in place, a named pipe would hold the program in the
+  // open for ever, and a link would carry the text into the file it names.
+  QFile::remove(Path);
   QFile File(Path);
   // Written whole and read back to its size: a full disk or a file the
   // program may not write would hand the outside program a stale file.
-  const bool Written = File.open(QIODevice::WriteOnly | QIODevice::Truncate) && File.write(Text) == Text.size() &&
+  const bool Written = File.open(QIODevice::WriteOnly | QIODevice::NewOnly) && File.write(Text) == Text.size() &&
                        File.flush();
   File.close();
   if (!Written || QFile(Path).size() != Text.size()) {
@@ -297,12 +301,13 @@ void DeleteSelected(TMvkCanvasModel& Canvas, int (&Counts)[10]) {
 // name holds, never inside a double-byte character. Before is the name the
 // drawing had when the exchange began, so that giving the renames back in
 // reverse order restores it even for a layer renamed twice.
-void Rename(const TExchangeSettings& S, const TExchangeOp& Op, std::vector<TLayerRename>* Renames) {
+void Rename(const TExchangeSettings& S, const TExchangeOp& Op, const QString& Name,
+            std::vector<TLayerRename>* Renames) {
   if (!S.SetLayerName) return;
-  const int G = Op.Context.Group & 15;
-  const int L = Op.Context.Layer & 15;
+  const int G = Op.Group & 15;
+  const int L = Op.Layer & 15;
   TLayerRename Change{G, L, S.Layers.LayerNames[static_cast<std::size_t>(G)][static_cast<std::size_t>(L)],
-                      mvk::Cp932Truncate(mvk::QStringToCp932(Op.Text), kExchangeLayerNameBytes)};
+                      mvk::Cp932Truncate(mvk::QStringToCp932(Name), kExchangeLayerNameBytes)};
   S.SetLayerName(G, L, Change.After);
   if (Renames != nullptr) Renames->push_back(std::move(Change));
 }
@@ -322,13 +327,14 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
   };
   const double K = static_cast<double>(S.InvScale);
   for (const TExchangeOp& Op : Result.Ops) {
-    const TExchangeContext& C = Op.Context;
+    const TExchangeContext C = Op.Context();
+    const auto V = [&Result, &Op](int Index) { return Result.Number(Op, Index); };
     const auto G = static_cast<uint8_t>(C.Group);
     const auto L = static_cast<uint8_t>(C.Layer);
     switch (Op.Kind) {
       case TExchangeOp::eoLine: {
-        auto Line = std::make_unique<TMvkLine>(PaperPoint(Op.V[0], Op.V[1], S, Origin), 0,
-                                               PaperPoint(Op.V[2], Op.V[3], S, Origin), C.LineType, C.Color,
+        auto Line = std::make_unique<TMvkLine>(PaperPoint(V(0), V(1), S, Origin), 0,
+                                               PaperPoint(V(2), V(3), S, Origin), C.LineType, C.Color,
                                                stNormal, L, G);
         if (Open) {
           Open->Add(std::move(Line));
@@ -344,29 +350,29 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
       case TExchangeOp::eoPolylineEnd: CloseOpen(); break;
       case TExchangeOp::eoDot:
         Insert(Canvas, lkDots,
-               std::make_unique<TMvkDot>(PaperPoint(Op.V[0], Op.V[1], S, Origin), 0, C.DotColor, stNormal, L, G),
+               std::make_unique<TMvkDot>(PaperPoint(V(0), V(1), S, Origin), 0, C.DotColor, stNormal, L, G),
                Counts);
         break;
       case TExchangeOp::eoArc: {
         const bool Full = Op.Count == 3;
-        const double Start = Full ? 0 : Op.V[3] * kExchangePi / 180;
-        const double End = Full ? 2 * kExchangePi : Op.V[4] * kExchangePi / 180;
-        const double Flat = Op.Count >= 6 ? Op.V[5] : 1;
-        const double Tilt = Op.Count >= 7 ? Op.V[6] : 0;
+        const double Start = Full ? 0 : V(3) * kExchangePi / 180;
+        const double End = Full ? 2 * kExchangePi : V(4) * kExchangePi / 180;
+        const double Flat = Op.Count >= 6 ? V(5) : 1;
+        const double Tilt = Op.Count >= 7 ? V(6) : 0;
         Insert(Canvas, lkArcs,
-               std::make_unique<TMvkArc>(PaperPoint(Op.V[0], Op.V[1], S, Origin), 0, static_cast<float>(Tilt),
+               std::make_unique<TMvkArc>(PaperPoint(V(0), V(1), S, Origin), 0, static_cast<float>(Tilt),
                                          static_cast<float>(End), static_cast<float>(Start),
-                                         static_cast<float>(Flat), static_cast<float>(K * Op.V[2]), C.LineType,
+                                         static_cast<float>(Flat), static_cast<float>(K * V(2)), C.LineType,
                                          C.Color, stNormal, L, G),
                Counts);
         break;
       }
       case TExchangeOp::eoText: {
-        const TFPoint P = PaperPoint(Op.V[0], Op.V[1], S, Origin);
-        const float Angle = static_cast<float>(std::atan2(Op.V[3], Op.V[2]));
+        const TFPoint P = PaperPoint(V(0), V(1), S, Origin);
+        const float Angle = static_cast<float>(std::atan2(V(3), V(2)));
         const int Kind = C.TextKind;
         auto Text = std::make_unique<TMvkText>(P, 0, static_cast<uint8_t>(Kind + (Op.Vertical ? TMvkText::VerticalFlag : 0)),
-                                               mvk::QStringToCp932(Op.Text), Angle, P, stNormal, L, G);
+                                               mvk::QStringToCp932(Result.Text(Op)), Angle, P, stNormal, L, G);
         const TCharSet& Set = Canvas.CharSets[static_cast<std::size_t>(Kind)];
         Text->Color = Set.Color;
         Text->FitToString(Set.Width, Set.Spacing);
@@ -374,7 +380,7 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
         break;
       }
       case TExchangeOp::eoDeleteSelected: DeleteSelected(Canvas, Counts); break;
-      case TExchangeOp::eoLayerName: Rename(S, Op, Renames); break;
+      case TExchangeOp::eoLayerName: Rename(S, Op, Result.Text(Op), Renames); break;
       case TExchangeOp::eoInfo: break;
     }
   }

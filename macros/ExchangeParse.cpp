@@ -59,14 +59,25 @@ bool ReadInt(const QString& S, int Base, int Low, int High, int& Out) {
   return true;
 }
 
-TExchangeOp MakeOp(TExchangeOp::TKind Kind, const TExchangeContext& Context) {
-  TExchangeOp Op;
-  Op.Kind = Kind;
-  Op.Context = Context;
-  return Op;
+// ReadInt on the bytes of a record in plain ASCII: only digits of Base
+// between blanks. False when the value is of another form or out of range:
+// the record then goes the general way.
+bool ReadPlainInt(std::string_view S, int Base, int Low, int High, int& Out) {
+  while (!S.empty() && IsAsciiSpace(S.front())) S.remove_prefix(1);
+  while (!S.empty() && IsAsciiSpace(S.back())) S.remove_suffix(1);
+  if (S.empty() || S.size() > 8) return false;
+  int V = 0;
+  const auto [Stop, Error] = std::from_chars(S.data(), S.data() + S.size(), V, Base);
+  if (Error != std::errc() || Stop != S.data() + S.size() || S.front() == '-' || V < Low || V > High) return false;
+  Out = V;
+  return true;
 }
 
 bool IsTextRecord(QChar C) { return QStringLiteral("2hkoprstvz").contains(C); }
+
+// An operation stays a small record: a result of millions of them is held
+// at a few times the size of its file.
+static_assert(sizeof(TExchangeOp) <= 20);
 
 class TResultParser {
  public:
@@ -74,19 +85,80 @@ class TResultParser {
 
   // False when the line is malformed; Done once the reading ends.
   bool Line(const QString& L);
-  // The lines, points and circles that make up nearly all of a large
-  // result, read from their bytes without a conversion of the record;
-  // false when the record is of another kind or form (Line reads it then).
-  bool PlainEntity(std::string_view L);
+  // The records that make up nearly all of a large result (lines, points,
+  // circles, polylines, context switches), read from their bytes without a
+  // conversion of the record; false when the record is of another kind or
+  // form (Line reads it then).
+  bool PlainRecord(std::string_view L);
+  // At the end of the file: a polyline left open without a segment goes.
+  void Finish() { EndPolyline(); }
   bool Done = false;
 
  private:
   bool Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed = 0);
   bool Take(TExchangeOp::TKind Kind, const std::array<double, 8>& V, int Count, int Need, int Allowed);
   bool TextRecord(const QString& L);
+  TExchangeOp& Push(TExchangeOp::TKind Kind);
+  TExchangeOp& PushText(TExchangeOp::TKind Kind, const QString& Text);
+  void StartPolyline();
+  void EndPolyline();
+  void DeleteSelected();
+  bool PlainContext(std::string_view L);
   TExchangeContext Context;
   TExchangeResult& Result;
+  // The polyline being filled: whether one is open, its segments so far.
+  bool PolylineOpen = false;
+  int Segments = 0;
+  bool Deleted = false;
 };
+
+TExchangeOp& TResultParser::Push(TExchangeOp::TKind Kind) {
+  TExchangeOp& Op = Result.Ops.emplace_back();
+  Op.Kind = Kind;
+  Op.Group = static_cast<uint8_t>(Context.Group & 15);
+  Op.Layer = static_cast<uint8_t>(Context.Layer & 15);
+  Op.Color = static_cast<uint8_t>(Context.Color);
+  Op.LineType = static_cast<uint8_t>(Context.LineType);
+  Op.DotColor = static_cast<uint8_t>(Context.DotColor);
+  Op.TextKind = static_cast<uint8_t>(Context.TextKind);
+  Op.At = static_cast<uint32_t>(Result.Numbers.size());
+  return Op;
+}
+
+TExchangeOp& TResultParser::PushText(TExchangeOp::TKind Kind, const QString& Text) {
+  TExchangeOp& Op = Push(Kind);
+  Op.TextAt = static_cast<uint32_t>(Result.Texts.size());
+  Op.TextSize = static_cast<uint32_t>(Text.size());
+  Result.Texts += Text;
+  return Op;
+}
+
+// A polyline that got no segment is never made: the one a new "pl" or a
+// "#" ends goes again when nothing came after its start.
+void TResultParser::StartPolyline() {
+  if (PolylineOpen && Segments == 0 && Result.Ops.back().Kind == TExchangeOp::eoPolylineStart) Result.Ops.pop_back();
+  Push(TExchangeOp::eoPolylineStart);
+  PolylineOpen = true;
+  Segments = 0;
+}
+
+void TResultParser::EndPolyline() {
+  if (!PolylineOpen) return;
+  PolylineOpen = false;
+  if (Segments == 0 && Result.Ops.back().Kind == TExchangeOp::eoPolylineStart) {
+    Result.Ops.pop_back();
+    return;
+  }
+  Push(TExchangeOp::eoPolylineEnd);
+}
+
+// What a result adds is never selected: after the first deletion of the
+// selection, another finds nothing.
+void TResultParser::DeleteSelected() {
+  if (Deleted) return;
+  Deleted = true;
+  Push(TExchangeOp::eoDeleteSelected);
+}
 
 bool TResultParser::Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed) {
   std::array<double, 8> V{};
@@ -96,8 +168,22 @@ bool TResultParser::Entity(TExchangeOp::TKind Kind, const QString& Numbers, int 
 
 // A circle takes 3, 5, 6 or 7 numbers.
 constexpr int kCircleCounts = (1 << 3) | (1 << 5) | (1 << 6) | (1 << 7);
+// The most numbers an operation keeps: the eighth number of a line is read
+// and checked but has no place.
+constexpr int kOpNumbers = 7;
 
-bool TResultParser::PlainEntity(std::string_view L) {
+bool TResultParser::PlainContext(std::string_view L) {
+  if (L.starts_with("pn")) return ReadPlainInt(L.substr(2), 10, 0, 10, Context.DotColor);
+  if (L.starts_with("cn")) return ReadPlainInt(L.substr(2), 10, 1, 10, Context.TextKind);
+  if (L.starts_with("lc")) return ReadPlainInt(L.substr(2), 10, 0, 10, Context.Color);
+  if (L.starts_with("lt")) return ReadPlainInt(L.substr(2), 10, 1, 9, Context.LineType);
+  if (L.starts_with("lg")) return ReadPlainInt(L.substr(2), 16, 0, 15, Context.Group);
+  if (L.starts_with("lyn")) return false;
+  if (L.starts_with("ly")) return ReadPlainInt(L.substr(2), 16, 0, 15, Context.Layer);
+  return false;
+}
+
+bool TResultParser::PlainRecord(std::string_view L) {
   if (L.empty() || !IsPlainAscii(L)) return false;
   const char C = L.front();
   std::array<double, 8> V{};
@@ -105,24 +191,33 @@ bool TResultParser::PlainEntity(std::string_view L) {
   if (C == ' ' || C == '-' || (C >= '0' && C <= '9')) {
     return ReadPlainNumbers(L, V, Count) && Take(TExchangeOp::eoLine, V, Count, 4, 0);
   }
+  if (C == '#') {
+    EndPolyline();
+    return true;
+  }
+  if (L.starts_with("pl")) {
+    StartPolyline();
+    return true;
+  }
+  if (L.starts_with("hd")) {
+    DeleteSelected();
+    return true;
+  }
   if (L.starts_with("pt")) return ReadPlainNumbers(L.substr(2), V, Count) && Take(TExchangeOp::eoDot, V, Count, 2, 0);
   if (L.starts_with("ci")) {
     return ReadPlainNumbers(L.substr(2), V, Count) && Take(TExchangeOp::eoArc, V, Count, 3, kCircleCounts);
   }
-  return false;
+  return PlainContext(L);
 }
 
 bool TResultParser::Take(TExchangeOp::TKind Kind, const std::array<double, 8>& V, int Count, int Need,
                          int Allowed) {
   if (Allowed == 0 && Count < Need) return false;
   if (Allowed != 0 && !((Allowed >> Count) & 1)) return false;
-  TExchangeOp Op;
-  Op.Kind = Kind;
-  Op.Context = Context;
-  // The eighth number of a line is read and checked but has no place.
-  Op.Count = std::min(Count, static_cast<int>(Op.V.size()));
-  for (int i = 0; i < Op.Count; ++i) Op.V[static_cast<std::size_t>(i)] = V[static_cast<std::size_t>(i)];
-  Result.Ops.push_back(std::move(Op));
+  TExchangeOp& Op = Push(Kind);
+  Op.Count = static_cast<uint8_t>(std::min(Count, kOpNumbers));
+  for (int i = 0; i < Op.Count; ++i) Result.Numbers.push_back(V[static_cast<std::size_t>(i)]);
+  if (Kind == TExchangeOp::eoLine && PolylineOpen) ++Segments;
   return true;
 }
 
@@ -132,14 +227,10 @@ bool TResultParser::TextRecord(const QString& L) {
   std::array<double, 8> V{};
   int Count = 0;
   if (!ReadNumbers(L.mid(3, Quote - 3), V, Count) || Count < 4) return false;
-  TExchangeOp Op;
-  Op.Kind = TExchangeOp::eoText;
-  Op.Context = Context;
+  TExchangeOp& Op = PushText(TExchangeOp::eoText, L.mid(Quote + 1));
   Op.Count = 4;
-  for (int i = 0; i < 4; ++i) Op.V[static_cast<std::size_t>(i)] = V[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 4; ++i) Result.Numbers.push_back(V[static_cast<std::size_t>(i)]);
   Op.Vertical = L.at(1) == QLatin1Char('v');
-  Op.Text = L.mid(Quote + 1);
-  Result.Ops.push_back(std::move(Op));
   return true;
 }
 
@@ -150,11 +241,11 @@ bool TResultParser::Line(const QString& L) {
     return Entity(TExchangeOp::eoLine, L, 4);
   }
   if (C == QLatin1Char('#')) {
-    Result.Ops.push_back(MakeOp(TExchangeOp::eoPolylineEnd, Context));
+    EndPolyline();
     return true;
   }
   if (Two == QLatin1String("pl")) {
-    Result.Ops.push_back(MakeOp(TExchangeOp::eoPolylineStart, Context));
+    StartPolyline();
     return true;
   }
   if (Two == QLatin1String("pt")) return Entity(TExchangeOp::eoDot, L.mid(2), 2);
@@ -166,20 +257,16 @@ bool TResultParser::Line(const QString& L) {
   if (Two == QLatin1String("lt")) return ReadInt(L.mid(2), 10, 1, 9, Context.LineType);
   if (Two == QLatin1String("lg")) return ReadInt(L.mid(2), 16, 0, 15, Context.Group);
   if (L.startsWith(QLatin1String("lyn"))) {
-    TExchangeOp Op = MakeOp(TExchangeOp::eoLayerName, Context);
-    Op.Text = L.mid(3).trimmed();
-    Result.Ops.push_back(std::move(Op));
+    PushText(TExchangeOp::eoLayerName, L.mid(3).trimmed());
     return true;
   }
   if (Two == QLatin1String("ly")) return ReadInt(L.mid(2), 16, 0, 15, Context.Layer);
   if (Two == QLatin1String("h#")) {
-    TExchangeOp Op = MakeOp(TExchangeOp::eoInfo, Context);
-    Op.Text = L.mid(2);
-    Result.Ops.push_back(std::move(Op));
+    PushText(TExchangeOp::eoInfo, L.mid(2));
     return true;
   }
   if (Two == QLatin1String("hd")) {
-    Result.Ops.push_back(MakeOp(TExchangeOp::eoDeleteSelected, Context));
+    DeleteSelected();
     return true;
   }
   if (Two == QLatin1String("he") || Two == QLatin1String("hq")) {
@@ -219,7 +306,7 @@ bool ParseExchangeResult(const QByteArray& Bytes, const TExchangeContext& Start,
       Result = TExchangeResult{};
       return false;
     }
-    if (Parser.PlainEntity(Raw)) continue;
+    if (Parser.PlainRecord(Raw)) continue;
     const QString L = mvk::Cp932ToQString(std::string(Raw));
     if (L.trimmed().isEmpty()) continue;
     if (!Parser.Line(L)) {
@@ -228,5 +315,6 @@ bool ParseExchangeResult(const QByteArray& Bytes, const TExchangeContext& Start,
       return false;
     }
   }
+  if (!Result.Stopped) Parser.Finish();
   return true;
 }

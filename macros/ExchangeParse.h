@@ -17,9 +17,12 @@
 #include <vector>
 
 // The largest result read back, and the longest record. A million records
-// and more: far beyond what a program hands back for one transform, while
-// reading and checking the largest takes a second or two and some ten
-// times its size in memory.
+// and more: far beyond what a program hands back for one transform. Read
+// and checked, the largest takes a few times its size in memory whatever
+// its records: an operation is a small record, its numbers and texts are
+// kept apart in pools, and records that change nothing (a "#" with no
+// polyline open, a polyline without a segment, a second "hd", which finds
+// nothing selected) make none.
 inline constexpr qint64 kMaxExchangeBytes = 16LL << 20;
 inline constexpr int kMaxExchangeLineBytes = 4096;
 // The largest real coordinate or length a result may carry.
@@ -41,20 +44,28 @@ struct TExchangeOp {
   };
   TKind Kind = eoLine;
   bool Vertical = false;
-  int Count = 0;
-  TExchangeContext Context;
-  std::array<double, 7> V{};  // real coordinates and lengths, degrees
-  QString Text;
+  uint8_t Count = 0;  // numbers: real coordinates and lengths, degrees
+  // The write context, each value checked to its range.
+  uint8_t Group : 4 = 0, Layer : 4 = 0;
+  uint8_t Color = 1, LineType = 1, DotColor = 1, TextKind = 1;
+  uint32_t At = 0;                    // the first number in TExchangeResult::Numbers
+  uint32_t TextAt = 0, TextSize = 0;  // the text in TExchangeResult::Texts
+  TExchangeContext Context() const { return {Group, Layer, Color, LineType, DotColor, TextKind}; }
 };
 
 struct TExchangeResult {
   // Blocks rather than one array: a result of millions of records grows
   // without copying itself into an array twice its size.
   std::deque<TExchangeOp> Ops;
+  std::deque<double> Numbers;
+  QString Texts;
   // An "he" or "hq" record ended the reading; StopMessage says which.
   bool Stopped = false;
   QString StopMessage;
   QString StopCaption;
+
+  double Number(const TExchangeOp& Op, int Index) const { return Numbers[Op.At + static_cast<uint32_t>(Index)]; }
+  QString Text(const TExchangeOp& Op) const { return Texts.mid(Op.TextAt, Op.TextSize); }
 };
 
 // Reads a result. False with Error (naming the line) when a record is

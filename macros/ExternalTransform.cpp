@@ -210,6 +210,8 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
   }
   QByteArray Bytes;
   if (!ReadExchangeResult(Exchange, Bytes, Error)) {
+    // What was refused goes, so that no later run meets it under the name.
+    QFile::remove(Exchange);
     Warn(Error);
     return TExchangeOutcome::Ended;
   }
@@ -222,6 +224,7 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
                                Canvas.CurDotColor == 9 ? 1 : Canvas.CurDotColor, Settings.TextKind};
   TExchangeResult Result;
   if (!ParseExchangeResult(Bytes, Start, Result, Error)) {
+    QFile::remove(Exchange);
     Warn(Error + QStringLiteral("\n図面は変更していません"));
     return TExchangeOutcome::Ended;
   }
@@ -238,7 +241,7 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
   for (const TExchangeOp& Op : Result.Ops) {
     if (Op.Kind != TExchangeOp::eoInfo) continue;
     mvk::Beep();
-    mvk::ShowInformation(Op.Text);
+    mvk::ShowInformation(Result.Text(Op));
   }
   ApplyExchangeResult(Canvas, Result, Settings, Origin(), Counts, &LayerRenames);
   QFile::remove(Exchange);

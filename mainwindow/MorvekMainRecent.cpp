@@ -20,6 +20,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ QString MenuCaption(const QString& Path) {
 // At most Limit lines: a log grown by hand or by another program is read
 // no further than the part that is kept.
 QStringList ReadLogLines(const QString& FileName, int Limit) {
-  QFile File(FileName);
+  QFile File;
   QStringList Lines;
-  if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) return Lines;
+  if (!mvk::OpenRegularFile(FileName, File)) return Lines;
   mvk::TStoredLineReader Reader(File);
   while (Lines.size() < Limit && !Reader.AtEnd()) Lines << Reader.Next(kMaxLogLineBytes);
   return Lines;

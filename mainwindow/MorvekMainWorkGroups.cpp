@@ -13,6 +13,7 @@
 #include "platform/SafeSaveFile.h"
 #include "platform/StoredLines.h"
 #include "platform/UiServices.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ void TMainForm::ShowDocument(int Index) {
 
 bool TMainForm::ReadWorkGroup(const QString& FileName, QString& Memo, bool TrimMemo, bool Remember) {
   // A FIFO or a device would block or never end: only a regular file is read.
-  QFile File(FileName);
-  if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) {
+  QFile File;
+  if (!mvk::OpenRegularFile(FileName, File)) {
     mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
                    QStringLiteral("\nを開くことができません。"));
     return false;

@@ -11,6 +11,7 @@
 #include "files/MvkLayerTable.h"
 #include "mainwindow/MvkEnvFileDefaults.h"
 #include "platform/SafeSaveFile.h"
+#include "platform/RegularFile.h"
 
 const QString EnvNewerVersionMessage = QStringLiteral(
     "このバージョンのファイルは読みこめません。　最新版にバージョンアップしてください。");
@@ -111,8 +112,8 @@ TEnvReadResult ReadEnvironmentBytes(std::span<const uint8_t> Bytes, TMvkWorkData
 }
 
 TEnvReadResult ReadEnvironmentFile(const QString& FileName, TMvkWorkData& Target, TEnvReadMode Mode) {
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) return Refused(TEnvReadStatus::CannotOpen, 0, FileName);
+  QFile File;
+  if (!mvk::OpenRegularFile(FileName, File)) return Refused(TEnvReadStatus::CannotOpen, 0, FileName);
   // No version is longer than 1.60; bytes beyond its layout are never read.
   const QByteArray Data = File.read(static_cast<qint64>(EnvironmentFileSize160));
   if (File.error() != QFileDevice::NoError) return Refused(TEnvReadStatus::CannotOpen, 0, FileName);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -172,9 +173,10 @@ std::vector<TTableSegment> TableSegments(const QStringList& Lines, Extended InvS
 }
 
 bool ReadCoordinateFile(const QString& Path, std::vector<TTableRow>& Rows, QString& Error) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) {
-    Error = QStringLiteral("座標ファイルを開けません：") + Path;
+  QFile File;
+  QString Reason;
+  if (!mvk::OpenRegularFile(Path, File, Reason)) {
+    Error = QStringLiteral("座標ファイルを開けません（%1）：").arg(Reason) + Path;
     return false;
   }
   if (File.size() > kMaxCoordinateFileBytes) {

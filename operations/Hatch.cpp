@@ -198,7 +198,9 @@ void BrickJoints(const std::vector<THatchSegment>& Outline, const TFRect& Area, 
       if (S < Low || S > High) continue;
       std::vector<THatchSegment> Pieces;
       AddPieces(Outline, F, S, Pieces);
-      for (const auto& [A, B] : Pieces) {
+      for (const THatchSegment& Piece : Pieces) {
+        // Named points, not a structured binding: the lambda below takes them.
+        const TFPoint A = Piece.first, B = Piece.second;
         const Extended SA = Rows.Across(A), SB = Rows.Across(B);
         const Extended Lo = std::min(SA, SB), Hi = std::max(SA, SB);
         if (!(Hi - Lo > 0)) continue;

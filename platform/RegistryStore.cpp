@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/SafeSaveFile.h"
+#include "platform/RegularFile.h"
 
 namespace mvk {
 
@@ -391,8 +392,9 @@ class TRegistryStore {
     // A FIFO or a device would block or never end.
     if (!info.isFile()) return QStringLiteral("通常のファイルではありません");
     if (info.size() > kMaxStoreBytes) return QStringLiteral("大きすぎます");
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    QFile file;
+    QString reason;
+    if (!OpenRegularFile(FileName, file, reason)) return reason;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return file.errorString();
     if (bytes.size() > kMaxStoreBytes) return QStringLiteral("大きすぎます");  // grew while being read

@@ -1,7 +1,8 @@
 #include "platform/RegularFile.h"
 
-#include <QFile>
 #include <cerrno>
+
+#include "platform/SafeSaveFileErrors.h"
 
 #if defined(__unix__)
 #include <fcntl.h>
@@ -40,5 +41,17 @@ bool OpenRegularFile(const QString& Path, QFile& File, QString& Reason) {
   return false;
 #endif
 }
+
+bool OpenRegularFile(const QString& Path, QFile& File) {
+  QString Reason;
+  return OpenRegularFile(Path, File, Reason);
+}
+
+bool TRegularFile::Open(const QString& Path, QString& Reason) {
+  Name = Path;
+  return OpenRegularFile(Path, *this, Reason);
+}
+
+QString TRegularFile::fileName() const { return Name.isEmpty() ? QFile::fileName() : Name; }
 
 }  // namespace mvk

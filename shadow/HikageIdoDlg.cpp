@@ -15,6 +15,7 @@
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 #include "shadow/ShadowSun.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ QString NameOf(const QString& Line) {
 }  // namespace
 
 QStringList LoadCityList(const QString& Path) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) return {};
+  QFile File;
+  if (!mvk::OpenRegularFile(Path, File)) return {};
   const QByteArray Bytes = File.read(kMaxFileBytes);
   QStringList Lines;
   for (const QByteArray& Raw : Bytes.split('\n')) {

@@ -6,13 +6,15 @@
 #include "platform/Cp932.h"
 #include "platform/SafeSaveFile.h"
 #include "survey/SurveyText.h"
+#include "platform/RegularFile.h"
 
 namespace survey {
 
 bool ReadTextFile(const QString& Path, std::string& Bytes, QString& Error) {
-  QFile File(Path);
-  if (!File.open(QIODevice::ReadOnly)) {
-    Error = QStringLiteral("ファイルを開けません：%1").arg(Path);
+  QFile File;
+  QString Reason;
+  if (!mvk::OpenRegularFile(Path, File, Reason)) {
+    Error = QStringLiteral("ファイルを開けません（%1）：%2").arg(Reason, Path);
     return false;
   }
   if (File.size() > MaxSurveyFileBytes) {

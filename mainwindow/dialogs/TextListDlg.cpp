@@ -46,6 +46,10 @@ bool MakePhraseFolder(const QString& Folder) {
   return false;
 }
 
+QString CannotReadText(const QString& FileName, const QString& Reason) {
+  return QStringLiteral("文字リストのファイル\n") + FileName + QStringLiteral("\nを読み込めません。\n") + Reason;
+}
+
 bool WritePhraseListFile(const QString& FileName, const QStringList& Lines) {
   QString Error;
   if (WriteTextLinesFile(FileName, Lines, &Error)) return true;
@@ -127,6 +131,7 @@ QString TTextListDlg::SelectedPhrase() const {
 }
 
 void TTextListDlg::LoadLists(int CategoryIndex) {
+  CategoriesRefused.clear();
   if (PhraseFolder.isEmpty()) return;
   QStringList Names;
   QString Error;
@@ -135,7 +140,8 @@ void TTextListDlg::LoadLists(int CategoryIndex) {
     case TTextFileRead::Missing:
       return;
     case TTextFileRead::Failed:
-      mvk::ShowError(QStringLiteral("文字リストのファイル\n") + ListPath + QStringLiteral("\nを読み込めません。\n") + Error);
+      CategoriesRefused = CannotReadText(ListPath, Error);
+      mvk::ShowError(CategoriesRefused);
       return;
     case TTextFileRead::Read:
       break;
@@ -156,10 +162,21 @@ void TTextListDlg::ShowPhrasesOf(int Category) {
   const QString FileName =
       PhraseFolder.isEmpty() ? QString() : PhraseFilePath(PhraseFolder, KategLB->item(Category)->text());
   QString Error;
+  PhrasesRefused.clear();
   if (!FileName.isEmpty() && ReadTextLinesFile(FileName, Lines, &Error, kMaxPhraseFileBytes) == TTextFileRead::Failed) {
-    mvk::ShowError(QStringLiteral("文字リストのファイル\n") + FileName + QStringLiteral("\nを読み込めません。\n") + Error);
+    PhrasesRefused = CannotReadText(FileName, Error);
+    mvk::ShowError(PhrasesRefused);
   }
   SetItems(TextLB, Lines);
+}
+
+// A list whose file could not be read shows less than the file holds:
+// written back, it would put that in place of the user's file.
+bool TTextListDlg::RequireReadable(const QString& Refused) {
+  if (Refused.isEmpty()) return true;
+  mvk::Beep();
+  mvk::ShowError(Refused);
+  return false;
 }
 
 bool TTextListDlg::RequireCategory() const {
@@ -185,7 +202,7 @@ bool TTextListDlg::SaveCategories() const {
 }
 
 void TTextListDlg::N1Click(int Tag) {
-  if (!RequireCategory()) return;
+  if (!RequireCategory() || !RequireReadable(PhrasesRefused)) return;
   QListWidgetItem* Selected = TextLB->currentItem();
   if (Selected && !Selected->isSelected()) Selected = nullptr;
   QString Text;
@@ -212,6 +229,7 @@ void TTextListDlg::N1Click(int Tag) {
 }
 
 void TTextListDlg::N3Click() {
+  if (!RequireReadable(CategoriesRefused)) return;
   QString Name;
   if (!mvk::Ui().InputBox(QStringLiteral("追加するカテゴリーを入力"), QString(), Name) || Name.trimmed().isEmpty()) return;
   if (const QString Problem = PhraseCategoryNameProblem(Name, Categories()); !Problem.isEmpty()) {
@@ -229,7 +247,7 @@ void TTextListDlg::N3Click() {
 }
 
 void TTextListDlg::N4Click(int Tag) {
-  if (!RequireCategory()) return;
+  if (!RequireCategory() || !RequireReadable(CategoriesRefused)) return;
   const int Row = CategoryIndex();
   QListWidgetItem* Item = KategLB->item(Row);
   if (Tag == 1) {

@@ -84,11 +84,17 @@ class TTextListDlg : public QDialog {
 
  private:
   bool RequireCategory() const;
+  // False (and said again) when Refused names a file that could not be read.
+  static bool RequireReadable(const QString& Refused);
   // The shown phrases into the chosen category's file; false (and said)
   // when it could not be written.
   bool SavePhrases() const;
   bool SaveCategories() const;
   void ShowPhrasesOf(int Category);
   static void SetItems(QListWidget* List, const QStringList& Items);
+  // Why the category list or the chosen category's phrases could not be
+  // read (empty when they were): such a list is never written back.
+  QString CategoriesRefused;
+  QString PhrasesRefused;
   static QStringList ItemsOf(const QListWidget* List);
 };

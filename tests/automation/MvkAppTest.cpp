@@ -165,11 +165,17 @@ TEST_F(AutomationObject, LineBetweenSurveyPoints) {
   A.SetServeyPt(1, "A", 0, 0, 0, 3, 1, 1, "", "", 0);
   A.SetServeyPt(2, "B", 0.01, 0.02, 0, 3, 1, 1, "", "", 0);
   const int Lines = Count(lkLines);
+  A.SetServeyPt(3, "C", 0.01, 0.02, 0, 3, 1, 1, "", "", 0);  // where B is
   EXPECT_EQ(A.DrawLineServeyPt(1, 2, 0, 0, 1, 1), 0);
-  EXPECT_EQ(A.DrawLineServeyPt(1, 1, 0, 0, 1, 1), 0);  // a zero-length line
-  const std::pair<int, int> Bad[] = {{0, 1}, {1, 3}, {-1, 2}, {1, 1 << 30}};
+  EXPECT_EQ(Count(lkLines), Lines + 1);
+  // A line of no length is drawn no more than DrawLine draws one.
+  EXPECT_EQ(A.DrawLineServeyPt(1, 1, 0, 0, 1, 1), 0);
+  EXPECT_EQ(A.DrawLineServeyPt(2, 3, 0, 0, 1, 1), 0);
+  A.DrawLine(1, 2, 1 + 1e-12, 2, 0, 0, 1, 1);  // one point in single precision
+  EXPECT_EQ(Count(lkLines), Lines + 1);
+  const std::pair<int, int> Bad[] = {{0, 1}, {1, 4}, {-1, 2}, {1, 1 << 30}};
   for (auto [S, E] : Bad) EXPECT_EQ(A.DrawLineServeyPt(S, E, 0, 0, 1, 1), -1) << S << " " << E;
-  EXPECT_EQ(Count(lkLines), Lines + 2);
+  EXPECT_EQ(Count(lkLines), Lines + 1);
 }
 
 // Between ZukeiSetStart and ZukeiSetEnd the drawing methods fill the copy

@@ -147,7 +147,8 @@ TEST_F(ToolCanvas, PolygonsAtAngleZeroSitOnAFlatSide) {
 
 TEST_F(ToolCanvas, PolygonAngleTurnsCounterClockwise) {
   // A triangle at angle 0 points up; at a quarter turn it points left.
-  for (auto [Angle, Apex] : {std::pair{Extended(0), TFPoint{25, 28}}, {HalfPi, TFPoint{15, 18}}}) {
+  for (auto [Angle, Tip] : {std::pair{Extended(0), TFPoint{25, 28}}, {HalfPi, TFPoint{15, 18}}}) {
+    const TFPoint Apex = Tip;  // a lambda takes it: no structured binding
     Doc(lkLines).FreeAll();
     ASSERT_TRUE(C.PolygonTool({0, 0}, {25, 18}, dmCommit, 10, Angle, false, 1, 0, 3));
     const std::vector<TFPoint> V = Vertices(Doc(lkLines));

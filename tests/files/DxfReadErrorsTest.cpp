@@ -127,7 +127,10 @@ TEST(DxfReadErrors, AMissingFileCannotBeOpened) {
   Ui.AnswerMessage(mvk::mrOk);
   TDxfReadContext Ctx;
   EXPECT_EQ(ReadDxfFile("/nonexistent/folder/plan.dxf", *Doc, Ctx), drCannotOpen);
-  EXPECT_EQ(Ui.Messages().join('|').toStdString(), DxfCannotOpenText);
+  // The message, then the system's reason.
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  EXPECT_TRUE(Ui.Messages()[0].startsWith(QString::fromUtf8(DxfCannotOpenText) + QLatin1Char('\n')))
+      << Ui.Messages()[0].toStdString();
 }
 
 TEST(DxfReadErrors, ACutFileGivesWhatCameBeforeTheCut) {

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include "FileCtrlSupport.h"
 #include "NativeTestDocs.h"
@@ -186,6 +189,26 @@ TEST(FileCtrlRead, AFileThatCannotBeOpenedSaysSoExceptForAPreview) {
       EXPECT_TRUE(Ui.Messages()[0].startsWith(QString::fromUtf8("ファイルを開けませんでした。")));
     }
   }
+}
+
+// A named pipe under a drawing's name is refused at its open instead of
+// holding the window until some program writes into it; the box says why.
+TEST(FileCtrlRead, ANamedPipeIsRefusedAtItsOpenWithTheReason) {
+  TTestFolder Dir;
+  const QString Pipe = Dir.Path("pipe.mvk");
+  ASSERT_EQ(mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+  TMvkFileCtrl Ctrl;
+  auto Doc = UserDrawing();
+  const std::string Before = Snapshot(*Doc);
+  QString Path = "junk";
+  TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  EXPECT_FALSE(Ctrl.ReadFile(Pipe, rmOpen, Path, *Doc));
+  EXPECT_TRUE(Path.isEmpty());
+  EXPECT_EQ(Snapshot(*Doc), Before);
+  ASSERT_EQ(Ui.Messages().size(), 1);
+  EXPECT_EQ(Ui.Messages()[0], QStringLiteral("ファイルを開けませんでした。\n") + Pipe + QStringLiteral("\n通常のファイルではありません"));
+  EXPECT_TRUE(Ctrl.LastError().endsWith(QStringLiteral("通常のファイルではありません")));
 }
 
 TEST(FileCtrlRead, ANameOfNoKnownExtensionReadsNothing) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "macros/BatchFile.h"
 #include "macros/ExternalTransform.h"
@@ -69,6 +72,45 @@ TEST(BatchFile, WindowsBatchFilesAreRefused) {
   EXPECT_FALSE(LoadBatchFile(Path, Def, Error));
   EXPECT_TRUE(Error.startsWith(QStringLiteral("Windowsのバッチファイル(.bat)は実行できません")));
   EXPECT_FALSE(Def.HasMode);
+}
+
+// The first line's program is split off as the system splits it, at a
+// space or a tab; what the system runs is not refused.
+TEST(BatchFile, InterpreterLineIsSplitAtASpaceOrATab) {
+  QTemporaryDir Dir;
+  const struct {
+    const char* First;
+    const char* Problem;  // empty: runs
+  } Cases[] = {
+      {"#!/bin/sh", ""},
+      {"#!/bin/sh\t-e", ""},
+      {"#!/bin/sh -e", ""},
+      {"#! \t/bin/sh\t -e ", ""},
+      {"#!/bin/sh-e", "先頭の行が指定するプログラム /bin/sh-e がありません"},
+      {"#!\t", "先頭の行が指定するプログラム  がありません"},
+  };
+  const QString Path = Dir.filePath(QStringLiteral("run.sh"));
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.First);
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(QByteArray(C.First) + "\n#jw\n#h0\n");
+    F.close();
+    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(BatchRunProblem(Path), QString::fromUtf8(C.Problem));
+  }
+}
+
+// A batch file that is no regular file is refused without waiting on it.
+TEST(BatchFile, ANamedPipeIsRefusedAtOnce) {
+  QTemporaryDir Dir;
+  const QString Path = Dir.filePath(QStringLiteral("run.sh"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Path).constData(), 0700), 0);
+  TBatchDefinition Def;
+  QString Error;
+  EXPECT_FALSE(LoadBatchFile(Path, Def, Error));
+  EXPECT_TRUE(Error.contains(QStringLiteral("通常のファイルではありません"))) << Error.toStdString();
+  EXPECT_FALSE(BatchRunProblem(Path).isEmpty());
 }
 
 TEST(ExternalTransformPrompts, PointLinesBecomePrompts) {

@@ -114,9 +114,33 @@ TEST(ExchangeFile, ResultRecordsAreCheckedWhole) {
   EXPECT_EQ(R.StopMessage, QStringLiteral("外部プログラムからのメッセージ\n範囲が違います"));
   R = TExchangeResult{};
   ASSERT_TRUE(ParseExchangeResult("lg A\r\nly1\r\nlc3\r\n 0 0 10 10\r\n", Start, R, Error));
-  EXPECT_EQ(R.Ops[0].Context.Group, 10);
-  EXPECT_EQ(R.Ops[0].Context.Layer, 1);
-  EXPECT_EQ(R.Ops[0].Context.Color, 3);
+  EXPECT_EQ(R.Ops[0].Context().Group, 10);
+  EXPECT_EQ(R.Ops[0].Context().Layer, 1);
+  EXPECT_EQ(R.Ops[0].Context().Color, 3);
+}
+
+// Records that change nothing make no operation, however many there are:
+// a result of them is held at no cost beyond its file.
+TEST(ExchangeFile, RecordsThatChangeNothingMakeNoOperation) {
+  const struct {
+    const char* Record;
+    int Ops;  // for 1000 of them
+  } Cases[] = {
+      {"#\r\n", 0},                             // no polyline open
+      {"pl\r\n", 0},                            // polylines without a segment
+      {"pl\r\n#\r\n", 0},
+      {"pl\r\npt 1 2\r\n#\r\n", 3000},          // the points, within a start and an end
+      {"hd\r\n", 1},                            // the first deletion only
+      {"lc1\r\nlt2\r\nlgA\r\nly0\r\npn3\r\ncn4\r\n", 0},
+      {"pl\r\n 0 0 1 1\r\n#\r\n#\r\n", 3000},   // a polyline: start, segment, end
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Record);
+    TExchangeResult R;
+    QString Error;
+    ASSERT_TRUE(ParseExchangeResult(QByteArray(C.Record).repeated(1000), TExchangeContext{}, R, Error));
+    EXPECT_EQ(static_cast<int>(R.Ops.size()), C.Ops);
+  }
 }
 
 // Numbers in every form a program may write: each record gives the values
@@ -155,7 +179,7 @@ TEST(ExchangeFile, EveryFormOfANumberReadsAsBefore) {
     ASSERT_EQ(R.Ops.size(), C.V.empty() ? 0u : 1u);
     if (C.V.empty()) continue;
     ASSERT_EQ(R.Ops[0].Count, static_cast<int>(C.V.size()));
-    for (std::size_t i = 0; i < C.V.size(); ++i) EXPECT_EQ(R.Ops[0].V[i], C.V[i]) << i;
+    for (std::size_t i = 0; i < C.V.size(); ++i) EXPECT_EQ(R.Number(R.Ops[0], static_cast<int>(i)), C.V[i]) << i;
   }
 }
 

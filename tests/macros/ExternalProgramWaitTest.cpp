@@ -11,10 +11,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
@@ -167,6 +171,65 @@ TEST_F(ExternalProgramWaitTest, EndsWithoutAResultAreNamed) {
     ASSERT_EQ(Ui.Messages().size(), 1);
     EXPECT_TRUE(Ui.Messages()[0].contains(QString::fromUtf8(Case.Says))) << Ui.Messages()[0].toStdString();
     EXPECT_FALSE(Ui.Messages()[0].contains(QStringLiteral("未実行")));
+    ExpectDrawingUnchanged();
+  }
+}
+
+// Whatever a run left under the exchange file's name (a named pipe, a link
+// to a file of the user's, a link to nowhere) is replaced by a new regular
+// file: the program runs at once, and the file a link named is untouched.
+TEST_F(ExternalProgramWaitTest, WhatIsLeftUnderTheExchangeNameIsReplacedByANewFile) {
+  const QString Exchange = QDir(Dir.path()).filePath(kExchangeFileName);
+  const QString Users = QDir(Dir.path()).filePath(QStringLiteral("users.txt"));
+  const struct {
+    const char* Name;
+    std::function<void()> Leave;
+  } Cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(Exchange).constData(), 0600), 0); }},
+      {"link to a file", [&] { ASSERT_TRUE(QFile::link(Users, Exchange)); }},
+      {"link to nowhere", [&] { ASSERT_TRUE(QFile::link(Dir.filePath(QStringLiteral("none")), Exchange)); }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QFile::remove(Exchange);
+    QFile U(Users);
+    ASSERT_TRUE(U.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    U.write("the user's own\n");
+    U.close();
+    Case.Leave();
+    const int Lines = Canvas.DocLists[lkLines]->Count();
+    // The program sees what was sent and answers with one line.
+    Install("grep -q '^hp1' Jwc_TEMP.txt || exit 5\nprintf '1 1 2 2\\r\\n' > Jwc_TEMP.txt\n");
+    mvk::TScopedScriptedUi Ui;
+    QElapsedTimer Clock;
+    Clock.start();
+    EXPECT_EQ(Run(), TExchangeOutcome::Done);
+    EXPECT_LT(Clock.elapsed(), 10000);
+    EXPECT_TRUE(Ui.Messages().empty()) << Ui.Messages().value(0).toStdString();
+    EXPECT_EQ(Canvas.DocLists[lkLines]->Count(), Lines + 1);
+    ASSERT_TRUE(U.open(QIODevice::ReadOnly));
+    EXPECT_EQ(U.readAll(), QByteArray("the user's own\n"));
+    U.close();
+  }
+}
+
+// A result that was refused does not stay under the name for the next run.
+TEST_F(ExternalProgramWaitTest, ARefusedResultIsRemoved) {
+  const QString Exchange = QDir(Dir.path()).filePath(kExchangeFileName);
+  const char* Bodies[] = {
+      "rm -f Jwc_TEMP.txt\nmkfifo Jwc_TEMP.txt\n",
+      "rm -f Jwc_TEMP.txt\nln -s /dev/zero Jwc_TEMP.txt\n",
+      "head -c 16777217 /dev/zero | tr '\\0' ' ' > Jwc_TEMP.txt\n",
+      "printf 'pt 1 x\\r\\n' > Jwc_TEMP.txt\n",
+  };
+  for (const char* Body : Bodies) {
+    SCOPED_TRACE(Body);
+    Install(Body);
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
+    EXPECT_EQ(Run(), TExchangeOutcome::Ended);
+    ASSERT_EQ(Ui.Messages().size(), 1);
+    EXPECT_FALSE(QFileInfo(Exchange).exists() || QFileInfo(Exchange).isSymLink());
     ExpectDrawingUnchanged();
   }
 }

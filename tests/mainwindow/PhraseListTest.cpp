@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -212,6 +214,49 @@ TEST_F(PhraseListTest, FilesTooLargeOrNotRegularAreRefusedWithTheirReason) {
   EXPECT_EQ(Other.Phrases().size(), 9);
   EXPECT_EQ(Other.Categories().size(), 1);
   EXPECT_TRUE(Ui.Messages().last().endsWith(QStringLiteral("ファイルが大きすぎます（256 KB まで）")));
+}
+
+// A list whose file was refused shows less than the file holds: every edit
+// of it is refused with the same message and the file stays as it was
+// (adding a phrase to 60,000 of them once wrote the one phrase over them).
+TEST_F(PhraseListTest, ARefusedListIsNeverWrittenBack) {
+  const QStringList Many(60000, QStringLiteral("和室６畳の押入れ"));
+  WriteFile(QStringLiteral("Dirs3.tre"), {QStringLiteral("A"), QStringLiteral("B")});
+  WriteFile(QStringLiteral("A.mvt"), Many);
+  WriteFile(QStringLiteral("B.mvt"), {QStringLiteral("玄関")});
+  const QByteArray Phrases = FileBytes(Folder + "A.mvt");
+  ASSERT_GT(Phrases.size(), kMaxPhraseFileBytes);
+  Ui.AnswerMessage(mvk::mrOk);
+  Dlg.LoadLists(0);
+  EXPECT_TRUE(Dlg.Phrases().isEmpty());
+  // Each edit is refused with the message of the read; the file stays.
+  const auto ExpectRefused = [this](const std::vector<std::function<void()>>& Edits, const QString& File) {
+    const QString Said = Ui.Messages().last();
+    const QByteArray Kept = FileBytes(File);
+    for (const auto& Edit : Edits) {
+      Ui.AnswerMessage(mvk::mrOk);
+      Edit();
+      EXPECT_EQ(Ui.Messages().last(), Said);
+      EXPECT_EQ(FileBytes(File), Kept);
+    }
+  };
+  ExpectRefused({[&] { Dlg.N1Click(0); }, [&] { Dlg.N1Click(1); }, [&] { Dlg.N1Click(2); }}, Folder + "A.mvt");
+  EXPECT_EQ(FileBytes(Folder + "A.mvt"), Phrases);
+  // Another category's phrases are read and edited as before.
+  Dlg.KategLB->setCurrentRow(1);
+  AddPhrase(QStringLiteral("洋間"));
+  EXPECT_EQ(FileBytes(Folder + "B.mvt"), Cp932Lines({QStringLiteral("洋間"), QStringLiteral("玄関")}));
+
+  // The category list: neither added to, renamed in nor deleted from.
+  WriteFile(QStringLiteral("Dirs3.tre"), QStringList(40000, QStringLiteral("Cat1234")));
+  TTextListDlg Other;
+  Other.PhraseFolder = Folder;
+  Ui.AnswerMessage(mvk::mrOk);
+  Other.LoadLists(0);
+  Other.KategLB->setCurrentRow(0);  // the sample category
+  ExpectRefused({[&] { Other.N3Click(); }, [&] { Other.N4Click(1); }, [&] { Other.N4Click(2); }},
+                Folder + "Dirs3.tre");
+  EXPECT_EQ(Other.Categories().size(), 1);
 }
 
 TEST_F(PhraseListTest, CategoriesAndPhrasesRoundTripThroughTheirFiles) {

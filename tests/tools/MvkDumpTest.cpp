@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
@@ -30,6 +33,15 @@ QByteArray Bytes(const QString& Path) {
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
+// A file of Contents named Name in Dir.
+QString PutFile(const QTemporaryDir& Dir, const char* Name, const QByteArray& Contents) {
+  const QString Path = Dir.filePath(Name);
+  QFile F(Path);
+  EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(Contents);
+  return Path;
+}
+
 // The expected dump with its first line (the file name) replaced.
 QByteArray WithFileLine(QByteArray Dump, const QByteArray& Line) {
   const qsizetype End = Dump.indexOf('\n');
@@ -40,7 +52,7 @@ TEST(MvkDump, TheFixtureDumpsAsExpectedAndTheMissingPictureIsReported) {
   const TRun R = RunTool(MVKDUMP_PATH, {Fixture("all.mvk")});
   EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, Bytes(Fixture("all.txt")));
-  EXPECT_TRUE(R.Err.contains("missing picture kept as stored: /nonexistent/morvek/site.png"))
+  EXPECT_TRUE(R.Err.contains(QStringLiteral("見つからない画像（記録されたまま残します）: /nonexistent/morvek/site.png")))
       << R.Err.toStdString();
 }
 
@@ -83,7 +95,7 @@ TEST(MvkDump, ReadsAndWritesTheOtherFormatsByExtension) {
     const TRun W = RunTool(MVKDUMP_PATH, {Fixture("all.mvk"), "--write", Out});
     EXPECT_EQ(W.Exit, 0) << Name << W.Err.toStdString();
     // What the format leaves out is named as the save's question names it.
-    EXPECT_TRUE(W.Err.contains(QStringLiteral("mvkdump: not kept: 画像（保存されません）：1個\n")))
+    EXPECT_TRUE(W.Err.contains(QStringLiteral("mvkdump: 保存されないもの: 画像（保存されません）：1個\n")))
         << Name << W.Err.toStdString();
     const TRun R = RunTool(MVKDUMP_PATH, {Out});
     EXPECT_EQ(R.Exit, 0) << Name << R.Err.toStdString();
@@ -93,16 +105,8 @@ TEST(MvkDump, ReadsAndWritesTheOtherFormatsByExtension) {
 
 TEST(MvkDump, FailuresExitWithTheComponentsErrorAndNeverAsk) {
   QTemporaryDir Dir;
-  const QString NotADrawing = Dir.filePath("text.mvk");
-  QFile F(NotADrawing);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write("this is not a drawing, only some text that is long enough");
-  F.close();
-  const QString Truncated = Dir.filePath("short.mvk");
-  QFile T(Truncated);
-  ASSERT_TRUE(T.open(QIODevice::WriteOnly));
-  T.write(Bytes(Fixture("all.mvk")).left(8000));
-  T.close();
+  const QString NotADrawing = PutFile(Dir, "text.mvk", "this is not a drawing, only some text that is long enough");
+  const QString Truncated = PutFile(Dir, "short.mvk", Bytes(Fixture("all.mvk")).left(8000));
   const struct {
     const char* Name;
     QStringList Args;
@@ -110,10 +114,10 @@ TEST(MvkDump, FailuresExitWithTheComponentsErrorAndNeverAsk) {
     const char* Says;  // on standard error
   } Cases[] = {
       {"no such file", {Dir.filePath("none.mvk")}, 1, "none.mvk"},
-      {"not a drawing", {NotADrawing}, 1, "read error 10"},
-      {"truncated", {Truncated}, 1, "short.mvk: damaged or truncated"},
-      {"no reader", {Dir.filePath("x.zzz")}, 1, "no reader"},
-      {"no writer", {Fixture("all.mvk"), "--write", Dir.filePath("x.zzz")}, 1, "no writer"},
+      {"not a drawing", {NotADrawing}, 1, "読み込みエラー 10"},
+      {"truncated", {Truncated}, 1, "short.mvk: 図面ファイルが壊れているか途中で切れているため"},
+      {"no reader", {Dir.filePath("x.zzz")}, 1, "この種類のファイルは読み込めません"},
+      {"no writer", {Fixture("all.mvk"), "--write", Dir.filePath("x.zzz")}, 1, "この種類のファイルには書き込めません"},
       {"cannot create", {Fixture("all.mvk"), "--write", NotADrawing + "/x.mvk"}, 1, "ファイルを保存できませんでした。"},
       {"no arguments", {}, 2, "usage"},
       {"bad option", {Fixture("all.mvk"), "--wrote", Dir.filePath("x.mvk")}, 2, "usage"},
@@ -126,6 +130,39 @@ TEST(MvkDump, FailuresExitWithTheComponentsErrorAndNeverAsk) {
       EXPECT_TRUE(R.Out.isEmpty()) << C.Name;
     }
   }
+}
+
+// A named pipe under a drawing's name is refused at its open, whatever the
+// format, instead of waiting for a writer for ever; so are a folder and a
+// device.
+TEST(MvkDump, WhatIsNoRegularFileIsRefusedAtOnce) {
+  QTemporaryDir Dir;
+  for (const char* Name : {"x.mvk", "x.$vk", "x.jwc", "x.dxf", "x.sfc", "x.p21"}) {
+    SCOPED_TRACE(Name);
+    const QString Pipe = Dir.filePath(Name);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Pipe).constData(), 0600), 0);
+    const TRun R = RunTool(MVKDUMP_PATH, {Pipe});
+    EXPECT_EQ(R.Exit, 1);
+    EXPECT_TRUE(R.Err.contains(QStringLiteral("通常のファイルではありません"))) << R.Err.toStdString();
+  }
+  const QString Folder = Dir.filePath("plan.dxf");
+  ASSERT_TRUE(QDir().mkdir(Folder));
+  const QString Device = Dir.filePath("zero.mvk");
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Device));
+  for (const QString& Path : {Folder, Device}) {
+    const TRun R = RunTool(MVKDUMP_PATH, {Path});
+    EXPECT_EQ(R.Exit, 1) << Path.toStdString();
+    EXPECT_FALSE(R.Err.isEmpty());
+  }
+}
+
+// A drawing the component refuses is named in the program's language,
+// whatever its format.
+TEST(MvkDump, RefusalsAreInJapanese) {
+  QTemporaryDir Dir;
+  const QString Short = PutFile(Dir, "short.dxf", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n");
+  const TRun R = RunTool(MVKDUMP_PATH, {Short});
+  EXPECT_TRUE(R.Err.contains(QStringLiteral("ENTITIESセクションがありません"))) << R.Err.toStdString();
 }
 
 TEST(MvkDump, SamplesAreWrittenOnePerFile) {

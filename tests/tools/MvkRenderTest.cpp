@@ -38,7 +38,7 @@ TEST(MvkRender, DrawsTheFixturesSheetAtTheSizeAsked) {
   ASSERT_FALSE(Image.isNull());
   EXPECT_EQ(Image.size(), QSize(400, 283));
   EXPECT_GT(DrawnPixels(Image), 200);
-  EXPECT_TRUE(Err.contains("missing picture: /nonexistent/morvek/site.png")) << Err.toStdString();
+  EXPECT_TRUE(Err.contains(QStringLiteral("見つからない画像: /nonexistent/morvek/site.png"))) << Err.toStdString();
 }
 
 // A DXF file carries no group and layer states; its entities are drawn all

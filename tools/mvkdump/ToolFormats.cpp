@@ -24,7 +24,7 @@ std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* T
   };
   TMvkFileCtrl Ctrl;
   Ctrl.OnPictureMissing = [&Error](TMvkFileCtrl*, const QString& Folder, const QString& Name) {
-    Error(QStringLiteral("missing picture: ") + Folder + Name);
+    Error(QStringLiteral("見つからない画像: ") + Folder + Name);
     return int{pcKeepAsStored};
   };
   Ctrl.OleParent = OleParent;
@@ -39,7 +39,7 @@ std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* T
     Error(Ctrl.LastError());
     return nullptr;
   }
-  LoadDocumentPictures(*Doc, (std::string(Tool) + ": picture not loaded: ").c_str());
+  LoadDocumentPictures(*Doc, (std::string(Tool) + ": 読み込めない画像: ").c_str());
   ShowGroupsAndLayersOfStatelessDrawing(*Doc);
   return Doc;
 }

@@ -1,14 +1,14 @@
 // mvkdump [--quiet] FILE [--write OUT]
 // Reads a drawing of any format the file component reads and prints it as
 // text (tools/mvkdump/MvkDump.h); with --write, then writes it through the
-// writer of OUT's extension, naming on standard error ("not kept: ")
+// writer of OUT's extension, naming on standard error ("保存されないもの: ")
 // what that format leaves out; --quiet prints nothing of the drawing. A
 // drawing of a format without group and layer states (DXF, SXF) gets the
 // states the program gives it on opening, so that what it writes shows.
 // Exit code 0 on success, 1 when the read or the write fails (the reason
-// on standard error), 2 for a wrong command line. After a write, what the
-// written format does not keep is named on standard error ("not kept: ").
-// Nothing is ever asked: messages go to standard error.
+// on standard error), 2 for a wrong command line.
+// Nothing is ever asked: messages go to standard error, in Japanese as
+// the program says them.
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -38,11 +38,11 @@ int Usage() {
 // A tool shows the drawing as it is: a missing picture is named and kept.
 void Prepare(TMvkFileCtrl& Ctrl) {
   Ctrl.OnPictureMissing = [](TMvkFileCtrl*, const QString& Folder, const QString& Name) {
-    PrintError(QStringLiteral("missing picture kept as stored: ") + Folder + Name);
+    PrintError(QStringLiteral("見つからない画像（記録されたまま残します）: ") + Folder + Name);
     return int{pcKeepAsStored};
   };
   Ctrl.OnMvkReadError = [](TMvkFileCtrl*, int32_t Code) {
-    PrintError(QStringLiteral("read error %1").arg(Code));
+    PrintError(QStringLiteral("読み込みエラー %1").arg(Code));
   };
   // OLE objects are kept (no frames are made without a panel size).
   Ctrl.OleParent = QSize();
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   if (Args.size() == 3) {
     const TDrawingFormat* Format = FindDrawingFormat(Args[2]);
     for (const QString& Line : Format && Format->Losses ? Format->Losses(Doc) : QStringList())
-      PrintError(QStringLiteral("not kept: ") + Line);
+      PrintError(QStringLiteral("保存されないもの: ") + Line);
   }
   if (Args.size() == 3 && !Ctrl.WriteFile(Args[2], true, Doc)) {
     PrintError(Ctrl.LastError());
