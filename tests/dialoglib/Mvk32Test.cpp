@@ -77,7 +77,9 @@ TEST(Mvk32Service, TheVersionBoxShowsTheCallersText) {
       {"2.70", QStringLiteral("2.70")},
       {mvk::QStringToCp932(QStringLiteral("2.70 試用版")), QStringLiteral("2.70 試用版")},
   };
-  for (const auto& [Version, Shown] : Cases) {
+  for (const auto& Case : Cases) {
+    const std::string& Version = Case.first;
+    const QString& Shown = Case.second;
     const TSeenBox Seen = BoxShownBy([&Library, &Version] { Library.AboutBoxExec(Version); });
     EXPECT_EQ(Seen.Caption, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")) << Version;
     EXPECT_EQ(Seen.Version, Shown) << Version;
