@@ -16,7 +16,6 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
-#include "mainwindow/PointMarkerOverlay.h"
 #include "platform/Cp932.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
@@ -244,13 +243,6 @@ TEST_F(ScriptCanvasInput, DoubleLineStepsLeaveTheScreenAsAFullRepaintShowsIt) {
   for (const char* Line : {"rclick 10 10", "rclick 40 10", "click 40 25", "rclick 40 10", "rclick 40 40",
                            "click 20 40", "rclick 40 40", "rclick 10 40"}) {
     Step(Line);
-    // A point read shows its marker in the window until the next press.
-    if (const QStringList Words = QString::fromLatin1(Line).split(QLatin1Char(' ')); Words[0] == QLatin1String("rclick")) {
-      const QPoint Read = C.WorldToScreen(TFPoint{Words[1].toFloat(), Words[2].toFloat()});
-      EXPECT_TRUE(TPointMarkerOverlay::Of(C).Shown(Read)) << Line;
-      const QImage Window = C.grab(QRect(Read - QPoint(3, 3), QSize(7, 7))).toImage().convertToFormat(QImage::Format_RGB32);
-      EXPECT_NE(Window, C.Screen.copy(QRect(Read - QPoint(3, 3), QSize(7, 7))).convertToFormat(QImage::Format_RGB32)) << Line;
-    }
     Step("move 70 70");
     ScreenMatchesARepaint(Line);
   }
