@@ -20,6 +20,7 @@
 #include "core/MvkPaint.h"
 #include "platform/Region.h"
 #include "tests/core/CoreTestShapes.h"
+#include "tests/core/DynamicType.h"
 
 namespace {
 
@@ -386,7 +387,7 @@ TEST(MvkCurve, CloneCopiesEverySegmentFromScaledValues) {
 
   auto Copy = C->Clone();
   ASSERT_NE(Copy, nullptr);
-  ASSERT_EQ(typeid(*Copy), typeid(TMvkCurve));
+  ASSERT_EQ(DynamicType(*Copy), typeid(TMvkCurve));
   const auto& K = static_cast<const TMvkCurve&>(*Copy);
   EXPECT_EQ(K.Pos, (TFPoint{0, 0}));
   EXPECT_EQ(K.ScaleFactor, 1.0f);
@@ -399,7 +400,7 @@ TEST(MvkCurve, CloneCopiesEverySegmentFromScaledValues) {
   for (int I = 0; I < 3; ++I) {
     SCOPED_TRACE(I);
     EXPECT_NE(K.GetItem(I), C->GetItem(I));
-    EXPECT_EQ(typeid(*K.GetItem(I)), typeid(*C->GetItem(I)));
+    EXPECT_EQ(DynamicType(*K.GetItem(I)), DynamicType(*C->GetItem(I)));
     EXPECT_EQ(K.GetItem(I)->ScaleFactor, 1.0f);
     EXPECT_EQ(K.GetItem(I)->GetPos(), C->GetItem(I)->GetPos());
     EXPECT_EQ(K.GetItem(I)->GetEndPos(), C->GetItem(I)->GetEndPos());
@@ -683,7 +684,7 @@ TEST(MvkPaint, CloneKeepsBothPointsAndStartsWithoutBoundary) {
   P->SetScaleFactor(2);
   auto Copy = P->Clone();
   ASSERT_NE(Copy, nullptr);
-  ASSERT_EQ(typeid(*Copy), typeid(TMvkPaint));
+  ASSERT_EQ(DynamicType(*Copy), typeid(TMvkPaint));
   const auto& K = static_cast<const TMvkPaint&>(*Copy);
   EXPECT_EQ(K.Pos, (TFPoint{4, 4}));
   EXPECT_EQ(K.EndPos, (TFPoint{60, -40}));

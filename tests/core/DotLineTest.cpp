@@ -14,6 +14,7 @@
 #include "core/MvkLine.h"
 #include "platform/Region.h"
 #include "tests/core/CoreTestShapes.h"
+#include "tests/core/DynamicType.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST(MvkDot, InRectWholeModeIgnoresCornerOrderTouchModeDoesNot) {
   for (const auto& Make : PointKinds()) {
     for (const Case& C : Cases) {
       auto E = Make(C.P);
-      SCOPED_TRACE(testing::Message() << typeid(*E).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*E).name() << ": " << C.Name);
       EXPECT_EQ(E->InRect(C.C1, C.C2, C.Mode, C.Offset), C.Expected);
     }
   }
@@ -135,7 +136,7 @@ TEST(MvkDot, PolygonRelationIsInsideOrOutside) {
   for (const auto& Make : PointKinds()) {
     for (const Case& C : Cases) {
       auto E = Make(C.P);
-      SCOPED_TRACE(testing::Message() << typeid(*E).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*E).name() << ": " << C.Name);
       EXPECT_EQ(E->PolygonRelation(*C.Outline), C.Expected);
     }
   }
@@ -181,7 +182,7 @@ TEST(MvkDot, InRegionTestsThePixelOfThePoint) {
   for (const auto& Make : PointKinds()) {
     for (const Case& C : Cases) {
       auto E = Make(C.P);
-      SCOPED_TRACE(testing::Message() << typeid(*E).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*E).name() << ": " << C.Name);
       EXPECT_EQ(E->InRegion(RegionBox, 100, 2, C.Offset), C.Expected);
     }
   }
@@ -201,7 +202,7 @@ TEST(MvkDot, CloneIsAPointFromScaledValues) {
   D.SetScaleFactor(0.5f);
   auto Copy = D.Clone();
   ASSERT_NE(Copy, nullptr);
-  EXPECT_EQ(typeid(*Copy), typeid(TMvkDot));
+  EXPECT_EQ(DynamicType(*Copy), typeid(TMvkDot));
   EXPECT_EQ(Copy->Pos, (TFPoint{1.5f, -2}));
   EXPECT_EQ(Copy->ScaleFactor, 1.0f);
   EXPECT_EQ(Copy->DataTag, 77);
@@ -416,7 +417,7 @@ TEST(MvkArrow, CloneAndAssignGiveArrowsAtTheScaledPoint) {
   for (const TMvkData* Copy :
        {static_cast<const TMvkData*>(Clone.get()), static_cast<const TMvkData*>(&Assigned)}) {
     ASSERT_NE(Copy, nullptr);
-    ASSERT_EQ(typeid(*Copy), typeid(TMvkArrow));
+    ASSERT_EQ(DynamicType(*Copy), typeid(TMvkArrow));
     const auto& A = static_cast<const TMvkArrow&>(*Copy);
     EXPECT_EQ(A.Pos, (TFPoint{4, 6}));
     EXPECT_EQ(A.ScaleFactor, 1.0f);
@@ -526,7 +527,7 @@ TEST(MvkLine, MoveAndScaleFollowTheDragState) {
   for (const auto& Make : LineKinds()) {
     for (const Case& C : Cases) {
       auto L = Make(TFPoint{1, 2}, TFPoint{3, 4});
-      SCOPED_TRACE(testing::Message() << typeid(*L).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*L).name() << ": " << C.Name);
       L->SetState(C.State);
       if (C.Scale)
         L->Scale(2, -1);
@@ -589,7 +590,7 @@ TEST(MvkLine, MirrorAndRotateMoveBothEnds) {
   for (const auto& Make : LineKinds()) {
     for (const Case& C : Cases) {
       auto L = Make(C.P, C.Q);
-      SCOPED_TRACE(testing::Message() << typeid(*L).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*L).name() << ": " << C.Name);
       C.Apply(*L);
       ExpectPointNear(L->Pos, C.ExpectedP);
       ExpectPointNear(L->EndPos, C.ExpectedQ);
@@ -623,7 +624,7 @@ TEST(MvkLine, InRectWholeMode) {
   for (const auto& Make : LineKinds()) {
     for (const Case& C : Cases) {
       auto L = Make(C.P, C.Q);
-      SCOPED_TRACE(testing::Message() << typeid(*L).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*L).name() << ": " << C.Name);
       EXPECT_EQ(L->InRect(C.C1, C.C2, 0, C.Offset), C.Expected);
     }
   }
@@ -651,7 +652,7 @@ TEST(MvkLine, InRectTouchMode) {
   for (const auto& Make : LineKinds()) {
     for (const Case& C : Cases) {
       auto L = Make(C.P, C.Q);
-      SCOPED_TRACE(testing::Message() << typeid(*L).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*L).name() << ": " << C.Name);
       EXPECT_EQ(L->InRect(TFPoint{0, 0}, TFPoint{10, 10}, 1, TFPoint{}), C.Expected);
     }
   }
@@ -691,7 +692,7 @@ TEST(MvkLine, PolygonRelationCodes) {
   for (const auto& Make : LineKinds()) {
     for (const Case& C : Cases) {
       auto L = Make(C.P, C.Q);
-      SCOPED_TRACE(testing::Message() << typeid(*L).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*L).name() << ": " << C.Name);
       EXPECT_EQ(L->PolygonRelation(*C.Outline), C.Expected);
     }
   }
@@ -719,7 +720,7 @@ TEST(MvkLine, InRegionNeedsBothEnds) {
   for (const auto& Make : LineKinds()) {
     for (const Case& C : Cases) {
       auto L = Make(C.P, C.Q);
-      SCOPED_TRACE(testing::Message() << typeid(*L).name() << ": " << C.Name);
+      SCOPED_TRACE(testing::Message() << DynamicType(*L).name() << ": " << C.Name);
       EXPECT_EQ(L->InRegion(RegionBox, 100, 2, C.Offset), C.Expected);
     }
   }
@@ -755,7 +756,7 @@ TEST(MvkLine, CloneAndAssignCopyScaledEnds) {
 
   auto Clone = Source.Clone();
   ASSERT_NE(Clone, nullptr);
-  EXPECT_EQ(typeid(*Clone), typeid(TMvkLine));
+  EXPECT_EQ(DynamicType(*Clone), typeid(TMvkLine));
   TMvkLine Assigned(TFPoint{}, 0, TFPoint{}, 0, 0, 0, 0, 0);
   Assigned.Assign(Source);
   for (const TMvkData* Copy :
@@ -787,7 +788,7 @@ TEST(MvkHLine, CloneAndAssignKeepClassAndHeights) {
 
   auto Clone = Source.Clone();
   ASSERT_NE(Clone, nullptr);
-  ASSERT_EQ(typeid(*Clone), typeid(TMvkHLine));
+  ASSERT_EQ(DynamicType(*Clone), typeid(TMvkHLine));
   TMvkHLine Assigned(TFPoint{}, TFPoint{}, 0, 0, 0, 0, 0);
   Assigned.Assign(Source);
   for (const TMvkData* Copy :

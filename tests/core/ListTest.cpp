@@ -26,6 +26,7 @@
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "tests/core/CoreTestShapes.h"
+#include "tests/core/DynamicType.h"
 
 namespace {
 
@@ -586,7 +587,7 @@ TEST(MvkListCopyOffset, EachKindCopiesItsOwnGeometry) {
     Arrow.GetHeadPoint(1, SourceHead);
     ExpectPointNear(Head, {SourceHead.X + 10, SourceHead.Y - 5});
     const TMvkData* P = L.Item(L.CopyOffset(0, 0, false, 0, Offset, Point));
-    EXPECT_EQ(typeid(*P), typeid(TMvkDot));
+    EXPECT_EQ(DynamicType(*P), typeid(TMvkDot));
     EXPECT_EQ(P->Color, 9);
     ExpectPointNear(P->GetPos(), {12, -3});
   }
@@ -694,7 +695,7 @@ TEST(MvkListCopyOffset, PaintAndDimensionCopyTheirParts) {
   ExpectPointNear(D->ExtLine1->GetEndPos(), {1, 6});
   EXPECT_NE(dynamic_cast<const TMvkArc*>(D->DimLine1.get()), nullptr);
   EXPECT_NE(dynamic_cast<const TMvkArrow*>(D->Mark1.get()), nullptr);
-  EXPECT_EQ(typeid(*D->Mark2), typeid(TMvkDot));
+  EXPECT_EQ(DynamicType(*D->Mark2), typeid(TMvkDot));
   EXPECT_EQ(D->Label->Text, "10");
   ExpectPointNear(D->Label->GetPos(), {5, 7});
 }
