@@ -1,6 +1,8 @@
 #include "files/MvkDxfOut.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 #include <cmath>
 #include <cstring>
 
@@ -43,7 +45,17 @@ void TDxfOut::PutCode(int Code) {
 
 void TDxfOut::Group(int Code, std::string_view Value) {
   PutCode(Code);
-  Put(Value);
+  // A value is one line: a control byte in it (a line break ends the value
+  // early, a NUL makes readers take the file for a binary one) goes out as
+  // a blank. No byte of a CP932 character is below 0x20.
+  const auto IsControl = [](char C) { return static_cast<unsigned char>(C) < 0x20; };
+  if (std::any_of(Value.begin(), Value.end(), IsControl)) {
+    std::string Plain(Value);
+    std::replace_if(Plain.begin(), Plain.end(), IsControl, ' ');
+    Put(Plain);
+  } else {
+    Put(Value);
+  }
   Put("\r\n");
 }
 

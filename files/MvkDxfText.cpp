@@ -165,7 +165,9 @@ QString DecodeDxfEscapes(const QString& S) {
           continue;
         }
         if (Code >= 0) {
-          R += QChar(static_cast<char16_t>(Code));
+          // A control character has no place in a one-line text (a NUL
+          // would cut it short in the drawing): it reads as a blank.
+          R += Code < 0x20 || Code == 0x7F ? QChar(u' ') : QChar(static_cast<char16_t>(Code));
           i += 6;
           continue;
         }

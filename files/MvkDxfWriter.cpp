@@ -90,15 +90,9 @@ std::string EscapedText(const std::string& Text) {
 
 constexpr uint8_t UnderlineStyle = 4;  // TMvkText::FontStyle: a line along the baseline
 
-// A string of extended data on one line: control bytes (a line break
-// would end the value early) become blanks, and 255 bytes at most.
-std::string PlainXDataString(const std::string& S) {
-  std::string Out = mvk::Cp932Truncate(S, 255);
-  for (char& C : Out) {
-    if (static_cast<unsigned char>(C) < 0x20) C = ' ';
-  }
-  return Out;
-}
+// A string of extended data: 255 bytes at most (control bytes become
+// blanks as in every value written).
+std::string PlainXDataString(const std::string& S) { return mvk::Cp932Truncate(S, 255); }
 
 class TDxfWriter {
  public:

@@ -43,6 +43,9 @@ TEST(DxfTextDecoder, GivesCp932ForEveryVersionAndCodePage) {
       {"eight digits beyond the basic plane: one character", "AC1009", "", "\\U+00020BB7\\U+91CE",
        Utf8ToCp932("?野")},
       {"four digits and hex text after them", "AC1009", "", "\\U+00411234", "A1234"},
+      {"an escaped control character is a blank", "AC1009", "", "a\\U+0000b\\U+000A\\U+007F",
+       "a b  "},
+      {"a control escape before hex text too", "AC1009", "", "\\U+000020bb7", " 20bb7"},
       {"trail byte 0x5C is no escape", "AC1009", "", Utf8ToCp932("ソU+0041"),
        Utf8ToCp932("ソU+0041")},
   };

@@ -201,6 +201,22 @@ TEST(DxfWriter, TextsKeepTheirOwnHeightAndDirection) {
   EXPECT_NE(Text.find("  0\r\nSTYLE\r\n  2\r\nVERTICAL\r\n 70\r\n    68\r\n"), std::string::npos);
 }
 
+TEST(DxfWriter, ControlBytesInAValueGoOutAsBlanks) {
+  // A line break would end the value early and a NUL makes the file look
+  // binary: either way the file would not read back.
+  auto Doc = DxfTestDoc(100);
+  const std::string Raw("a\nb\0c\td", 7);
+  Doc->Lists[lkTexts]->AppendInLayer(
+      0, 0, std::make_unique<TMvkText>(TFPoint{10, 10}, 0, 1, Raw, 0.0f, TFPoint{}, 0, 0, 0));
+  Doc->LayerNames[0][0] = std::string("x\ry", 3);
+  const std::string Text = DxfDrawingText(*Doc, {});
+  const auto Pairs = PairsOf(Text);
+  EXPECT_EQ(ValuesIn(Pairs, FindEntity(Pairs, "TEXT"), 1), std::vector<std::string>{"a b c d"});
+  auto Again = DxfTestDoc(100);
+  ASSERT_EQ(ReadDxfText(Text, *Again), drOk);
+  EXPECT_EQ(DxfEntityTotal(*Again), DxfEntityTotal(*Doc));
+}
+
 TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {
   auto Doc = DxfTestDoc(100);
   Doc->CharSets[3].Height = 25;
