@@ -90,9 +90,19 @@ void ResetCommandState(TCommandContext& Context) {
 }  // namespace
 
 void TMvkCommandDispatcher::MenuBtnsBtnClick(TCommandContext& Context) {
+  if (SwitchDepth == 0) LeaveRunningCategories(Context);
   ++SwitchDepth;
   RunSwitch(Context);
   --SwitchDepth;
+}
+
+// The commands this switch ends: a running interrupt's and the command of
+// the category chosen last, which the interrupt held.
+void TMvkCommandDispatcher::LeaveRunningCategories(TCommandContext& Context) {
+  TCommandHandler* Interrupt = HandlerOf(Context.State.InterruptMode);
+  TCommandHandler* Running = HandlerOf(Context.State.PreviousCategory);
+  if (Interrupt != nullptr && Interrupt != Running) Interrupt->CategoryLeft(Context);
+  if (Running != nullptr) Running->CategoryLeft(Context);
 }
 
 void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {

@@ -51,14 +51,18 @@ void TCmdSurvey::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   DataStep(Context, Click.Index);
 }
 
-// A traverse or selection left by another category keeps its points
-// highlighted until the survey command is chosen again.
-void TCmdSurvey::CategoryChosen(TCommandContext& Context, bool) {
+// However the command ends, the points it selected or highlighted (the
+// bulk edit's selection, a traverse's instrument and back sight) are let
+// go, in the drawing it ran on.
+void TCmdSurvey::CategoryLeft(TCommandContext& Context) {
   ReleaseTraversePoints(Context);
   Host->SelectAllSurveyPoints(false);
   Range.clear();
   ParcelBeingEdited = -1;
 }
+
+// The command starts afresh, also where it ended without a switch.
+void TCmdSurvey::CategoryChosen(TCommandContext& Context, bool) { CategoryLeft(Context); }
 
 std::vector<TCommandMenu> TCmdSurvey::Menus() const { return SurveyCommandMenus(); }
 

@@ -74,6 +74,7 @@ class TCmdSurvey : public TCommandHandler {
 
   void ItemClick(TCommandContext& Context, const TItemClick& Click) override;
   void CategoryChosen(TCommandContext& Context, bool Again) override;
+  void CategoryLeft(TCommandContext& Context) override;
   std::vector<TCommandMenu> Menus() const override;
 
   int InstrumentPoint() const { return Instrument; }

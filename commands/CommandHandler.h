@@ -19,6 +19,12 @@ class TCommandHandler {
   // another first menu or keeps options across choices does it here.
   // Again is true when the same button was chosen again while idle.
   virtual void CategoryChosen(TCommandContext& /*Context*/, bool /*Again*/) {}
+  // The category's command ends with a switch: another category (or this
+  // one again) was chosen, another drawing is about to become current, or
+  // the window closes. Called before anything of the switch, while the
+  // drawing the command marked is still the current one: what it marked
+  // for its own steps (selections held across its prompts) is let go here.
+  virtual void CategoryLeft(TCommandContext& /*Context*/) {}
   // A new untitled drawing: values the category remembers between its
   // prompts go back to their start values.
   virtual void ResetRememberedValues() {}

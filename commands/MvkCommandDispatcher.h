@@ -48,6 +48,7 @@ class TMvkCommandDispatcher : public TCommandDispatcher {
 
  private:
   void RunSwitch(TCommandContext& Context);
+  void LeaveRunningCategories(TCommandContext& Context);
 
   std::vector<std::unique_ptr<TCommandHandler>> Handlers;
   std::array<TCommandHandler*, CategoryCount> Routes{};

@@ -139,14 +139,20 @@ TLayerArrangeDlg::TLayerArrangeDlg(TMvkCanvasModel& Canvas, const TLayerArrangeS
 
   auto* Pens = new QGroupBox(QStringLiteral("対象線色・線種・点色"), this);
   auto* PenRow = new QHBoxLayout(Pens);
+  // The panels place their buttons themselves and tell a layout no size:
+  // each gets the room of its buttons, or the box shows nothing to choose.
   PenBtnsP = new TBtnsPanel(Pens);
+  PenBtnsP->setFixedSize(132, 64);
   DBtnsP = new TBtnsPanel(Pens);
+  DBtnsP->setObjectName(QStringLiteral("DBtnsP"));
   DBtnsP->SetBtnsMode(bmDot);
   DBtnsP->SetColorOnly(true);
+  DBtnsP->setFixedSize(132, 20);
   for (TBtnsPanel* Panel : {PenBtnsP, DBtnsP}) {
     Panel->SetButtonColors(1, Canvas.Colors.data(), static_cast<int>(Canvas.Colors.size()));
-    PenRow->addWidget(Panel);
+    PenRow->addWidget(Panel, 0, Qt::AlignTop);
   }
+  PenRow->addStretch();
   Layout->addWidget(Pens);
 
   auto* Texts = new QGroupBox(QStringLiteral("対象文字種"), this);

@@ -45,6 +45,7 @@ TBtnsPanel::TBtnsPanel(QWidget* Parent) : QFrame(Parent) {
   for (int k = 1; k <= kColorCount; ++k) {
     QToolButton* B = PenButton(this, QRect(2 + 22 * (k - 1), 1, 19, 17), k);
     B->setText(QStringLiteral("■"));
+    B->setAccessibleName(QStringLiteral("線色") + QString::number(k));
     QFont F = B->font();
     F.setPixelSize(14);
     B->setFont(F);
@@ -61,6 +62,7 @@ TBtnsPanel::TBtnsPanel(QWidget* Parent) : QFrame(Parent) {
     const int Row = (t - 1) / 3;
     QToolButton* B = PenButton(this, QRect(1 + 44 * ((t - 1) % 3), 22 + 14 * Row, 42, 13), t);
     B->setIcon(QIcon(LineTypeGlyph(t)));
+    B->setAccessibleName(QStringLiteral("線種") + QString::number(t));
     B->setIconSize(QSize(38, 9));
     B->installEventFilter(this);
     LineTypeButtons[static_cast<std::size_t>(t)] = B;
@@ -105,7 +107,12 @@ void TBtnsPanel::SetLType(int Value) {
 
 void TBtnsPanel::ShowModeButtons() {
   const QString Caption = Mode == bmDot ? QStringLiteral("●") : QStringLiteral("■");
-  for (int k = 1; k <= kColorCount; ++k) ColorButtons[static_cast<std::size_t>(k)]->setText(Caption);
+  // The caption is only a mark: a screen reader says which colour it picks.
+  const QString Name = Mode == bmDot ? QStringLiteral("点色") : QStringLiteral("線色");
+  for (int k = 1; k <= kColorCount; ++k) {
+    ColorButtons[static_cast<std::size_t>(k)]->setText(Caption);
+    ColorButtons[static_cast<std::size_t>(k)]->setAccessibleName(Name + QString::number(k));
+  }
   ColorButtons[kTempPointIndex]->setVisible(Mode == bmDot && !ColorOnlyValue);
   for (int t = 1; t <= kLineTypeCount; ++t) {
     LineTypeButtons[static_cast<std::size_t>(t)]->setVisible(Mode == bmLine && !ColorOnlyValue);

@@ -95,6 +95,18 @@ TEST(ScriptLine, ReadsEveryKindOfLine) {
   const TScriptStep Button = Parsed("dialog-button 保存終了");
   EXPECT_EQ(Button.Kind, TScriptStep::DialogButton);
   EXPECT_EQ(Button.Text, QStringLiteral("保存終了"));
+
+  // The grid's cell, and the right button in the column.
+  const struct {
+    const char* Line;
+    int Cell, Right;
+  } Grids[] = {{"dialog-grid 15", 15, 0}, {"dialog-rgrid 0", 0, 1}};
+  for (const auto& G : Grids) {
+    const TScriptStep Grid = Parsed(G.Line);
+    EXPECT_EQ(Grid.Kind, TScriptStep::DialogGrid) << G.Line;
+    EXPECT_EQ(Grid.Number, G.Cell) << G.Line;
+    EXPECT_EQ(Grid.Column, G.Right) << G.Line;
+  }
 }
 
 TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
@@ -188,6 +200,8 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"dialog-cell -1 0 5", "dialog-cell: expected a row, a column and a text"},
       {"dialog-cell 1", "dialog-cell: expected a row, a column and a text"},
       {"dialog-field", "dialog-field: expected a field name and a text"},
+      {"dialog-grid 16", "dialog-grid: expected one whole number from 0 to 15"},
+      {"dialog-rgrid", "dialog-rgrid: expected one whole number"},
       {"dialog-field \"名称 5", "dialog-field: expected a field name and a text"},
       {"dialog-button", "dialog-button: expected what the button reads"},
   };

@@ -1,11 +1,19 @@
 // The duplicate-line dialog: a run deletes, counts and reports, and waits
-// for a changed condition before it can run again.
+// for a changed condition before it can run again. The layer clean-up
+// dialog: its pen panels, clicked as a user clicks them, choose what moves.
 
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/MvkArc.h"
+#include "core/MvkDot.h"
+#include "mainwindow/panels/BtnsPanel.h"
 
 #include "operations/CleanUpDlg.h"
 #include "tests/operations/OperationsFixture.h"
@@ -35,6 +43,60 @@ TEST_F(CleanUpDlgTest, ARunReportsItsCountAndWaitsForAChangedCondition) {
   EXPECT_EQ(Reported, 2);
   EXPECT_EQ(Dialog.DeletedCount(), 2);
   EXPECT_TRUE(Dialog.Conditions().OtherLineTypes);
+}
+
+class LayerArrangeDlgTest : public OperationsTest {
+ protected:
+  TMvkDot* PutDot(uint8_t Colour) {
+    auto Dot = std::make_unique<TMvkDot>(TFPoint{1, 1}, 0, Colour, stNormal, 1, 0);
+    TMvkDot* Raw = Dot.get();
+    Doc(lkDots).InsertInLayer(0, 1, std::move(Dot));
+    return Raw;
+  }
+  TMvkArc* PutArcOf(uint8_t Colour, uint8_t LineType) {
+    auto Arc = std::make_unique<TMvkArc>(TFPoint{5, 5}, 0, 0.0f, 3.0f, 0.0f, 1.0f, 2.0f, LineType, Colour, 0, 1, 0);
+    TMvkArc* Raw = Arc.get();
+    Doc(lkArcs).InsertInLayer(0, 1, std::move(Arc));
+    return Raw;
+  }
+  // A user's click: it lands on the button only where the dialog shows it
+  // (a panel laid out with no room hides its buttons, shown or not).
+  static void Click(QDialog& Dialog, QToolButton* Button) {
+    ASSERT_NE(Button, nullptr);
+    const QPoint At = Button->rect().center();
+    ASSERT_EQ(Dialog.childAt(Button->mapTo(&Dialog, At)), Button) << Button->accessibleName().toStdString();
+    QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, At);
+  }
+};
+
+TEST_F(LayerArrangeDlgTest, ThePenPanelsChooseThePointColourAndTheLinesColourAndType) {
+  TMvkDot* Colour2 = PutDot(2);
+  TMvkDot* Colour3 = PutDot(3);
+  PutArcOf(2, 3);
+  PutArcOf(2, 1);
+  TLayerArrangeSetup Setup;  // every layer searchable, layer 0 written to
+  TLayerArrangeDlg Dialog(Host.Model, Setup);
+  Dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+  EXPECT_FALSE(Dialog.DBtnsP->LineTypeButton(1)->isVisible()) << "the point panel chooses a colour only";
+  EXPECT_FALSE(Dialog.DBtnsP->ColorButton(TBtnsPanel::kTempPointIndex)->isVisible());
+
+  Click(Dialog, Dialog.DBtnsP->ColorButton(2));
+  Dialog.KindChecks[lkDots]->setChecked(true);
+  Dialog.OKBtn->click();
+  EXPECT_EQ(Doc(lkDots).LayerCount(0, 0), 1);
+  EXPECT_EQ(IndexOf(lkDots, Colour2), -1);
+  EXPECT_NE(IndexOf(lkDots, Colour3), -1);
+
+  Click(Dialog, Dialog.PenBtnsP->ColorButton(2));
+  Click(Dialog, Dialog.PenBtnsP->LineTypeButton(3));
+  Dialog.KindChecks[lkArcs]->setChecked(true);
+  Dialog.OKBtn->click();
+  ASSERT_EQ(Doc(lkArcs).LayerCount(0, 0), 1);
+  const TMvkData& Moved = *Doc(lkArcs).Item(Doc(lkArcs).LayerStart(0, 0));
+  EXPECT_EQ(Moved.Color, 2);
+  EXPECT_EQ(Moved.LineType, 3);
+  EXPECT_EQ(Doc(lkArcs).LayerCount(0, 1), 1) << "the type 1 arc stays";
 }
 
 }  // namespace

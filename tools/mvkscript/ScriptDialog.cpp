@@ -20,6 +20,9 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <limits>
+#include <vector>
+
+#include "mainwindow/panels/MvkGrid.h"
 
 namespace {
 
@@ -176,7 +179,8 @@ bool TScriptDialog::Field(const QString& FieldName, const QString& Text, QString
 
 bool TScriptDialog::Button(const QString& Text, QString& Error) {
   for (QAbstractButton* B : DialogValue.findChildren<QAbstractButton*>()) {
-    if (!B->isVisible() || !B->isEnabled() || ReadableText(B->text()) != Text) continue;
+    if (!B->isVisible() || !B->isEnabled()) continue;
+    if (ReadableText(B->text()) != Text && B->accessibleName() != Text) continue;
     const QPoint At = ClickPoint(*B);
     if (!Input.CanReach(*B, At, Error)) return false;
     const QPointer<QAbstractButton> Clicked(B);
@@ -210,6 +214,33 @@ bool TScriptDialog::Button(const QString& Text, QString& Error) {
     return true;
   }
   Error = QStringLiteral("the dialog has no button %1").arg(Text);
+  return false;
+}
+
+bool TScriptDialog::GridCell(int Cell, bool Right, QString& Error) {
+  TMvkGrid* Grid = nullptr;
+  // The grid has no meta-object of its own, so no qobject_cast finds it.
+  for (QWidget* W : DialogValue.findChildren<QWidget*>()) {
+    Grid = W->isVisible() ? dynamic_cast<TMvkGrid*>(W) : nullptr;
+    if (Grid != nullptr) break;
+  }
+  if (Grid == nullptr) {
+    Error = QStringLiteral("the dialog shows no layer grid");
+    return false;
+  }
+  const auto State = [Grid] {
+    return std::vector<int>{Grid->CurrentCell(), Grid->DispFlags(), Grid->SearchFlags(), Grid->IsProtectFlags(),
+                            Grid->IsPassFlags()};
+  };
+  const std::vector<int> Before = State();
+  const QPoint At = Grid->CellRect(Cell).center();
+  if (!Input.CanReach(*Grid, At, Error)) return false;
+  Input.Click(*Grid, At, Right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier);
+  if (State() != Before) return true;
+  Error = QStringLiteral("the %1 click on cell %2 of %3 changed nothing")
+              .arg(Right ? QStringLiteral("right") : QStringLiteral("left"))
+              .arg(Cell)
+              .arg(WidgetName(*Grid));
   return false;
 }
 

@@ -27,8 +27,12 @@ class TScriptDialog {
   bool ExpectCell(int Row, int Col, const QString& Text, QString& Error) const;
   // The field of NAME: its object name, or the label it stands beside.
   bool Field(const QString& Name, const QString& Text, QString& Error);
-  // A click on the button, check box or menu-bar item reading TEXT.
+  // A click on the button, check box or menu-bar item reading TEXT (or
+  // named TEXT for a screen reader: the pen panels' colour buttons).
   bool Button(const QString& Text, QString& Error);
+  // A click on CELL of the first shown layer grid, with the right button
+  // when RIGHT; false with ERROR when it changed none of the grid's cells.
+  bool GridCell(int Cell, bool Right, QString& Error);
 
  private:
   QWidget* FindField(const QString& Name) const;

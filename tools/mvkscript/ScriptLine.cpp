@@ -231,7 +231,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 31> kLineKinds{{
+constexpr std::array<TLineKind, 33> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -258,6 +258,8 @@ constexpr std::array<TLineKind, 31> kLineKinds{{
     {"dialog-field", TScriptStep::DialogField},
     {"dialog-button", TScriptStep::DialogButton},
     {"dialog-expect-cell", TScriptStep::DialogExpectCell},
+    {"dialog-grid", TScriptStep::DialogGrid},
+    {"dialog-rgrid", TScriptStep::DialogGrid},
     {"tab", TScriptStep::Tab},
     {"axis-angle", TScriptStep::AxisAngle},
     {"panel-button", TScriptStep::PanelButton},
@@ -289,6 +291,7 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
     case TScriptStep::DialogCell:
     case TScriptStep::DialogExpectCell: return ReadDialogCell(Rest, Step, Error);
     case TScriptStep::DialogField: return ReadDialogField(Rest, Step, Error);
+    case TScriptStep::DialogGrid: return ReadInt(W, 0, 15, Step.Number, Error);
     case TScriptStep::DialogButton:
     case TScriptStep::PanelButton:
       Step.Text = TextArgument(Rest);
@@ -374,9 +377,16 @@ const char* ScriptLineHelp() {
     "                      item and Return takes it\n"
     "  dialog-button TEXT  for the next dialog: a click on its button,\n"
     "                      check box or menu-bar item reading TEXT, or on\n"
-    "                      the widget of that accessible name (a preview)\n"
+    "                      the widget of that accessible name (a preview;\n"
+    "                      a pen panel's 線色N, 点色N, 線種N)\n"
     "  dialog-expect-cell ROW COL TEXT  for the next dialog: the cell shows\n"
     "                      TEXT by then\n"
+    "  dialog-grid N       for the next dialog: a left click on cell N (from\n"
+    "                      0, the layer or group number) of its first shown\n"
+    "                      layer grid, which cycles the cell hidden, shown,\n"
+    "                      searchable; dialog-rgrid N: a right click, which\n"
+    "                      makes it the write cell. A click that changes\n"
+    "                      nothing fails\n"
     "                      The dialog-… lines queue with `answer` lines, ahead\n"
     "                      of the line that opens the dialog: the next dialog\n"
     "                      is shown and takes the dialog lines that stand\n"
@@ -423,6 +433,7 @@ std::optional<TScriptStep> ParseScriptLine(const QString& Line, QString& Error) 
     if (Bare != Word && (K.Kind < TScriptStep::Move || K.Kind > TScriptStep::RDrag)) break;
     Step.Kind = K.Kind;
     if (Bare == QLatin1String("redo")) Step.Number = 1;
+    if (Bare == QLatin1String("dialog-rgrid")) Step.Column = 1;
     if (!ReadArguments(Rest, Step, Error)) {
       Error = Word + QStringLiteral(": ") + Error;
       return std::nullopt;

@@ -49,6 +49,7 @@ struct TScriptStep {
     DialogButton,  // Text: what the button or menu item reads
     DialogExpectCell,  // as DialogCell, Text: expected
     ExpectBox,  // Text: the last message box's text
+    DialogGrid,  // Number: the cell of the dialog's layer grid, Column 1 for the right button
   };
   TKind Kind = None;
   // World points in paper millimetres: X1 Y1 and, for drags, X2 Y2.

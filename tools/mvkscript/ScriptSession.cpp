@@ -311,7 +311,8 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::DialogCell:
     case TScriptStep::DialogField:
     case TScriptStep::DialogButton:
-    case TScriptStep::DialogExpectCell: Ui.QueueDialogStep(Step, Line); return true;
+    case TScriptStep::DialogExpectCell:
+    case TScriptStep::DialogGrid: Ui.QueueDialogStep(Step, Line); return true;
   }
   return true;
 }

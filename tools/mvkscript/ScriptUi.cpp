@@ -163,6 +163,7 @@ bool RunDialogStep(TScriptDialog& Fill, const TScriptStep& Step, QString& Error)
     case TScriptStep::DialogCell: return Fill.Cell(Step.Number, Step.Column, Step.Text, Error);
     case TScriptStep::DialogField: return Fill.Field(Step.Name, Step.Text, Error);
     case TScriptStep::DialogExpectCell: return Fill.ExpectCell(Step.Number, Step.Column, Step.Text, Error);
+    case TScriptStep::DialogGrid: return Fill.GridCell(Step.Number, Step.Column == 1, Error);
     default: return Fill.Button(Step.Text, Error);
   }
 }
