@@ -13,6 +13,7 @@
 #include "core/MvkCanvasModel.h"
 #include "core/MvkList.h"
 #include "mainwindow/panels/BtnsPanel.h"
+#include "mainwindow/panels/GridContentMarks.h"
 #include "mainwindow/panels/MvkGrid.h"
 #include "platform/UiServices.h"
 
@@ -125,6 +126,7 @@ TLayerArrangeDlg::TLayerArrangeDlg(TMvkCanvasModel& Canvas, const TLayerArrangeS
   LayerGrid->SetFlagSet(1, Setup.Shown);
   LayerGrid->SetFlagSet(2, Setup.Searchable);
   LayerGrid->SetWriteingIndex(Setup.WriteLayer);
+  MarkContent();
   Layout->addWidget(LayerGrid);
 
   auto* Kinds = new QGroupBox(QStringLiteral("対象"), this);
@@ -204,4 +206,10 @@ void TLayerArrangeDlg::OKBtnClick() {
     if (OnChanged) OnChanged(Moved);
   }
   for (int k = lkDots; k <= lkSizes; ++k) KindChecks[static_cast<std::size_t>(k)]->setChecked(false);
+  MarkContent();
+}
+
+void TLayerArrangeDlg::MarkContent() {
+  for (int Layer = 0; Layer < 16; ++Layer) MarkGridContent(*LayerGrid, Layer, Canvas.DocLists, Canvas.CurGroup, Layer);
+  LayerGrid->update();
 }

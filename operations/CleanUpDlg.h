@@ -79,5 +79,8 @@ class TLayerArrangeDlg : public QDialog {
   TLayerArrangeChoice Choice() const;
 
  private:
+  // The grid's shape, text and paint marks from what the group's layers
+  // hold now: a run moves data between them.
+  void MarkContent();
   TMvkCanvasModel& Canvas;
 };

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/MvkList.h"
+#include "mainwindow/panels/GridContentMarks.h"
 #include "mainwindow/panels/MvkGrid.h"
 #include "platform/UiServices.h"
 
@@ -140,29 +141,8 @@ void TGrpDlg::ChoosePenColor(TColor Color) {
 
 // ---- content flags ----
 
-void TGrpDlg::SetContentFlags(TMvkGrid& Grid, int Cell, int G, int L) const {
-  const auto Holds = [&](std::initializer_list<int> Kinds) {
-    for (int K : Kinds) {
-      const TMvkList* List = Lists[static_cast<std::size_t>(K)];
-      if (List == nullptr) continue;
-      if ((L < 0 ? List->GroupCount(G) : List->LayerCount(G, L)) > 0) return true;
-    }
-    return false;
-  };
-  const std::pair<int, bool> Content[] = {{lfShape, Holds({lkDots, lkLines, lkCurves, lkArcs})},
-                                          {lfText, Holds({lkTexts, lkSizes})},
-                                          {lfPaint, Holds({lkPaints, lkImages, lkObjects})}};
-  for (const auto& [Kind, On] : Content) {
-    if (On) {
-      Grid.SetLayerFlag(Cell, Kind);
-    } else {
-      Grid.ClearLayerFlag(Cell, Kind);
-    }
-  }
-}
-
 uint8_t TGrpDlg::SetGroupFlags() {
-  for (int g = 0; g < Cells; ++g) SetContentFlags(*GroupGrid, g, g, -1);
+  for (int g = 0; g < Cells; ++g) MarkGridContent(*GroupGrid, g, Lists, g, -1);
   CurrentGroup = static_cast<uint8_t>(GroupGrid->CurrentCell());
   return CurrentGroup;
 }
@@ -173,7 +153,7 @@ uint8_t TGrpDlg::ShowGroupLayers() {
   for (int l = 0; l < Cells; ++l) {
     if (LayerVisible[G][l] != 0) LayerGrid->SetLayerFlag(l, lfShown);
     if (LayerSearchable[G][l] != 0) LayerGrid->SetLayerFlag(l, lfPickable);
-    SetContentFlags(*LayerGrid, l, G, l);
+    MarkGridContent(*LayerGrid, l, Lists, G, l);
   }
   const int Write = WriteLayers[G] & 15;
   LayerGrid->SetWriteingIndex(Write);

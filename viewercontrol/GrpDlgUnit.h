@@ -102,8 +102,6 @@ class TGrpDlg : public QDialog {
   QWidget* BuildLayerPage();
   QWidget* BuildSurveyPage();
   void FormCreate();
-  // Flags 0..2 of a grid cell by what the lists hold for group G (and layer L).
-  void SetContentFlags(TMvkGrid& Grid, int Cell, int G, int L) const;
   static QString KindText(uint8_t Kind);
   static uint8_t KindOf(const QString& Text);
 

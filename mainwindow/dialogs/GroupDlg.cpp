@@ -12,15 +12,12 @@
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/Z16Dlg.h"
 #include "mainwindow/panels/LayerPanel.h"
+#include "mainwindow/panels/GridContentMarks.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
 namespace {
 
-// The lists whose entities set a cell's shape, text and paint marks.
-constexpr std::array<int, 4> kShapeLists{lkLines, lkCurves, lkArcs, lkDots};
-constexpr std::array<int, 2> kTextLists{lkTexts, lkSizes};
-constexpr std::array<int, 3> kPaintLists{lkPaints, lkImages, lkObjects};
 // The side panel stacks its docked clients by their maximum heights.
 constexpr int kDockedMaxHeight = 140;
 
@@ -90,35 +87,13 @@ void TGroupDlg::keyPressEvent(QKeyEvent* Event) {
   QFrame::keyPressEvent(Event);
 }
 
-template <class TCount>
-void TGroupDlg::MarkCell(TMvkGrid& Grid, int Cell, TCount Count) {
-  const auto& Lists = Form.Current().CurLists;
-  const auto Holds = [&](const auto& Kinds) {
-    for (int Kind : Kinds) {
-      const TMvkList* List = Lists[static_cast<std::size_t>(Kind)];
-      if (List != nullptr && Count(*List) > 0) return true;
-    }
-    return false;
-  };
-  const std::array<std::pair<int, bool>, 3> Marks{{{lfShape, Holds(kShapeLists)},
-                                                    {lfText, Holds(kTextLists)},
-                                                    {lfPaint, Holds(kPaintLists)}}};
-  for (const auto& [Kind, Set] : Marks) {
-    if (Set) {
-      Grid.SetLayerFlag(Cell, Kind);
-    } else {
-      Grid.ClearLayerFlag(Cell, Kind);
-    }
-  }
-}
-
 void TGroupDlg::ShowGroupName() {
   GroupNameEdit->setText(mvk::Cp932ToQString(GroupGrid->LayerNames[static_cast<std::size_t>(ShownGroup & 15)]));
 }
 
 void TGroupDlg::RefreshGroupMarks() {
   for (int g = 0; g < 16; ++g) {
-    MarkCell(*GroupGrid, g, [g](const TMvkList& L) { return L.GroupCount(g); });
+    MarkGridContent(*GroupGrid, g, Form.Current().CurLists, g, -1);
   }
   ShownGroup = CurrentGroupIndex();
   Form.CanvasP->CurGroup = static_cast<uint8_t>(ShownGroup);
@@ -129,7 +104,7 @@ void TGroupDlg::RefreshLayerMarks() {
   TMvkGrid* Layers = Form.LayerPanel->LayerGrid;
   const int g = CurrentGroupIndex();
   const int l = Layers->CurrentCell();
-  MarkCell(*Layers, l, [g, l](const TMvkList& L) { return L.LayerCount(g, l); });
+  MarkGridContent(*Layers, l, Form.Current().CurLists, g, l);
 }
 
 void TGroupDlg::RefreshLayerGrid() {
@@ -147,7 +122,7 @@ void TGroupDlg::RefreshLayerGrid() {
     } else if (C.LayerSearchable[G][I] == 1) {
       Layers->SetLayerFlag(i, lfPickable);
     }
-    MarkCell(*Layers, i, [g, i](const TMvkList& L) { return L.LayerCount(g, i); });
+    MarkGridContent(*Layers, i, C.CurLists, g, i);
   }
   for (std::size_t i = 0; i < 16; ++i) Layers->LayerNames[i] = C.LayerNameTable[G][i];
   Layers->SetWriteingIndex(WriteLayer);

@@ -63,9 +63,6 @@ class TGroupDlg : public QFrame {
   void resizeEvent(QResizeEvent* Event) override;
 
  private:
-  // Marks Grid's Cell with the data marks that Count finds in the lists.
-  template <class TCount>
-  void MarkCell(TMvkGrid& Grid, int Cell, TCount Count);
   void ShowGroupName();
   void LayDocked();
   void LayFloating();

@@ -99,4 +99,19 @@ TEST_F(LayerArrangeDlgTest, ThePenPanelsChooseThePointColourAndTheLinesColourAnd
   EXPECT_EQ(Doc(lkArcs).LayerCount(0, 1), 1) << "the type 1 arc stays";
 }
 
+TEST_F(LayerArrangeDlgTest, TheGridShowsWhatEachLayerHoldsAfterEveryRun) {
+  PutDot(2);
+  TLayerArrangeSetup Setup;
+  TLayerArrangeDlg Dialog(Host.Model, Setup);
+  const auto Shapes = [&Dialog](int Layer) { return Dialog.LayerGrid->HasLayerFlag(Layer, lfShape); };
+  EXPECT_TRUE(Shapes(1));
+  EXPECT_FALSE(Shapes(0));
+  Dialog.DBtnsP->SetColorNo(2);
+  Dialog.KindChecks[lkDots]->setChecked(true);
+  Dialog.OKBtn->click();
+  ASSERT_EQ(Doc(lkDots).LayerCount(0, 0), 1);
+  EXPECT_TRUE(Shapes(0)) << "the layer the point moved to";
+  EXPECT_FALSE(Shapes(1)) << "the layer it left, empty now";
+}
+
 }  // namespace
