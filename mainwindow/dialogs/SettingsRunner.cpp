@@ -1,7 +1,6 @@
 #include "mainwindow/dialogs/SettingsRunner.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 
 #include "core/MvkList.h"
 #include "core/MvkText.h"
@@ -34,7 +33,6 @@ void LoadStartupTables(TMainForm& Form, TSettingsValues& V) {
 
 void ApplyStartupTables(TMainForm& Form, const TSettingsValues& V) {
   TCurrentDocValues& C = Form.Current();
-  Form.SettingsRecord().WriteInitFile(Form.SettingsRecord().InitFile);
   C.GroupNames = V.GroupNames;
   C.GroupScales = V.GroupScales;
   C.GroupWriteLayers.fill(0);
@@ -161,8 +159,12 @@ void ApplySettingsValues(TMainForm& Form, const TSettingsValues& V, const TTextK
 void RunSettingsDialog(TMainForm& Form, int Page) {
   const bool StartupMode = Page == 0;
   TInitSetDlg Dialog(StartupMode, &Form);
-  Dialog.setWindowTitle(StartupMode ? QStringLiteral("起動時の環境設定-") + QFileInfo(Form.SettingsRecord().InitFile).fileName()
-                                    : QStringLiteral("現図面の各設定"));
+  Dialog.SetFileFolder(Form.AppDir());
+  if (StartupMode) {
+    Dialog.BindEnvironmentFile(Form.SettingsRecord().InitFile);
+  } else {
+    Dialog.setWindowTitle(QStringLiteral("現図面の各設定"));
+  }
   Form.CanvasP->CountCharSetUse();
   std::array<int32_t, 12> Use{};
   for (int k = 1; k <= 10; ++k) Use[static_cast<std::size_t>(k)] = Form.CanvasP->CharSets[static_cast<std::size_t>(k)].UseCount;
@@ -181,5 +183,10 @@ void RunSettingsDialog(TMainForm& Form, int Page) {
   TTextKindChanges Changes;
   // The dialog checked every entry before closing with OK.
   if (!Dialog.Store(Values, Changes)) return;
+  // The file the dialog is bound to (read or written in it, or InitFile's
+  // own) is the one the next start reads.
+  if (StartupMode) {
+    if (const TSettingsStatus S = Form.SettingsRecord().WriteInitFile(Dialog.EnvironmentFile()); !S.Ok) mvk::ShowError(S.Error);
+  }
   ApplySettingsValues(Form, Values, Changes, Dialog.ChangeExisting->isChecked(), StartupMode);
 }
