@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -270,7 +271,7 @@ QWidget* TInitSetDlg::TextKindPage() {
   L->addWidget(new QLabel(QStringLiteral("高さ・幅・間隔は㎜単位　　ペン番号０は仮文字になります")));
   KindImportButton = new QPushButton(QStringLiteral("環境ファイルから読込"));
   connect(KindImportButton, &QPushButton::clicked, this, [this] { KindImportClicked(); });
-  L->addWidget(KindImportButton);
+  L->addWidget(KindImportButton, 0, Qt::AlignLeft);
   ChangeExisting = new QCheckBox(QStringLiteral("既存文字を変更する"));
   ChangeExisting->setChecked(true);
   L->addWidget(ChangeExisting);

@@ -1,6 +1,7 @@
 // The settings dialog's environment files: writing the pages as a file,
 // reading a whole file into them, and taking only the text kinds of one.
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 // buttons that write, read and import a file; and the start-up
 // environment's edits written from the window and read at the next start.
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 
 #include "mainwindow/MvkEnvFile.h"
 #include "mainwindow/MvkEnvFileDefaults.h"
+#include "mainwindow/dialogs/SettingsCellRules.h"
 #include "mainwindow/dialogs/SettingsDlg.h"
 #include "mainwindow/dialogs/SettingsEnvironment.h"
 #include "mainwindow/dialogs/SettingsRunner.h"
