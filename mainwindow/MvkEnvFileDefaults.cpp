@@ -259,10 +259,21 @@ void SetBuiltInEnvironment(TMvkWorkData& Doc) {
 }
 
 QStringList RepairEnvironmentSettings(TMvkWorkData& Doc) {
+  return RepairGroupTables(Doc) + RepairDrawingSettings(Doc);
+}
+
+QStringList RepairGroupTables(TMvkWorkData& Doc) {
   TMvkWorkData Def("", "");
   SetBuiltInEnvironment(Def);
   TRepairs Log;
   RepairGroupsAndLayers(Doc, Def, Log);
+  return Log.Names;
+}
+
+QStringList RepairDrawingSettings(TMvkWorkData& Doc) {
+  TMvkWorkData Def("", "");
+  SetBuiltInEnvironment(Def);
+  TRepairs Log;
   RepairGrid(Doc.Grid, Def.Grid, Log);
   RepairTexts(Doc, Def, Log);
   RepairDimensions(Doc.DimensionSettings, Def.DimensionSettings, Log);

@@ -29,3 +29,7 @@ void SetBuiltInEnvironment(TMvkWorkData& Doc);
 // blanking. Values in range stay as read. Returns what was put back, each
 // named once as the user knows it ("文字種f3の高さ").
 QStringList RepairEnvironmentSettings(TMvkWorkData& Doc);
+// Its two parts: the group scales and layer tables, and the rest (the
+// settings a drawing carries too).
+QStringList RepairGroupTables(TMvkWorkData& Doc);
+QStringList RepairDrawingSettings(TMvkWorkData& Doc);

@@ -77,6 +77,9 @@ class TInitSetDlg : public QDialog {
   TInitSetDlg(bool StartupMode, QWidget* Parent = nullptr);
 
   void Load(const TSettingsValues& Values, const std::array<int32_t, 12>& KindUse);
+  // The text kinds OK's change flags compare with, when they are not the
+  // ones loaded (kinds brought into range, or read from a file).
+  void SetKindsBefore(const std::array<TCharSet, 12>& Kinds) { Edited.CharSets = Kinds; }
   // Checks every entry; false (with the field focused and the message
   // shown) leaves Values untouched.
   bool Store(TSettingsValues& Values, TTextKindChanges& Changes);

@@ -96,7 +96,7 @@ bool TInitSetDlg::LoadEnvironmentFile(const QString& FileName) {
   Values.MarkSizeLimited = MarkSizeLimit->isChecked();
   const std::array<TCharSet, 12> Opened = Edited.CharSets;
   Load(Values, KindUse);
-  Edited.CharSets = Opened;
+  SetKindsBefore(Opened);
   BindEnvironmentFile(FileName);
   FileFolder = QFileInfo(FileName).absolutePath();
   return true;

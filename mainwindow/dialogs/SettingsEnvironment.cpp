@@ -1,5 +1,7 @@
 #include "mainwindow/dialogs/SettingsEnvironment.h"
 
+#include "mainwindow/MvkEnvFileDefaults.h"
+
 namespace {
 
 // Every field both sides hold, each assigned in the direction given, so that
@@ -42,4 +44,18 @@ void EnvironmentToSettings(const TMvkWorkData& Doc, TSettingsValues& Values) {
 
 void SettingsToEnvironment(const TSettingsValues& Values, TMvkWorkData& Doc) {
   EachField(Doc, Values, [](auto& To, const auto& From) { To = From; });
+}
+
+QStringList BringIntoRange(TSettingsValues& Values, bool GroupTables) {
+  TMvkWorkData Doc("", "");
+  SettingsToEnvironment(Values, Doc);
+  QStringList Names = GroupTables ? RepairGroupTables(Doc) : QStringList();
+  Names += RepairDrawingSettings(Doc);
+  if (!Names.isEmpty()) EnvironmentToSettings(Doc, Values);
+  return Names;
+}
+
+QString OutOfRangeMessage(const QStringList& Names) {
+  if (Names.isEmpty()) return QString();
+  return QStringLiteral("現図面の次の値は設定できる範囲にないため、既定値にしました。\n") + Names.join(QStringLiteral("、"));
 }

@@ -11,6 +11,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MvkEnvFile.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/dialogs/SettingsEnvironment.h"
 #include "mainwindow/dialogs/SettingsTextKinds.h"
 #include "platform/UiServices.h"
 
@@ -169,7 +170,15 @@ void RunSettingsDialog(TMainForm& Form, int Page) {
   std::array<int32_t, 12> Use{};
   for (int k = 1; k <= 10; ++k) Use[static_cast<std::size_t>(k)] = Form.CanvasP->CharSets[static_cast<std::size_t>(k)].UseCount;
   Dialog.SetPenColors(Form.CanvasP->Colors);
-  Dialog.Load(CurrentSettingsValues(Form, StartupMode), Use);
+  TSettingsValues Values = CurrentSettingsValues(Form, StartupMode);
+  const std::array<TCharSet, 12> Kinds = Values.CharSets;
+  // A drawing or file may carry values the dialog refuses on OK; shown as
+  // they are, no setting could be changed at all.
+  const QString Said = OutOfRangeMessage(BringIntoRange(Values, StartupMode));
+  Dialog.Load(Values, Use);
+  // Texts of a kind brought into range follow it on OK like any change.
+  Dialog.SetKindsBefore(Kinds);
+  if (!Said.isEmpty()) mvk::ShowMessage(Said);
   Dialog.ShowPage(Page);
   const int Result = mvk::Ui().ShowModal(&Dialog);
   if (Result == TInitSetDlg::MousePickResult) {
@@ -179,7 +188,6 @@ void RunSettingsDialog(TMainForm& Form, int Page) {
     return;
   }
   if (Result != mvk::mrOk) return;
-  TSettingsValues Values;
   TTextKindChanges Changes;
   // The dialog checked every entry before closing with OK.
   if (!Dialog.Store(Values, Changes)) return;

@@ -20,6 +20,9 @@
 #include "mainwindow/dialogs/SettingsDlg.h"
 #include "mainwindow/dialogs/SettingsEnvironment.h"
 #include "mainwindow/dialogs/SettingsRunner.h"
+#include "core/MvkList.h"
+#include "core/MvkText.h"
+#include "core/canvas/MvkCanvas.h"
 #include "platform/Cp932.h"
 #include "tests/mainwindow/EnvFileTestSupport.h"
 #include "tests/mainwindow/MainFormFixture.h"
@@ -409,6 +412,38 @@ TEST_F(SettingsStartupEnvironment, OnlyThePageOfTheStartUpEnvironmentWritesInitF
   RunSettingsDialog(*Form, 0);
   EXPECT_EQ(OpenStoreKey(mvksettings::kSettingsKey)->ReadString("InitFile"),
             std::optional<QString>(QStringLiteral("標準環境.mvi")));
+}
+
+// Values out of range that a drawing brought (any format, or set by any
+// other way): the dialog shows their defaults, says so once, and OK works
+// and applies them; texts of a kind brought into range follow it.
+TEST_F(SettingsStartupEnvironment, ADrawingsValuesOutOfRangeNeverBlockOk) {
+  Started();
+  TMvkCanvas& Canvas = *Form->CanvasP;
+  Canvas.CharSets[3].Height = -20;
+  Form->DrawingValues.LeaderOffsets[0] = 999;
+  Form->Current().Grid.OriginX = 1e30f;
+  auto Text = std::make_unique<TMvkText>(TFPoint{100, 100}, 0, static_cast<uint8_t>(3), "ABC", 0.0f, TFPoint{109, 100},
+                                         stNormal, 0, 0);
+  TMvkText& Placed = *Text;
+  Form->Current().CurLists[lkTexts]->InsertData(std::move(Text));
+  TMvkWorkData Defaults("", "");
+  SetBuiltInEnvironment(Defaults);
+  Ui.AnswerMessage(mvk::mrOk);
+  QString Shown;
+  Ui.AnswerModalAs<TInitSetDlg>(mvk::mrOk, [&Shown](TInitSetDlg& D) {
+    Shown = D.LeaderEdits[0]->text() + QLatin1Char('|') + D.TextKindGrid->item(2, 2)->text();
+  });
+  RunSettingsDialog(*Form, 3);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("現図面の次の値は設定できる範囲にないため、既定値にしました。\n"
+                                                      "グリッドの原点（Ｘ）、文字種f3の高さ、引出線の横離れ")});
+  EXPECT_EQ(Shown, QStringLiteral(" 2.0| 3.0"));
+  EXPECT_EQ(Ui.PendingAnswers(), 0u) << "OK closed the dialog";
+  EXPECT_EQ(Form->DrawingValues.LeaderOffsets[0], Defaults.LeaderOffsets[0]);
+  EXPECT_EQ(Form->Current().Grid.OriginX, 0.0f);
+  EXPECT_EQ(Canvas.CharSets[3].Height, Defaults.CharSets[3].Height);
+  EXPECT_EQ(Placed.GetTextKind(), 3) << "re-placed with the kind, as the box is checked";
+  EXPECT_EQ(Form->UndoHint(), QStringLiteral("取消【文字種変更】"));
 }
 
 }  // namespace
