@@ -22,7 +22,7 @@ void SetBuiltInEnvironment(TMvkWorkData& Doc);
 // close. Layer colours, line types and switching commands (99 when not
 // 1..6, 1..9, 0..27), switching tables and command write layers (99 when not
 // a layer), group scales, the grid's settings (its origin within
-// 1,000,000,000 mm), text-kind pens and sizes (0.5 .. 99.9 mm, spacing from
+// 10^12 mm), text-kind pens and sizes (0.5 .. 99.9 mm, spacing from
 // 0), the base point, the leader's end, pens and distances (0 .. 4.0 mm), the
 // dimension's sizes and options, print widths, point sizes and dash pitches
 // (1..50, 1..50, 0.1 .. 99.9 mm), and the survey's pens, text kinds, group and

@@ -34,8 +34,10 @@ TCellEntry PrintWidth(const QString& Text);
 TCellEntry PrintPointSize(const QString& Text);
 // Grid pitch edits: a number above zero.
 TCellEntry GridPitch(const QString& Text);
-// Grid origin edits: a number no farther from zero than GridOriginLimit.
-inline constexpr double GridOriginLimit = 1.0e9;
+// Grid origin edits: a number no farther from zero than GridOriginLimit, in
+// mm at full scale: beyond every point of the scrollable area (under
+// 3,000 mm of paper from its centre) at the largest scale (1:20,000,000).
+inline constexpr double GridOriginLimit = 1.0e12;
 TCellEntry GridOrigin(const QString& Text);
 // Group scale box: a number above zero, stored x 100.
 TCellEntry GroupScale(const QString& Text);
