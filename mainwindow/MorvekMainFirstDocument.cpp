@@ -70,7 +70,8 @@ bool TMainForm::CreateFirstDocument(bool DuringStartup) {
     mvk::Beep();
     mvk::ShowMessage(MissingEnvironmentMessage(Settings.InitFile));
   }
-  if (!Env.Result.Ok() && !Env.Result.Message.isEmpty()) mvk::ShowMessage(Env.Result.Message);
+  // A refused file, or values of a file read that took their defaults.
+  if (!Env.Result.Message.isEmpty()) mvk::ShowMessage(Env.Result.Message);
   ApplyEnvironmentFile();
 
   ResetWindowForEmptyDrawing();
@@ -120,10 +121,8 @@ bool TMainForm::ReadDocumentDefaults(bool DuringStartup) {
 
 bool TMainForm::LoadEnvironmentFile(const QString& FileName) {
   const TEnvReadResult Result = ReadEnvironmentFile(FileName, *CurrentValue.CurrentDoc);
-  if (!Result.Ok()) {
-    if (!Result.Message.isEmpty()) mvk::ShowMessage(Result.Message);
-    return false;
-  }
+  if (!Result.Message.isEmpty()) mvk::ShowMessage(Result.Message);
+  if (!Result.Ok()) return false;
   ApplyEnvironmentFile();
   return true;
 }

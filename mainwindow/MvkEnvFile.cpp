@@ -34,7 +34,7 @@ QString Quoted(const QString& FileName) {
 
 TEnvReadResult Refused(TEnvReadStatus Status, int Version, const QString& FileName,
                        const QString& Why = QString()) {
-  TEnvReadResult Result{Status, Version, QString()};
+  TEnvReadResult Result{Status, Version, QString(), {}};
   switch (Status) {
     case TEnvReadStatus::CannotOpen:
       Result.Message = QStringLiteral("環境ファイルを読み込めません。\n") + Quoted(FileName);
@@ -107,8 +107,9 @@ TEnvReadResult ReadEnvironmentBytes(std::span<const uint8_t> Bytes, TMvkWorkData
                    QStringLiteral("レイヤ設定の値が正しくありません。"));
   }
   if (Mode == TEnvReadMode::Dialog) ReadDialogSurveyBytes(Bytes, Version, Target);
-  RepairEnvironmentSettings(Target);
-  return {TEnvReadStatus::Ok, Version, QString()};
+  TEnvReadResult Result{TEnvReadStatus::Ok, Version, QString(), RepairEnvironmentSettings(Target)};
+  Result.Message = RepairedValuesMessage(Result.Repaired, FileName);
+  return Result;
 }
 
 TEnvReadResult ReadEnvironmentFile(const QString& FileName, TMvkWorkData& Target, TEnvReadMode Mode) {
@@ -131,10 +132,15 @@ TEnvReadResult LoadEnvironmentOrDefaults(const QString& FileName, TMvkWorkData& 
 TEnvReadResult ReadEnvironmentTextKinds(const QString& FileName, std::array<TCharSet, 12>& Kinds) {
   TMvkWorkData Scratch("", "");
   const TEnvReadResult Result = ReadEnvironmentFile(FileName, Scratch, TEnvReadMode::Dialog);
-  if (Result.Ok()) {
-    for (int k = 1; k <= 10; ++k) Kinds[k] = Scratch.CharSets[k];
+  if (!Result.Ok()) return Result;
+  for (int k = 1; k <= 10; ++k) Kinds[k] = Scratch.CharSets[k];
+  // Only what was taken is worth a word.
+  TEnvReadResult Taken{Result.Status, Result.Version, QString(), {}};
+  for (const QString& Name : Result.Repaired) {
+    if (Name.startsWith(QStringLiteral("文字種f"))) Taken.Repaired.append(Name);
   }
-  return Result;
+  Taken.Message = RepairedValuesMessage(Taken.Repaired, FileName);
+  return Taken;
 }
 
 std::vector<uint8_t> EnvironmentFileBytes(const TMvkWorkData& Source) {
@@ -176,6 +182,12 @@ TStartupEnvironment LoadStartupEnvironment(const QString& InitFile, const QStrin
 
 QString StandardEnvironmentFile(const QString& ProgramFolder) {
   return ResolveInitFile(QStringLiteral("標準環境.mvi"), ProgramFolder);
+}
+
+QString RepairedValuesMessage(const QStringList& Repaired, const QString& FileName) {
+  if (Repaired.isEmpty()) return QString();
+  return QStringLiteral("環境ファイルの次の値は設定できる範囲にないため、既定値にしました。\n") + Quoted(FileName) +
+         QLatin1Char('\n') + Repaired.join(QStringLiteral("、"));
 }
 
 QString MissingEnvironmentMessage(const QString& InitFile) {

@@ -9,11 +9,13 @@
 // Reading never trusts the file: the version must be a number no newer than
 // 1.60 and the file must hold the whole layout of its version before
 // anything is taken from it, so a short, newer or damaged file leaves the
-// target as it was and says why. Values read that the program could not use
-// as indices or divisors take their built-in defaults
-// (RepairEnvironmentSettings, MvkEnvFileDefaults.h).
+// target as it was and says why. Values read out of their range (those the
+// program could not use as indices or divisors, and those the settings
+// dialog would refuse on OK) take their built-in defaults, and one message
+// names them (RepairEnvironmentSettings, MvkEnvFileDefaults.h).
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +41,10 @@ enum class TEnvReadMode { StartUp, Dialog };
 struct TEnvReadResult {
   TEnvReadStatus Status = TEnvReadStatus::Ok;
   int Version = 0;  // the file's version x 100, when it could be read
-  QString Message;  // what to show the user; empty when nothing is to be said
+  // What to show the user; empty when nothing is to be said. A file read
+  // whole says so when values out of range took their defaults.
+  QString Message;
+  QStringList Repaired;  // those values, as RepairEnvironmentSettings names them
 
   bool Ok() const { return Status == TEnvReadStatus::Ok; }
 };
@@ -99,3 +104,6 @@ TStartupEnvironment LoadStartupEnvironment(const QString& InitFile, const QStrin
 
 // Messages of a refused file.
 extern const QString EnvNewerVersionMessage;
+// The message naming the values of FILENAME that took their defaults; empty
+// when there are none.
+QString RepairedValuesMessage(const QStringList& Repaired, const QString& FileName);

@@ -4,6 +4,8 @@
 // (data/標準環境.mvi) is written from, and what repairs a value read from a
 // file that the rest of the program could not use.
 
+#include <QStringList>
+
 #include "core/MvkWorkData.h"
 
 // Sets every setting that the environment file holds (the fields the
@@ -14,12 +16,20 @@
 // at a 910 mm pitch. Text kinds 1..10 from 2.0 mm to 10.0 mm in "ＭＳ ゴシック".
 void SetBuiltInEnvironment(TMvkWorkData& Doc);
 
-// Puts back the built-in default of every value that is out of the range its
-// users index or divide with: layer colours, line types and switching
-// commands (99 when not 1..6, 1..9, 0..27), switching tables and command
-// write layers (99 when not a layer), text-kind pens, the base point, leader
-// pens, survey pens and text kinds, grid enumerations, non-positive or
-// non-finite grid pitches and group scales, non-finite grid origins and
-// dimension sizes, the dimension option bytes, and print widths, point sizes
-// and dash pitches outside 1..50 and 1..999. Values in range stay as read.
-void RepairEnvironmentSettings(TMvkWorkData& Doc);
+// Puts back the built-in default of every value out of its range: the
+// ranges its users index or divide with, and every range the settings
+// dialog checks on OK, so that a file read never leaves the dialog unable to
+// close. Layer colours, line types and switching commands (99 when not
+// 1..6, 1..9, 0..27), switching tables and command write layers (99 when not
+// a layer), group scales, the grid's settings (its origin within
+// 10^12 mm), text-kind pens and sizes (0.5 .. 99.9 mm, spacing from
+// 0), the base point, the leader's end, pens and distances (0 .. 4.0 mm), the
+// dimension's sizes and options, print widths, point sizes and dash pitches
+// (1..50, 1..50, 0.1 .. 99.9 mm), and the survey's pens, text kinds, group and
+// blanking. Values in range stay as read. Returns what was put back, each
+// named once as the user knows it ("文字種f3の高さ").
+QStringList RepairEnvironmentSettings(TMvkWorkData& Doc);
+// Its two parts: the group scales and layer tables, and the rest (the
+// settings a drawing carries too).
+QStringList RepairGroupTables(TMvkWorkData& Doc);
+QStringList RepairDrawingSettings(TMvkWorkData& Doc);

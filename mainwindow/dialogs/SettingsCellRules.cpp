@@ -17,6 +17,14 @@ QString Lower(double Limit) { return QStringLiteral("下限値は") + QString::n
 
 }  // namespace
 
+QString TenthsText(int Tenths) { return QString::asprintf("%4.1f", Tenths / 10.0); }
+QString OneDecimal(double Value) { return QString::asprintf("%2.1f", Value); }
+QString TwoDecimals(double Value) { return QString::number(Value, 'f', 2); }
+
+QString ScaleText(int32_t Stored) {
+  return Stored % 100 == 0 ? QString::number(Stored / 100) : QString::asprintf("%.1f", Stored / 100.0);
+}
+
 std::optional<double> Number(const QString& Text) {
   bool Ok = false;
   const double V = Text.trimmed().toDouble(&Ok);
@@ -85,22 +93,24 @@ TCellEntry GridPitch(const QString& Text) {
   const std::optional<double> V = Number(Text);
   if (!V) return Refuse(QStringLiteral("数値を正しく入力して下さい"));
   if (*V <= 0) return Refuse(kOutOfRange);
-  return Accept(*V, QString::number(*V, 'f', 2));
+  return Accept(*V, TwoDecimals(*V));
 }
 
 TCellEntry GridOrigin(const QString& Text) {
   const std::optional<double> V = Number(Text);
   if (!V) return Refuse(QStringLiteral("数値を正しく入力して下さい"));
-  return Accept(*V, QString::number(*V, 'f', 2));
+  // Far beyond any drawing the grid's lines and intersections lose every
+  // digit a pitch needs.
+  if (std::abs(*V) > GridOriginLimit) return Refuse(kOutOfRange);
+  return Accept(*V, TwoDecimals(*V));
 }
 
 TCellEntry GroupScale(const QString& Text) {
   const std::optional<double> V = Number(Text);
   // A scale of zero or below would divide every coordinate by nothing.
-  if (!V || *V <= 0 || std::lround(*V * 100) < 1 || *V > 2e7) return Refuse(QStringLiteral("不正な数値です"));
+  if (!V || *V <= 0 || *V > 2e7 || std::lround(*V * 100) < 1) return Refuse(QStringLiteral("不正な数値です"));
   const long Stored = std::lround(*V * 100);
-  const QString Shown = Stored % 100 == 0 ? QString::number(Stored / 100) : QString::asprintf("%.1f", Stored / 100.0);
-  return Accept(static_cast<double>(Stored), Shown);
+  return Accept(static_cast<double>(Stored), ScaleText(static_cast<int32_t>(Stored)));
 }
 
 TCellEntry TenthsEdit(const QString& Text, double Max) {

@@ -5,6 +5,7 @@
 // sees; an accepted one the value to store and the text to show.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 struct TCellEntry {
@@ -33,7 +34,10 @@ TCellEntry PrintWidth(const QString& Text);
 TCellEntry PrintPointSize(const QString& Text);
 // Grid pitch edits: a number above zero.
 TCellEntry GridPitch(const QString& Text);
-// Grid origin edits: any number.
+// Grid origin edits: a number no farther from zero than GridOriginLimit, in
+// mm at full scale: beyond every point of the scrollable area (under
+// 3,000 mm of paper from its centre) at the largest scale (1:20,000,000).
+inline constexpr double GridOriginLimit = 1.0e12;
 TCellEntry GridOrigin(const QString& Text);
 // Group scale box: a number above zero, stored x 100.
 TCellEntry GroupScale(const QString& Text);
@@ -42,6 +46,13 @@ TCellEntry GroupScale(const QString& Text);
 TCellEntry TenthsEdit(const QString& Text, double Max);
 // Dimension sizes (height, width, spacing, arrow length, inner angle).
 TCellEntry DimensionNumber(const QString& Text);
+
+// The texts the dialog shows stored values in. A value read from a file is
+// one the dialog can give back on OK when its rule takes the text shown.
+QString TenthsText(int Tenths);        // 0.1 mm as mm, "%4.1f"
+QString OneDecimal(double Value);      // dimension sizes, "%2.1f"
+QString TwoDecimals(double Value);     // grid pitches and origins
+QString ScaleText(int32_t Stored);     // a group scale stored x 100
 
 // A number the way the dialog reads one: blanks around it allowed.
 std::optional<double> Number(const QString& Text);

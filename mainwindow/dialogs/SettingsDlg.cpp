@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -34,6 +35,11 @@ const char* const kCommandNames[28] = {"移　動", "複　写", "変　形", "�
                                        "　□　", "中心線", "複　線", "分　割", "├──", "点操作", "　＜　",
                                        "曲　線", "面　取", "線変更", "２　線", "消　去", "線　消", "円接線",
                                        "　○　", "図　形", "　（　", "文編集", "文　字", "ｵﾌﾟｼｮﾝ", "寸　法"};
+
+// The switching table holds per pen its nine line types, as the pen and
+// line-type panels look it up; the grid shows pens across and line types
+// (rows 0..8) down.
+std::size_t SwitchIndex(int Pen, int LineTypeRow) { return static_cast<std::size_t>((Pen - 1) * 9 + LineTypeRow); }
 
 // The six base-point offsets are stored left, centre, right, then lower,
 // middle, upper; the grid heads its second row 上, 中, 下.
@@ -66,7 +72,6 @@ void Show(QTableWidget* Grid, int Row, int Col, const QString& Text) {
 
 QString Digit(uint8_t V, int Max) { return V >= 1 && V <= Max ? QStringLiteral("  %1").arg(V) : QString(); }
 QString Hex(uint8_t V) { return V <= 15 ? QString::number(V, 16).toUpper() : QString(); }
-QString Mm(int Tenths) { return QString::asprintf("%4.1f", Tenths / 10.0); }
 int Tenths(const QString& Text) { return static_cast<int>(std::trunc(Number(Text).value_or(0) * 10)); }
 
 // One of the dialog's number edits.
@@ -123,6 +128,7 @@ TInitSetDlg::TInitSetDlg(bool Startup, QWidget* Parent) : QDialog(Parent), Start
     B->setAutoDefault(false);
     B->setDefault(false);
   }
+  AddFileButtons(Buttons);
   connect(Buttons, &QDialogButtonBox::accepted, this, [this] { Accepting(); });
   connect(Buttons, &QDialogButtonBox::rejected, this, [this] { done(2); });
   auto* Layout = new QVBoxLayout(this);
@@ -263,6 +269,9 @@ QWidget* TInitSetDlg::TextKindPage() {
   TFontCellDelegate::Install(*TextKindGrid, 5);
   L->addWidget(TextKindGrid);
   L->addWidget(new QLabel(QStringLiteral("高さ・幅・間隔は㎜単位　　ペン番号０は仮文字になります")));
+  KindImportButton = new QPushButton(QStringLiteral("環境ファイルから読込"));
+  connect(KindImportButton, &QPushButton::clicked, this, [this] { KindImportClicked(); });
+  L->addWidget(KindImportButton, 0, Qt::AlignLeft);
   ChangeExisting = new QCheckBox(QStringLiteral("既存文字を変更する"));
   ChangeExisting->setChecked(true);
   L->addWidget(ChangeExisting);
@@ -371,26 +380,34 @@ QWidget* TInitSetDlg::SurveyPage() {
 
 // ---- loading ----
 
-void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& KindUse) {
+void TInitSetDlg::ShowTextKinds(const std::array<TCharSet, 12>& Kinds) {
+  const bool Was = Loading;
+  Loading = true;
+  for (int k = 1; k <= 10; ++k) {
+    const TCharSet& C = Kinds[static_cast<std::size_t>(k)];
+    Show(TextKindGrid, k - 1, 1, QString::asprintf("%1d", C.Color));
+    Show(TextKindGrid, k - 1, 2, TenthsText(C.Height));
+    Show(TextKindGrid, k - 1, 3, TenthsText(C.Width));
+    Show(TextKindGrid, k - 1, 4, TenthsText(C.Spacing));
+    Show(TextKindGrid, k - 1, 5, mvk::Cp932ToQString(C.FontName));
+  }
+  Loading = Was;
+}
+
+void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& Use) {
   Loading = true;
   Edited = V;
   ShowGroup(GroupTabs->currentIndex());
   GridDisplay[std::min<std::size_t>(V.Grid.Display, 3)]->setChecked(true);
   GridReading[std::min<std::size_t>(V.Grid.Reading, 2)]->setChecked(true);
   GridLineType[std::min<std::size_t>(V.Grid.LineType, 2)]->setChecked(true);
-  PitchX->setText(QString::number(V.Grid.PitchX, 'f', 2));
-  PitchY->setText(QString::number(V.Grid.PitchY, 'f', 2));
-  OriginX->setText(QString::number(V.Grid.OriginX, 'f', 2));
-  OriginY->setText(QString::number(V.Grid.OriginY, 'f', 2));
-  for (int k = 1; k <= 10; ++k) {
-    const TCharSet& C = V.CharSets[static_cast<std::size_t>(k)];
-    Show(TextKindGrid, k - 1, 1, QString::asprintf("%1d", C.Color));
-    Show(TextKindGrid, k - 1, 2, Mm(C.Height));
-    Show(TextKindGrid, k - 1, 3, Mm(C.Width));
-    Show(TextKindGrid, k - 1, 4, Mm(C.Spacing));
-    Show(TextKindGrid, k - 1, 5, mvk::Cp932ToQString(C.FontName));
-    TextKindGrid->item(k - 1, 6)->setText(QString::number(KindUse[static_cast<std::size_t>(k)]));
-  }
+  PitchX->setText(TwoDecimals(V.Grid.PitchX));
+  PitchY->setText(TwoDecimals(V.Grid.PitchY));
+  OriginX->setText(TwoDecimals(V.Grid.OriginX));
+  OriginY->setText(TwoDecimals(V.Grid.OriginY));
+  ShowTextKinds(V.CharSets);
+  KindUse = Use;
+  for (int k = 1; k <= 10; ++k) TextKindGrid->item(k - 1, 6)->setText(QString::number(Use[static_cast<std::size_t>(k)]));
   for (int i = 0; i < 6; ++i) {
     Show(OffsetGrid, i / 3, OffsetColumn(i), QString::asprintf("%5.1f", V.TextAnchorOffsets[static_cast<std::size_t>(i)] / 10.0));
   }
@@ -399,11 +416,11 @@ void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& 
   LeaderEnd->setCurrentIndex(V.LeaderType == 1 ? 1 : 0);
   const TCharSet& D = V.CharSets[11];
   Show(DimensionGrid, 0, 0, mvk::Cp932ToQString(D.FontName));
-  Show(DimensionGrid, 0, 1, Mm(D.Height));
-  Show(DimensionGrid, 0, 2, Mm(D.Width));
-  Show(DimensionGrid, 0, 3, Mm(D.Spacing));
-  Show(DimensionGrid, 0, 4, QString::asprintf("%2.1f", V.Dimension.ArrowLength));
-  Show(DimensionGrid, 0, 5, QString::asprintf("%2.1f", V.Dimension.ArrowAngle));
+  Show(DimensionGrid, 0, 1, TenthsText(D.Height));
+  Show(DimensionGrid, 0, 2, TenthsText(D.Width));
+  Show(DimensionGrid, 0, 3, TenthsText(D.Spacing));
+  Show(DimensionGrid, 0, 4, OneDecimal(V.Dimension.ArrowLength));
+  Show(DimensionGrid, 0, 5, OneDecimal(V.Dimension.ArrowAngle));
   Protrusion->setText(QString::asprintf("%4.1f", std::round(V.Dimension.ExtensionOver * 10) / 10.0));
   Gap->setText(QString::asprintf("%4.1f", std::round(V.Dimension.TextGap * 10) / 10.0));
   EndMark->setCurrentIndex(V.Dimension.EndMark == 0 ? 0 : 1);
@@ -437,7 +454,7 @@ void TInitSetDlg::ShowGroup(int Group) {
   const auto g = static_cast<std::size_t>(ShownGroup);
   GroupName->setText(mvk::Cp932ToQString(Edited.GroupNames[g]));
   const int32_t S = Edited.GroupScales[g];
-  GroupScale->setEditText(S % 100 == 0 ? QString::number(S / 100) : QString::asprintf("%.1f", S / 100.0));
+  GroupScale->setEditText(ScaleText(S));
   for (int l = 0; l < 16; ++l) {
     const auto i = static_cast<std::size_t>(l);
     Show(LayerGrid, l, 1, mvk::Cp932ToQString(Edited.LayerNames[g][i]));
@@ -447,7 +464,7 @@ void TInitSetDlg::ShowGroup(int Group) {
     Fixed(LayerGrid->item(l, 4), C <= 27 ? QString::fromUtf8(kCommandNames[C]) : QString());
   }
   for (int t = 0; t < 9; ++t) {
-    for (int p = 0; p < 6; ++p) Show(SwitchGrid, t, p + 1, Hex(Edited.SwitchTables[g][static_cast<std::size_t>(t * 6 + p)]));
+    for (int p = 0; p < 6; ++p) Show(SwitchGrid, t, p + 1, Hex(Edited.SwitchTables[g][SwitchIndex(p + 1, t)]));
   }
   for (int c = 0; c < 4; ++c) Show(CommandGrid, 0, c, Hex(Edited.CommandWriteLayers[g][static_cast<std::size_t>(c)]));
   Loading = Was;
@@ -525,7 +542,7 @@ bool TInitSetDlg::CheckCell(QTableWidget* Grid, int Row, int Col, const QString&
     if (Grid == LayerGrid && Col == 1) Edited.LayerNames[g][static_cast<std::size_t>(Row)] = mvk::QStringToCp932(Text).substr(0, 8);
     if (Grid == LayerGrid && Col == 2) Edited.LayerColors[g][static_cast<std::size_t>(Row)] = V;
     if (Grid == LayerGrid && Col == 3) Edited.LayerLineTypes[g][static_cast<std::size_t>(Row)] = V;
-    if (Grid == SwitchGrid && Col >= 1) Edited.SwitchTables[g][static_cast<std::size_t>(Row * 6 + Col - 1)] = V;
+    if (Grid == SwitchGrid && Col >= 1) Edited.SwitchTables[g][SwitchIndex(Col, Row)] = V;
     if (Grid == CommandGrid) Edited.CommandWriteLayers[g][static_cast<std::size_t>(Col)] = V;
   }
   Loading = false;

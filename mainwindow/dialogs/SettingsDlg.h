@@ -77,6 +77,9 @@ class TInitSetDlg : public QDialog {
   TInitSetDlg(bool StartupMode, QWidget* Parent = nullptr);
 
   void Load(const TSettingsValues& Values, const std::array<int32_t, 12>& KindUse);
+  // The text kinds OK's change flags compare with, when they are not the
+  // ones loaded (kinds brought into range, or read from a file).
+  void SetKindsBefore(const std::array<TCharSet, 12>& Kinds) { Edited.CharSets = Kinds; }
   // Checks every entry; false (with the field focused and the message
   // shown) leaves Values untouched.
   bool Store(TSettingsValues& Values, TTextKindChanges& Changes);
@@ -138,6 +141,26 @@ class TInitSetDlg : public QDialog {
   QCheckBox* MarkSizeLimit = nullptr;
   TBtnsPanel* PlotMarkColorPanel = nullptr;  // "プロットマークの線色"
 
+  // The environment file (start-up-environment mode): the file the dialog
+  // is bound to, shown in its caption ("起動時の環境設定-" and the name).
+  void BindEnvironmentFile(const QString& FileName);
+  const QString& EnvironmentFile() const { return BoundFile; }
+  // Where the file boxes open (the program folder; then the folder of the
+  // last file read or written).
+  void SetFileFolder(const QString& Folder) { FileFolder = Folder; }
+  // Reads a whole file into the pages; a refused file (said, unless it is
+  // no environment file at all) leaves every page as it was. The text-kind
+  // change flags still compare with the kinds the dialog was opened with.
+  bool LoadEnvironmentFile(const QString& FileName);
+  // Checks every entry, then writes the pages as a file (print setting 0 as
+  // the file's); false, with the message shown, when either fails.
+  bool SaveEnvironmentFile(const QString& FileName);
+  // Text kinds 1..10 of a file into the text-kind grid; nothing else.
+  bool ImportTextKinds(const QString& FileName);
+  QPushButton* WriteOutButton = nullptr;   // "環境ﾌｧｲﾙ書出", start-up environment only
+  QPushButton* ReadInButton = nullptr;     // "環境ﾌｧｲﾙ読込", start-up environment only
+  QPushButton* KindImportButton = nullptr;  // "環境ファイルから読込" on the text-kind page
+
   // "全グループにコピー" and dragging pen From's print colour onto pen To.
   void CopyColorsToAllGroups();
   void CopyPenColor(int FromPen, int ToPen);
@@ -161,6 +184,13 @@ class TInitSetDlg : public QDialog {
   void StorePrintSetting(int Index);
   void ShowPrintColors();
   bool Refuse(QWidget* Field, const QString& Message);
+  void ShowTextKinds(const std::array<TCharSet, 12>& Kinds);
+  // The buttons of the environment file and their boxes.
+  void AddFileButtons(class QDialogButtonBox* Buttons);
+  QString AskFile(bool Save);
+  void WriteOutClicked();
+  void ReadInClicked();
+  void KindImportClicked();
   bool CheckAll();
   // The preview wiring of the grid, base-point, dimension and print pages.
   QWidget* LeaderBox();
@@ -218,6 +248,9 @@ class TInitSetDlg : public QDialog {
   int ShownGroup = 0;
   int ShownPrint = 0;
   TSettingsValues Edited;  // the tables behind the grids that show a part at a time
+  std::array<int32_t, 12> KindUse{};  // the " 使用" column, kinds 1..10
+  QString BoundFile;
+  QString FileFolder;
   QTabWidget* Pages = nullptr;
   std::array<QWidget*, 7> PageWidgets{};
 };

@@ -29,8 +29,6 @@
 
 namespace {
 
-QString TenthsMm(int Tenths) { return QString::asprintf("%4.1f", Tenths / 10.0); }
-
 struct TOptionRow {
   const char* Label;
   QStringList Items;
@@ -123,7 +121,7 @@ void TInitSetDlg::WirePreviews() {
   for (std::size_t i = 0; i < 3; ++i) {
     connect(LeaderEdits[i], &QLineEdit::returnPressed, this, [this, i] { LeaderEditDone(static_cast<int>(i)); });
     connect(LeaderUpDowns[i], &QSpinBox::valueChanged, this, [this, i](int V) {
-      if (!Loading) LeaderEdits[i]->setText(TenthsMm(V));
+      if (!Loading) LeaderEdits[i]->setText(settingscells::TenthsText(V));
       LeaderPreview->update();
     });
     LeaderEdits[i]->installEventFilter(this);
@@ -160,7 +158,7 @@ QWidget* TInitSetDlg::PlotMarkColorBox() {
 void TInitSetDlg::LoadPreviewPages(const TSettingsValues& V) {
   for (std::size_t i = 0; i < 3; ++i) {
     LeaderUpDowns[i]->setValue(V.LeaderOffsets[i]);
-    LeaderEdits[i]->setText(TenthsMm(V.LeaderOffsets[i]));
+    LeaderEdits[i]->setText(settingscells::TenthsText(V.LeaderOffsets[i]));
   }
   ArrowColorPanel->SetColorNo(V.LeaderColors[0]);
   DotColorPanel->SetColorNo(V.LeaderColors[1]);
@@ -221,8 +219,8 @@ void TInitSetDlg::RedrawPreviews() {
 // Redrawing the dimension preview shows the up-downs' positions in the edits.
 void TInitSetDlg::RedrawDimension() {
   if (!Loading) {
-    Protrusion->setText(TenthsMm(ProtrusionUpDown->value()));
-    Gap->setText(TenthsMm(GapUpDown->value()));
+    Protrusion->setText(settingscells::TenthsText(ProtrusionUpDown->value()));
+    Gap->setText(settingscells::TenthsText(GapUpDown->value()));
   }
   DimensionPreview->update();
 }

@@ -1,7 +1,6 @@
 #include "mainwindow/dialogs/SettingsRunner.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 
 #include "core/MvkList.h"
 #include "core/MvkText.h"
@@ -12,6 +11,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MvkEnvFile.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "mainwindow/dialogs/SettingsEnvironment.h"
 #include "mainwindow/dialogs/SettingsTextKinds.h"
 #include "platform/UiServices.h"
 
@@ -34,7 +34,6 @@ void LoadStartupTables(TMainForm& Form, TSettingsValues& V) {
 
 void ApplyStartupTables(TMainForm& Form, const TSettingsValues& V) {
   TCurrentDocValues& C = Form.Current();
-  Form.SettingsRecord().WriteInitFile(Form.SettingsRecord().InitFile);
   C.GroupNames = V.GroupNames;
   C.GroupScales = V.GroupScales;
   C.GroupWriteLayers.fill(0);
@@ -161,13 +160,25 @@ void ApplySettingsValues(TMainForm& Form, const TSettingsValues& V, const TTextK
 void RunSettingsDialog(TMainForm& Form, int Page) {
   const bool StartupMode = Page == 0;
   TInitSetDlg Dialog(StartupMode, &Form);
-  Dialog.setWindowTitle(StartupMode ? QStringLiteral("起動時の環境設定-") + QFileInfo(Form.SettingsRecord().InitFile).fileName()
-                                    : QStringLiteral("現図面の各設定"));
+  Dialog.SetFileFolder(Form.AppDir());
+  if (StartupMode) {
+    Dialog.BindEnvironmentFile(Form.SettingsRecord().InitFile);
+  } else {
+    Dialog.setWindowTitle(QStringLiteral("現図面の各設定"));
+  }
   Form.CanvasP->CountCharSetUse();
   std::array<int32_t, 12> Use{};
   for (int k = 1; k <= 10; ++k) Use[static_cast<std::size_t>(k)] = Form.CanvasP->CharSets[static_cast<std::size_t>(k)].UseCount;
   Dialog.SetPenColors(Form.CanvasP->Colors);
-  Dialog.Load(CurrentSettingsValues(Form, StartupMode), Use);
+  TSettingsValues Values = CurrentSettingsValues(Form, StartupMode);
+  const std::array<TCharSet, 12> Kinds = Values.CharSets;
+  // A drawing or file may carry values the dialog refuses on OK; shown as
+  // they are, no setting could be changed at all.
+  const QString Said = OutOfRangeMessage(BringIntoRange(Values, StartupMode));
+  Dialog.Load(Values, Use);
+  // Texts of a kind brought into range follow it on OK like any change.
+  Dialog.SetKindsBefore(Kinds);
+  if (!Said.isEmpty()) mvk::ShowMessage(Said);
   Dialog.ShowPage(Page);
   const int Result = mvk::Ui().ShowModal(&Dialog);
   if (Result == TInitSetDlg::MousePickResult) {
@@ -177,9 +188,13 @@ void RunSettingsDialog(TMainForm& Form, int Page) {
     return;
   }
   if (Result != mvk::mrOk) return;
-  TSettingsValues Values;
   TTextKindChanges Changes;
   // The dialog checked every entry before closing with OK.
   if (!Dialog.Store(Values, Changes)) return;
+  // The file the dialog is bound to (read or written in it, or InitFile's
+  // own) is the one the next start reads.
+  if (StartupMode) {
+    if (const TSettingsStatus S = Form.SettingsRecord().WriteInitFile(Dialog.EnvironmentFile()); !S.Ok) mvk::ShowError(S.Error);
+  }
   ApplySettingsValues(Form, Values, Changes, Dialog.ChangeExisting->isChecked(), StartupMode);
 }

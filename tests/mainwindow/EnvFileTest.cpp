@@ -160,7 +160,12 @@ TEST_P(EnvFileVersions, StartUpReadGivesEveryStoredSetting) {
   const TEnvReadResult result = ReadEnvironmentFile(EnvFixture(c.File), Doc);
   ASSERT_TRUE(result.Ok()) << result.Message.toStdString();
   EXPECT_EQ(result.Version, c.Version);
-  EXPECT_TRUE(result.Message.isEmpty());
+  // Layer 2 of group 0 and the "no layer" entries are out of range.
+  QStringList repaired{"レイヤの線色", "レイヤの線種", "レイヤの切替コマンド"};
+  if (c.Version >= 118) repaired << "線色・線種切替時のレイヤ";
+  repaired << "コマンド切替時の書込レイヤ";
+  EXPECT_EQ(result.Repaired, repaired);
+  EXPECT_EQ(result.Message, RepairedValuesMessage(repaired, EnvFixture(c.File)));
   ExpectGroupsAndLayers(Doc, c.Version);
   ExpectTextsAndDimensions(Doc, c.Version);
   ExpectPrintAndSurvey(Doc, c.Version);

@@ -125,7 +125,7 @@ TEST_F(SettingsDlgTest, CellRulesRefuseOrReformatEachEntry) {
   EXPECT_EQ(V.LayerColors[0][1], 99) << "an emptied colour is not set";
   EXPECT_EQ(V.LayerLineTypes[0][0], 9);
   EXPECT_EQ(V.SwitchTables[0][0], 10) << "a is layer 10";
-  EXPECT_EQ(V.SwitchTables[0][1], 99) << "a refused layer empties the cell";
+  EXPECT_EQ(V.SwitchTables[0][9], 99) << "a refused layer empties the cell (pen 2, solid)";
   EXPECT_EQ(V.CharSets[1].Height, 999);
   EXPECT_EQ(V.CharSets[1].Spacing, 0);
   EXPECT_EQ(V.Print[0].LineW[0], 12) << "0.5 mm in dots of 600 dpi";
@@ -586,7 +586,7 @@ TEST_F(SettingsDlgTest, DeleteEmptiesAGroupCell) {
   EXPECT_EQ(Out.LayerColors[0][4], 99);
   EXPECT_EQ(Out.LayerLineTypes[0][3], 1);
   EXPECT_EQ(Out.LayerCommands[0][2], 99);
-  EXPECT_EQ(Out.SwitchTables[0][8 * 6 + 5], 99);
+  EXPECT_EQ(Out.SwitchTables[0][5 * 9 + 8], 99) << "pen 6, auxiliary line";
   EXPECT_EQ(Out.SwitchTables[0][0], 3);
   EXPECT_EQ(Out.CommandWriteLayers[0], (std::array<uint8_t, 4>{4, 4, 4, 99})) << "only the dimension entry";
 }

@@ -3,6 +3,7 @@
 // fallback, and a first document created later.
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -155,16 +156,20 @@ TEST_P(StartupInitFile, TheEnvironmentComesFromInitFileOrTheProgramFolder) {
     Reg->WriteString("InitFile", InitFile);
   }
   if (C.Missing) Ui.AnswerMessage(mvk::mrOk);
+  // The fixtures hold layer values out of range on purpose: one message
+  // names them.
+  Ui.AnswerMessage(mvk::mrOk);
   Started();
 
-  if (C.Missing) {
-    EXPECT_EQ(Ui.Transcript(),
-              QStringList({"beep", "message: " + MissingEnvironmentMessage(InitFile)}));
-  } else {
-    EXPECT_TRUE(Ui.Calls().empty()) << Ui.Transcript().join('\n').toStdString();
-  }
   TMvkWorkData Expected("", "");
-  ASSERT_TRUE(ReadEnvironmentFile(Fixture(C.ExpectedFile), Expected).Ok());
+  const TEnvReadResult Read = ReadEnvironmentFile(Fixture(C.ExpectedFile), Expected);
+  ASSERT_TRUE(Read.Ok());
+  ASSERT_FALSE(Read.Repaired.isEmpty());
+  const QString FileRead = C.Missing || InitFile.isEmpty() ? QDir(ProgramDir).filePath("標準環境.mvi") : InitFile;
+  QStringList Said;
+  if (C.Missing) Said << "beep" << "message: " + MissingEnvironmentMessage(InitFile);
+  Said << "message: " + RepairedValuesMessage(Read.Repaired, FileRead);
+  EXPECT_EQ(Ui.Transcript(), Said);
   ExpectSameEnvironment(*Form->Current().CurrentDoc, Expected);
   ExpectSameEnvironment(*Form->SettingsTemplate(), Expected);
   EXPECT_EQ(QString::fromStdString(Form->SettingsTemplate()->FileName), InitFile.isEmpty() ? "標準環境.mvi" : InitFile);
