@@ -125,11 +125,17 @@ void TTextRuns::TFreeBlock::operator()(char* block) const {
 
 void* TTextRuns::Room(std::size_t bytes) {
   bytes = (bytes + kRunAlign - 1) / kRunAlign * kRunAlign;
+  const auto make = [](std::size_t size) {
+    return TBlock(static_cast<char*>(::operator new(size, kBlockAlign)));
+  };
+  if (bytes > kBlockBytes) {
+    large_.push_back(make(bytes));
+    return large_.back().get();
+  }
   if (bytes > left_) {
-    const std::size_t size = std::max(bytes, kBlockBytes);
-    blocks_.emplace_back(static_cast<char*>(::operator new(size, kBlockAlign)));
-    free_ = blocks_.back().get();
-    left_ = size;
+    if (nextBlock_ == blocks_.size()) blocks_.push_back(make(kBlockBytes));
+    free_ = blocks_[nextBlock_++].get();
+    left_ = kBlockBytes;
   }
   void* room = free_;
   free_ += bytes;
@@ -165,8 +171,9 @@ void TTextRuns::Grow() {
 }
 
 void TTextRuns::Clear() {
-  std::vector<TSlot>().swap(slots_);
-  std::vector<std::unique_ptr<char, TFreeBlock>>().swap(blocks_);
+  std::fill(slots_.begin(), slots_.end(), TSlot{});
+  nextBlock_ = 0;
+  large_.clear();
   free_ = nullptr;
   left_ = 0;
   serials_.clear();

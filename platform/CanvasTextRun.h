@@ -134,9 +134,14 @@ class TTextRuns {
     void operator()(char* block) const;
   };
   std::vector<TSlot> slots_;
-  // The blocks the runs (those replaced too) are cut from, and the room left
-  // in the last.
-  std::vector<std::unique_ptr<char, TFreeBlock>> blocks_;
+  // The blocks the runs (those replaced too) are cut from, the next to cut
+  // from, and the room left in the one being cut. Clear keeps them and the
+  // slots for the runs that follow: a canvas fills its runs again at once,
+  // and memory fresh from the system costs more than the runs made in it.
+  using TBlock = std::unique_ptr<char, TFreeBlock>;
+  std::vector<TBlock> blocks_;
+  std::size_t nextBlock_ = 0;
+  std::vector<TBlock> large_;  // runs longer than a block, one each
   char* free_ = nullptr;
   std::size_t left_ = 0;
   // The fonts of the runs held: their serials (TTextRunKey::Font), and the
