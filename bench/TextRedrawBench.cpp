@@ -11,15 +11,15 @@
 //       medians of their paints, and texts_over_lines, the median of the
 //       ratio paint by paint, which holds on a machine whose speed drifts.
 //   BM_TextZoomPaired/<steps>
-//       as BM_TextRedrawPaired, but each paint one zoom step in or out of
-//       the last (in and out in turn, as the zoom keys take them), so that
-//       every paint is at a new size: from the view of <steps> to one step
-//       further in and back. A step out does not quite undo a step in; the
-//       view starts again from <steps> every 40 paints, as the window's
-//       measurement does (bench/TextRedrawWindow.sh). fitted_ms is the
-//       median paint of the drawing with texts at the sheet fitted, taken
-//       in the same run, and zoom_over_fitted the ratio of the medians;
-//       ms_texts as below.
+//       as BM_TextRedrawPaired (steps 0, 4 and 12), but each paint one zoom
+//       step in or out of the last (in and out in turn, as the zoom keys
+//       take them), so that every paint is at a new size: from the view of
+//       <steps> to one step further in and back. A step out does not quite
+//       undo a step in; the view starts again from <steps> every 40 paints,
+//       as the window's measurement does (bench/TextRedrawWindow.sh).
+//       fitted_ms is the median paint of the drawing with texts at the
+//       sheet fitted, taken in the same run, and zoom_over_fitted the ratio
+//       of the medians; ms_texts as below.
 //   BM_TextRedraw/<drawing>/<steps>
 //       drawing 1: 1,000,000 lines on an A1 sheet;
 //       drawing 3: the same count with every twentieth entity a text, each
@@ -194,6 +194,7 @@ BENCHMARK(BM_TextZoomPaired)
     ->ArgNames({"steps"})
     ->Arg(0)
     ->Arg(4)
+    ->Arg(12)
     ->Iterations(120)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
