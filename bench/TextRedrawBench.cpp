@@ -10,6 +10,16 @@
 //       at the same view (steps as below): lines_ms and texts_ms, the
 //       medians of their paints, and texts_over_lines, the median of the
 //       ratio paint by paint, which holds on a machine whose speed drifts.
+//   BM_TextZoomPaired/<steps>
+//       as BM_TextRedrawPaired (steps 0, 4 and 12), but each paint one zoom
+//       step in or out of the last (in and out in turn, as the zoom keys
+//       take them), so that every paint is at a new size: from the view of
+//       <steps> to one step further in and back. A step out does not quite
+//       undo a step in; the view starts again from <steps> every 40 paints,
+//       as the window's measurement does (bench/TextRedrawWindow.sh).
+//       fitted_ms is the median paint of the drawing with texts at the
+//       sheet fitted, taken in the same run, and zoom_over_fitted the ratio
+//       of the medians; ms_texts as below.
 //   BM_TextRedraw/<drawing>/<steps>
 //       drawing 1: 1,000,000 lines on an A1 sheet;
 //       drawing 3: the same count with every twentieth entity a text, each
@@ -126,7 +136,68 @@ void BM_TextRedrawPaired(benchmark::State& State) {
   for (TScene* S : Pair) S->Canvas->ResetView(0, 0);
 }
 
+// The view of STEPS zoom steps in from the sheet fitted.
+void StepIn(TMvkCanvasModel& C, int64_t Steps) {
+  C.ResetView(0, 0);
+  for (int Step = 0; Step < Steps; ++Step) C.ZoomInStep(true);
+}
+
+void BM_TextZoomPaired(benchmark::State& State) {
+  TScene* Pair[] = {&Scene(dkLines), &Scene(dkLinesTexts)};
+  // The drawing with texts at the sheet fitted, for the comparison.
+  TMvkCanvasModel& Texts = *Pair[1]->Canvas;
+  StepIn(Texts, 0);
+  Texts.Paint();
+  Texts.Paint();
+  std::vector<double> Fitted;
+  for (int i = 0; i < 15; ++i) Fitted.push_back(PaintMs(Texts));
+  for (TScene* S : Pair) {
+    StepIn(*S->Canvas, State.range(0));
+    S->Canvas->Paint();
+    S->Canvas->Paint();
+  }
+  constexpr int Restart = 40;
+  std::vector<double> Lines, Zoomed, Ratios;
+  Pair[1]->TextsMs = 0;
+  int Paints = 0;
+  for (auto _ : State) {
+    const bool In = Paints % 2 == 0;
+    double Ms[2] = {};
+    for (int k = 0; k < 2; ++k) {
+      TMvkCanvasModel& C = *Pair[k]->Canvas;
+      if (Paints % Restart == 0) StepIn(C, State.range(0));
+      if (In) {
+        C.ZoomInStep(true);
+      } else {
+        C.ZoomOutStep(true);
+      }
+      Ms[k] = PaintMs(C);
+    }
+    ++Paints;
+    State.SetIterationTime((Ms[0] + Ms[1]) / 1000.0);
+    Lines.push_back(Ms[0]);
+    Zoomed.push_back(Ms[1]);
+    Ratios.push_back(Ms[1] / Ms[0]);
+  }
+  State.counters["lines_ms"] = Median(Lines);
+  State.counters["texts_ms"] = Median(Zoomed);
+  State.counters["texts_over_lines"] = Median(Ratios);
+  State.counters["fitted_ms"] = Median(Fitted);
+  State.counters["zoom_over_fitted"] = Median(Zoomed) / Median(Fitted);
+  State.counters["ms_texts"] = Pair[1]->TextsMs / static_cast<double>(State.iterations());
+  for (TScene* S : Pair) S->Canvas->ResetView(0, 0);
+}
+
 }  // namespace
+
+BENCHMARK(BM_TextZoomPaired)
+    ->ArgNames({"steps"})
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(12)
+    ->Iterations(120)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_TextRedrawPaired)
     ->ArgNames({"steps"})

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Redraws of the drawings of bench/TextRedrawBench.cpp in the real window,
-# driven by mvkscript: the sheet shown whole (--zoom, pixels per mm) or four
-# zoom steps in (PageUp), then REDRAWS redraws (the view moved half a
-# screen to the right and back), each drawing the whole screen. The time of
-# a run without the redraws is taken off, and the rest divided by REDRAWS.
-# A run reads the drawing and prints it at its end, some seconds that vary
-# with the machine's load: many redraws keep that noise small.
+# driven by mvkscript: the sheet shown whole (--zoom, pixels per mm) or some
+# zoom steps in (PageUp), then REDRAWS redraws, each drawing the whole
+# screen, of two sorts:
+#   pan   the view moved half a screen to the right and back (Right, Left),
+#         every redraw at the same size;
+#   zoom  one zoom step in and one out in turn (PageUp, PageDown), every
+#         redraw at a new size: the texts' glyphs are laid out and looked up
+#         afresh.
+# The time of a run without the redraws is taken off, and the rest divided
+# by REDRAWS. A run reads the drawing and prints it at its end, some seconds
+# that vary with the machine's load: many redraws keep that noise small.
+# Measure on two processors (taskset -c 0,1 bench/TextRedrawWindow.sh ...).
 #
 #   bench/TextRedrawWindow.sh BUILD [ZOOM] [RUNS] [REDRAWS] [STEPS]
 #
 # BUILD is a release build folder holding tools/mvkscript/mvkscript and
 # bench/TextRedrawBench; the drawings are written once into BUILD/text-redraw.
-# STEPS lists the views by their zoom steps ("0 4"). Prints one line per
-# drawing and view: the median of RUNS runs (3).
+# STEPS lists the views by their zoom steps ("0 4"). Each run times the
+# lines-only drawing and the drawing with texts one after the other, so that
+# a machine whose speed drifts slows both alike. Prints one line per view
+# and sort: the medians of RUNS runs (3) of both drawings' milliseconds a
+# redraw and of the ratio texts / lines run by run; then the median ratio of
+# a zoom step with texts to a pan of the sheet shown whole (the first view
+# of STEPS) with texts.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 zoom=${2:-2}
@@ -37,18 +48,49 @@ run_ms() {
   echo $(((end - start) / 1000000))
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Milliseconds a redraw of DRAWING takes with the script of SORT.
+redraw_ms() {
+  local plain redraw
+  plain=$(run_ms "$1" "$work/plain.mvks")
+  redraw=$(run_ms "$1" "$work/$2.mvks")
+  awk -v a="$redraw" -v b="$plain" -v n="$redraws" 'BEGIN { printf "%.1f\n", (a - b) / n }'
+}
 
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The texts' pan of the first view, run by run, for the last ratio.
+declare -a fitted=()
+over=()
+first=""
 for steps in $views; do
+  first=${first:-$steps}
   : > "$work/plain.mvks"
   for ((i = 0; i < steps; ++i)); do echo "key PageUp" >> "$work/plain.mvks"; done
-  cp "$work/plain.mvks" "$work/redraw.mvks"
-  for ((i = 0; i < redraws / 2; ++i)); do printf 'key Right\nkey Left\n' >> "$work/redraw.mvks"; done
-  for drawing in lines texts; do
+  cp "$work/plain.mvks" "$work/pan.mvks"
+  cp "$work/plain.mvks" "$work/zoom.mvks"
+  for ((i = 0; i < redraws / 2; ++i)); do
+    printf 'key Right\nkey Left\n' >> "$work/pan.mvks"
+    printf 'key PageUp\nkey PageDown\n' >> "$work/zoom.mvks"
+  done
+  for sort in pan zoom; do
+    lines=() texts=() ratios=()
     for ((r = 0; r < runs; ++r)); do
-      plain=$(run_ms "$drawing" "$work/plain.mvks")
-      redraw=$(run_ms "$drawing" "$work/redraw.mvks")
-      echo $(((redraw - plain) / redraws))
-    done | median | xargs printf '%-6s zoom steps %d: %s ms a redraw\n' "$drawing" "$steps"
+      l=$(redraw_ms lines "$sort")
+      t=$(redraw_ms texts "$sort")
+      lines+=("$l") texts+=("$t")
+      ratios+=("$(awk -v t="$t" -v l="$l" 'BEGIN { printf "%.2f\n", (l > 0 ? t / l : 0) }')")
+      if [[ $sort == pan && $steps == "$first" ]]; then fitted[r]=$t; fi
+      if [[ $sort == zoom && $steps != "$first" && -n ${fitted[r]:-} ]]; then
+        over+=("$(awk -v t="$t" -v f="${fitted[r]}" 'BEGIN { printf "%.2f\n", (f > 0 ? t / f : 0) }')")
+      fi
+    done
+    printf 'zoom steps %d %-4s: lines %s ms, texts %s ms a redraw, texts/lines %s\n' "$steps" "$sort" \
+      "$(printf '%s\n' "${lines[@]}" | median)" "$(printf '%s\n' "${texts[@]}" | median)" \
+      "$(printf '%s\n' "${ratios[@]}" | median)"
+    if [[ $sort == zoom && ${#over[@]} -gt 0 ]]; then
+      printf 'zoom steps %d zoom: texts over the texts'"'"' pan at %d steps %s\n' "$steps" "$first" \
+        "$(printf '%s\n' "${over[@]}" | median)"
+    fi
+    over=()
   done
 done

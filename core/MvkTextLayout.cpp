@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -79,13 +80,31 @@ void SpreadLength(const std::string& S, int& L, int& W) {
   }
 }
 
+#if defined(__x86_64__)
+// Truncation by the one instruction that does not switch the x87 rounding
+// mode (SSE3's fisttp); every such processor but the first few has it.
+__attribute__((target("sse3"))) int64_t TruncateOffset(Extended X) {
+  return static_cast<int64_t>(X);
+}
+#endif
+
 // RoundHalfAway for the offsets of a glyph: the same rounding (half away
 // from zero), without the switches of the x87 rounding mode that truncation
 // costs, for the values a pixel offset takes; others go the general way.
 int RoundOffset(Extended X) {
   constexpr Extended Limit = 1 << 30;
-  if (X > -Limit && X < Limit) return static_cast<int>(std::llround(X));
-  return RoundHalfAway(X);
+  if (!(X > -Limit && X < Limit)) return RoundHalfAway(X);
+#if defined(__x86_64__)
+  static const bool Truncates = __builtin_cpu_supports("sse3");
+  if (Truncates) {
+    // The part after the point comes out exact.
+    const int64_t Whole = TruncateOffset(X);
+    const Extended Part = X - static_cast<Extended>(Whole);
+    return static_cast<int>(Whole + (Part >= 0.5L ? 1 : 0) - (Part <= -0.5L ? 1 : 0));
+  }
+#endif
+  // The library's call, where the processor cannot truncate so.
+  return static_cast<int>(std::llround(X));
 }
 
 class TGlyphPlacer {

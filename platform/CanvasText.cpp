@@ -682,20 +682,34 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
   if (textRuns_.Bytes() > kTextRunBudget || !KeepingTextRuns()) return nullptr;
   thread_local std::vector<TTextRun::TGlyph> glyphs;
   glyphs.clear();
-  TTextRun::TFonts fonts;
+  TTextRuns::TOwners fonts;
   const QRect bounds = ClipBounds();
+  const uint64_t tick = stampClock.load(std::memory_order_relaxed);
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   const auto fits = [](int v) { return v == static_cast<int16_t>(v); };
+  // The pieces of a text share one or two fonts (the full and the half
+  // size): each is resolved once for the text, not for every character.
+  const TFont* font = nullptr;
+  const TResolvedFont* f = nullptr;
   for (const TTextPiece& piece : Pieces) {
     if (piece.Text.isEmpty()) continue;
-    const TResolvedFontPtr f = Resolved(*piece.Font);
-    if (Outlined(*f)) return nullptr;
-    if (fonts[0] != f && fonts[1] != f) {
-      if (fonts[1] != nullptr) return nullptr;  // a third font
-      fonts[fonts[0] == nullptr ? 0 : 1] = f;
+    if (piece.Font != font) {
+      font = piece.Font;
+      TResolvedFontPtr resolved = Resolved(*font);
+      if (Outlined(*resolved)) return nullptr;
+      f = resolved.get();
+      if (fonts[0] != resolved && fonts[1] != resolved) {
+        if (fonts[1] != nullptr) return nullptr;  // a third font
+        fonts[fonts[0] == nullptr ? 0 : 1] = std::move(resolved);
+      }
     }
-    const TGlyphStamp* stamp = StampFor(piece.Text, *piece.Font, *f, kWidthUnknown,
-                                        QPoint(piece.X, piece.Y), bounds);
+    // A record that serves every place is taken as it is; StampFor makes
+    // the others.
+    const TGlyphStamps::TStampPtr* known = FlatRecord(piece, *f, TextAlignH, TextAlignV, tick);
+    const TGlyphStamp* stamp =
+        known != nullptr ? ((*known)->Usable ? known->get() : nullptr)
+                         : StampFor(piece.Text, *piece.Font, *f, kWidthUnknown,
+                                    QPoint(piece.X, piece.Y), bounds);
     const int dx = piece.X - Origin.x(), dy = piece.Y - Origin.y();
     if (stamp == nullptr || stamp->Filled || !fits(dx) || !fits(dy)) return nullptr;
     if (stamp->Left > stamp->Right) continue;  // sets nothing
@@ -707,13 +721,13 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
   }
   const TTextRun::TBox box =
       glyphs.empty() ? TTextRun::TBox{} : TTextRun::TBox{left, top, right, bottom};
-  return textRuns_.Add(Key, TTextRun::Make(Key, glyphs, box, std::move(fonts)));
+  return textRuns_.Add(Key, glyphs, box, fonts);
 }
 
 void TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
   const uint64_t tick = stampClock.load(std::memory_order_relaxed) + 1;
   stampClock.store(tick, std::memory_order_relaxed);
-  for (const TResolvedFontPtr& f : Run.Fonts()) {
+  for (const TResolvedFont* f : Run.Fonts()) {
     if (f != nullptr) f->Stamps().SetLastUse(tick);
   }
   const TTextRun::TBox& box = Run.Box();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "platform/PixelSurface.h"
 
@@ -11,38 +12,33 @@ namespace mvk {
 
 namespace {
 
-// What a run costs beside its block: its slots in the table and in the
-// list of runs held.
-constexpr std::size_t kRunEntryBytes = 40;
+// What a run costs beside its block: its slots in the table.
+constexpr std::size_t kRunEntryBytes = 32;
 
-// A block starts a line of the processor's cache: the run's head and a short
+// A run starts a line of the processor's cache: the run's head and a short
 // text are then read in one.
-constexpr std::align_val_t kBlockAlign{64};
+constexpr std::size_t kRunAlign = 64;
+constexpr std::align_val_t kBlockAlign{kRunAlign};
+// The runs are cut from blocks of this size (a longer run takes a block of
+// its own).
+constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
 }  // namespace
 
-void TTextRun::TDelete::operator()(TTextRun* run) const {
-  const_cast<TFonts&>(run->Fonts()).~TFonts();
-  run->~TTextRun();
-  ::operator delete(static_cast<void*>(run), kBlockAlign);
-}
-
-TTextRun::TPtr TTextRun::Make(const TTextRunKey& key, std::span<const TGlyph> glyphs, TBox box,
-                              TFonts fonts) {
-  static_assert(sizeof(TTextRun) % alignof(TGlyph) == 0 && alignof(TGlyph) >= alignof(TFonts) &&
-                sizeof(TGlyph) % alignof(TFonts) == 0);
+const TTextRun* TTextRun::Make(void* block, const TTextRunKey& key, std::span<const TGlyph> glyphs,
+                               TBox box, TFonts fonts) {
+  static_assert(sizeof(TTextRun) % alignof(TGlyph) == 0 && kRunAlign % alignof(TTextRun) == 0);
+  static_assert(std::is_trivially_destructible_v<TTextRun>);
   const std::size_t text = key.Text.size();
-  char* block = static_cast<char*>(
-      ::operator new(FontsAt(text, glyphs.size()) + sizeof(TFonts), kBlockAlign));
-  auto* run = new (block) TTextRun(key, static_cast<uint32_t>(glyphs.size()), box);
-  if (text != 0) std::memcpy(block + sizeof(TTextRun), key.Text.data(), text);
+  auto* run = new (block) TTextRun(key, static_cast<uint32_t>(glyphs.size()), box, fonts);
+  char* bytes = static_cast<char*>(block);
+  if (text != 0) std::memcpy(bytes + sizeof(TTextRun), key.Text.data(), text);
   std::uninitialized_copy(glyphs.begin(), glyphs.end(),
-                          reinterpret_cast<TGlyph*>(block + GlyphsAt(text)));
-  new (block + FontsAt(text, glyphs.size())) TFonts(std::move(fonts));
+                          reinterpret_cast<TGlyph*>(bytes + GlyphsAt(text)));
   run->masked_ = !glyphs.empty() && std::all_of(glyphs.begin(), glyphs.end(), [](const TGlyph& g) {
     return g.Stamp->MaskChunks != 0;
   });
-  return TPtr(run);
+  return run;
 }
 
 void TTextRun::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const {
@@ -102,19 +98,64 @@ std::size_t TTextRuns::SlotOf(uint64_t hash, const TTextRunKey& key) const {
 }
 
 const TTextRun* TTextRuns::Find(const TTextRunKey& key) const {
-  if (slots_.empty()) return nullptr;
+  if (slots_.empty() || !HoldsFont(key.Font)) return nullptr;
   return slots_[SlotOf(Hash(key), key)].Run;
 }
 
-const TTextRun* TTextRuns::Add(const TTextRunKey& key, TTextRun::TPtr run) {
+bool TTextRuns::HoldsFont(uint64_t serial) const {
+  // The texts of a paint mostly share a font or two, the last ones added.
+  for (auto s = serials_.rbegin(); s != serials_.rend(); ++s) {
+    if (*s == serial) return true;
+  }
+  return false;
+}
+
+void TTextRuns::HoldFonts(uint64_t serial, const TOwners& fonts) {
+  if (!HoldsFont(serial)) serials_.push_back(serial);
+  for (const auto& f : fonts) {
+    if (f == nullptr) continue;
+    const bool held = std::find(owners_.rbegin(), owners_.rend(), f) != owners_.rend();
+    if (!held) owners_.push_back(f);
+  }
+}
+
+void TTextRuns::TFreeBlock::operator()(char* block) const {
+  ::operator delete(static_cast<void*>(block), kBlockAlign);
+}
+
+void* TTextRuns::Room(std::size_t bytes) {
+  bytes = (bytes + kRunAlign - 1) / kRunAlign * kRunAlign;
+  const auto make = [](std::size_t size) {
+    return TBlock(static_cast<char*>(::operator new(size, kBlockAlign)));
+  };
+  if (bytes > kBlockBytes) {
+    large_.push_back(make(bytes));
+    return large_.back().get();
+  }
+  if (bytes > left_) {
+    if (nextBlock_ == blocks_.size()) blocks_.push_back(make(kBlockBytes));
+    free_ = blocks_[nextBlock_++].get();
+    left_ = kBlockBytes;
+  }
+  void* room = free_;
+  free_ += bytes;
+  left_ -= bytes;
+  return room;
+}
+
+const TTextRun* TTextRuns::Add(const TTextRunKey& key, std::span<const TTextRun::TGlyph> glyphs,
+                               TTextRun::TBox box, const TOwners& fonts) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
-  bytes_ += run->Bytes() + kRunEntryBytes;
+  HoldFonts(key.Font, fonts);
+  const std::size_t bytes = TTextRun::BlockBytes(key.Text.size(), glyphs.size());
+  const TTextRun* run = TTextRun::Make(Room(bytes), key, glyphs, box,
+                                       TTextRun::TFonts{fonts[0].get(), fonts[1].get()});
+  bytes_ += bytes + kRunEntryBytes;
   const uint64_t hash = Hash(key);
   const std::size_t i = SlotOf(hash, key);
   if (slots_[i].Run == nullptr) ++used_;
-  slots_[i] = TSlot{hash, run.get()};
-  owned_.push_back(std::move(run));
-  return slots_[i].Run;
+  slots_[i] = TSlot{hash, run};
+  return run;
 }
 
 void TTextRuns::Grow() {
@@ -130,8 +171,13 @@ void TTextRuns::Grow() {
 }
 
 void TTextRuns::Clear() {
-  std::vector<TSlot>().swap(slots_);
-  std::vector<TTextRun::TPtr>().swap(owned_);
+  std::fill(slots_.begin(), slots_.end(), TSlot{});
+  nextBlock_ = 0;
+  large_.clear();
+  free_ = nullptr;
+  left_ = 0;
+  serials_.clear();
+  owners_.clear();
   used_ = 0;
   bytes_ = 0;
 }

@@ -44,17 +44,10 @@ class TTextRun {
   struct TBox {
     int Left = 0, Top = 0, Right = -1, Bottom = -1;
   };
-  using TFonts = std::array<std::shared_ptr<const TResolvedFont>, 2>;
-  struct TDelete {
-    void operator()(TTextRun* run) const;
-  };
-  using TPtr = std::unique_ptr<TTextRun, TDelete>;
-
-  // One block holds the run, its key's text, its glyphs and its fonts, in
-  // that order: a paint finds the run and compares the key mostly in the
-  // block's first line of the memory, and the band workers read on into
-  // the glyphs.
-  static TPtr Make(const TTextRunKey& key, std::span<const TGlyph> glyphs, TBox box, TFonts fonts);
+  // The fonts the records belong to; the table of runs holds them (they own
+  // the records), so that a font put out of the canvas's cache meanwhile
+  // does not take them along.
+  using TFonts = std::array<const TResolvedFont*, 2>;
 
   bool Matches(const TTextRunKey& key) const {
     return font_ == key.Font && dx_ == key.Dx && dy_ == key.Dy && align_ == key.Align &&
@@ -64,32 +57,36 @@ class TTextRun {
     return {reinterpret_cast<const TGlyph*>(Block() + GlyphsAt(textSize_)), glyphCount_};
   }
   const TBox& Box() const { return box_; }
-  // The fonts the records belong to: they own the records, and a font put
-  // out of the canvas's cache meanwhile must not take them along.
-  const TFonts& Fonts() const {
-    return *reinterpret_cast<const TFonts*>(Block() + FontsAt(textSize_, glyphCount_));
-  }
+  const TFonts& Fonts() const { return fonts_; }
   // Sets the pixels with the reference point at (X, Y), clipped to the
   // surface's bounds.
   void Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const;
-  std::size_t Bytes() const { return FontsAt(textSize_, glyphCount_) + sizeof(TFonts); }
+  std::size_t Bytes() const { return BlockBytes(textSize_, glyphCount_); }
 
  private:
-  TTextRun(const TTextRunKey& key, uint32_t glyphCount, TBox box)
+  friend class TTextRuns;
+  TTextRun(const TTextRunKey& key, uint32_t glyphCount, TBox box, TFonts fonts)
       : font_(key.Font),
         dx_(key.Dx),
         dy_(key.Dy),
         align_(key.Align),
         textSize_(static_cast<uint32_t>(key.Text.size())),
         glyphCount_(glyphCount),
-        box_(box) {}
+        box_(box),
+        fonts_(fonts) {}
+  // One block holds the run, its key's text and its glyphs, in that order:
+  // a paint finds the run and compares the key mostly in the block's first
+  // line of the memory, and the band workers read on into the glyphs.
+  // Made in BLOCK, of BlockBytes(key.Text.size(), glyphs.size()).
+  static const TTextRun* Make(void* block, const TTextRunKey& key, std::span<const TGlyph> glyphs,
+                              TBox box, TFonts fonts);
   const char* Block() const { return reinterpret_cast<const char*>(this); }
   const char* TextAt() const { return Block() + sizeof(TTextRun); }
   // Offsets in the block.
   static std::size_t GlyphsAt(std::size_t text) {
     return sizeof(TTextRun) + (text + alignof(TGlyph) - 1) / alignof(TGlyph) * alignof(TGlyph);
   }
-  static std::size_t FontsAt(std::size_t text, std::size_t glyphs) {
+  static std::size_t BlockBytes(std::size_t text, std::size_t glyphs) {
     return GlyphsAt(text) + glyphs * sizeof(TGlyph);
   }
 
@@ -99,6 +96,7 @@ class TTextRun {
   uint32_t textSize_;
   uint32_t glyphCount_;
   TBox box_;
+  TFonts fonts_;
   // Every glyph's record has masks: the run is set by ApplyMasked.
   bool masked_ = false;
 };
@@ -106,12 +104,20 @@ class TTextRun {
 // The runs of one canvas by their keys. A run is let go only by Clear, which
 // the canvas calls between paints: the band workers may still set a run kept
 // during a paint.
+//
+// At a new zoom every text on the screen gets a run of a new font: the
+// table tells a font it holds no run of without a look into its slots, and
+// the runs are cut from large blocks, all let go at once.
 class TTextRuns {
  public:
+  using TOwners = std::array<std::shared_ptr<const TResolvedFont>, 2>;
   static uint64_t Hash(const TTextRunKey& key);
   const TTextRun* Find(const TTextRunKey& key) const;
-  // Holds RUN (made for KEY) in place of one of the same key.
-  const TTextRun* Add(const TTextRunKey& key, TTextRun::TPtr run);
+  // Holds the run of GLYPHS (placed about the reference point, their pixels
+  // in BOX), whose records FONTS own, for KEY in place of one of the same
+  // key.
+  const TTextRun* Add(const TTextRunKey& key, std::span<const TTextRun::TGlyph> glyphs,
+                      TTextRun::TBox box, const TOwners& fonts);
   std::size_t Bytes() const { return bytes_; }
   std::size_t Size() const { return used_; }
   void Clear();
@@ -124,8 +130,24 @@ class TTextRuns {
     uint64_t Hash = 0;
     const TTextRun* Run = nullptr;
   };
+  struct TFreeBlock {
+    void operator()(char* block) const;
+  };
   std::vector<TSlot> slots_;
-  std::vector<TTextRun::TPtr> owned_;  // those replaced too
+  // The blocks the runs (those replaced too) are cut from, the next to cut
+  // from, and the room left in the one being cut. Clear keeps them and the
+  // slots for the runs that follow: a canvas fills its runs again at once,
+  // and memory fresh from the system costs more than the runs made in it.
+  using TBlock = std::unique_ptr<char, TFreeBlock>;
+  std::vector<TBlock> blocks_;
+  std::size_t nextBlock_ = 0;
+  std::vector<TBlock> large_;  // runs longer than a block, one each
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
+  // The fonts of the runs held: their serials (TTextRunKey::Font), and the
+  // resolved fonts that own the records.
+  std::vector<uint64_t> serials_;
+  std::vector<std::shared_ptr<const TResolvedFont>> owners_;
   std::size_t used_ = 0;
   std::size_t bytes_ = 0;
 
@@ -133,6 +155,10 @@ class TTextRuns {
   // The slot holding the run of KEY (of HASH), or the empty one ending its
   // chain.
   std::size_t SlotOf(uint64_t hash, const TTextRunKey& key) const;
+  bool HoldsFont(uint64_t serial) const;
+  void HoldFonts(uint64_t serial, const TOwners& fonts);
+  // Room for a run of BYTES, aligned to a line of the processor's cache.
+  void* Room(std::size_t bytes);
 };
 
 }  // namespace mvk

@@ -127,6 +127,15 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
     ASSERT_EQ(Painted(), DrawnByQt()) << Origin.X << ", " << Origin.Y;
   }
 
+  // Zoom steps in and out, as the zoom keys take them: every paint at a new
+  // size lays the texts out afresh over the records of their glyphs, and a
+  // size seen before takes the records it made.
+  for (const Extended Step : {1.25L, 1.0L, 1.25L * 1.25L, 1.25L, 1.1L}) {
+    SetView(Zoom * Step, TFPoint{-2.0f, 3.0f});
+    ASSERT_EQ(Painted(), DrawnByQt()) << static_cast<double>(Step);
+  }
+  SetView(Zoom, TFPoint{-2.0f, 3.0f});
+
   // Other strings where the texts stood, and many more fonts asked for
   // between the paints than the canvas keeps resolved.
   for (std::size_t i = 0; i < Texts.size(); i += 2) {

@@ -97,6 +97,24 @@ TEST(TextLayout, CharactersSpreadFromTheFirstPointToTheSecond) {
   EXPECT_TRUE(LayoutText("", Horizontal(10, 110, 50), kMorning).empty());
 }
 
+TEST(TextLayout, OffsetsRoundHalfAwayFromTheFirstPoint) {
+  // Three cells over 101 px: pitch 45.5, so the second character's offset
+  // is a tie, rightwards and leftwards, left and right of the origin.
+  struct Case {
+    TTextLine Line;
+    std::vector<int> Xs;
+  };
+  const Case cases[] = {
+      {Horizontal(10, 111, 50), {10, 56, 101}},
+      {TTextLine{QPoint(111, 50), QPoint(10, 50), PiExt, 20, 10}, {111, 65, 20}},
+      {Horizontal(-200, -99, 50), {-200, -154, -109}},
+      {TTextLine{QPoint(-99, 50), QPoint(-200, 50), PiExt, 20, 10}, {-99, -145, -190}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Xs(LayoutText("ABC", c.Line, kMorning)), c.Xs) << c.Line.P1.x();
+  }
+}
+
 TEST(TextLayout, TurnedBaselineRunsAlongTheAngle) {
   // Upwards on the screen (90 degrees): y falls, x stays.
   const TTextLine up{QPoint(50, 200), QPoint(50, 100), PiExt / 2, 20, 10};
