@@ -19,6 +19,12 @@ constexpr Extended DegPerRad = 180.0L / PiExt;
 // so that a value the digits can tell apart keeps its own rounding.
 constexpr Extended kWholeUnitTolerance = 1e-5L;
 constexpr Extended kWholeUnitMostMiss = 0.01L;
+// How many units in the last place of a single a measured value may miss:
+// each point is rounded to a single (half a unit each way), and most were
+// worked out from other singles first (feet, parallels, points on
+// circles); the scale and a circle's radius are singles too.
+constexpr Extended kSingleStepsMissed = 4;
+constexpr Extended kSingleStep = 1.0L / (1 << 24);
 
 // Half away from zero without the int range, for callers that only need the
 // rounded value (scaled digits can exceed any int).
@@ -195,6 +201,8 @@ Extended RoundMeasuredToDigits(int Digits, uint8_t Mode, Extended X, Extended Al
   if (std::fabs(Scaled - Whole) <= Miss) return Whole / p;
   return RoundToDigits(Digits, Mode, X);
 }
+
+Extended SingleAllowance(Extended Reach) { return kSingleStepsMissed * kSingleStep * std::fabs(Reach); }
 
 void SnapToPitch(Extended& X, Extended Base, Extended Pitch) {
   if (Pitch == 0) return;

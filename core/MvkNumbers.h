@@ -23,6 +23,10 @@ Extended RoundLengthToDigits(int Digits, uint8_t Mode, Extended X);
 // that half, rounded away from zero. An allowance of half a unit or more
 // leaves nothing to tell apart: the value is rounded to the nearest.
 Extended RoundMeasuredToDigits(int Digits, uint8_t Mode, Extended X, Extended Allowance);
+// What a value worked out from singles lying no farther than Reach from the
+// origin may miss by, in their unit: a few units in the last place of a
+// single that far out.
+Extended SingleAllowance(Extended Reach);
 void SnapToPitch(Extended& X, Extended Base, Extended Pitch);
 // Key is a character code (0 once swallowed); backspace is 8.
 bool NumericKeyFilter(char& Key, uint8_t Mode);

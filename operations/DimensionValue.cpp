@@ -10,17 +10,9 @@
 
 namespace {
 
-// How many units in the last place of a single, at the reach of the points
-// or at the length itself, a measured length may miss: each point is
-// rounded to a single (half a unit each way), and most were worked out from
-// other singles first (feet, parallels, points on circles); the scale and a
-// circle's radius are singles too.
-constexpr Extended kSingleStepsMissed = 4;
-constexpr Extended kSingleStep = 1.0L / (1 << 24);
-
 // The allowance, on the sheet, of a length measured between singles.
 Extended PaperAllowance(TPaperLength Measured) {
-  return kSingleStepsMissed * kSingleStep * std::max(std::fabs(Measured.Reach), std::fabs(Measured.Length));
+  return SingleAllowance(std::max(std::fabs(Measured.Reach), std::fabs(Measured.Length)));
 }
 
 // Zeros after the decimal point go, and the point with them when nothing

@@ -187,6 +187,26 @@ Extended TInfoP::Rounded(Extended Value) const {
                              Value / kUnitDivisors[Unit]);
 }
 
+Extended TInfoP::RoundedMeasure(Extended Value, Extended Paper) const {
+  const int Unit = std::clamp(Tani->currentIndex(), 0, 2);
+  const int Digits = ShousuUD->value();
+  const auto Mode = static_cast<uint8_t>(std::max(0, Marume->currentIndex()));
+  const Extended X = Value / kUnitDivisors[Unit];
+  // A sum's own steps may miss a whole unit by more than the points do.
+  const Extended ByValue = RoundLengthToDigits(Digits, Mode, X);
+  if (Mode != 0 && ByValue != RoundToDigits(Digits, Mode, X)) return ByValue;
+  // The points are singles: the value holds only what singles hold as far
+  // out as the points lie, on the sheet, whatever the scale makes of it.
+  Extended Reach = std::fabs(Paper);
+  for (const auto* List : {&S.MeasureValues, &S.ScratchList}) {
+    for (const TSurveyValue& V : *List) {
+      Reach = std::max({Reach, std::fabs(static_cast<Extended>(V.Point.X)), std::fabs(static_cast<Extended>(V.Point.Y))});
+    }
+  }
+  const Extended InvScale = InvScaleValue > 0 ? InvScaleValue : 1;
+  return RoundMeasuredToDigits(Digits, Mode, X, SingleAllowance(Reach) / InvScale / kUnitDivisors[Unit]);
+}
+
 Extended TInfoP::MeasureArea() const {
   const auto& P = S.MeasureValues;
   const std::size_t N = P.size();
@@ -234,8 +254,9 @@ void TInfoP::TaniChange() {
   const int Decimals = ShousuUD->value();
   const bool Survey = Mode == 1 || Mode == 2;
   Extended A = 0;
-  if (Mode != 3) A = Rounded(S.MeasureTotal / InvScaleValue + (Survey ? S.MeasureOffsetX : 0));
-  Extended B = Rounded(S.MeasureResult.Value1 / InvScaleValue + (Survey ? S.MeasureOffsetY : 0));
+  if (Mode != 3) A = RoundedMeasure(S.MeasureTotal / InvScaleValue + (Survey ? S.MeasureOffsetX : 0), S.MeasureTotal);
+  Extended B = RoundedMeasure(S.MeasureResult.Value1 / InvScaleValue + (Survey ? S.MeasureOffsetY : 0),
+                              S.MeasureResult.Value1);
   if (Survey && KakudoShu->currentIndex() == 1) std::swap(A, B);
   Ruikei->setText(Mode == 3 ? S.MeasureResult.Name : MeasureText(A, Decimals));
   ChokuKyori->setText(MeasureText(B, Decimals));

@@ -90,6 +90,10 @@ class TInfoP : public QFrame {
   void StoreSettings();
   void RecomputeHeights();
   Extended Rounded(Extended Value) const;
+  // Rounded for a value measured on the sheet's points, Paper being its
+  // size on the sheet: within what those singles hold of a whole unit (or,
+  // rounding half away, of a half) it is that unit or half.
+  Extended RoundedMeasure(Extended Value, Extended Paper) const;
   int SlopeTag = 0;  // 1 being typed, 2 a new slope was entered
   bool Loading = false;
   TMeasureState& S;

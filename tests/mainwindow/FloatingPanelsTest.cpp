@@ -131,6 +131,43 @@ TEST_F(InfoPanelTest, LengthsByUnitDecimalsAndRounding) {
   EXPECT_EQ(State.MeasureDecimals, 3);
 }
 
+// A length measured between single-precision points far out on the sheet
+// is exact to what those points hold: at any scale a length drawn exact
+// reads as itself, rounded down or up, and an exact half rounds away.
+TEST_F(InfoPanelTest, ExactLengthsReadAsThemselvesAtEveryScaleAndPlace) {
+  struct Case {
+    Extended Inv;  // 1 / scale
+    TFPoint A, B;
+    int Decimals;
+    int Rounding;  // 0 half away, 1 down, 2 up
+    const char* Shown;
+  };
+  const Case Cases[] = {
+      {0.001L, {270.0f, 60.0f}, {273.77f, 60.0f}, 0, 1, "3,770"},
+      {0.001L, {-270.0f, -160.0f}, {-270.0f, -165.86f}, 0, 2, "5,860"},
+      {0.005L, {70.3f, 20.0f}, {81.7f, 20.0f}, 1, 1, "2,280.0"},
+      {0.005L, {-181.7f, 90.0f}, {-170.3f, 90.0f}, 1, 2, "2,280.0"},
+      {1.0L / 7, {150.0f, 100.0f}, {153.7f, 100.0f}, 2, 1, "25.90"},
+      {1.0L, {200.0f, 140.0f}, {200.0f, 143.217f}, 3, 2, "3.217"},
+      {0.01L, {200.0f, 100.0f}, {210.005f, 100.0f}, 0, 0, "1,001"},
+      {0.01L, {-210.005f, -100.0f}, {-200.0f, -100.0f}, 0, 0, "1,001"},
+  };
+  Panel.SetMode(0);
+  for (const Case& C : Cases) {
+    InvScale = C.Inv;
+    State.MeasureValues = {TSurveyValue{C.A, {}, 0, 0}, TSurveyValue{C.B, {}, 0, 0}};
+    const Extended Dx = static_cast<Extended>(C.B.X) - C.A.X, Dy = static_cast<Extended>(C.B.Y) - C.A.Y;
+    State.MeasureResult.Value1 = std::sqrt(Dx * Dx + Dy * Dy);
+    State.MeasureTotal = State.MeasureResult.Value1;
+    Panel.ShousuUD->setValue(C.Decimals);
+    Panel.Tani->setCurrentIndex(0);
+    Panel.Marume->setCurrentIndex(C.Rounding);
+    Panel.TaniChange();
+    EXPECT_EQ(Panel.ChokuKyori->text(), QString::fromUtf8(C.Shown)) << C.Shown << " mode " << C.Rounding;
+    EXPECT_EQ(Panel.Ruikei->text(), QString::fromUtf8(C.Shown)) << C.Shown << " mode " << C.Rounding;
+  }
+}
+
 TEST_F(InfoPanelTest, AreaModeRefusesMillimetres) {
   Panel.SetMode(1);
   State.MeasureValues = {{{}, {}, 0, 0}, {{}, {}, 1000, 0}, {{}, {}, 1000, 1000}, {{}, {}, 0, 1000}};
