@@ -174,13 +174,16 @@ class TCanvas {
   // The run made for KEY, or null.
   const TTextRun* FindTextRun(const TTextRunKey& Key) const { return textRuns_.Find(Key); }
   // The run of PIECES about the reference point ORIGIN, held for KEY; null
-  // where a piece is not a plain bitmap of Qt's glyph cache (an outline,
-  // turned by another angle, vertical, underlined), or the runs are full.
+  // where a piece has no record that serves other places (turned by another
+  // angle, vertical, underlined, an outline across the screen's edge), or
+  // the runs are full.
   const TTextRun* MakeTextRun(const TTextRunKey& Key, std::span<const TTextPiece> Pieces,
                               QPoint Origin);
   // Keeps RUN set at (X, Y) in COLOR with the lines; only while
-  // KeepingTextRuns().
-  void KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color);
+  // KeepingTextRuns(). False where the run does not serve that place (its
+  // outlines would be cut by the clipping's edge): the text is then drawn
+  // piece by piece.
+  bool KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color);
   // TextOut clipped to the rectangle; with a solid brush the whole
   // rectangle is first filled in the brush colour. Position unchanged.
   void TextRect(int Left, int Top, int Right, int Bottom, int X, int Y, const QString& Text);

@@ -1,7 +1,6 @@
 #include "platform/CanvasGlyphStamp.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -216,21 +215,22 @@ uint64_t CharKey(int64_t code, uint32_t placing) {
   return (static_cast<uint64_t>(code) << 24) | (placing & 0xFFFFFFu);
 }
 
-// The binade of a coordinate of 1 or more.
-int Binade(int v) { return std::bit_width(static_cast<unsigned>(v)); }
-
 // What a record costs beside its pixels: the map's node, the shared
 // pointer's control block and the key.
 constexpr std::size_t kEntryBytes = 96;
 
 }  // namespace
 
-bool TGlyphStamp::InsideAt(int X, int Y, const QRect& bounds) const {
+bool OutlineInside(const QRect& box, const QRect& bounds) {
   // A pixel of room for the outline around the pixels it covers.
-  const int left = X + Left - 1, right = X + Right + 1;
-  const int top = Y + Top - 1, bottom = Y + Bottom + 1;
+  const int left = box.left() - 1, right = box.right() + 1;
+  const int top = box.top() - 1, bottom = box.bottom() + 1;
   return left > bounds.left() && top > bounds.top() && right < bounds.right() &&
          bottom < bounds.bottom() && left >= 1 && top >= 1;
+}
+
+bool TGlyphStamp::InsideAt(int X, int Y, const QRect& bounds) const {
+  return OutlineInside(QRect(QPoint(X + Left, Y + Top), QPoint(X + Right, Y + Bottom)), bounds);
 }
 
 bool TGlyphStamp::OutsideAt(int X, int Y, const QRect& bounds) const {
@@ -238,15 +238,6 @@ bool TGlyphStamp::OutsideAt(int X, int Y, const QRect& bounds) const {
   const int64_t top = int64_t{Y} + Top - 1, bottom = int64_t{Y} + Bottom + 1;
   return right < bounds.left() || left > bounds.right() || bottom < bounds.top() ||
          top > bounds.bottom();
-}
-
-uint16_t TGlyphStamp::BandAt(int X, int Y, const QRect& bounds) const {
-  if (!InsideAt(X, Y, bounds)) return 0;
-  const int left = X + Left - 1, right = X + Right + 1;
-  const int top = Y + Top - 1, bottom = Y + Bottom + 1;
-  const int bx = Binade(left), by = Binade(top);
-  if (Binade(right) != bx || Binade(bottom) != by) return 0;
-  return static_cast<uint16_t>(1 + bx * 32 + by);
 }
 
 const TGlyphStamps::TStampPtr* TGlyphStamps::Find(const QString& text, uint32_t placing) const {

@@ -12,14 +12,14 @@
 //  - Small glyphs come from Qt's glyph cache as a bitmap set at a whole
 //    pixel, without antialiasing: one record serves every place.
 //  - Larger ones are outlines, antialiased at their edges; the record keeps
-//    each edge pixel's coverage and mixes the pen colour in as Qt does. Qt
-//    adds the reference point to each point of the outline in floating
-//    point, which rounds within the binade of the sum, so the fill moves
-//    with the reference point only among places where the whole outline
-//    stays in the same binades (a band) and inside the clipping. Such a
-//    record is made where the text stands, on an image of the target's
-//    size, and serves its band; an outline across a binade's edge is
-//    recorded for its very place only (a paint of the same view again).
+//    each edge pixel's coverage and mixes the pen colour in as Qt does. The
+//    fill moves with a whole-pixel reference point wherever the outline
+//    stands inside the target, but an outline across the image's edge is
+//    cut there before it is filled, which changes the coverage of the
+//    pixels along the cut. A record made where the outline stands inside
+//    (on an image of the target's size) serves every place inside; one
+//    across the clipping's edge is recorded for its very place only (a
+//    paint of the same view again).
 // Texts outside those bounds are drawn by Qt.
 
 #include <QHashFunctions>  // std::hash for QString
@@ -56,15 +56,13 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   // False when Qt's result is not a plain set of pixels in the pen colour
   // with edges mixed by coverage (the text is then drawn by Qt each time).
   bool Usable = false;
-  // Qt filled the text's outlines; the record serves the places of band
-  // Band (see BandAt), or only the place it was made at (0).
+  // Qt filled the text's outlines; the record serves every place where its
+  // outline stands inside the clipping (Inside), or only the place it was
+  // made at.
   bool Filled = false;
-  uint16_t Band = 0;
-  // A place across the clipping's edge that Qt drew once (no pixels yet):
-  // the record is made when the text is drawn there again.
-  bool Seen = false;
-  // For a record of a place across the clipping's edge (and its mark), the
-  // clipping's bounds it was made in: it serves only those.
+  bool Inside = false;
+  // For a record of a place across the clipping's edge, the clipping's
+  // bounds it was made in: it serves only those.
   QRect Clip;
   // Both in row order (Y ascending).
   std::vector<TSpan> Spans;
@@ -85,15 +83,8 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   int32_t Advance = -1;
 
   void Box();
-  // The band of the reference point (X, Y) on a target clipped to BOUNDS,
-  // for the box of the outline's points (this record's box): a number
-  // 1..1024 shared by the places where the box lies inside the clipping and
-  // in the same binades of x and of y, so that every point of the outline
-  // rounds alike; 0 where the box is not inside or crosses a binade's edge.
-  uint16_t BandAt(int X, int Y, const QRect& bounds) const;
   // Whether the box with a pixel of room stands wholly inside BOUNDS with
-  // the reference point at (X, Y); a box across a binade's edge can only be
-  // recorded for its very place.
+  // the reference point at (X, Y): a filled outline is then not cut.
   bool InsideAt(int X, int Y, const QRect& bounds) const;
   // Whether the box with a pixel of room lies wholly outside BOUNDS with the
   // reference point at (X, Y): Qt would set none of the pixels there.
@@ -108,6 +99,11 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
  private:
   void MakeMasks();
 };
+
+// Whether an outline whose pixels lie in BOX, with a pixel of room, stands
+// wholly inside BOUNDS (and off the image's first row and column): Qt then
+// fills it uncut, the same wherever it stands.
+bool OutlineInside(const QRect& box, const QRect& bounds);
 
 // A record placed at (Dx, Dy) from a reference point.
 struct TPlacedStamp {
@@ -128,12 +124,16 @@ uint32_t MixPixel(uint32_t pixel, uint32_t coverage, uint32_t screen);
 
 // The stamps of one resolved font, by text and by how it is placed (the
 // turn and the alignment, numbered by the canvas, and for filled outlines
-// the band): single characters by their code, longer texts by the text.
+// whether they stand inside): single characters by their code, longer texts
+// by the text.
 class TGlyphStamps {
  public:
   using TStampPtr = std::shared_ptr<const TGlyphStamp>;
+  // The placing's bit of a filled outline's record of the places inside.
+  static constexpr uint32_t kInside = 1u << 8;
   // The stamp recorded for TEXT placed as PLACING (the turn and the
-  // alignment in the low byte, a band above), or null.
+  // alignment in the low byte, kInside above for a filled outline's record
+  // of the places inside), or null.
   const TStampPtr* Find(const QString& text, uint32_t placing) const;
   void Add(const QString& text, uint32_t placing, TStampPtr stamp);
   // The same for a record that serves only the reference point (X, Y),
@@ -148,9 +148,9 @@ class TGlyphStamps {
   // Memory the records hold, their keys included.
   std::size_t Bytes() const { return bytes_; }
   void Clear();
-  // Drops the records of single places (and the marks of places Qt drew),
-  // keeping those that serve every place or a band: the places pile up as
-  // the view moves, and a font holds only so many records.
+  // Drops the records of single places, keeping those that serve every
+  // place or every place inside: the places pile up as the view moves, and
+  // a font holds only so many records.
   void ClearPlaces();
   // When the font's records were last asked for, by the clock of the
   // canvas that holds them.

@@ -83,8 +83,8 @@ int ExactTurn(int escapement) {
   }
 }
 
-// Enough for the characters of most drawings in one font, large glyphs in
-// each band of the screen they stand in.
+// Enough for the characters of most drawings in one font, large glyphs
+// across the screen's edges at the places they stand.
 constexpr std::size_t kMaxStampsPerFont = 8192;
 // The records of one canvas's fonts together: the characters of a screen
 // zoomed far in (a few hundred records of glyphs some hundred pixels high)
@@ -273,11 +273,13 @@ uint32_t Placing(int turn, TTextHAlign h, TTextVAlign v) {
   return static_cast<uint32_t>(turn * 16 + static_cast<int>(h) * 4 + static_cast<int>(v));
 }
 
-// The record of a text that sets no pixel where it stands.
+// The record of a filled text that sets no pixel where it stands (and may
+// elsewhere: it serves no run).
 const TGlyphStamp& NothingToSet() {
   static const std::shared_ptr<const TGlyphStamp> nothing = [] {
     auto stamp = std::make_shared<TGlyphStamp>();
     stamp->Usable = true;
+    stamp->Filled = true;
     stamp->Box();
     return stamp;
   }();
@@ -306,19 +308,10 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   stamps.SetLastUse(stampClock.load(std::memory_order_relaxed));
   // The first record of a text tells whether it is filled; for a filled
   // one it is only the box that its pixels are looked for in (from the
-  // font's metrics, with a margin), and the pixels are recorded by band.
+  // font's metrics, with a margin), and the pixels are recorded once for
+  // the places inside, and for each place across the clipping's edge.
   const TGlyphStamps::TStampPtr* first = stamps.Find(text, placing);
-  uint16_t band = 0;
   bool across = false;
-  // Marks the place as drawn by Qt once.
-  const auto markSeen = [&] {
-    if (!PlaceKeyFits(at.X, at.Y) || stamps.Size() >= kMaxStampsPerFont) return;
-    auto seen = std::make_shared<TGlyphStamp>();
-    seen->Filled = true;
-    seen->Seen = true;
-    seen->Clip = at.Bounds;
-    stamps.PutAt(text, placing, at.X, at.Y, std::move(seen));
-  };
   if (first != nullptr) {
     const TGlyphStamp& known = **first;
     if (!known.Usable) return nullptr;
@@ -326,27 +319,18 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     // A piece of a series wholly off the screen (the series crosses its
     // edge) sets nothing: no record, and no drawing by Qt either.
     if (known.OutsideAt(at.X, at.Y, at.Bounds)) return &NothingToSet();
-    // A text across the clipping's edge is recorded for its very place,
-    // once Qt has drawn it there before: a view painted again costs the
-    // setting of the pixels, a view moved on only one drawing by Qt.
+    // A text across the clipping's edge is recorded for its very place:
+    // drawing it there by Qt costs as much, and would stop the series from
+    // going to the band workers with the lines.
     across = !known.InsideAt(at.X, at.Y, at.Bounds);
     if (across && !PlaceKeyFits(at.X, at.Y)) return nullptr;
-    band = across ? 0 : known.BandAt(at.X, at.Y, at.Bounds);
     const TGlyphStamps::TStampPtr* other =
-        band != 0 ? stamps.Find(text, placing | uint32_t{band} << 8)
-                  : stamps.FindAt(text, placing, at.X, at.Y);
-    // A record or mark made across the edge of another clipping (or, for a
-    // place across the edge, a record made inside) serves no more: the
-    // place is marked or recorded anew.
-    const bool stale = band == 0 && other != nullptr &&
-                       (across ? (*other)->Clip != at.Bounds : !(*other)->Clip.isNull());
-    if (other != nullptr && !stale && ((*other)->Usable || !(*other)->Seen)) {
-      return (*other)->Usable ? other->get() : nullptr;
-    }
-    if (across && (other == nullptr || stale)) {
-      markSeen();
-      return nullptr;
-    }
+        across ? stamps.FindAt(text, placing, at.X, at.Y)
+               : stamps.Find(text, placing | TGlyphStamps::kInside);
+    // A record made across the edge of another clipping serves no more: the
+    // place is recorded anew.
+    const bool stale = across && other != nullptr && (*other)->Clip != at.Bounds;
+    if (other != nullptr && !stale) return (*other)->Usable ? other->get() : nullptr;
   }
   if (stamps.Size() >= kMaxStampsPerFont) return nullptr;
   std::size_t held = 0;
@@ -377,19 +361,17 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     const TGlyphStamp& probe = *stamp;
     stamps.Add(text, placing, std::move(stamp));
     if (!probe.Usable) return nullptr;
-    if (!probe.InsideAt(at.X, at.Y, at.Bounds)) {
-      markSeen();
-      return nullptr;
-    }
-    band = probe.BandAt(at.X, at.Y, at.Bounds);
+    if (probe.OutsideAt(at.X, at.Y, at.Bounds)) return &NothingToSet();
+    across = !probe.InsideAt(at.X, at.Y, at.Bounds);
+    if (across && !PlaceKeyFits(at.X, at.Y)) return nullptr;
     first = stamps.Find(text, placing);
     stamp = std::make_shared<TGlyphStamp>();
   }
   if (outlined) {
     // Drawn by Qt in white on black where it stands, on an image of the
     // target's size and clipping, within the box: Qt's very pixels for
-    // this place, and for every place in the same band (band 0: for this
-    // place only).
+    // this place, and for every place inside when the outline stands
+    // inside here.
     const TGlyphStamp& probe = **first;
     const QRect box(at.X + probe.Left, at.Y + probe.Top, probe.Right - probe.Left + 1,
                     probe.Bottom - probe.Top + 1);
@@ -419,7 +401,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     stamp->Usable = ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y),
                               MixesDirectly(*image_), *stamp, open) == TTake::Held;
     stamp->Filled = true;
-    stamp->Band = band;
+    stamp->Inside = !across;
     if (across) stamp->Clip = at.Bounds;
   } else {
     // Drawn once by Qt in white on black onto an image like the target,
@@ -461,10 +443,10 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   stamp->Box();
   stamp->Advance = advance;
   const TGlyphStamp* result = stamp->Usable ? stamp.get() : nullptr;
-  if (outlined && band == 0) {
+  if (outlined && across) {
     stamps.PutAt(text, placing, at.X, at.Y, std::move(stamp));
   } else {
-    stamps.Add(text, outlined ? (placing | uint32_t{band} << 8) : placing, std::move(stamp));
+    stamps.Add(text, outlined ? (placing | TGlyphStamps::kInside) : placing, std::move(stamp));
   }
   return result;
 }
@@ -662,10 +644,17 @@ void TCanvas::KeepStampsWithinBudget() {
     heldBytes += records.Bytes();
   }
   if (heldBytes > kStampBudget) {
+    // The places across the screen's edges pile up as the view moves far
+    // in; they go first, then the fonts asked for least lately, down to
+    // well below the budget (just below it, the next paint's new places
+    // would go over it again).
     std::array<TGlyphStamps*, kFontCacheSize> held{};
     std::size_t n = 0;
-    for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
-    TrimGlyphStamps(std::span(held.data(), n), kStampBudget);
+    for (const TFontEntry& e : fonts_) {
+      held[n] = &e.Resolved->Stamps();
+      held[n++]->ClearPlaces();
+    }
+    TrimGlyphStamps(std::span(held.data(), n), kStampBudget / 4 * 3);
     // The runs point at the records a trim may have dropped.
     textRuns_.Clear();
   }
@@ -696,7 +685,6 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
     if (piece.Font != font) {
       font = piece.Font;
       TResolvedFontPtr resolved = Resolved(*font);
-      if (Outlined(*resolved)) return nullptr;
       f = resolved.get();
       if (fonts[0] != resolved && fonts[1] != resolved) {
         if (fonts[1] != nullptr) return nullptr;  // a third font
@@ -711,30 +699,47 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
                          : StampFor(piece.Text, *piece.Font, *f, kWidthUnknown,
                                     QPoint(piece.X, piece.Y), bounds);
     const int dx = piece.X - Origin.x(), dy = piece.Y - Origin.y();
-    if (stamp == nullptr || stamp->Filled || !fits(dx) || !fits(dy)) return nullptr;
-    if (stamp->Left > stamp->Right) continue;  // sets nothing
+    if (stamp == nullptr || (stamp->Filled && !stamp->Inside) || !fits(dx) || !fits(dy)) {
+      return nullptr;
+    }
+    // A filled outline's record serves the run where the outline's box
+    // stands inside, the box its place was judged by.
+    const TGlyphStamp& box =
+        stamp->Filled
+            ? **f->Stamps().Find(piece.Text, Placing(ExactTurn(piece.Font->Escapement),
+                                                     TextAlignH, TextAlignV))
+            : *stamp;
+    if (!stamp->Filled && stamp->Left > stamp->Right) continue;  // sets nothing
     glyphs.push_back(TTextRun::TGlyph{stamp, static_cast<int16_t>(dx), static_cast<int16_t>(dy)});
-    left = std::min(left, dx + stamp->Left);
-    top = std::min(top, dy + stamp->Top);
-    right = std::max(right, dx + stamp->Right);
-    bottom = std::max(bottom, dy + stamp->Bottom);
+    left = std::min(left, dx + box.Left);
+    top = std::min(top, dy + box.Top);
+    right = std::max(right, dx + box.Right);
+    bottom = std::max(bottom, dy + box.Bottom);
   }
   const TTextRun::TBox box =
       glyphs.empty() ? TTextRun::TBox{} : TTextRun::TBox{left, top, right, bottom};
   return textRuns_.Add(Key, glyphs, box, fonts);
 }
 
-void TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
+bool TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
+  const TTextRun::TBox& box = Run.Box();
+  // Where the run's filled outlines would be cut by the clipping's edge,
+  // Qt's pixels along the cut differ from the records'.
+  if (Run.Filled() && !OutlineInside(QRect(QPoint(X + box.Left, Y + box.Top),
+                                           QPoint(X + box.Right, Y + box.Bottom)),
+                                     ClipBounds())) {
+    return false;
+  }
   const uint64_t tick = stampClock.load(std::memory_order_relaxed) + 1;
   stampClock.store(tick, std::memory_order_relaxed);
   for (const TResolvedFont* f : Run.Fonts()) {
     if (f != nullptr) f->Stamps().SetLastUse(tick);
   }
-  const TTextRun::TBox& box = Run.Box();
   int y0 = 0, y1 = 0;
-  if (!KeptRows(X, Y, box.Left, box.Top, box.Right, box.Bottom, y0, y1)) return;
+  if (!KeptRows(X, Y, box.Left, box.Top, box.Right, box.Bottom, y0, y1)) return true;
   kept_.AddRun(Run, QPoint(X, Y), ColorToPixel(Color), y0, y1);
   HandOverWhenFull();
+  return true;
 }
 
 void TCanvas::TextRect(int Left, int Top, int Right, int Bottom, int X, int Y,

@@ -149,3 +149,32 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
   }
   ASSERT_EQ(Painted(), DrawnByQt());
 }
+
+TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
+  // Characters larger than Qt's glyph cache holds, filled as outlines: a
+  // text's run made where it stands inside serves it wherever it stands
+  // inside again, and a text the view has moved across the screen's edge
+  // is drawn as Qt cuts it there (which differs from the record by a unit
+  // of coverage here and there). Upright and turned, in two faces.
+  const TTextCase Looks[] = {{"ＭＳ 明朝", 140, 0, false, 0},
+                             {"IPAGothic", 120, Quarter, false, 0},
+                             {"ＭＳ ゴシック", 150, 2 * Quarter, false, 1}};
+  // Each a little inside the top edge, and a little inside the left one.
+  const float Top = 300 / 8.0f;
+  int N = 0;
+  for (const TTextCase& Look : Looks) {
+    const float Height = Look.Height / 10.0f;
+    Texts.push_back(OwnStyleText(Look, N++, TFPoint{4.0f + 15.0f * N, Top - Height - 1.5f}));
+    Texts.push_back(OwnStyleText(Look, N++, TFPoint{1.5f, 2.0f + 8.0f * N}));
+  }
+  // Paints at the view first, then pans by three pixels at a time that
+  // move the texts across the top and the left edges and back.
+  std::vector<TFPoint> Origins{TFPoint{0, 0}};
+  for (int Step = 1; Step <= 16; ++Step) Origins.push_back(TFPoint{0, -0.375f * Step});
+  for (int Step = 1; Step <= 16; ++Step) Origins.push_back(TFPoint{0.375f * Step, 0});
+  Origins.push_back(TFPoint{0, 0});
+  for (const TFPoint Origin : Origins) {
+    SetView(Zoom, Origin);
+    ASSERT_EQ(Painted(), DrawnByQt()) << Origin.X << ", " << Origin.Y;
+  }
+}

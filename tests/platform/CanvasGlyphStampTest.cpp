@@ -90,7 +90,7 @@ TEST(CanvasGlyphStamp, LargeGlyphsDrawAsQtFillsThem) {
     // Five times over: the first series records, the second sets the
     // records at other places, some across the image's edges, the others
     // at the first series' places again (where texts across the edges are
-    // recorded the second time and set from the record the third).
+    // set from the records of their places).
     std::vector<TTextPiece> firstPieces;
     for (int round = 0; round < 5; ++round) {
       std::vector<TTextPiece> pieces;
