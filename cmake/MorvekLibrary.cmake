@@ -119,4 +119,8 @@ function(morvek_test_code target)
     target_compile_options(mvk_testheader PRIVATE ${options})
   endif()
   target_precompile_headers(${target} REUSE_FROM mvk_testheader)
+  # No test declares a QObject: the moc step's source is empty, and loading
+  # the header for it took longer than anything else in it.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
