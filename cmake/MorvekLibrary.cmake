@@ -14,6 +14,67 @@ function(morvek_folder_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  morvek_library_header(${name})
+endfunction()
+
+# A library's code is compiled over one of two precompiled headers of the Qt
+# and standard headers most files include: the window's libraries over one
+# with Qt Widgets, the others over one with Qt Core and Gui only. Each is
+# compiled once for all the libraries that use it; parsing those headers
+# once per unity batch took a tenth of the libraries' build. A header
+# compiled with one value of a macro is not used where the macro has another,
+# so each has a target of its own with only Qt's definitions.
+function(morvek_library_header target)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  morvek_links_widgets(widgets ${links})
+  if(widgets)
+    morvek_header_target(mvk_widgetsheader Qt6::Widgets
+      <QApplication> <QCheckBox> <QComboBox> <QDialog> <QDir> <QFile> <QFileInfo> <QFrame>
+      <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPainter>
+      <QPushButton> <QString> <QStringList> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>
+      <algorithm> <array> <cmath> <cstdint> <functional> <memory> <optional> <string> <vector>)
+    target_precompile_headers(${target} REUSE_FROM mvk_widgetsheader)
+  else()
+    morvek_header_target(mvk_coreheader Qt6::Gui
+      <QByteArray> <QDir> <QFile> <QFileInfo> <QPoint> <QRect> <QString> <QStringList>
+      <algorithm> <array> <cmath> <cstdint> <functional> <memory> <optional> <span> <string>
+      <string_view> <vector>)
+    target_precompile_headers(${target} REUSE_FROM mvk_coreheader)
+  endif()
+endfunction()
+
+# Sets OUT to TRUE when the libraries given, or the project's libraries
+# among them through what they link, include Qt Widgets.
+function(morvek_links_widgets out)
+  set(found FALSE)
+  foreach(library IN LISTS ARGN)
+    if(library STREQUAL "Qt6::Widgets")
+      set(found TRUE)
+    elseif(TARGET "${library}" AND library MATCHES "^mvk")
+      get_target_property(links "${library}" INTERFACE_LINK_LIBRARIES)
+      if(links)
+        morvek_links_widgets(found ${links})
+      endif()
+    endif()
+    if(found)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# morvek_header_target(NAME LIBRARIES HEADERS...): the target that compiles
+# a precompiled header of HEADERS (found through LIBRARIES) for other targets
+# to use, made by the first call.
+function(morvek_header_target name libraries)
+  if(TARGET ${name})
+    return()
+  endif()
+  set(source "${PROJECT_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// The precompiled header ${name}.\n")
+  add_library(${name} OBJECT "${source}")
+  target_link_libraries(${name} PRIVATE ${libraries})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
 endfunction()
 
 # One test program per tests/<folder>, linked with the libraries it checks.
@@ -39,16 +100,27 @@ endfunction()
 # test bodies' assertion macros under the sanitizers costs more build time
 # than all the libraries together. Parsing the headers and instantiating
 # GoogleTest's templates once per batch instead of once per file is most of
-# what the test build costs.
+# what the test build costs. The header is compiled once for all test
+# programs (compiling it for each took a fifth of the test code's build), by
+# a target without the definitions that differ between the programs.
 function(morvek_test_code target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${MORVEK_UNITY} UNITY_BUILD_BATCH_SIZE 8)
   # A TEST_F class is global while its fixture usually sits in the file's
   # anonymous namespace; GCC warns about that once the file is included
   # into a unity source, although each fixture is used in its file only.
   # Clang has no such warning and would warn of the unknown option.
-  target_compile_options(${target} PRIVATE -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  target_precompile_headers(${target} PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
-    <QApplication> <QImage> <QString> <QWidget>
-    <algorithm> <cmath> <functional> <memory> <string> <vector>)
+  set(options -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(${target} PRIVATE ${options})
+  if(NOT TARGET mvk_testheader)
+    morvek_header_target(mvk_testheader "GTest::gtest;GTest::gmock;Qt6::Widgets"
+      <gtest/gtest.h> <gmock/gmock.h>
+      <QApplication> <QImage> <QString> <QWidget>
+      <algorithm> <cmath> <functional> <memory> <string> <vector>)
+    target_compile_options(mvk_testheader PRIVATE ${options})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM mvk_testheader)
+  # No test declares a QObject: the moc step's source is empty, and loading
+  # the header for it took longer than anything else in it.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
