@@ -154,11 +154,21 @@ bool DecodeJpegFile(const QString& Path, QImage& Picture, QString& Error) {
   Picture = QImage();
   QFile File;
   if (!mvk::OpenRegularFile(Path, File, Error)) return false;
+  return DecodeJpegFile(File, Picture, Error);
+}
+
+bool DecodeJpegFile(QFile& File, QImage& Picture, QString& Error) {
+  Picture = QImage();
   if (File.size() > MaxJpegFileBytes) {
     Error = QStringLiteral("JPEG file too large");
     return false;
   }
-  const QByteArray Bytes = File.readAll();
+  // Read to the bound only: the file may grow meanwhile.
+  const QByteArray Bytes = File.read(MaxJpegFileBytes + 1);
+  if (Bytes.size() > MaxJpegFileBytes) {
+    Error = QStringLiteral("JPEG file too large");
+    return false;
+  }
   return DecodeJpeg(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Bytes.constData()),
                                              static_cast<std::size_t>(Bytes.size())),
                     Picture, Error);

@@ -66,8 +66,13 @@ TPictureFile DecodePictureFile(const QString& Path) {
     File.Error = QStringLiteral("metafiles cannot be shown on this platform");
     return File;
   }
+  // Qt's reader would open a named pipe or a device itself and wait on it
+  // for ever: it reads only the file the check opened.
+  mvk::TRegularFile Opened;
+  QImageReader Reader;
+  if (!mvk::OpenImageFile(Path, Opened, Reader, File.Error)) return File;
   // The header tells the size before anything is decoded.
-  if (const QSize Declared = QImageReader(Path).size();
+  if (const QSize Declared = Reader.size();
       Declared.isValid() && static_cast<int64_t>(Declared.width()) * Declared.height() > MaxPicturePixels) {
     File.NaturalSize = Declared;
     File.TooLarge = true;
@@ -76,10 +81,10 @@ TPictureFile DecodePictureFile(const QString& Path) {
   }
   QImage Loaded;
   if (Ext == u"jpg" || Ext == u"jpeg") {
-    DecodeJpegFile(Path, Loaded, File.Error);
+    Opened.seek(0);
+    DecodeJpegFile(Opened, Loaded, File.Error);
   } else {
     // Qt refuses pictures above its allocation limit before decoding them.
-    QImageReader Reader(Path);
     Loaded = Reader.read();
     if (Loaded.isNull()) File.Error = Reader.errorString();
   }

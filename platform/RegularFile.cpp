@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <cerrno>
 
 #include "platform/SafeSaveFileErrors.h"
@@ -10,21 +12,73 @@
 #include <unistd.h>
 #endif
 
-
 namespace mvk {
+
+namespace {
+
+QString NotRegularFile() { return QStringLiteral("通常のファイルではありません"); }
+QString LinkLeadsNowhere() { return QStringLiteral("リンク先のファイルが見つかりません。"); }
+
+#if defined(__unix__)
+// Whether the folder a new file of Path would go into is there to take it.
+bool FolderTakesNewFile(const QString& Path, QString& Reason) {
+  const QByteArray Folder = QFile::encodeName(QFileInfo(Path).absolutePath());
+  struct stat Info {};
+  if (::stat(Folder.constData(), &Info) != 0) {
+    Reason = SystemErrorText(errno);
+    return false;
+  }
+  if (!S_ISDIR(Info.st_mode)) {
+    Reason = SystemErrorText(ENOTDIR);
+    return false;
+  }
+  if (::access(Folder.constData(), W_OK | X_OK) != 0) {
+    Reason = SystemErrorText(errno);
+    return false;
+  }
+  return true;
+}
+
+bool IsLink(const QByteArray& Native) {
+  struct stat Info {};
+  return ::lstat(Native.constData(), &Info) == 0 && S_ISLNK(Info.st_mode);
+}
+#endif
+
+}  // namespace
+
+QString ReadRefusal(const QString& Path, int Errno) {
+#if defined(__unix__)
+  switch (Errno) {
+    case EACCES:
+    case EPERM: return QStringLiteral("読み込む権限がありません。");
+    case ENXIO:
+    case ENODEV: return NotRegularFile();
+    case ENOENT: {
+      if (IsLink(QFile::encodeName(Path))) return LinkLeadsNowhere();
+      const QFileInfo Folder(QFileInfo(Path).absolutePath());
+      return Folder.isDir() ? QStringLiteral("ファイルが見つかりません。") : SystemErrorText(ENOENT);
+    }
+    default: return SystemErrorText(Errno);
+  }
+#else
+  Q_UNUSED(Path);
+  return SystemErrorText(Errno);
+#endif
+}
 
 bool OpenRegularFile(const QString& Path, QFile& File, QString& Reason) {
 #if defined(__unix__)
   // Without blocking: the open of a named pipe would wait for a writer.
   const int Handle = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (Handle < 0) {
-    Reason = SystemErrorText(errno);
+    Reason = ReadRefusal(Path, errno);
     return false;
   }
   struct stat Info {};
   if (fstat(Handle, &Info) != 0 || !S_ISREG(Info.st_mode)) {
     ::close(Handle);
-    Reason = QStringLiteral("通常のファイルではありません");
+    Reason = NotRegularFile();
     return false;
   }
   fcntl(Handle, F_SETFL, fcntl(Handle, F_GETFL) & ~O_NONBLOCK);
@@ -36,6 +90,10 @@ bool OpenRegularFile(const QString& Path, QFile& File, QString& Reason) {
   return true;
 #else
   File.setFileName(Path);
+  if (!QFileInfo(Path).isFile()) {
+    Reason = NotRegularFile();
+    return false;
+  }
   if (File.open(QIODevice::ReadOnly)) return true;
   Reason = QStringLiteral("ファイルを開けません");
   return false;
@@ -47,11 +105,68 @@ bool OpenRegularFile(const QString& Path, QFile& File) {
   return OpenRegularFile(Path, File, Reason);
 }
 
+bool CheckWriteTarget(const QString& Path, QString& Reason) {
+#if defined(__unix__)
+  const QByteArray Native = QFile::encodeName(Path);
+  struct stat Info {};
+  if (::stat(Native.constData(), &Info) != 0) {
+    const int Errno = errno;
+    if (Errno != ENOENT) {
+      Reason = SystemErrorText(Errno);
+      return false;
+    }
+    // A link to nowhere would make a file somewhere the user did not name.
+    if (IsLink(Native)) {
+      Reason = LinkLeadsNowhere();
+      return false;
+    }
+    return FolderTakesNewFile(Path, Reason);
+  }
+  if (S_ISDIR(Info.st_mode)) {
+    Reason = SystemErrorText(EISDIR);
+    return false;
+  }
+  if (!S_ISREG(Info.st_mode)) {
+    Reason = QStringLiteral("通常のファイルではないため書き込めません。");
+    return false;
+  }
+  if (::access(Native.constData(), W_OK) != 0) {
+    Reason = SystemErrorText(errno);
+    return false;
+  }
+  return true;
+#else
+  const QFileInfo Info(Path);
+  if (Info.exists() && !Info.isFile()) {
+    Reason = QStringLiteral("通常のファイルではないため書き込めません。");
+    return false;
+  }
+  return true;
+#endif
+}
+
 bool TRegularFile::Open(const QString& Path, QString& Reason) {
   Name = Path;
   return OpenRegularFile(Path, *this, Reason);
 }
 
 QString TRegularFile::fileName() const { return Name.isEmpty() ? QFile::fileName() : Name; }
+
+bool OpenImageFile(const QString& Path, TRegularFile& File, QImageReader& Reader, QString& Reason) {
+  if (!File.Open(Path, Reason)) return false;
+  // The reader asks the file's name for its extension, the first guess at
+  // the format; the contents decide where the name is wrong.
+  Reader.setDevice(&File);
+  return true;
+}
+
+QImage ReadImageFile(const QString& Path, QString& Reason) {
+  TRegularFile File;
+  QImageReader Reader;
+  if (!OpenImageFile(Path, File, Reader, Reason)) return QImage();
+  const QImage Image = Reader.read();
+  if (Image.isNull()) Reason = QStringLiteral("画像として読み込めません。");
+  return Image;
+}
 
 }  // namespace mvk
