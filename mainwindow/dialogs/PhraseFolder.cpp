@@ -1,7 +1,5 @@
 #include "mainwindow/dialogs/PhraseFolder.h"
 
-#include "platform/Cp932.h"
-#include "platform/StoredLines.h"
 
 namespace {
 
@@ -29,9 +27,6 @@ QString PhraseFileNameProblem(const QString& Name) {
     return QStringLiteral("カテゴリー名に「/」「\\」や制御文字は使えません。");
   }
   if (PhraseNameIsOnlyDots(Name)) return QStringLiteral("「.」だけのカテゴリー名は使えません。");
-  if (!mvk::FitsCp932(Name)) {
-    return QStringLiteral("カテゴリー名にシフトJISで表せない文字が含まれています。");
-  }
   if ((Name + kPhraseFileExtension).toUtf8().size() > kPhraseFileNameMaxBytes) {
     return QStringLiteral("カテゴリー名が長すぎます。");
   }

@@ -28,18 +28,15 @@ QStringList DecodeTextLines(const QByteArray& Bytes) {
   return SplitTextLines(mvk::DecodeStoredText(Bytes));
 }
 
-QByteArray EncodeTextLines(const QStringList& Lines) {
-  std::string Bytes;
-  for (const QString& Line : Lines) {
-    Bytes += mvk::QStringToCp932(Line);
-    Bytes += "\r\n";
-  }
-  return QByteArray::fromStdString(Bytes);
-}
+QByteArray EncodeTextLines(const QStringList& Lines) { return mvk::EncodeStoredLines(Lines); }
 
 TTextFileRead ReadTextLinesFile(const QString& FileName, QStringList& Lines, QString* Error, qint64 MaxBytes) {
   Lines.clear();
-  if (!QFileInfo::exists(FileName)) return TTextFileRead::Missing;
+  // Only a name with nothing under it is missing: a link to nowhere is
+  // refused, so that nothing is written through it where the user did not
+  // look.
+  const QFileInfo Named(FileName);
+  if (!Named.exists() && !Named.isSymLink()) return TTextFileRead::Missing;
   const auto Fail = [Error](const QString& Reason) {
     if (Error) *Error = Reason;
     return TTextFileRead::Failed;

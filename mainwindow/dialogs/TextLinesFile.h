@@ -3,8 +3,11 @@
 // Shift-JIS (code page 932) text, every line ended by CR LF when written;
 // CR LF, LF and CR alone all end a line when read, and a last line needs no
 // ending. A file that begins with the UTF-8 byte order mark is read as
-// UTF-8, so text saved by the editors of this system still opens; what is
-// written is always code page 932, which the drawing texts use as well.
+// UTF-8, so text saved by the editors of this system still opens. What is
+// written is code page 932 while every line fits it, else the whole file in
+// UTF-8 behind the byte order mark (platform/StoredLines.h): a phrase or a
+// category name with a letter code page 932 lacks is kept, never turned
+// into "?".
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +19,7 @@ QStringList SplitTextLines(const QString& Text);
 
 // File contents as lines (see above).
 QStringList DecodeTextLines(const QByteArray& Bytes);
-// Lines as file contents: each in code page 932 and ended by CR LF.
+// Lines as file contents (see above), each ended by CR LF.
 QByteArray EncodeTextLines(const QStringList& Lines);
 
 // What reading a file of lines found.

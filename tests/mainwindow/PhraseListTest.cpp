@@ -20,6 +20,7 @@
 #include "mainwindow/dialogs/TextLinesFile.h"
 #include "mainwindow/dialogs/TextListDlg.h"
 #include "platform/Cp932.h"
+#include "platform/StoredLines.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MorvekMain.h"
 #include "tests/mainwindow/MainFormFixture.h"
@@ -101,11 +102,11 @@ TEST_F(PhraseListTest, WithoutCategoryFileTheSampleListsStay) {
   EXPECT_TRUE(FilesUnder(Root.path()).isEmpty());
 }
 
-// Names that would leave the folder, name no file of their own or be lost
-// in the code page of the files are refused with a message, by add and by
-// rename, and nothing is written anywhere.
+// Names that would leave the folder or name no file of their own are
+// refused with a message, by add and by rename, and nothing is written
+// anywhere.
 TEST_F(PhraseListTest, CategoryNamesThatAreNoFileOfTheFolderAreRefused) {
-  const QString Names[] = {"../x", "..", ".", "a/b", "sub\\x", "/tmp/x", "tab\there", "😀"};
+  const QString Names[] = {"../x", "..", ".", "a/b", "sub\\x", "/tmp/x", "tab\there"};
   AddCategory(QStringLiteral("居室"));
   const QStringList Before = FilesUnder(Root.path());
   for (const QString& Name : Names) {
@@ -307,6 +308,80 @@ TEST_F(PhraseListTest, CategoriesAndPhrasesRoundTripThroughTheirFiles) {
   AddCategory(QStringLiteral("部屋"));
   EXPECT_EQ(Dlg.Phrases(), QStringList({" 前後に空白 ", "和室８畳"}));
   EXPECT_TRUE(Ui.Messages().isEmpty());
+}
+
+// Every edit writes its list back with every letter it holds: Shift-JIS
+// while each line fits it, else the whole file in UTF-8 behind the byte
+// order mark, never a letter turned into "?". Each category is read from a
+// file in the other form than the one its edit needs, then given phrases
+// and renamed; the categories' own names are kept the same way.
+TEST_F(PhraseListTest, EditsKeepEveryLetterTheListsHold) {
+  const struct {
+    QString Category;
+    QStringList Added;
+  } Cases[] = {
+      {QStringLiteral("Café"), {QStringLiteral("é"), QStringLiteral("洋間")}},
+      {QStringLiteral("한글"), {QStringLiteral("한"), QStringLiteral("😀")}},
+      {QStringLiteral("居室"), {QStringLiteral("①㎡髙"), QStringLiteral("和室８畳")}},
+      {QStringLiteral("Ñandú"), {QStringLiteral("台所")}},
+  };
+  QStringList Categories;
+  for (const auto& Case : Cases) Categories << Case.Category;
+  QDir().mkpath(Folder);
+  ASSERT_TRUE(WriteTextLinesFile(Folder + "Dirs3.tre", Categories));
+  ASSERT_TRUE(FileBytes(Folder + "Dirs3.tre").startsWith(mvk::kUtf8Mark));
+  // The phrase files start in UTF-8 whatever their letters.
+  for (const auto& Case : Cases) {
+    QFile F(Folder + Case.Category + ".mvt");
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(QByteArray(mvk::kUtf8Mark) + (Case.Category + "\r\n").toUtf8());
+  }
+  Dlg.LoadLists(0);
+  ASSERT_EQ(Dlg.Categories(), Categories);
+  for (int Row = 0; Row < static_cast<int>(std::size(Cases)); ++Row) {
+    const auto& Case = Cases[Row];
+    SCOPED_TRACE(Case.Category.toStdString());
+    Dlg.KategLB->setCurrentRow(Row);
+    ASSERT_EQ(Dlg.Phrases(), QStringList{Case.Category});
+    QStringList Expected{Case.Category};
+    for (const QString& Phrase : Case.Added) {
+      AddPhrase(Phrase);
+      Expected.prepend(Phrase);
+    }
+    QStringList Read;
+    ASSERT_EQ(ReadTextLinesFile(Folder + Case.Category + ".mvt", Read), TTextFileRead::Read);
+    EXPECT_EQ(Read, Expected);
+    bool Fits = true;
+    for (const QString& Line : Expected) Fits = Fits && mvk::FitsCp932(Line);
+    EXPECT_EQ(FileBytes(Folder + Case.Category + ".mvt"),
+              Fits ? Cp932Lines(Expected) : QByteArray(mvk::kUtf8Mark) + (Expected.join("\r\n") + "\r\n").toUtf8());
+  }
+  // A category renamed and one added: the list keeps every name, and each
+  // name leads to its own phrase file.
+  Dlg.KategLB->setCurrentRow(0);
+  Ui.AnswerInput(QStringLiteral("Crème"));
+  Dlg.N4Click(1);
+  AddCategory(QStringLiteral("Öl"));
+  QStringList Names;
+  ASSERT_EQ(ReadTextLinesFile(Folder + "Dirs3.tre", Names), TTextFileRead::Read);
+  EXPECT_EQ(Names, QStringList({"Öl", "Crème", "한글", "居室", "Ñandú"}));
+  EXPECT_TRUE(QFile::exists(Folder + "Crème.mvt"));
+  EXPECT_TRUE(QFile::exists(Folder + "Öl.mvt"));
+  EXPECT_FALSE(QFile::exists(Folder + "Café.mvt"));
+  TTextListDlg Again;
+  Again.PhraseFolder = Folder;
+  Again.LoadLists(1);
+  EXPECT_EQ(Again.Phrases(), QStringList({"洋間", "é", "Café"}));
+  EXPECT_TRUE(Ui.Messages().isEmpty());
+  // Only Shift-JIS letters: the list goes back to Shift-JIS.
+  for (int i = 0; i < 4; ++i) {
+    Dlg.KategLB->setCurrentRow(0);
+    Dlg.N4Click(2);
+  }
+  EXPECT_EQ(Dlg.Categories(), QStringList{"Ñandú"});
+  Ui.AnswerInput(QStringLiteral("台所"));
+  Dlg.N4Click(1);
+  EXPECT_EQ(FileBytes(Folder + "Dirs3.tre"), Cp932Lines({"台所"}));
 }
 
 TEST_F(PhraseListTest, RightButtonSelectsTheEntryAndTheMenusFollowTheSelection) {
