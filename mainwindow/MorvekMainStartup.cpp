@@ -23,6 +23,7 @@
 #include "mainwindow/RecentFolders.h"
 #include "mainwindow/MorvekMainCommandLine.h"
 #include "mainwindow/MvkSettingsKeys.h"
+#include "platform/RegularFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -139,10 +140,12 @@ void TMainForm::LoadCursors() {
 }
 
 // A file that cannot be read leaves the system's standard cursor, as "0"
-// (the standard cursor chosen) does.
+// (the standard cursor chosen) does; a named pipe or a device under the
+// setting's name is refused by the check instead of holding up the start.
 void TMainForm::InstallCursor(int Pen, const QString& Choice) {
-  const QPixmap Image = Choice == QLatin1String("0") ? QPixmap() : QPixmap(Choice);
-  CanvasP->RegisterCursor(Pen, Image.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(Image));
+  QString Reason;
+  const QImage Image = Choice == QLatin1String("0") ? QImage() : mvk::ReadImageFile(Choice, Reason);
+  CanvasP->RegisterCursor(Pen, Image.isNull() ? QCursor(Qt::ArrowCursor) : QCursor(QPixmap::fromImage(Image)));
 }
 
 void TMainForm::OpenCommandLine(const QStringList& Arguments) {

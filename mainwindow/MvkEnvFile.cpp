@@ -12,6 +12,7 @@
 #include "mainwindow/MvkEnvFileDefaults.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/RegularFile.h"
+#include "platform/SafeSaveFileErrors.h"
 
 const QString EnvNewerVersionMessage = QStringLiteral(
     "このバージョンのファイルは読みこめません。　最新版にバージョンアップしてください。");
@@ -38,6 +39,7 @@ TEnvReadResult Refused(TEnvReadStatus Status, int Version, const QString& FileNa
   switch (Status) {
     case TEnvReadStatus::CannotOpen:
       Result.Message = QStringLiteral("環境ファイルを読み込めません。\n") + Quoted(FileName);
+      if (!Why.isEmpty()) Result.Message += QLatin1Char('\n') + Why;
       break;
     case TEnvReadStatus::NewerVersion:
       Result.Message = EnvNewerVersionMessage;
@@ -114,10 +116,13 @@ TEnvReadResult ReadEnvironmentBytes(std::span<const uint8_t> Bytes, TMvkWorkData
 
 TEnvReadResult ReadEnvironmentFile(const QString& FileName, TMvkWorkData& Target, TEnvReadMode Mode) {
   QFile File;
-  if (!mvk::OpenRegularFile(FileName, File)) return Refused(TEnvReadStatus::CannotOpen, 0, FileName);
+  QString Reason;
+  if (!mvk::OpenRegularFile(FileName, File, Reason)) return Refused(TEnvReadStatus::CannotOpen, 0, FileName, Reason);
   // No version is longer than 1.60; bytes beyond its layout are never read.
   const QByteArray Data = File.read(static_cast<qint64>(EnvironmentFileSize160));
-  if (File.error() != QFileDevice::NoError) return Refused(TEnvReadStatus::CannotOpen, 0, FileName);
+  if (File.error() != QFileDevice::NoError) {
+    return Refused(TEnvReadStatus::CannotOpen, 0, FileName, mvk::FileDeviceErrorText(File.error()));
+  }
   const std::span<const uint8_t> Bytes(reinterpret_cast<const uint8_t*>(Data.constData()),
                                        static_cast<std::size_t>(Data.size()));
   return ReadEnvironmentBytes(Bytes, Target, Mode, FileName);
@@ -172,7 +177,11 @@ TStartupEnvironment LoadStartupEnvironment(const QString& InitFile, const QStrin
                                            TMvkWorkData& Target) {
   TStartupEnvironment Startup;
   Startup.FileRead = ResolveInitFile(InitFile, ProgramFolder);
-  if (!QFileInfo(Startup.FileRead).isFile()) {
+  // Only a name with nothing under it is missing; a pipe, a folder, a
+  // device, a link to nowhere or a file the user may not read is refused
+  // with what is wrong with it.
+  const QFileInfo Named(Startup.FileRead);
+  if (!Named.exists() && !Named.isSymLink()) {
     Startup.InitFileMissing = true;
     Startup.FileRead = StandardEnvironmentFile(ProgramFolder);
   }
