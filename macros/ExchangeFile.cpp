@@ -1,6 +1,8 @@
 #include "macros/ExchangeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <cstdio>
 
@@ -236,7 +238,7 @@ bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExch
   // Always a new regular file: whatever an earlier run left under the name
   // goes first. Opened in place, a named pipe would hold the program in the
   // open for ever, and a link would carry the text into the file it names.
-  QFile::remove(Path);
+  if (!RemoveExchangeLeftover(Path, Error)) return false;
   QFile File(Path);
   // Written whole and read back to its size: a full disk or a file the
   // program may not write would hand the outside program a stale file.
@@ -248,6 +250,20 @@ bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExch
     return false;
   }
   return true;
+}
+
+bool RemoveExchangeLeftover(const QString& Path, QString& Error) {
+  const QFileInfo Left(Path);
+  if (!Left.exists() && !Left.isSymLink()) return true;
+  if (Left.isSymLink() || !Left.isDir()) {
+    QFile::remove(Path);
+    return true;
+  }
+  if (QDir().rmdir(Path)) return true;
+  Error = QStringLiteral("外部変形の受け渡しファイルと同じ名前のフォルダがあるため、受け渡しファイルが書き込めません。\n"
+                         "フォルダを移すか削除してください。\n%1")
+              .arg(Path);
+  return false;
 }
 
 bool TSentExchange::Same(const QByteArray& Bytes) const { return Bytes.size() == Size && qHash(Bytes) == Hash; }

@@ -88,6 +88,12 @@ struct TSentExchange {
 bool WriteExchangeFile(const QString& Path, TMvkCanvasModel& Canvas, const TExchangeSettings& Settings,
                        TFPoint Origin, const std::vector<TExchangePoint>& Points, TLayerSection Section,
                        QString& Error, TSentExchange* Sent = nullptr);
+// Takes away whatever is left under the exchange file's name: a file, a
+// link (never what it names), a named pipe, or a folder the outside program
+// left there, as long as the folder is empty. False with Error naming the
+// folder when a folder with something in it stays: it is not the program's
+// to remove, and every run in that folder needs the name.
+bool RemoveExchangeLeftover(const QString& Path, QString& Error);
 // Reads the result the program left in the exchange file: a regular file of
 // at most kMaxExchangeBytes. False with Error (naming the file) otherwise.
 bool ReadExchangeResult(const QString& Path, QByteArray& Bytes, QString& Error);

@@ -210,8 +210,10 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
   }
   QByteArray Bytes;
   if (!ReadExchangeResult(Exchange, Bytes, Error)) {
-    // What was refused goes, so that no later run meets it under the name.
-    QFile::remove(Exchange);
+    // What was refused goes, so that no later run meets it under the name;
+    // a folder that cannot go is named.
+    QString Left;
+    if (!RemoveExchangeLeftover(Exchange, Left)) Error += QStringLiteral("\n") + Left;
     Warn(Error);
     return TExchangeOutcome::Ended;
   }
@@ -224,7 +226,8 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
                                Canvas.CurDotColor == 9 ? 1 : Canvas.CurDotColor, Settings.TextKind};
   TExchangeResult Result;
   if (!ParseExchangeResult(Bytes, Start, Result, Error)) {
-    QFile::remove(Exchange);
+    QString Left;
+    RemoveExchangeLeftover(Exchange, Left);
     Warn(Error + QStringLiteral("\n図面は変更していません"));
     return TExchangeOutcome::Ended;
   }

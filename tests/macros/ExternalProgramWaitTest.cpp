@@ -218,6 +218,7 @@ TEST_F(ExternalProgramWaitTest, ARefusedResultIsRemoved) {
   const QString Exchange = QDir(Dir.path()).filePath(kExchangeFileName);
   const char* Bodies[] = {
       "rm -f Jwc_TEMP.txt\nmkfifo Jwc_TEMP.txt\n",
+      "rm -f Jwc_TEMP.txt\nmkdir Jwc_TEMP.txt\n",
       "rm -f Jwc_TEMP.txt\nln -s /dev/zero Jwc_TEMP.txt\n",
       "head -c 16777217 /dev/zero | tr '\\0' ' ' > Jwc_TEMP.txt\n",
       "printf 'pt 1 x\\r\\n' > Jwc_TEMP.txt\n",
@@ -232,6 +233,30 @@ TEST_F(ExternalProgramWaitTest, ARefusedResultIsRemoved) {
     EXPECT_FALSE(QFileInfo(Exchange).exists() || QFileInfo(Exchange).isSymLink());
     ExpectDrawingUnchanged();
   }
+}
+
+// A folder with something in it left under the name is not the program's
+// to remove: the refusal of the result and every later run name it, and
+// once the user moved it the next run works.
+TEST_F(ExternalProgramWaitTest, AFolderLeftUnderTheNameIsNamedUntilItGoes) {
+  const QString Exchange = QDir(Dir.path()).filePath(kExchangeFileName);
+  Install("rm -f Jwc_TEMP.txt\nmkdir Jwc_TEMP.txt\necho kept > Jwc_TEMP.txt/note\n");
+  for (int Attempt = 0; Attempt < 2; ++Attempt) {
+    SCOPED_TRACE(Attempt);
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
+    EXPECT_EQ(Run(), TExchangeOutcome::Ended);
+    ASSERT_EQ(Ui.Messages().size(), 1);
+    EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("同じ名前のフォルダがあるため"))) << Ui.Messages()[0].toStdString();
+    EXPECT_TRUE(Ui.Messages()[0].endsWith(Exchange));
+    EXPECT_TRUE(QFile::exists(Exchange + QStringLiteral("/note")));
+    ExpectDrawingUnchanged();
+  }
+  ASSERT_TRUE(QDir(Exchange).removeRecursively());
+  Install("printf '1 1 2 2\\r\\n' > Jwc_TEMP.txt\n");
+  mvk::TScopedScriptedUi Ui;
+  EXPECT_EQ(Run(), TExchangeOutcome::Done);
+  EXPECT_TRUE(Ui.Messages().empty()) << Ui.Messages().value(0).toStdString();
 }
 
 }  // namespace
