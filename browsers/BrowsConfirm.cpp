@@ -12,6 +12,7 @@
 #include "browsers/MvkShellComboBox.h"
 #include "browsers/MvkShellListView.h"
 #include "core/canvas/MvkCanvas.h"
+#include "platform/RegularFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -103,9 +104,15 @@ void TBrows::OKSBClick() {
     done(mvk::mrOk);
     return;
   }
-  if (!QFileInfo(Target).isFile()) {
+  // Something under the name that is no file to read (a pipe, a device, a
+  // link to nowhere) is named for what it is, not as missing.
+  QFile Probe;
+  QString Reason;
+  if (!QFileInfo(Target).isFile() && !mvk::OpenRegularFile(Target, Probe, Reason)) {
+    const QFileInfo Named(Target);
+    const bool Missing = !Named.exists() && !Named.isSymLink();
     mvk::Beep();
-    mvk::ShowError(Target + QStringLiteral("\r指定ファイルが見つかりません"));
+    mvk::ShowError(Target + QStringLiteral("\r") + (Missing ? QStringLiteral("指定ファイルが見つかりません") : Reason));
     return;
   }
   FileNames = QStringList{Target};

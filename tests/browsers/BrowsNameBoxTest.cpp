@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "browsers/BrowsDlg.h"
 #include "browsers/MvkShellComboBox.h"
@@ -72,7 +73,7 @@ TEST_F(BrowserNameBox, ATypedNameOrPathIsTakenAsWritten) {
 
 // A name that cannot be used says why and leaves the browser open, so that
 // the user can put it right.
-TEST_F(BrowserNameBox, ANameInAMissingFolderOrOfAMissingFileKeepsTheBrowserOpen) {
+TEST_F(BrowserNameBox, ANameInAMissingFolderOrOfNoFileKeepsTheBrowserOpen) {
   const struct {
     int Mode;
     QString Typed;
@@ -82,7 +83,15 @@ TEST_F(BrowserNameBox, ANameInAMissingFolderOrOfAMissingFileKeepsTheBrowserOpen)
       {bmSaveAs, "sub/plan", "%S/sub\r指定フォルダが見つかりません"},
       {bmOpenNew, "%O/gone.mvk", "%O/gone.mvk\r指定ファイルが見つかりません"},
       {bmMerge, "missing.mvk", "%S/missing.mvk\r指定ファイルが見つかりません"},
+      {bmOpenNew, "%O/pipe.$vk", "%O/pipe.$vk\r通常のファイルではありません"},
+      {bmOpenNew, "%O/zero.mvk", "%O/zero.mvk\r通常のファイルではありません"},
+      {bmMerge, "%O/dangling.mvk", "%O/dangling.mvk\rリンク先のファイルが見つかりません。"},
   };
+  // What stands under a drawing's name without being one is named for what
+  // it is, not as missing.
+  ASSERT_EQ(mkfifo(QFile::encodeName(Other + "/pipe.$vk").constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Other + "/zero.mvk"));
+  ASSERT_TRUE(QFile::link(Other + "/gone", Other + "/dangling.mvk"));
   for (const auto& C : Cases) {
     QString Typed = C.Typed;
     Typed.replace(QStringLiteral("%O"), Other);
