@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "printing/ManyFilePrnDlg.h"
 #include "printing/PrintCountDlg.h"
 #include "printing/PrintRenderer.h"
+#include "printing/PrintTargetDialog.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const QString kNoGroupSets = QStringLiteral("印刷グループが指示され�
 const QString kAskEachFile = QStringLiteral("ファイル毎に印刷確認をしますか？");
 
 bool DefaultSetupDialog(QPrinter& Printer) {
-  QPrintDialog Dialog(&Printer);
+  TPrintTargetDialog Dialog(&Printer);
   Dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
   return mvk::Ui().ShowModal(&Dialog) == mvk::mrOk;
 }
@@ -313,8 +313,10 @@ bool TPrintCommand::PrintPage() {
   const bool Printed = DirectPrint(*RunTarget, Job);
   Host.ShowGauge(false);
   if (!Printed) {
+    const QString Reason = RunTarget->FailureReason();
     EndRun();
-    mvk::ShowError(QStringLiteral("プリンターに出力できませんでした"));
+    mvk::ShowError(QStringLiteral("プリンターに出力できませんでした") +
+                   (Reason.isEmpty() ? QString() : QStringLiteral("\n") + Reason));
   }
   return Printed;
 }

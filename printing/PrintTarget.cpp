@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/RegularFile.h"
+
 TImagePrintTarget::TImagePrintTarget(double PixelsPerMm, double WidthMm, double HeightMm) {
   TPrintMetrics& M = MetricsValue;
   M.PixelsPerMmX = M.PixelsPerMmY = PixelsPerMm;
@@ -55,6 +57,7 @@ TPrintMetrics TPrinterPrintTarget::Metrics() const { return MetricsOf(Printer); 
 
 bool TPrinterPrintTarget::BeginPage(const QString& Title) {
   EndPage();
+  Reason.clear();
   if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
     return BeginFilePage(Title);
   }
@@ -77,6 +80,10 @@ bool TPrinterPrintTarget::BeginFilePage(const QString& Title) {
     if (!FilePrinter->newPage()) return false;
   } else {
     FinishFile();
+    if (!mvk::CheckWriteTarget(Printer.outputFileName(), Reason)) {
+      Reason = Printer.outputFileName() + QStringLiteral("\n") + Reason;
+      return false;
+    }
     FilePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     FilePrinter->setOutputFormat(Printer.outputFormat());
     FilePrinter->setOutputFileName(Printer.outputFileName());
@@ -90,6 +97,7 @@ bool TPrinterPrintTarget::BeginFilePage(const QString& Title) {
     FilePrinter->setDocName(Title);
     Painter = std::make_unique<QPainter>();
     if (!Painter->begin(FilePrinter.get())) {
+      Reason = Printer.outputFileName() + QStringLiteral("\n") + QStringLiteral("ファイルに書き込めませんでした。");
       Painter.reset();
       FilePrinter.reset();
       return false;

@@ -44,6 +44,8 @@ class TPrintTarget {
   virtual bool BeginPage(const QString& Title) = 0;
   virtual mvk::TCanvas& PageCanvas() = 0;
   virtual void EndPage() = 0;
+  // Why the last BeginPage failed, in Japanese, where the target knows it.
+  virtual QString FailureReason() const { return QString(); }
 };
 
 // A white page image of the sheet's size at the given resolution, with no
@@ -76,6 +78,8 @@ TPrintMetrics MetricsOf(QPrinter& Printer);
 // target lives, each at the sheet Printer gives at its page, and a page to
 // another file finishes the one before. The file is written through a
 // printer of the target's own, so the set-up dialog may run between pages.
+// Qt opens the file itself, and would wait for ever on a named pipe: the
+// name goes through the write check first (platform/RegularFile.h).
 class TPrinterPrintTarget : public TPrintTarget {
  public:
   explicit TPrinterPrintTarget(QPrinter& Printer, bool RunOfPages = false);
@@ -84,9 +88,11 @@ class TPrinterPrintTarget : public TPrintTarget {
   bool BeginPage(const QString& Title) override;
   mvk::TCanvas& PageCanvas() override { return Canvas; }
   void EndPage() override;
+  QString FailureReason() const override { return Reason; }
 
  private:
   QPrinter& Printer;
+  QString Reason;
   bool RunOfPages;
   std::unique_ptr<QPrinter> FilePrinter;  // the open file, between pages too
   std::unique_ptr<QPainter> Painter;

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "platform/Cp932.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSaveFile.h"
 #include "survey/SurveyTable.h"
 
 namespace survey {
@@ -141,13 +143,22 @@ int PaintSurveyReport(QPagedPaintDevice& Device, const TSurveyReportData& Data) 
   return Pages;
 }
 
+// Qt's writer would open a named pipe under the name itself and wait on it
+// for ever: the name goes through the write check, and the PDF is saved
+// whole or not at all.
 bool WriteSurveyReportPdf(const QString& Path, const TSurveyReportData& Data, QString& Error) {
-  QPdfWriter Writer(Path);
+  QString Reason;
+  mvk::TSafeSaveFile File(Path);
+  if (!mvk::CheckWriteTarget(Path, Reason) || !File.Open()) {
+    Error = QStringLiteral("書き込めません：") + Path + QLatin1Char('\n') + (Reason.isEmpty() ? File.ErrorString() : Reason);
+    return false;
+  }
+  QPdfWriter Writer(&File.Device());
   Writer.setTitle(QStringLiteral("MORVEK測点座標一覧"));
   Writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   Writer.setResolution(300);
-  if (PaintSurveyReport(Writer, Data) == 0) {
-    Error = QStringLiteral("書き込めません：") + Path;
+  if (PaintSurveyReport(Writer, Data) == 0 || !File.Commit()) {
+    Error = QStringLiteral("書き込めません：") + Path + QLatin1Char('\n') + File.ErrorString();
     return false;
   }
   return true;

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   TPrinterPrintTarget Target(Printer);
   SetJobMetrics(Job, Target.Metrics());
   if (!DirectPrint(Target, Job)) {
-    PrintError(Args[1] + QStringLiteral(": the PDF cannot be written"));
+    const QString Reason = Target.FailureReason();
+    PrintError(Reason.isEmpty() ? Args[1] + QStringLiteral(": the PDF cannot be written") : Reason);
     return 1;
   }
   return 0;
