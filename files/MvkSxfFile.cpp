@@ -83,19 +83,22 @@ TSxfWriteOptions OptionsFor(TMvkFileCtrl& Ctrl, int ColourMode, bool AuxLines,
   return O;
 }
 
-// The file's bytes in the form its extension names; Dropped counts the
-// features that form cannot hold.
-QByteArray SxfBytes(const QString& FileName, const TMvkWorkData& Doc, const TSxfWriteOptions& O,
-                    int32_t& Dropped) {
+// Writes the file in the form its extension names into File; Dropped
+// counts the features that form cannot hold. The STEP form goes out as it
+// is made, a piece at a time: a drawing of millions of lines is never held
+// whole as text. False when a write failed.
+bool WriteSxfText(QIODevice& File, const QString& FileName, const TMvkWorkData& Doc, const TSxfWriteOptions& O,
+                  int32_t& Dropped) {
   const sxf::TDrawing Drawing = BuildSxfDrawing(Doc, O);
   const std::string Name = mvk::QStringToCp932(QFileInfo(FileName).fileName());
   const std::string Stamp =
       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-M-dTHH:mm:ss")).toStdString();
   Dropped = 0;
-  const std::string Text = IsFeatureComment(FileName)
-                               ? sxf::WriteFeatureCommentFile(Drawing, Name, Stamp)
-                               : sxf::WriteAp202File(Drawing, Name, Stamp, &Dropped);
-  return QByteArray(Text.data(), static_cast<qsizetype>(Text.size()));
+  const auto Put = [&File](std::string_view Piece) {
+    return File.write(Piece.data(), static_cast<qint64>(Piece.size())) == static_cast<qint64>(Piece.size());
+  };
+  if (!IsFeatureComment(FileName)) return sxf::WriteAp202File(Drawing, Name, Stamp, Put, &Dropped);
+  return Put(sxf::WriteFeatureCommentFile(Drawing, Name, Stamp));
 }
 
 bool WriteSxf(QIODevice& File, TDrawingWriteJob& Job) {
@@ -103,9 +106,7 @@ bool WriteSxf(QIODevice& File, TDrawingWriteJob& Job) {
   static const std::array<TColor, 11> Colors{clBlack, clAqua,  clWhite, clLime, clYellow, clFuchsia,
                                              clBlue,  clWhite, clGray,  clWhite, clOlive};
   int32_t Dropped = 0;
-  const QByteArray Bytes =
-      SxfBytes(Job.FileName, Job.Doc, OptionsFor(Job.Ctrl, 0, true, Colors), Dropped);
-  return File.write(Bytes) == Bytes.size();
+  return WriteSxfText(File, Job.FileName, Job.Doc, OptionsFor(Job.Ctrl, 0, true, Colors), Dropped);
 }
 
 bool FailSave(TMvkFileCtrl& Ctrl, const QString& FileName, const QString& Reason, int32_t Code) {
@@ -139,9 +140,7 @@ bool WriteSxfFile(TMvkFileCtrl& Ctrl, const QString& FileName, int ColourMode, b
   mvk::TSafeSaveFile File(FileName);
   if (!File.Open()) return FailSave(Ctrl, FileName, File.ErrorString(), seCannotCreate);
   int32_t Dropped = 0;
-  const QByteArray Bytes =
-      SxfBytes(FileName, Doc, OptionsFor(Ctrl, ColourMode, AuxLines, Colors), Dropped);
-  if (File.Device().write(Bytes) != Bytes.size()) {
+  if (!WriteSxfText(File.Device(), FileName, Doc, OptionsFor(Ctrl, ColourMode, AuxLines, Colors), Dropped)) {
     return FailSave(Ctrl, FileName, File.WriteError(), seWriteFailed);
   }
   if (!File.Commit()) return FailSave(Ctrl, FileName, File.ErrorString(), seWriteFailed);

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,14 @@ int32_t PointMarkerCode(std::string_view Name);
 // whose boundaries are not there, curves of fewer than two points.
 std::string WriteAp202File(const TDrawing& Drawing, std::string_view FileName,
                            std::string_view TimeStamp, int32_t* Dropped = nullptr);
+
+// Takes the text of a file as it is written, a piece at a time; false when
+// the piece could not be taken, which ends the write.
+using TTextSink = std::function<bool(std::string_view Piece)>;
+
+// The same file handed to Out as it is made: a drawing of millions of
+// features is never held whole as text. False when Out refused a piece.
+bool WriteAp202File(const TDrawing& Drawing, std::string_view FileName, std::string_view TimeStamp,
+                    const TTextSink& Out, int32_t* Dropped = nullptr);
 
 }  // namespace sxf

@@ -215,17 +215,49 @@ void TAp202Writer::Layers() {
 }  // namespace ap202
 
 
-std::string WriteAp202File(const TDrawing& Drawing, std::string_view FileName, std::string_view TimeStamp,
-                           int32_t* Dropped) {
-  ap202::TAp202Writer W(Drawing);
-  W.Write();
-  if (Dropped) *Dropped = W.Dropped;
+namespace {
+
+std::string Ap202Header(std::string_view FileName, std::string_view TimeStamp) {
   std::string Out = "ISO-10303-21;\r\nHEADER;\r\nFILE_DESCRIPTION(('SCADEC level2 AP202_mode'),\r\n\t\t'2;1');\r\n";
   Out += "FILE_NAME(" + step::EncodeString(FileName) + ",\r\n\t\t" + step::EncodeString(TimeStamp) +
          ",\r\n\t\t(''),\r\n\t\t(''),\r\n\t\t'MORVEK$$3.0',\r\n\t\t'MORVEK',\r\n\t\t'');\r\n";
-  Out += "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
-  Out += W.Data;
-  return Out + "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+  return Out + "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n";
+}
+
+constexpr std::string_view kAp202Trailer = "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+
+}  // namespace
+
+namespace ap202 {
+
+void TAp202Writer::Spill() {
+  if (!SinkFailed && !Data.empty()) SinkFailed = !(*Sink)(Data);
+  Data.clear();
+}
+
+}  // namespace ap202
+
+bool WriteAp202File(const TDrawing& Drawing, std::string_view FileName, std::string_view TimeStamp,
+                    const TTextSink& Out, int32_t* Dropped) {
+  if (!Out(Ap202Header(FileName, TimeStamp))) return false;
+  ap202::TAp202Writer W(Drawing, &Out);
+  W.Write();
+  W.Spill();
+  if (Dropped) *Dropped = W.Dropped;
+  return !W.SinkFailed && Out(kAp202Trailer);
+}
+
+std::string WriteAp202File(const TDrawing& Drawing, std::string_view FileName, std::string_view TimeStamp,
+                           int32_t* Dropped) {
+  std::string Text;
+  WriteAp202File(
+      Drawing, FileName, TimeStamp,
+      [&Text](std::string_view Piece) {
+        Text += Piece;
+        return true;
+      },
+      Dropped);
+  return Text;
 }
 
 }  // namespace sxf

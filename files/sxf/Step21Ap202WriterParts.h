@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/sxf/Step21.h"
+#include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfArgs.h"
 #include "files/sxf/SxfModel.h"
 
@@ -55,15 +56,24 @@ inline std::string Occurrence(std::vector<std::string> Parts, int64_t Style, int
 
 class TAp202Writer {
  public:
-  explicit TAp202Writer(const TDrawing& D) : In(D) {}
+  // Without a sink the whole text stays in Data; with one, Data is handed
+  // to it whenever it has grown past a piece, so that a large drawing is
+  // never held whole as text.
+  explicit TAp202Writer(const TDrawing& D, const TTextSink* Sink = nullptr) : In(D), Sink(Sink) {}
 
   std::string Data;
   int32_t Dropped = 0;
+  bool SinkFailed = false;  // the sink refused a piece: the rest is not written
 
   void Write();
+  // Hands what Data holds to the sink.
+  void Spill();
 
  private:
+  static constexpr std::size_t kSpillBytes = std::size_t{1} << 20;
+
   const TDrawing& In;
+  const TTextSink* Sink;
   int64_t Next = 0;
   int64_t Length = 0, Context = 0, Font = 0, Origin = 0, Source = 0;
   std::map<int32_t, int64_t> Colours, LineTypes;
@@ -76,7 +86,12 @@ class TAp202Writer {
 
   int64_t Reserve() { return Next += 10; }
   int64_t AddAt(int64_t Id, const std::string& Body) {
-    Data += Ref(Id) + "=" + Body + ";\r\n";
+    Data += '#';
+    Data += std::to_string(Id);
+    Data += '=';
+    Data += Body;
+    Data += ";\r\n";
+    if (Sink && Data.size() >= kSpillBytes) Spill();
     return Id;
   }
   int64_t Add(const std::string& Body) { return AddAt(Reserve(), Body); }
