@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "platform/RegularFile.h"
 #include "tools/mvkscript/ScriptSession.h"
 
 namespace {
@@ -88,9 +89,10 @@ int main(int argc, char** argv) {
     }
     qputenv(Name, OwnFolders.filePath(QString::fromLatin1(Name)).toLocal8Bit());
   }
-  QFile ScriptFile(Args.Script);
-  if (!ScriptFile.open(QIODevice::ReadOnly)) {
-    PrintError(Args.Script + QStringLiteral(": ") + ScriptFile.errorString());
+  QFile ScriptFile;
+  QString Refused;
+  if (!mvk::OpenRegularFile(Args.Script, ScriptFile, Refused)) {
+    PrintError(Args.Script + QStringLiteral(": ") + Refused);
     return 2;
   }
   const QString Script = QString::fromUtf8(ScriptFile.readAll());
