@@ -414,7 +414,13 @@ class TMainForm : public QMainWindow {
   // Right or middle: the groups of a print set chosen in the group print
   // dialog; left: the hidden group dialog comes back, floating.
   void GroupButtonMouseDown(Qt::MouseButton Button);
-  QPoint FloatingGroupDialogPlace() const;
+  // Where a floating window of this one opens when nothing placed it: the
+  // canvas's top-left corner, right of a floating tool-button dialog there.
+  QPoint FloatingWindowPlace() const;
+  // A window of this one shown for the first time without a place of its
+  // own (a floating panel, not a dialog, which Qt centres) opens at
+  // FloatingWindowPlace instead of the screen's corner.
+  void PlaceUnplacedWindow(QObject* Shown);
 
   // ---- the property panel (mainwindow/panels/MorvekMainProperty.cpp) ----
   // Ctrl+click: the panel on the entity under the mouse (Shapes: points,
