@@ -23,6 +23,7 @@
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/panels/LayerPanel.h"
+#include "platform/ui/DialogEnterKey.h"
 #include "platform/ui/QtUiHandler.h"
 
 namespace {
@@ -53,6 +54,7 @@ QFrame* Panel(QWidget* Parent, const char* Name) {
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   setWindowTitle(QStringLiteral("MORVEK"));
+  mvk::KeepEnterInDialogEdits();
   setCentralWidget(new QWidget(this));
   CreateMenuPanel();
   CreateSidePanel();
