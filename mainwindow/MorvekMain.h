@@ -712,6 +712,11 @@ class TMainForm : public QMainWindow {
   // names; NewName: a save under a new name (caption, recent files). False
   // when nothing was written (refused, cancelled or failed).
   bool WriteCurrentDrawing(const QString& Path, bool NewName);
+  // Write runs under the panel's prompt "保存中：" Name with its gauge and the
+  // wait cursor; the panel shows its menu again afterwards. An export asks
+  // its options first, so that nothing of this stands over the panel while
+  // the options box waits for the user.
+  bool WhileSaving(const QString& Name, const std::function<bool()>& Write);
   // The document is now the file Path: its names, tab and the save folder.
   void TakeSavedName(const QString& Path);
   // What a document's file was like when the document last read or wrote
