@@ -195,7 +195,9 @@ void TMainForm::CreateUnderPanel() {
     auto* Text = new QLabel(StatusBar);
     Text->setObjectName(QStringLiteral("StatusPanel%1").arg(Index));
     if (Index == 0) {
-      Text->setFixedWidth(100);
+      // The zoom text at its widest, at the closest zoom.
+      const QString Widest = ZoomText(TMvkCanvas::MaxRelativeScale);
+      Text->setFixedWidth(Text->fontMetrics().horizontalAdvance(Widest) + 8);
     } else {
       Text->setMinimumWidth(50);
     }

@@ -257,6 +257,8 @@ class TMainForm : public QMainWindow {
   // the handler's sink is reset (before the window goes).
   void ConnectStatusSink(mvk::TQtUiHandler& Handler);
   QString StatusPanelText(int Panel) const;
+  // "表示倍率=" and the relative scale, as the status bar shows it.
+  static QString ZoomText(Extended RelativeScale);
   void ShowZoomText();
 
   // ---- layout (MorvekMainLayout.cpp) ----
