@@ -17,6 +17,7 @@
 #include "platform/StoredLines.h"
 #include "platform/UiServices.h"
 #include "platform/RegularFile.h"
+#include "platform/ui/DialogEnterKey.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TUsesdFldAddDlg::TUsesdFldAddDlg(const QString& Name, const QString& Path, QWidg
   Form->addRow(QStringLiteral("パス："), PathText);
   auto* OKBtn = new QPushButton(QStringLiteral("登録ﾌｫﾙﾀﾞに追加する"));
   auto* CancelBtn = new QPushButton(QStringLiteral("キャンセル"));
-  OKBtn->setDefault(true);
+  mvk::MakeEnterButton(*OKBtn);
   CancelBtn->setAutoDefault(false);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -20,6 +20,7 @@
 #include "platform/Cp932.h"
 #include "platform/RegistryStore.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogEnterKey.h"
 
 const char* const TDegitizerDlg::RegistryKey = "SOFTWARE\\Ostrevane\\MORVEK_Setings\\PlugIns";
 
@@ -79,7 +80,7 @@ TDegitizerDlg::TDegitizerDlg(TMvkDigitizerService& Service, QWidget* Parent) : Q
   auto* Buttons = new QDialogButtonBox(this);
   OKBtn = Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
+  mvk::MakeEnterButton(*OKBtn);
   QPushButton* CancelBtn = Buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OkClicked(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelClicked(); });

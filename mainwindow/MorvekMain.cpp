@@ -23,6 +23,7 @@
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/panels/LayerPanel.h"
+#include "platform/ui/DialogEnterKey.h"
 #include "platform/ui/QtUiHandler.h"
 
 namespace {
@@ -53,6 +54,7 @@ QFrame* Panel(QWidget* Parent, const char* Name) {
 
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   setWindowTitle(QStringLiteral("MORVEK"));
+  mvk::KeepEnterInDialogEdits();
   setCentralWidget(new QWidget(this));
   CreateMenuPanel();
   CreateSidePanel();
@@ -193,7 +195,9 @@ void TMainForm::CreateUnderPanel() {
     auto* Text = new QLabel(StatusBar);
     Text->setObjectName(QStringLiteral("StatusPanel%1").arg(Index));
     if (Index == 0) {
-      Text->setFixedWidth(100);
+      // The zoom text at its widest, at the closest zoom.
+      const QString Widest = ZoomText(TMvkCanvas::MaxRelativeScale);
+      Text->setFixedWidth(Text->fontMetrics().horizontalAdvance(Widest) + 8);
     } else {
       Text->setMinimumWidth(50);
     }

@@ -257,6 +257,8 @@ class TMainForm : public QMainWindow {
   // the handler's sink is reset (before the window goes).
   void ConnectStatusSink(mvk::TQtUiHandler& Handler);
   QString StatusPanelText(int Panel) const;
+  // "表示倍率=" and the relative scale, as the status bar shows it.
+  static QString ZoomText(Extended RelativeScale);
   void ShowZoomText();
 
   // ---- layout (MorvekMainLayout.cpp) ----
@@ -414,7 +416,13 @@ class TMainForm : public QMainWindow {
   // Right or middle: the groups of a print set chosen in the group print
   // dialog; left: the hidden group dialog comes back, floating.
   void GroupButtonMouseDown(Qt::MouseButton Button);
-  QPoint FloatingGroupDialogPlace() const;
+  // Where a floating window of this one opens when nothing placed it: the
+  // canvas's top-left corner, right of a floating tool-button dialog there.
+  QPoint FloatingWindowPlace() const;
+  // A window of this one shown for the first time without a place of its
+  // own (a floating panel, not a dialog, which Qt centres) opens at
+  // FloatingWindowPlace instead of the screen's corner.
+  void PlaceUnplacedWindow(QObject* Shown);
 
   // ---- the property panel (mainwindow/panels/MorvekMainProperty.cpp) ----
   // Ctrl+click: the panel on the entity under the mouse (Shapes: points,
@@ -706,6 +714,11 @@ class TMainForm : public QMainWindow {
   // names; NewName: a save under a new name (caption, recent files). False
   // when nothing was written (refused, cancelled or failed).
   bool WriteCurrentDrawing(const QString& Path, bool NewName);
+  // Write runs under the panel's prompt "保存中：" Name with its gauge and the
+  // wait cursor; the panel shows its menu again afterwards. An export asks
+  // its options first, so that nothing of this stands over the panel while
+  // the options box waits for the user.
+  bool WhileSaving(const QString& Name, const std::function<bool()>& Write);
   // The document is now the file Path: its names, tab and the save folder.
   void TakeSavedName(const QString& Path);
   // What a document's file was like when the document last read or wrote

@@ -82,7 +82,8 @@ QString TMainForm::StatusPanelText(int Panel) const {
   return Label ? Label->text() : QString();
 }
 
-void TMainForm::ShowZoomText() {
-  SetStatusPanel(0, QStringLiteral("表示倍率=") +
-                        QString::number(static_cast<double>(CanvasP->GetRelativeScale()), 'f', 3));
+QString TMainForm::ZoomText(Extended RelativeScale) {
+  return QStringLiteral("表示倍率=") + QString::number(static_cast<double>(RelativeScale), 'f', 3);
 }
+
+void TMainForm::ShowZoomText() { SetStatusPanel(0, ZoomText(CanvasP->GetRelativeScale())); }

@@ -133,6 +133,23 @@ bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
   return true;
 }
 
+bool TMainForm::WhileSaving(const QString& Name, const std::function<bool()>& Write) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Whoever asked for the save (the file category, a menu item, a closing
+  // question), the panel shows its menu again afterwards.
+  const TMenuPanel::TMenuState Shown = MenuP->ShownMenu();
+  MenuP->ShowPrompt(false, QStringLiteral("保存中：") + Name, false);
+  Gauge->setValue(0);
+  Gauge->show();
+  // The file takes the window's state of the drawing (layers, view, memo).
+  SaveDocumentState();
+  const bool Written = Write();
+  Gauge->hide();
+  QApplication::restoreOverrideCursor();
+  MenuP->ShowMenu(Shown);
+  return Written;
+}
+
 bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
   const TSaveKind Kind = SaveKindOf(Path);
   TMvkWorkData& Doc = *CurrentValue.CurrentDoc;
@@ -140,20 +157,14 @@ bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
   if (!ConfirmLosses(Path, Whole)) return false;
   if (!ConfirmOverwriteChanged(Doc, Path)) return false;
   const QString Name = QFileInfo(Path).fileName();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The prompt only lasts the write: whoever asked for the save (the file
-  // category, a menu item, a closing question), the panel shows its menu
-  // again afterwards.
-  const TMenuPanel::TMenuState Shown = MenuP->ShownMenu();
-  MenuP->ShowPrompt(false, QStringLiteral("保存中：") + Name, false);
-  Gauge->setValue(0);
-  Gauge->show();
-  // The file takes the window's state of the drawing (layers, view, memo).
-  SaveDocumentState();
   bool Written = false;
   switch (Kind) {
-    case TSaveKind::Native: Written = MvkFileCtrl1.WriteDrawing(Path, false, Doc); break;
-    case TSaveKind::Jwc: Written = MvkFileCtrl1.WriteFile(Path, false, Doc); break;
+    case TSaveKind::Native:
+      Written = WhileSaving(Name, [&] { return MvkFileCtrl1.WriteDrawing(Path, false, Doc); });
+      break;
+    case TSaveKind::Jwc:
+      Written = WhileSaving(Name, [&] { return MvkFileCtrl1.WriteFile(Path, false, Doc); });
+      break;
     case TSaveKind::Dxf:
     case TSaveKind::Sxf:
       // The export of the utility dialog writes to the save dialog's name.
@@ -162,9 +173,6 @@ bool TMainForm::WriteCurrentDrawing(const QString& Path, bool NewName) {
       break;
     case TSaveKind::None: break;
   }
-  Gauge->hide();
-  QApplication::restoreOverrideCursor();
-  MenuP->ShowMenu(Shown);
   if (!Written) return false;
 
   // A Jw_cad file without the paints, pictures and the like is not the

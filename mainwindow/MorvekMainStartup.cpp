@@ -175,6 +175,7 @@ void TMainForm::OpenCommandLine(const QStringList& Arguments) {
 // canvas is repainted once the mouse leaves towards the canvas.
 bool TMainForm::eventFilter(QObject* Watched, QEvent* Event) {
   if (PreviewKey(Watched, Event)) return true;
+  if (Event->type() == QEvent::Show) PlaceUnplacedWindow(Watched);
   if (Event->type() == QEvent::MouseMove && CommandValue.RubberMode == 2 && LyrPanel != nullptr) {
     const QPoint Global = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint();
     const QRect Layer(LyrPanel->mapToGlobal(QPoint(0, 0)), LyrPanel->size());

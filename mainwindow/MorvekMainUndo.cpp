@@ -91,10 +91,13 @@ void TMainForm::RedoBtnClick() {
 // everything and dimensions are drawn in two passes, so those need more.
 // Pictures show their pixels only in a whole paint (the log draws them as
 // their frame), and anything the log erases over one wipes its pixels: a
-// drawing holding pictures is painted again whole.
+// drawing holding pictures is painted again whole. So is a step that
+// changed survey points, parcels or text kinds, which the log leaves
+// undrawn (a parcel's labels, a renumbered point's neighbours).
 void TMainForm::ShowUndoneCounts(const int (&Counts)[10]) {
   const TMvkList* Pictures = CanvasP->DocLists[lkImages];
-  if (Counts[lkPaints] != 0 || (Pictures != nullptr && Pictures->Count() > 0)) {
+  const bool Undrawn = CanvasP->UndoList != nullptr && CanvasP->UndoList->ReplayedUndrawn();
+  if (Undrawn || Counts[lkPaints] != 0 || (Pictures != nullptr && Pictures->Count() > 0)) {
     CanvasP->Invalidate();
   } else if (Counts[lkSizes] != 0) {
     RedrawChangedLayers(1);

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -184,14 +185,16 @@ bool TMainForm::RunUtilityDialog(int Mode) {
     case umDxfExport:
       if (!CurrentValue.CurrentDoc) return false;
       // The file takes the window's current group states and scales.
-      SaveDocumentState();
-      return WriteDxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()),
-                          *CurrentValue.CurrentDoc, Dlg.CheckBox1->isChecked());
+      return WhileSaving(QFileInfo(SaveDialogFileName).fileName(), [&] {
+        return WriteDxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()), *CurrentValue.CurrentDoc,
+                            Dlg.CheckBox1->isChecked());
+      });
     case umSxfExport:
       if (!CurrentValue.CurrentDoc) return false;
-      SaveDocumentState();
-      return WriteSxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()),
-                          Dlg.CheckBox1->isChecked(), *CurrentValue.CurrentDoc, CanvasP->Colors);
+      return WhileSaving(QFileInfo(SaveDialogFileName).fileName(), [&] {
+        return WriteSxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()), Dlg.CheckBox1->isChecked(),
+                            *CurrentValue.CurrentDoc, CanvasP->Colors);
+      });
     case umShapeRegister:
       // The shape keeps real lengths (item 0, following the scale it is
       // placed at) or the size it has on this sheet.

@@ -40,7 +40,7 @@ void SetJobMetrics(TPrintJob& Job, const TPrintMetrics& Metrics) {
 }
 
 void ShowOnlyGroups(TPrintJob& Job, uint16_t Mask) {
-  for (int g = 0; g < 16; ++g) Job.GroupShown[g] = Job.GroupShown[g] && (Mask & (1u << g)) != 0;
+  for (int g = 0; g < 16; ++g) Job.GroupShown[g] = (Mask & (1u << g)) != 0;
 }
 
 void SetupPdfPrinter(QPrinter& Printer, const QString& Path, QSizeF SheetMm) {

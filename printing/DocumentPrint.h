@@ -21,7 +21,10 @@ TPrintJob DocumentPrintJob(const TMvkWorkData& Doc);
 // The printer's resolution and sheet height into Job.
 void SetJobMetrics(TPrintJob& Job, const TPrintMetrics& Metrics);
 
-// Only the groups of Mask (bit g = group g) print.
+// The groups of a group print set: exactly the groups of Mask (bit g =
+// group g) print, a group hidden in the drawing too, as the window's group
+// print shows the set's groups; their layers print as the drawing shows
+// them.
 void ShowOnlyGroups(TPrintJob& Job, uint16_t Mask);
 
 // Printer set up to write a PDF file of one sheet of SheetMm, without

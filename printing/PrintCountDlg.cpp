@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/DialogEnterKey.h"
+
 TPrintCountDlg::TPrintCountDlg(int Count, QWidget* Parent) : QDialog(Parent, Qt::Tool) {
   setWindowTitle(QStringLiteral("印刷部数"));
   PrtCountUD = new QSpinBox(this);
@@ -15,7 +17,7 @@ TPrintCountDlg::TPrintCountDlg(int Count, QWidget* Parent) : QDialog(Parent, Qt:
   SetCount(Count);
   auto* Ok = new QPushButton(QStringLiteral("OK"), this);
   auto* Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-  Ok->setDefault(true);
+  mvk::MakeEnterButton(*Ok);
   connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* Buttons = new QHBoxLayout;

@@ -199,13 +199,12 @@ TApaReadResult ReadApaText(TSurveyTable& Input, std::string_view Text, const std
 
 TApaReadResult ReadApaFile(TSurveyTable& Input, const QString& Path, const std::string& StationName,
                            const std::string& BackSightName, const TApaStationChooser& Choose) {
-  std::string Bytes;
+  std::string Text;
   TApaReadResult Result;
-  if (!ReadTextFile(Path, Bytes, Result.Message)) {
-    Result.Ok = false;
-    return Result;
-  }
-  return ReadApaText(Input, Bytes, StationName, BackSightName, Choose);
+  if (!ReadSurveyFileText(Path, Text, Result)) return Result;
+  TApaReadResult Read = ReadApaText(Input, Text, StationName, BackSightName, Choose);
+  Read.Warnings = Result.Warnings + Read.Warnings;
+  return Read;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Cp932.h"
+#include "platform/ui/DialogEnterKey.h"
 
 namespace survey {
 
@@ -40,7 +41,7 @@ TKakutiDlg::TKakutiDlg(QWidget* Parent) : QDialog(Parent) {
   auto* Buttons = new QDialogButtonBox(this);
   auto* OKBtn = Buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   Buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-  OKBtn->setDefault(true);
+  mvk::MakeEnterButton(*OKBtn);
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Layout->addWidget(Buttons);

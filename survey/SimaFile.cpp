@@ -109,19 +109,26 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
   return Result;
 }
 
-TReadResult ReadSimaFile(TSurveyTable& Table, const QString& Path, TSimaReadMode Mode) {
+bool ReadSurveyFileText(const QString& Path, std::string& Text, TReadResult& Result) {
   std::string Bytes;
-  TReadResult Result;
   if (!ReadTextFile(Path, Bytes, Result.Message)) {
     Result.Ok = false;
-    return Result;
+    return false;
   }
-  const auto Text = SurveyFileText(Bytes, Result.Warnings, Result.Message);
-  if (!Text) {
+  auto Turned = SurveyFileText(Bytes, Result.Warnings, Result.Message);
+  if (!Turned) {
     Result.Ok = false;
-    return Result;
+    return false;
   }
-  TReadResult Read = ReadSimaText(Table, *Text, Mode);
+  Text = std::move(*Turned);
+  return true;
+}
+
+TReadResult ReadSimaFile(TSurveyTable& Table, const QString& Path, TSimaReadMode Mode) {
+  std::string Text;
+  TReadResult Result;
+  if (!ReadSurveyFileText(Path, Text, Result)) return Result;
+  TReadResult Read = ReadSimaText(Table, Text, Mode);
   Read.Warnings = Result.Warnings + Read.Warnings;
   return Read;
 }

@@ -35,6 +35,11 @@ int SurveyReadGrowths();
 // mark is dropped, and a text in UTF-8 is turned into CP932 with a warning
 // saying so. A UTF-16 text cannot be read: empty with MESSAGE set.
 std::optional<std::string> SurveyFileText(std::string_view Bytes, QStringList& Warnings, QString& Message);
+// The text of the survey file PATH, read and turned as above: every survey
+// file reader (SIMA, CSV, field book) reads through it. False with the
+// result failed and its message set when it cannot be read; its warnings
+// gain what the turning says.
+bool ReadSurveyFileText(const QString& Path, std::string& Text, TReadResult& Result);
 
 namespace detail {
 // Grows TABLE once so that row HIGHEST exists (counted for the above).

@@ -106,18 +106,10 @@ TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
 }
 
 TReadResult ReadSurveyCsvFile(TSurveyTable& Table, const QString& Path) {
-  std::string Bytes;
+  std::string Text;
   TReadResult Result;
-  if (!ReadTextFile(Path, Bytes, Result.Message)) {
-    Result.Ok = false;
-    return Result;
-  }
-  const auto Text = SurveyFileText(Bytes, Result.Warnings, Result.Message);
-  if (!Text) {
-    Result.Ok = false;
-    return Result;
-  }
-  TReadResult Read = ReadSurveyCsvText(Table, *Text);
+  if (!ReadSurveyFileText(Path, Text, Result)) return Result;
+  TReadResult Read = ReadSurveyCsvText(Table, Text);
   Read.Warnings = Result.Warnings + Read.Warnings;
   return Read;
 }

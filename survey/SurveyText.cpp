@@ -52,14 +52,23 @@ std::optional<double> ParseNumber(std::string_view S) {
   errno = 0;
   const double V = std::strtod(T.c_str(), &End);
   if (End != T.c_str() + T.size() || errno == ERANGE || !std::isfinite(V)) return std::nullopt;
-  return V;
+  // "-0" is kept as the zero it means.
+  return V == 0 ? 0.0 : V;
 }
 
 std::string Format(const char* Pattern, double Value) {
   char Buf[400];
   const int N = std::snprintf(Buf, sizeof Buf, Pattern, Value);
   if (N < 0) return std::string();
-  return std::string(Buf, std::min<std::size_t>(static_cast<std::size_t>(N), sizeof Buf - 1));
+  std::string Text(Buf, std::min<std::size_t>(static_cast<std::size_t>(N), sizeof Buf - 1));
+  // A value that shows as zero shows as zero does, without a sign ("-0.000"
+  // is 0.000).
+  if (Value != 0.0 || std::signbit(Value)) {
+    if (Text.find('-') != std::string::npos && Text.find_first_of("123456789") == std::string::npos) {
+      return Format(Pattern, 0.0);
+    }
+  }
+  return Text;
 }
 
 std::string FormatInt(const char* Pattern, long long Value) {

@@ -18,6 +18,7 @@
 #include "files/MvkFileCtrl.h"
 #include "platform/RegistryStore.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogEnterKey.h"
 #include "viewercontrol/About1.h"
 #include "viewercontrol/GrpDlgUnit.h"
 #include "viewercontrol/ViewerFormats.h"
@@ -41,6 +42,7 @@ void FillWith(QWidget& W, TColor C) {
 
 TMORVEKcontrol::TMORVEKcontrol(QWidget* Parent) : QWidget(Parent) {
   RegisterViewerFormats();
+  mvk::KeepEnterInDialogEdits();
   resize(DesignWidth, DesignHeight);
   BuildComponents();
   ActiveFormCreate();

@@ -186,6 +186,16 @@ void TZ16Dlg::CapEdEnter() {
 }
 
 bool TZ16Dlg::eventFilter(QObject* Watched, QEvent* Event) {
+  // A lone Alt in the rename box would hand the keyboard to the menu bar,
+  // and the next letter would reach the window, which closes on a key: the
+  // box keeps Alt as part of the typing.
+  if (Watched == CapEd && Event->type() == QEvent::ShortcutOverride) {
+    const int Key = static_cast<QKeyEvent*>(Event)->key();
+    if (Key == Qt::Key_Alt || Key == Qt::Key_Meta || Key == Qt::Key_AltGr) {
+      Event->accept();
+      return true;
+    }
+  }
   if (Watched == CapEd && Event->type() == QEvent::KeyPress) {
     const int Key = static_cast<QKeyEvent*>(Event)->key();
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
@@ -218,9 +228,19 @@ void TZ16Dlg::LayerArrange() {
 
 // Keys the rename box does not take (Shift, Ctrl, a function key) come on
 // to the window: they belong to the typing, not to the window.
+// While a rename is under way a key that reached the window by another way
+// (the menu bar took the keyboard) goes back to the box with the focus.
 void TZ16Dlg::keyPressEvent(QKeyEvent* Event) {
   if (CapEd->isVisible() && CapEd->hasFocus()) {
     Event->accept();
+    return;
+  }
+  if (CapEd->isVisible() && RenameIndex >= 0) {
+    Event->accept();
+    CapEd->setFocus(Qt::OtherFocusReason);
+    QKeyEvent Again(Event->type(), Event->key(), Event->modifiers(), Event->text(), Event->isAutoRepeat(),
+                    static_cast<quint16>(Event->count()));
+    QCoreApplication::sendEvent(CapEd, &Again);
     return;
   }
   close();

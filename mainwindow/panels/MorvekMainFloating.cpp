@@ -3,6 +3,7 @@
 // presets, measurement, default dimensions, sun-shadow), and the text a
 // click on a measured value places.
 
+#include <QDialog>
 #include <QLabel>
 
 #include "core/MvkText.h"
@@ -34,6 +35,18 @@ void FreePanel(TPanel*& Panel) {
 }
 
 }  // namespace
+
+void TMainForm::PlaceUnplacedWindow(QObject* Shown) {
+  if (!Shown->isWidgetType()) return;
+  auto* Window = static_cast<QWidget*>(Shown);
+  if (Window == this || !Window->isWindow() || Window->testAttribute(Qt::WA_Moved)) return;
+  if (qobject_cast<QDialog*>(Window) != nullptr) return;
+  const Qt::WindowType Type = Window->windowType();
+  if (Type != Qt::Tool && Type != Qt::Window) return;
+  const QWidget* Owner = Window->parentWidget();
+  if (Owner == nullptr || Owner->window() != this) return;
+  Window->move(FloatingWindowPlace());
+}
 
 void TMainForm::ShowHatchPanel(bool Show, int Kind) {
   const bool Presets = Kind == 0;

@@ -64,7 +64,7 @@ void TMainForm::GroupButtonMouseDown(Qt::MouseButton Button) {
   if (Button != Qt::LeftButton || !GroupDialog->isHidden()) return;
   if (IsDocked(GroupDlg)) {
     // Over the main window, wherever that is on the screen.
-    FloatClient(GroupDlg, FloatingGroupDialogPlace(), kFloatingGroupDialog);
+    FloatClient(GroupDlg, FloatingWindowPlace(), kFloatingGroupDialog);
     GroupDlg->setMaximumWidth(kFloatingGroupDialog.width());
   }
   GroupDialog->show();
@@ -79,7 +79,7 @@ void TMainForm::GroupButtonMouseDown(Qt::MouseButton Button) {
 
 // The canvas's top-left corner, right of the tool-button dialog when that
 // floats there: over the drawing, clear of the counters and the command pad.
-QPoint TMainForm::FloatingGroupDialogPlace() const {
+QPoint TMainForm::FloatingWindowPlace() const {
   QPoint At = CanvasP->mapToGlobal(QPoint(0, 0));
   if (!IsDocked(BtnsDlg) && BtnsDlg->isVisible()) {
     const QRect Tools = BtnsDlg->frameGeometry();

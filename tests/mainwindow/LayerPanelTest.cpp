@@ -4,12 +4,14 @@
 // the exclusive mode, name editing through the dialog library, and hiding a
 // layer on the canvas.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/MvkLine.h"
 #include "core/canvas/MvkCanvas.h"
@@ -60,6 +62,19 @@ class LayerPanelTest : public MainFormTest {
   }
   TCurrentDocValues& C() { return Form->Current(); }
   int Group() const { return Groups->CurrentGroupIndex(); }
+  // The layer thumbnails of group 2, shown and active, with the rename box
+  // of Layer open as a click on its caption bar opens it.
+  std::unique_ptr<TZ16Dlg> RenamingInThumbnails(int Layer) {
+    ClickGroup(2);
+    auto Thumbnails = std::make_unique<TZ16Dlg>(*Form, 0, 0, Form.get());
+    Thumbnails->FormShow(QSize(1280, 1024));
+    Thumbnails->show();
+    Thumbnails->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Thumbnails.get()));
+    Thumbnails->CanvasMouseDown(Layer, false, 5);
+    EXPECT_TRUE(Thumbnails->CapEd->hasFocus());
+    return Thumbnails;
+  }
 
   TLayerPanel* Panel = nullptr;
   TMvkGrid* Grid = nullptr;
@@ -283,15 +298,10 @@ TEST_F(LayerPanelTest, TheThumbnailsPickStepAndRenameLayers) {
 // The rename box takes every key of the typing (Shift for capitals, Ctrl
 // shortcuts); only a key pressed on the window itself closes it.
 TEST_F(LayerPanelTest, TheThumbnailsRenameBoxKeepsItsKeys) {
-  ClickGroup(2);
-  TZ16Dlg Thumbnails(*Form, 0, 0, Form.get());
-  Thumbnails.FormShow(QSize(1280, 1024));
-  Thumbnails.show();
-  Thumbnails.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Thumbnails));
   const int Layer = 3;
   const int Categories = Form->MenuBtns->Selection();
-  Thumbnails.CanvasMouseDown(Layer, false, 5);
+  const std::unique_ptr<TZ16Dlg> Shown = RenamingInThumbnails(Layer);
+  TZ16Dlg& Thumbnails = *Shown;
   QLineEdit& Box = *Thumbnails.CapEd;
   ASSERT_TRUE(Box.hasFocus());
   QTest::keyClick(&Box, Qt::Key_A, Qt::ControlModifier);  // select all
@@ -308,6 +318,36 @@ TEST_F(LayerPanelTest, TheThumbnailsRenameBoxKeepsItsKeys) {
   Thumbnails.setFocus();
   QTest::keyClick(&Thumbnails, Qt::Key_Shift, Qt::ShiftModifier);
   EXPECT_FALSE(Thumbnails.isVisible()) << "a key on the window closes it";
+}
+
+// Alt pressed alone during a rename, then letters, each sent where the
+// keyboard is at that moment, as the user's keys go: the window stays, the
+// letters are typed into the name, and Enter keeps it.
+TEST_F(LayerPanelTest, AltDuringARenameKeepsTheWindowAndTheName) {
+  const int Layer = 6;
+  const std::unique_ptr<TZ16Dlg> Shown = RenamingInThumbnails(Layer);
+  TZ16Dlg& Thumbnails = *Shown;
+  QLineEdit& Box = *Thumbnails.CapEd;
+  ASSERT_TRUE(Box.hasFocus());
+  Box.clear();
+  const auto Focused = [&Thumbnails]() -> QWidget* {
+    QWidget* W = QApplication::focusWidget();
+    return W != nullptr ? W : &Thumbnails;
+  };
+  for (const char* Letter : {"k", "a", "b"}) {
+    SCOPED_TRACE(Letter);
+    QTest::keyClick(Focused(), Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(Focused(), QString::fromLatin1(Letter));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Thumbnails.isVisible());
+    EXPECT_TRUE(Box.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &Box);
+  }
+  EXPECT_EQ(Box.text(), QStringLiteral("kab"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_EQ(mvk::Cp932ToQString(C().LayerNameTable[2][Layer]), QStringLiteral("kab"));
+  EXPECT_TRUE(Thumbnails.isVisible());
 }
 
 // A layer hidden through the grid disappears from the canvas, and showing

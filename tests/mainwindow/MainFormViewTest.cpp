@@ -255,3 +255,33 @@ TEST_F(MainFormView, StatusTextsOfTheServicesReachTheStatusBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// Zooming in step by step to the closest zoom, as the zoom button does: the
+// status bar shows every zoom text whole.
+TEST_F(MainFormView, TheZoomTextIsShownWholeUpToTheClosestZoom) {
+  Form->resize(1024, 768);
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  const auto* Zoom = Form->StatusBar->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+  ASSERT_NE(Zoom, nullptr);
+  TMvkCanvas& C = *Form->CanvasP;
+  QString Last;
+  for (int Step = 0; Step < 200 && Form->StatusPanelText(0) != Last; ++Step) {
+    Last = Form->StatusPanelText(0);
+    QCoreApplication::processEvents();
+    SCOPED_TRACE(Last.toStdString());
+    EXPECT_GE(Zoom->contentsRect().width(), Zoom->fontMetrics().horizontalAdvance(Last));
+    Form->ZoomBtnMouseDown(1);
+  }
+  EXPECT_NEAR(static_cast<double>(C.GetRelativeScale()), static_cast<double>(TMvkCanvas::MaxRelativeScale), 1e-6);
+  EXPECT_EQ(Form->StatusPanelText(0), QStringLiteral("表示倍率=10000.000"));
+  EXPECT_GE(Zoom->contentsRect().width(), Zoom->fontMetrics().horizontalAdvance(Form->StatusPanelText(0)));
+  // The other panel keeps the rest of the bar.
+  const auto* Message = Form->StatusBar->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(Message, nullptr);
+  EXPECT_GE(Message->x(), Zoom->geometry().right());
+}
+
+}  // namespace

@@ -4,7 +4,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
 
+#include "mainwindow/MenuPanel.h"
 #include "mainwindow/UtyDlg.h"
 #include "tests/mainwindow/OpenSaveFixture.h"
 
@@ -80,3 +83,29 @@ TEST_F(SaveDialogFormats, TheChosenTypeDecidesTheFormat) {
 }
 
 }  // namespace
+
+// The export's options box is asked before the write: while it waits, the
+// menu panel shows its prompt, with no gauge or saving prompt over it; the
+// write then runs under them and the panel's menu comes back.
+TEST_F(SaveDialogFormats, NothingCoversThePromptWhileTheOptionsBoxWaits) {
+  TMainForm& F = StartedWithBrowser();
+  F.show();
+  ASSERT_TRUE(F.OpenDrawing(WriteDrawing("plan.mvk", 2), -1));
+  const QString Before = F.MenuP->Prompt();
+  for (const QString& DialogFilter : {kDxfFilter, kSxfFilter}) {
+    SCOPED_TRACE(DialogFilter.toStdString());
+    F.SaveDialogFilter = DialogFilter;
+    Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [](QFileDialog&) {});
+    bool Asked = false;
+    Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [&](TUtyDlg&) {
+      Asked = true;
+      EXPECT_TRUE(F.Gauge->isHidden());
+      EXPECT_EQ(F.MenuP->Prompt(), Before);
+      EXPECT_FALSE(F.MenuP->PromptLabel()->text().startsWith(QStringLiteral("保存中")));
+    });
+    EXPECT_TRUE(F.SaveDrawing(false, true));
+    EXPECT_TRUE(Asked);
+    EXPECT_TRUE(F.Gauge->isHidden());
+    EXPECT_EQ(F.MenuP->Prompt(), Before);
+  }
+}

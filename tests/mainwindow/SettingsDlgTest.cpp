@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <set>
@@ -743,6 +745,69 @@ TEST_F(SettingsRunnerTest, PrintWidthsReachTheDrawingAndThePcSettings) {
   const auto Reg = OpenStoreKey(mvksettings::kPrnSetKey);
   ASSERT_TRUE(Reg);
   EXPECT_EQ(Reg->ReadInteger(QStringLiteral("LineW1_1")), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// Every line the user types into (edits, spin boxes, editable boxes and the
+// cells' editors) on every page of the dialog, opened from the window for
+// the current drawing and for the start-up environment: Enter does what
+// the entry does with it and never closes the dialog as OK.
+TEST_F(SettingsRunnerTest, EnterInAnyEntryNeverClosesTheDialog) {
+  Started();
+  for (const int Page : {1, 0}) {
+    SCOPED_TRACE(Page == 0 ? "start-up environment" : "current drawing");
+    int Entries = 0;
+    Ui.AnswerModalAs<TInitSetDlg>(mvk::mrCancel, [&Entries, this](TInitSetDlg& D) {
+      D.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&D));
+      const auto PressEnter = [&D, &Entries](QWidget* Entry, const QString& What) {
+        SCOPED_TRACE(What.toStdString());
+        QWidget* Focus = D.focusWidget() != nullptr ? D.focusWidget() : Entry;
+        QTest::keyClick(Focus, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ++Entries;
+        EXPECT_TRUE(D.isVisible());
+        EXPECT_EQ(D.result(), 0);
+        if (!D.isVisible()) {
+          D.setResult(0);
+          D.show();
+        }
+      };
+      auto* Pages = D.findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(Pages, nullptr);
+      for (int p = 0; p < Pages->count(); ++p) {
+        Pages->setCurrentIndex(p);
+        QCoreApplication::processEvents();
+        const QString PageName = Pages->tabText(p);
+        for (QLineEdit* Edit : Pages->widget(p)->findChildren<QLineEdit*>()) {
+          if (!Edit->isVisible() || !Edit->isEnabled() || Edit->isReadOnly()) continue;
+          Edit->setFocus(Qt::OtherFocusReason);
+          PressEnter(Edit, PageName + QLatin1Char(' ') + Edit->objectName());
+        }
+        for (QTableWidget* Grid : Pages->widget(p)->findChildren<QTableWidget*>()) {
+          if (!Grid->isVisible()) continue;
+          for (int r = 0; r < Grid->rowCount(); ++r) {
+            QTableWidgetItem* Item = Grid->item(r, Grid->columnCount() - 1);
+            if (Item == nullptr || !(Item->flags() & Qt::ItemIsEditable)) continue;
+            Grid->setFocus(Qt::OtherFocusReason);
+            Grid->setCurrentItem(Item);
+            Grid->editItem(Item);
+            QCoreApplication::processEvents();
+            if (qobject_cast<QLineEdit*>(D.focusWidget()) == nullptr) continue;
+            PressEnter(D.focusWidget(), PageName + QStringLiteral(" cell of ") + Grid->objectName());
+            break;
+          }
+        }
+      }
+      EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join(QLatin1Char('|')).toStdString();
+      D.hide();
+    });
+    RunSettingsDialog(*Form, Page);
+    EXPECT_GT(Entries, 6);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QMouseEvent>
+#include <QTest>
+#include <functional>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -12,7 +15,9 @@
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/dialogs/SettingsDlg.h"
 #include "mainwindow/panels/GridPanel.h"
+#include "mainwindow/panels/HachPanel.h"
 #include "mainwindow/panels/LayerPanel.h"
+#include "mainwindow/panels/SunpouPanel.h"
 #include "tests/mainwindow/MainFormFixture.h"
 
 namespace {
@@ -161,6 +166,64 @@ TEST_F(ToolButtonsTest, TheFloatedGroupDialogOpensOverTheMainWindow) {
   const QRect Counters(F.CounterP->mapToGlobal(QPoint(0, 0)), F.CounterP->size());
   EXPECT_FALSE(Counters.intersects(F.GroupDlg->geometry()))
       << Dialog.x() << "," << Dialog.y() << " " << Dialog.width() << "x" << Dialog.height();
+}
+
+// The user's path in the window as it starts (PanelShowMode 0, the group
+// dialog neither docked nor ever shown): the group button opens the dialog
+// over the main window, at the canvas's top-left corner, not at the
+// screen's corner. Every other floating window the window opens gets a
+// place over it the same way, and so does one that nothing placed.
+TEST_F(ToolButtonsTest, EveryFloatingWindowOpensOverTheMainWindow) {
+  TMainForm& F = Started();
+  F.setGeometry(300, 200, 1200, 800);
+  F.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
+  ASSERT_FALSE(F.IsDocked(F.GroupDlg));
+  ASSERT_TRUE(F.GroupDialog->isHidden());
+  auto* Unplaced = new QFrame(&F, Qt::Tool);
+  Unplaced->resize(80, 40);
+  const struct {
+    const char* What;
+    std::function<QWidget*()> Open;
+  } Windows[] = {
+      {"group dialog", [&F]() -> QWidget* {
+         QTest::mouseClick(F.ToolDialog->GroupButton, Qt::LeftButton);
+         return F.GroupDlg;
+       }},
+      {"hatch strip", [&F]() -> QWidget* {
+         F.ShowHatchPanel(true, 1);
+         return F.HachP;
+       }},
+      {"distance presets", [&F]() -> QWidget* {
+         F.ShowHatchPanel(true, 0);
+         return F.HachP;
+       }},
+      {"dimension panel", [&F]() -> QWidget* {
+         F.ShowDimensionPanel(true);
+         return F.SunpouP;
+       }},
+      {"a tool window nothing placed", [Unplaced]() -> QWidget* {
+         Unplaced->show();
+         return Unplaced;
+       }},
+  };
+  const QRect Window = F.frameGeometry();
+  // The canvas area's corner (the canvas sits in it behind its border).
+  const QPoint Canvas = F.CanvasBackP->mapToGlobal(QPoint(0, 0));
+  for (const auto& W : Windows) {
+    SCOPED_TRACE(W.What);
+    QWidget* Shown = W.Open();
+    QCoreApplication::processEvents();
+    ASSERT_NE(Shown, nullptr);
+    ASSERT_TRUE(Shown->isVisible());
+    ASSERT_TRUE(Shown->isWindow());
+    const QRect Frame = Shown->frameGeometry();
+    EXPECT_TRUE(Window.contains(Frame.topLeft())) << Frame.x() << "," << Frame.y();
+    const QPoint FromCorner = Shown->geometry().topLeft() - Canvas;
+    EXPECT_TRUE(FromCorner.x() >= 0 && FromCorner.y() >= 0 && FromCorner.manhattanLength() <= 4)
+        << FromCorner.x() << "," << FromCorner.y();
+  }
+  EXPECT_FALSE(F.IsDocked(F.GroupDlg));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pages printed to PDF, rasterised with pdftoppm (poppler-utils).
 
 #include <gtest/gtest.h>
+#include <random>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +77,15 @@ void FillDrawing(TMvkWorkData& Doc) {
   Doc.PrintSetNames[0] = "ground";
 }
 
+#ifdef MVKPRINT_PATH
+// Doc written as plan.mvk in Dir; empty when it could not be.
+QString Written(const QTemporaryDir& Dir, TMvkWorkData& Doc) {
+  TMvkFileCtrl Ctrl;
+  const QString Drawing = Dir.filePath(QStringLiteral("plan.mvk"));
+  return Ctrl.WriteFile(Drawing, false, Doc) ? Drawing : QString();
+}
+#endif
+
 // Image rows counted from the top; drawing y from the bottom of an A4 sheet.
 QRect MmBox(const QImage& Page, double X1, double Y1, double X2, double Y2) {
   const double K = Page.width() / 297.0;
@@ -113,9 +123,8 @@ TEST(PrintPdf, MvkprintPrintsADrawingWithJapaneseGlyphs) {
   QTemporaryDir Dir;
   TMvkWorkData Doc("plan.mvk", "/tmp/plan.mvk");
   FillDrawing(Doc);
-  TMvkFileCtrl Ctrl;
-  const QString Drawing = Dir.filePath(QStringLiteral("plan.mvk"));
-  ASSERT_TRUE(Ctrl.WriteFile(Drawing, false, Doc));
+  const QString Drawing = Written(Dir, Doc);
+  ASSERT_FALSE(Drawing.isEmpty());
 
   const QString Pdf = Dir.filePath(QStringLiteral("plan.pdf"));
   int Code = -1;
@@ -138,6 +147,47 @@ TEST(PrintPdf, MvkprintPrintsADrawingWithJapaneseGlyphs) {
 
   EXPECT_EQ((RunTool(QStringLiteral(MVKPRINT_PATH), {Drawing}, &Code), Code), 2);
   EXPECT_EQ((RunTool(QStringLiteral(MVKPRINT_PATH), {Dir.filePath(QStringLiteral("missing.mvk")), Pdf}, &Code), Code), 1);
+#endif
+}
+
+// A group print set prints its groups whatever the drawing shows of them,
+// as the window's group print shows the set's groups first; the layers
+// keep their states.
+TEST(PrintPdf, AGroupSetPrintsItsGroupsHiddenOrNot) {
+  std::mt19937 Random(88);
+  for (int Round = 0; Round < 200; ++Round) {
+    TMvkWorkData Doc("plan.mvk", "/tmp/plan.mvk");
+    for (auto& State : Doc.GroupStates) State = static_cast<uint8_t>(Random() % 4);
+    const auto Mask = static_cast<uint16_t>(Random() & 0xFFFF);
+    TPrintJob Job = DocumentPrintJob(Doc);
+    const auto Layers = Job.LayerVisible;
+    ShowOnlyGroups(Job, Mask);
+    for (int g = 0; g < 16; ++g) EXPECT_EQ(Job.GroupShown[g], (Mask >> g & 1) != 0) << "group " << g;
+    EXPECT_EQ(Job.LayerVisible, Layers);
+  }
+}
+
+TEST(PrintPdf, MvkprintPrintsASetWhoseGroupIsHidden) {
+#ifndef MVKPRINT_PATH
+  GTEST_SKIP() << "mvkprint not built";
+#else
+  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm not installed";
+  QTemporaryDir Dir;
+  TMvkWorkData Doc("plan.mvk", "/tmp/plan.mvk");
+  FillDrawing(Doc);
+  Doc.GroupStates[1] = 0;  // hidden: the line across the sheet
+  Doc.PrintSetMasks[1] = 2;
+  Doc.PrintSetNames[1] = "line";
+  const QString Drawing = Written(Dir, Doc);
+  ASSERT_FALSE(Drawing.isEmpty());
+  const QString Pdf = Dir.filePath(QStringLiteral("set2.pdf"));
+  int Code = -1;
+  const QString Out =
+      RunTool(QStringLiteral(MVKPRINT_PATH), {Drawing, Pdf, QStringLiteral("--group-set"), QStringLiteral("2")}, &Code);
+  ASSERT_EQ(Code, 0) << Out.toStdString();
+  const QImage Page = Rasterise(Pdf, 50);
+  EXPECT_GT(InkIn(Page, MmBox(Page, 40, 149, 60, 151)), 0) << "group 1's line";
+  EXPECT_EQ(InkIn(Page, MmBox(Page, 100, 100, 160, 122)), 0) << "group 0 is no group of the set";
 #endif
 }
 

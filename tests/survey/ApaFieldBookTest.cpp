@@ -1,8 +1,11 @@
 // APA field books: stations and their chooser, the observations read into
 // the traverse input, and the bytes written.
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/Cp932.h"
 #include "survey/ApaFieldBook.h"
 #include "tests/support/Fixtures.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -187,4 +190,38 @@ TEST(ApaFieldBook, WrittenAndReadBackGivesTheObservations) {
   // A comma in a name would shift every field of its record.
   D.StationName = "T,1";
   EXPECT_FALSE(WriteApaText(In, D, Error));
+}
+
+// A field book reads the same however it was saved: Shift-JIS, UTF-8 with
+// or without the byte order mark. The mark never costs the station record
+// its name and instrument height, nor raises a back sight question.
+TEST(ApaFieldBook, AFieldBookReadsTheSameInEveryEncoding) {
+  QTemporaryDir Dir;
+  const std::string Sjis = FixtureText("survey/two-stations.nst");
+  const std::string Utf8 = mvk::Cp932ToUtf8(Sjis);
+  const std::string Bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+    bool Turned;  // told that the file was UTF-8
+  } Cases[] = {
+      {"sjis.nst", Sjis, false}, {"bom-sjis.nst", Bom + Sjis, false},
+      {"utf8.nst", Utf8, true},  {"bom-utf8.nst", Bom + Utf8, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const QString Path = Dir.filePath(QString::fromLatin1(C.Name));
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(C.Bytes.data(), static_cast<qint64>(C.Bytes.size()));
+    File.close();
+    TSurveyTable In(TTableMode::Traverse);
+    const TApaReadResult R = ReadApaFile(In, Path, "T1", "T2", Pick(0));
+    ASSERT_TRUE(R.Ok) << R.Message.toStdString();
+    EXPECT_EQ(R.Warnings.size(), C.Turned ? 1 : 0) << R.Warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(R.InstrumentHeight, "1.500");
+    EXPECT_EQ(R.FirstNumber, "  15");
+    EXPECT_EQ(In.Cell(ColName, 1), "P1");
+    EXPECT_EQ(In.Cell(ColName, 2), U("点２"));
+  }
 }

@@ -1,6 +1,8 @@
 // The survey service in a real main window started offscreen: the survey
 // command's dialogs open over the current drawing's survey points.
 
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/MvkServey.h"
@@ -12,6 +14,7 @@
 #include "survey/ServeyListDlg.h"
 #include "survey/SurveyText.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/mainwindow/WindowShows.h"
 
 using namespace survey;
 
@@ -142,6 +145,55 @@ TEST_F(SurveyServiceWindow, DeletedRowsRenumberTheParcelsPoints) {
   EXPECT_EQ(Parcels[2]->Points, (std::vector<int32_t>{2, 3, 6, 5}));
   EXPECT_EQ(Points[4]->SurveyX, 5.0);
   EXPECT_EQ(Points[4]->SurveyY, 0.0);
+}
+
+// The table's step taken back and done again with the undo and redo
+// buttons: what the window shows after each is what a whole repaint shows
+// (the points renumbered by "削除" and the parcels' labels), with no stale
+// marks left until the next repaint.
+TEST_F(SurveyServiceWindow, UndoAndRedoOfTheTableShowWhatTheyChanged) {
+  TMainForm& F = StartWithService();
+  F.resize(1024, 768);
+  F.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  Points.resize(1);
+  for (int N = 1; N <= 9; ++N) {
+    auto Point = Named(TFPoint{static_cast<float>(20 * N), 40}, ("P" + std::to_string(N)).c_str());
+    Point->SurveyX = 5.0 * ((N - 1) / 3);
+    Point->SurveyY = 5.0 * ((N - 1) % 3);
+    Points.push_back(std::move(Point));
+  }
+  TParcelList& Parcels = *F.CanvasP->Parcels;
+  Parcels.clear();
+  for (const std::vector<int32_t>& Numbers : {std::vector<int32_t>{1, 2, 5, 4}, std::vector<int32_t>{5, 6, 9, 8}}) {
+    auto Parcel = std::make_unique<TMvkKakuti>();
+    for (const int32_t N : Numbers) Parcel->AddPoint(N);
+    Parcels.push_back(std::move(Parcel));
+  }
+  Ui.AnswerModalAs<TServeyListDlg>(mvk::mrOk, [](TServeyListDlg& D) {
+    D.Table().ToggleMark(4);
+    D.DeleteMarked();
+  });
+  F.Services().Survey->SurveyListDialog(0, -1, -1);
+  TMvkCanvas& Canvas = *F.CanvasP;
+  const auto WholeRepaint = [&Canvas] {
+    Canvas.Invalidate();
+    QCoreApplication::processEvents();
+    return Canvas.Screen.copy();
+  };
+  const struct {
+    const char* Button;
+    std::function<void()> Press;
+  } Steps[] = {{"undo", [&F] { F.UndoBtnClick(); }}, {"redo", [&F] { F.RedoBtnClick(); }},
+               {"undo again", [&F] { F.UndoBtnClick(); }}};
+  for (const auto& Step : Steps) {
+    SCOPED_TRACE(Step.Button);
+    const testwindow::TWindowShows Shows = testwindow::WindowAfter(Canvas, Step.Press);
+    const QImage Whole = WholeRepaint();
+    EXPECT_NE(Whole, Shows.Before) << "the step changes what the canvas shows";
+    EXPECT_EQ(Shows.Window, Whole);
+  }
 }
 
 TEST_F(SurveyServiceWindow, TraverseSheetOpensForTheStationAndBackSight) {

@@ -6,10 +6,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <string>
 
 #include "survey/SimaFile.h"
 #include "survey/SurveyCsv.h"
+#include "survey/SurveyText.h"
 #include "tests/survey/SurveyTestSupport.h"
 
 using namespace survey;
@@ -140,4 +142,43 @@ TEST(SurveyReaders, CoordinatesAndElevationsOutOfRangeRefuseTheRead) {
       EXPECT_EQ(T.Cell(ColName, 5), "keep") << Format;
     }
   }
+}
+
+// "-0" is zero: typed into a cell or read from a file, it is kept as 0 and
+// shown without a sign, like any value that shows as zero.
+TEST(SurveyReaders, MinusZeroIsKeptAndShownAsZero) {
+  for (const char* Text : {"-0", "-0.0", "-0.0000", " -0 ", "-0e3"}) {
+    SCOPED_TRACE(Text);
+    const auto V = ParseNumber(Text);
+    ASSERT_TRUE(V.has_value());
+    EXPECT_FALSE(std::signbit(*V));
+  }
+  const struct {
+    const char* Pattern;
+    double Value;
+    const char* Shown;
+  } Shown[] = {
+      {"%11.3f", -0.0, "      0.000"}, {"%8.3f", -0.0004, "   0.000"}, {"%7.3f", -0.0, "  0.000"},
+      {"%5.3f", -0.0001, "0.000"},     {"%9.4f", -0.00001, "   0.0000"}, {"%3.1f", -0.01, "0.0"},
+      {"%8.3f", -0.0005, "  -0.001"},  {"%11.3f", -12.5, "    -12.500"}, {"%4.1f", -0.0, " 0.0"},
+  };
+  for (const auto& S : Shown) EXPECT_EQ(Format(S.Pattern, S.Value), S.Shown) << S.Pattern << " " << S.Value;
+
+  // Typed into the list's coordinate and height cells.
+  TSurveyTable T;
+  T.EnsureRow(1);
+  T.SetCell(ColName, 1, "K1");
+  for (const int Col : {ColX, ColY, ColHeight}) {
+    T.SetCell(Col, 1, "-0");
+    ASSERT_TRUE(T.CheckCell(Col, 1, false));
+    EXPECT_EQ(Trim(T.Cell(Col, 1)), "0.000") << Col;
+  }
+  // Read from a CSV file.
+  QTemporaryDir Dir;
+  TSurveyTable Read;
+  const TReadResult R = ReadSurveyCsvFile(Read, WriteFile(Dir, "zero.csv", "1,K1,-0,-0.0,-0,3,1.0,0,,,2,\r\n"));
+  ASSERT_TRUE(R.Ok) << R.Message.toStdString();
+  EXPECT_EQ(Read.Cell(ColX, 1), "      0.000");
+  EXPECT_EQ(Read.Cell(ColY, 1), "      0.000");
+  EXPECT_EQ(Trim(Read.Cell(ColHeight, 1)), "0.000");
 }

@@ -204,19 +204,16 @@ TReadResult Read(const QString& Path, TSurveyTable& Table, TFieldBookHead& Head)
     // differing; the first station is read.
     std::string Bytes;
     TReadResult Failed;
-    if (!ReadTextFile(Path, Bytes, Failed.Message)) {
-      Failed.Ok = false;
-      return Failed;
-    }
+    if (!ReadSurveyFileText(Path, Bytes, Failed)) return Failed;
     const auto Stations = ScanApaStations(Bytes);
     if (!Stations.empty()) {
       Head.Station = Stations.front().Name;
       Head.BackSight = Stations.front().BackSight;
       Head.BackSightDistance = Stations.front().BackSightDistance;
     }
-    const TApaReadResult Result = ReadApaText(
-        Table, Bytes, Head.Station, Head.BackSight,
-        [](const std::vector<TApaStation>&) { return std::optional<std::size_t>(0); });
+    TApaReadResult Result = ReadApaText(Table, Bytes, Head.Station, Head.BackSight,
+                                        [](const std::vector<TApaStation>&) { return std::optional<std::size_t>(0); });
+    Result.Warnings = Failed.Warnings + Result.Warnings;
     Head.InstrumentHeight = Result.InstrumentHeight;
     Head.FirstNumber = Result.FirstNumber.value_or(std::string());
     return Result;
