@@ -34,7 +34,7 @@ bool IsAsciiSpace(char C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
 
 // ReadNumbers on the bytes of a record in plain ASCII. False when a part is
 // not a plain finite number within range: the record then goes the general
-// way, which reads it (or refuses it) as it always did.
+// way, which reads it, leaves it out or refuses the result.
 bool ReadPlainNumbers(std::string_view S, std::array<double, 8>& Values, int& Count) {
   Count = 0;
   std::size_t At = 0;
