@@ -1,22 +1,22 @@
 #include "browsers/LineSymbolFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
 #include <numbers>
 
+#include "browsers/SymbolRow.h"
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkText.h"
 #include "platform/Cp932.h"
 #include "platform/RegularFile.h"
 
 namespace {
-
-// A line-symbol file is a handful of lines; anything far larger is not one.
-constexpr qint64 kMaxFileBytes = 4 << 20;
 
 struct TKeyword {
   const char* Name;
@@ -121,7 +121,16 @@ TLineSymbolFile ParseLineSymbolText(const QString& Text) {
 TLineSymbolFile LoadLineSymbolFile(const QString& Path) {
   QFile File;
   if (!mvk::OpenRegularFile(Path, File)) return {};
-  const QByteArray Bytes = File.read(kMaxFileBytes);
+  // Read whole or not at all: a block cut off at a limit would place part
+  // of its lines as if it were whole.
+  const QByteArray Bytes = File.read(kMaxSymbolFileBytes + 1);
+  if (Bytes.size() > kMaxSymbolFileBytes) {
+    TLineSymbolFile Refused;
+    Refused.Error = QStringLiteral("線記号ファイルが大きすぎます（%1 MB まで）\n%2")
+                        .arg(kMaxSymbolFileBytes >> 20)
+                        .arg(QDir::toNativeSeparators(Path));
+    return Refused;
+  }
   return ParseLineSymbolText(mvk::Cp932ToQString(Bytes.toStdString()));
 }
 
@@ -161,15 +170,10 @@ QStringList ConvertSymbolBlock(const TSymbolBlock& Block) {
 }
 
 std::vector<double> SymbolNumbers(const QString& Args) {
-  std::vector<double> Numbers;
-  QStringList Fields = Args.split(QLatin1Char(','));
-  if (!Fields.isEmpty() && Fields.last().trimmed().isEmpty()) Fields.removeLast();
-  for (const QString& F : Fields) {
-    bool Ok = false;
-    const double V = F.trimmed().toDouble(&Ok);
-    Numbers.push_back(Ok && std::isfinite(V) ? V : 0.0);
-  }
-  return Numbers;
+  double Values[kSymbolRowValues] = {};
+  const TSymbolRow Row = ReadSymbolRow(QStringLiteral("0,") + Args, Values);
+  if (Row.OutOfRange || Row.Count == 0) return {};
+  return std::vector<double>(Values + 1, Values + Row.Count);
 }
 
 bool SymbolScaleOf(const std::vector<double>& N, TSymbolScale& Scale) {
@@ -195,35 +199,46 @@ class TSymbolPreviewer {
  public:
   explicit TSymbolPreviewer(TMvkCanvasModel& C) : Canvas(C) {}
 
+  // The block's instruction rows, read as the placement reads them: a
+  // field that cannot be read keeps the previous row's value, a row with a
+  // number out of range is skipped.
   void Run(const TSymbolBlock& Block) {
+    const QStringList Rows = ConvertSymbolBlock(Block);
     int Selects = 0;
-    for (const QString& Line : Block.Lines) {
-      QString Args, Text;
-      const int Code = ParseSymbolCommand(Line, Args, Text);
-      const std::vector<double> N = SymbolNumbers(Args);
-      switch (Code) {
-        case scScale: SymbolScaleOf(N, S); break;
-        case scSelect: Select(Selects++, Arg(N, 0)); break;
-        case scLine: Line2(N); break;
-        case scArc: Arc(N); break;
-        case scDot: Add(lkDots, std::make_unique<TMvkDot>(At(Arg(N, 1), Arg(N, 2)), 0, 1, stNormal, 1, 0)); break;
-        case scCorner: Corner(N); break;
+    for (qsizetype I = 0; I < Rows.size(); ++I) {
+      const TSymbolRow Row = ReadSymbolRow(Rows[I], V);
+      const bool HasString = Row.Code == scText || Row.Code == scGetText;
+      const QString Text = HasString && I + 1 < Rows.size() ? Rows[I + 1] : QString();
+      if (HasString) ++I;
+      if (Row.OutOfRange || Row.Count == 0) continue;
+      Count = Row.Count;
+      switch (Row.Code) {
+        case scScale: SymbolScaleOf(std::vector<double>(V + 1, V + Count), S); break;
+        case scSelect: Select(Selects++, Arg(0)); break;
+        case scLine: Line2(); break;
+        case scArc: Arc(); break;
+        case scDot: Add(lkDots, std::make_unique<TMvkDot>(At(Arg(1), Arg(2)), 0, 1, stNormal, 1, 0)); break;
+        case scCorner: Corner(); break;
         case scText:
-        case scGetText: AddText(N, Text, Code == scGetText); break;
+        case scGetText: AddText(Text, Row.Code == scGetText); break;
         default: break;
       }
     }
   }
 
  private:
-  static double Arg(const std::vector<double>& N, std::size_t I) { return I < N.size() ? N[I] : 0.0; }
-  static uint8_t ColourOf(double V) {
-    const int C = static_cast<int>(V);
+  // Argument K of the command: value K + 1 of its row.
+  double Arg(int K) const { return V[K + 1]; }
+  static uint8_t ColourOf(double Value) {
+    const int C = static_cast<int>(Value);
     return static_cast<uint8_t>(C <= 0 || C > 9 ? 1 : C);
   }
   TFPoint Mm(double X, double Y) const { return {static_cast<float>(X), static_cast<float>(Y)}; }
   TFPoint At(double X, double Y) const { return Mm(50 + S.Px + X * S.R, 30 + S.Py + Y * S.R); }
+  // What makes no shape the drawing can keep (core/MvkShapeCheck.h) the
+  // placement skips, and so does the preview.
   void Add(int Kind, std::unique_ptr<TMvkData> D) {
+    if (!MakesShape(*D)) return;
     const int Group = D->LayerGroup, Layer = D->Layer;
     Canvas.DocLists[static_cast<std::size_t>(Kind)]->InsertInLayer(Group, Layer, std::move(D));
   }
@@ -238,45 +253,37 @@ class TSymbolPreviewer {
       AddLine(Mm(50 + S.Px, 30 + S.Py), Mm(50 + S.Px, How != 0 ? 80 + S.Py : S.Py), 9, 9, stSelected, 0);
     }
   }
-  // A line of no length, an arc of no radius or a text size the files
-  // cannot keep is no sound entity: the placement skips it, and so does the
-  // preview.
-  void Line2(const std::vector<double>& N) {
-    const TFPoint A = At(Arg(N, 1), Arg(N, 2)), B = At(Arg(N, 3), Arg(N, 4));
-    if (A == B) return;
-    AddLine(A, B, 1, ColourOf(Arg(N, 5)), stNormal, 1);
-  }
+  void Line2() { AddLine(At(Arg(1), Arg(2)), At(Arg(3), Arg(4)), 1, ColourOf(Arg(5)), stNormal, 1); }
   void AddArc(TFPoint Centre, double Radius, double Start, double End, double Flat, uint8_t Colour) {
-    if (!(Radius > 0)) return;
     const auto Rad = [](double Deg) { return static_cast<float>(Deg * std::numbers::pi / 180.0); };
     Add(lkArcs, std::make_unique<TMvkArc>(Centre, 0, 0.0f, Rad(End), Rad(Start),
                                           static_cast<float>(Flat > 0 ? Flat : 1.0),
                                           static_cast<float>(Radius), 1, Colour, stNormal, 1, 0));
   }
-  void Arc(const std::vector<double>& N) {
-    AddArc(At(Arg(N, 1), Arg(N, 2)), Arg(N, 3) * S.R, Arg(N, 4), Arg(N, 5), Arg(N, 6), ColourOf(Arg(N, 7)));
-  }
-  void Corner(const std::vector<double>& N) {
-    const double Size = Arg(N, 1) * S.R;
-    if (Arg(N, 0) != 0) {
-      AddArc(Mm(50 + S.Px - Size, 30 + S.Py + Size), Size, 270, 360, 1, ColourOf(Arg(N, 2)));
+  void Arc() { AddArc(At(Arg(1), Arg(2)), Arg(3) * S.R, Arg(4), Arg(5), Arg(6), ColourOf(Arg(7))); }
+  // The second length of a chamfer counts, as in the placement, only in a
+  // row of exactly six numbers.
+  void Corner() {
+    const double Size = Arg(1) * S.R;
+    if (Arg(0) != 0) {
+      AddArc(Mm(50 + S.Px - Size, 30 + S.Py + Size), Size, 270, 360, 1, ColourOf(Arg(2)));
     } else {
-      const double L = (N.size() > 4 ? Arg(N, 4) : Arg(N, 1)) * S.R;
-      AddLine(Mm(50 + S.Px - Size, 30 + S.Py), Mm(50 + S.Px, 30 + S.Py + L), 1, ColourOf(Arg(N, 2)), stNormal, 1);
+      const double L = (Count == 6 ? Arg(4) : Arg(1)) * S.R;
+      AddLine(Mm(50 + S.Px - Size, 30 + S.Py), Mm(50 + S.Px, 30 + S.Py + L), 1, ColourOf(Arg(2)), stNormal, 1);
     }
   }
-  void AddText(const std::vector<double>& N, const QString& Text, bool Selected) {
-    const auto Tenths = [this](double V) { return std::round(V * S.TextFactor) * 10; };
-    const double Height = Tenths(Arg(N, 7)), Spacing = Tenths(Arg(N, 8));
+  void AddText(const QString& Text, bool Selected) {
+    const auto Tenths = [this](double Value) { return std::round(Value * S.TextFactor) * 10; };
+    const double Height = Tenths(Arg(7)), Spacing = Tenths(Arg(8));
     if (!(Height >= 1 && Height <= TMvkText::MaxCharTenths && std::fabs(Spacing) <= TMvkText::MaxCharTenths)) return;
     TCharSet& Kind0 = Canvas.CharSets[0];
-    Kind0.Color = ColourOf(Arg(N, 6));
+    Kind0.Color = ColourOf(Arg(6));
     Kind0.Height = static_cast<int16_t>(Height);
     Kind0.Width = Kind0.Height;
     Kind0.Spacing = static_cast<int16_t>(Spacing);
     Kind0.FontName = mvk::QStringToCp932(QStringLiteral("ＭＳ ゴシック"));
-    const float Angle = static_cast<float>(Arg(N, 3) * std::numbers::pi / 180.0);
-    const TFPoint P = At(Arg(N, 1), Arg(N, 2));
+    const float Angle = static_cast<float>(Arg(3) * std::numbers::pi / 180.0);
+    const TFPoint P = At(Arg(1), Arg(2));
     auto T = std::make_unique<TMvkText>(P, 0, 0, mvk::QStringToCp932(Text), Angle, P,
                                         Selected ? stSelected : stNormal, 1, 0);
     T->CharHeight = Kind0.Height;
@@ -284,15 +291,17 @@ class TSymbolPreviewer {
     T->CharSpacing = Kind0.Spacing;
     T->FontName = Kind0.FontName;
     T->SetAttr(1, Kind0.Color);
-    T->SetVertical(Arg(N, 5) == 1);
+    T->SetVertical(Arg(5) == 1);
     T->FitToString(Kind0.Width, Kind0.Spacing);
-    const int Anchor = static_cast<int>(Arg(N, 4)) % 10;
+    const int Anchor = static_cast<int>(Arg(4)) % 10;
     T->SetAnchor(static_cast<uint8_t>(Anchor < 1 ? 1 : Anchor), Kind0.Width, Kind0.Spacing, Kind0.Height);
     Add(lkTexts, std::move(T));
   }
 
   TMvkCanvasModel& Canvas;
   TSymbolScale S;
+  double V[kSymbolRowValues] = {};
+  int Count = 0;  // the numbers of the current row
 };
 
 }  // namespace

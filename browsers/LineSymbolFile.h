@@ -16,9 +16,10 @@
 // command into an instruction line "code,arguments" (text strings on a line
 // of their own) for the macro interpreter.
 //
-// A scale whose sizes are zero, negative or not numbers would divide by zero
-// in the preview and the placement: it is replaced by the default scale and
-// the block says so (ScaleRefused), which the preview caption shows.
+// A scale whose sizes are zero, negative, not numbers or out of range would
+// divide by zero in the preview and the placement: it is replaced by the
+// default scale and the block says so (ScaleRefused), which the preview
+// caption shows.
 
 #include <QString>
 #include <QStringList>
@@ -54,11 +55,18 @@ struct TSymbolBlock {
 struct TLineSymbolFile {
   bool HasHeader = false;
   std::vector<TSymbolBlock> Blocks;
+  QString Error;  // why a file was refused unread
 };
+
+// The largest line-symbol file read: fifteen blocks of the longest symbol
+// the interpreter runs, with room for comments, fit many times over. A
+// larger one is refused whole, never read in part.
+inline constexpr qint64 kMaxSymbolFileBytes = 64LL << 20;
 
 // Parses the file's text (already decoded from CP932).
 TLineSymbolFile ParseLineSymbolText(const QString& Text);
-// Reads and parses a file; a file that cannot be read has no header.
+// Reads and parses a file; a file that cannot be read has no header, one
+// larger than kMaxSymbolFileBytes none either, and says so in Error.
 TLineSymbolFile LoadLineSymbolFile(const QString& Path);
 
 // The code of a command line; Args receives the argument text and, for
@@ -67,8 +75,10 @@ int ParseSymbolCommand(const QString& Line, QString& Args, QString& Text);
 // A block's lines as instruction lines.
 QStringList ConvertSymbolBlock(const TSymbolBlock& Block);
 
-// The numbers of an argument text ("1,2.5, 3" -> 1, 2.5, 3); a field that
-// is no number counts as 0, a trailing empty field is dropped.
+// The numbers of an argument text ("1,2.5, 3" -> 1, 2.5, 3) as its row
+// reads them (SymbolRow.h): up to the first field that is no number (a
+// trailing comma's empty field among them); none when one of them is out of
+// range.
 std::vector<double> SymbolNumbers(const QString& Args);
 
 // The preview's mapping from the scale command: a command point (x, y) is

@@ -332,6 +332,10 @@ int TZukeiDlg::ListShapes() {
 
 int TZukeiDlg::LoadTransformFile() {
   Transform = LoadLineSymbolFile(SymbolDir + CurrentGroup);
+  if (!Transform.Error.isEmpty()) {
+    mvk::Beep();
+    mvk::ShowMessage(Transform.Error);
+  }
   if (!Transform.HasHeader) return 0;
   Names.clear();
   for (const TSymbolBlock& B : Transform.Blocks) Names << B.Name;

@@ -1,6 +1,8 @@
 #include "commands/CmdPicture.h"
 
+#include <QSize>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,6 +35,19 @@ int LeadingDigit(int32_t Index) {
 }  // namespace picture_steps
 
 using namespace picture_steps;
+
+QSize NewPictureFrame(QSize Picture, Extended Zoom, int Widest) {
+  const int Short = std::min(Picture.width(), Picture.height());
+  const int Long = std::max(Picture.width(), Picture.height());
+  if (Short <= 0) return {TMvkImage::MinFrameSize, TMvkImage::MinFrameSize};
+  Extended Scale = Zoom;
+  if (Short * Zoom < TMvkImage::MinFrameSize) {
+    Scale = std::min<Extended>(Extended(TMvkImage::MinFrameSize) / Short,
+                               std::max<Extended>(Long * Zoom, Widest) / Long);
+  }
+  const auto Side = [Scale](int Pixels) { return std::max(TMvkImage::MinFrameSize, RoundHalfEven(Pixels * Scale)); };
+  return {Side(Picture.width()), Side(Picture.height())};
+}
 
 TCmdPicture::TCmdPicture(TCommandHandler* PaintHandler, std::unique_ptr<TPictureHost> PictureHost)
     : Paint(PaintHandler), Host(std::move(PictureHost)) {}
@@ -246,7 +261,10 @@ void TCmdPicture::InsertPictures(TCommandContext& Context) {
       }
       continue;
     }
-    const QPoint Corner = Pixel + QPoint(Picture->Control.Width, Picture->Control.Height);
+    const QSize Frame = NewPictureFrame(Picture->PictureSize(), Zoom, Host->CanvasWidth());
+    Picture->Control.Width = Frame.width();
+    Picture->Control.Height = Frame.height();
+    const QPoint Corner = Pixel + QPoint(Frame.width(), Frame.height());
     Picture->SetCorners(Canvas.ScreenToWorld(Pixel), Canvas.ScreenToWorld(Corner));
     Picture->Control.Visible = true;
     TMvkImage* Placed = Picture.get();

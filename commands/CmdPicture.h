@@ -11,11 +11,13 @@
 // correct, 3141 / 3151 / 3171 the marks, 31411 / 31511 / 31711 execute; 4
 // object mode.
 
+#include <QSize>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "commands/CommandHandler.h"
+#include "core/MvkTypes.h"
 #include "operations/PictureCorrection.h"
 
 class TMvkImage;
@@ -29,6 +31,14 @@ class TPictureHost {
   // The canvas's width in pixels.
   virtual int CanvasWidth() const { return 0; }
 };
+
+// The frame, in pixels, of a picture of Picture's pixels inserted at Zoom
+// (pixels of the frame per pixel of the picture). A picture whose shorter
+// side would come out smaller than a frame that can be seen and picked is
+// enlarged as a whole, so that its frame keeps the picture's proportions,
+// as long as its longer side stays within Widest pixels; only a sliver
+// beyond that gets the smallest frame across.
+QSize NewPictureFrame(QSize Picture, Extended Zoom, int Widest);
 
 class TCmdPicture : public TCommandHandler {
  public:

@@ -134,7 +134,6 @@ void TCmdTransformMacro::ChooseSymbol(TCommandContext& Context) {
   S.RangePrompt = Symbol.Name;
   S.CmdStep = 0;
   PlacementSteps = 0;
-  SkipsSaid = false;
   if (Symbol.SelectCount == 0) {
     S.CurrentPoint = Context.Host->Canvas().ScreenToWorld(S.MousePixel);
     if (!StartPreview(Context)) {
@@ -300,8 +299,9 @@ bool TCmdTransformMacro::Run(TCommandContext& Context, int Mode) {
     PendingCalls.clear();
     PendingTexts.clear();
   }
-  if (R.Skipped > 0 && !SkipsSaid) {
-    SkipsSaid = true;
+  // Every placement says what it left out: which rows make no shape can
+  // depend on where it is placed.
+  if (R.Skipped > 0) {
     mvk::ShowMessage(MacroSkippedMessage(R.Skipped));
   }
   return Ran;

@@ -170,9 +170,6 @@ class TCmdTransformMacro {
   std::array<TInputPick, 11> Picks{};
   // The undo steps of the last placement (its own and its shapes').
   int PlacementSteps = 0;
-  // Whether the chosen symbol has said which of its instructions it skips:
-  // once, not at every placement.
-  bool SkipsSaid = false;
   // The shapes the last placement still asks for.
   std::deque<TMacroCall> PendingCalls;
   TCmdShape* Shapes = nullptr;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -57,6 +58,34 @@ QSize MetafileSize(const QString& Path) {
   return QSize();
 }
 
+int64_t PixelCount(QSize Size) { return static_cast<int64_t>(Size.width()) * Size.height(); }
+
+// Qt refuses to decode a picture whose pixels would take more than its
+// allocation limit, 128 MB unless told otherwise: a camera photo or a scan
+// of 36 or 64 million pixels, which this program takes, would fail with a
+// bare reader error. For the read the limit is the program's own: a picture
+// of MaxPicturePixels at 8 bytes a pixel (16 bits a channel), the widest
+// form Qt decodes into before it becomes 32-bit pixels. Other readers keep
+// Qt's limit.
+constexpr int PictureReaderLimitMb = static_cast<int>(MaxPicturePixels * 8 / (1024 * 1024));
+
+QImage ReadWithQt(QImageReader& Reader, QString& Error) {
+  const int Before = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(std::max(Before, PictureReaderLimitMb));
+  QImage Loaded = Reader.read();
+  QImageReader::setAllocationLimit(Before);
+  if (Loaded.isNull()) Error = Reader.errorString();
+  return Loaded;
+}
+
+TPictureFile TooLarge(QSize Size) {
+  TPictureFile File;
+  File.NaturalSize = Size;
+  File.TooLarge = true;
+  File.Error = QStringLiteral("the picture is too large");
+  return File;
+}
+
 TPictureFile DecodePictureFile(const QString& Path) {
   TPictureFile File;
   const QString Ext = QFileInfo(Path).suffix().toLower();
@@ -72,22 +101,18 @@ TPictureFile DecodePictureFile(const QString& Path) {
   QImageReader Reader;
   if (!mvk::OpenImageFile(Path, Opened, Reader, File.Error)) return File;
   // The header tells the size before anything is decoded.
-  if (const QSize Declared = Reader.size();
-      Declared.isValid() && static_cast<int64_t>(Declared.width()) * Declared.height() > MaxPicturePixels) {
-    File.NaturalSize = Declared;
-    File.TooLarge = true;
-    File.Error = QStringLiteral("the picture is too large");
-    return File;
+  if (const QSize Declared = Reader.size(); Declared.isValid() && PixelCount(Declared) > MaxPicturePixels) {
+    return TooLarge(Declared);
   }
   QImage Loaded;
   if (Ext == u"jpg" || Ext == u"jpeg") {
     Opened.seek(0);
     DecodeJpegFile(Opened, Loaded, File.Error);
   } else {
-    // Qt refuses pictures above its allocation limit before decoding them.
-    Loaded = Reader.read();
-    if (Loaded.isNull()) File.Error = Reader.errorString();
+    Loaded = ReadWithQt(Reader, File.Error);
   }
+  // A header that named no size (or a smaller one) is not trusted either.
+  if (!Loaded.isNull() && PixelCount(Loaded.size()) > MaxPicturePixels) return TooLarge(Loaded.size());
   if (Loaded.isNull()) return File;
   File.Pixels = ToPixelStore(Loaded);
   File.NaturalSize = File.Pixels.size();

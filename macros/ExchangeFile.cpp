@@ -11,6 +11,7 @@
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "platform/Cp932.h"
@@ -290,9 +291,17 @@ TFPoint PaperPoint(double X, double Y, const TExchangeSettings& S, TFPoint Origi
   return TFPoint{static_cast<float>(K * X + Origin.X), static_cast<float>(K * Y + Origin.Y)};
 }
 
-void Insert(TMvkCanvasModel& Canvas, int Kind, std::unique_ptr<TMvkData> Data, int (&Counts)[10]) {
+// Inserts Data, unless its numbers make no shape the drawing can keep (a
+// circle of no radius or of a flatness not above 0, a line of no length,
+// a text of no characters, anything beyond the paper's reach once in
+// singles): that one is counted in Skipped.
+void Insert(TMvkCanvasModel& Canvas, int Kind, std::unique_ptr<TMvkData> Data, int (&Counts)[10], int& Skipped) {
   TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
   if (List == nullptr) return;
+  if (!MakesShape(*Data)) {
+    ++Skipped;
+    return;
+  }
   TMvkData* Made = Data.get();
   List->InsertInLayer(Made->LayerGroup, Made->Layer, std::move(Data));
   Canvas.LogChange(Made, ckAdded, static_cast<uint8_t>(Kind));
@@ -330,14 +339,15 @@ void Rename(const TExchangeSettings& S, const TExchangeOp& Op, const QString& Na
 
 }  // namespace
 
-void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result, const TExchangeSettings& S,
-                         TFPoint Origin, int (&Counts)[10], std::vector<TLayerRename>* Renames) {
+int ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result, const TExchangeSettings& S,
+                        TFPoint Origin, int (&Counts)[10], std::vector<TLayerRename>* Renames) {
+  int Skipped = 0;
   std::unique_ptr<TMvkCurve> Open;
   auto CloseOpen = [&] {
     if (!Open) return;
     if (Open->Count() > 0) {
       Open->SetPos(Open->Segments.front()->GetPos());
-      Insert(Canvas, lkCurves, std::move(Open), Counts);
+      Insert(Canvas, lkCurves, std::move(Open), Counts, Skipped);
     }
     Open.reset();
   };
@@ -352,10 +362,12 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
         auto Line = std::make_unique<TMvkLine>(PaperPoint(V(0), V(1), S, Origin), 0,
                                                PaperPoint(V(2), V(3), S, Origin), C.LineType, C.Color,
                                                stNormal, L, G);
-        if (Open) {
+        if (!Open) {
+          Insert(Canvas, lkLines, std::move(Line), Counts, Skipped);
+        } else if (MakesShape(*Line)) {
           Open->Add(std::move(Line));
         } else {
-          Insert(Canvas, lkLines, std::move(Line), Counts);
+          ++Skipped;
         }
         break;
       }
@@ -367,7 +379,7 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
       case TExchangeOp::eoDot:
         Insert(Canvas, lkDots,
                std::make_unique<TMvkDot>(PaperPoint(V(0), V(1), S, Origin), 0, C.DotColor, stNormal, L, G),
-               Counts);
+               Counts, Skipped);
         break;
       case TExchangeOp::eoArc: {
         const bool Full = Op.Count == 3;
@@ -380,7 +392,7 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
                                          static_cast<float>(End), static_cast<float>(Start),
                                          static_cast<float>(Flat), static_cast<float>(K * V(2)), C.LineType,
                                          C.Color, stNormal, L, G),
-               Counts);
+               Counts, Skipped);
         break;
       }
       case TExchangeOp::eoText: {
@@ -392,7 +404,7 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
         const TCharSet& Set = Canvas.CharSets[static_cast<std::size_t>(Kind)];
         Text->Color = Set.Color;
         Text->FitToString(Set.Width, Set.Spacing);
-        Insert(Canvas, lkTexts, std::move(Text), Counts);
+        Insert(Canvas, lkTexts, std::move(Text), Counts, Skipped);
         break;
       }
       case TExchangeOp::eoDeleteSelected: DeleteSelected(Canvas, Counts); break;
@@ -401,4 +413,9 @@ void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result,
     }
   }
   CloseOpen();
+  return Skipped;
+}
+
+QString ExchangeSkippedMessage(int Skipped) {
+  return QStringLiteral("外部変形の結果のうち図形にならない%1行を飛ばしました").arg(Skipped);
 }

@@ -5,9 +5,10 @@
 // deletion of the selection, messages), and the layer names both ways.
 //
 // The result is outside input: it is read whole into a list of operations
-// first, every number checked (finite, within range) and every record
-// checked for the count it needs; a file that does not parse is refused
-// whole, so the drawing never holds half a result.
+// first, every number checked and every record checked for the count it
+// needs; a file that does not parse is refused whole, so the drawing never
+// holds half a result. A record whose numbers make no entity is left out
+// and counted, and so is an entity that would be no shape in the drawing.
 
 #include <QByteArray>
 #include <QString>
@@ -106,6 +107,10 @@ QString ExchangeNumber(double V);
 
 // Adds the result's entities to the drawing, each logged as added, and
 // carries out its deletions; Counts receives the change per list kind.
-// Layers it renames are appended to Renames when given.
-void ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result, const TExchangeSettings& Settings,
-                         TFPoint Origin, int (&Counts)[10], std::vector<TLayerRename>* Renames = nullptr);
+// Layers it renames are appended to Renames when given. An entity whose
+// numbers make no shape (core/MvkShapeCheck.h) is left out; the count of
+// those is returned.
+int ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result, const TExchangeSettings& Settings,
+                        TFPoint Origin, int (&Counts)[10], std::vector<TLayerRename>* Renames = nullptr);
+// What a result says of the records it left out.
+QString ExchangeSkippedMessage(int Skipped);

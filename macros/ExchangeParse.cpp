@@ -10,24 +10,31 @@
 
 namespace {
 
-bool ReadNumbers(const QString& S, std::array<double, 8>& Values, int& Count) {
+// How the numbers of a record read: all of them, or one that is a number
+// but none to draw with (not finite, beyond kMaxExchangeValue: the record
+// is skipped), or one that is no number (the result does not parse).
+enum class TNumbersRead { Read, OutOfRange, Unreadable };
+
+TNumbersRead ReadNumbers(const QString& S, std::array<double, 8>& Values, int& Count) {
   Count = 0;
+  bool OutOfRange = false;
   const QStringList Parts = S.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   for (const QString& Part : Parts) {
     if (Count == 8) break;
     bool Ok = false;
     const double V = Part.trimmed().toDouble(&Ok);
-    if (!Ok || !std::isfinite(V) || std::fabs(V) > kMaxExchangeValue) return false;
+    if (!Ok) return TNumbersRead::Unreadable;
+    OutOfRange = OutOfRange || !std::isfinite(V) || std::fabs(V) > kMaxExchangeValue;
     Values[static_cast<std::size_t>(Count++)] = V;
   }
-  return true;
+  return OutOfRange ? TNumbersRead::OutOfRange : TNumbersRead::Read;
 }
 
 bool IsAsciiSpace(char C) { return C == ' ' || (C >= '\t' && C <= '\r'); }
 
 // ReadNumbers on the bytes of a record in plain ASCII. False when a part is
 // not a plain finite number within range: the record then goes the general
-// way, which reads it (or refuses it) as it always did.
+// way, which reads it, leaves it out or refuses the result.
 bool ReadPlainNumbers(std::string_view S, std::array<double, 8>& Values, int& Count) {
   Count = 0;
   std::size_t At = 0;
@@ -96,6 +103,11 @@ class TResultParser {
 
  private:
   bool Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed = 0);
+  // Counts a record that makes no entity; true, the reading goes on.
+  bool Skip() {
+    ++Result.Skipped;
+    return true;
+  }
   bool Take(TExchangeOp::TKind Kind, const std::array<double, 8>& V, int Count, int Need, int Allowed);
   bool TextRecord(const QString& L);
   TExchangeOp& Push(TExchangeOp::TKind Kind);
@@ -163,7 +175,12 @@ void TResultParser::DeleteSelected() {
 bool TResultParser::Entity(TExchangeOp::TKind Kind, const QString& Numbers, int Need, int Allowed) {
   std::array<double, 8> V{};
   int Count = 0;
-  return ReadNumbers(Numbers, V, Count) && Take(Kind, V, Count, Need, Allowed);
+  switch (ReadNumbers(Numbers, V, Count)) {
+    case TNumbersRead::Unreadable: return false;
+    case TNumbersRead::OutOfRange: return Skip();
+    case TNumbersRead::Read: break;
+  }
+  return Take(Kind, V, Count, Need, Allowed);
 }
 
 // A circle takes 3, 5, 6 or 7 numbers.
@@ -213,7 +230,9 @@ bool TResultParser::PlainRecord(std::string_view L) {
 bool TResultParser::Take(TExchangeOp::TKind Kind, const std::array<double, 8>& V, int Count, int Need,
                          int Allowed) {
   if (Allowed == 0 && Count < Need) return false;
-  if (Allowed != 0 && !((Allowed >> Count) & 1)) return false;
+  // A circle of another count of numbers is no circle: that record alone
+  // is left out.
+  if (Allowed != 0 && !((Allowed >> Count) & 1)) return Skip();
   TExchangeOp& Op = Push(Kind);
   Op.Count = static_cast<uint8_t>(std::min(Count, kOpNumbers));
   for (int i = 0; i < Op.Count; ++i) Result.Numbers.push_back(V[static_cast<std::size_t>(i)]);
@@ -226,7 +245,9 @@ bool TResultParser::TextRecord(const QString& L) {
   if (Quote < 3) return false;
   std::array<double, 8> V{};
   int Count = 0;
-  if (!ReadNumbers(L.mid(3, Quote - 3), V, Count) || Count < 4) return false;
+  const TNumbersRead Read = ReadNumbers(L.mid(3, Quote - 3), V, Count);
+  if (Read == TNumbersRead::Unreadable || Count < 4) return false;
+  if (Read == TNumbersRead::OutOfRange) return Skip();
   TExchangeOp& Op = PushText(TExchangeOp::eoText, L.mid(Quote + 1));
   Op.Count = 4;
   for (int i = 0; i < 4; ++i) Result.Numbers.push_back(V[static_cast<std::size_t>(i)]);

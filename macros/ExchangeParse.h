@@ -4,9 +4,12 @@
 // switches, a deletion of the selection, messages and layer names.
 //
 // The result is outside input: it is read whole first, every number
-// checked (finite, within range) and every record checked for the count it
-// needs; a file that does not parse is refused whole, so the drawing never
-// holds half a result. This part needs nothing of the drawing or the
+// checked and every record checked for the count it needs. A file that
+// does not parse (a record cut short, a number that cannot be read) is
+// refused whole, so the drawing never holds half a result; an entity
+// record whose numbers read but make no entity (one not finite or beyond
+// kMaxExchangeValue, a circle of a count of numbers no circle has) is left
+// out and counted. This part needs nothing of the drawing or the
 // window, so that the fuzz targets link it alone.
 
 #include <QByteArray>
@@ -59,6 +62,9 @@ struct TExchangeResult {
   std::deque<TExchangeOp> Ops;
   std::deque<double> Numbers;
   QString Texts;
+  // Records that make no entity, left out: a circle of a count of numbers
+  // no circle has, an entity with a number that is none to draw with.
+  int Skipped = 0;
   // An "he" or "hq" record ended the reading; StopMessage says which.
   bool Stopped = false;
   QString StopMessage;

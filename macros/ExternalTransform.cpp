@@ -246,7 +246,8 @@ TExchangeOutcome TExternalTransform::Run(TMvkCanvasModel& Canvas, const TExchang
     mvk::Beep();
     mvk::ShowInformation(Result.Text(Op));
   }
-  ApplyExchangeResult(Canvas, Result, Settings, Origin(), Counts, &LayerRenames);
+  const int Skipped = Result.Skipped + ApplyExchangeResult(Canvas, Result, Settings, Origin(), Counts, &LayerRenames);
   QFile::remove(Exchange);
+  if (Skipped > 0) mvk::ShowMessage(ExchangeSkippedMessage(Skipped));
   return TExchangeOutcome::Done;
 }

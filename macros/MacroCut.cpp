@@ -189,7 +189,9 @@ bool TMacroRunner::CuttableLine(const TMvkLine& L) const {
 
 void TMacroRunner::LineCut(int Tens, int Units) {
   TFPoint S1, S2;
-  if (!CutSegment(Tens, Units, S1, S2)) return;
+  // A cutting segment of no length crosses nothing: its one point lying on
+  // a line would otherwise cut it there with no side to keep.
+  if (!CutSegment(Tens, Units, S1, S2) || S1 == S2) return;
   const double Gap = V[6] * Run.Scale.X * J;
   TMvkList& Lines = *Canvas.DocLists[lkLines];
   std::vector<TMvkLine*> Crossing;

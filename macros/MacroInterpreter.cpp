@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "browsers/SymbolRow.h"
 #include "core/MvkArc.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "macros/MacroRunner.h"
@@ -103,6 +105,7 @@ uint8_t TMacroRunner::LayerOf(double Value, int Tens) const {
 }
 
 void TMacroRunner::Put(std::unique_ptr<TMvkData> Data, int Kind) {
+  if (!Sound(MakesShape(*Data))) return;
   if (Mode != 2) {
     if (TealPreview) {
       // A held entity keeps the pen colour in XOR; the pen stays teal after
@@ -183,7 +186,6 @@ void TMacroRunner::Arc(int Tens, int Units) {
     End = FPointAngle(B, FarEnd(*Run.Line2, B), 2);
   }
   const double Radius = V[4] * Run.Scale.X * J;
-  if (!Sound(Radius > 0 && Radius <= kMaxMacroLength && InReach(Centre))) return;
   const double Flat = V[7] > 0 ? V[7] : 1;
   Put(std::make_unique<TMvkArc>(Centre, 0, 0.0f, FoldAngle(End), FoldAngle(Start), static_cast<float>(Flat),
                                 static_cast<float>(Radius), LineTypeOf(V[9], Tens),
@@ -203,9 +205,11 @@ void TMacroRunner::Text(int Code, int Tens, int Units, const QString& Next) {
   if (Flipped && Assign != 0) A += kRunPi;
   const TFPoint P = Code == 6 ? Frame(V[2], V[3]) : At(Tens, V[2], V[3]);
   // Sizes are checked before they become whole tenths, which would wrap.
+  // An asked text is checked here whole but for its string, which the user
+  // types; any other when it is put.
   const double SizeTenths = std::round(V[8] * 10), SpacingTenths = std::round(V[9] * 10);
   if (!Sound(SizeTenths >= 1 && SizeTenths <= TMvkText::MaxCharTenths &&
-             std::fabs(SpacingTenths) <= TMvkText::MaxCharTenths && InReach(P))) {
+             std::fabs(SpacingTenths) <= TMvkText::MaxCharTenths && std::isfinite(A) && IsStorablePoint(P))) {
     return;
   }
   const auto Vertical = static_cast<uint8_t>(std::lround(V[6]) == 1 ? TMvkText::VerticalFlag : 0);
@@ -237,18 +241,22 @@ bool TMacroRunner::Go() {
   if (RefuseLongMacro(Symbol, Run.Quiet)) return false;
   const int Count = static_cast<int>(Symbol.Lines.size());
   if (Count == 0) return false;
-  ParseMacroValues(Symbol.Lines[0], V);
+  ReadSymbolRow(Symbol.Lines[0], V);
   J = std::lround(V[3]) == 1 ? static_cast<double>(Run.InvScale) : 1.0;
   for (int i = 1; i < Count; ++i) {
-    for (double& X : V) X = std::isfinite(X) ? X : 0;
-    Numbers = ParseMacroValues(Symbol.Lines[i], V);
-    if (Numbers == 0) continue;
-    const int Code = static_cast<int>(std::lround(V[0]));
-    const int Assign = static_cast<int>(std::lround(V[1]));
-    const bool HasString = Code == 5 || Code == 6;
+    const TSymbolRow Row = ReadSymbolRow(Symbol.Lines[i], V);
+    const bool HasString = Row.Code == 5 || Row.Code == 6;
     const QString Next = HasString && i + 1 < Count ? Symbol.Lines[i + 1] : QString();
     const int Index = i;
     if (HasString) ++i;
+    if (Row.OutOfRange) {
+      ++Run.Skipped;
+      continue;
+    }
+    Numbers = Row.Count;
+    if (Numbers == 0) continue;
+    const int Code = Row.Code;
+    const int Assign = static_cast<int>(std::lround(V[1]));
     if (Code == 1) {
       if (!Select(Index == 1 ? 1 : 2, Assign)) return false;
       continue;
@@ -257,20 +265,6 @@ bool TMacroRunner::Go() {
   }
   if (Mode == 2) EndOfRun();
   return true;
-}
-
-int ParseMacroValues(const QString& Line, double (&Values)[11]) {
-  const QStringList Parts = Line.split(QLatin1Char(','));
-  int N = 0;
-  for (const QString& Part : Parts) {
-    if (N == 11) break;
-    bool Ok = false;
-    const double X = Part.trimmed().toDouble(&Ok);
-    // A number that cannot be read (or is no finite number) ends the line.
-    if (!Ok || !std::isfinite(X) || std::fabs(X) > 1e9) break;
-    Values[N++] = X;
-  }
-  return N;
 }
 
 bool RefuseLongMacro(const TMacroSymbol& Symbol, bool Quiet) {

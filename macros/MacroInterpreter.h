@@ -63,8 +63,9 @@ struct TMacroRun {
   std::vector<std::unique_ptr<TMvkText>> AskedTexts;
   int Counts[10] = {};
   // Instructions that could make no sound entity (a line of no length, an
-  // arc of no radius, a text size the files cannot keep, a point beyond
-  // any number): skipped and counted.
+  // arc of no radius, a text size the files cannot keep, a point beyond the
+  // paper's reach) or held a number that is none to draw with (not finite,
+  // beyond any size): skipped and counted.
   int Skipped = 0;
 };
 
@@ -83,7 +84,3 @@ bool RunMacro(TMvkCanvasModel& Canvas, const TMacroSymbol& Symbol, TMacroRun& Ru
 
 // What a committed run says of the instructions it skipped.
 QString MacroSkippedMessage(int Skipped);
-
-// The comma-separated numbers of Line into Values (at most eleven; those
-// not read keep their value); the count read.
-int ParseMacroValues(const QString& Line, double (&Values)[11]);

@@ -53,7 +53,6 @@ bool TMacroRunner::LineEnds(int Tens, int Units, TFPoint& P1, TFPoint& P2) const
 void TMacroRunner::Line(int Tens, int Units) {
   TFPoint P1, P2;
   if (!LineEnds(Tens, Units, P1, P2)) return;
-  if (!Sound(!(P1 == P2) && InReach(P1) && InReach(P2))) return;
   Put(std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(V[7], Tens), ColourOf(V[6], Tens), stNormal,
                                  LayerOf(V[8], Tens), Canvas.CurGroup),
       lkLines);
@@ -75,7 +74,6 @@ void TMacroRunner::Dot(int Tens, int Units) {
   } else {
     return;
   }
-  if (!Sound(InReach(Points[0]))) return;
   // The preview shows every dot in colour 1.
   const int C = static_cast<int>(std::lround(V[4]));
   const uint8_t Colour = Mode != 2 ? 1 : static_cast<uint8_t>(C >= 1 && C <= 6 ? C : Canvas.CurDotColor);

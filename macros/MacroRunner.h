@@ -10,7 +10,6 @@
 // they are turned into such rotations.
 
 #include <QString>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -20,14 +19,6 @@
 
 class TMvkData;
 class TMvkLine;
-
-// The farthest coordinate and the longest length a symbol's entity may
-// have, in paper millimetres, as for the numbers of its instructions.
-inline constexpr double kMaxMacroLength = 1e9;
-
-inline bool InReach(TFPoint P) {
-  return std::fabs(P.X) <= kMaxMacroLength && std::fabs(P.Y) <= kMaxMacroLength;
-}
 
 class TMacroRunner {
  public:
@@ -54,7 +45,9 @@ class TMacroRunner {
   uint8_t ColourOf(double V, int Tens) const;
   uint8_t LineTypeOf(double V, int Tens) const;
   uint8_t LayerOf(double V, int Tens) const;
-  // Previews (modes 0, 1) or commits (mode 2) a new entity of list Kind.
+  // Previews (modes 0, 1) or commits (mode 2) a new entity of list Kind,
+  // unless its numbers make no shape the drawing can keep
+  // (core/MvkShapeCheck.h): that one is counted as skipped.
   void Put(std::unique_ptr<TMvkData> Data, int Kind);
   // Ok; when false the instruction is counted as skipped.
   bool Sound(bool Ok);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "browsers/LineSymbolFile.h"
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
@@ -81,6 +85,38 @@ TEST(LineSymbolFile, CommandsConvertToInstructionLines) {
             QStringList({"0,12,0,0", "1,1", "5,0,1,2,0,1,0,1,35,0,0", "窓", "-1,"}));
   // The numbers before a trailing comma are read.
   EXPECT_EQ(SymbolNumbers("0,1,2,"), (std::vector<double>{0, 1, 2}));
+}
+
+// A file is read whole or not at all: a block after 5 MB of comments keeps
+// every one of its lines; a file beyond the limit is refused, saying so,
+// and gives no block (never the part of one).
+TEST(LineSymbolFile, ALargeFileIsReadWholeOrRefused) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString Large = Dir.filePath(QStringLiteral("large.mvh"));
+  {
+    QFile F(Large);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("mvh\r\n");
+    const QByteArray Comment = "# " + QByteArray(98, 'c') + "\r\n";
+    for (int I = 0; I < 50000; ++I) F.write(Comment);
+    F.write("begin \"late\"\r\n");
+    for (int I = 0; I < 200; ++I) F.write(QStringLiteral("line(0,0,%1,10,%1,1,1,1)\r\n").arg(I).toLatin1());
+    F.write("end\r\n");
+  }
+  const TLineSymbolFile Read = LoadLineSymbolFile(Large);
+  EXPECT_TRUE(Read.Error.isEmpty());
+  ASSERT_EQ(Read.Blocks.size(), 1u);
+  EXPECT_EQ(Read.Blocks[0].Lines.size(), 201);
+  EXPECT_EQ(Read.Blocks[0].Lines.last(), QStringLiteral("line(0,0,199,10,199,1,1,1)"));
+
+  // Beyond the limit: the same file grown (with zeros, which cost no disk).
+  QFile Grown(Large);
+  ASSERT_TRUE(Grown.resize(kMaxSymbolFileBytes + 1));
+  const TLineSymbolFile Refused = LoadLineSymbolFile(Large);
+  EXPECT_FALSE(Refused.HasHeader);
+  EXPECT_TRUE(Refused.Blocks.empty());
+  EXPECT_EQ(Refused.Error, QStringLiteral("線記号ファイルが大きすぎます（64 MB まで）\n") + QDir::toNativeSeparators(Large));
 }
 
 TEST(LineSymbolFile, PreviewScaleAndPlacement) {

@@ -4,12 +4,14 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 #include "browsers/DirTreeDlg.h"
+#include "browsers/LineSymbolFile.h"
 #include "browsers/ZukeiDlg.h"
 #include "core/canvas/MvkCanvas.h"
 #include "platform/Cp932.h"
@@ -60,6 +62,25 @@ TEST_F(ShapeBrowser, TransformModeHandsTheChosenBlockOn) {
   EXPECT_EQ(Dlg.result(), mvk::mrOk);
   EXPECT_EQ(Dlg.ChosenLines, QStringList({"0,12,0,0", "1,1", "2,0,0,0,10,0,1,1,0"}));
   EXPECT_EQ(Dlg.ChosenSelectCount, 1);
+}
+
+// A line-symbol file too large to read whole is refused with a message
+// naming the limit, and offers no block.
+TEST_F(ShapeBrowser, ALineSymbolFileTooLargeIsRefusedSayingSo) {
+  const QString Path = Root + QStringLiteral("large.mvh");
+  WriteBytes(Path, "mvh\r\nbegin \"late\"\r\n");
+  QFile Grown(Path);
+  ASSERT_TRUE(Grown.resize(kMaxSymbolFileBytes + 1));  // zeros that cost no disk
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  TZukeiDlg Dlg(Data.path());
+  QString Dir = Root;
+  ASSERT_TRUE(Dlg.AccessRegistryValue(Dir, QStringLiteral("HenkeiDir"), QStringLiteral("W")));
+  Dlg.SetTransformMode();
+  Dlg.show();
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("線記号ファイルが大きすぎます（64 MB まで）\n") + Path});
+  EXPECT_TRUE(Dlg.Transform.Blocks.empty());
+  EXPECT_EQ(Dlg.Canvases[0]->Caption, QStringLiteral(" "));
 }
 
 TEST_F(ShapeBrowser, ShapeReadModeRescalesTheChosenShape) {

@@ -1,5 +1,10 @@
 // The picture items of the paint category on the engine with a fake window.
+#include <QImage>
+#include <QImageWriter>
 #include <QPoint>
+#include <QTemporaryDir>
+#include <cmath>
+#include <random>
 
 #include "commands/CmdPicture.h"
 #include "core/MvkImage.h"
@@ -92,8 +97,66 @@ TEST_F(CmdPictureTest, TinyPicturesGetAFrameThatCanBePicked) {
               QPoint(Picture.Control.Width, Picture.Control.Height));
   }
   EXPECT_EQ(Frames[0], QSize(TMvkImage::MinFrameSize, TMvkImage::MinFrameSize));
-  EXPECT_EQ(Frames[1], QSize(TMvkImage::MinFrameSize, TMvkImage::MinFrameSize));
+  // A 3 x 7 picture keeps its proportions: 4 pixels across, 9 high.
+  EXPECT_EQ(Frames[1], QSize(TMvkImage::MinFrameSize, 9));
   EXPECT_GT(Frames[2].width(), TMvkImage::MinFrameSize);
+}
+
+// Random pictures at random zooms: a frame is never smaller than one that
+// can be picked; one the zoom makes large enough is the picture at the zoom;
+// a smaller one is enlarged whole and keeps the picture's proportions as
+// far as whole pixels allow, unless its longer side would leave the widest
+// frame.
+TEST(PictureFrame, SmallPicturesAreEnlargedWholeKeepingTheirProportions) {
+  std::mt19937 Random(86);
+  constexpr int Min = TMvkImage::MinFrameSize;
+  constexpr int Widest = 400;
+  for (int I = 0; I < 20000; ++I) {
+    const QSize Picture(1 + static_cast<int>(Random() % (I % 2 == 0 ? 12 : 5000)),
+                        1 + static_cast<int>(Random() % (I % 3 == 0 ? 12 : 5000)));
+    const Extended Zoom = std::ldexp(1.0L + Random() % 1000 / 1000.0L, -static_cast<int>(Random() % 8));
+    SCOPED_TRACE(testing::Message() << Picture.width() << " x " << Picture.height() << " at " << double(Zoom));
+    const QSize Frame = NewPictureFrame(Picture, Zoom, Widest);
+    ASSERT_GE(std::min(Frame.width(), Frame.height()), Min);
+    const int Short = std::min(Picture.width(), Picture.height());
+    const int Long = std::max(Picture.width(), Picture.height());
+    if (Short * Zoom >= Min) {
+      ASSERT_EQ(Frame, QSize(RoundHalfEven(Picture.width() * Zoom), RoundHalfEven(Picture.height() * Zoom)));
+    } else if (Long * Min <= std::max<Extended>(Long * Zoom, Widest) * Short) {
+      ASSERT_EQ(std::min(Frame.width(), Frame.height()), Min);
+      // Each side is the picture's times Min / Short, rounded.
+      ASSERT_LE(std::fabs(Frame.width() - Picture.width() * Extended(Min) / Short), 0.5L + 1e-9L);
+      ASSERT_LE(std::fabs(Frame.height() - Picture.height() * Extended(Min) / Short), 0.5L + 1e-9L);
+    } else {
+      ASSERT_LE(std::max(Frame.width(), Frame.height()), std::max<int>(Widest, RoundHalfEven(Long * Zoom)));
+    }
+  }
+}
+
+// A picture between Qt's own limit for a decoded picture (128 MB, 33.5
+// million pixels in 32 bits) and the program's (64 million pixels), a
+// camera photo's size, is taken, with a frame of its proportions.
+TEST_F(CmdPictureTest, APictureUpToTheProgramsOwnLimitIsTaken) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QSize Size(7000, 5000);
+  const QString Path = Dir.filePath(QStringLiteral("photo.png"));
+  {
+    QImage Picture(Size, QImage::Format_RGB32);
+    ASSERT_FALSE(Picture.isNull());
+    Picture.fill(Qt::darkCyan);
+    QImageWriter Writer(Path, "png");
+    Writer.setQuality(80);  // the fastest compression
+    ASSERT_TRUE(Writer.write(Picture));
+  }
+  Pictures->Files = {Path};
+  Send(3);
+  Send(32);
+  ASSERT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(Host.Doc(lkImages).Count(), 1);
+  const auto& Picture = static_cast<const TMvkImage&>(*Host.Doc(lkImages).Item(0));
+  EXPECT_EQ(Picture.PictureSize(), Size);
+  EXPECT_EQ(QSize(Picture.Control.Width, Picture.Control.Height), QSize(3150, 2250));  // at 180 / 400
 }
 
 TEST_F(CmdPictureTest, AHugePictureIsRefusedForItsSizeUndecoded) {

@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <random>
 #include <vector>
 
 #include "core/MvkCanvasModel.h"
+#include "core/MvkCurve.h"
 #include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 #include "macros/ExternalTransform.h"
 #include "platform/Cp932.h"
@@ -52,6 +56,12 @@ class ExternalRunTest : public ::testing::Test {
     EXPECT_FALSE(T.PointPrompt(P));
     return T.Run(Canvas, Settings, Counts);
   }
+  // Makes the test program hand back Text as its result.
+  void Reply(const char* Text) {
+    QFile F(Dir.filePath(QStringLiteral("reply.txt")));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write(Text);
+  }
   QStringList Calls() const {
     return QString::fromUtf8(ReadAll(Dir.filePath(QStringLiteral("calls.log")))).split('\n', Qt::SkipEmptyParts);
   }
@@ -84,18 +94,27 @@ TEST(ExchangeFile, ResultRecordsAreCheckedWhole) {
     const char* Text;
     bool Ok;
     int Ops;
+    int Skipped;  // records left out
   } Cases[] = {
-      {"lg A\r\nly1\r\nlc3\r\n 0 0 10 10\r\npl\r\n1 2 3 4\r\n#\r\npt 1 2\r\nci 0 0 10\r\nci 0 0 10 0 90\r\n", true, 7},
-      {"ch 0 0 1 0 \"abc\r\nhd\r\nh#note\r\nunknown\r\n\r\n", true, 3},
-      {" 0 0 10\r\n", false, 0},             // a line with three numbers
-      {" 0 0 10 10\r\n 1 2 3", false, 0},    // the last line cut short
-      {"ci 0 0 10 5\r\n", false, 0},         // a circle with four numbers
-      {"ch 0 0 1 0 abc\r\n", false, 0},      // a text without its quote
-      {"lgG\r\n", false, 0},                 // no hexadecimal digit
-      {"lt 99\r\n", false, 0},
-      {" 0 0 nan 1\r\n", false, 0},
-      {" 0 0 1e300 1\r\n", false, 0},
-      {"hq\r\n 0 0 1 1\r\n", true, 0},       // the program did not run
+      {"lg A\r\nly1\r\nlc3\r\n 0 0 10 10\r\npl\r\n1 2 3 4\r\n#\r\npt 1 2\r\nci 0 0 10\r\nci 0 0 10 0 90\r\n", true, 7,
+       0},
+      {"ch 0 0 1 0 \"abc\r\nhd\r\nh#note\r\nunknown\r\n\r\n", true, 3, 0},
+      {" 0 0 10\r\n", false, 0, 0},             // a line with three numbers
+      {" 0 0 10 10\r\n 1 2 3", false, 0, 0},    // the last line cut short
+      {"ch 0 0 1 0 abc\r\n", false, 0, 0},      // a text without its quote
+      {"lgG\r\n", false, 0, 0},                 // no hexadecimal digit
+      {"lt 99\r\n", false, 0, 0},
+      {" 0 0 x 1\r\n", false, 0, 0},            // a number that cannot be read
+      {"hq\r\n 0 0 1 1\r\n", true, 0, 0},       // the program did not run
+      // Records whose numbers make no entity: that record alone is left out.
+      {"ci 0 0 10 5\r\npt 1 2\r\n", true, 1, 1},  // a circle of four numbers
+      {"ci 1 2 3 4 5 6 7 8\r\npt 1 2\r\n", true, 1, 1},  // of eight
+      {"ci 1 2\r\nci 1 2 3 4 5 6 7 8 9\r\n", true, 0, 2},
+      {" 0 0 nan 1\r\n 0 0 1 1\r\n", true, 1, 1},
+      {" 0 0 1e300 1\r\n", true, 0, 1},
+      {" 0 0 -inf 1\r\n", true, 0, 1},
+      {"pt 1e10 0\r\n", true, 0, 1},
+      {"ch 0 0 nan 0 \"abc\r\n", true, 0, 1},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Text);
@@ -103,6 +122,7 @@ TEST(ExchangeFile, ResultRecordsAreCheckedWhole) {
     QString Error;
     EXPECT_EQ(ParseExchangeResult(QByteArray(C.Text), Start, R, Error), C.Ok);
     EXPECT_EQ(static_cast<int>(R.Ops.size()), C.Ops);
+    EXPECT_EQ(R.Skipped, C.Skipped);
     EXPECT_EQ(Error.isEmpty(), C.Ok);
   }
   TExchangeResult R;
@@ -161,12 +181,12 @@ TEST(ExchangeFile, EveryFormOfANumberReadsAsBefore) {
       {" 1 2 3 x\r\n", false, {}},
       {" 1 2 3 0x10\r\n", false, {}},
       {" 1 2 3 1e9\r\n", true, {1, 2, 3, 1e9}},
-      {" 1 2 3 -1.0000001e9\r\n", false, {}},
-      {" 1 2 3 inf\r\n", false, {}},
+      {" 1 2 3 -1.0000001e9\r\n", true, {}},           // read, and left out
+      {" 1 2 3 inf\r\n", true, {}},
       {"pt 7 -8\r\n", true, {7, -8}},
       {"pt 7\r\n", false, {}},
       {"ci 1 2 3 4 5 6 7\r\n", true, {1, 2, 3, 4, 5, 6, 7}},
-      {"ci 1 2 3 4\r\n", false, {}},
+      {"ci 1 2 3 4\r\n", true, {}},
       {" 1 2 3 \x81\x40 4\r\n", false, {}},             // a full-width blank is no separator
       {"\x81\x40\r\n 1 2 3 4\r\n", true, {1, 2, 3, 4}},  // a line of full-width blanks is blank
   };
@@ -210,12 +230,9 @@ TEST_F(ExternalRunTest, TwoPointsRunTheProgramOnceAndItsLineIsDrawn) {
 
 TEST_F(ExternalRunTest, BadResultLeavesTheDrawingUnchanged) {
   const char* Replies[] = {"hd\r\n 1 2 3\r\n", "hd\r\n 0 0 1 1\r\nch 0 0 1 0 cut"};
-  for (const char* Reply : Replies) {
-    SCOPED_TRACE(Reply);
-    QFile F(Dir.filePath(QStringLiteral("reply.txt")));
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    F.write(Reply);
-    F.close();
+  for (const char* Text : Replies) {
+    SCOPED_TRACE(Text);
+    Reply(Text);
     Load(Install(QStringLiteral("join.sh")));
     mvk::TScopedScriptedUi Ui;
     Ui.AnswerMessage(mvk::mrOk);
@@ -226,6 +243,98 @@ TEST_F(ExternalRunTest, BadResultLeavesTheDrawingUnchanged) {
     EXPECT_EQ(Canvas.DocLists[lkLines]->Item(0)->GetPos(), (TFPoint{0, 0}));
     EXPECT_EQ(Canvas.UndoPending(), 0);
     QFile::remove(Dir.filePath(QStringLiteral("join.sh")));
+  }
+}
+
+// What a program hands back that makes no shape the drawing could keep (or
+// save and read back as it was) is left out, each record counted in one
+// message; the rest of its result is drawn in the one step.
+TEST_F(ExternalRunTest, RecordsThatMakeNoShapeAreLeftOutAndCounted) {
+  Reply(
+      "hd\r\n"
+      "ci 0 0 0\r\nci 0 0 -500\r\nci 0 0 1e-48\r\n"                      // no radius
+      " 1 1 1 1\r\n"                                                     // no length
+      "ci 0 0 10 0 90 0 0\r\nci 0 0 10 0 90 -2 0\r\nci 0 0 10 0 90 1e9 0\r\n"  // flatness
+      "ch 0 0 1 0 \"\r\n"                                                // no characters
+      "ci 0 0 10 5\r\nci 0 0 10 0 90 1 0 7\r\n"                            // no circle's count
+      "pl\r\n 0 0 4 0\r\n 4 0 4 0\r\n 4 0 4 4\r\n#\r\n"                  // a polyline's segment
+      " 0 0 10 10\r\nci 0 0 10\r\nch 0 0 1 0 \"A\r\n");
+  Load(Install(QStringLiteral("join.sh")));
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  ASSERT_EQ(RunWithPoints({10, 20}, {30, 40}), TExchangeOutcome::Done);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("外部変形の結果のうち図形にならない11行を飛ばしました")});
+  EXPECT_EQ(Canvas.DocLists[lkLines]->Count(), 1);
+  EXPECT_EQ(Canvas.DocLists[lkArcs]->Count(), 1);
+  EXPECT_EQ(Canvas.DocLists[lkTexts]->Count(), 1);
+  ASSERT_EQ(Canvas.DocLists[lkCurves]->Count(), 1);
+  EXPECT_EQ(static_cast<TMvkCurve*>(Canvas.DocLists[lkCurves]->Item(0))->Count(), 2);
+  EXPECT_EQ(Counts[lkLines] + Counts[lkArcs] + Counts[lkTexts] + Counts[lkCurves], 3);  // one deleted
+}
+
+// Results of random records of random and hostile numbers, every one of
+// which can be read: no entity the check refuses reaches the drawing, and
+// every entity record is drawn or counted as left out.
+TEST(ExchangeFile, RandomRecordsInsertNothingRefusedAndCountWhatTheyLeaveOut) {
+  static const char* const kNumbers[] = {
+      "0", "1", "-1", "10", "2.5e1", "-3.75", "90", "360", "1e9", "-1e9", "999999999", "0.5", "1e-48", "1e-300",
+      "1e-40", "1e30", "1e10", "nan", "inf", "-inf", "1.0000000E+001", "+4",
+  };
+  std::mt19937 Random(8603);
+  const auto Number = [&Random] { return QByteArray(kNumbers[Random() % std::size(kNumbers)]); };
+  const auto Numbers = [&Number](int N) {
+    QByteArray Out;
+    for (int I = 0; I < N; ++I) Out += ' ' + Number();
+    return Out;
+  };
+  for (int Round = 0; Round < 300; ++Round) {
+    QByteArray Text;
+    int EntityRecords = 0;
+    const int Records = 1 + static_cast<int>(Random() % 30);
+    for (int I = 0; I < Records; ++I) {
+      switch (Random() % 7) {
+        case 0: Text += Numbers(4); break;
+        case 1: Text += "pt" + Numbers(2); break;
+        case 2: Text += "ci" + Numbers(1 + static_cast<int>(Random() % 9)); break;
+        case 3: Text += "ch" + Numbers(4) + (Random() % 3 == 0 ? " \"" : " \"AB"); break;
+        case 4: Text += "pl"; break;
+        case 5: Text += "#"; break;
+        default: Text += Random() % 2 == 0 ? "lc2" : "ly3"; break;
+      }
+      Text += "\r\n";
+    }
+    // Entity records: the lines, points, circles and texts.
+    for (const QByteArray& Line : Text.split('\n')) {
+      if (Line.startsWith(' ') || Line.startsWith("pt") || Line.startsWith("ci") || Line.startsWith("ch")) {
+        ++EntityRecords;
+      }
+    }
+    SCOPED_TRACE(Text.toStdString());
+    TExchangeResult Result;
+    QString Error;
+    ASSERT_TRUE(ParseExchangeResult(Text, TExchangeContext{}, Result, Error)) << Error.toStdString();
+    TMvkCanvasModel Canvas;
+    TExchangeSettings Settings;
+    Settings.InvScale = Round % 2 == 0 ? 1 : 1000;  // paper lengths a thousand times the real ones
+    int Counts[10] = {};
+    const int Skipped = Result.Skipped + ApplyExchangeResult(Canvas, Result, Settings, {0, 0}, Counts);
+    int Made = 0;
+    for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+      TMvkList& List = *Canvas.DocLists[static_cast<std::size_t>(Kind)];
+      for (int I = 0; I < List.Count(); ++I) {
+        const TMvkData& Data = *List.Item(I);
+        ASSERT_TRUE(MakesShape(Data));
+        if (Kind != lkCurves) {
+          ++Made;
+          continue;
+        }
+        const auto& Curve = static_cast<const TMvkCurve&>(Data);
+        Made += Curve.Count();
+        for (int S = 0; S < Curve.Count(); ++S) ASSERT_TRUE(MakesShape(*Curve.Segments[static_cast<std::size_t>(S)]));
+      }
+    }
+    EXPECT_EQ(Made + Skipped, EntityRecords);
+    if (HasFailure()) return;
   }
 }
 

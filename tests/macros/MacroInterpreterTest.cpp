@@ -243,6 +243,31 @@ TEST_F(MacroInterpreterTest, LineCutOpensAGap) {
   EXPECT_EQ(H->Doc(lkLines).Count(), 1);
 }
 
+// A cutting segment of no length crosses nothing, whichever of its forms
+// makes it and wherever its one point lies: on a line, at its end, on line 1
+// itself, with or without a gap.
+TEST_F(MacroInterpreterTest, ACutOfNoLengthCutsNothing) {
+  // The base point is the cursor's foot on line 1, (20,0).
+  const char* Cuts[] = {
+      "9,0,10,0,10,0,0", "9,0,10,0,10,0,4", "9,0,-20,0,-20,0,0", "9,0,20,0,20,0,2",  // on line 1, at its ends
+      "9,0,5,-8,5,-8,0",                                                            // on the crossing line
+      "9,10,5,0,5,0,0",                                      // in line 1's frame: where all three meet
+      "9,11,0,0,20,0,0",                                     // 20 from the base toward its start: the start
+  };
+  for (const char* Cut : Cuts) {
+    SCOPED_TRACE(Cut);
+    TMacroRun R = OneLine();
+    TMvkLine* Across = H->PutLine({25, -10}, {25, 10});
+    H->PutLine({-5, 0}, {45, 0});  // along line 1, over its ends
+    ASSERT_TRUE(RunMacro(H->Model, Symbol(1, {"1,0", Cut}), R, {20, 5}, 2));
+    ASSERT_EQ(H->Doc(lkLines).Count(), 3);
+    ExpectSeg(*Line1, {{0, 0}, {40, 0}});
+    ExpectSeg(*Across, {{25, -10}, {25, 10}});
+    EXPECT_EQ(R.Counts[lkLines], 0);
+    Fresh();
+  }
+}
+
 // Dots at the ends of line 1, arcs from one line toward the other, and a
 // text turned with the symbol.
 TEST_F(MacroInterpreterTest, DotsArcsAndTextsFollowTheLines) {
@@ -345,6 +370,19 @@ TEST_F(MacroInterpreterTest, NonsenseRowsAreSkippedAndCounted) {
       {"5,0,0,0,0,1,0,1,3,1000000000,1", "W"},     // spacing 1e9 mm
       {"6,0,0,0,0,1,0,1,1000000000,0,1", "W"},     // an asked text as well
       {"2,0,1000000000,0,-1000000000,0,1,1,1", nullptr},  // beyond any drawing at 1:10000
+      // Numbers that are none to draw with skip their row, never drawn with
+      // the previous row's numbers in their place.
+      {"2,0,5,nan,5,20,1,1,1", nullptr},
+      {"2,0,0,0,inf,0,1,1,1", nullptr},
+      {"2,0,0,0,1e400,0,1,1,1", nullptr},
+      {"5,0,0,0,0,1,0,1,1e10,0,1", "W"},
+      {"3,0,0,0,nan,0,90,1,1,1,1", nullptr},
+      {"3,0,0,0,1e-50,0,90,1,1,1,1", nullptr},     // a radius that is 0 as a single
+      {"3,0,0,0,5,0,90,1e9,1,1,1", nullptr},       // an ellipse beyond any drawing
+      {"3,0,0,0,5,0,90,1e-45,1,1,1", nullptr},     // one of no width
+      {"4,0,-nan,1,1,1", nullptr},
+      {"5,0,0,0,0,1,0,1,3,0,1", ""},                // a text of no characters
+      {"6,0,0,nan,0,1,0,1,3,0,1", "W"},
   };
   for (const auto& C : Nonsense) {
     SCOPED_TRACE(C.Row);
@@ -361,6 +399,16 @@ TEST_F(MacroInterpreterTest, NonsenseRowsAreSkippedAndCounted) {
     EXPECT_EQ(H->Doc(lkArcs).Count() + H->Doc(lkTexts).Count(), 0);
     EXPECT_TRUE(R.AskedTexts.empty());
     EXPECT_EQ(H->Doc(lkDots).Count(), 1);
+    Fresh();
+  }
+  // A number that cannot be read keeps the previous row's: the second line
+  // runs from (5,0) to the first one's end.
+  {
+    TMacroRun R;
+    ASSERT_TRUE(RunMacro(H->Model, Symbol(0, {"2,0,0,0,10,0,1,1,1", "2,0,5,abc,7"}), R, {0, 0}, 2));
+    EXPECT_EQ(R.Skipped, 0);
+    ASSERT_EQ(H->Doc(lkLines).Count(), 2);
+    ExpectSeg(Made(), {{5, 0}, {10, 0}});
     Fresh();
   }
   // The largest sizes the files keep are sound.
