@@ -19,7 +19,20 @@
 //       as the window's measurement does (bench/TextRedrawWindow.sh).
 //       fitted_ms is the median paint of the drawing with texts at the
 //       sheet fitted, taken in the same run, and zoom_over_fitted the ratio
-//       of the medians; ms_texts as below.
+//       of the medians; first_over_lines the first paint of the view of
+//       <steps> (no glyph of its size drawn before) with texts over the
+//       lines-only one; ms_texts as below, and where a zoom step's time
+//       goes, a paint on average (platform/CanvasCounters.h):
+//         records        glyphs Qt rasterized, once per size and character
+//         place_records  glyphs Qt rasterized for one place (cut by the
+//                        screen's left or top edge)
+//         record_ms      the time spent rasterizing and reading them
+//         runs           text runs made
+//         glyph_mpx      millions of glyph pixels handed out to be set
+//         band_ms        the time the kept bands (lines and glyphs) took,
+//                        summed over the paint's thread and the band
+//                        workers, for the drawing with texts
+//         band_ms_lines  the same for the lines-only drawing
 //   BM_TextRedraw/<drawing>/<steps>
 //       drawing 1: 1,000,000 lines on an A1 sheet;
 //       drawing 3: the same count with every twentieth entity a text, each
@@ -44,6 +57,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -55,6 +69,7 @@
 #include "bench/BenchMain.h"
 #include "bench/BenchScreen.h"
 #include "core/MvkCanvasModel.h"
+#include "platform/CanvasCounters.h"
 
 namespace {
 
@@ -151,12 +166,21 @@ void BM_TextZoomPaired(benchmark::State& State) {
   Texts.Paint();
   std::vector<double> Fitted;
   for (int i = 0; i < 15; ++i) Fitted.push_back(PaintMs(Texts));
-  for (TScene* S : Pair) {
-    StepIn(*S->Canvas, State.range(0));
-    S->Canvas->Paint();
-    S->Canvas->Paint();
+  double First[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    TMvkCanvasModel& C = *Pair[k]->Canvas;
+    StepIn(C, State.range(0));
+    First[k] = PaintMs(C);
+    C.Paint();
   }
   constexpr int Restart = 40;
+  // What the paints with texts spent, and the lines-only ones' bands.
+  mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
+  double Records = 0, PlaceRecords = 0, RecordMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
+  double LinesBandMs = 0;
+  const auto Take = [](std::atomic<uint64_t>& Counter) {
+    return static_cast<double>(Counter.exchange(0, std::memory_order_relaxed));
+  };
   std::vector<double> Lines, Zoomed, Ratios;
   Pair[1]->TextsMs = 0;
   int Paints = 0;
@@ -171,7 +195,18 @@ void BM_TextZoomPaired(benchmark::State& State) {
       } else {
         C.ZoomOutStep(true);
       }
+      Counters.Reset();
       Ms[k] = PaintMs(C);
+      if (k == 0) {
+        LinesBandMs += Take(Counters.BandNs) / 1e6;
+        continue;
+      }
+      Records += Take(Counters.Records);
+      PlaceRecords += Take(Counters.PlaceRecords);
+      RecordMs += Take(Counters.RecordNs) / 1e6;
+      Runs += Take(Counters.Runs);
+      Pixels += Take(Counters.GlyphPixels) / 1e6;
+      BandMs += Take(Counters.BandNs) / 1e6;
     }
     ++Paints;
     State.SetIterationTime((Ms[0] + Ms[1]) / 1000.0);
@@ -184,7 +219,16 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["texts_over_lines"] = Median(Ratios);
   State.counters["fitted_ms"] = Median(Fitted);
   State.counters["zoom_over_fitted"] = Median(Zoomed) / Median(Fitted);
-  State.counters["ms_texts"] = Pair[1]->TextsMs / static_cast<double>(State.iterations());
+  const auto Iterations = static_cast<double>(State.iterations());
+  State.counters["first_over_lines"] = First[1] / First[0];
+  State.counters["ms_texts"] = Pair[1]->TextsMs / Iterations;
+  State.counters["records"] = Records / Iterations;
+  State.counters["place_records"] = PlaceRecords / Iterations;
+  State.counters["record_ms"] = RecordMs / Iterations;
+  State.counters["runs"] = Runs / Iterations;
+  State.counters["glyph_mpx"] = Pixels / Iterations;
+  State.counters["band_ms"] = BandMs / Iterations;
+  State.counters["band_ms_lines"] = LinesBandMs / Iterations;
   for (TScene* S : Pair) S->Canvas->ResetView(0, 0);
 }
 

@@ -3,11 +3,13 @@
 
 #include <QPaintEngine>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/BandWorkers.h"
+#include "platform/CanvasCounters.h"
 #include "platform/CanvasPaths.h"
 #include "platform/PixelLine.h"
 #include "platform/PixelSurface.h"
@@ -442,6 +444,8 @@ bool TCanvas::KeptRows(int X, int Y, int left, int top, int right, int bottom, i
 void TCanvas::KeepStamp(const TGlyphStamp& stamp, int X, int Y, uint32_t pixel) {
   int y0 = 0, y1 = 0;
   if (!KeptRows(X, Y, stamp.Left, stamp.Top, stamp.Right, stamp.Bottom, y0, y1)) return;
+  CountOnPaint(CanvasCounters().GlyphPixels,
+               BoxPixels(stamp.Left, stamp.Top, stamp.Right, stamp.Bottom));
   kept_.AddStamp(stamp, QPoint(X, Y), pixel, y0, y1);
   HandOverWhenFull();
 }
@@ -455,11 +459,32 @@ uint32_t* TCanvas::KeptBits(qsizetype& stride) const {
   return fits ? reinterpret_cast<uint32_t*>(image_->bits()) : nullptr;
 }
 
+namespace {
+
+// Adds the time a band takes to set to the counters.
+struct TBandTimer {
+  std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+  TBandTimer() = default;
+  TBandTimer(const TBandTimer&) = delete;
+  TBandTimer& operator=(const TBandTimer&) = delete;
+  ~TBandTimer() {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now() - Start);
+    CanvasCounters().BandNs.fetch_add(static_cast<uint64_t>(ns.count()),
+                                      std::memory_order_relaxed);
+  }
+};
+
+}  // namespace
+
 void TCanvas::DrawKeptLines() const {
   const std::size_t kept = kept_.Count();
   qsizetype stride = 0;
   uint32_t* bits = KeptBits(stride);
-  const auto draw = [&](int band) { kept_.DrawBand(band, bits, stride, keptSize_); };
+  const auto draw = [&](int band) {
+    const TBandTimer timer;
+    kept_.DrawBand(band, bits, stride, keptSize_);
+  };
   // A few lines are not worth waking the workers for.
   if (kept < kShareKept) {
     for (int band = 0; band < kept_.BandCount(); ++band) draw(band);
@@ -481,6 +506,7 @@ void TCanvas::HandOverKept() const {
   busyKept_.Swap(kept_);
   kept_.SetHeight(keptSize_.height());
   const auto draw = [this](int band) {
+    const TBandTimer timer;
     busyKept_.DrawBand(band, busyBits_, busyStride_, keptSize_);
   };
   busy_ = TBandWorkers::Shared().Start(busyKept_.BandCount(), draw);

@@ -223,10 +223,8 @@ constexpr std::size_t kEntryBytes = 96;
 
 bool OutlineInside(const QRect& box, const QRect& bounds) {
   // A pixel of room for the outline around the pixels it covers.
-  const int left = box.left() - 1, right = box.right() + 1;
-  const int top = box.top() - 1, bottom = box.bottom() + 1;
-  return left > bounds.left() && top > bounds.top() && right < bounds.right() &&
-         bottom < bounds.bottom() && left >= 1 && top >= 1;
+  const int left = box.left() - 1, top = box.top() - 1;
+  return left > bounds.left() && top > bounds.top() && left >= 1 && top >= 1;
 }
 
 bool TGlyphStamp::InsideAt(int X, int Y, const QRect& bounds) const {

@@ -14,11 +14,11 @@
 //  - Larger ones are outlines, antialiased at their edges; the record keeps
 //    each edge pixel's coverage and mixes the pen colour in as Qt does. The
 //    fill moves with a whole-pixel reference point wherever the outline
-//    stands inside the target, but an outline across the image's edge is
-//    cut there before it is filled, which changes the coverage of the
-//    pixels along the cut. A record made where the outline stands inside
-//    (on an image of the target's size) serves every place inside; one
-//    across the clipping's edge is recorded for its very place only (a
+//    stands at positive coordinates; the clipping's right and bottom edges
+//    only cut pixels off, but left of or above it points round otherwise (a
+//    unit of coverage here and there along the cut). A record made whole
+//    serves every place the left and top edges do not cut (clipped to the
+//    bounds); one those edges cut is recorded for its very place only (a
 //    paint of the same view again).
 // Texts outside those bounds are drawn by Qt.
 
@@ -56,9 +56,9 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   // False when Qt's result is not a plain set of pixels in the pen colour
   // with edges mixed by coverage (the text is then drawn by Qt each time).
   bool Usable = false;
-  // Qt filled the text's outlines; the record serves every place where its
-  // outline stands inside the clipping (Inside), or only the place it was
-  // made at.
+  // Qt filled the text's outlines; the record serves every place where the
+  // clipping's left and top edges do not cut its outline (Inside), or only
+  // the place it was made at.
   bool Filled = false;
   bool Inside = false;
   // For a record of a place across the clipping's edge, the clipping's
@@ -83,8 +83,8 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   int32_t Advance = -1;
 
   void Box();
-  // Whether the box with a pixel of room stands wholly inside BOUNDS with
-  // the reference point at (X, Y): a filled outline is then not cut.
+  // Whether the box with a pixel of room stands right of and below BOUNDS's
+  // left and top edges with the reference point at (X, Y): see Inside.
   bool InsideAt(int X, int Y, const QRect& bounds) const;
   // Whether the box with a pixel of room lies wholly outside BOUNDS with the
   // reference point at (X, Y): Qt would set none of the pixels there.
@@ -101,8 +101,8 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
 };
 
 // Whether an outline whose pixels lie in BOX, with a pixel of room, stands
-// wholly inside BOUNDS (and off the image's first row and column): Qt then
-// fills it uncut, the same wherever it stands.
+// right of and below BOUNDS's left and top edges (and off the image's first
+// row and column): Qt fills it the same there, the rest only cutting it.
 bool OutlineInside(const QRect& box, const QRect& bounds);
 
 // A record placed at (Dx, Dy) from a reference point.

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/CanvasCounters.h"
 #include "platform/CanvasGlyphStamp.h"
 #include "platform/PixelSurface.h"
 
@@ -192,15 +196,33 @@ namespace {
 // scratch, or pixels a record cannot reproduce.
 enum class TTake { Held, Clipped, Unfit };
 
-// Reads the record from SCRATCH, where Qt drew the text in white on black
-// with the reference point at -ORIGIN. Edge pixels (grey) are taken only
-// where MIXES.
 // The sides of a scratch where ink may stand: those the clipping cuts, beyond
 // which Qt draws nothing.
 struct TOpenSides {
   bool Left = false, Top = false, Right = false, Bottom = false;
 };
 
+// The first pixel of ROW at or after X (up to W) that holds ink, and the
+// last of the full-coverage pixels from X on: a large glyph's rows are long
+// runs of both, looked through four pixels at a time.
+int NextInk(const uint32_t* row, int x, int w) {
+  while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) & 0x00FFFFFFu) == 0) {
+    x += 4;
+  }
+  while (x < w && (row[x] & 0x00FFFFFFu) == 0) ++x;
+  return x;
+}
+
+int LastFull(const uint32_t* row, int x, int w) {
+  constexpr uint32_t kFull = 0x00FFFFFFu;
+  while (x + 4 < w && (row[x + 1] & row[x + 2] & row[x + 3] & row[x + 4] & kFull) == kFull) x += 4;
+  while (x + 1 < w && (row[x + 1] & 0x00FFFFFFu) == 0x00FFFFFFu) ++x;
+  return x;
+}
+
+// Reads the record from SCRATCH, where Qt drew the text in white on black
+// with the reference point at -ORIGIN. Edge pixels (grey) are taken only
+// where MIXES.
 TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& stamp,
                 TOpenSides open = {}) {
   stamp.Spans.clear();
@@ -209,16 +231,15 @@ TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& s
   const int h = scratch.height();
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const uint32_t v = row[x] & 0x00FFFFFFu;
-      if (v == 0) continue;
-      if ((x == 0 && !open.Left) || (y == 0 && !open.Top) || (x == w - 1 && !open.Right) ||
-          (y == h - 1 && !open.Bottom)) {
+    const bool closedRow = (y == 0 && !open.Top) || (y == h - 1 && !open.Bottom);
+    const auto ry = static_cast<int16_t>(y + origin.y());
+    for (int x = NextInk(row, 0, w); x < w; x = NextInk(row, x + 1, w)) {
+      if (closedRow || (x == 0 && !open.Left) || (x == w - 1 && !open.Right)) {
         return TTake::Clipped;
       }
+      const uint32_t v = row[x] & 0x00FFFFFFu;
       const uint32_t c = v & 0xFFu;
       if (v != c * 0x010101u) return TTake::Unfit;
-      const auto ry = static_cast<int16_t>(y + origin.y());
       if (c != 0xFFu) {
         if (!mixes) return TTake::Unfit;
         stamp.Edges.push_back(
@@ -226,7 +247,7 @@ TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& s
         continue;
       }
       const int start = x;
-      while (x + 1 < w && (row[x + 1] & 0x00FFFFFFu) == 0x00FFFFFFu) ++x;
+      x = LastFull(row, x, w);
       if (x == w - 1 && !open.Right) return TTake::Clipped;
       stamp.Spans.push_back(TGlyphStamp::TSpan{ry, static_cast<int16_t>(start + origin.x()),
                                                static_cast<int16_t>(x - start + 1)});
@@ -261,6 +282,9 @@ struct TStampPlace {
 // An image of the target's size in which filled outlines are drawn where
 // they stand on the target; kept while a series makes records.
 thread_local QImage stampScratch;
+// An image just holding a filled outline's box, in which the record of its
+// places uncut is drawn; kept as stampScratch is.
+thread_local QImage wholeScratch;
 thread_local bool stampMade = false;
 thread_local int stampIdle = 0;  // series since the last record
 
@@ -284,6 +308,90 @@ const TGlyphStamp& NothingToSet() {
     return stamp;
   }();
   return *nothing;
+}
+
+}  // namespace
+
+namespace {
+
+// Draws TEXT in white on black on P with the reference point at (X, Y).
+using TDrawWhite = std::function<void(QPainter& p, int X, int Y)>;
+
+// The record of a filled outline (whose box PROBE gives) where it stands at
+// AT, cut by the left or top edge of the clipping (CLIP, its bounds in AT)
+// on TARGET: false when nothing of it stands inside.
+bool RecordCutPlace(const QImage& target, const std::optional<QRegion>& clip,
+                    const TStampPlace& at, const TGlyphStamp& probe, const TDrawWhite& draw,
+                    TGlyphStamp& stamp) {
+  // Drawn by Qt in white on black where it stands, on an image of the
+  // target's size and clipping, within the box: Qt's very pixels for this
+  // place.
+  const QRect box(at.X + probe.Left, at.Y + probe.Top, probe.Right - probe.Left + 1,
+                  probe.Bottom - probe.Top + 1);
+  // The box is cut by the clipping: ink on a cut side is where Qt stopped.
+  const QRect area = box & at.Bounds;
+  const TOpenSides open{area.left() > box.left(), area.top() > box.top(),
+                        area.right() < box.right(), area.bottom() < box.bottom()};
+  if (area.isEmpty()) return false;
+  if (stampScratch.size() != target.size() || stampScratch.format() != target.format()) {
+    stampScratch = QImage(target.size(), target.format());
+  }
+  stampScratch.setDotsPerMeterX(target.dotsPerMeterX());
+  stampScratch.setDotsPerMeterY(target.dotsPerMeterY());
+  stampMade = true;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    std::fill_n(reinterpret_cast<uint32_t*>(stampScratch.scanLine(y)) + area.left(), area.width(),
+                0xFF000000u);
+  }
+  {
+    QPainter p(&stampScratch);
+    if (clip) p.setClipRegion(*clip);
+    draw(p, at.X, at.Y);
+  }
+  const QImage view(stampScratch.constScanLine(area.top()) + area.left() * 4, area.width(),
+                    area.height(), stampScratch.bytesPerLine(), stampScratch.format());
+  stamp.Usable = ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y), MixesDirectly(target),
+                           stamp, open) == TTake::Held;
+  stamp.Filled = true;
+  stamp.Inside = false;
+  stamp.Clip = at.Bounds;
+  return true;
+}
+
+// The record of a filled outline (whose box PROBE gives) for every place
+// the clipping's left and top edges do not cut, on an image like TARGET.
+void RecordWhole(const QImage& target, const TGlyphStamp& probe, const TDrawWhite& draw,
+                 TGlyphStamp& stamp) {
+  // Drawn by Qt in white on black with the box two pixels from the top and
+  // the left of a scratch just large enough, wherever the text stands: the
+  // fill is the same at every place the left and top edges do not cut, and
+  // the right and bottom ones only cut pixels off the whole.
+  constexpr int kRoom = 2;
+  const QSize size(probe.Right - probe.Left + 1 + 2 * kRoom,
+                   probe.Bottom - probe.Top + 1 + 2 * kRoom);
+  QImage& scratch = wholeScratch;
+  if (scratch.width() < size.width() || scratch.height() < size.height() ||
+      scratch.format() != target.format()) {
+    scratch = QImage(size.expandedTo(scratch.size()), target.format());
+  }
+  scratch.setDotsPerMeterX(target.dotsPerMeterX());
+  scratch.setDotsPerMeterY(target.dotsPerMeterY());
+  stampMade = true;
+  for (int y = 0; y < size.height(); ++y) {
+    std::fill_n(reinterpret_cast<uint32_t*>(scratch.scanLine(y)), size.width(), 0xFF000000u);
+  }
+  const QPoint ref(kRoom - probe.Left, kRoom - probe.Top);
+  {
+    QPainter p(&scratch);
+    draw(p, ref.x(), ref.y());
+  }
+  // The box alone: ink on its border means the metrics did not hold it all.
+  const QImage view(scratch.constScanLine(kRoom) + kRoom * 4, size.width() - 2 * kRoom,
+                    size.height() - 2 * kRoom, scratch.bytesPerLine(), scratch.format());
+  stamp.Usable = ReadStamp(view, QPoint(probe.Left, probe.Top), MixesDirectly(target), stamp) ==
+                 TTake::Held;
+  stamp.Filled = true;
+  stamp.Inside = true;
 }
 
 }  // namespace
@@ -368,41 +476,21 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     stamp = std::make_shared<TGlyphStamp>();
   }
   if (outlined) {
-    // Drawn by Qt in white on black where it stands, on an image of the
-    // target's size and clipping, within the box: Qt's very pixels for
-    // this place, and for every place inside when the outline stands
-    // inside here.
-    const TGlyphStamp& probe = **first;
-    const QRect box(at.X + probe.Left, at.Y + probe.Top, probe.Right - probe.Left + 1,
-                    probe.Bottom - probe.Top + 1);
-    // Across the clipping's edge, the box is cut there: ink on a cut side is
-    // where Qt stopped.
-    const QRect area = across ? box & at.Bounds : box;
-    const TOpenSides open{area.left() > box.left(), area.top() > box.top(),
-                          area.right() < box.right(), area.bottom() < box.bottom()};
-    if (area.isEmpty()) return nullptr;
-    if (stampScratch.size() != image_->size() || stampScratch.format() != image_->format()) {
-      stampScratch = QImage(image_->size(), image_->format());
+    const auto start = std::chrono::steady_clock::now();
+    const TDrawWhite draw = [&](QPainter& p, int X, int Y) {
+      DrawText(p, X, Y, text, false, white, f, width);
+    };
+    if (across) {
+      if (!RecordCutPlace(*image_, clip_, at, **first, draw, *stamp)) return nullptr;
+    } else {
+      RecordWhole(*image_, **first, draw, *stamp);
     }
-    stampScratch.setDotsPerMeterX(image_->dotsPerMeterX());
-    stampScratch.setDotsPerMeterY(image_->dotsPerMeterY());
-    stampMade = true;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      std::fill_n(reinterpret_cast<uint32_t*>(stampScratch.scanLine(y)) + area.left(),
-                  area.width(), 0xFF000000u);
-    }
-    {
-      QPainter p(&stampScratch);
-      if (clip_) p.setClipRegion(*clip_);
-      DrawText(p, at.X, at.Y, text, false, white, f, width);
-    }
-    const QImage view(stampScratch.constScanLine(area.top()) + area.left() * 4, area.width(),
-                      area.height(), stampScratch.bytesPerLine(), stampScratch.format());
-    stamp->Usable = ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y),
-                              MixesDirectly(*image_), *stamp, open) == TTake::Held;
-    stamp->Filled = true;
-    stamp->Inside = !across;
-    if (across) stamp->Clip = at.Bounds;
+    CountOnPaint(across ? CanvasCounters().PlaceRecords : CanvasCounters().Records, 1);
+    CanvasCounters().RecordNs.fetch_add(
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now() - start)
+                                  .count()),
+        std::memory_order_relaxed);
   } else {
     // Drawn once by Qt in white on black onto an image like the target,
     // with the reference point moved by whole pixels only. The scratch
@@ -580,6 +668,8 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
         for (std::size_t i = 0; i < Pieces.size(); ++i) {
           const TTextPiece& piece = Pieces[i];
           if (stamps[i] != nullptr) {
+            const TGlyphStamp& g = *stamps[i];
+            CountOnPaint(CanvasCounters().GlyphPixels, BoxPixels(g.Left, g.Top, g.Right, g.Bottom));
             stamps[i]->Apply(s, piece.X, piece.Y, ColorToPixel(piece.Font->Color));
           } else if (!piece.Text.isEmpty() && p != nullptr) {
             DrawText(*p, piece.X, piece.Y, piece.Text, opaque, *piece.Font, *fonts[i], width(i),
@@ -631,7 +721,10 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   MoveTo(Pieces.back().X + lastWidth, Pieces.back().Y);
   // The scratch of filled outlines is kept only while series make records.
   stampIdle = stampMade ? 0 : stampIdle + 1;
-  if (stampIdle > 1000 && !stampScratch.isNull()) stampScratch = QImage();
+  if (stampIdle > 1000) {
+    stampScratch = QImage();
+    wholeScratch = QImage();
+  }
   stampMade = false;
 }
 
@@ -718,6 +811,7 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
   }
   const TTextRun::TBox box =
       glyphs.empty() ? TTextRun::TBox{} : TTextRun::TBox{left, top, right, bottom};
+  CountOnPaint(CanvasCounters().Runs, 1);
   return textRuns_.Add(Key, glyphs, box, fonts);
 }
 
@@ -737,6 +831,7 @@ bool TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
   }
   int y0 = 0, y1 = 0;
   if (!KeptRows(X, Y, box.Left, box.Top, box.Right, box.Bottom, y0, y1)) return true;
+  CountOnPaint(CanvasCounters().GlyphPixels, BoxPixels(box.Left, box.Top, box.Right, box.Bottom));
   kept_.AddRun(Run, QPoint(X, Y), ColorToPixel(Color), y0, y1);
   HandOverWhenFull();
   return true;

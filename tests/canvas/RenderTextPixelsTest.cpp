@@ -11,6 +11,7 @@
 
 #include "RenderFixture.h"
 #include "core/MvkTextLayout.h"
+#include "platform/CanvasCounters.h"
 
 namespace {
 
@@ -164,8 +165,10 @@ TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
   int N = 0;
   for (const TTextCase& Look : Looks) {
     const float Height = Look.Height / 10.0f;
-    Texts.push_back(OwnStyleText(Look, N++, TFPoint{4.0f + 15.0f * N, Top - Height - 1.5f}));
-    Texts.push_back(OwnStyleText(Look, N++, TFPoint{1.5f, 2.0f + 8.0f * N}));
+    const int AtTop = N++;
+    Texts.push_back(OwnStyleText(Look, AtTop, TFPoint{4.0f + 15.0f * AtTop, Top - Height - 1.5f}));
+    const int AtLeft = N++;
+    Texts.push_back(OwnStyleText(Look, AtLeft, TFPoint{1.5f, 2.0f + 8.0f * AtLeft}));
   }
   // Paints at the view first, then pans by three pixels at a time that
   // move the texts across the top and the left edges and back.
@@ -177,4 +180,35 @@ TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
     SetView(Zoom, Origin);
     ASSERT_EQ(Painted(), DrawnByQt()) << Origin.X << ", " << Origin.Y;
   }
+}
+
+TEST_F(RenderTextPixels, LargeTextsAcrossTheRightAndBottomEdgesTakeOneRecord) {
+  // Characters Qt fills as outlines, moved across the right and the bottom
+  // edges: those edges only cut pixels off, so every place is set from the
+  // one record of the character at its size, each pixel as Qt leaves it,
+  // and no place needs a record of its own. Upright and turned, in two
+  // faces, bold too.
+  const TTextCase Looks[] = {{"ＭＳ 明朝", 140, 0, false, 0},
+                             {"IPAGothic", 120, 3 * Quarter, false, 0},
+                             {"ＭＳ ゴシック", 150, 0, false, 1}};
+  const TFPoint Places[] = {{44.0f, 12.0f}, {6.0f, 1.5f}, {20.0f, 14.0f}};
+  for (int N = 0; N < 3; ++N) Texts.push_back(OwnStyleText(Looks[N], N, Places[N]));
+  // Pans by three pixels at a time to the right, back, then down: twice,
+  // the second time over the records the first made.
+  std::vector<TFPoint> Origins{TFPoint{0, 0}};
+  for (int Step = 1; Step <= 16; ++Step) Origins.push_back(TFPoint{-0.375f * Step, 0});
+  for (int Step = 1; Step <= 16; ++Step) Origins.push_back(TFPoint{0, 0.375f * Step});
+  mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
+  Counters.Reset();
+  std::vector<uint64_t> Records;
+  for (int Round = 0; Round < 2; ++Round) {
+    for (const TFPoint Origin : Origins) {
+      SetView(Zoom, Origin);
+      ASSERT_EQ(Painted(), DrawnByQt()) << Round << ": " << Origin.X << ", " << Origin.Y;
+    }
+    Records.push_back(Counters.Records.load());
+  }
+  EXPECT_GT(Records[0], 0u);
+  EXPECT_EQ(Records[1], Records[0]);
+  EXPECT_EQ(Counters.PlaceRecords.load(), 0u);
 }

@@ -1,0 +1,17 @@
+#include "platform/CanvasCounters.h"
+
+namespace mvk {
+
+void TCanvasCounters::Reset() {
+  for (std::atomic<uint64_t>* c :
+       {&Records, &PlaceRecords, &RecordNs, &Runs, &GlyphPixels, &BandNs}) {
+    c->store(0, std::memory_order_relaxed);
+  }
+}
+
+TCanvasCounters& CanvasCounters() {
+  static TCanvasCounters counters;
+  return counters;
+}
+
+}  // namespace mvk

@@ -1,0 +1,53 @@
+#pragma once
+// What the canvases of the process spend on the texts they set from glyph
+// records and on the bands they keep, counted as they go, so that a
+// benchmark can tell where a paint's time went. Read and reset between
+// measurements; the counts of one paint thread are exact, the times are
+// those of the clock around each piece of work.
+
+#include <atomic>
+#include <cstdint>
+
+namespace mvk {
+
+struct TCanvasCounters {
+  // Glyph records Qt drew: those serving every place of a size (a character
+  // rasterized once per size), and those of a single place (an outline the
+  // clipping's left or top edge cuts).
+  std::atomic<uint64_t> Records{0};
+  std::atomic<uint64_t> PlaceRecords{0};
+  // Nanoseconds spent making them (Qt's drawing and the reading of its
+  // pixels), on whichever thread.
+  std::atomic<uint64_t> RecordNs{0};
+  // Text runs made.
+  std::atomic<uint64_t> Runs{0};
+  // Pixels of the boxes of the glyphs and runs handed out to be set (before
+  // the clipping): what setting them touches at most.
+  std::atomic<uint64_t> GlyphPixels{0};
+  // Nanoseconds the kept bands took to set, summed over the threads that
+  // set them.
+  std::atomic<uint64_t> BandNs{0};
+
+  void Reset();
+};
+
+// The process's counters.
+TCanvasCounters& CanvasCounters();
+
+// Adds N to COUNTER. A locked addition waits for the stores before it,
+// which a paint makes by the million: counts made on a paint's thread are
+// added with a plain load and store (another paint thread's count may be
+// lost, which only blurs a measurement).
+inline void CountOnPaint(std::atomic<uint64_t>& counter, uint64_t n) {
+  counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
+// The pixels of the box from (LEFT, TOP) to (RIGHT, BOTTOM), both included.
+inline uint64_t BoxPixels(int left, int top, int right, int bottom) {
+  return left > right || top > bottom
+             ? 0
+             : static_cast<uint64_t>(int64_t{right} - left + 1) *
+                   static_cast<uint64_t>(int64_t{bottom} - top + 1);
+}
+
+}  // namespace mvk
