@@ -35,6 +35,8 @@ void InsertPolyline(TSxfReadState& S, const std::vector<TFPoint>& Points, uint8_
     S.Place(*Segment);
     Curve->Add(std::move(Segment));
   }
+  // At its first point, as the polyline command makes it.
+  Curve->Pos = Curve->Segments.front()->GetPos();
   S.Insert(lkCurves, std::move(Curve));
 }
 
@@ -48,6 +50,15 @@ std::vector<TFPoint> FigurePoints(TSxfReadState& S, const std::vector<sxf::TPoin
 void InsertArc(TSxfReadState& S, TFPoint Centre, double Radius, double Flatness, double Start,
                double End, double Tilt, uint8_t LineType, uint8_t Colour, uint8_t Layer) {
   if (!(Radius > 0) || !std::isfinite(Radius) || !std::isfinite(Flatness)) return;
+  // An ellipse of equal radii is a circle, whose angles are directions:
+  // its tilt turns them, and a whole one has none.
+  if (static_cast<float>(Flatness) == 1.0f && Tilt != 0) {
+    if (std::fabs(std::remainder(End - Start, 2 * SxfPi)) > 1e-9) {
+      Start += Tilt;
+      End += Tilt;
+    }
+    Tilt = 0;
+  }
   // A whole circle or ellipse ends a full turn after its start, as the
   // drawing tools make it; an arc that ends at 360 degrees keeps that end.
   const float Last = End == 2 * SxfPi ? static_cast<float>(2 * SxfPi) : FoldAngle(End);

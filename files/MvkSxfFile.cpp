@@ -121,7 +121,8 @@ TDrawingFormat SxfFormat(const QString& Extension) {
   Format.Extension = Extension;
   Format.Read = ReadSxf;
   Format.Write = WriteSxf;
-  Format.Losses = SxfSaveLossLines;
+  const TSxfForm Form = SxfFormOf(Extension);
+  Format.Losses = [Form](const TMvkWorkData& Doc) { return SxfSaveLossLines(Doc, Form); };
   return Format;
 }
 

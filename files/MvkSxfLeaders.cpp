@@ -48,8 +48,7 @@ struct TMarkMaker {
     const double R = 1.768 * Size;
     const double Q = SxfPi / 4;
     const TFPoint C[5] = {Polar(R, Q), Polar(R, 3 * Q), Polar(R, -3 * Q), Polar(R, -Q), Polar(R, Q)};
-    auto Curve = std::make_unique<TMvkCurve>(TFPoint{}, 0, 1, Line.Color, stNormal, Line.Layer,
-                                             Line.LayerGroup);
+    auto Curve = std::make_unique<TMvkCurve>(C[0], 0, 1, Line.Color, stNormal, Line.Layer, Line.LayerGroup);
     for (int i = 0; i < 4; ++i) {
       Curve->Add(std::make_unique<TMvkLine>(C[i], 0, C[i + 1], 1, Line.Color, stNormal, Line.Layer,
                                             Line.LayerGroup));
@@ -89,6 +88,7 @@ void InsertLeader(TSxfReadState& S, const std::vector<sxf::TPoint2>& P, uint8_t 
   for (std::size_t i = 0; i + 1 < P.size(); ++i) {
     Curve->Add(SxfPlacedLine(S, P[i].X, P[i].Y, P[i + 1].X, P[i + 1].Y, 1, Colour, Layer));
   }
+  Curve->Pos = Curve->Segments.front()->GetPos();
   MakeSxfTerminator(S, Code, *Curve->GetItem(0), Size);
   S.Insert(lkCurves, std::move(Curve));
 }

@@ -1,5 +1,6 @@
 #include "files/MvkSxfLosses.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,8 +37,10 @@ enum TSxfLoss {
   slFill,
   slArrows,
   slLineTypes,
-  slHatchLines,
+  slSubKinds,
   slWholeArcs,
+  slStates,
+  slWritePlaces,
   slSurveyPoints,
   slCount
 };
@@ -59,8 +62,10 @@ const char* const LossTexts[slCount] = {
     "文字の背景の塗りつぶし（保存されません）",
     "矢印（折れ線として保存されます）",
     "線種1～9以外の線（実線になります）",
-    "ハッチングの線の区別（普通の線になります）",
+    "図形の種別（ハッチング・図形・記号などの区別、普通の図形になります）",
     "0°から始まらない円・楕円（0°～360°になります）",
+    "グループ・レイヤの表示（表示のみは表示に、非表示のグループは表示のグループの非表示レイヤになります）",
+    "書込みグループ・レイヤ（グループ0・各グループのレイヤ0になります）",
     "測量点（点・線・円・文字として「測点」レイヤに保存されます）",
 };
 
@@ -108,9 +113,55 @@ void EachItem(const TMvkList& List, F Visit) {
   }
 }
 
-// A whole circle or ellipse as the tools make it: a full turn from 0.
-bool FullTurnFromZero(const TMvkArc& A) {
-  return A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846);
+// Whether a whole circle or ellipse reads back otherwise: SXF keeps it a
+// full turn from 0, a circle without a tilt.
+bool WholeFigureChanges(const TMvkArc& A) {
+  if (A.IsOpenArc()) return false;
+  const bool FromZero = A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846);
+  return !FromZero || (A.Flatness == 1.0f && A.Tilt != 0);
+}
+
+// A state as shown: the write group or layer is shown and pickable.
+uint8_t Shown(uint8_t State) { return State == 3 ? 2 : State; }
+
+// A drawing whose groups and layers are neither shown nor hidden by the
+// user (all 0 but the write places) has no states to lose.
+bool Stateless(const TMvkWorkData& Doc) {
+  auto Set = [](uint8_t S) { return S == 1 || S == 2; };
+  if (std::any_of(Doc.GroupStates.begin(), Doc.GroupStates.end(), Set)) return false;
+  for (const auto& Row : Doc.LayerStates) {
+    if (std::any_of(Row.begin(), Row.end(), Set)) return false;
+  }
+  return true;
+}
+
+// The groups and layers whose display a read does not give back. A layer
+// of the file is shown or hidden as its flag says; the other layers, and
+// every group, come back shown.
+int DisplayChanges(const TMvkWorkData& Doc) {
+  int N = 0;
+  for (int g = 0; g < 16; ++g) {
+    const uint8_t Group = Shown(Doc.GroupStates[g]);
+    N += Group != 2;
+    for (int l = 0; l < 16; ++l) {
+      const uint8_t Layer = Shown(Doc.LayerStates[g][l]);
+      const uint8_t Back = !SxfWritesLayer(Doc, g, l) || (Group >= 1 && Layer > 0) ? 2 : 0;
+      N += Layer != Back;
+    }
+  }
+  return N;
+}
+
+// The write group and the groups' write layers a read does not give back:
+// it makes group 0 and each group's layer 0 the write places.
+int WritePlaceChanges(const TMvkWorkData& Doc) {
+  auto WriteIndex = [](const auto& States) {
+    const auto It = std::find(States.begin(), States.end(), 3);
+    return It == States.end() ? 0 : It - States.begin();
+  };
+  int N = WriteIndex(Doc.GroupStates) != 0;
+  for (const auto& Row : Doc.LayerStates) N += WriteIndex(Row) != 0;
+  return N;
 }
 
 // Where the layer "測点" goes when the survey group has no free layer:
@@ -119,10 +170,13 @@ QString SurveyLayerLine(const TMvkWorkData& Doc) {
   const int Home = Doc.SurveyGroup >= 1 && Doc.SurveyGroup <= 16 ? Doc.SurveyGroup - 1 : 0;
   const TSxfSurveyLayer At = SxfSurveyLayer(Doc);
   if (At.Group == Home) return {};
-  const QString Why = LossGroupName(Home) + QStringLiteral("の16レイヤがすべて使われているため");
+  // With every layer of the drawing taken, the reader keeps them all and
+  // puts the survey points' figures on layer 0 of group 0, unnamed.
   if (At.Group < 0) {
-    return QStringLiteral("測量点の「測点」レイヤ（") + Why + QStringLiteral("、読み込むと空いたレイヤに入ります）");
+    return QStringLiteral("測量点の「測点」レイヤ（256レイヤがすべて使われているため、読み込むと") +
+           LossGroupName(0) + QStringLiteral("のレイヤ0に入ります）");
   }
+  const QString Why = LossGroupName(Home) + QStringLiteral("の16レイヤがすべて使われているため");
   QString Where = LossGroupName(At.Group);
   if (Doc.GroupScales[At.Group] != Doc.GroupScales[Home]) {
     Where += QStringLiteral("（縮尺 ") + LossScaleText(Doc.GroupScales[At.Group]) + QStringLiteral("）");
@@ -132,7 +186,7 @@ QString SurveyLayerLine(const TMvkWorkData& Doc) {
 
 }  // namespace
 
-QStringList SxfLossLines(const TMvkWorkData& Doc) {
+QStringList SxfLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
   TCounts N{};
   EachItem(*Doc.Lists[lkSizes], [&](const TMvkData& E) {
     CountDimension(static_cast<const TMvkSize&>(E), N);
@@ -142,16 +196,21 @@ QStringList SxfLossLines(const TMvkWorkData& Doc) {
     N[slArrows] += dynamic_cast<const TMvkArrow*>(&E) ? 1 : 0;
   });
   EachItem(*Doc.Lists[lkArcs], [&](const TMvkData& E) {
-    const auto& A = static_cast<const TMvkArc&>(E);
-    N[slWholeArcs] += !A.IsOpenArc() && !FullTurnFromZero(A);
+    N[slWholeArcs] += WholeFigureChanges(static_cast<const TMvkArc&>(E));
   });
   for (int List : {lkLines, lkCurves, lkArcs}) {
-    EachItem(*Doc.Lists[List], [&](const TMvkData& E) {
-      N[slLineTypes] += E.LineType < 1 || E.LineType > 9;
-      N[slHatchLines] += E.SubKind == skHatching;
-    });
+    EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slLineTypes] += E.LineType < 1 || E.LineType > 9; });
+  }
+  for (int List : {lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSizes}) {
+    EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slSubKinds] += E.SubKind != skOrdinary; });
+  }
+  if (!Stateless(Doc)) {
+    N[slStates] = DisplayChanges(Doc);
+    N[slWritePlaces] = WritePlaceChanges(Doc);
   }
   N[slSurveyPoints] = SxfWrittenSurveyPoints(Doc);
+  // The feature-comment form keeps what the STEP form cannot.
+  if (Form == TSxfForm::FeatureComment) N[slDefinitionPoints] = N[slAngleSecondPoint] = 0;
   QStringList Lines;
   for (int k = 0; k < slCount; ++k) {
     if (N[k] == 0) continue;
@@ -165,8 +224,12 @@ QStringList SxfLossLines(const TMvkWorkData& Doc) {
   return Lines;
 }
 
-QStringList SxfSaveLossLines(const TMvkWorkData& Doc) {
+QStringList SxfSaveLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
   QStringList Lines = ExchangeKindLossLines(Doc, false, SxfWrittenSurveyPoints(Doc));
-  Lines << SxfLossLines(Doc);
+  Lines << SxfLossLines(Doc, Form);
   return Lines;
+}
+
+TSxfForm SxfFormOf(const QString& FileName) {
+  return FileName.endsWith(QStringLiteral(".sfc"), Qt::CaseInsensitive) ? TSxfForm::FeatureComment : TSxfForm::Step21;
 }

@@ -3,7 +3,7 @@
 // out of what it keeps, one line per kind with its count, for the
 // question asked before the save and for the tools that convert files:
 //
-//   for (const QString& Line : SxfLossLines(Doc)) ...  // "文字の下線（保存されません）：2個"
+//   for (const QString& Line : SxfLossLines(Doc, SxfFormOf(Path))) ...  // "文字の下線（保存されません）：2個"
 //
 // Kinds of content the file cannot hold at all (pictures, OLE objects,
 // parcels, auxiliary points) are named by the save's own list; this list
@@ -11,13 +11,19 @@
 // their parts or read back otherwise, the look of texts, survey points
 // written as figures, arrows written as polylines.
 
+#include <QString>
 #include <QStringList>
 
 class TMvkWorkData;
 
-QStringList SxfLossLines(const TMvkWorkData& Doc);
+// The two forms of the file: the feature-comment form (.sfc) keeps a few
+// things the STEP form (.p21) cannot.
+enum class TSxfForm { FeatureComment, Step21 };
+TSxfForm SxfFormOf(const QString& FileName);
+
+QStringList SxfLossLines(const TMvkWorkData& Doc, TSxfForm Form);
 
 // The whole list the save asks about: the kinds the file cannot hold, then
 // SxfLossLines. SXF keeps paints as fill areas and dimensions as its own
 // dimension features.
-QStringList SxfSaveLossLines(const TMvkWorkData& Doc);
+QStringList SxfSaveLossLines(const TMvkWorkData& Doc, TSxfForm Form);

@@ -1,5 +1,6 @@
 #include "files/MvkSxfReadState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <variant>
@@ -8,11 +9,18 @@
 #include "core/MvkList.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkSxfColours.h"
+#include "files/MvkMergeList.h"
 #include "files/MvkSxfLineTypes.h"
 #include "files/sxf/SxfFeatureComment.h"
+#include "files/sxf/SxfNames.h"
 #include "platform/Cp932.h"
 
 namespace {
+
+template <class T>
+void AddOnce(std::vector<T>& List, const T& Item) {
+  if (std::find(List.begin(), List.end(), Item) == List.end()) List.push_back(Item);
+}
 
 // Every colour number a feature of the file uses.
 std::set<int32_t> UsedColours(const sxf::TDrawing& D, const sxf::TFeatureSource& Features) {
@@ -151,6 +159,7 @@ uint8_t TSxfReadState::MapLayer(int32_t Number) {
   auto Take = [&](int l, const std::string& Name) {
     Slots[l] = Number;
     Doc.LayerNames[g][l] = Known ? mvk::Cp932Truncate(Name, 8) : std::string();
+    if (Known && Doc.LayerNames[g][l].size() < Name.size()) AddOnce(CutNames, Number);
     Doc.LayerStates[g][l] = !Known || Layers[Number - 1].Shown == 1 ? 2 : 0;
     return static_cast<uint8_t>(l);
   };
@@ -163,13 +172,13 @@ uint8_t TSxfReadState::MapLayer(int32_t Number) {
     return Take(Own, Name);
   }
   // Another layer takes a free layer that none of the file's own layers
-  // names, so that it never renames one of them.
-  for (const bool Any : {false, true}) {
-    for (int l = 0; l < 16; ++l) {
-      if (Slots[l] != -1 || (!Any && Claimed[g][l])) continue;
-      return Take(l, Known ? Layers[Number - 1].Name : std::string());
-    }
+  // names, so that it never renames one of them: with none left it shares
+  // layer 0.
+  for (int l = 0; l < 16; ++l) {
+    if (Slots[l] != -1 || Claimed[g][l]) continue;
+    return Take(l, Known ? Layers[Number - 1].Name : std::string());
   }
+  AddOnce(MergedLayers, std::pair<int, int32_t>{g, Number});
   return 0;
 }
 
@@ -180,6 +189,8 @@ uint8_t TSxfReadState::MapColour(int32_t Number) {
   if (Own && Pen != 0) return Pen;
   if (Own && Number >= 17 && Number <= 26) return static_cast<uint8_t>(Number - 16);
   if (Own && Number == 15) return 0;
+  // Its survey figures, and print colours without an entry of their own.
+  if (Own && Number == 1) return 1;
   for (int i = 0; i < 6; ++i) {
     if (ColourSlots[i] == Number) return static_cast<uint8_t>(i + 1);
   }
@@ -193,7 +204,42 @@ uint8_t TSxfReadState::MapColour(int32_t Number) {
       if (ColourSlots[i] == -1 && (Any || !Reserved[i])) return Take(i);
     }
   }
+  AddOnce(MergedColours, Number);
   return 1;
+}
+
+QStringList TSxfReadState::MergeNotes() const {
+  const auto& Layers = Drawing.Tables.Layers;
+  auto LayerName = [&](int32_t Number) {
+    if (Number < 1 || static_cast<std::size_t>(Number) > Layers.size()) return QString::number(Number);
+    // Only the first bytes of a long name: enough to tell it.
+    return mvk::Cp932ToQString(mvk::Cp932Truncate(Layers[Number - 1].Name, 64));
+  };
+  QStringList Notes;
+  for (int g = 0; g < 16; ++g) {
+    QStringList Names;
+    for (const auto& [Group, Number] : MergedLayers) {
+      if (Group == g) Names << LayerName(Number);
+    }
+    if (!Names.isEmpty()) {
+      Notes << QStringLiteral("グループ%1の17番目以降のレイヤ %2 をレイヤ 0 にまとめました")
+                   .arg(QString::number(g, 16).toUpper(), MergeList(Names));
+    }
+  }
+  if (!MergedColours.empty()) {
+    QStringList Names;
+    for (const int32_t N : MergedColours) {
+      const char* Predefined = N >= 1 && N <= 16 ? sxf::PredefinedColourName(N) : nullptr;
+      Names << (Predefined ? QString::fromLatin1(Predefined) : QString::number(N));
+    }
+    Notes << QStringLiteral("7番目以降の色 %1 を色 1 にまとめました").arg(MergeList(Names));
+  }
+  if (!CutNames.empty()) {
+    QStringList Names;
+    for (const int32_t N : CutNames) Names << LayerName(N);
+    Notes << QStringLiteral("8バイトを超えるレイヤ名 %1 を8バイトまでにしました").arg(MergeList(Names));
+  }
+  return Notes;
 }
 
 uint8_t TSxfReadState::MapLineType(int32_t Number) const {

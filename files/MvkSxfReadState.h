@@ -5,11 +5,13 @@
 // replayed (group, angle, origin, scales). The feature handlers
 // (MvkSxfHandlers.h) build entities through it.
 
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/MvkGeometry.h"
@@ -57,6 +59,11 @@ class TSxfReadState {
   bool ColourValue(int32_t Number, TColor& Colour) const;
   // Clears the layer slots of every group (start of the read).
   void ClearLayerSlots();
+  // What the read put together or cut, one line each for the user: the
+  // layers beyond a group's sixteen that went to its layer 0, the colours
+  // beyond six that went to pen 1, the layer names cut to 8 bytes. Empty
+  // when it kept every layer, colour and name apart.
+  QStringList MergeNotes() const;
 
   // A figure point: scaled and moved by the nested placement.
   TFPoint FigurePoint(double X, double Y) const;
@@ -95,6 +102,12 @@ class TSxfReadState {
   std::array<int32_t, 6> ColourSlots{};
   std::array<bool, 6> Reserved{};  // pens whose predefined colour the file uses
   int32_t AuxLineType = 0;  // the SXF number of this program's auxiliary line type, 0 none
+  // For the notes: the (group, SXF layer) pairs merged into layer 0, the
+  // SXF colours merged into pen 1, and the SXF layers whose names were cut,
+  // each once, in the order met.
+  std::vector<std::pair<int, int32_t>> MergedLayers;
+  std::vector<int32_t> MergedColours;
+  std::vector<int32_t> CutNames;
   bool Own = false;
   int64_t UnchargedTests = 0;  // fewer than TestsPerEntity, not yet taken from Room
   // Curves by id, made at the first look-up: a file of many fills would

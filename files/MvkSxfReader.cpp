@@ -280,7 +280,9 @@ uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource&
   // One box for the whole file rather than one per feature.
   if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QStringLiteral("Error_Feature"));
   Ctx.BoundaryTests = State.Tested;
-  Ctx.Message = PassedOverMessage(Drawing);
+  QStringList Notes = State.MergeNotes();
+  if (const QString Passed = PassedOverMessage(Drawing); !Passed.isEmpty()) Notes.prepend(Passed);
+  Ctx.Message = Notes.join(QLatin1Char('\n'));
   if (!Ctx.Message.isEmpty() && !Ctx.Quiet) mvk::ShowMessage(Ctx.Message);
   Progress(Ctx, 100);
   Status(Ctx, QString());

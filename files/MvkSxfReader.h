@@ -30,8 +30,9 @@ struct TSxfReadContext {
   // finer than any drawing, is cut off there. The bound grows with the
   // file: SxfReadBudget.
   int64_t MaxEntities = 5'000'000;
-  // Set by the read: what it passed over, as shown to the user; empty when
-  // it kept all.
+  // Set by the read: what it passed over, and the layers and colours it put
+  // together and the layer names it cut, as shown to the user; empty when
+  // it kept all apart.
   QString Message;
   // Set by the read: the tests of pattern lines against boundary segments
   // its hatching and tile patterns made (charged to the budget above).

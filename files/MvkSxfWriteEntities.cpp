@@ -59,7 +59,7 @@ void WriteArc(TSxfWriteState& S, const TMvkArc& A, const sxf::TLineStyle& St,
   const bool Circular = A.Flatness == 1.0f;
   if (A.IsOpenArc()) {
     if (Circular) {
-      Out.push_back(sxf::TArc{St, C.X, C.Y, R, 0, Start, End});
+      Out.push_back(SxfCircularArc(St, C.X, C.Y, R, A));
     } else {
       Out.push_back(sxf::TEllipseArc{St, C.X, C.Y, R, Scaled(S, A.GetRadius() * A.Flatness), 0,
                                      Rotation, Start, End});
@@ -166,6 +166,13 @@ void WriteDimension(TSxfWriteState& S, const TMvkSize& D, int Group, int Layer,
 }
 
 }  // namespace
+
+sxf::TArc SxfCircularArc(const sxf::TLineStyle& St, double X, double Y, double Radius, const TMvkArc& A) {
+  auto Turned = [&A](float Angle) {
+    return NormalisedDegrees(A.Tilt == 0 ? Angle : FoldAngle(static_cast<Extended>(Angle) + A.Tilt));
+  };
+  return sxf::TArc{St, X, Y, Radius, 0, Turned(A.StartAngle), Turned(A.EndAngle)};
+}
 
 double NormalisedDegrees(double Radians) {
   double D = Radians * RadToDeg;

@@ -8,6 +8,7 @@
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/SxfModel.h"
 
+class TMvkArc;
 class TMvkData;
 class TMvkText;
 class TMvkWorkData;
@@ -39,6 +40,9 @@ void WriteSxfEntity(TSxfWriteState& S, int List, const TMvkData& Entity, int Gro
 // The text features of a text (sizes from its kind) at layer Layer; false
 // when the text is left out.
 bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& Text, sxf::TTextPart& Part);
+// The ARC feature of a circular arc: a circle's angles are directions, so
+// a tilt it carries turns them (SXF arcs have none).
+sxf::TArc SxfCircularArc(const sxf::TLineStyle& Style, double X, double Y, double Radius, const TMvkArc& Arc);
 // Angles in degrees brought into [0, 360] by one turn at most, written
 // as the shortest decimal that gives the angle back.
 double NormalisedDegrees(double Radians);

@@ -39,23 +39,11 @@ sxf::TUserColour Rgb(TColor C) {
           static_cast<int32_t>((C >> 16) & 0xFF)};
 }
 
-std::string Trim(const std::string& S) {
-  const std::size_t B = S.find_first_not_of(' ');
-  if (B == std::string::npos) return {};
-  return S.substr(B, S.find_last_not_of(' ') - B + 1);
-}
-
 bool HasData(const TMvkWorkData& Doc, int g, int l) {
   for (int List : {lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSizes, lkPaints}) {
     if (Doc.Lists[List]->LayerCount(g, l) > 0) return true;
   }
   return false;
-}
-
-// A layer goes into the file when it holds data or has a name: an empty
-// layer named by the user (or by the file it came from) keeps its name.
-bool WritesLayer(const TMvkWorkData& Doc, int g, int l) {
-  return HasData(Doc, g, l) || !Trim(Doc.LayerNames[g][l]).empty();
 }
 
 class TWriter {
@@ -89,7 +77,7 @@ class TWriter {
     auto& L = D.Tables.Layers;
     for (int g = 0; g < 16; ++g) {
       for (int l = 0; l < 16; ++l) {
-        if (!WritesLayer(S.Doc, g, l)) continue;
+        if (!SxfWritesLayer(S.Doc, g, l)) continue;
         Used[g] = true;
         S.LayerNumbers[g][l] = static_cast<int32_t>(L.size() + 1);
         const bool Shown = S.Doc.GroupStates[g] >= 1 && S.Doc.LayerStates[g][l] > 0;
@@ -219,7 +207,7 @@ class TWriter {
       const double R = SxfShortest(A->GetRadius(), 1);
       const double Start = NormalisedDegrees(A->StartAngle), End = NormalisedDegrees(A->EndAngle);
       if (A->Flatness == 1.0f) {
-        Out.push_back(sxf::TArc{St, C.X, C.Y, R, 0, Start, End});
+        Out.push_back(SxfCircularArc(St, C.X, C.Y, R, *A));
       } else {
         Out.push_back(sxf::TEllipseArc{St, C.X, C.Y, R, SxfShortest(A->GetRadius() * A->Flatness, 1),
                                        0, NormalisedDegrees(A->Tilt), Start, End});
@@ -371,6 +359,12 @@ void TSxfWriteState::Tick() {
   if (++Progress % 30 == 0 && Options.OnGaugeProgress) Options.OnGaugeProgress(Progress);
 }
 
+// An empty layer named by the user (or by the file it came from) keeps its
+// name, one of blanks too.
+bool SxfWritesLayer(const TMvkWorkData& Doc, int g, int l) {
+  return HasData(Doc, g, l) || !Doc.LayerNames[g][l].empty();
+}
+
 TSxfSurveyLayer SxfSurveyLayer(const TMvkWorkData& Doc) {
   const int Home = Doc.SurveyGroup >= 1 && Doc.SurveyGroup <= 16 ? Doc.SurveyGroup - 1 : 0;
   // The survey group first, then the groups at its scale, so that the
@@ -385,7 +379,7 @@ TSxfSurveyLayer SxfSurveyLayer(const TMvkWorkData& Doc) {
   }
   for (int g : Order) {
     for (int l = 0; l < 16; ++l) {
-      if (!WritesLayer(Doc, g, l)) return {g, l};
+      if (!SxfWritesLayer(Doc, g, l)) return {g, l};
     }
   }
   return {};

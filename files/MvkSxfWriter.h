@@ -29,6 +29,11 @@ sxf::TDrawing BuildSxfDrawing(const TMvkWorkData& Doc, const TSxfWriteOptions& O
 // of the shown kinds, when the survey group is shown).
 int SxfWrittenSurveyPoints(const TMvkWorkData& Doc);
 
+// Whether layer Layer of group Group goes into the layer table: when it
+// holds data or has a name (blanks only too). Only those layers come back
+// with their names and display states.
+bool SxfWritesLayer(const TMvkWorkData& Doc, int Group, int Layer);
+
 // The group and layer of the layer "測点" that holds the survey points'
 // figures: the first free layer of the survey group, else of a group at
 // its scale, else of any group; -1 and -1 when every layer is taken.

@@ -201,7 +201,7 @@ bool TMainForm::ConfirmLosses(const QString& Path, bool& Whole) {
   // stays modified whatever it contains.
   Whole = false;
   const TExchangeFormat Format = Kind == TSaveKind::Dxf ? TExchangeFormat::Dxf : TExchangeFormat::Sxf;
-  const QStringList Losses = ExchangeLossLines(Doc, Format);
+  const QStringList Losses = ExchangeLossLines(Doc, Format, Path);
   return Losses.isEmpty() || mvk::AskYesNo(ExchangeLossQuestion(Format, Losses)) == mvk::mrYes;
 }
 

@@ -4,9 +4,9 @@
 #include "files/MvkDxfLosses.h"
 #include "files/MvkSxfLosses.h"
 
-QStringList ExchangeLossLines(const TMvkWorkData& Doc, TExchangeFormat Format) {
+QStringList ExchangeLossLines(const TMvkWorkData& Doc, TExchangeFormat Format, const QString& Path) {
   if (Format == TExchangeFormat::Dxf) return DxfLossLines(Doc);
-  return SxfSaveLossLines(Doc);
+  return SxfSaveLossLines(Doc, SxfFormOf(Path));
 }
 
 QString ExchangeLossQuestion(TExchangeFormat Format, const QStringList& Lines) {

@@ -8,8 +8,9 @@ class TMvkWorkData;
 
 enum class TExchangeFormat { Dxf, Sxf };
 
-// One line per kind of content the exchange file cannot hold, with its
-// count; empty when the entities all go into the file.
-QStringList ExchangeLossLines(const TMvkWorkData& Doc, TExchangeFormat Format);
+// One line per kind of content the exchange file Path cannot hold, with
+// its count; empty when the entities all go into the file. The SXF form
+// follows Path's extension (without one, the STEP form, which keeps less).
+QStringList ExchangeLossLines(const TMvkWorkData& Doc, TExchangeFormat Format, const QString& Path = {});
 // The lines and whether to save anyway.
 QString ExchangeLossQuestion(TExchangeFormat Format, const QStringList& Lines);

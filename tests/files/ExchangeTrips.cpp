@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "SxfTestSupport.h"
+#include "TripDice.h"
 #include "core/MvkArc.h"
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
@@ -185,26 +187,7 @@ namespace exchange_trips {
 
 // ---- drawings made at random
 
-// A small generator of its own, so that a seed gives the same drawing
-// with every standard library.
-class TDice {
- public:
-  explicit TDice(uint32_t Seed) : State(Seed * 2654435761u + 1) {}
-  uint32_t Next() {
-    State ^= State << 13;
-    State ^= State >> 17;
-    State ^= State << 5;
-    return State;
-  }
-  int Below(int N) { return static_cast<int>(Next() % static_cast<uint32_t>(N)); }
-  bool Chance(int Percent) { return Below(100) < Percent; }
-  float Coord(float Low, float High) { return Low + (High - Low) * static_cast<float>(Below(10000)) / 10000.0f; }
-  template <class T, std::size_t N>
-  const T& Pick(const T (&Items)[N]) { return Items[Below(static_cast<int>(N))]; }
-
- private:
-  uint32_t State;
-};
+using TDice = TTripDice;
 
 // Pieces of names and texts: digits first ("1階", "2F"), kana, kanji,
 // symbols and Latin letters.
@@ -224,6 +207,13 @@ std::unique_ptr<TMvkText> RandomText(TDice& R, const TMvkWorkData& D, uint8_t L,
   std::string S;
   const int Pieces = 1 + R.Below(3);
   for (int i = 0; i < Pieces; ++i) S += mvk::Utf8ToCp932(R.Pick(TextPieces));
+  return RandomTripText(R, D, S, L, G);
+}
+
+}  // namespace exchange_trips
+
+std::unique_ptr<TMvkText> RandomTripText(TTripDice& R, const TMvkWorkData& D, const std::string& S, uint8_t L,
+                                         uint8_t G) {
   const TFPoint At{R.Coord(10, 380), R.Coord(10, 270)};
   const uint8_t Kind = static_cast<uint8_t>(R.Below(12));  // 0 one-point, 1..10, 11 the dimension kind
   const float Angle = R.Chance(70) ? 0.0f : static_cast<float>(R.Below(8)) * 0.7853982f;
@@ -246,6 +236,8 @@ std::unique_ptr<TMvkText> RandomText(TDice& R, const TMvkWorkData& D, uint8_t L,
   T->SetAnchor(static_cast<uint8_t>(1 + R.Below(9)), Width, Spacing, Height);
   return T;
 }
+
+namespace exchange_trips {
 
 void RandomEntity(TDice& R, TMvkWorkData& D, uint8_t G, uint8_t L) {
   const TFPoint A{R.Coord(10, 380), R.Coord(10, 270)}, B{R.Coord(10, 380), R.Coord(10, 270)};
@@ -276,6 +268,8 @@ void RandomEntity(TDice& R, TMvkWorkData& D, uint8_t G, uint8_t L) {
 }
 
 }  // namespace exchange_trips
+
+void AddTripDimensions(TMvkWorkData& Doc, uint8_t Group) { exchange_trips::TMaker{Doc, Group}.Dimensions(); }
 
 std::unique_ptr<TMvkWorkData> RandomExchangeDrawing(uint32_t Seed) {
   using namespace exchange_trips;
@@ -309,7 +303,7 @@ std::unique_ptr<TMvkWorkData> RandomExchangeDrawing(uint32_t Seed) {
   if (Seed % 2 == 0) {
     uint8_t G = 15;
     while (std::find(Used.begin(), Used.end(), G) != Used.end()) --G;
-    TMaker{*Doc, G}.Dimensions();
+    AddTripDimensions(*Doc, G);
   }
   if (R.Chance(50)) Doc->DrawingMemo = RandomName(R, 64);
   return Doc;
@@ -323,13 +317,50 @@ namespace exchange_trips {
 // fields and the points as "pos1", "pos2", ...; a size's parts as "part".
 using TFields = std::map<std::string, std::string>;
 
+constexpr double FullTurn = 2 * 3.14159265358979323846;
+
+std::string Decimal(double V) {
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "%.9g", V);
+  return Buf;
+}
+
+// An arc in one form of the many that draw it alike: a circle's angles are
+// directions, which a tilt it carries turns; an open arc's angles are the
+// same a full turn apart. A whole figure keeps its angles as they are.
+void CanonicalArc(TFields& F) {
+  if (F["@"] != "arc") return;
+  double Start = std::atof(F["start"].c_str()), End = std::atof(F["end"].c_str());
+  if (std::atof(F["flat"].c_str()) == 1 && std::atof(F["tilt"].c_str()) != 0) {
+    const double Tilt = std::atof(F["tilt"].c_str());
+    Start += Tilt;
+    End += Tilt;
+    F["tilt"] = "0";
+  }
+  const double Sweep = End - Start;
+  if (std::fabs(Sweep) < 1e-5 || std::fabs(Sweep - FullTurn) < 1e-5) return;
+  const auto Fold = [](double A) {
+    const double R = std::fmod(A, FullTurn);
+    return R < 0 ? R + FullTurn : R;
+  };
+  F["start"] = Decimal(Fold(Start));
+  F["end"] = Decimal(Fold(End));
+}
+
+
 std::vector<std::string> Words(const std::string& S) {
   std::vector<std::string> Out;
   std::string Cur;
   bool Quoted = false;
   for (std::size_t i = 0; i < S.size(); ++i) {
     const char C = S[i];
-    if (C == '"' && (i == 0 || S[i - 1] != '\\')) Quoted = !Quoted;
+    // Within quotes a backslash takes the next character as it is.
+    if (Quoted && C == '\\' && i + 1 < S.size()) {
+      Cur += C;
+      Cur += S[++i];
+      continue;
+    }
+    if (C == '"') Quoted = !Quoted;
     if (C == ' ' && !Quoted) {
       if (!Cur.empty()) Out.push_back(Cur);
       Cur.clear();
@@ -355,6 +386,7 @@ TFields FieldsOf(const std::string& Line) {
       F["pos" + std::to_string(++Pos)] = W[i];
     }
   }
+  CanonicalArc(F);
   return F;
 }
 
@@ -365,7 +397,7 @@ bool SameAngle(const std::string& A, const std::string& B) {
 }
 
 bool SameValue(const std::string& Name, const std::string& A, const std::string& B) {
-  if (Name == "angle") return SameAngle(A, B);
+  if (Name == "angle" || Name == "tilt" || Name == "dir") return SameAngle(A, B);
   static const QRegularExpression Number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?"));
   const QString QA = QString::fromStdString(A), QB = QString::fromStdString(B);
   QString SA = QA, SB = QB;
@@ -444,10 +476,24 @@ TFPoint FirstPlace(const std::string& D) {
   return {M.captured(1).toFloat(), M.captured(2).toFloat()};
 }
 
+// How many of the fields of two descriptions (without their parts) differ.
+int FieldsApart(const std::string& A, const std::string& B) {
+  const TFields X = FieldsOf(A.substr(0, A.find(" [")));
+  const TFields Y = FieldsOf(B.substr(0, B.find(" [")));
+  int N = 0;
+  for (const auto& [Name, Value] : X) {
+    const auto It = Y.find(Name);
+    N += It == Y.end() || !SameValue(Name, Value, It->second);
+  }
+  for (const auto& [Name, Value] : Y) N += X.count(Name) == 0;
+  return N;
+}
+
 // The entities of one bucket in both drawings reordered so that the n-th
-// of each are the same entity: pairs of one kind nearest in place first (a
-// trip keeps places, while pens and looks that it changes would reorder a
-// sorted list), then those of either drawing left over.
+// of each are the same entity: pairs of one kind with the fewest fields
+// apart and then nearest in place first (a trip keeps places, while pens
+// and looks that it changes would reorder a sorted list), then those of
+// either drawing left over.
 void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last) {
   struct TPair {
     double Cost;
@@ -460,7 +506,7 @@ void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last
     for (std::size_t b = 0; b < Last.size(); ++b) {
       if (FieldsOf(Last[b]).at("@") != Kind) continue;
       const TFPoint Q = FirstPlace(Last[b]);
-      Pairs.push_back({std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y), a, b});
+      Pairs.push_back({1e6 * FieldsApart(First[a], Last[b]) + std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y), a, b});
     }
   }
   std::stable_sort(Pairs.begin(), Pairs.end(), [](const TPair& X, const TPair& Y) { return X.Cost < Y.Cost; });
@@ -526,3 +572,99 @@ std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkD
   }
   return Out;
 }
+
+namespace exchange_trips {
+
+uint8_t Shown(uint8_t State) { return State == 3 ? 2 : State; }
+
+// The write place among States: the one of state 3, else the first.
+std::ptrdiff_t WriteIndex(const std::array<uint8_t, 16>& States) {
+  const auto It = std::find(States.begin(), States.end(), 3);
+  return It == States.end() ? 0 : It - States.begin();
+}
+
+}  // namespace exchange_trips
+
+std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
+  using namespace exchange_trips;
+  std::set<std::string> Out;
+  for (int g = 0; g < 16; ++g) {
+    if (Shown(First.GroupStates[g]) != Shown(Last.GroupStates[g])) Out.insert("group.state");
+    for (int l = 0; l < 16; ++l) {
+      if (Shown(First.LayerStates[g][l]) != Shown(Last.LayerStates[g][l])) Out.insert("layer.state");
+    }
+    if (WriteIndex(First.LayerStates[g]) != WriteIndex(Last.LayerStates[g])) Out.insert("write.place");
+  }
+  if (WriteIndex(First.GroupStates) != WriteIndex(Last.GroupStates)) Out.insert("write.place");
+  return Out;
+}
+
+namespace exchange_trips {
+
+// What each difference may be named as: the beginning of a loss line of
+// any format (each format words its own). A difference not in the table
+// is a loss nobody is told of.
+const std::map<std::string, std::vector<std::string>> NamedAs{
+    {"size.gone", {"弧長寸法など", "寸法"}},
+    {"size.kind", {"水平・垂直寸法の区別", "寸法線が水平・垂直な寸法の種類"}},
+    {"size.option", {"寸法値の配置の設定"}},
+    {"size.pos1", {"補助線の無い角度寸法の第2点", "補助線の無い寸法の測った点"}},
+    {"size.pos2", {"補助線の無い寸法の測った点"}},
+    {"size.parts", {"半径寸法の中心の記号"}},
+    {"size.arrow.spread", {"寸法の矢印の開き角"}},
+    {"size.text.kind", {"文字種"}},
+    {"size.text.pos1", {"文字種"}},
+    {"size.text.h", {"文字種"}},
+    {"size.text.w", {"文字種"}},
+    {"size.text.sp", {"文字種"}},
+    {"size.text.font", {"文字種"}},
+    {"memo", {"図面のメモ"}},
+    {"text.kind", {"文字種", "文字ごとの大きさ"}},
+    {"text.pos1", {"文字ごとの大きさ"}},
+    {"text.h", {"文字種", "文字ごとの大きさ"}},
+    {"text.w", {"文字種", "文字ごとの大きさ"}},
+    {"text.sp", {"文字種", "文字ごとの大きさ"}},
+    {"text.font", {"文字種", "文字のフォント", "文字ごとの大きさ"}},
+    {"text.style", {"文字の太字", "文字の下線", "文字の枠"}},
+    {"text.fill", {"文字の背景の塗りつぶし", "文字の太字"}},
+    {"text.anchor", {"文字の基点"}},
+    {"text.c", {"文字の色"}},
+    {"arrow.gone", {"矢印"}},
+    {"curve.new", {"矢印"}},
+    {"line.new", {"矢印"}},
+    {"dot.gone", {"色0の点"}},
+    {"dot.c", {"色0の点"}},
+    {"line.c", {"色0の点"}},
+    {"arc.c", {"色0の点"}},
+    {"line.sk", {"図形の種別"}},
+    {"arc.sk", {"図形の種別"}},
+    {"curve.sk", {"図形の種別"}},
+    {"dot.sk", {"図形の種別"}},
+    {"arrow.sk", {"図形の種別"}},
+    {"text.sk", {"図形の種別"}},
+    {"arc.end", {"0°から始まらない円・楕円"}},
+    {"arc.start", {"0°から始まらない円・楕円"}},
+    {"arc.tilt", {"0°から始まらない円・楕円"}},
+    {"group.state", {"グループ・レイヤの表示"}},
+    {"layer.state", {"グループ・レイヤの表示"}},
+    {"write.place", {"書込みグループ・レイヤ"}},
+    {"layer.names", {"レイヤ名"}},
+    {"group.names", {"グループ名"}},
+};
+
+}  // namespace exchange_trips
+
+std::vector<std::string> UnnamedDifferences(const std::set<std::string>& Found, const QString& Box) {
+  using exchange_trips::NamedAs;
+  std::vector<std::string> Out;
+  for (const std::string& D : Found) {
+    const auto It = NamedAs.find(D);
+    bool Named = false;
+    if (It != NamedAs.end()) {
+      for (const std::string& Start : It->second) Named |= Box.contains(QString::fromStdString(Start));
+    }
+    if (!Named) Out.push_back(D);
+  }
+  return Out;
+}
+

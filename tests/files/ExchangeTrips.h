@@ -11,7 +11,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include <QString>
+
+#include "TripDice.h"
+#include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 
 std::unique_ptr<TMvkWorkData> ExchangeTripDrawing();
@@ -26,11 +31,35 @@ std::unique_ptr<TMvkWorkData> ExchangeTripDrawing();
 // random group. The same seed gives the same drawing.
 std::unique_ptr<TMvkWorkData> RandomExchangeDrawing(uint32_t Seed);
 
+// A text of S at random: its place, kind (its own sizes and font for
+// kind 0), angle, pen, writing direction, style, fill and base point.
+std::unique_ptr<TMvkText> RandomTripText(TTripDice& R, const TMvkWorkData& D, const std::string& S, uint8_t L,
+                                         uint8_t G);
+
+// One dimension of each kind and placement, each on a layer of its own
+// (layers 0..10 of Group), as ExchangeTripDrawing has them.
+void AddTripDimensions(TMvkWorkData& Doc, uint8_t Group);
+
 // Every difference as "kind.field" ("text.anchor", "size.kind",
 // "size.arrow.spread" for a part, "size.parts" when the parts differ);
 // "<kind>.gone" and "<kind>.new" for entities in one drawing only, and
 // "size.gone" for the entities that a dimension gone from the same layer
 // became; "layer.names", "group.names", "group.scale" and "memo". Entities are matched by list,
-// group and layer; numbers agree within 0.002. SXF_LOSSES_DEBUG in the
-// environment prints each differing pair.
+// group and layer, pairs with the fewest fields apart first; numbers agree
+// within 0.002, angles, tilts and arrows' directions a full turn apart;
+// arcs compare in one form of those that draw them alike (a circle's tilt
+// turns its angles, an open arc's angles lie in one turn).
+// SXF_LOSSES_DEBUG in the environment prints each differing pair.
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
+
+// "group.state" and "layer.state" when the groups or layers are shown,
+// shown only or hidden otherwise (the write group and layers are shown);
+// "write.place" when the write group or a group's write layer differs (a
+// group without one writes to its layer 0, a drawing without one to
+// group 0).
+std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
+
+// The differences of Found that no line of Box names: each difference may
+// be named by the lines (of any format, each words its own) that begin as
+// the table in ExchangeTrips.cpp says.
+std::vector<std::string> UnnamedDifferences(const std::set<std::string>& Found, const QString& Box);

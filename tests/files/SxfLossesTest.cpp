@@ -66,9 +66,12 @@ TEST(SxfLosses, TitleBlockAfterThePlacementsKeepsItsPlaceAndSize) {
   EXPECT_NEAR((Caption->GetPos().X + End.X) / 2, 154.6, 0.1);
   EXPECT_NEAR(Caption->GetPos().Y, 546.7, 0.1);
   EXPECT_EQ(Caption->CharHeight, 70);
-  // The drawing attribute and the externally defined hatch are named.
+  // The drawing attribute and the externally defined hatch are named, and
+  // the layer names the drawing keeps only the first 8 bytes of.
   EXPECT_EQ(Ctx.Message.toStdString(),
-            "読み込めなかった図形: drawing_attribute 1, externally_defined_hatch 1");
+            "読み込めなかった図形: drawing_attribute 1, externally_defined_hatch 1\n"
+            "8バイトを超えるレイヤ名 D-STR-HTXT, D-MTR-FRAM, D-STR-TXT, D-MTR-TXT, D-STR-DIM, D-TTL-TXT, "
+            "D-TTL-LINE, D-TTL-FRAM を8バイトまでにしました");
 }
 
 TEST(SxfLosses, ForeignPredefinedColoursComeInThePensOfTheirColour) {
@@ -205,10 +208,10 @@ TEST(SxfLosses, RealSheetKeepsEveryLayerNameAndGroupScale) {
   // horizontal or vertical, three definition points without extension
   // lines come back on the dimension lines in .p21, and its hatching
   // lines as plain lines: the box says so.
-  const QStringList Box = SxfLossLines(*First);
+  const QStringList Box = SxfLossLines(*First, TSxfForm::Step21);
   for (const char* Line : {"寸法線が水平・垂直な寸法の種類（寸法線の向きで水平・垂直寸法になります）：28個",
                            "補助線の無い寸法の測った点（.p21では寸法線の端になります）：3個",
-                           "ハッチングの線の区別（普通の線になります）：103個"}) {
+                           "図形の種別（ハッチング・図形・記号などの区別、普通の図形になります）：103個"}) {
     EXPECT_TRUE(Box.contains(QString::fromUtf8(Line))) << Line << "\n" << Box.join(QLatin1Char('\n')).toStdString();
   }
   EXPECT_FALSE(Box.join(QLatin1Char('\n')).contains(QStringLiteral("水平・垂直寸法の区別")));
@@ -242,7 +245,7 @@ TEST(SxfLosses, SurveyPointsGoOnALayerOfTheirOwn) {
     Doc->LayerNames[0][2] = "ZUMEN";  // named, empty
     Doc->SurveyKindShown.fill(1);
     Doc->SurveyPoints.push_back(std::make_unique<TMvkServey>(TFPoint{50, 60}, "P1", 0, 10, 1, 0.0f, 1.0, 2.0, 0, 0, 0));
-    const QStringList Lines = SxfLossLines(*Doc);
+    const QStringList Lines = SxfLossLines(*Doc, SxfFormOf(Step ? "a.p21" : "a.sfc"));
     EXPECT_TRUE(Lines.contains(QStringLiteral("測量点（点・線・円・文字として「測点」レイヤに保存されます）：1個")))
         << Lines.join(QLatin1Char('\n')).toStdString();
     const auto Back = TripRead(TripWrite(*Doc, Step), Step);
@@ -343,7 +346,7 @@ TEST(SxfLosses, SurveyLayerStaysAtTheSurveyGroupsScale) {
     Doc->Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{1, 1}, 1, 1, 0, l, 1));
   }
   EXPECT_EQ(SxfSurveyLayer(*Doc).Group, 5);
-  const QString Box = SxfLossLines(*Doc).join(QLatin1Char('\n'));
+  const QString Box = SxfLossLines(*Doc, TSxfForm::Step21).join(QLatin1Char('\n'));
   EXPECT_TRUE(Box.contains(QStringLiteral("測量点の「測点」レイヤ（グループ1の16レイヤがすべて使われているため、グループ5に入ります）")))
       << Box.toStdString();
   const auto Back = TripRead(TripWrite(*Doc, false), false);
@@ -352,7 +355,41 @@ TEST(SxfLosses, SurveyLayerStaysAtTheSurveyGroupsScale) {
   // No group at its scale: the box says which scale the points take.
   Doc->GroupScales[5] = 100;
   EXPECT_EQ(SxfSurveyLayer(*Doc).Group, 2);
-  EXPECT_TRUE(SxfLossLines(*Doc).join(QLatin1Char('\n')).contains(QStringLiteral("グループ2（縮尺 1/1）に入ります")));
+  EXPECT_TRUE(SxfLossLines(*Doc, TSxfForm::Step21).join(QLatin1Char('\n')).contains(QStringLiteral("グループ2（縮尺 1/1）に入ります")));
+}
+
+// With all 256 layers in use the box says where the survey points' figures
+// go, and that is where they come back: layer 0 of group 0, whose name and
+// whose layers' names stay the drawing's, both forms, empty named layers
+// among the layers in use.
+TEST(SxfLosses, SurveyPointsWithEveryLayerTakenGoWhereTheBoxSays) {
+  mvk::TScopedScriptedUi Ui;
+  auto Doc = SxfTestDoc();
+  Doc->SurveyKindShown.fill(1);
+  Doc->SurveyPoints.push_back(std::make_unique<TMvkServey>(TFPoint{50, 60}, "P1", 0, 10, 1, 0.0f, 1.0, 2.0, 0, 0, 0));
+  for (uint8_t g = 0; g < 16; ++g) {
+    for (uint8_t l = 0; l < 16; ++l) {
+      if ((g + l) % 3 == 0) {
+        Doc->LayerNames[g][l] = "N" + std::to_string(g) + "-" + std::to_string(l);
+      } else {
+        Doc->Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{1, 1}, 1, 1, 0, l, g));
+      }
+    }
+  }
+  EXPECT_EQ(SxfSurveyLayer(*Doc).Group, -1);
+  const QString Box = SxfLossLines(*Doc, TSxfForm::Step21).join(QLatin1Char('\n'));
+  EXPECT_TRUE(Box.contains(QStringLiteral("測量点の「測点」レイヤ（256レイヤがすべて使われているため、読み込むとグループ0のレイヤ0に入ります）")))
+      << Box.toStdString();
+  for (bool Step : {false, true}) {
+    SCOPED_TRACE(Step ? "p21" : "sfc");
+    Ui.AnswerMessage(mvk::mrOk);
+    const auto Back = TripRead(TripWrite(*Doc, Step), Step);
+    EXPECT_EQ(Ui.Messages().back(), QStringLiteral("グループ0の17番目以降のレイヤ 測点 をレイヤ 0 にまとめました"));
+    EXPECT_EQ(Back->LayerNames, Doc->LayerNames);
+    const int Marks = Back->Lists[lkDots]->Count();
+    EXPECT_GT(Marks, 0);
+    EXPECT_EQ(Back->Lists[lkDots]->LayerCount(0, 0), Marks);
+  }
 }
 
 TEST(SxfLosses, PensOfStandardColoursAreWrittenAsPredefinedColoursInShortDecimals) {

@@ -93,23 +93,47 @@ TEST(SxfReader, SheetPaperIsTheSameSizeInEitherOrientation) {
   }
 }
 
-TEST(SxfReader, SeventhColourAndSeventeenthLayerShareTheFirst) {
+// Another program's file with twenty layers at one scale, three long layer
+// names alike in their first 8 bytes, and all sixteen predefined colours:
+// the 17th and later layers share layer 0 and the 7th and later colours pen
+// 1, and one message names each merge and the names cut.
+TEST(SxfReader, MergedLayersAndColoursAndCutNamesAreNamed) {
+  mvk::TScopedScriptedUi Ui;
   std::vector<std::string> F;
-  for (int i = 1; i <= 17; ++i) {
-    F.push_back("#10 = line_feature('" + std::to_string(i) + "','" + std::to_string(i) +
+  std::vector<std::string> Names{"LongLayerA", "LongLayerB", "LongLayerC", "Defpoints"};
+  for (int i = 5; i <= 20; ++i) Names.push_back("L" + std::to_string(i));
+  for (const std::string& N : Names) F.push_back("#5 = layer_feature(\\'" + N + "\\','1')");
+  for (int i = 1; i <= 20; ++i) {
+    const int Colour = i <= 16 ? i : 1;
+    F.push_back("#10 = line_feature('" + std::to_string(i) + "','" + std::to_string(Colour) +
                 "','1','1','0','0','1','1')");
   }
   F.push_back(Sheet);
-  auto Doc = ReadFeatures(F);
+  const sxf::TDrawing D = ParseSfc(SfcFile(F));
+  auto Doc = SxfTestDoc();
+  TSxfReadContext Ctx;
+  Ui.AnswerMessage(mvk::mrOk);
+  ReadSxfDrawing(D, *Doc, Ctx);
   const TMvkList& Lines = *Doc->Lists[lkLines];
-  ASSERT_EQ(Lines.Count(), 17);
+  ASSERT_EQ(Lines.Count(), 20);
   int ColourOne = 0, LayerZero = 0;
-  for (int i = 0; i < 17; ++i) {
+  for (int i = 0; i < 20; ++i) {
     ColourOne += Lines.Item(i)->Color == 1;
     LayerZero += Lines.Item(i)->Layer == 0;
   }
-  EXPECT_EQ(ColourOne, 12);  // colour 1 and colours 7..17
-  EXPECT_EQ(LayerZero, 2);   // layer 1 and layer 17
+  EXPECT_EQ(ColourOne, 15);  // the first colour to take pen 1, colours beyond six and those of layers 17..20
+  EXPECT_EQ(LayerZero, 5);   // the first layer and layers 17..20
+  for (int l = 0; l < 3; ++l) EXPECT_EQ(Doc->LayerNames[0][l], "LongLaye");
+  EXPECT_EQ(Doc->LayerNames[0][3], "Defpoint");
+  const QStringList Notes = Ctx.Message.split(QLatin1Char('\n'));
+  ASSERT_EQ(Notes.size(), 3) << Ctx.Message.toStdString();
+  EXPECT_EQ(Notes[0], QStringLiteral("グループ0の17番目以降のレイヤ L17, L18, L19, L20 をレイヤ 0 にまとめました"));
+  EXPECT_TRUE(Notes[1].startsWith(QStringLiteral("7番目以降の色 "))) << Notes[1].toStdString();
+  EXPECT_TRUE(Notes[1].endsWith(QStringLiteral(" を色 1 にまとめました"))) << Notes[1].toStdString();
+  EXPECT_EQ(Notes[1].count(QStringLiteral(", ")), 9) << Notes[1].toStdString();  // ten colours
+  EXPECT_EQ(Notes[2],
+            QStringLiteral("8バイトを超えるレイヤ名 LongLayerA, LongLayerB, LongLayerC, Defpoints を8バイトまでにしました"));
+  EXPECT_EQ(Ui.Messages(), QStringList{Ctx.Message});
 }
 
 TEST(SxfReader, FillsFindTheirCurveByIdAndRefuseColoursOutsideTheTable) {

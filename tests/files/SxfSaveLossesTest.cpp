@@ -22,52 +22,6 @@
 namespace {
 namespace sxf_save_losses {
 
-// What each difference may be named as in the box: the beginning of a loss
-// line. A difference not in the table is a loss nobody is told of.
-const std::map<std::string, std::vector<std::string>> NamedAs{
-    {"size.gone", {"弧長寸法など"}},
-    {"size.kind", {"水平・垂直寸法の区別", "寸法線が水平・垂直な寸法の種類"}},
-    {"size.option", {"寸法値の配置の設定"}},
-    {"size.pos1", {"補助線の無い角度寸法の第2点", "補助線の無い寸法の測った点"}},
-    {"size.pos2", {"補助線の無い寸法の測った点"}},
-    {"line.sk", {"ハッチングの線の区別"}},
-    {"arc.sk", {"ハッチングの線の区別"}},
-    {"memo", {"図面のメモ"}},
-    {"size.parts", {"半径寸法の中心の記号"}},
-    {"size.arrow.spread", {"寸法の矢印の開き角"}},
-    {"size.text.kind", {"文字種"}},
-    // A value of a text kind whose line is not as long as the kind lays it
-    // out takes the length of the nearest width in 0.1 mm.
-    {"size.text.pos1", {"文字種"}},
-    {"size.text.h", {"文字種"}},
-    {"size.text.w", {"文字種"}},
-    {"size.text.sp", {"文字種"}},
-    {"size.text.font", {"文字種"}},
-    {"text.kind", {"文字種"}},
-    {"text.h", {"文字種"}},
-    {"text.w", {"文字種"}},
-    {"text.sp", {"文字種"}},
-    {"text.font", {"文字種", "文字のフォント"}},
-    {"text.style", {"文字の太字", "文字の下線", "文字の枠"}},
-    {"text.fill", {"文字の背景の塗りつぶし"}},
-    {"arc.end", {"0°から始まらない円・楕円"}},
-    {"arc.start", {"0°から始まらない円・楕円"}},
-};
-
-// The differences of two drawings that the box does not name.
-std::vector<std::string> Unnamed(const std::set<std::string>& Found, const QString& Box) {
-  std::vector<std::string> Out;
-  for (const std::string& D : Found) {
-    const auto It = NamedAs.find(D);
-    bool Named = false;
-    if (It != NamedAs.end()) {
-      for (const std::string& Start : It->second) Named |= Box.contains(QString::fromStdString(Start));
-    }
-    if (!Named) Out.push_back(D);
-  }
-  return Out;
-}
-
 std::unique_ptr<TMvkWorkData> Trip(TMvkWorkData& Doc, const QString& Path) {
   TMvkFileCtrl Ctrl;
   EXPECT_TRUE(Ctrl.WriteFile(Path, true, Doc)) << Path.toStdString();
@@ -82,15 +36,15 @@ TEST(SxfSaveLosses, EveryDifferenceAfterThreeTripsIsNamedInTheSaveBox) {
   QTemporaryDir Dir;
   mvk::TScopedScriptedUi Ui;
   const auto Original = ExchangeTripDrawing();  // the pointer, not the drawing: writing marks nothing
-  const QString Box = SxfLossLines(*Original).join(QLatin1Char('\n'));
   for (const char* Ext : {"sfc", "p21"}) {
     SCOPED_TRACE(Ext);
+    const QString Box = SxfLossLines(*Original, SxfFormOf(QStringLiteral(".") + QLatin1String(Ext))).join(QLatin1Char('\n'));
     std::unique_ptr<TMvkWorkData> Doc = Trip(*Original, Dir.filePath(QStringLiteral("t1.") + QLatin1String(Ext)));
     for (int Trip2 = 2; Trip2 <= 3; ++Trip2) {
       Doc = Trip(*Doc, Dir.filePath(QStringLiteral("t%1.%2").arg(Trip2).arg(QLatin1String(Ext))));
     }
     const std::set<std::string> Found = DumpDifferences(*Original, *Doc);
-    for (const std::string& D : Unnamed(Found, Box)) {
+    for (const std::string& D : UnnamedDifferences(Found, Box)) {
       ADD_FAILURE() << D << " is not named; the box says:\n" << Box.toStdString();
     }
     // What SXF holds comes back: base points, spacing, line types,
@@ -130,7 +84,10 @@ TEST(SxfSaveLosses, EveryDifferenceAfterThreeTripsIsNamedInTheSaveBox) {
       }
     }
   }
-  // The box names each loss the drawing has, and nothing it does not have.
+  // The box names each loss the drawing has, and nothing it does not have;
+  // the feature-comment form keeps the angle's second point.
+  const QString Box = SxfLossLines(*Original, TSxfForm::Step21).join(QLatin1Char('\n'));
+  EXPECT_FALSE(SxfLossLines(*Original, TSxfForm::FeatureComment).join(QLatin1Char('\n')).contains(QStringLiteral(".p21")));
   for (const char* Start : {"弧長寸法など（線・円弧・矢印・文字として保存されます）：2個",
                             "寸法の矢印の開き角（9.5°になります）：20個", "半径寸法の中心の記号（点になります）：2個",
                             "補助線の無い角度寸法の第2点（.p21では保存されません）：2個",
@@ -149,12 +106,12 @@ TEST(SxfSaveLosses, RandomDrawingsOverManySeedsChangeOnlyWhatTheBoxNames) {
   mvk::TScopedScriptedUi Ui;
   for (uint32_t Seed = 1; Seed <= 24; ++Seed) {
     const auto Original = RandomExchangeDrawing(Seed);
-    const QString Box = SxfSaveLossLines(*Original).join(QLatin1Char('\n'));
     for (const char* Ext : {"sfc", "p21"}) {
       SCOPED_TRACE("seed " + std::to_string(Seed) + " " + Ext);
+      const QString Box = SxfSaveLossLines(*Original, SxfFormOf(QStringLiteral(".") + QLatin1String(Ext))).join(QLatin1Char('\n'));
       auto Once = Trip(*Original, Dir.filePath(QStringLiteral("r1.") + QLatin1String(Ext)));
       auto Twice = Trip(*Once, Dir.filePath(QStringLiteral("r2.") + QLatin1String(Ext)));
-      for (const std::string& D : Unnamed(DumpDifferences(*Original, *Once), Box)) {
+      for (const std::string& D : UnnamedDifferences(DumpDifferences(*Original, *Once), Box)) {
         ADD_FAILURE() << D << " is not named; the box says:\n" << Box.toStdString();
       }
       for (const std::string& D : DumpDifferences(*Once, *Twice)) ADD_FAILURE() << D << " changes again";

@@ -1,0 +1,24 @@
+#pragma once
+// Drawings made at random that set every field the dump prints for the
+// kinds the exchange formats carry, for the trips through them over many
+// seeds: every display state of groups and layers (a current group and a
+// write layer in each), groups at every scale and empty groups among them
+// (the current group too), group and layer names with leading blanks, of
+// blanks only and of their full length, points, arrows, lines, polylines,
+// arcs (whole and open, circular and flattened, tilted, from any start),
+// texts with the characters other formats give a meaning ("\", "^", "%%",
+// "\U+0041", "\M+1815A"), sub-kinds 0..3 on all of them, dimensions of
+// every kind in every other drawing, and a memo. The same seed gives the
+// same drawing.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/MvkWorkData.h"
+
+std::unique_ptr<TMvkWorkData> WideExchangeDrawing(uint32_t Seed);
+
+// The drawing a read goes into, as a new window's drawing with Original's
+// paper and text kinds: every group and layer shown, group 0 and its layer 0
+// the write group and layer.
+std::unique_ptr<TMvkWorkData> TripTarget(const TMvkWorkData& Original);

@@ -1,0 +1,101 @@
+// Drawings that set every field the dump prints (WideExchangeDrawing.h)
+// taken once and twice through each exchange format and through the chain
+// .sfc -> .dxf -> .jwc -> .mvk, over many seeds: every difference a save
+// and the read after it make is named by a line of that save's box (the
+// format's loss lines, which mvkdump --write prints too). A failure names
+// its seed; MORVEK_TRIP_SEED runs that one seed alone.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ExchangeTrips.h"
+#include "WideExchangeDrawing.h"
+#include "files/MvkFileCtrl.h"
+#include "files/MvkFileFormats.h"
+#include "tests/support/ScriptedUi.h"
+#include "tools/mvkdump/ToolFormats.h"
+
+namespace {
+namespace wide_trips {
+
+void ExpectNamed(const std::set<std::string>& Found, const QString& Box, const char* After) {
+  const std::vector<std::string> Left = UnnamedDifferences(Found, Box);
+  if (Left.empty()) return;
+  std::string Names;
+  for (const std::string& D : Left) Names += " " + D;
+  ADD_FAILURE() << "not named after " << After << ":" << Names << "\nthe box says:\n" << Box.toStdString();
+}
+
+std::set<std::string> Differences(const TMvkWorkData& A, const TMvkWorkData& B) {
+  std::set<std::string> Out = DumpDifferences(A, B);
+  for (const std::string& S : StateDifferences(A, B)) Out.insert(S);
+  return Out;
+}
+
+// One save and read: the drawing read back and the box of the save.
+struct TLeg {
+  std::unique_ptr<TMvkWorkData> Back;
+  QString Box;
+};
+
+TLeg Leg(TMvkWorkData& Doc, const QString& Path) {
+  const TDrawingFormat* Format = FindDrawingFormat(Path);
+  EXPECT_TRUE(Format) << Path.toStdString();
+  TLeg Out{TripTarget(Doc), Format && Format->Losses ? Format->Losses(Doc).join(QLatin1Char('\n')) : QString()};
+  TMvkFileCtrl Ctrl;
+  EXPECT_TRUE(Ctrl.WriteFile(Path, true, Doc)) << Path.toStdString();
+  QString Folder;
+  EXPECT_TRUE(Ctrl.ReadFile(Path, rmOpen, Folder, *Out.Back)) << Path.toStdString();
+  return Out;
+}
+
+// The drawing taken through every format of Route in turn, and the boxes
+// of all its saves.
+TLeg Trip(TMvkWorkData& Doc, const std::vector<const char*>& Route, const QTemporaryDir& Dir, int N) {
+  TLeg Out{nullptr, {}};
+  TMvkWorkData* From = &Doc;
+  for (const char* Ext : Route) {
+    TLeg Next = Leg(*From, Dir.filePath(QStringLiteral("wide%1.%2").arg(N).arg(QLatin1String(Ext))));
+    Out.Box += Next.Box + QLatin1Char('\n');
+    Out.Back = std::move(Next.Back);
+    From = Out.Back.get();
+  }
+  return Out;
+}
+
+std::vector<uint32_t> Seeds() {
+  if (const char* One = std::getenv("MORVEK_TRIP_SEED")) return {static_cast<uint32_t>(std::strtoul(One, nullptr, 10))};
+  std::vector<uint32_t> All;
+  for (uint32_t Seed = 1; Seed <= 40; ++Seed) All.push_back(Seed);
+  return All;
+}
+
+void CheckRoute(const std::vector<const char*>& Route) {
+  RegisterToolFormats();
+  QTemporaryDir Dir;
+  mvk::TScopedScriptedUi Ui;
+  for (const uint32_t Seed : Seeds()) {
+    SCOPED_TRACE("seed " + std::to_string(Seed) + " (MORVEK_TRIP_SEED=" + std::to_string(Seed) + ")");
+    const auto Original = WideExchangeDrawing(Seed);
+    const TLeg Once = Trip(*Original, Route, Dir, 1);
+    ExpectNamed(Differences(*Original, *Once.Back), Once.Box, "one trip");
+    const TLeg Twice = Trip(*Once.Back, Route, Dir, 2);
+    ExpectNamed(Differences(*Once.Back, *Twice.Back), Twice.Box, "the second trip");
+  }
+}
+
+TEST(WideTrips, FeatureCommentFileNamesEveryDifference) { CheckRoute({"sfc"}); }
+TEST(WideTrips, StepFileNamesEveryDifference) { CheckRoute({"p21"}); }
+// Unnamed in DXF: sub-kinds, group and layer states, whole circles' angles, pens of pen-0 arrows and polylines, group names (blanks), texts with \ ^ %%, a group's scale, the memo.
+TEST(WideTrips, DISABLED_DxfFileNamesEveryDifference) { CheckRoute({"dxf"}); }
+// Unnamed in .jwc: sub-kinds, layer states, whole circles' and ellipses' angles.
+TEST(WideTrips, DISABLED_JwcFileNamesEveryDifference) { CheckRoute({"jwc"}); }
+// Unnamed through DXF on the way: polylines' pens, group names (blanks), texts with \ ^ %%, a group's scale.
+TEST(WideTrips, DISABLED_ChainThroughEveryFormatNamesEveryDifference) { CheckRoute({"sfc", "dxf", "jwc", "mvk"}); }
+
+}  // namespace wide_trips
+}  // namespace
