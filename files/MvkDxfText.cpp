@@ -34,10 +34,19 @@ bool IsAscii(std::string_view S) {
 
 // The escapes start with a backslash followed by "U+" or "M+", caret
 // notation with a caret; anything without them passes through a fast path.
-bool MayHoldEscape(std::string_view S) {
-  return S.find("\\U+") != std::string_view::npos || S.find("\\M+") != std::string_view::npos ||
-         S.find("\\u+") != std::string_view::npos || S.find("\\m+") != std::string_view::npos ||
-         S.find('^') != std::string_view::npos;
+// In CP932 bytes a caret's byte may be the second of a character ("タ"):
+// only a caret of its own counts.
+bool MayHoldEscape(std::string_view S, bool Cp932) {
+  if (S.find("\\U+") != std::string_view::npos || S.find("\\M+") != std::string_view::npos ||
+      S.find("\\u+") != std::string_view::npos || S.find("\\m+") != std::string_view::npos)
+    return true;
+  if (!Cp932) return S.find('^') != std::string_view::npos;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const auto C = static_cast<unsigned char>(S[i]);
+    if (C == '^') return true;
+    if (mvk::IsCp932LeadByte(C)) ++i;
+  }
+  return false;
 }
 
 // Whether S[i] (an ASCII backslash) starts what a reader takes for an
@@ -274,7 +283,7 @@ QString TDxfTextDecoder::ToUnicode(std::string_view Raw) {
 }
 
 std::string TDxfTextDecoder::ToCp932(std::string_view Raw) {
-  const bool Escapes = MayHoldEscape(Raw);
+  const bool Escapes = MayHoldEscape(Raw, IsCp932());
   if (!Escapes && (IsCp932() || IsAscii(Raw))) return std::string(Raw);
   return DxfUnicodeToCp932(ToUnicode(Raw), &Missing);
 }
