@@ -106,6 +106,14 @@ int TMvkWorkData::ActiveGroup() const {
   return 0;
 }
 
+int TMvkWorkData::WriteLayer(int Group) const {
+  const auto& Layers = LayerStates[static_cast<std::size_t>(Group & 15)];
+  for (int l = 0; l < 16; ++l) {
+    if (Layers[static_cast<std::size_t>(l)] == WriteState) return l;
+  }
+  return GroupWriteLayers[static_cast<std::size_t>(Group & 15)] & 15;
+}
+
 Extended TMvkWorkData::ActiveGroupScale() const {
   return static_cast<Extended>(GroupScales[ActiveGroup()]) / 100.0L;
 }

@@ -141,6 +141,9 @@ class TMvkWorkData {
   int ActiveGroup() const;
   // The scale of the active group (its GroupScales entry / 100).
   Extended ActiveGroupScale() const;
+  // The write layer of Group: its first layer of state 3, else its
+  // GroupWriteLayers entry (the layer states are what the window stores).
+  int WriteLayer(int Group) const;
   // Whether bucket (Group, Layer) holds a point, line, polyline, arc or text.
   bool LayerHasData(int Group, int Layer) const;
 

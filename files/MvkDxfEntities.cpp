@@ -289,8 +289,10 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R) {
   }
   const TFPoint P = Map.Map(X, Y);
   if (!IsFinitePoint(P)) return;
-  State.Add(lkDots, std::make_unique<TMvkDot>(P, 0, Colour, stNormal, BucketLayer(LayerOf(C)),
-                                              BucketGroup(LayerOf(C))));
+  auto Dot = std::make_unique<TMvkDot>(P, 0, Colour, stNormal, BucketLayer(LayerOf(C)), BucketGroup(LayerOf(C)));
+  TOwnValues Own(C.Own, State);
+  TakeOwnLineType(Own, *Dot);
+  State.Add(lkDots, std::move(Dot));
 }
 
 void TDxfEntityBuilder::Line(const TDxfRecord& R) {
@@ -324,8 +326,10 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R) {
     const float X = Single(Own.Real()), Y = Single(Own.Real());
     const float Direction = Single(Own.Real()), Spread = Single(Own.Real());
     const float Length = Single(Own.Real());
-    State.Add(lkDots, std::make_unique<TMvkArrow>(TFPoint{X, Y}, Direction, Spread, Length, Colour,
-                                                  stNormal, BucketLayer(Layer), BucketGroup(Layer)));
+    auto Arrow = std::make_unique<TMvkArrow>(TFPoint{X, Y}, Direction, Spread, Length, Colour, stNormal,
+                                             BucketLayer(Layer), BucketGroup(Layer));
+    if (const int32_t Sub = Own.Int(); Within(Sub, MaxSubKind)) Arrow->SubKind = static_cast<uint8_t>(Sub);
+    State.Add(lkDots, std::move(Arrow));
     return;
   }
   if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return;
@@ -355,7 +359,11 @@ void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
   Polyline.Map = MapOf(C);
   TOwnValues Own(C.Own, State);
   if (Own.Is(DxfOwnLineTag)) {
-    if (const int32_t Type = Own.Int(); Within(Type, MaxLineType)) Polyline.LineType = static_cast<uint8_t>(Type);
+    const int32_t Type = Own.Int(), Sub = Own.Int();
+    if (Within(Type, MaxLineType) && Within(Sub, MaxSubKind)) {
+      Polyline.LineType = static_cast<uint8_t>(Type);
+      Polyline.SubKind = static_cast<uint8_t>(Sub);
+    }
   }
   if (Own.Is(DxfOwnEllipseTag)) {
     // This program's ellipse: its vertices are only for other readers
@@ -393,8 +401,10 @@ void TDxfEntityBuilder::PolylineEnd() {
   if (!Polyline.Open) return;
   Polyline.Open = false;
   if (!Polyline.Skip) {
+    const std::size_t Made = State.Items[lkCurves].size();
     MakeCurve(Polyline.Map, Polyline.Points, Polyline.Closed, Polyline.LineType, Polyline.Colour,
               Polyline.Layer, Polyline.Wide);
+    for (std::size_t i = Made; i < State.Items[lkCurves].size(); ++i) State.Items[lkCurves][i]->SubKind = Polyline.SubKind;
   }
   Polyline.Points.clear();
 }
@@ -599,10 +609,11 @@ bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S
   const int32_t Height = Own.Int(), Width = Own.Int(), Spacing = Own.Int();
   const std::string_view Font = Own.String();
   const float Angle = Single(Own.Real()), EX = Single(Own.Real()), EY = Single(Own.Real());
+  const int32_t Sub = Own.Int(), LineType = Own.Int();
   const bool Usable = (Within(Kind, MaxTextKind) || (Kind >= VerticalKinds && Kind - VerticalKinds <= MaxTextKind)) &&
                       Within(Pen, MaxPen) && Within(Anchor, MaxAnchor) && Within(Fill, 1) &&
                       Within(Style, 15) && Within(Height, MaxLook) && Within(Width, MaxLook) &&
-                      Within(Spacing, MaxLook);
+                      Within(Spacing, MaxLook) && Within(Sub, MaxSubKind) && Within(LineType, 255);
   if (!Usable) return false;  // read as any other program's text
   if (!IsFinitePoint(P)) return true;
   auto T = std::make_unique<TMvkText>(P, 0, static_cast<uint8_t>(Kind), S, Angle, P, stNormal,
@@ -611,7 +622,9 @@ bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S
   T->Anchor = static_cast<uint8_t>(Anchor);
   T->FillBack = static_cast<uint8_t>(Fill);
   T->FontStyle = static_cast<uint8_t>(Style);
-  T->FontName = std::string(Font);
+  T->FontName = State.Decoder.ToCp932(Font);
+  T->SubKind = static_cast<uint8_t>(Sub);
+  T->LineType = static_cast<uint8_t>(LineType);
   if (T->GetTextKind() == 0) {
     T->CharHeight = Height;
     T->CharWidth = Width;

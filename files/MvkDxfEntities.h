@@ -54,6 +54,7 @@ class TDxfEntityBuilder {
     uint8_t Layer = 0;
     uint8_t LineType = 1;
     uint8_t Colour = 1;
+    uint8_t SubKind = 0;
     TDxfAffine Map;
     std::vector<TDxfVertex> Points;
   };

@@ -58,7 +58,7 @@ TDrawingFormat DxfDrawingFormat() {
   Format.Extension = QStringLiteral(".dxf");
   Format.Read = ReadDxf;
   Format.Write = WriteDxf;
-  Format.Losses = DxfLossLines;
+  Format.Losses = [](const TMvkWorkData& Doc) { return DxfLossLines(Doc); };
   return Format;
 }
 

@@ -202,6 +202,8 @@ TDxfSectionEnd ReadDxfHeader(TDxfTokenizer& In, TDxfReadState& State) {
       Extents.DimScale = V && *V > 0 ? *V : 0;
     } else if (Variable == "$ACADVER" && P.Code == 1) {
       State.Decoder.SetVersion(DxfTrim(P.Value));
+    } else if (Variable == "$CLAYER" && P.Code == 8) {
+      State.CurrentLayer = P.Value;
     } else if (Variable == "$DWGCODEPAGE" && P.Code == 3) {
       State.Decoder.SetCodePage(P.Value);
     }

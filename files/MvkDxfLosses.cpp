@@ -11,20 +11,25 @@ namespace {
 // written).
 constexpr uint8_t UnwrittenStyles = 1 | 2 | 8;
 
-bool GroupHasData(const TMvkWorkData& Doc, int Group) {
+using TKept = std::function<bool(const TMvkData&)>;
+
+// Whether the file holds entities of Group.
+bool GroupHasData(const TMvkWorkData& Doc, int Group, const TDxfWriteOptions& Options) {
   for (int l = 0; l < 16; ++l) {
-    if (Doc.LayerHasData(Group, l) || Doc.Lists[lkSizes]->LayerCount(Group, l) > 0) return true;
+    if ((Doc.LayerHasData(Group, l) || Doc.Lists[lkSizes]->LayerCount(Group, l) > 0) &&
+        DxfWritesBucket(Doc, Group, l, Options))
+      return true;
   }
   return false;
 }
 
 // The groups with data drawn at another scale than the active group's, at
 // whose scale the file is written: other programs see them at another size.
-QString GroupScaleLine(const TMvkWorkData& Doc) {
+QString GroupScaleLine(const TMvkWorkData& Doc, const TDxfWriteOptions& Options) {
   const int Active = Doc.ActiveGroup();
   QStringList Groups;
   for (int g = 0; g < 16; ++g) {
-    if (Doc.GroupScales[g] != Doc.GroupScales[Active] && GroupHasData(Doc, g))
+    if (Doc.GroupScales[g] != Doc.GroupScales[Active] && GroupHasData(Doc, g, Options))
       Groups << LossGroupName(g) + QStringLiteral("（") + LossScaleText(Doc.GroupScales[g]) + QStringLiteral("）");
   }
   if (Groups.isEmpty()) return {};
@@ -39,12 +44,12 @@ int SpacingOf(const TMvkWorkData& Doc, const TMvkText& T) {
 }
 
 // The looks of texts that a DXF text cannot show.
-void TextLines(const TMvkWorkData& Doc, QStringList& Lines) {
+void TextLines(const TMvkWorkData& Doc, const TKept& Kept, QStringList& Lines) {
   int Spaced = 0, Filled = 0, Styled = 0;
   const TMvkList& Texts = *Doc.Lists[lkTexts];
   for (int i = 0; i < Texts.Count(); ++i) {
     const auto* T = dynamic_cast<const TMvkText*>(Texts.Item(i));
-    if (!T) continue;
+    if (!T || !Kept(*T)) continue;
     Spaced += SpacingOf(Doc, *T) != 0 ? 1 : 0;
     Filled += T->FillBack != 0 ? 1 : 0;
     Styled += (T->FontStyle & UnwrittenStyles) != 0 ? 1 : 0;
@@ -56,21 +61,22 @@ void TextLines(const TMvkWorkData& Doc, QStringList& Lines) {
 
 // Pen 0 is no DXF colour (0 means BYBLOCK): points, lines and arcs of it
 // are written in colour 7. Texts keep their pen in this program's data.
-int PenZeroFigures(const TMvkWorkData& Doc) {
+int PenZeroFigures(const TMvkWorkData& Doc, const TKept& Kept) {
   int N = 0;
   for (int List : {lkDots, lkLines, lkCurves, lkArcs}) {
     const TMvkList& L = *Doc.Lists[List];
-    for (int i = 0; i < L.Count(); ++i) N += L.Item(i)->Color == 0 ? 1 : 0;
+    for (int i = 0; i < L.Count(); ++i) N += L.Item(i)->Color == 0 && Kept(*L.Item(i)) ? 1 : 0;
   }
   return N;
 }
 
 }  // namespace
 
-QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensions, int SurveyPointsWritten) {
+QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensions, int SurveyPointsWritten,
+                                  const TKept& Kept) {
   QStringList Lines;
   // Among the kinds the Jw_cad save names.
-  for (TJwcLoss Loss : ListJwcLosses(Doc)) {
+  for (TJwcLoss Loss : ListJwcLosses(Doc, Kept)) {
     switch (Loss.Kind) {
       case TJwcLossKind::Paints:
       case TJwcLossKind::Dimensions:
@@ -92,17 +98,22 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
       case TJwcLossKind::TextAnchors:
       case TJwcLossKind::Arrows:
       case TJwcLossKind::PenZeroPoints:
+      case TJwcLossKind::SubKinds:
         break;
     }
   }
-  if (const int Aux = Doc.Lists[lkAuxPoints]->Count(); Aux > 0) Lines << LossLine("補助点（保存されません）", Aux);
+  int Aux = 0;
+  const TMvkList& AuxPoints = *Doc.Lists[lkAuxPoints];
+  for (int i = 0; i < AuxPoints.Count(); ++i) Aux += !Kept || Kept(*AuxPoints.Item(i)) ? 1 : 0;
+  if (Aux > 0) Lines << LossLine("補助点（保存されません）", Aux);
   return Lines;
 }
 
-QStringList DxfLossLines(const TMvkWorkData& Doc) {
-  QStringList Lines = ExchangeKindLossLines(Doc, true);
-  if (const int Pen0 = PenZeroFigures(Doc); Pen0 > 0) Lines << LossLine("色0の点・線・円弧（色7になります）", Pen0);
-  if (const QString Scales = GroupScaleLine(Doc); !Scales.isEmpty()) Lines << Scales;
-  TextLines(Doc, Lines);
+QStringList DxfLossLines(const TMvkWorkData& Doc, const TDxfWriteOptions& Options) {
+  const TKept Kept = [&](const TMvkData& D) { return DxfWritesEntity(Doc, D, Options); };
+  QStringList Lines = ExchangeKindLossLines(Doc, true, 0, Kept);
+  if (const int Pen0 = PenZeroFigures(Doc, Kept); Pen0 > 0) Lines << LossLine("色0の点・線・円弧（色7になります）", Pen0);
+  if (const QString Scales = GroupScaleLine(Doc, Options); !Scales.isEmpty()) Lines << Scales;
+  TextLines(Doc, Kept, Lines);
   return Lines;
 }

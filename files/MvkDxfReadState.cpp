@@ -110,10 +110,37 @@ bool SplitOwnDxfLayerName(std::string_view S, int& Group, int& Layer, std::strin
   return true;
 }
 
+std::vector<std::string> DxfStateStrings(const TMvkWorkData& Doc) {
+  const auto Digits = [](const std::array<uint8_t, 16>& States) {
+    std::string S;
+    for (uint8_t V : States) S += static_cast<char>('0' + std::min<uint8_t>(V, 3));
+    return S;
+  };
+  std::vector<std::string> Out{Digits(Doc.GroupStates)};
+  for (const auto& Layers : Doc.LayerStates) Out.push_back(Digits(Layers));
+  return Out;
+}
+
+bool ParseDxfStateStrings(const std::vector<std::string_view>& Strings, std::array<uint8_t, 16>& Groups,
+                          T16x16<uint8_t>& Layers) {
+  if (Strings.size() != DxfStateStringCount) return false;
+  for (std::string_view S : Strings) {
+    if (S.size() != 16 || !std::all_of(S.begin(), S.end(), [](char C) { return C >= '0' && C <= '3'; }))
+      return false;
+  }
+  for (std::size_t i = 0; i < 16; ++i) {
+    Groups[i] = static_cast<uint8_t>(Strings[0][i] - '0');
+    for (std::size_t l = 0; l < 16; ++l) Layers[i][l] = static_cast<uint8_t>(Strings[i + 1][l] - '0');
+  }
+  return true;
+}
+
 bool TDxfReadState::TakeOwnLayer(std::string_view Name) {
   int Group = 0, Layer = 0;
   std::string Own;
-  if (!this->Own || !SplitOwnDxfLayerName(Name, Group, Layer, Own)) return false;
+  // The name is decoded as every string of the file is, before its "$xx"
+  // bytes are: those may stand for a backslash or a caret.
+  if (!this->Own || !SplitOwnDxfLayerName(Decoder.ToCp932(Name), Group, Layer, Own)) return false;
   OwnLayers.emplace(Name, TOwnLayer{static_cast<uint8_t>(Group * 16 + Layer), std::move(Own)});
   return true;
 }
@@ -186,12 +213,41 @@ QString DxfMergeList(const QStringList& Items) {
 
 }  // namespace
 
+void TDxfReadState::TakeStates() {
+  if (HasStates) {
+    Doc.GroupStates = GroupStates;
+    Doc.LayerStates = LayerStates;
+  } else if (const int Slot = KnownLayer(CurrentLayer); Slot >= 0) {
+    // The file's current layer becomes its group's write layer.
+    const int g = BucketGroup(static_cast<uint8_t>(Slot)), l = BucketLayer(static_cast<uint8_t>(Slot));
+    for (uint8_t& S : Doc.LayerStates[g]) S = S == 3 ? 2 : S;
+    Doc.LayerStates[g][l] = 3;
+  }
+  for (int g = 0; g < 16; ++g) Doc.GroupWriteLayers[g] = static_cast<uint8_t>(Doc.WriteLayer(g));
+}
+
+int TDxfReadState::KnownLayer(std::string_view Name) const {
+  if (Name.empty()) return -1;
+  if (const auto It = OwnLayers.find(Name); It != OwnLayers.end()) return It->second.Slot;
+  for (std::size_t i = 0; i < LayerNames.size() && i < MaxLayerNames; ++i) {
+    if (LayerNames[i] == Name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 QStringList TDxfReadState::MergeNotes() {
   QStringList Notes;
   if (!MergedLayerNames.empty()) {
     QStringList Names;
     for (std::string_view N : MergedLayerNames) Names << Decoder.ToUnicode(N);
     Notes << QStringLiteral("16番目以降のレイヤ %1 をレイヤ F にまとめました").arg(DxfMergeList(Names));
+  }
+  QStringList Long;
+  for (std::size_t l = 0; l < LayerNames.size() && l < MaxLayerNames; ++l) {
+    if (Decoder.ToCp932(LayerNames[l]).size() > LayerNameBytes) Long << Decoder.ToUnicode(LayerNames[l]);
+  }
+  if (!Long.isEmpty()) {
+    Notes << QStringLiteral("8バイトを超えるレイヤ名 %1 を8バイトまでに切り詰めました").arg(DxfMergeList(Long));
   }
   if (!MergedColours.empty()) {
     QStringList Numbers;
@@ -293,7 +349,7 @@ void TDxfReadState::Commit() {
   // layer with their names (hidden ones stay hidden).
   for (const auto& [Raw, L] : OwnLayers) {
     const int g = BucketGroup(L.Slot), l = BucketLayer(L.Slot);
-    Doc.LayerNames[g][l] = mvk::Cp932Truncate(Decoder.ToCp932(L.Name), LayerNameBytes);
+    Doc.LayerNames[g][l] = mvk::Cp932Truncate(L.Name, LayerNameBytes);
     const auto It = LayerDefs.find(Raw);
     if (It != LayerDefs.end() && It->second.Hidden && Doc.LayerStates[g][l] != 3) Doc.LayerStates[g][l] = 0;
   }
@@ -310,7 +366,15 @@ void TDxfReadState::Commit() {
     Doc.GroupNames[g] = mvk::Cp932Truncate(Decoder.ToCp932(G.Name), GroupNameBytes);
     if (G.Scale > 0) Doc.GroupScales[g] = G.Scale;
   }
+  // A group that has no layer in a file of this program is one the writer
+  // found at the scale the file was written at.
+  if (Own && NewScale > 0) {
+    for (std::size_t g = 0; g < OwnGroups.size(); ++g) {
+      if (!OwnGroups[g].Set) Doc.GroupScales[g] = static_cast<int32_t>(std::llround(NewScale * 100));
+    }
+  }
   if (HasMemo) Doc.DrawingMemo = mvk::Cp932Truncate(Decoder.ToCp932(Memo), DrawingMemoBytes);
+  TakeStates();
   // Written back by the DXF writer, so the file's coordinates survive.
   Doc.DxfOriginX = OriginX;
   Doc.DxfOriginY = OriginY;

@@ -39,6 +39,17 @@ std::string OwnDxfLayerName(int Group, int Layer, const std::string& Name);
 // The group, layer and own name (CP932) of such a name; false for others.
 bool SplitOwnDxfLayerName(std::string_view Full, int& Group, int& Layer, std::string& Name);
 
+// The display states of every group and layer as this program's files
+// carry them (the extended data of the first layer): a string of the 16
+// group states, then for each group one of its 16 layer states, each state
+// a digit 0..3.
+inline constexpr std::size_t DxfStateStringCount = 17;
+std::vector<std::string> DxfStateStrings(const TMvkWorkData& Doc);
+// The states such strings give; false, with nothing taken, unless they are
+// DxfStateStringCount strings of 16 digits 0..3.
+bool ParseDxfStateStrings(const std::vector<std::string_view>& Strings, std::array<uint8_t, 16>& Groups,
+                          T16x16<uint8_t>& Layers);
+
 // A block of the BLOCKS section: its base point and its entities' pairs.
 struct TDxfBlock {
   std::string_view Name;
@@ -155,6 +166,12 @@ class TDxfReadState {
   // The drawing's memo of a file of this program.
   std::string_view Memo;
   bool HasMemo = false;
+  // The display states of a file of this program that carries them.
+  bool HasStates = false;
+  std::array<uint8_t, 16> GroupStates{};
+  T16x16<uint8_t> LayerStates{};
+  // The header's current layer ($CLAYER), empty when it names none.
+  std::string_view CurrentLayer;
   // Takes a LAYER table name of a file of this program; false when it is
   // not one of this program's names (it is then mapped as any other).
   bool TakeOwnLayer(std::string_view Name);
@@ -168,6 +185,9 @@ class TDxfReadState {
   // Line type of a DXF line type name: the nearest line type that prints
   // (auxiliary lines only from this program's own files).
   uint8_t LineTypeOf(std::string_view Name) const;
+  // The slot (group x 16 + layer) of a layer the LAYER table names, -1
+  // for any other name.
+  int KnownLayer(std::string_view Name) const;
   // What the read merged for want of room, one line each.
   QStringList MergeNotes();
   // Text kind 1..9 of a height in mm by order of first use, 10 beyond.
@@ -200,4 +220,6 @@ class TDxfReadState {
     int16_t Height = 0, Width = 0, Spacing = 0;
   };
   std::array<TKindLook, 12> OwnKinds{};  // by kind, from this program's own texts
+  // The display states the file gives (or its current layer), into Doc.
+  void TakeStates();
 };

@@ -27,12 +27,14 @@ inline constexpr const char* DxfOwnComment = "MORVEK";
 // entity's fields, first a 1000 tag naming what follows. Other readers
 // pass it over.
 inline constexpr const char* DxfOwnApp = "MORVEK";
-inline constexpr const char* DxfOwnGroupTag = "GROUP";   // a layer's group: name, scale x 100
-inline constexpr const char* DxfOwnLineTag = "LINE";     // line type, sub-kind
-inline constexpr const char* DxfOwnArrowTag = "ARROW";   // the arrow of the first of its lines
+// A layer's group: name, scale x 100; on the first layer then the display
+// states of every group and layer (DxfStateStrings) and the drawing's memo.
+inline constexpr const char* DxfOwnGroupTag = "GROUP";
+inline constexpr const char* DxfOwnLineTag = "LINE";     // line type, sub-kind (of a point too)
+inline constexpr const char* DxfOwnArrowTag = "ARROW";   // the arrow of the first of its lines, its sub-kind
 inline constexpr const char* DxfOwnArrowTwinTag = "ARROW2";  // its second line
 inline constexpr const char* DxfOwnEllipseTag = "ELLIPSE";   // the ellipse of a polyline
-inline constexpr const char* DxfOwnTextTag = "TEXT";     // the text's look and exact baseline
+inline constexpr const char* DxfOwnTextTag = "TEXT";     // the text's look, exact baseline, sub-kind, line type
 
 // Results of a read; below 0 the read failed and the document is untouched.
 enum TDxfReadResult : int {

@@ -2,6 +2,7 @@
 // types), and the text styles that write vertically.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "files/MvkDxfReader.h"
 #include "files/MvkDxfSections.h"
@@ -32,13 +33,32 @@ struct TLayerEntry {
   bool Named = false;
   std::string_view Name;
   TDxfReadState::TLayerDef Def;
-  // This program's extended data: its group's name and scale.
+  // This program's extended data: its group's name and scale (and on the
+  // first layer the states and the memo).
   bool InOwn = false;
   int OwnField = 0;
   bool GroupTag = false;
   TDxfReadState::TOwnGroup Group;
+  std::vector<std::string_view> Strings;  // after the group's name
+
+  // The strings after the group's name: the states, then the memo; a file
+  // of an earlier writer has only the memo.
+  void TakeStrings(TDxfReadState& State) {
+    if (State.HasMemo || State.HasStates || Strings.empty()) return;
+    std::size_t Memo = 0;
+    if (Strings.size() >= DxfStateStringCount) {
+      const std::vector<std::string_view> States(Strings.begin(), Strings.begin() + DxfStateStringCount);
+      State.HasStates = ParseDxfStateStrings(States, State.GroupStates, State.LayerStates);
+      Memo = DxfStateStringCount;
+    }
+    if (Memo < Strings.size()) {
+      State.Memo = Strings[Memo];
+      State.HasMemo = true;
+    }
+  }
 
   void Close(TDxfReadState& State) {
+    if (Open && Named && GroupTag) TakeStrings(State);
     if (Open && Named && !State.LayerDefs.count(Name)) {
       State.LayerDefs.emplace(Name, Def);
       if (State.TakeOwnLayer(Name)) {
@@ -80,16 +100,15 @@ struct TLayerEntry {
         return true;
       case 1000: {
         if (!InOwn) return true;
-        // The tag, the group's name, then the drawing's memo (first layer
-        // only).
+        // The tag, the group's name, then (first layer only) the states
+        // and the drawing's memo.
         const int Field = OwnField++;
         if (Field == 0) {
           GroupTag = P.Value == DxfOwnGroupTag;
         } else if (GroupTag && Field == 1) {
           Group.Name = P.Value;
-        } else if (GroupTag && Field == 2) {
-          State.Memo = P.Value;
-          State.HasMemo = true;
+        } else if (GroupTag && Strings.size() <= DxfStateStringCount) {
+          Strings.push_back(P.Value);
         }
         return true;
       }

@@ -32,11 +32,29 @@ bool IsAscii(std::string_view S) {
                      [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
-// The escapes start with a backslash followed by "U+" or "M+"; anything
-// without both characters passes through a fast path.
-bool MayHoldEscape(std::string_view S) {
-  return S.find("\\U+") != std::string_view::npos || S.find("\\M+") != std::string_view::npos ||
-         S.find("\\u+") != std::string_view::npos || S.find("\\m+") != std::string_view::npos;
+// The escapes start with a backslash followed by "U+" or "M+", caret
+// notation with a caret; anything without them passes through a fast path.
+// In CP932 bytes a caret's byte may be the second of a character ("タ"):
+// only a caret of its own counts.
+bool MayHoldEscape(std::string_view S, bool Cp932) {
+  if (S.find("\\U+") != std::string_view::npos || S.find("\\M+") != std::string_view::npos ||
+      S.find("\\u+") != std::string_view::npos || S.find("\\m+") != std::string_view::npos)
+    return true;
+  if (!Cp932) return S.find('^') != std::string_view::npos;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const auto C = static_cast<unsigned char>(S[i]);
+    if (C == '^') return true;
+    if (mvk::IsCp932LeadByte(C)) ++i;
+  }
+  return false;
+}
+
+// Whether S[i] (an ASCII backslash) starts what a reader takes for an
+// escape: "U+" or "M+" in either case.
+bool StartsEscape(const std::string& S, std::size_t i) {
+  if (i + 2 >= S.size() || S[i + 2] != '+') return false;
+  const char K = static_cast<char>(std::toupper(static_cast<unsigned char>(S[i + 1])));
+  return K == 'U' || K == 'M';
 }
 
 int HexValue(QChar C) {
@@ -187,6 +205,42 @@ QString DecodeDxfEscapes(const QString& S) {
   return R;
 }
 
+QString DecodeDxfCarets(const QString& S) {
+  if (!S.contains(QLatin1Char('^'))) return S;
+  QString R;
+  R.reserve(S.size());
+  for (qsizetype i = 0; i < S.size(); ++i) {
+    const char16_t Next = i + 1 < S.size() ? S[i + 1].unicode() : 0;
+    if (S[i] != QLatin1Char('^') || (Next != u' ' && (Next < u'@' || Next > u'_'))) {
+      R += S[i];
+      continue;
+    }
+    // "^ " the caret itself; "^@".."^_" a control character, a blank here.
+    R += Next == u' ' ? QChar(u'^') : QChar(u' ');
+    ++i;
+  }
+  return R;
+}
+
+std::string DxfEscapedValue(const std::string& S, std::size_t MaxBytes) {
+  std::string Out;
+  Out.reserve(S.size() + 8);
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const auto C = static_cast<unsigned char>(S[i]);
+    std::string_view Piece(S.data() + i, 1);
+    if (mvk::IsCp932LeadByte(C) && i + 1 < S.size()) {
+      Piece = std::string_view(S.data() + i++, 2);  // a trail byte is no backslash or caret of its own
+    } else if (C == '\\' && StartsEscape(S, i)) {
+      Piece = "\\U+005C";
+    } else if (C == '^') {
+      Piece = "^ ";
+    }
+    if (Out.size() + Piece.size() > MaxBytes) break;
+    Out += Piece;
+  }
+  return Out;
+}
+
 TDxfTextDecoder::TDxfTextDecoder() = default;
 TDxfTextDecoder::~TDxfTextDecoder() = default;
 
@@ -225,11 +279,11 @@ QString TDxfTextDecoder::ToUnicode(std::string_view Raw) {
   } else {
     S = FromCodePage(Raw);
   }
-  return DecodeDxfEscapes(S);
+  return DecodeDxfEscapes(DecodeDxfCarets(S));
 }
 
 std::string TDxfTextDecoder::ToCp932(std::string_view Raw) {
-  const bool Escapes = MayHoldEscape(Raw);
+  const bool Escapes = MayHoldEscape(Raw, IsCp932());
   if (!Escapes && (IsCp932() || IsAscii(Raw))) return std::string(Raw);
   return DxfUnicodeToCp932(ToUnicode(Raw), &Missing);
 }

@@ -18,6 +18,10 @@ std::string_view WithoutLineEnd(std::string_view S) {
   return S;
 }
 
+// A text's string and an extended-data string are taken as written: a
+// name or memo may begin or end with blanks of its own.
+bool KeepsBlanks(int Code) { return Code == 1 || Code == 1000; }
+
 }  // namespace
 
 std::string_view DxfTrim(std::string_view S) {
@@ -112,7 +116,7 @@ bool TDxfTokenizer::Next(TDxfPair& Pair) {
     if (CodeValue == CommentCode) continue;
     Pair.Code = CodeValue;
     Pair.Line = CodeLineNo;
-    Pair.Value = CodeValue == 1 ? WithoutLineEnd(ValueLine) : DxfTrim(ValueLine);
+    Pair.Value = KeepsBlanks(CodeValue) ? WithoutLineEnd(ValueLine) : DxfTrim(ValueLine);
     return true;
   }
 }

@@ -12,7 +12,8 @@
 #include <string_view>
 
 // One group pair. Value is trimmed of blanks, except for code 1 (a text's
-// string), which keeps them and loses only the line end.
+// string) and code 1000 (a string of extended data), which keep them and
+// lose only the line end.
 struct TDxfPair {
   int Code = 0;
   std::string_view Value;

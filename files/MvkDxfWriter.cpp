@@ -21,6 +21,7 @@
 #include "files/MvkDxfOut.h"
 #include "files/MvkDxfReadState.h"
 #include "files/MvkDxfReader.h"
+#include "files/MvkDxfText.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -91,8 +92,40 @@ std::string EscapedText(const std::string& Text) {
 constexpr uint8_t UnderlineStyle = 4;  // TMvkText::FontStyle: a line along the baseline
 
 // A string of extended data: 255 bytes at most (control bytes become
-// blanks as in every value written).
-std::string PlainXDataString(const std::string& S) { return mvk::Cp932Truncate(S, 255); }
+// blanks as in every value written), escaped as the texts are.
+std::string PlainXDataString(const std::string& S) { return DxfEscapedValue(S, 255); }
+
+// Every (group, layer) that gets an entry in the LAYER table: those that
+// hold a written entity (with the dimensions and their parts), so that no
+// entity names a layer the file does not define; those with a name, so
+// that it comes back; one layer of each group without data but with a
+// name or a scale of its own, which carries them; and the write layer to
+// carry the states and the drawing's memo when nothing else does.
+T16x16<bool> UsedLayers(const TMvkWorkData& Doc) {
+  const int Active = Doc.ActiveGroup();
+  T16x16<bool> Used{};
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) Used[g][l] = Doc.LayerHasData(g, l) || !Doc.LayerNames[g][l].empty();
+  }
+  const TMvkList& Sizes = *Doc.Lists[lkSizes];
+  for (int i = 0; i < Sizes.Count(); ++i) {
+    const auto* S = dynamic_cast<const TMvkSize*>(Sizes.Item(i));
+    if (!S) continue;
+    Used[std::min<int>(S->LayerGroup, 15)][std::min<int>(S->Layer, 15)] = true;
+    for (const TMvkData* Part : S->Parts()) {
+      if (Part) Used[std::min<int>(Part->LayerGroup, 15)][std::min<int>(Part->Layer, 15)] = true;
+    }
+  }
+  for (int g = 0; g < 16; ++g) {
+    const bool Own = !Doc.GroupNames[g].empty() || Doc.GroupScales[g] != Doc.GroupScales[Active];
+    if (Own && std::none_of(Used[g].begin(), Used[g].end(), [](bool U) { return U; })) Used[g][0] = true;
+  }
+  const bool AnyUsed = std::any_of(Used.begin(), Used.end(), [](const auto& Layers) {
+    return std::any_of(Layers.begin(), Layers.end(), [](bool U) { return U; });
+  });
+  if (!AnyUsed) Used[Active][Doc.WriteLayer(Active)] = true;
+  return Used;
+}
 
 class TDxfWriter {
  public:
@@ -114,6 +147,7 @@ class TDxfWriter {
   // The drawing-unit point at the sheet's (0, 0): where a DXF read put it.
   const std::array<double, 2> Origin;
   T16x16<std::string> LayerNames = MakeLayerNames(Doc);
+  T16x16<bool> Used = UsedLayers(Doc);
   TDxfOut Out;
   int32_t Handled = 0;
   int32_t Reported = 0;
@@ -139,8 +173,7 @@ class TDxfWriter {
   void Entities();
 
   void Count();
-  bool InRange(const TMvkData& D) const;
-  bool Skipped(const TMvkData& D) const;
+  bool Written(const TMvkData& D) const { return DxfWritesEntity(Doc, D, Options); }
   void Entity(const TMvkData& D);
   void Dot(const TMvkDot& D);
   void Arrow(const TMvkArrow& A);
@@ -217,6 +250,12 @@ void TDxfWriter::Header() {
   Group(1, "AC1009");
   Group(9, "$DWGCODEPAGE");
   Group(3, "ANSI_932");
+  // The write layer, when the table has it.
+  const int WriteLayer = Doc.WriteLayer(ActiveGroup);
+  if (Used[ActiveGroup][WriteLayer]) {
+    Group(9, "$CLAYER");
+    Group(8, LayerNames[ActiveGroup][WriteLayer]);
+  }
   // A drawing read from a DXF file goes back to the place it came from:
   // its sheet starts at the origin the read took off.
   const bool Placed = Origin[0] != 0 || Origin[1] != 0;
@@ -299,43 +338,10 @@ void TDxfWriter::Styles() {
 }
 
 void TDxfWriter::Layers() {
-  // Every (group, layer) that holds a written entity gets its layer, so
-  // that no entity names a layer the file does not define: the buckets
-  // with data and those of the dimensions and their parts.
-  T16x16<bool> Used{};
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) Used[g][l] = Doc.LayerHasData(g, l);
-  }
-  const TMvkList& Sizes = *Doc.Lists[lkSizes];
-  for (int i = 0; i < Sizes.Count(); ++i) {
-    const auto* S = dynamic_cast<const TMvkSize*>(Sizes.Item(i));
-    if (!S) continue;
-    Used[std::min<int>(S->LayerGroup, 15)][std::min<int>(S->Layer, 15)] = true;
-    for (const TMvkData* Part : S->Parts()) {
-      if (Part) Used[std::min<int>(Part->LayerGroup, 15)][std::min<int>(Part->Layer, 15)] = true;
-    }
-  }
-  // A layer with a name gets its entry, empty or not, so that the name
-  // comes back.
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) Used[g][l] = Used[g][l] || !Doc.LayerNames[g][l].empty();
-  }
-  // A group without data but with a name or a scale of its own still gets
-  // a layer, which carries them.
-  for (int g = 0; g < 16; ++g) {
-    const bool Own = !Doc.GroupNames[g].empty() || Doc.GroupScales[g] != Doc.GroupScales[ActiveGroup];
-    if (Own && std::none_of(Used[g].begin(), Used[g].end(), [](bool U) { return U; })) Used[g][0] = true;
-  }
-  // The drawing's memo travels with the first layer: a drawing with a
-  // memo and nothing else gets one.
-  const bool AnyUsed = std::any_of(Used.begin(), Used.end(), [](const auto& Layers) {
-    return std::any_of(Layers.begin(), Layers.end(), [](bool U) { return U; });
-  });
-  if (!Doc.DrawingMemo.empty() && !AnyUsed) Used[ActiveGroup][0] = true;
-  bool MemoWritten = false;
   Group(0, "TABLE");
   Group(2, "LAYER");
   Group(70, "   256");
+  bool First = true;
   for (int l = 0; l < 16; ++l) {
     for (int g = 0; g < 16; ++g) {
       if (!Used[g][l]) continue;
@@ -346,12 +352,17 @@ void TDxfWriter::Layers() {
       const bool Hidden = Doc.GroupStates[g] == 0 || Doc.LayerStates[g][l] == 0;
       Group(62, Hidden ? "   -7" : "    7");
       Group(6, "CONTINUOUS");
-      // The group's name and scale, which a DXF layer cannot hold.
+      // The group's name and scale, which a DXF layer cannot hold; the
+      // first layer also carries the states of every group and layer and
+      // the drawing's memo.
       Own(DxfOwnGroupTag);
       Group(1000, PlainXDataString(Doc.GroupNames[g]));
       Integer(1071, Doc.GroupScales[g]);
-      if (!MemoWritten && !Doc.DrawingMemo.empty()) Group(1000, PlainXDataString(Doc.DrawingMemo));
-      MemoWritten = true;
+      if (First) {
+        for (const std::string& States : DxfStateStrings(Doc)) Group(1000, States);
+        if (!Doc.DrawingMemo.empty()) Group(1000, PlainXDataString(Doc.DrawingMemo));
+      }
+      First = false;
     }
   }
   Group(0, "ENDTAB");
@@ -378,21 +389,6 @@ void TDxfWriter::Count() {
   }
 }
 
-bool TDxfWriter::InRange(const TMvkData& D) const {
-  const int G = std::min<int>(D.LayerGroup, 15), L = std::min<int>(D.Layer, 15);
-  switch (Options.Range) {
-    case dwActiveGroup:
-      return G == ActiveGroup;
-    case dwShownData:
-      return Doc.GroupStates[G] != 0 && Doc.LayerStates[G][L] != 0;
-    default:
-      return true;
-  }
-}
-
-bool TDxfWriter::Skipped(const TMvkData& D) const {
-  return !Options.AuxLines && D.LineType == AuxLineType;
-}
 
 void TDxfWriter::Entities() {
   Group(0, "SECTION");
@@ -404,7 +400,7 @@ void TDxfWriter::Entities() {
     const TMvkList& List = *Doc.Lists[K];
     for (int i = List.Count() - 1; i >= 0; --i) {
       Count();
-      if (const TMvkData* D = List.Item(i); D && InRange(*D)) Entity(*D);
+      if (const TMvkData* D = List.Item(i); D && Written(*D)) Entity(*D);
     }
   }
   const TMvkList& Sizes = *Doc.Lists[lkSizes];
@@ -414,7 +410,7 @@ void TDxfWriter::Entities() {
     for (const TMvkData* Part : S->Parts()) {
       if (!Part) continue;
       Count();
-      if (InRange(*Part)) Entity(*Part);
+      if (Written(*Part)) Entity(*Part);
     }
   }
   if (Options.OnGaugeProgress) Options.OnGaugeProgress(Handled);
@@ -425,7 +421,6 @@ void TDxfWriter::Entity(const TMvkData& D) {
   if (const auto* A = dynamic_cast<const TMvkArrow*>(&D)) return Arrow(*A);
   if (const auto* P = dynamic_cast<const TMvkDot*>(&D)) return Dot(*P);
   if (const auto* T = dynamic_cast<const TMvkText*>(&D)) return Text(*T);
-  if (Skipped(D)) return;
   if (const auto* L = dynamic_cast<const TMvkLine*>(&D)) return Line(*L);
   if (const auto* C = dynamic_cast<const TMvkCurve*>(&D)) return Curve(*C);
   if (const auto* A = dynamic_cast<const TMvkArc*>(&D)) return Arc(*A);
@@ -455,6 +450,12 @@ void TDxfWriter::Dot(const TMvkDot& D) {
   Start("POINT", D);
   Integer(62, DxfColourNumber(D.Color));
   Point(D.GetPos());
+  // A point has no DXF line type: its own values go out when it has any.
+  if (D.SubKind != 0 || D.LineType != 0) {
+    Own(DxfOwnLineTag);
+    Integer(1070, D.LineType);
+    Integer(1070, D.SubKind);
+  }
 }
 
 void TDxfWriter::Arrow(const TMvkArrow& A) {
@@ -470,6 +471,7 @@ void TDxfWriter::Arrow(const TMvkArrow& A) {
     Own(Side == 1 ? DxfOwnArrowTag : DxfOwnArrowTwinTag);
     if (Side == 1) {
       for (float V : {A.GetPos().X, A.GetPos().Y, A.Direction, A.HeadSpread, A.HeadLength}) OwnReal(V);
+      Integer(1070, A.SubKind);
     }
   }
 }
@@ -571,7 +573,7 @@ void TDxfWriter::Text(const TMvkText& T) {
   Start("TEXT", T);
   Integer(62, DxfColourNumber(T.Color));
   // "%%u" underlines the text in every DXF reader.
-  Group(1, ((T.FontStyle & UnderlineStyle) ? "%%u" : "") + EscapedText(T.Text));
+  Group(1, ((T.FontStyle & UnderlineStyle) ? "%%u" : "") + DxfEscapedValue(EscapedText(T.Text)));
   Point(T.GetPos());
   Length(40, static_cast<float>(Tenths / 10.0));
   // The width factor: the character width over the height.
@@ -597,6 +599,8 @@ void TDxfWriter::Text(const TMvkText& T) {
   TFPoint End;
   T.GetEndPos(End);
   for (float V : {T.Angle, End.X, End.Y}) OwnReal(V);
+  Integer(1070, T.SubKind);
+  Integer(1070, T.LineType);
 }
 
 void TDxfWriter::Alignment(const TMvkText& T, double Height) {
@@ -631,6 +635,24 @@ void TDxfWriter::Alignment(const TMvkText& T, double Height) {
 }
 
 }  // namespace
+
+bool DxfWritesBucket(const TMvkWorkData& Doc, int Group, int Layer, const TDxfWriteOptions& Options) {
+  switch (Options.Range) {
+    case dwActiveGroup:
+      return Group == Doc.ActiveGroup();
+    case dwShownData:
+      return Doc.GroupStates[Group & 15] != 0 && Doc.LayerStates[Group & 15][Layer & 15] != 0;
+    default:
+      return true;
+  }
+}
+
+bool DxfWritesEntity(const TMvkWorkData& Doc, const TMvkData& D, const TDxfWriteOptions& Options) {
+  if (!DxfWritesBucket(Doc, std::min<int>(D.LayerGroup, 15), std::min<int>(D.Layer, 15), Options)) return false;
+  // Points and texts are written whatever their line type.
+  const bool Figure = !dynamic_cast<const TMvkDot*>(&D) && !dynamic_cast<const TMvkText*>(&D);
+  return !(Figure && !Options.AuxLines && D.LineType == AuxLineType);
+}
 
 std::string DxfDrawingText(const TMvkWorkData& Doc, const TDxfWriteOptions& Options) {
   std::string Text;

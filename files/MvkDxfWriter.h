@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+class TMvkData;
 class TMvkWorkData;
 
 // What to write.
@@ -29,6 +30,12 @@ struct TDxfWriteOptions {
   std::function<void(int32_t)> OnGaugeMaxValKnow;
   std::function<void(int32_t)> OnGaugeProgress;
 };
+
+// Whether a file written with Options holds the entities of bucket
+// (Group, Layer), and whether it holds D (its bucket's, and not an
+// auxiliary line left out).
+bool DxfWritesBucket(const TMvkWorkData& Doc, int Group, int Layer, const TDxfWriteOptions& Options);
+bool DxfWritesEntity(const TMvkWorkData& Doc, const TMvkData& D, const TDxfWriteOptions& Options);
 
 // Writes Doc to Out; false when the device does not take all of it. The
 // file operation (a temporary file replacing the old one, the error box) is

@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include "core/MvkArc.h"
+#include "core/MvkCurve.h"
 #include "core/MvkDot.h"
+#include "core/MvkLine.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
@@ -11,12 +14,14 @@
 
 namespace {
 
+using TKept = std::function<bool(const TMvkData&)>;
+
 template <class T, class F>
-int CountIf(const TMvkList& List, F Test) {
+int CountIf(const TMvkList& List, const TKept& Kept, F Test) {
   int N = 0;
   for (int i = 0; i < List.Count(); ++i) {
     const auto* D = dynamic_cast<const T*>(List.Item(i));
-    if (D && Test(*D)) ++N;
+    if (D && (!Kept || Kept(*D)) && Test(*D)) ++N;
   }
   return N;
 }
@@ -40,10 +45,23 @@ bool HasOwnAnchor(const TMvkText& T) { return T.Anchor > 1 && T.Anchor <= 9; }
 
 // The texts and dimension values for which Test holds.
 template <class F>
-int CountTexts(const TMvkWorkData& Doc, F Test) {
-  int N = CountIf<TMvkText>(*Doc.Lists[lkTexts], Test);
-  N += CountIf<TMvkSize>(*Doc.Lists[lkSizes], [&](const TMvkSize& S) { return S.Label && Test(*S.Label); });
+int CountTexts(const TMvkWorkData& Doc, const TKept& Kept, F Test) {
+  int N = CountIf<TMvkText>(*Doc.Lists[lkTexts], Kept, Test);
+  N += CountIf<TMvkSize>(*Doc.Lists[lkSizes], Kept, [&](const TMvkSize& S) { return S.Label && Test(*S.Label); });
   return N;
+}
+
+// The entities whose sub-kind a record cannot hold: only a line or arc
+// record has a flag for hatching; arrows and dimensions are named as such.
+int LostSubKinds(const TMvkWorkData& Doc, const TKept& Kept) {
+  const auto Marked = [](const TMvkData& D) { return D.SubKind != skOrdinary; };
+  const auto BeyondHatching = [](const TMvkData& D) { return D.SubKind > skHatching; };
+  return CountIf<TMvkLine>(*Doc.Lists[lkLines], Kept, BeyondHatching) +
+         CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, BeyondHatching) +
+         CountIf<TMvkCurve>(*Doc.Lists[lkCurves], Kept, Marked) +
+         CountIf<TMvkText>(*Doc.Lists[lkTexts], Kept, Marked) +
+         CountIf<TMvkDot>(*Doc.Lists[lkDots], Kept,
+                          [&](const TMvkDot& D) { return Marked(D) && !dynamic_cast<const TMvkArrow*>(&D); });
 }
 
 void Add(std::vector<TJwcLoss>& Losses, TJwcLossKind Kind, int Count) {
@@ -52,26 +70,29 @@ void Add(std::vector<TJwcLoss>& Losses, TJwcLossKind Kind, int Count) {
 
 }  // namespace
 
-std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc) {
+std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc, const TKept& Kept) {
   std::vector<TJwcLoss> Losses;
   const auto Any = [](const auto&) { return true; };
-  Add(Losses, TJwcLossKind::Paints, Doc.Lists[lkPaints]->Count());
-  Add(Losses, TJwcLossKind::Pictures, Doc.Lists[lkImages]->Count());
-  Add(Losses, TJwcLossKind::OleObjects, Doc.Lists[lkObjects]->Count());
+  const auto Count = [&](int List) { return CountIf<TMvkData>(*Doc.Lists[List], Kept, Any); };
+  Add(Losses, TJwcLossKind::Paints, Count(lkPaints));
+  Add(Losses, TJwcLossKind::Pictures, Count(lkImages));
+  Add(Losses, TJwcLossKind::OleObjects, Count(lkObjects));
   int Survey = 0;
-  for (const auto& P : Doc.SurveyPoints) Survey += P ? 1 : 0;
+  for (const auto& P : Doc.SurveyPoints) Survey += P && (!Kept || Kept(*P)) ? 1 : 0;
   Add(Losses, TJwcLossKind::SurveyPoints, Survey);
   Add(Losses, TJwcLossKind::Parcels, static_cast<int>(Doc.Parcels.size()));
-  Add(Losses, TJwcLossKind::AuxPointsOver, Doc.Lists[lkAuxPoints]->Count() - JwcMaxAuxPoints);
-  Add(Losses, TJwcLossKind::TextFonts, CountTexts(Doc, HasOwnSize));
-  Add(Losses, TJwcLossKind::TextLooks, CountTexts(Doc, HasOwnLook));
-  Add(Losses, TJwcLossKind::TextColours, CountTexts(Doc, [&](const TMvkText& T) { return HasOwnPen(Doc, T); }));
-  Add(Losses, TJwcLossKind::TextAnchors, CountTexts(Doc, HasOwnAnchor));
-  Add(Losses, TJwcLossKind::Arrows, CountIf<TMvkArrow>(*Doc.Lists[lkDots], Any));
-  Add(Losses, TJwcLossKind::PenZeroPoints, CountIf<TMvkDot>(*Doc.Lists[lkDots], [](const TMvkDot& D) {
+  Add(Losses, TJwcLossKind::AuxPointsOver, Count(lkAuxPoints) - JwcMaxAuxPoints);
+  Add(Losses, TJwcLossKind::TextFonts, CountTexts(Doc, Kept, HasOwnSize));
+  Add(Losses, TJwcLossKind::TextLooks, CountTexts(Doc, Kept, HasOwnLook));
+  Add(Losses, TJwcLossKind::TextColours,
+      CountTexts(Doc, Kept, [&](const TMvkText& T) { return HasOwnPen(Doc, T); }));
+  Add(Losses, TJwcLossKind::TextAnchors, CountTexts(Doc, Kept, HasOwnAnchor));
+  Add(Losses, TJwcLossKind::Arrows, CountIf<TMvkArrow>(*Doc.Lists[lkDots], Kept, Any));
+  Add(Losses, TJwcLossKind::PenZeroPoints, CountIf<TMvkDot>(*Doc.Lists[lkDots], Kept, [](const TMvkDot& D) {
         return D.Color == 0 && !dynamic_cast<const TMvkArrow*>(&D);
       }));
-  Add(Losses, TJwcLossKind::Dimensions, Doc.Lists[lkSizes]->Count());
+  Add(Losses, TJwcLossKind::Dimensions, Count(lkSizes));
+  Add(Losses, TJwcLossKind::SubKinds, LostSubKinds(Doc, Kept));
   return Losses;
 }
 
@@ -103,6 +124,7 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::Arrows: What = "矢印（線として保存されます）"; break;
     case TJwcLossKind::PenZeroPoints: What = "色0の点（保存されません）"; break;
     case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
+    case TJwcLossKind::SubKinds: What = "ハッチング・図形・シンボルの区分（保存されません）"; break;
   }
   return LossLine(What, Loss.Count);
 }

@@ -16,8 +16,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class TMvkData;
 class TMvkWorkData;
 
 enum class TJwcLossKind {
@@ -34,6 +36,7 @@ enum class TJwcLossKind {
   Arrows,         // points with heads: written as two lines
   PenZeroPoints,  // points of pen 0: left out (a reader takes them for damaged records)
   Dimensions,     // written as their lines, arcs, points and text
+  SubKinds,       // hatching, shape and symbol marks a record has no room for (a line's or arc's hatching excepted)
 };
 
 struct TJwcLoss {
@@ -43,7 +46,10 @@ struct TJwcLoss {
 };
 
 // In the order of TJwcLossKind; kinds the document has none of are absent.
-std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc);
+// Kept, when given, chooses the entities that are written (the others
+// count for nothing).
+std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc,
+                                    const std::function<bool(const TMvkData&)>& Kept = {});
 
 // One line for a loss: what it is, what becomes of it and how many, e.g.
 // "塗りつぶし（保存されません）：3個". LossLine is the form every

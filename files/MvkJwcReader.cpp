@@ -152,8 +152,8 @@ void ApplyTables(const TJwcHead& H, TMvkWorkData& Doc, int Active) {
   Doc.LayerStates = H.LayerStates;
   Doc.GroupWriteLayers = H.WriteLayers;
   Doc.GroupStates[static_cast<std::size_t>(Active)] = 3;
-  // The active group's write layer is the write layer.
-  Doc.LayerStates[static_cast<std::size_t>(Active)][H.WriteLayers[static_cast<std::size_t>(Active)]] = 3;
+  // Each group's write layer has the write state, as the window keeps it.
+  for (std::size_t g = 0; g < 16; ++g) Doc.LayerStates[g][H.WriteLayers[g] & 0x0F] = 3;
 }
 
 void ReadAuxPoints(const TJwcHead& H, TJwcPlacer& Place, TMvkWorkData& Doc) {

@@ -46,7 +46,7 @@ std::string Record1(const TMvkWorkData& Doc, const TJwcRecords& R, int AuxCount)
   static constexpr const char* JwCadDefaults = "0,0,5,10,0,1,1,2,2,3,3,5,5,0,0,0,";
   const TDimensionSettings D = NormalisedDimensions(Doc);
   const int Active = Doc.ActiveGroup();
-  const int WriteLayer = Doc.GroupWriteLayers[static_cast<std::size_t>(Active)] & 0x0F;
+  const int WriteLayer = Doc.WriteLayer(Active);
   const int Paper = Doc.PaperSizeIndex > 4 ? Doc.PaperSizeIndex + 3 : Doc.PaperSizeIndex;
   const auto Size = [](const auto& V) { return N(static_cast<int64_t>(V.size())); };
   const std::string Counts = Join({N(static_cast<int64_t>(R.Lines.size() + R.Segments.size())),
@@ -143,8 +143,7 @@ void WriteTables(TMvkBinaryWriter& W, const TMvkWorkData& Doc) {
   for (uint8_t S : Doc.GroupStates) W.U8(S != 0 ? 1 : 0);
   for (const auto& G : Doc.LayerStates)
     for (uint8_t S : G) W.U8(S != 0 ? 1 : 0);
-  for (int g = 0; g < 16; ++g)
-    W.U8(static_cast<uint8_t>(g * 16 + (Doc.GroupWriteLayers[static_cast<std::size_t>(g)] & 0x0F)));
+  for (int g = 0; g < 16; ++g) W.U8(static_cast<uint8_t>(g * 16 + Doc.WriteLayer(g)));
 }
 
 void WriteNames(TMvkBinaryWriter& W, const TMvkWorkData& Doc) {

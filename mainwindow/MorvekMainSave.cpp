@@ -200,6 +200,8 @@ bool TMainForm::ConfirmLosses(const QString& Path, bool& Whole) {
   // An exchange file never holds the drawing's settings, so the drawing
   // stays modified whatever it contains.
   Whole = false;
+  // The DXF export asks once its options say what it writes.
+  if (Kind == TSaveKind::Dxf) return true;
   const TExchangeFormat Format = Kind == TSaveKind::Dxf ? TExchangeFormat::Dxf : TExchangeFormat::Sxf;
   const QStringList Losses = ExchangeLossLines(Doc, Format, Path);
   return Losses.isEmpty() || mvk::AskYesNo(ExchangeLossQuestion(Format, Losses)) == mvk::mrYes;

@@ -18,8 +18,10 @@
 #include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkDxfFile.h"
+#include "files/MvkDxfLosses.h"
 #include "files/MvkSxfFile.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/MvkSaveLosses.h"
 #include "mainwindow/UtyDlg.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
@@ -182,13 +184,23 @@ bool TMainForm::RunUtilityDialog(int Mode) {
   if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return false;
 
   switch (Mode) {
-    case umDxfExport:
+    case umDxfExport: {
       if (!CurrentValue.CurrentDoc) return false;
       // The file takes the window's current group states and scales.
+      SaveDocumentState();
+      const TMvkWorkData& Doc = *CurrentValue.CurrentDoc;
+      TDxfWriteOptions Chosen;
+      Chosen.Range = std::max(0, Dlg.ItemIndex());
+      Chosen.AuxLines = Dlg.CheckBox1->isChecked();
+      // What the file leaves out depends on what the options write.
+      const QStringList Losses = DxfLossLines(Doc, Chosen);
+      if (!Losses.isEmpty() &&
+          mvk::AskYesNo(ExchangeLossQuestion(TExchangeFormat::Dxf, Losses)) != mvk::mrYes)
+        return false;
       return WhileSaving(QFileInfo(SaveDialogFileName).fileName(), [&] {
-        return WriteDxfFile(FileCtrl(), SaveDialogFileName, std::max(0, Dlg.ItemIndex()), *CurrentValue.CurrentDoc,
-                            Dlg.CheckBox1->isChecked());
+        return WriteDxfFile(FileCtrl(), SaveDialogFileName, Chosen.Range, Doc, Chosen.AuxLines);
       });
+    }
     case umSxfExport:
       if (!CurrentValue.CurrentDoc) return false;
       return WhileSaving(QFileInfo(SaveDialogFileName).fileName(), [&] {

@@ -23,6 +23,20 @@ TMvkData* Insert(TMvkWorkData& Doc, uint8_t Kind, std::unique_ptr<TMvkData> E) {
   return Raw;
 }
 
+// A group's write layer is its layer of the write state, which the window
+// stores; a group without one has the layer its GroupWriteLayers entry
+// names.
+TEST(MvkWorkData, WriteLayerIsTheLayerOfTheWriteStateElseTheStoredOne) {
+  TMvkWorkData Doc("plan.mvk", "plan.mvk");
+  for (auto& Row : Doc.LayerStates) Row.fill(2);
+  Doc.GroupWriteLayers = {5, 0, 15, 7};
+  Doc.LayerStates[0][9] = 3;
+  Doc.LayerStates[2][15] = 3;
+  Doc.LayerStates[3][1] = 1;
+  const int Want[] = {9, 0, 15, 7};
+  for (int g = 0; g < 4; ++g) EXPECT_EQ(Doc.WriteLayer(g), Want[g]) << "group " << g;
+}
+
 TEST(MvkWorkData, FreshDocumentHoldsEmptyListsAndStartValues) {
   TMvkWorkData Doc("plan.mvk", "/home/a/plan.mvk");
   EXPECT_EQ(Doc.FileName, "plan.mvk");

@@ -42,15 +42,21 @@ int ReadFixture(const char* Name, TMvkWorkData& Doc) {
 TEST(DxfFixtures, ReadEveryExampleFile) {
   const std::vector<TFixtureCase> Cases = {
       {"AC1003_LINE_Example.dxf", drOk, nullptr, {0, 0, 13, 0, 9, 0, 0, 0, 0, 0}},
-      // Two lines and a block holding one text, inserted once.
-      {"ASCII_R12.dxf", drOk, nullptr, {0, 0, 2, 0, 0, 0, 0, 1, 0, 0}},
+      // Two lines and a block holding one text, inserted once; a layer
+      // name longer than a layer name holds.
+      {"ASCII_R12.dxf", drOk, "8バイトを超えるレイヤ名 ΛΑΓΕΡﾄﾜﾖ を8バイトまでに切り詰めました",
+       {0, 0, 2, 0, 0, 0, 0, 1, 0, 0}},
       {"Minimal_DXF_AC1009.dxf", drOk, nullptr, {}},
       {"R12_with_trash_beyond_EOF.dxf", drOk, nullptr, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
       {"bin_dxf_r12.dxf", drNotAsciiDxf, DxfBinaryText, {}},
-      {"small_r13.dxf", drOk, nullptr, {0, 0, 0, 16, 0, 0, 0, 0, 0, 0}},
+      {"small_r13.dxf", drOk, "8バイトを超えるレイヤ名 3USMM_PKG, FOOT_PRINT を8バイトまでに切り詰めました",
+       {0, 0, 0, 16, 0, 0, 0, 0, 0, 0}},
       {"small_r14.dxf", drOk, nullptr, {}},
       // A layer name with a "ü", which CP932 lacks.
-      {"dxf_unicode.dxf", drOk, "Shift-JISにない文字は「?」で読み込みました: ü", {}},
+      {"dxf_unicode.dxf", drOk,
+       "Shift-JISにない文字は「?」で読み込みました: ü\n"
+       "8バイトを超えるレイヤ名 Defpoints, Tschüss mit ü を8バイトまでに切り詰めました",
+       {}},
       // Hundreds of ENTITIES sections, values with blanks, no EOF.
       {"recover01.dxf", drOk, nullptr, {0, 0, 1441, 0, 0, 0, 0, 63, 0, 0}},
   };
@@ -107,7 +113,8 @@ TEST(DxfFixtures, CharactersOutsideCp932AreNamedByTheRead) {
     TDxfReadContext Ctx;
     ASSERT_EQ(ReadDxfDrawing(Fixture(Name), *Doc, Ctx), drOk);
     EXPECT_EQ(Ui.Messages().join('|'),
-              QString::fromUtf8(DxfMissingCharactersText).arg(QStringLiteral("ß ü € ✓ 글 한 𠮷")));
+              QString::fromUtf8(DxfMissingCharactersText).arg(QStringLiteral("ß ü € ✓ 글 한 𠮷")) +
+                  QStringLiteral("\n8バイトを超えるレイヤ名 Defpoints を8バイトまでに切り詰めました"));
     std::vector<std::string> Texts;
     for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) Texts.push_back(T->Text);
     std::sort(Texts.begin(), Texts.end());

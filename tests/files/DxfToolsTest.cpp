@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include "DxfTestSupport.h"
+#include "core/MvkList.h"
+#include "core/MvkText.h"
 #include "files/MvkDxfWriter.h"
 
 namespace {
@@ -66,6 +68,32 @@ TEST(DxfTools, EzdxfAuditFindsNoError) {
     EXPECT_EQ(R.ExitCode, 0) << R.Output.toStdString();
     EXPECT_TRUE(R.Output.contains("No errors found")) << R.Output.toStdString();
   }
+}
+
+// Texts that look like the escapes of DXF strings ("\U+xxxx", "\M+nxxxx",
+// the caret notation) come back as written in ezdxf's reading (its
+// recovering reader decodes "\U+" as AutoCAD does).
+TEST(DxfTools, EzdxfReadsEscapeLikeTextsAsWritten) {
+  const QString Python = PythonWithEzdxf();
+  if (Python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  QTemporaryDir Dir;
+  auto Doc = DxfTestDoc(1);
+  const QStringList Texts{QStringLiteral("C:\\Users\\U+0041"), QStringLiteral("\\M+1815A"), QStringLiteral("a^b ^I")};
+  for (int i = 0; i < Texts.size(); ++i) {
+    Doc->Lists[lkTexts]->InsertData(std::make_unique<TMvkText>(TFPoint{10, 10.0f + 10 * i}, 0, 1,
+                                                               Texts[i].toStdString(), 0.0f, TFPoint{20, 10}, 0, 0, 0));
+  }
+  const QString File = WriteDrawing(Dir, *Doc, "escapes.dxf");
+  const TRun R = RunProgram(Python, {"-c",
+                                     "import sys\nfrom ezdxf import recover\n"
+                                     "d, a = recover.readfile(sys.argv[1])\n"
+                                     "sys.stdout.buffer.write('\\n'.join(sorted(e.plain_text() for e in "
+                                     "d.modelspace().query('TEXT'))).encode('utf-8'))",
+                                     File});
+  ASSERT_EQ(R.ExitCode, 0) << R.Output.toStdString();
+  QStringList Sorted = Texts;
+  Sorted.sort();
+  EXPECT_EQ(R.Output, Sorted.join(QLatin1Char('\n')));
 }
 
 TEST(DxfTools, LibreCadDrawsTheFile) {

@@ -327,6 +327,8 @@ TEST_F(SaveDrawings, ADrawingWithoutAnOverwriteWriterIsSavedUnderANewName) {
   const QString Dxf = Dir.filePath("survey/site.dxf");
   QDir().mkpath(Dir.filePath("survey"));
   ASSERT_TRUE(QFile::copy(Fixture("dxf/ASCII_R12.dxf"), Dxf));
+  // The read says that a layer name is cut.
+  Ui.AnswerMessage(mvk::mrOk);
   ASSERT_TRUE(F.OpenDrawing(Dxf, -1));
   F.Current().Modified = true;
   const QByteArray Old = FileBytes(Dxf);
@@ -483,6 +485,8 @@ TEST_F(FileDialogs, TheDxfOpenDialogOpensTheChosenFile) {
     Filters = D.nameFilters();
     D.selectFile(Dxf);
   });
+  // The read says that a layer name is cut.
+  Ui.AnswerMessage(mvk::mrOk);
   F.OpenDxfSxfDialog(1);
   EXPECT_EQ(Filters, QStringList({"DXF形式 (*.dxf)"}));
   ASSERT_EQ(F.Documents().size(), 2u);

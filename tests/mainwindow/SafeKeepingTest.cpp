@@ -82,7 +82,9 @@ TEST_F(SafeKeeping, SavingAsDxfListsTheLossesAndCancelWritesNothing) {
   const auto ChooseDxf = [&] {
     Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [Dxf](QFileDialog& D) { D.selectFile(Dxf); });
   };
+  // The question comes once the export's options say what is written.
   ChooseDxf();
+  Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg& D) { D.SetItemIndex(0); });
   Ui.AnswerMessage(mvk::mrNo);
   EXPECT_FALSE(F.SaveDrawing(false, true));
   ASSERT_EQ(Ui.Messages().size(), 1);
@@ -92,8 +94,8 @@ TEST_F(SafeKeeping, SavingAsDxfListsTheLossesAndCancelWritesNothing) {
 
   // Saved anyway: written, and the drawing still asks to be saved.
   ChooseDxf();
-  Ui.AnswerMessage(mvk::mrYes);
   Ui.AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg& D) { D.SetItemIndex(0); });
+  Ui.AnswerMessage(mvk::mrYes);
   ASSERT_TRUE(F.SaveDrawing(false, true));
   EXPECT_TRUE(QFileInfo::exists(Dxf));
   EXPECT_TRUE(F.Current().Modified);

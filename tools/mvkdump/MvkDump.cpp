@@ -255,8 +255,12 @@ void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc) {
   }
   Doc.GroupStates.fill(2);
   Doc.GroupStates[0] = 3;
-  for (auto& Row : Doc.LayerStates) Row.fill(2);
-  Doc.LayerStates[0][0] = 3;
+  // Every group has its write layer, layer 0 of a new drawing, as the
+  // window keeps them.
+  for (auto& Row : Doc.LayerStates) {
+    Row.fill(2);
+    Row[0] = 3;
+  }
   // The pens of the standard text kinds, which imported texts take.
   static constexpr uint8_t KindPens[10] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4};
   for (int k = 1; k <= 10; ++k) {

@@ -18,7 +18,7 @@ std::string DescribeEntity(const TMvkData& Data);
 
 // A drawing with no group and layer states (all 0, hidden) is given those
 // a new window's drawing has: every group and layer shown and pickable,
-// group 0 and its layer 0 the write group and layer, and the text kinds'
+// group 0 the write group, layer 0 the write layer of every group, and the text kinds'
 // pens. Called before a read, so that a DXF or SXF file, which carries no
 // states but may hide some layers, leaves those hidden and its texts in
 // their kinds' colours. A drawing with any state set is left.
