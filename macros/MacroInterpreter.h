@@ -7,7 +7,9 @@
 // assignment mode (tens: the frame, 0 drawing axes, 1 line 1, 2 line 2),
 // 2.. the arguments; a text or ask-text instruction is followed by its
 // string line. Line 0 is the header: its value 3 = 1 makes lengths real
-// lengths.
+// lengths. Rows are read as browsers/SymbolRow.h reads them for the shape
+// browser's preview too: a number that cannot be read keeps the previous
+// row's value, a row with a number out of range is skipped and counted.
 //
 // Modes: 0 starts a placement (hides the reference lines the symbol cuts or
 // deletes, then draws the preview), 1 draws the preview in XOR (twice removes
