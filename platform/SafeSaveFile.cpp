@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <cstdio>
 
+#include "platform/RegularFile.h"
+
 namespace mvk {
 
 // The first write error of a checked device.
@@ -136,7 +138,12 @@ bool TSafeSaveFile::Open() {
   Error.clear();
   struct stat Info {};
   if (StatTarget(Target, Info) && !S_ISREG(Info.st_mode)) {
-    if (!S_ISCHR(Info.st_mode)) return Fail(QStringLiteral("通常のファイルではないため書き込めません。"));
+    if (!S_ISCHR(Info.st_mode)) {
+      // The one check says what stands there instead.
+      QString Reason;
+      CheckWriteTarget(Target, Reason);
+      return Fail(Reason);
+    }
     Direct = true;
   }
   return Direct ? OpenDirect() : OpenTemporary();

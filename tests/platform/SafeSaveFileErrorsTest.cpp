@@ -62,7 +62,7 @@ TEST(SafeSaveFileErrors, EachFailureAUserMeetsGivesItsOwnReason) {
       {Folder + QString(120, QChar(u'図')) + QStringLiteral(".mvk"), QStringLiteral("ファイル名が長すぎます。")},
       {Folder + QStringLiteral("no such folder/plan.mvk"), QStringLiteral("フォルダが見つかりません。")},
       {Folder + QStringLiteral("notes.txt/plan.mvk"), QStringLiteral("フォルダの名前が正しくありません。")},
-      {Folder + QStringLiteral("plans.mvk"), QStringLiteral("通常のファイルではないため書き込めません。")},
+      {Folder + QStringLiteral("plans.mvk"), QStringLiteral("同じ名前のフォルダがあります。")},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Target.toStdString());
