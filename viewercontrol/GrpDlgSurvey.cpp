@@ -2,10 +2,14 @@
 // which labels of survey points and parcels show and in which text kind,
 // and whether labels are drawn without background.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,13 +24,54 @@ constexpr int kKindRows = 11;
 constexpr int kLabelRows = 10;
 constexpr int kKinds = 10;
 
+// Cell texts written Left pixels right of the cell's left edge, as the
+// string grids of the dialog draw them, rather than after the style's wider
+// item margin: the narrow columns hold their whole headings.
+class TCellTextDelegate : public QStyledItemDelegate {
+ public:
+  TCellTextDelegate(int Left, QObject* Parent) : QStyledItemDelegate(Parent), Left(Left) {}
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    QStyleOptionViewItem Cell = Option;
+    initStyleOption(&Cell, Index);
+    const QString Text = Cell.text;
+    Cell.text.clear();
+    const QWidget* Widget = Cell.widget;
+    QStyle* Style = Widget != nullptr ? Widget->style() : QApplication::style();
+    Style->drawControl(QStyle::CE_ItemViewItem, &Cell, Painter, Widget);
+    const bool Selected = (Cell.state & QStyle::State_Selected) != 0;
+    Painter->save();
+    Painter->setFont(Cell.font);
+    Painter->setPen(Cell.palette.color(Selected ? QPalette::HighlightedText : QPalette::Text));
+    Painter->drawText(Cell.rect.adjusted(Left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Text);
+    Painter->restore();
+  }
+
+ private:
+  int Left;
+};
+
 QTableWidget* MakeStringGrid(QWidget* Parent, int Rows, int Cols) {
   auto* Grid = new QTableWidget(Rows, Cols, Parent);
   Grid->horizontalHeader()->hide();
   Grid->verticalHeader()->hide();
+  // Rows keep the heights set for them, below what the header's font asks
+  // (the survey kinds' 16 pixels, the labels' 2-pixel separator).
+  Grid->verticalHeader()->setMinimumSectionSize(2);
   Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The cells are as narrow as their texts in the dialog's 12-pixel font:
+  // a text is never cut short to "...".
+  QFont Font = Grid->font();
+  Font.setPixelSize(12);
+  Grid->setFont(Font);
+  Grid->setTextElideMode(Qt::ElideNone);
+  Grid->setWordWrap(false);
+  // A plain one-pixel border, whatever the style's frame, so that the
+  // grid's size follows from its cells alone.
+  Grid->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Grid->setLineWidth(1);
   for (int r = 0; r < Rows; ++r) {
     for (int c = 0; c < Cols; ++c) Grid->setItem(r, c, new QTableWidgetItem);
   }
@@ -38,6 +83,16 @@ void MakeFixed(QTableWidget& Grid, int Row, int Col) {
   QTableWidgetItem* Item = Grid.item(Row, Col);
   Item->setFlags(Qt::ItemIsEnabled);
   Item->setBackground(Grid.palette().button());
+}
+
+// The grid is exactly as large as its cells: every row shows, there is
+// nothing to scroll, and the wheel never moves the heading row away.
+void FitToCells(QTableWidget& Grid) {
+  int Width = 2 * Grid.frameWidth();
+  for (int c = 0; c < Grid.columnCount(); ++c) Width += Grid.columnWidth(c);
+  int Height = 2 * Grid.frameWidth();
+  for (int r = 0; r < Grid.rowCount(); ++r) Height += Grid.rowHeight(r);
+  Grid.setFixedSize(Width, Height);
 }
 
 void SetText(QTableWidget& Grid, int Row, int Col, const QString& Text) { Grid.item(Row, Col)->setText(Text); }
@@ -52,23 +107,31 @@ int ParcelRow(int I) { return I + TGrpDlg::SeparatorRow + 1; }
 
 QWidget* TGrpDlg::BuildSurveyPage() {
   auto* Page = new QWidget(this);
-  auto* Layout = new QVBoxLayout(Page);
+  // The point kinds on the left, the labels on the right: each grid shows
+  // all its rows.
+  auto* Columns = new QHBoxLayout(Page);
+  auto* Layout = new QVBoxLayout;
+  auto* Right = new QVBoxLayout;
+  Columns->addLayout(Layout);
+  Columns->addLayout(Right);
   DispMarkSizeCB = new QCheckBox(QStringLiteral("描画ﾏｰｸｻｲｽﾞ限定"), Page);
   Layout->addWidget(DispMarkSizeCB);
   SvrTypesSG = MakeStringGrid(Page, kKindRows, 2);
   SvrTypesSG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed);
   for (int r = 0; r < kKindRows; ++r) SvrTypesSG->setRowHeight(r, 16);
+  SvrTypesSG->setItemDelegate(new TCellTextDelegate(2, SvrTypesSG));
   connect(SvrTypesSG, &QTableWidget::cellPressed, this, [this](int Row, int Col) {
     SvrTypesSGMouseDown(Row);
     if (Row > 0) SvrTypesSGSelectCell(Col, Row);
   });
   Layout->addWidget(SvrTypesSG);
+  Layout->addStretch();
+  Layout = Right;
   Layout->addWidget(new QLabel(QStringLiteral("項目表示及び文字種"), Page));
   SokutenSG = MakeStringGrid(Page, kLabelRows, 3);
   SokutenSG->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // The separator is a 2-pixel line: the header's minimum follows the font.
-  SokutenSG->verticalHeader()->setMinimumSectionSize(2);
+  SokutenSG->setItemDelegate(new TCellTextDelegate(4, SokutenSG));
   for (int r = 0; r < kLabelRows; ++r) SokutenSG->setRowHeight(r, r == SeparatorRow ? 2 : 20);
   SokutenSG->setColumnWidth(0, 43);
   SokutenSG->setColumnWidth(1, 19);
@@ -77,6 +140,7 @@ QWidget* TGrpDlg::BuildSurveyPage() {
   Layout->addWidget(SokutenSG);
   TextBkModeCB = new QCheckBox(QStringLiteral("背景抜文字にする"), Page);
   Layout->addWidget(TextBkModeCB);
+  Layout->addStretch();
   SokutenCtCB = new QComboBox(SokutenSG->viewport());
   SokutenCtCB->setToolTip(QStringLiteral("文字種"));
   for (int k = 1; k <= 10; ++k) SokutenCtCB->addItem(KindText(static_cast<uint8_t>(k)));
@@ -90,6 +154,8 @@ QWidget* TGrpDlg::BuildSurveyPage() {
 void TGrpDlg::FormCreate() {
   SvrTypesSG->setColumnWidth(0, 27);
   SvrTypesSG->setColumnWidth(1, 52);
+  FitToCells(*SvrTypesSG);
+  FitToCells(*SokutenSG);
   SetText(*SvrTypesSG, 0, 0, QStringLiteral("表示"));
   SetText(*SvrTypesSG, 0, 1, QStringLiteral("測点種別"));
   MakeFixed(*SvrTypesSG, 0, 0);

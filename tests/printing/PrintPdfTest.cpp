@@ -138,12 +138,25 @@ TEST(PrintPdf, MvkprintPrintsADrawingWithJapaneseGlyphs) {
   EXPECT_GT(InkIn(Page, MmBox(Page, 100, 100, 160, 122)), 50);
   EXPECT_GT(InkIn(Page, MmBox(Page, 40, 149, 60, 151)), 0);
 
-  // Group print set 1 leaves group 1's line out.
-  const QString SetPdf = Dir.filePath(QStringLiteral("set.pdf"));
-  ASSERT_EQ((RunTool(QStringLiteral(MVKPRINT_PATH), {Drawing, SetPdf, QStringLiteral("--group-set"), QStringLiteral("1")}, &Code), Code), 0);
-  const QImage SetPage = Rasterise(SetPdf, 50);
-  EXPECT_EQ(InkIn(SetPage, MmBox(SetPage, 40, 149, 60, 151)), 0);
-  EXPECT_GT(InkIn(SetPage, MmBox(SetPage, 100, 100, 160, 122)), 50);
+  // A group print set prints its groups and no others, a group hidden in
+  // the drawing too (set 2 is group 1, hidden), as the window's group print
+  // shows the set's groups first.
+  Doc.GroupStates[1] = 0;
+  Doc.PrintSetMasks[1] = 2;
+  Doc.PrintSetNames[1] = "line";
+  ASSERT_FALSE(Written(Dir, Doc).isEmpty());
+  const struct {
+    const char* Set;
+    bool Text, Line;
+  } Sets[] = {{"1", true, false}, {"2", false, true}};
+  for (const auto& S : Sets) {
+    SCOPED_TRACE(S.Set);
+    const QString SetPdf = Dir.filePath(QStringLiteral("set%1.pdf").arg(QLatin1String(S.Set)));
+    ASSERT_EQ((RunTool(QStringLiteral(MVKPRINT_PATH), {Drawing, SetPdf, QStringLiteral("--group-set"), QLatin1String(S.Set)}, &Code), Code), 0);
+    const QImage SetPage = Rasterise(SetPdf, 50);
+    EXPECT_EQ(InkIn(SetPage, MmBox(SetPage, 40, 149, 60, 151)) > 0, S.Line);
+    EXPECT_EQ(InkIn(SetPage, MmBox(SetPage, 100, 100, 160, 122)) > 50, S.Text);
+  }
 
   EXPECT_EQ((RunTool(QStringLiteral(MVKPRINT_PATH), {Drawing}, &Code), Code), 2);
   EXPECT_EQ((RunTool(QStringLiteral(MVKPRINT_PATH), {Dir.filePath(QStringLiteral("missing.mvk")), Pdf}, &Code), Code), 1);
@@ -165,30 +178,6 @@ TEST(PrintPdf, AGroupSetPrintsItsGroupsHiddenOrNot) {
     for (int g = 0; g < 16; ++g) EXPECT_EQ(Job.GroupShown[g], (Mask >> g & 1) != 0) << "group " << g;
     EXPECT_EQ(Job.LayerVisible, Layers);
   }
-}
-
-TEST(PrintPdf, MvkprintPrintsASetWhoseGroupIsHidden) {
-#ifndef MVKPRINT_PATH
-  GTEST_SKIP() << "mvkprint not built";
-#else
-  if (!HavePoppler()) GTEST_SKIP() << "pdftoppm not installed";
-  QTemporaryDir Dir;
-  TMvkWorkData Doc("plan.mvk", "/tmp/plan.mvk");
-  FillDrawing(Doc);
-  Doc.GroupStates[1] = 0;  // hidden: the line across the sheet
-  Doc.PrintSetMasks[1] = 2;
-  Doc.PrintSetNames[1] = "line";
-  const QString Drawing = Written(Dir, Doc);
-  ASSERT_FALSE(Drawing.isEmpty());
-  const QString Pdf = Dir.filePath(QStringLiteral("set2.pdf"));
-  int Code = -1;
-  const QString Out =
-      RunTool(QStringLiteral(MVKPRINT_PATH), {Drawing, Pdf, QStringLiteral("--group-set"), QStringLiteral("2")}, &Code);
-  ASSERT_EQ(Code, 0) << Out.toStdString();
-  const QImage Page = Rasterise(Pdf, 50);
-  EXPECT_GT(InkIn(Page, MmBox(Page, 40, 149, 60, 151)), 0) << "group 1's line";
-  EXPECT_EQ(InkIn(Page, MmBox(Page, 100, 100, 160, 122)), 0) << "group 0 is no group of the set";
-#endif
 }
 
 namespace {

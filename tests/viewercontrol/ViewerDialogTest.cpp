@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "browsers/BrowsDlg.h"
 #include "mainwindow/panels/MvkGrid.h"
@@ -117,6 +121,46 @@ TEST(ViewerSurveyPageTest, TheSeparatorIsAThinLineTheCursorPassesOver) {
   QTest::mouseClick(Grid.viewport(), Qt::LeftButton, Qt::NoModifier, Centre(TGrpDlg::SeparatorRow, 1));
   EXPECT_EQ(Grid.currentRow(), 4) << "a click on the line selects nothing";
   for (const QTableWidgetItem* Item : Grid.selectedItems()) EXPECT_NE(Item->row(), TGrpDlg::SeparatorRow);
+}
+
+// The page as the user opens it: both grids show every row, the wheel
+// moves neither, and every heading and name is whole in its column.
+TEST(ViewerSurveyPageTest, BothGridsShowAllTheirRowsAndWholeHeadings) {
+  TGrpDlg Dlg;
+  Dlg.LoadSurveySettings(SampleSurvey());
+  Dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dlg));
+  QTest::mouseClick(Dlg.PageControl1->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                    Dlg.PageControl1->tabBar()->tabRect(1).center());
+  ASSERT_EQ(Dlg.PageControl1->currentIndex(), 1);
+  QCoreApplication::processEvents();
+  const struct {
+    QTableWidget* Grid;
+    int TextLeft;  // where a cell's text begins
+  } Grids[] = {{Dlg.SvrTypesSG, 2}, {Dlg.SokutenSG, 4}};
+  for (const auto& G : Grids) {
+    QTableWidget& Grid = *G.Grid;
+    SCOPED_TRACE(Grid.item(0, 1)->text().toStdString());
+    ASSERT_TRUE(Grid.isVisible());
+    const QRect Shown = Grid.viewport()->rect();
+    for (int r = 0; r < Grid.rowCount(); ++r) {
+      for (int c = 0; c < Grid.columnCount(); ++c) {
+        const QRect Cell = Grid.visualItemRect(Grid.item(r, c));
+        EXPECT_TRUE(Shown.contains(Cell)) << "row " << r << " column " << c;
+        const QString Text = Grid.item(r, c)->text();
+        EXPECT_LE(G.TextLeft + Grid.fontMetrics().horizontalAdvance(Text), Grid.columnWidth(c))
+            << Text.toStdString();
+      }
+    }
+    EXPECT_EQ(Grid.verticalScrollBar()->maximum(), 0);
+    QWheelEvent Wheel(QPointF(10, 30), Grid.viewport()->mapToGlobal(QPointF(10, 30)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Grid.viewport(), &Wheel);
+    EXPECT_EQ(Grid.rowAt(0), 0) << "the heading row stays at the top";
+  }
+  EXPECT_EQ(Dlg.SvrTypesSG->columnWidth(0), 27);
+  EXPECT_EQ(Dlg.SvrTypesSG->columnWidth(1), 52);
+  EXPECT_EQ(Dlg.SvrTypesSG->rowHeight(5), 16);
 }
 
 TEST(ViewerSurveyPageTest, CellsToggleAndTheSeparatorCannotBeSelected) {
