@@ -88,8 +88,9 @@ void InsertLeader(TSxfReadState& S, const std::vector<sxf::TPoint2>& P, uint8_t 
   for (std::size_t i = 0; i + 1 < P.size(); ++i) {
     Curve->Add(SxfPlacedLine(S, P[i].X, P[i].Y, P[i + 1].X, P[i + 1].Y, 1, Colour, Layer));
   }
-  Curve->Pos = Curve->Segments.front()->GetPos();
   MakeSxfTerminator(S, Code, *Curve->GetItem(0), Size);
+  // At its first point, where the mark may have moved it.
+  Curve->Pos = Curve->Segments.front()->GetPos();
   S.Insert(lkCurves, std::move(Curve));
 }
 
