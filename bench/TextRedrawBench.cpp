@@ -159,8 +159,12 @@ void StepIn(TMvkCanvasModel& C, int64_t Steps) {
 
 void BM_TextZoomPaired(benchmark::State& State) {
   TScene* Pair[] = {&Scene(dkLines), &Scene(dkLinesTexts)};
-  // The drawing with texts at the sheet fitted, for the comparison.
+  // The drawing with texts at the sheet fitted, for the comparison; the
+  // lines-only one painted there too, so that neither's first paint of the
+  // view below makes its lists' grids.
   TMvkCanvasModel& Texts = *Pair[1]->Canvas;
+  StepIn(*Pair[0]->Canvas, 0);
+  Pair[0]->Canvas->Paint();
   StepIn(Texts, 0);
   Texts.Paint();
   Texts.Paint();

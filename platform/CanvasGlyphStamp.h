@@ -18,8 +18,8 @@
 //    only cut pixels off, but left of or above it points round otherwise (a
 //    unit of coverage here and there along the cut). A record made whole
 //    serves every place the left and top edges do not cut (clipped to the
-//    bounds); one those edges cut is recorded for its very place only (a
-//    paint of the same view again).
+//    bounds); one they cut is recorded for its row (or column) alone, and
+//    one cut by both for its very place (a paint of the same view again).
 // Texts outside those bounds are drawn by Qt.
 
 #include <QHashFunctions>  // std::hash for QString
@@ -136,8 +136,8 @@ class TGlyphStamps {
   // of the places inside), or null.
   const TStampPtr* Find(const QString& text, uint32_t placing) const;
   void Add(const QString& text, uint32_t placing, TStampPtr stamp);
-  // The same for a record that serves only the reference point (X, Y),
-  // both 0..65000.
+  // The same for a record that serves only the reference point (X, Y), or
+  // a row or a column (a coordinate no place takes), each -16383..32767.
   const TStampPtr* FindAt(const QString& text, uint32_t placing, int X, int Y) const;
   void AddAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp);
   // AddAt, replacing what the place held.

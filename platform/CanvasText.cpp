@@ -292,6 +292,48 @@ thread_local int stampIdle = 0;  // series since the last record
 // the records of a place (they keep 16 bits of each coordinate).
 bool PlaceKeyFits(int X, int Y) { return std::abs(X) < 16384 && std::abs(Y) < 16384; }
 
+// The coordinate of the key of a cut outline's record that serves every
+// place along that axis (no place's coordinate is this far out).
+constexpr int kAnyPlace = 0x7FFF;
+
+// A filled outline cut by the clipping's left or top edge: where it is
+// drawn for its record, and the place the record is kept by. Qt's fill
+// differs at such a cut only along the axis cut; along the other one it is
+// the same wherever the outline stands at positive coordinates, so a place
+// cut only at the top is drawn with its box whole from left to right and
+// kept for every place along the row (and one cut only on the left for the
+// column), the right and bottom edges cutting only pixels off.
+struct TCutPlace {
+  TStampPlace Draw;
+  int KeyX = 0;
+  int KeyY = 0;
+};
+
+std::optional<TCutPlace> CutPlace(const TGlyphStamp& probe, const TStampPlace& at) {
+  if (!PlaceKeyFits(at.X, at.Y)) return std::nullopt;
+  const QRect& b = at.Bounds;
+  // The box with a pixel of room, as OutlineInside takes it.
+  const int left = at.X + probe.Left - 1, top = at.Y + probe.Top - 1;
+  const bool cutLeft = !(left > b.left() && left >= 1);
+  const bool cutTop = !(top > b.top() && top >= 1);
+  TCutPlace cut{at, at.X, at.Y};
+  if (!cutLeft) {
+    const int x = std::max(b.left(), 0) + 2 - probe.Left;
+    if (x + probe.Right + 1 < b.right()) {
+      cut.Draw.X = x;
+      cut.KeyX = kAnyPlace;
+    }
+  }
+  if (!cutTop) {
+    const int y = std::max(b.top(), 0) + 2 - probe.Top;
+    if (y + probe.Bottom + 1 < b.bottom()) {
+      cut.Draw.Y = y;
+      cut.KeyY = kAnyPlace;
+    }
+  }
+  return cut;
+}
+
 // The turn and the alignment as the records number them.
 uint32_t Placing(int turn, TTextHAlign h, TTextVAlign v) {
   return static_cast<uint32_t>(turn * 16 + static_cast<int>(h) * 4 + static_cast<int>(v));
@@ -420,6 +462,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   // the places inside, and for each place across the clipping's edge.
   const TGlyphStamps::TStampPtr* first = stamps.Find(text, placing);
   bool across = false;
+  std::optional<TCutPlace> cut;
   if (first != nullptr) {
     const TGlyphStamp& known = **first;
     if (!known.Usable) return nullptr;
@@ -431,9 +474,10 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     // drawing it there by Qt costs as much, and would stop the series from
     // going to the band workers with the lines.
     across = !known.InsideAt(at.X, at.Y, at.Bounds);
-    if (across && !PlaceKeyFits(at.X, at.Y)) return nullptr;
+    if (across) cut = CutPlace(known, at);
+    if (across && !cut) return nullptr;
     const TGlyphStamps::TStampPtr* other =
-        across ? stamps.FindAt(text, placing, at.X, at.Y)
+        across ? stamps.FindAt(text, placing, cut->KeyX, cut->KeyY)
                : stamps.Find(text, placing | TGlyphStamps::kInside);
     // A record made across the edge of another clipping serves no more: the
     // place is recorded anew.
@@ -471,7 +515,8 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     if (!probe.Usable) return nullptr;
     if (probe.OutsideAt(at.X, at.Y, at.Bounds)) return &NothingToSet();
     across = !probe.InsideAt(at.X, at.Y, at.Bounds);
-    if (across && !PlaceKeyFits(at.X, at.Y)) return nullptr;
+    if (across) cut = CutPlace(probe, at);
+    if (across && !cut) return nullptr;
     first = stamps.Find(text, placing);
     stamp = std::make_shared<TGlyphStamp>();
   }
@@ -481,7 +526,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
       DrawText(p, X, Y, text, false, white, f, width);
     };
     if (across) {
-      if (!RecordCutPlace(*image_, clip_, at, **first, draw, *stamp)) return nullptr;
+      if (!RecordCutPlace(*image_, clip_, cut->Draw, **first, draw, *stamp)) return nullptr;
     } else {
       RecordWhole(*image_, **first, draw, *stamp);
     }
@@ -532,7 +577,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   stamp->Advance = advance;
   const TGlyphStamp* result = stamp->Usable ? stamp.get() : nullptr;
   if (outlined && across) {
-    stamps.PutAt(text, placing, at.X, at.Y, std::move(stamp));
+    stamps.PutAt(text, placing, cut->KeyX, cut->KeyY, std::move(stamp));
   } else {
     stamps.Add(text, outlined ? (placing | TGlyphStamps::kInside) : placing, std::move(stamp));
   }

@@ -212,3 +212,46 @@ TEST_F(RenderTextPixels, LargeTextsAcrossTheRightAndBottomEdgesTakeOneRecord) {
   EXPECT_EQ(Records[1], Records[0]);
   EXPECT_EQ(Counters.PlaceRecords.load(), 0u);
 }
+
+TEST_F(RenderTextPixels, LargeTextsCutByAnEdgeTakeOneRecordAlongIt) {
+  // Characters Qt fills as outlines, cut by the top edge and moved along
+  // it, and cut by the left edge and moved up and down: the cut changes
+  // Qt's pixels only across it, so each character's record of its cut
+  // serves every place along the edge, each pixel as Qt leaves it.
+  // Upright and turned, in two faces, bold too.
+  const TTextCase Looks[] = {{"ＭＳ 明朝", 140, 0, false, 0},
+                             {"IPAGothic", 120, 3 * Quarter, false, 0},
+                             {"ＭＳ ゴシック", 150, 0, false, 1}};
+  struct TEdgeCase {
+    const char* Edge;
+    TFPoint Places[3];
+    TFPoint Cut;   // the view's origin that cuts the texts
+    TFPoint Step;  // a pan along the edge
+  };
+  const float Top = 300 / 8.0f;
+  const TEdgeCase Edges[] = {
+      {"top", {{6.0f, Top - 10.0f}, {21.0f, Top}, {33.0f, Top - 8.0f}}, {0, -3.0f}, {-0.375f, 0}},
+      {"left", {{-2.0f, 6.0f}, {0.5f, 24.0f}, {-3.0f, 14.0f}}, {0, 0}, {0, 0.375f}}};
+  // Short texts, whose characters all stand in the view at every pan: each
+  // is recorded in the first paint.
+  const char* const Words[] = {"山田", "号室", "KT"};
+  for (const TEdgeCase& Edge : Edges) {
+    Texts.clear();
+    for (int N = 0; N < 3; ++N) {
+      Texts.push_back(OwnStyleText(Looks[N], N, Edge.Places[N]));
+      Texts.back()->Text = Utf8ToCp932(Words[N]);
+      Texts.back()->FitToString(Texts.back()->CharWidth, 0);
+    }
+    mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
+    SetView(Zoom, Edge.Cut);
+    Painted();
+    const uint64_t Places = Counters.PlaceRecords.load();
+    for (int Step = -8; Step <= 8; ++Step) {
+      const TFPoint Origin{Edge.Cut.X + Edge.Step.X * Step, Edge.Cut.Y + Edge.Step.Y * Step};
+      SetView(Zoom, Origin);
+      ASSERT_EQ(Painted(), DrawnByQt()) << Edge.Edge << ": " << Origin.X << ", " << Origin.Y;
+    }
+    EXPECT_GT(Places, 0u) << Edge.Edge;
+    EXPECT_EQ(Counters.PlaceRecords.load(), Places) << Edge.Edge;
+  }
+}
