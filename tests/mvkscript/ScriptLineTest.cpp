@@ -128,6 +128,9 @@ TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
       {"dialog-cell 1 2 \"\"", TScriptStep::DialogCell, ""},
       {"dialog-field 名称 \"\"", TScriptStep::DialogField, ""},
       {"dialog-button \"OK \"", TScriptStep::DialogButton, "OK "},
+      {"dialog-tab 文字種", TScriptStep::DialogTab, "文字種"},
+      {"expect-message 1 寸法 =1000.000", TScriptStep::ExpectMessage, "寸法 =1000.000"},
+      {"expect-message 2 \"\"", TScriptStep::ExpectMessage, ""},
   };
   for (const auto& C : Cases) {
     const TScriptStep Step = Parsed(C.Line);
