@@ -67,10 +67,7 @@ void ReportNothingRead() { Refuse(QStringLiteral("読取可能データ無し"))
 
 void ShowHeld(TCommandContext& Context, TMvkData& Data, bool Held) {
   Data.State = Held ? stSelected : stNormal;
-  // Shown as a repaint shows it: drawn again on its own, the highlight's
-  // pixels that the plain drawing does not cover would stay, and its ends
-  // would cover the end pixels of the entities that meet it.
-  if (Context.Host != nullptr) Context.Host->Canvas().Invalidate();
+  DrawEntity(Context, Data, 0);
 }
 
 void ToggleAtPointer(TCommandContext& Context, bool Texts, bool StepMenuOnMiss) {

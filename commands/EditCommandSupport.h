@@ -42,7 +42,7 @@ void Refuse(const QString& Text);
 // A beep and "読取可能データ無し".
 void ReportNothingRead();
 
-// Shows Data held (state 1) or let go (state 0): the canvas is repainted.
+// Shows Data held (state 1) or let go (state 0) and draws it.
 void ShowHeld(TCommandContext& Context, TMvkData& Data, bool Held);
 // A click that adds to or takes from a selection: the text (Texts) or the
 // other entity under the pointer held or let go. A miss beeps "読取可能
