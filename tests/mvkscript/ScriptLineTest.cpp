@@ -207,6 +207,9 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"dialog-rgrid", "dialog-rgrid: expected one whole number"},
       {"dialog-field \"名称 5", "dialog-field: expected a field name and a text"},
       {"dialog-button", "dialog-button: expected what the button reads"},
+      {"dialog-tab", "dialog-tab: expected what the tab reads"},
+      {"repaint-check maybe", "repaint-check: expected on or off"},
+      {"expect-message 3 x", "expect-message: expected the message line 1 or 2 and a text"},
   };
   for (const auto& C : Cases) {
     QString Error;

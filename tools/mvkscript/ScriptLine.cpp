@@ -314,7 +314,8 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
     case TScriptStep::PanelButton:
       Step.Text = TextArgument(Rest);
       if (!Step.Text.isEmpty()) return true;
-      Error = QStringLiteral("expected what the button or tab reads");
+      Error = Step.Kind == TScriptStep::DialogTab ? QStringLiteral("expected what the tab reads")
+                                                  : QStringLiteral("expected what the button reads");
       return false;
     case TScriptStep::Tab: return ReadTab(W, Step.Number, Error);
     case TScriptStep::RepaintCheck:

@@ -289,10 +289,12 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   // next move, and only stale pixels stay different from a repaint.
   // (A move to where the pointer already is reaches no widget: it goes
   // one pixel aside and back.)
-  if (CanvasPointer) {
-    Input->Move(C, *CanvasPointer + QPoint(1, 0));
-    Input->Move(C, *CanvasPointer);
-  }
+  // Before the script's first point, the pointer is where the canvas saw
+  // it last.
+  const QPoint Rest = CanvasPointer ? *CanvasPointer : FormValue->Command().MousePixel;
+  Input->Move(C, Rest + QPoint(1, 0));
+  Input->Move(C, Rest);
+  TScriptInput::Idle();
   // What the window still has to paint is painted first, as the user sees it.
   for (int Turn = 0; Turn < kSettleTurns && C.PaintPending(); ++Turn) QApplication::processEvents();
   const QImage Shown = C.Screen.copy();

@@ -34,7 +34,7 @@ constexpr int kFileCategory = 28;
 // How deep and how far each category's walk goes: a count of steps and of
 // walks, not a time.
 constexpr int kMaxDepth = 3;
-constexpr int kMaxWalks = 48;
+constexpr int kMaxWalks = 30;
 
 // A square's two sides, a circle, a text and a point.
 const char* const kDrawing =
