@@ -8,7 +8,9 @@
 #include "commands/CommandCategories.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkCanvasModel.h"
+#include "core/MvkList.h"
 #include "core/MvkServey.h"
+#include "core/MvkText.h"
 #include "mainwindow/CommandHost.h"
 #include "platform/UiServices.h"
 
@@ -61,6 +63,55 @@ void ApplyCategoryOptions(TCommandContext& Context, int Category, bool Again) {
     default: break;
   }
   State.GestureCodes = CommandCategory(Category).GestureCodes;
+}
+
+// Whether the current drawing still holds Data; a held pointer is compared,
+// never followed, until it is found there.
+bool InDrawing(TMvkCanvasModel& Canvas, const TMvkData* Data) {
+  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
+    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
+      if (List->Item(i) == Data) return true;
+    }
+  }
+  return false;
+}
+
+// Whether an entity is shown selected or marked for a command's step.
+bool AnyHeld(TMvkCanvasModel& Canvas) {
+  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
+    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
+      const uint8_t State = List->Item(i)->State;
+      if (State == stSelected || State == stDragStart || State == stDragEnd || State == stPartlyInside) return true;
+    }
+  }
+  return false;
+}
+
+void LetGo(TMvkCanvasModel& Canvas, TMvkData* Held) {
+  if (Held == nullptr || !InDrawing(Canvas, Held) || Held->State != stSelected) return;
+  Held->SetState(stNormal);
+}
+
+// Whatever the command held goes back: the entities it picked for its own
+// steps are normal again, what it marked for its next step is unmarked,
+// and what is still selected (a range the user chose) is kept as the
+// previous range, as a range selection no step used any more is kept.
+// Left selected, the next command would take it for its own selection and
+// act on it. The screen is repainted: an entity drawn again on its own
+// would cover or miss the end pixels of those that meet it.
+void ReleaseCommandHolds(TCommandContext& Context) {
+  TCommandState& State = Context.State;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  if (!AnyHeld(Canvas)) return;
+  for (TMvkData* Held : {State.PickedEntity, State.PickedEntity2, State.PickedArc,
+                         static_cast<TMvkData*>(State.PickedText)}) {
+    LetGo(Canvas, Held);
+  }
+  Canvas.RememberSelection(false);
+  Canvas.ClearWorkingMarks();
+  Canvas.Invalidate();
 }
 
 void ResetCommandState(TCommandContext& Context) {
@@ -138,9 +189,7 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
   }
   OperationsOf(Context).EndCommandMode(State);
   if (Host != nullptr) {
-    // What the command marked for its own next step goes with it, or the
-    // next command would act on it too.
-    Host->Canvas().ClearWorkingMarks();
+    ReleaseCommandHolds(Context);
     Host->Canvas().ScreenChanged();
   }
   MenuP.SetCommandMenu(Category);

@@ -311,7 +311,10 @@ void TCmdDivide::FirstLevelEsc(TCommandContext& Context, int32_t Level) {
 
 void TCmdDivide::LetGo(TCommandContext& Context, TMvkData*& Data) {
   if (Data == nullptr) return;
-  ShowHeld(Context, *Data, false);
+  Data->State = stNormal;
+  // Shown as a repaint shows it: an arc drawn again on its own over its
+  // highlight leaves highlight pixels that the plain arc does not cover.
+  Context.Host->Canvas().Invalidate();
   TCommandState& S = Context.State;
   if (S.PickedArc == Data) S.PickedArc = nullptr;
   if (S.PickedEntity == Data) S.PickedEntity = nullptr;

@@ -32,6 +32,7 @@ class TCmdTransform : public TCommandHandler {
   void ItemClick(TCommandContext& Context, const TItemClick& Click) override;
   void ResetRememberedValues() override;
   std::vector<TCommandMenu> Menus() const override;
+  void CategoryLeft(TCommandContext& Context) override { Macro.CategoryLeft(Context); }
 
   // The last typed offset (real millimetres) and scale factors, offered
   // again.

@@ -63,6 +63,9 @@ class TCmdTransformMacro {
   // True when Click belongs to items 3 or 4.
   bool ItemClick(TCommandContext& Context, const TItemClick& Click);
   std::vector<TCommandMenu> Menus() const;
+  // The command ends with a category switch: what the inputs picked gets
+  // back the state and mark it had, or the next run would send it as a pick.
+  void CategoryLeft(TCommandContext& Context);
   void SetWindow(std::unique_ptr<TTransformMacroWindow> NewWindow) { Window = std::move(NewWindow); }
   // The shape library command that places the shapes a symbol asks for.
   void SetShapeCommand(TCmdShape* Command) { Shapes = Command; }

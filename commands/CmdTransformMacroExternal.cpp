@@ -272,6 +272,12 @@ void TCmdTransformMacro::EscapeInput(TCommandContext& Context) {
   AskOrRun(Context);
 }
 
+void TCmdTransformMacro::CategoryLeft(TCommandContext& Context) {
+  if (Context.Host == nullptr) return;
+  // The last first: an entity picked for several inputs ends as it was.
+  for (int No = static_cast<int>(Picks.size()) - 1; No >= 1; --No) TakeBackPick(Context, No);
+}
+
 void TCmdTransformMacro::TakeBackPick(TCommandContext& Context, int No) {
   if (No < 1 || No > 10) return;
   TInputPick& Pick = Picks[static_cast<std::size_t>(No)];

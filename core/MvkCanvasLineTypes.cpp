@@ -849,7 +849,10 @@ void TMvkCanvasBase::DrawSegment(TFPoint P1, TFPoint P2, int Mode) {
     if (CurLineType != 9) DashCount = 0;
     return;
   }
-  DrawTypedSegment(A, B, CurLineType, false);
+  // What stays on the screen ends on its last pixel, as a repaint draws the
+  // entity; a preview drawn twice in XOR leaves it off, as the platform's
+  // line does, so that a band's joints cancel nowhere.
+  DrawTypedSegment(A, B, CurLineType, Mode != 1);
 }
 
 // ---- renderers ----

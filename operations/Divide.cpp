@@ -5,6 +5,7 @@
 
 #include "core/MvkArc.h"
 #include "core/MvkGeometry.h"
+#include "core/MvkNumbers.h"
 
 namespace {
 
@@ -36,13 +37,22 @@ std::vector<TFPoint> DivideOutline(const TMvkArc& Arc, Extended T1, Extended Swe
   return Walk;
 }
 
+Extended WalkLength(const std::vector<TFPoint>& Walk) {
+  Extended L = 0;
+  for (std::size_t i = 1; i < Walk.size(); ++i) L += FPointDistance(Walk[i - 1], Walk[i]);
+  return L;
+}
+
 // The points of Walk at lengths Step, 2 Step, ... (Count of them).
 std::vector<TFPoint> PointsAlong(const std::vector<TFPoint>& Walk, const TDivision& D) {
   std::vector<TFPoint> Points;
   Extended Passed = 0;
   std::size_t i = 1;
+  // The last point may lie a little beyond the walk, within what singles
+  // miss by: it is the walk's end.
+  const Extended Length = WalkLength(Walk);
   for (int k = 1; k <= D.Count && i < Walk.size(); ++k) {
-    const Extended Target = D.Step * k;
+    const Extended Target = std::min(D.Step * k, Length);
     for (; i < Walk.size(); ++i) {
       const Extended Piece = FPointDistance(Walk[i - 1], Walk[i]);
       if (Passed + Piece >= Target && Piece > 0) {
@@ -55,10 +65,9 @@ std::vector<TFPoint> PointsAlong(const std::vector<TFPoint>& Walk, const TDivisi
   return Points;
 }
 
-Extended WalkLength(const std::vector<TFPoint>& Walk) {
-  Extended L = 0;
-  for (std::size_t i = 1; i < Walk.size(); ++i) L += FPointDistance(Walk[i - 1], Walk[i]);
-  return L;
+// How far an outline of Radius about Centre reaches from the origin.
+Extended OutlineReach(TFPoint Centre, Extended Radius) {
+  return std::max(std::fabs(Centre.X), std::fabs(Centre.Y)) + std::fabs(Radius);
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ int DivideCountOf(Extended Value) {
   return static_cast<int>(Value);
 }
 
-TDivideOutcome PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division) {
+TDivideOutcome PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division, Extended Reach) {
   if (!(Span >= 0)) return TDivideOutcome::CannotDivide;
   if (!Rule.ByDistance) {
     if (Rule.Value >= kMaxDivideParts + 1) return TDivideOutcome::TooManyParts;
@@ -79,8 +88,14 @@ TDivideOutcome PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& D
   }
   const Extended Step = Rule.Value * Rule.InvScale;
   if (!(Step > 0)) return TDivideOutcome::CannotDivide;
-  if (Span / Step > kMaxDivideParts) return TDivideOutcome::TooManyParts;
-  Division = {static_cast<int>(Span / Step), Step};
+  // The span comes from singles: within what they may miss by of a whole
+  // number of steps, it holds that number (100 at a spacing of 0.1 is 1000
+  // steps, though neither is exact in binary).
+  // Never more than half a step, which would count a step that is not there.
+  const Extended Allowance = std::min(SingleAllowance(std::max(Span, Reach)), Step / 2);
+  const Extended Steps = std::floor((Span + Allowance) / Step);
+  if (Steps > kMaxDivideParts) return TDivideOutcome::TooManyParts;
+  Division = {static_cast<int>(Steps), Step};
   return TDivideOutcome::Divided;
 }
 
@@ -88,7 +103,8 @@ TDivideOutcome DivideSegment(TFPoint A, TFPoint B, const TDivideRule& Rule, std:
   const Extended Span = FPointDistance(A, B);
   if (!(Span > 0)) return TDivideOutcome::CannotDivide;
   TDivision D;
-  const TDivideOutcome Outcome = PlanDivision(Span, Rule, D);
+  const Extended Reach = std::max({std::fabs(A.X), std::fabs(A.Y), std::fabs(B.X), std::fabs(B.Y)});
+  const TDivideOutcome Outcome = PlanDivision(Span, Rule, D, Reach);
   if (Outcome != TDivideOutcome::Divided) return Outcome;
   Points.clear();
   for (int i = 1; i <= D.Count; ++i) Points.push_back(DivideLerp(A, B, D.Step * i / Span));
@@ -104,7 +120,7 @@ TDivideOutcome DivideArc(const TMvkArc& Arc, TFPoint From, TFPoint To, const TDi
     const Extended Radius = Arc.GetRadius();
     const Extended Start = DivideDirection(Centre, From);
     const Extended Sweep = DivideSweep(Start, DivideDirection(Centre, To));
-    const TDivideOutcome Outcome = PlanDivision(Sweep * Radius, Rule, D);
+    const TDivideOutcome Outcome = PlanDivision(Sweep * Radius, Rule, D, OutlineReach(Centre, Radius));
     if (Outcome != TDivideOutcome::Divided) return Outcome;
     for (int i = 1; i <= D.Count; ++i) {
       const Extended A = Start + D.Step * i / Radius;
@@ -116,7 +132,8 @@ TDivideOutcome DivideArc(const TMvkArc& Arc, TFPoint From, TFPoint To, const TDi
   const Extended T1 = Arc.ParamAngle(DivideDirection(Centre, From));
   const Extended Sweep = DivideSweep(T1, Arc.ParamAngle(DivideDirection(Centre, To)));
   const std::vector<TFPoint> Walk = DivideOutline(Arc, T1, Sweep);
-  const TDivideOutcome Outcome = PlanDivision(WalkLength(Walk), Rule, D);
+  const TDivideOutcome Outcome =
+      PlanDivision(WalkLength(Walk), Rule, D, OutlineReach(Centre, static_cast<Extended>(Arc.GetRadius()) * std::max(1.0f, Arc.Flatness)));
   if (Outcome != TDivideOutcome::Divided) return Outcome;
   // A walk of no length has no piece to find the points on.
   Points = Sweep > 0 ? PointsAlong(Walk, D) : std::vector<TFPoint>(static_cast<std::size_t>(D.Count), Walk.front());

@@ -34,12 +34,15 @@ enum class TDivideOutcome { Divided, CannotDivide, TooManyParts };
 // (none for a single part or a spacing longer than the span; a span of no
 // length puts a count's points all on its start). Refused: a count below 1
 // or a spacing that is not positive (CannotDivide), a count above
-// kMaxDivideParts or a spacing that gives more points (TooManyParts).
+// kMaxDivideParts or a spacing that gives more points (TooManyParts). The
+// span is worked out from singles lying no farther than Reach (at least the
+// span) from the origin: a spacing that fits it a whole number of times
+// within what they miss by gives that many points.
 struct TDivision {
   int Count = 0;
   Extended Step = 0;
 };
-TDivideOutcome PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division);
+TDivideOutcome PlanDivision(Extended Span, const TDivideRule& Rule, TDivision& Division, Extended Reach = 0);
 
 // Points from A toward B; two equal points cannot be divided.
 TDivideOutcome DivideSegment(TFPoint A, TFPoint B, const TDivideRule& Rule, std::vector<TFPoint>& Points);

@@ -1,9 +1,11 @@
 // The divide command on the engine with a fake window.
 #include <cmath>
+#include <random>
 
 #include "commands/CmdDivide.h"
 #include "core/MvkArc.h"
 #include "core/MvkLine.h"
+#include "operations/Divide.h"
 #include "tests/commands/EngineFixture.h"
 
 namespace {
@@ -247,6 +249,44 @@ TEST_F(CmdDivideTest, ThePenPanelOffersPointColoursWhilePointsAreDivided) {
   for (const auto& [Index, Points] : Steps) {
     Send(Index);
     EXPECT_EQ(Host.PointPen, Points) << Index;
+  }
+}
+
+// A spacing that fits a span a whole number of times gives that many
+// points, though neither the span between two singles nor the typed
+// spacing is exact in binary: at 1:100 a span of S paper millimetres at a
+// spacing of S / 10 real millimetres is 1000 points, the most a division
+// makes, wherever the span lies; one point more is refused.
+TEST(DivideSpacing, ASpacingThatFitsTheSpanWholeTimesGivesThatManyPoints) {
+  std::mt19937 Random(88);
+  std::uniform_int_distribution<int> Hundredths(100, 99999);
+  std::uniform_int_distribution<int> Offset(-1000, 1000);
+  struct TSpan {
+    Extended Span;  // as typed, in paper millimetres
+    TFPoint From;
+  };
+  std::vector<TSpan> Spans;
+  for (const Extended S : {100.0L, 50.0L, 200.0L, 1.0L, 7.0L, 40.0L, 30.0L}) Spans.push_back({S, {0, 0}});
+  for (int i = 0; i < 300; ++i) {
+    const TFPoint From = i % 2 == 0 ? TFPoint{0, 0}
+                                    : TFPoint{static_cast<float>(Offset(Random)), static_cast<float>(Offset(Random))};
+    Spans.push_back({Hundredths(Random) / 100.0L, From});
+  }
+  for (const TSpan& C : Spans) {
+    const TFPoint To{static_cast<float>(C.From.X + C.Span), C.From.Y};
+    std::vector<TFPoint> Points;
+    const Extended Spacing = C.Span / 10;  // real millimetres at 1:100
+    EXPECT_EQ(DivideSegment(C.From, To, TDivideRule{true, Spacing, 0.01L}, Points), TDivideOutcome::Divided)
+        << static_cast<double>(C.Span) << " from " << C.From.X << "," << C.From.Y;
+    EXPECT_EQ(Points.size(), 1000u) << static_cast<double>(C.Span);
+    const TDivideRule Closer{true, C.Span / 10 * 1000 / 1001, 0.01L};
+    EXPECT_EQ(DivideSegment(C.From, To, Closer, Points), TDivideOutcome::TooManyParts) << static_cast<double>(C.Span);
+    // The same spacing over a tenth of the span: 100 points.
+    const TFPoint Tenth{static_cast<float>(C.From.X + C.Span / 10), C.From.Y};
+    if (C.From.X == 0 && C.Span >= 1) {
+      EXPECT_EQ(DivideSegment(C.From, Tenth, TDivideRule{true, Spacing, 0.01L}, Points), TDivideOutcome::Divided);
+      EXPECT_EQ(Points.size(), 100u) << static_cast<double>(C.Span);
+    }
   }
 }
 

@@ -41,6 +41,8 @@ class LeaderZoomScript : public ::testing::TestWithParam<TLeaderCase> {
  protected:
   void SetUp() override {
     Env.Apply();
+    // The screen is compared here at the steps that end the leader.
+    Session.SetRepaintCheck(false);
     QString Error;
     ASSERT_TRUE(Session.Start(QString(), Error)) << Error.toStdString();
   }

@@ -128,6 +128,9 @@ TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
       {"dialog-cell 1 2 \"\"", TScriptStep::DialogCell, ""},
       {"dialog-field 名称 \"\"", TScriptStep::DialogField, ""},
       {"dialog-button \"OK \"", TScriptStep::DialogButton, "OK "},
+      {"dialog-tab 文字種", TScriptStep::DialogTab, "文字種"},
+      {"expect-message 1 寸法 =1000.000", TScriptStep::ExpectMessage, "寸法 =1000.000"},
+      {"expect-message 2 \"\"", TScriptStep::ExpectMessage, ""},
   };
   for (const auto& C : Cases) {
     const TScriptStep Step = Parsed(C.Line);
@@ -204,6 +207,9 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"dialog-rgrid", "dialog-rgrid: expected one whole number"},
       {"dialog-field \"名称 5", "dialog-field: expected a field name and a text"},
       {"dialog-button", "dialog-button: expected what the button reads"},
+      {"dialog-tab", "dialog-tab: expected what the tab reads"},
+      {"repaint-check maybe", "repaint-check: expected on or off"},
+      {"expect-message 3 x", "expect-message: expected the message line 1 or 2 and a text"},
   };
   for (const auto& C : Cases) {
     QString Error;

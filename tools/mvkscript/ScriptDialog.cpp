@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -191,7 +192,10 @@ bool TScriptDialog::Button(const QString& Text, QString& Error) {
     // button may be gone with its dialog, which then took the click.
     if (Clicked.isNull() || !Checkable || !DialogValue.isVisible()) return true;
     const bool Exclusive = B->autoExclusive() || (B->group() != nullptr && B->group()->exclusive());
-    if (Exclusive ? B->isChecked() : B->isChecked() != WasChecked) return true;
+    // A button of a set that its panel keeps down (a pen panel's) is a
+    // choice like a radio button: chosen already, the click names it again.
+    const bool Choice = Exclusive || qobject_cast<QCheckBox*>(B) == nullptr;
+    if (B->isChecked() != WasChecked || (Choice && B->isChecked())) return true;
     Error = QStringLiteral("the click on %1 (%2) changed nothing").arg(Text, WidgetName(*B));
     return false;
   }
@@ -241,6 +245,27 @@ bool TScriptDialog::GridCell(int Cell, bool Right, QString& Error) {
               .arg(Right ? QStringLiteral("right") : QStringLiteral("left"))
               .arg(Cell)
               .arg(WidgetName(*Grid));
+  return false;
+}
+
+bool TScriptDialog::Tab(const QString& Text, QString& Error) {
+  for (QTabBar* Bar : DialogValue.findChildren<QTabBar*>()) {
+    if (!Bar->isVisible()) continue;
+    for (int i = 0; i < Bar->count(); ++i) {
+      if (!Bar->isTabVisible(i) || ReadableText(Bar->tabText(i)) != Text) continue;
+      if (!Bar->isTabEnabled(i)) {
+        Error = QStringLiteral("the tab %1 is disabled").arg(Text);
+        return false;
+      }
+      const QPoint At = Bar->tabRect(i).center();
+      if (!Input.CanReach(*Bar, At, Error)) return false;
+      Input.Click(*Bar, At, Qt::LeftButton, Qt::NoModifier);
+      if (Bar->currentIndex() == i) return true;
+      Error = QStringLiteral("the tab %1 did not come to the front").arg(Text);
+      return false;
+    }
+  }
+  Error = QStringLiteral("the dialog has no tab %1").arg(Text);
   return false;
 }
 

@@ -33,6 +33,9 @@ class TScriptDialog {
   // A click on CELL of the first shown layer grid, with the right button
   // when RIGHT; false with ERROR when it changed none of the grid's cells.
   bool GridCell(int Cell, bool Right, QString& Error);
+  // A click on the shown tab reading TEXT, which must bring its page to
+  // the front.
+  bool Tab(const QString& Text, QString& Error);
 
  private:
   QWidget* FindField(const QString& Name) const;

@@ -215,6 +215,19 @@ bool ReadDialogField(const QString& Rest, TScriptStep& Step, QString& Error) {
   return true;
 }
 
+// LINE TEXT: the counter panel's message line 1 or 2 and what it shows.
+bool ReadMessage(const QString& Rest, TScriptStep& Step, QString& Error) {
+  QString Line, Text;
+  bool Ok = false;
+  if (SplitWord(Rest, Line, Text)) Step.Number = Line.toInt(&Ok);
+  if (!Ok || Step.Number < 1 || Step.Number > 2) {
+    Error = QStringLiteral("expected the message line 1 or 2 and a text");
+    return false;
+  }
+  Step.Text = TextArgument(Text);
+  return true;
+}
+
 // "new", or a tab number from 1 (0 stands for "new").
 bool ReadTab(const QStringList& W, int& Out, QString& Error) {
   if (W.size() == 1 && W[0] == QLatin1String("new")) {
@@ -231,7 +244,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 33> kLineKinds{{
+constexpr std::array<TLineKind, 36> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -254,12 +267,15 @@ constexpr std::array<TLineKind, 33> kLineKinds{{
     {"expect-counter", TScriptStep::ExpectCounter},
     {"expect-measure", TScriptStep::ExpectMeasure},
     {"expect-box", TScriptStep::ExpectBox},
+    {"expect-message", TScriptStep::ExpectMessage},
     {"dialog-cell", TScriptStep::DialogCell},
     {"dialog-field", TScriptStep::DialogField},
     {"dialog-button", TScriptStep::DialogButton},
     {"dialog-expect-cell", TScriptStep::DialogExpectCell},
     {"dialog-grid", TScriptStep::DialogGrid},
     {"dialog-rgrid", TScriptStep::DialogGrid},
+    {"dialog-tab", TScriptStep::DialogTab},
+    {"repaint-check", TScriptStep::RepaintCheck},
     {"tab", TScriptStep::Tab},
     {"axis-angle", TScriptStep::AxisAngle},
     {"panel-button", TScriptStep::PanelButton},
@@ -291,14 +307,24 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
     case TScriptStep::DialogCell:
     case TScriptStep::DialogExpectCell: return ReadDialogCell(Rest, Step, Error);
     case TScriptStep::DialogField: return ReadDialogField(Rest, Step, Error);
+    case TScriptStep::ExpectMessage: return ReadMessage(Rest, Step, Error);
     case TScriptStep::DialogGrid: return ReadInt(W, 0, 15, Step.Number, Error);
     case TScriptStep::DialogButton:
+    case TScriptStep::DialogTab:
     case TScriptStep::PanelButton:
       Step.Text = TextArgument(Rest);
       if (!Step.Text.isEmpty()) return true;
-      Error = QStringLiteral("expected what the button reads");
+      Error = Step.Kind == TScriptStep::DialogTab ? QStringLiteral("expected what the tab reads")
+                                                  : QStringLiteral("expected what the button reads");
       return false;
     case TScriptStep::Tab: return ReadTab(W, Step.Number, Error);
+    case TScriptStep::RepaintCheck:
+      if (W.size() == 1 && (W[0] == QLatin1String("on") || W[0] == QLatin1String("off"))) {
+        Step.Number = W[0] == QLatin1String("on") ? 1 : 0;
+        return true;
+      }
+      Error = QStringLiteral("expected on or off");
+      return false;
     case TScriptStep::Undo:
     case TScriptStep::AxisAngle:
       if (W.isEmpty()) return true;
@@ -353,6 +379,10 @@ const char* ScriptLineHelp() {
     "  axis-angle          the mouse over the counter panel, then a click on\n"
     "                      the axis-angle display of the grid panel it shows\n"
     "                      (then `type` the angle)\n"
+    "  repaint-check off   after each line the canvas must show what a full\n"
+    "                      repaint of the same view shows; off stops that\n"
+    "                      check for the lines that follow (say why in a\n"
+    "                      comment), on starts it again\n"
     "  expect-status TEXT  the status bar's message panel shows TEXT\n"
     "  expect-prompt TEXT  the menu panel's prompt is TEXT\n"
     "  expect-undo TEXT    the undo hint of the last closed step is TEXT\n"
@@ -361,6 +391,8 @@ const char* ScriptLineHelp() {
     "                      objects, survey, parcels) holds N entries\n"
     "  expect-counter KIND N the counter panel's figure under the caption\n"
     "                      KIND (線,点数, 円数 or 文字数) reads N\n"
+    "  expect-message N TEXT  the counter panel's message line N (1 or 2)\n"
+    "                      shows TEXT; \"\" while it is hidden\n"
     "  expect-box TEXT     the last message box shown said TEXT, each of its\n"
     "                      line breaks written as \\n\n"
     "  expect-measure TEXT the measurement panel shows TEXT: each caption\n"
@@ -379,6 +411,8 @@ const char* ScriptLineHelp() {
     "                      check box or menu-bar item reading TEXT, or on\n"
     "                      the widget of that accessible name (a preview;\n"
     "                      a pen panel's 線色N, 点色N, 線種N)\n"
+    "  dialog-tab TEXT     for the next dialog: a click on the tab reading\n"
+    "                      TEXT, which brings its page to the front\n"
     "  dialog-expect-cell ROW COL TEXT  for the next dialog: the cell shows\n"
     "                      TEXT by then\n"
     "  dialog-grid N       for the next dialog: a left click on cell N (from\n"

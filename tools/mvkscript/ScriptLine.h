@@ -50,6 +50,9 @@ struct TScriptStep {
     DialogExpectCell,  // as DialogCell, Text: expected
     ExpectBox,  // Text: the last message box's text
     DialogGrid,  // Number: the cell of the dialog's layer grid, Column 1 for the right button
+    DialogTab,   // Text: what the tab of the dialog's page reads
+    RepaintCheck,  // Number 1 on, 0 off
+    ExpectMessage,  // Number: the counter panel's message line 1 or 2, Text: what it shows
   };
   TKind Kind = None;
   // World points in paper millimetres: X1 Y1 and, for drags, X2 Y2.

@@ -13,7 +13,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QColor>
+#include <QImage>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "core/canvas/MvkCanvas.h"
@@ -37,6 +40,9 @@ namespace {
 
 // How often a step is looked at for a modal window that nothing answers.
 constexpr int kStrayModalCheckMs = 100;
+// Event-loop turns given to the window to paint what is pending; a count,
+// not a time.
+constexpr int kSettleTurns = 50;
 // The file category and its top menu's "新規図面".
 constexpr int kFileCategory = 28;
 constexpr int kNewDrawingItem = 3;
@@ -262,11 +268,60 @@ bool TScriptSession::Run(const QString& Script, const QString& Name) {
       break;
     }
     while (Ui.CloseStrayModal()) TScriptInput::Idle();
+    if (Step->Kind != TScriptStep::None && RepaintCheck && !ProgramEnded() && !MatchesRepaint(Error)) {
+      FailureList << QStringLiteral("%1:%2: %3").arg(Name).arg(Line).arg(Error);
+      break;
+    }
   }
   StrayCheck.stop();
   Ui.ReportUnusedAnswers();
   for (const QString& Problem : Ui.Problems()) FailureList << Name + QLatin1Char(':') + Problem;
   return FailureList.isEmpty();
+}
+
+bool TScriptSession::MatchesRepaint(QString& Error) {
+  TMvkCanvas& C = *FormValue->CanvasP;
+  // A paint clears the status bar's message, which the script may expect
+  // next: the check leaves it as the step left it.
+  const QString Status = FormValue->StatusPanelText(1);
+  // The screen as the user sees it once the pointer rests on the canvas
+  // where it was: a band or cross-hair that follows it is drawn by its
+  // next move, and only stale pixels stay different from a repaint.
+  // (A move to where the pointer already is reaches no widget: it goes
+  // one pixel aside and back.)
+  // Before the script's first point, the pointer is where the canvas saw
+  // it last.
+  const QPoint Rest = CanvasPointer ? *CanvasPointer : FormValue->Command().MousePixel;
+  Input->Move(C, Rest + QPoint(1, 0));
+  Input->Move(C, Rest);
+  TScriptInput::Idle();
+  // What the window still has to paint is painted first, as the user sees it.
+  for (int Turn = 0; Turn < kSettleTurns && C.PaintPending(); ++Turn) QApplication::processEvents();
+  const QImage Shown = C.Screen.copy();
+  C.Invalidate();
+  C.PaintNow();
+  FormValue->SetStatusPanel(1, Status);
+  const QImage& Repainted = C.Screen;
+  if (Shown.size() != Repainted.size() || Shown.format() != Repainted.format()) return true;
+  int Differ = 0;
+  QPoint First(-1, -1);
+  const qsizetype Bytes = Shown.bytesPerLine();
+  for (int Y = 0; Y < Shown.height(); ++Y) {
+    if (std::memcmp(Shown.constScanLine(Y), Repainted.constScanLine(Y), static_cast<std::size_t>(Bytes)) == 0) continue;
+    for (int X = 0; X < Shown.width(); ++X) {
+      if (Shown.pixel(X, Y) == Repainted.pixel(X, Y)) continue;
+      if (Differ++ == 0) First = QPoint(X, Y);
+    }
+  }
+  if (Differ == 0) return true;
+  const TFPoint At = C.ScreenToWorld(First);
+  Error = QStringLiteral("the canvas differs from a full repaint in %1 pixels, the first at (%2, %3): %4 shown, "
+                         "%5 repainted")
+              .arg(Differ)
+              .arg(static_cast<double>(At.X))
+              .arg(static_cast<double>(At.Y))
+              .arg(QColor(Shown.pixel(First)).name(), QColor(Repainted.pixel(First)).name());
+  return false;
 }
 
 bool TScriptSession::ProgramEnded() const { return FormValue->isHidden(); }
@@ -305,6 +360,11 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::ExpectCount: return Expect(Step, Error);
     case TScriptStep::ExpectCounter: return ExpectCounter(Step, Error);
     case TScriptStep::ExpectMeasure: return !Mismatch("measure", Step.Text, MeasureShown(), Error);
+    case TScriptStep::ExpectMessage: {
+      QString Shown;
+      FormValue->CounterPanel->GetMessageText(Step.Number, Shown);
+      return !Mismatch("message", Step.Text, Shown, Error);
+    }
     case TScriptStep::ExpectBox:
       return !Mismatch("box", Step.Text,
                        QString(Ui.LastBoxText()).replace(QLatin1Char('\n'), QStringLiteral("\\n")), Error);
@@ -312,7 +372,9 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::DialogField:
     case TScriptStep::DialogButton:
     case TScriptStep::DialogExpectCell:
-    case TScriptStep::DialogGrid: Ui.QueueDialogStep(Step, Line); return true;
+    case TScriptStep::DialogGrid:
+    case TScriptStep::DialogTab: Ui.QueueDialogStep(Step, Line); return true;
+    case TScriptStep::RepaintCheck: RepaintCheck = Step.Number == 1; return true;
   }
   return true;
 }
@@ -338,6 +400,7 @@ bool TScriptSession::RunMouse(const TScriptStep& Step, QString& Error) {
   QPoint From;
   if (!CanvasPoint(Step.X1, Step.Y1, From, Error)) return false;
   const Qt::MouseButton Button = ButtonOf(Step.Kind);
+  CanvasPointer = From;
   switch (Step.Kind) {
     case TScriptStep::Move: Input->Move(C, From); return true;
     case TScriptStep::DClick: Input->Click(C, From, Button, Step.Modifiers, true); return true;
@@ -345,6 +408,7 @@ bool TScriptSession::RunMouse(const TScriptStep& Step, QString& Error) {
     case TScriptStep::RDrag: {
       QPoint To;
       if (!CanvasPoint(Step.X2, Step.Y2, To, Error)) return false;
+      CanvasPointer = To;
       Input->Drag(C, From, To, Button, Step.Modifiers);
       return true;
     }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "mainwindow/MorvekMain.h"
 #include "tools/mvkscript/ScriptInput.h"
@@ -62,6 +63,10 @@ class TScriptSession {
   // Boxes answered while the window started.
   const QStringList& StartupNotes() const { return Ui.StartupNotes(); }
 
+  // After each line the canvas is compared with a full repaint of the same
+  // view (on unless the script or the caller turns it off).
+  void SetRepaintCheck(bool On) { RepaintCheck = On; }
+
   TMainForm& Form() { return *FormValue; }
   mvk::TScriptUi& ScriptUi() { return Ui; }
 
@@ -86,6 +91,9 @@ class TScriptSession {
   QString CountersLine() const;
   QString MeasureShown() const;
   QString DrawingsReport();
+  // False with ERROR when the canvas, once its pending paints are done,
+  // differs from a full repaint of it; the canvas shows the repaint then.
+  bool MatchesRepaint(QString& Error);
 
   int Zoom;
   QString ProgramFolder;
@@ -95,4 +103,7 @@ class TScriptSession {
   std::unique_ptr<TScriptInput> Input;
   QStringList FailureList;
   bool AllDrawings = false;  // a `tab` line ran
+  bool RepaintCheck = true;
+  // Where the pointer last was on the canvas.
+  std::optional<QPoint> CanvasPointer;
 };

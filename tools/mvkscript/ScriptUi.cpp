@@ -164,6 +164,7 @@ bool RunDialogStep(TScriptDialog& Fill, const TScriptStep& Step, QString& Error)
     case TScriptStep::DialogField: return Fill.Field(Step.Name, Step.Text, Error);
     case TScriptStep::DialogExpectCell: return Fill.ExpectCell(Step.Number, Step.Column, Step.Text, Error);
     case TScriptStep::DialogGrid: return Fill.GridCell(Step.Number, Step.Column == 1, Error);
+    case TScriptStep::DialogTab: return Fill.Tab(Step.Text, Error);
     default: return Fill.Button(Step.Text, Error);
   }
 }
