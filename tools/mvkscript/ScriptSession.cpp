@@ -43,6 +43,27 @@ constexpr int kStrayModalCheckMs = 100;
 // Event-loop turns given to the window to paint what is pending; a count,
 // not a time.
 constexpr int kSettleTurns = 50;
+// Lines that only look or queue an answer leave the screen as the line
+// before them left it, which was checked then.
+bool MayChangeScreen(TScriptStep::TKind Kind) {
+  switch (Kind) {
+    case TScriptStep::None:
+    case TScriptStep::Answer:
+    case TScriptStep::Choose:
+    case TScriptStep::ExpectStatus:
+    case TScriptStep::ExpectPrompt:
+    case TScriptStep::ExpectUndo:
+    case TScriptStep::ExpectCount:
+    case TScriptStep::ExpectCounter:
+    case TScriptStep::ExpectMeasure:
+    case TScriptStep::DialogExpectCell:
+    case TScriptStep::ExpectBox:
+    case TScriptStep::ExpectMessage:
+    case TScriptStep::RepaintCheck: return false;
+    default: return true;
+  }
+}
+
 // The file category and its top menu's "新規図面".
 constexpr int kFileCategory = 28;
 constexpr int kNewDrawingItem = 3;
@@ -268,7 +289,7 @@ bool TScriptSession::Run(const QString& Script, const QString& Name) {
       break;
     }
     while (Ui.CloseStrayModal()) TScriptInput::Idle();
-    if (Step->Kind != TScriptStep::None && RepaintCheck && !ProgramEnded() && !MatchesRepaint(Error)) {
+    if (MayChangeScreen(Step->Kind) && RepaintCheck && !ProgramEnded() && !MatchesRepaint(Error)) {
       FailureList << QStringLiteral("%1:%2: %3").arg(Name).arg(Line).arg(Error);
       break;
     }
@@ -297,7 +318,10 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   TScriptInput::Idle();
   // What the window still has to paint is painted first, as the user sees it.
   for (int Turn = 0; Turn < kSettleTurns && C.PaintPending(); ++Turn) QApplication::processEvents();
-  const QImage Shown = C.Screen.copy();
+  if (ShownBeforeRepaint.size() != C.Screen.size() || ShownBeforeRepaint.format() != C.Screen.format())
+    ShownBeforeRepaint = QImage(C.Screen.size(), C.Screen.format());
+  std::memcpy(ShownBeforeRepaint.bits(), C.Screen.constBits(), static_cast<std::size_t>(C.Screen.sizeInBytes()));
+  const QImage& Shown = ShownBeforeRepaint;
   C.Invalidate();
   C.PaintNow();
   FormValue->SetStatusPanel(1, Status);

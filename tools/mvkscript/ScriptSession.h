@@ -8,6 +8,7 @@
 // millimetres around the sheet, so at the default 4 pixels per millimetre
 // every world point in quarter millimetres is one exact pixel.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -104,6 +105,10 @@ class TScriptSession {
   QStringList FailureList;
   bool AllDrawings = false;  // a `tab` line ran
   bool RepaintCheck = true;
+  // The canvas as shown before the check's repaint: kept from line to line,
+  // since a fresh image of the canvas's size at every line costs more than
+  // the repaint itself.
+  QImage ShownBeforeRepaint;
   // Where the pointer last was on the canvas.
   std::optional<QPoint> CanvasPointer;
 };
