@@ -273,7 +273,9 @@ TEST_F(MenuPanelFixture, RandomTypedNumbersReachCommandsOnlyWhenStorable) {
     for (const TRecordedClick& Click : Clicks) {
       for (const Extended V : {Click.Value1, Click.Value2}) {
         ASSERT_TRUE(IsStorableCoordinate(V));
-        if (!AllowZero && !Arrow) ASSERT_TRUE(IsShapeSize(std::fabs(V)));
+        if (!AllowZero && !Arrow) {
+          ASSERT_TRUE(IsShapeSize(std::fabs(V)));
+        }
       }
     }
     if (Clicks.empty()) {
