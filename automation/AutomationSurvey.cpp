@@ -67,11 +67,12 @@ bool ReadSurveyPoint(const TMainForm& Form, int Num, TSurveyPointValues& V) {
   return true;
 }
 
-void WriteSurveyPoint(TMainForm& Form, int Num, const TSurveyPointValues& V) {
+bool WriteSurveyPoint(TMainForm& Form, int Num, const TSurveyPointValues& V) {
   TSurveyPointList* List = Points(Form);
-  if (List == nullptr || Num < 1) return;
-  if (static_cast<int>(List->size()) <= Num) List->resize(static_cast<std::size_t>(Num) + 1);
+  if (List == nullptr || Num < 1) return false;
   const survey::TSurveyPlacement Place = Placement(Form, *List);
+  if (!survey::SurveyPointOnPaper(Place.Frame, V.X, V.Y)) return false;
+  if (static_cast<int>(List->size()) <= Num) List->resize(static_cast<std::size_t>(Num) + 1);
   const TFPoint P = survey::SurveyToPaper(Place.Frame, V.X, V.Y);
   const auto Size = static_cast<uint8_t>(std::lrint(V.MarkSize * 10.0));
   const std::string Memo = mvk::Cp932Truncate(mvk::QStringToCp932(V.Memo), 255);
@@ -104,6 +105,7 @@ void WriteSurveyPoint(TMainForm& Form, int Num, const TSurveyPointValues& V) {
     Point.Labels[2]->LineType = static_cast<uint8_t>(V.HKeta);
   }
   Form.CanvasP->DrawSurveyPoint(*Slot, dmNormal);
+  return true;
 }
 
 bool DeleteSurveyPoint(TMainForm& Form, int Num) {

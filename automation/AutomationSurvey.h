@@ -28,8 +28,9 @@ int SurveyPointCount(const TMainForm& Form);
 // Point Num, or null when Num is below 1, beyond the list or an empty slot.
 const TMvkServey* SurveyPoint(const TMainForm& Form, int Num);
 bool ReadSurveyPoint(const TMainForm& Form, int Num, TSurveyPointValues& V);
-// Creates point Num (the list grows to it) or changes it, and draws it.
-void WriteSurveyPoint(TMainForm& Form, int Num, const TSurveyPointValues& V);
+// Creates point Num (the list grows to it) or changes it, and draws it;
+// false, with nothing changed, when its coordinates lie off the paper.
+bool WriteSurveyPoint(TMainForm& Form, int Num, const TSurveyPointValues& V);
 // Empties slot Num; false when Num is outside the list.
 bool DeleteSurveyPoint(TMainForm& Form, int Num);
 // Every point to where its coordinates put it (no undo step).

@@ -18,6 +18,7 @@
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
 #include "core/MvkServey.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkText.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-// Coordinates beyond this (millimetres on the paper) are no drawing's.
-constexpr double kCoordinateLimit = 1.0e9;
 // The largest text size, in millimetres, that tenths of a millimetre in 16
 // bits hold.
 constexpr double kMaxTextSize = 3000.0;
@@ -69,7 +68,7 @@ bool TMvkApp::Finite(std::initializer_list<double> Values) {
 
 bool TMvkApp::Coordinates(std::initializer_list<double> Values) {
   if (!Finite(Values)) return false;
-  return Small(Values, kCoordinateLimit);
+  return Small(Values, kPaperReach);
 }
 
 bool TMvkApp::Small(std::initializer_list<double> Values, double Limit) {
@@ -99,6 +98,13 @@ int TMvkApp::ValidLineType(short LineType) const {
 }
 
 void TMvkApp::AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData> Data, bool Collect) {
+  // Every drawing call ends here: numbers that make no shape once stored
+  // (a radius or text size that becomes 0, a flatness of 0) are refused,
+  // never drawn.
+  if (!MakesShape(*Data)) {
+    Refuse(QStringLiteral("the numbers make no shape"));
+    return;
+  }
   TMvkCanvas& Canvas = *Form.CanvasP;
   if (Collect) {
     TMvkList* Copies = Canvas.CopyLists[static_cast<std::size_t>(Kind)].get();
@@ -121,7 +127,8 @@ void TMvkApp::AddLine(double X1, double Y1, double X2, double Y2, int Group, int
                       bool Collect) {
   const TFPoint Start{static_cast<float>(X1), static_cast<float>(Y1)};
   const TFPoint End{static_cast<float>(X2), static_cast<float>(Y2)};
-  if (Start == End) return;
+  // A line of no length is left out without a word, as it always was.
+  if (!MakesLine(Start, End)) return;
   const int G = Collect ? 0 : Group;
   const int L = Collect ? 0 : Layer;
   auto Line = std::make_unique<TMvkLine>(Start, 0, End,
@@ -486,7 +493,10 @@ void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, doub
   V.ServeySign = ServeySign;
   V.Memo = Memo;
   V.HKeta = HKeta;
-  automation::WriteSurveyPoint(Form, Num, V);
+  if (!automation::WriteSurveyPoint(Form, Num, V)) {
+    Refuse(QStringLiteral("the survey point would lie off the paper"));
+    return;
+  }
   Form.CanvasP->ScreenChanged();
   Form.SetModified(true);
 }

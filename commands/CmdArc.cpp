@@ -187,7 +187,7 @@ bool TCmdArc::CentreStep(TCommandContext& Context, const TItemClick& Click) {
       return true;
     case 31130: case 31131: case -3113:
       if (Click.Index == 31130) {
-        if (!IsPositive(Click.Value1) || Click.Value1 > 1e9L) {
+        if (!IsPositive(Click.Value1)) {
           OutOfRange();
           return true;
         }

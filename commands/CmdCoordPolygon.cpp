@@ -11,11 +11,13 @@
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/AngleInput.h"
 #include "operations/CoordTableDlg.h"
 #include "operations/MvkOperations.h"
+#include "mainwindow/SkippedShapes.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -153,8 +155,10 @@ void TCmdCoordPolygon::ShowTable(TCommandContext& Context) {
 bool TCmdCoordPolygon::BuildLines(TCommandContext& Context) {
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   Canvas.ClearCopyLists(lkDots);
+  int Skipped = 0;
   const std::vector<TTableSegment> Segments =
-      TableSegments(MacroLines, Context.Host->InvScale(), PasteScale.X, PasteScale.Y, PasteAngle);
+      TableSegments(MacroLines, Context.Host->InvScale(), PasteScale.X, PasteScale.Y, PasteAngle, Skipped);
+  ReportSkippedRows(Skipped);
   TMvkList& Lines = *Canvas.CopyLists[lkLines];
   for (const TTableSegment& Segment : Segments) {
     Lines.InsertInLayer(Canvas.CurGroup, Canvas.CurLayer,
@@ -239,7 +243,7 @@ bool TCmdCoordPolygon::SettingStep(TCommandContext& Context, const TItemClick& C
     case 730: {
       const Extended X = Click.Value1;
       const Extended Y = Click.Count >= 2 ? Click.Value2 : Click.Value1;
-      if (!shapecmd::IsPositive(X) || !shapecmd::IsPositive(Y) || X > 1e6L || Y > 1e6L) {
+      if (!IsTypedScale(X) || !IsTypedScale(Y)) {
         shapecmd::OutOfRange();
         return true;
       }

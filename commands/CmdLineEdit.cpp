@@ -9,9 +9,11 @@
 #include "commands/EditCommandSupport.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
+#include "commands/ShapeCommandSupport.h"
 #include "core/MvkArc.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
@@ -333,7 +335,10 @@ void TCmdLineEdit::ParallelStep(TCommandContext& Context, const TItemClick& Clic
   std::array<TFPoint, 2> Made;
   // 10: a distance preset chosen on the tool panel.
   if (Click.Index == 20 || Click.Index == 10) {
-    if (!std::isfinite(static_cast<double>(Click.Value1)) || Click.Value1 <= 0) return;
+    if (!IsShapeSize(Click.Value1)) {
+      shapecmd::OutOfRange();
+      return;
+    }
     S.KeyPreview = true;
     EraseCommandBand(Canvas, S, Host.InvScale());
     S.ParallelDistance = Click.Value1;

@@ -12,6 +12,7 @@
 #include "commands/ShapeCommandSupport.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/LineBand.h"
@@ -40,8 +41,8 @@ bool TCmdLine::LengthStep(TCommandContext& Context, const TItemClick& Click) {
     case 30: case 32:
       if (Click.Index == 30) {
         const Extended Mm = TypedLengthToMm(Click.Value1);
-        if (!std::isfinite(static_cast<double>(Mm)) || Mm <= 0) {
-          mvk::Beep();
+        if (!IsShapeSize(Mm)) {
+          shapecmd::OutOfRange();
           return true;
         }
         LineToolState().SpecifiedLength = Mm;

@@ -2,6 +2,7 @@
 // typed offset, the scale, the mirror, the rotation and the layer move.
 
 #include <QString>
+#include <cmath>
 
 #include "commands/CmdMove.h"
 #include "commands/CmdMoveSteps.h"
@@ -12,6 +13,7 @@
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/FloatingCopy.h"
@@ -111,9 +113,14 @@ void TCmdMove::TakeOrigin(TCommandContext& Context, bool Right) {
 void TCmdMove::TypedOffset(TCommandContext& Context, Extended X, Extended Y) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  S.KeyPreview = true;
-  // Typed real lengths become paper millimetres.
+  // Typed real lengths become paper millimetres; an offset the paper
+  // cannot hold would leave the data at infinity.
   const Extended Inv = Context.Host->InvScale();
+  if (!IsStorablePoint(X * Inv, Y * Inv)) {
+    Refuse(QStringLiteral("許容範囲外の数値です"));
+    return;
+  }
+  S.KeyPreview = true;
   const TFPoint P{static_cast<float>(X * Inv), static_cast<float>(Y * Inv)};
   int Counts[10];
   if (Copying(Context)) {
@@ -149,6 +156,10 @@ void TCmdMove::ApplyScale(TCommandContext& Context, Extended X, Extended Y) {
   // by it: the prompt stays for another value.
   if (X == 0 || Y == 0) {
     Refuse(QStringLiteral("倍率に０は指定できません"));
+    return;
+  }
+  if (!IsTypedScale(std::fabs(X)) || !IsTypedScale(std::fabs(Y))) {
+    Refuse(QStringLiteral("許容範囲外の数値です"));
     return;
   }
   S.KeyPreview = true;

@@ -164,7 +164,7 @@ bool TCmdOrthoLine::LengthStep(TCommandContext& Context, const TItemClick& Click
     case 30: case 32:
       if (Click.Index == 30) {
         const Extended Mm = TypedLengthToMm(Click.Value1);
-        if (!IsPositive(Mm) || Mm > 1e9L) {
+        if (!IsPositive(Mm)) {
           OutOfRange();
           return true;
         }

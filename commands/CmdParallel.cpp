@@ -8,9 +8,11 @@
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/PointInput.h"
+#include "commands/ShapeCommandSupport.h"
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
@@ -211,8 +213,14 @@ void TCmdParallel::TypedDistance(TCommandContext& Context, const TItemClick& Cli
   // A preset (no count) is in millimetres already; typed values are in the
   // chosen length kind.
   const Extended Mm = Click.Count == 0 ? Click.Value1 : TypedLengthToMm(Click.Value1);
-  if (!std::isfinite(static_cast<double>(Mm)) || !(Mm > 0)) {
-    mvk::Beep();
+  if (!IsShapeSize(Mm)) {
+    // A typed number is refused with the reason; a preset or a measured
+    // distance of nothing only beeps.
+    if (Click.Count == 0) {
+      mvk::Beep();
+    } else {
+      shapecmd::OutOfRange();
+    }
     return;
   }
   S.KeyPreview = true;
@@ -322,7 +330,7 @@ void TCmdParallel::TakeDistancePoint(TCommandContext& Context, bool Read) {
   const Extended Inv = Context.Host->InvScale();
   const Extended Mm = PerpendicularDistance(P, Line->GetPos(), Line->GetEndPos()) / Inv;
   // A point on the line measures no distance.
-  if (!std::isfinite(static_cast<double>(Mm)) || !(Mm > 0)) {
+  if (!IsShapeSize(Mm)) {
     mvk::Beep();
     return;
   }

@@ -161,7 +161,7 @@ bool TCmdRectangle::PolygonSettingStep(TCommandContext& Context, const TItemClic
       ShowPolygonSizeMenu(Context);
       return true;
     case 6030:
-      if (!IsPositive(Click.Value1) || Click.Value1 > 1e9L) {
+      if (!IsPositive(Click.Value1)) {
         OutOfRange();
         return true;
       }

@@ -52,7 +52,7 @@ bool TCmdRectangle::SizeStep(TCommandContext& Context, const TItemClick& Click) 
       if (Click.Index == 30) {
         const Extended W = TypedLengthToMm(Click.Value1);
         const Extended H = TypedLengthToMm(Click.Count >= 2 ? Click.Value2 : Click.Value1);
-        if (!IsPositive(W) || !IsPositive(H) || W > 1e9L || H > 1e9L) {
+        if (!IsPositive(W) || !IsPositive(H)) {
           OutOfRange();
           return true;
         }

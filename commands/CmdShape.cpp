@@ -6,11 +6,14 @@
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/PointInput.h"
+#include "commands/ShapeCommandSupport.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/MvkOperations.h"
 #include "platform/UiServices.h"
 
@@ -131,13 +134,14 @@ bool TCmdShape::Load(TCommandContext& Context, bool Jwc) {
   std::array<TMvkItems, 10> Lists;
   if (!Context.Host->ChooseShape(Jwc, Lists)) return false;
   TShapeSource Chosen;
-  Chosen.Take(std::move(Lists));
+  const int Skipped = Chosen.Take(std::move(Lists));
   // A file the preview could not read gives nothing to place.
   if (Chosen.Empty()) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("図形データが読み込めません"));
     return false;
   }
+  ReportSkippedShapes(Skipped);
   ReleaseLock(Context);
   Source = std::move(Chosen);
   Rebuild(Context);
@@ -297,10 +301,10 @@ bool TCmdShape::NumberStep(TCommandContext& Context, int32_t Level, int32_t Tag,
   const int32_t Kind = Level % 10;
   if ((Level / 10 != 2 && Level / 10 != 3) || (Kind != 3 && Kind != 4)) return false;
   if (Kind == 3 && Tag == 0) {
-    // Two positive factors; anything else is refused where it was typed.
-    if (!(Click.Value1 > 0 && Click.Value2 > 0) || !std::isfinite(static_cast<double>(Click.Value1)) ||
-        !std::isfinite(static_cast<double>(Click.Value2))) {
-      mvk::Beep();
+    // Two factors the shape can take; anything else is refused, with the
+    // reason, where it was typed.
+    if (!IsTypedScale(Click.Value1) || !IsTypedScale(Click.Value2)) {
+      shapecmd::OutOfRange();
       return true;
     }
     ShapeScale = TFPoint{static_cast<float>(Click.Value1), static_cast<float>(Click.Value2)};

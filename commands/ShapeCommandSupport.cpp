@@ -8,6 +8,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/MvkOperations.h"
@@ -38,7 +39,7 @@ void BeginNumberInput(TCommandContext& Context, bool NoNegative, bool AllowZero)
   Context.MenuP.AllowZero = AllowZero;
 }
 
-bool IsPositive(Extended Value) { return std::isfinite(static_cast<double>(Value)) && Value > 0; }
+bool IsPositive(Extended Value) { return IsShapeSize(Value); }
 
 std::optional<int> ReadPolygonSides(Extended Value) {
   if (!std::isfinite(static_cast<double>(Value)) || Value < 3) {

@@ -25,7 +25,8 @@ void OutOfRange();
 // A number field follows: the form's keys go to it, with the sign and zero
 // rules given.
 void BeginNumberInput(TCommandContext& Context, bool NoNegative, bool AllowZero);
-// A typed positive length or count: finite and above 0.
+// A typed positive length or count: a size the drawing can store
+// (IsShapeSize: above 0 and within the paper's reach as a single).
 bool IsPositive(Extended Value);
 // The polygon's side count from a typed number: fewer than 3 (checked
 // before the rounding) gives the error box, more than kMaxPolygonSides

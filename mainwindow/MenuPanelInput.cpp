@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/MenuPanel.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
@@ -30,6 +31,15 @@ void Complain(const QString& message) {
 int ReadNumbers(const QString& text, std::array<Extended, 2>& values) {
   values = {0, 0};
   return ParseFloatList(values, mvk::QStringToCp932(text));
+}
+
+// A typed number the commands can take: one that stays a finite number
+// on the paper once stored as a single and, unless zero is allowed, does
+// not become zero there ("1e-50" is zero to the drawing). Judged here once
+// for every command that reads the number field.
+bool IsTakenNumber(Extended value, bool allowZero) {
+  if (!IsStorableCoordinate(value)) return false;
+  return allowZero || IsShapeSize(std::fabs(value));
 }
 
 bool IsArrowKey(int key) {
@@ -228,7 +238,7 @@ void TMenuPanel::EditEnter() {
     return;
   }
   if (count == 1) v[1] = v[0];
-  if (!AllowZero && (v[0] == 0 || v[1] == 0)) {
+  if (!IsTakenNumber(v[0], AllowZero) || !IsTakenNumber(v[1], AllowZero)) {
     Complain(kOutOfRangeMessage);
     return;
   }
@@ -244,6 +254,10 @@ void TMenuPanel::EditArrowKey(int Key) {
     return;
   }
   if (count != 1) return;
+  if (!IsTakenNumber(v[0], true)) {
+    Complain(kOutOfRangeMessage);
+    return;
+  }
   const Extended a = std::fabs(v[0]);
   Extended x = 0;
   Extended y = 0;

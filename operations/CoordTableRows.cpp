@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/MvkShapeCheck.h"
 #include "platform/Cp932.h"
 #include "platform/RegularFile.h"
 
@@ -142,26 +143,35 @@ bool ProfileRows(const std::vector<TTableRow>& Rows, int HeightMode, QStringList
 }
 
 std::vector<TTableSegment> TableSegments(const QStringList& Lines, Extended InvScale, Extended SX, Extended SY,
-                                         Extended Degrees) {
+                                         Extended Degrees, int& Skipped) {
+  struct TPlaced {
+    Extended X, Y;
+  };
   std::vector<TTableSegment> Segments;
+  Skipped = 0;
   const Extended C = std::cos(Degrees * RadiansPerDegree);
   const Extended S = std::sin(Degrees * RadiansPerDegree);
   const auto Place = [&](double X, double Y) {
     const Extended PX = X * InvScale * SX;
     const Extended PY = Y * InvScale * SY;
-    return TFPoint{static_cast<float>(PX * C - PY * S), static_cast<float>(PX * S + PY * C)};
+    return TPlaced{PX * C - PY * S, PX * S + PY * C};
   };
-  const auto Add = [&](TFPoint A, TFPoint B) {
-    if (std::isfinite(A.X) && std::isfinite(A.Y) && std::isfinite(B.X) && std::isfinite(B.Y)) {
-      Segments.push_back({A, B});
+  // Judged before the conversion to singles, which a number beyond their
+  // range would not survive.
+  const auto Add = [&](TPlaced A, TPlaced B) {
+    if (!MakesLine(A.X, A.Y, B.X, B.Y)) {
+      ++Skipped;
+      return;
     }
+    Segments.push_back({TFPoint{static_cast<float>(A.X), static_cast<float>(A.Y)},
+                        TFPoint{static_cast<float>(B.X), static_cast<float>(B.Y)}});
   };
-  std::optional<TFPoint> Previous;
+  std::optional<TPlaced> Previous;
   for (const QString& Line : Lines) {
     const std::optional<QStringList> Fields = SplitTableLine(Line);
     const std::vector<double> N = Fields ? RowNumbers(*Fields) : std::vector<double>{};
     if (N.size() == 2 || N.size() == 3) {
-      const TFPoint P = Place(N[0], N[1]);
+      const TPlaced P = Place(N[0], N[1]);
       if (Previous) Add(*Previous, P);
       Previous = P;
     } else {

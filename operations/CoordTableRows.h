@@ -47,9 +47,10 @@ struct TTableSegment {
 // The line builder: two or three numbers continue a chain, four are a
 // separate segment, a line without numbers breaks the chain. Values are
 // real millimetres, scaled by InvScale and (SX, SY), then turned by
-// Degrees about the origin. Segments that are not finite are left out.
+// Degrees about the origin. Segments that make no line (MakesLine) are
+// left out and counted in Skipped.
 std::vector<TTableSegment> TableSegments(const QStringList& Lines, Extended InvScale, Extended SX, Extended SY,
-                                         Extended Degrees);
+                                         Extended Degrees, int& Skipped);
 
 // The largest coordinate file read, and its most lines.
 inline constexpr qint64 kMaxCoordinateFileBytes = 8 * 1024 * 1024;

@@ -2,7 +2,10 @@
 
 #include <QDir>
 
+#include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "files/MvkCopyFile.h"
+#include "mainwindow/SkippedShapes.h"
 #include "platform/UiServices.h"
 
 QString CopyDataFilePath(const QString& Folder) {
@@ -23,7 +26,16 @@ bool PasteFromClipFile(TMvkCanvasModel& Canvas, const QString& FileName) {
   Canvas.ClearCopyLists(lkDots);
   QString Error;
   const int Result = LoadCopyFile(FileName, Canvas.CharSets, Canvas.CopyLists, Error);
-  if (Result == CopyFileOk) return true;
+  if (Result == CopyFileOk) {
+    // The file may come from another drawing or another program: what makes
+    // no shape is left out, and said.
+    int Skipped = 0;
+    for (const auto& List : Canvas.CopyLists) {
+      if (List) Skipped += DropShapeless(*List);
+    }
+    ReportSkippedShapes(Skipped);
+    return true;
+  }
   if (Result == CopyFileMissing) {
     mvk::Beep();
     mvk::ShowMessage(Error);

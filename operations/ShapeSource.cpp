@@ -1,9 +1,15 @@
 #include "operations/ShapeSource.h"
 
 #include "core/MvkData.h"
+#include "core/MvkShapeCheck.h"
 #include "operations/FloatingCopy.h"
 
-void TShapeSource::Take(std::array<TMvkItems, 10> Chosen) { Lists = std::move(Chosen); }
+int TShapeSource::Take(std::array<TMvkItems, 10> Chosen) {
+  int Dropped = 0;
+  for (TMvkItems& List : Chosen) Dropped += DropShapeless(List);
+  Lists = std::move(Chosen);
+  return Dropped;
+}
 
 void TShapeSource::Clear() {
   for (TMvkItems& List : Lists) List.clear();

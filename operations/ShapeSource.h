@@ -14,8 +14,9 @@
 
 class TShapeSource {
  public:
-  // The browser's lists (by list kind) become the source.
-  void Take(std::array<TMvkItems, 10> Lists);
+  // The browser's lists (by list kind) become the source, without the
+  // entities that make no shape (MakesShape); returns how many were left out.
+  int Take(std::array<TMvkItems, 10> Lists);
   void Clear();
   bool Empty() const;
   // Mirrors every entity of the source about the shape's Y axis (X

@@ -8,6 +8,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "dialoglib/MvkStringGrid.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/SkippedShapes.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 #include "survey/KyuSekiHyoDlg.h"
@@ -83,7 +84,10 @@ void TMvkSurveyService::PointTable() {
   std::unique_ptr<survey::TSurveyPlacement> Place;
   if (!Table || !Placement(Place)) return;
   const int LoadedCount = Points ? static_cast<int>(Points->size()) : 0;
-  survey::ApplySurveyTable(*Place, *Table, survey::TTableApply{});
+  int Skipped = 0;
+  survey::TTableApply How;
+  How.Skipped = &Skipped;
+  survey::ApplySurveyTable(*Place, *Table, How);
   // The parcels follow points that "削除" renumbered; a parcel cannot stand
   // without its points: one that lost a point goes, in the same undo step
   // as the points.
@@ -92,6 +96,7 @@ void TMvkSurveyService::PointTable() {
     survey::RemoveParcelsWithoutPoints(*Form.CanvasP->Parcels, *Form.CanvasP->SurveyPoints, Place->Log);
   }
   Commit(QStringLiteral("測点一覧表"));
+  ReportSkippedRows(Skipped);
 }
 
 void TMvkSurveyService::RadialTraverse(int Station, int BackSight) {
@@ -123,8 +128,11 @@ void TMvkSurveyService::RadialTraverse(int Station, int BackSight) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("測点%1は器械点のため置き換えられません").arg(Number));
   };
+  int Skipped = 0;
+  How.Skipped = &Skipped;
   survey::ApplySurveyTable(*Place, Outcome->Results, How);
   Commit(QStringLiteral("放射トラバース計算"));
+  ReportSkippedRows(Skipped);
 }
 
 bool TMvkSurveyService::ShowMeasureTable(int Mode, int Station, int BackSight) {

@@ -5,6 +5,7 @@
 
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 #include "survey/SurveyText.h"
 
 namespace survey {
@@ -85,17 +86,39 @@ Extended SurveyGroupInvScale(const std::array<int32_t, 16>& GroupScales, uint8_t
   return Scale > 0 ? 100.0L / Scale : 1.0L;
 }
 
+namespace {
+
+struct TPaperPoint {
+  Extended X, Y;
+};
+
 // Survey north is paper +y and east paper +x; the axis angle then turns the
 // point clockwise about the origin point.
-TFPoint SurveyToPaper(const TSurveyFrame& Frame, double X, double Y) {
+TPaperPoint PaperPointOf(const TSurveyFrame& Frame, double X, double Y) {
   const Extended K = 1000.0L * Frame.InvScale;
   const Extended DX = (Y - Frame.OriginY) * K;
   const Extended DY = (X - Frame.OriginX) * K;
   const Extended T = Frame.AxisAngle * RadiansPerDegree;
   const Extended C = std::cos(T);
   const Extended S = std::sin(T);
-  return TFPoint{static_cast<float>(Frame.OriginPoint.X + DX * C + DY * S),
-                 static_cast<float>(Frame.OriginPoint.Y - DX * S + DY * C)};
+  return {Frame.OriginPoint.X + DX * C + DY * S, Frame.OriginPoint.Y - DX * S + DY * C};
+}
+
+}  // namespace
+
+bool SurveyPointOnPaper(const TSurveyFrame& Frame, double X, double Y) {
+  const TPaperPoint P = PaperPointOf(Frame, X, Y);
+  return MakesPoint(P.X, P.Y);
+}
+
+TFPoint SurveyToPaper(const TSurveyFrame& Frame, double X, double Y) {
+  const TPaperPoint P = PaperPointOf(Frame, X, Y);
+  // Held to the paper, so that the conversion to singles is always defined;
+  // the callers that make points ask SurveyPointOnPaper first.
+  const auto Held = [](Extended V) {
+    return std::isnan(V) ? 0.0f : static_cast<float>(std::clamp<Extended>(V, -kPaperReach, kPaperReach));
+  };
+  return TFPoint{Held(P.X), Held(P.Y)};
 }
 
 void PaperToSurvey(const TSurveyFrame& Frame, TFPoint P, double& X, double& Y) {
@@ -180,6 +203,13 @@ int ApplySurveyTable(TSurveyPlacement& Place, const TSurveyTable& Table, const T
     }
     const auto V = Table.RowValues(Row);
     if (!V || !ParsesOrEmpty(Table.Cell(ColHeight, Row))) continue;
+    // A row whose point would lie off the paper makes no point, and keeps
+    // no point of other numbers under its number either.
+    if (!SurveyPointOnPaper(Place.Frame, V->X, V->Y)) {
+      if (!How.Traverse) Changed += RemoveSurveyPoint(Place, Number) ? 1 : 0;
+      if (How.Skipped) ++*How.Skipped;
+      continue;
+    }
     const TMvkServey* Old = SurveyPointAt(Place.Points, Number);
     if (How.Traverse && Old) {
       if (Number == How.Station) {
@@ -207,7 +237,7 @@ int RepositionSurveyPoints(TSurveyPlacement& Place) {
   int Moved = 0;
   for (int Number = 1; Number < static_cast<int>(Place.Points.size()); ++Number) {
     TMvkServey* Point = SurveyPointAt(Place.Points, Number);
-    if (Point == nullptr) continue;
+    if (Point == nullptr || !SurveyPointOnPaper(Place.Frame, Point->SurveyX, Point->SurveyY)) continue;
     const TFPoint New = SurveyToPaper(Place.Frame, Point->SurveyX, Point->SurveyY);
     const TFPoint Old = Point->GetPos();
     if (New.X == Old.X && New.Y == Old.Y) continue;

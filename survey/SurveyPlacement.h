@@ -37,6 +37,8 @@ struct TSurveyFrame {
 Extended SurveyGroupInvScale(const std::array<int32_t, 16>& GroupScales, uint8_t SurveyGroup);
 
 TFPoint SurveyToPaper(const TSurveyFrame& Frame, double X, double Y);
+// Whether survey coordinates (X, Y) make a point on the paper in Frame.
+bool SurveyPointOnPaper(const TSurveyFrame& Frame, double X, double Y);
 // X and Y rounded to the millimetre, halves away from zero.
 void PaperToSurvey(const TSurveyFrame& Frame, TFPoint P, double& X, double& Y);
 
@@ -82,6 +84,9 @@ struct TTableApply {
   int Station = -1;
   std::function<bool(int Number, const TMvkServey& Old)> MayReplace;
   std::function<void(int Number)> StationRefused;
+  // Counts the rows whose point would lie off the paper: they make no
+  // point (and, outside a traverse, remove the one their number had).
+  int* Skipped = nullptr;
 };
 
 // Rebuilds the points from the table's rows; returns the points made,

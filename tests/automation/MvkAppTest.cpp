@@ -8,12 +8,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 
 #include "automation/MvkApp.h"
 #include "automation/MvkAutomationService.h"
 #include "automation/ServiceFile.h"
 #include "core/MvkLine.h"
 #include "core/MvkServey.h"
+#include "core/MvkShapeCheck.h"
 #include "core/canvas/MvkCanvas.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "tests/mainwindow/WindowShows.h"
@@ -176,6 +178,48 @@ TEST_F(AutomationObject, LineBetweenSurveyPoints) {
   const std::pair<int, int> Bad[] = {{0, 1}, {1, 4}, {-1, 2}, {1, 1 << 30}};
   for (auto [S, E] : Bad) EXPECT_EQ(A.DrawLineServeyPt(S, E, 0, 0, 1, 1), -1) << S << " " << E;
   EXPECT_EQ(Count(lkLines), Lines + 1);
+}
+
+// Random calls with wild and tame numbers: whatever they leave in the
+// drawing makes a shape as stored; the rest is refused or left out.
+TEST_F(AutomationObject, RandomCallsLeaveOnlyEntitiesThatMakeAShape) {
+  TMvkApp& A = App();
+  const double Wild[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(), 1e41, -1e41, 3.5e40, 1e-50, 1e-320, 1e20,
+                         1e9, -0.0, 0, -5, 0.004, 1, 12.5, 300, 1e6};
+  std::mt19937 Rng(86);
+  std::uniform_int_distribution<std::size_t> Pick(0, std::size(Wild) - 1);
+  std::uniform_int_distribution<int> Call(0, 3);
+  auto N = [&] { return Wild[Pick(Rng)]; };
+  for (int i = 0; i < 400; ++i) {
+    switch (Call(Rng)) {
+      case 0: A.DrawLine(N(), N(), N(), N(), 0, 0, 1, 1); break;
+      case 1: A.DrawArc(N(), N(), N(), N(), N(), N(), N(), 0, 0, 1, 1); break;
+      case 2: A.DrawDot(N(), N(), 0, 0, 1); break;
+      default:
+        A.DrawTextEx("A", N(), N(), N(), 0, 0, 1, 0, 1, N(), N(), N(), QString(), 0, 0, 0, 0, 0);
+        break;
+    }
+  }
+  int Made = 0;
+  for (int Kind : {lkLines, lkArcs, lkDots, lkTexts}) {
+    const TMvkList& List = *F().Current().CurLists[static_cast<std::size_t>(Kind)];
+    for (int i = 0; i < List.Count(); ++i) {
+      ASSERT_TRUE(MakesShape(*List.Item(i))) << "list " << Kind << " item " << i;
+      ++Made;
+    }
+  }
+  EXPECT_GT(Made, 0);
+}
+
+TEST_F(AutomationObject, ShapesWithoutSizeAreRefused) {
+  TMvkApp& A = App();
+  const int Arcs = Count(lkArcs), Texts = Count(lkTexts);
+  A.DrawArc(0, 0, 1e-50, 1, 0, 1, 0, 0, 0, 1, 1);  // a radius of 0 as a single
+  A.DrawArc(0, 0, 10, 0, 0, 1, 0, 0, 0, 1, 1);      // flat to nothing
+  A.DrawTextEx("A", 0, 0, 0, 0, 0, 1, 0, 1, 0.01, 2, 0, QString(), 0, 0, 0, 0, 0);  // 0 tenths high
+  EXPECT_EQ(Count(lkArcs), Arcs);
+  EXPECT_EQ(Count(lkTexts), Texts);
 }
 
 // Between ZukeiSetStart and ZukeiSetEnd the drawing methods fill the copy

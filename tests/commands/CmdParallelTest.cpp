@@ -115,20 +115,23 @@ TEST_F(CmdParallelTest, DistancesOfNothingAreRefusedAndMakeNothing) {
   Host.PutLine({0, 10}, {40, 10});
   PickLine(20, 10);
   Enter(3);
-  for (const Extended Bad : {0.0L, -2.0L}) {
+  // Typed (a count): the box says why; a preset (no count) only beeps.
+  for (const Extended Bad : {0.0L, -2.0L, 1e41L, 1e-50L}) {
     for (const int Count : {1, 0}) {
+      if (Count == 1) Ui.AnswerMessage(mvk::mrOk);
       Enter(Bad, Count);
       EXPECT_EQ(State.ParallelDistance, 3);
     }
   }
-  EXPECT_EQ(Ui.BeepCount(), 4);
+  EXPECT_EQ(Ui.BeepCount(), 8);
+  EXPECT_EQ(Ui.Messages().size(), 4);
   // Through a point on the base itself: no parallel over the base.
   Send(13);
   EXPECT_EQ(MenuP.MenuLevel, 2);
   ClickAt(30, 10);
   EXPECT_EQ(Host.Doc(lkLines).Count(), 1);
   EXPECT_EQ(MenuP.MenuLevel, 2);
-  EXPECT_EQ(Ui.BeepCount(), 5);
+  EXPECT_EQ(Ui.BeepCount(), 9);
   ClickAt(60, 16);  // beyond the base's end
   ASSERT_EQ(Host.Doc(lkLines).Count(), 2);
   EXPECT_EQ(LineAt(0).GetPos(), (TFPoint{0, 16}));

@@ -2,6 +2,10 @@
 // the text combo, each checked by the OnItemClick calls it produces.
 #include "tests/mainwindow/MenuPanelFixture.h"
 
+#include <cmath>
+#include <random>
+
+#include "core/MvkShapeCheck.h"
 #include "platform/Cp932.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -142,7 +146,7 @@ TEST_F(MenuPanelFixture, TypedNumbersAndTheirEnter) {
       {"2.25,7", true, "2.25,7", {50, 2, 2.25L, 7, {}}},
       {"-2", true, "2", {50, 1, 2, 2, {}}},            // no minus typed where it is not asked for
       {"-2", false, "-2", {50, 1, -2, -2, {}}},
-      {"1e30", true, "1e30", {50, 1, 1e30L, 1e30L, {}}},  // read as it says
+      {"1e8", true, "1e8", {50, 1, 1e8L, 1e8L, {}}},  // read as it says, not as 18
       // The exponent keeps its sign where no minus is asked for: a tenth
       // is a tenth, not ten; the minus of the number itself is not typed.
       {"1e-1", true, "1e-1", {50, 1, 1e-1L, 1e-1L, {}}},
@@ -201,6 +205,21 @@ TEST_F(MenuPanelFixture, UnreadableOrZeroNumberBeepsWithItsMessageAndSendsNothin
       {"0", false, "許容範囲外の数値です"},
       {"5,0", false, "許容範囲外の数値です"},
       {"0", true, ""},
+      // Numbers the drawing cannot store: beyond a single, beyond the
+      // paper, or zero once stored; in either place of a pair.
+      {"1e41", false, "許容範囲外の数値です"},
+      {"1e41", true, "許容範囲外の数値です"},
+      {"3.5e40", true, "許容範囲外の数値です"},
+      {"1e41,0", true, "許容範囲外の数値です"},
+      {"0,1e41", true, "許容範囲外の数値です"},
+      {"1e20", true, "許容範囲外の数値です"},
+      {"1e-50", false, "許容範囲外の数値です"},
+      {"1e-400", false, "許容範囲外の数値です"},
+      {"5,1e-50", false, "許容範囲外の数値です"},
+      {"1e-50", true, ""},
+      {"1e9", false, ""},
+      {"1e-3", false, ""},
+      {"1e30,5", false, "許容範囲外の数値です"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text.toStdString());
@@ -220,6 +239,50 @@ TEST_F(MenuPanelFixture, UnreadableOrZeroNumberBeepsWithItsMessageAndSendsNothin
       EXPECT_TRUE(Clicks.empty());
       EXPECT_EQ(ui.Transcript(), QStringList({"beep", "message: " + c.Message}));
       EXPECT_EQ(Panel.Edit()->text(), c.Text);  // left for the user to correct
+    }
+  }
+}
+
+// Random pairs of wild and tame numbers typed and sent with Enter or an
+// arrow: every value that reaches a command is one the drawing can store,
+// and not zero where zero is not allowed; the rest is refused with a box.
+TEST_F(MenuPanelFixture, RandomTypedNumbersReachCommandsOnlyWhenStorable) {
+  const std::vector<QString> Numbers = {"1e41", "-1e41", "3.5e40", "1e-50", "1e-400", "1e20", "1e9",
+                                        "-1e9", "0", "-0", "12.5", "-3", "0.001", "1e-38", "1e10"};
+  std::mt19937 Rng(86);
+  std::uniform_int_distribution<std::size_t> Pick(0, Numbers.size() - 1);
+  std::bernoulli_distribution Coin(0.5);
+  const int Arrows[] = {Qt::Key_Left, Qt::Key_Up};
+  for (int Round = 0; Round < 200; ++Round) {
+    const bool AllowZero = Coin(Rng), Pair = Coin(Rng), Arrow = !Pair && Coin(Rng);
+    const QString Text = Pair ? Numbers[Pick(Rng)] + "," + Numbers[Pick(Rng)] : Numbers[Pick(Rng)];
+    SCOPED_TRACE(Text.toStdString());
+    Panel.SetMenu({}, false, "p", {10}, 5);
+    Panel.AllowZero = AllowZero;
+    Panel.PlusOnly = false;
+    Panel.ArrowInput = Arrow;
+    Panel.SetEditText(Text);
+    Clicks.clear();
+    TScopedScriptedUi ui;
+    ui.AnswerMessage(mrOk);
+    if (Arrow) {
+      Key(Panel.Edit(), Arrows[Round % 2]);
+    } else {
+      Enter(Panel.Edit());
+    }
+    for (const TRecordedClick& Click : Clicks) {
+      for (const Extended V : {Click.Value1, Click.Value2}) {
+        ASSERT_TRUE(IsStorableCoordinate(V));
+        if (!AllowZero && !Arrow) {
+          ASSERT_TRUE(IsShapeSize(std::fabs(V)));
+        }
+      }
+    }
+    if (Clicks.empty()) {
+      EXPECT_EQ(ui.Transcript(), QStringList({"beep", "message: 許容範囲外の数値です"}));
+    } else {
+      EXPECT_TRUE(ui.Transcript().isEmpty());
+      ui.ClearAnswers();
     }
   }
 }

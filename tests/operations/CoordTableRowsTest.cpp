@@ -6,9 +6,26 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "core/MvkShapeCheck.h"
 #include "operations/CoordTableRows.h"
 
 namespace {
+
+// How many segments the rows ask for: each point after a point of the same
+// chain, and each row of four numbers.
+int SegmentsAsked(const QStringList& Lines) {
+  int Asked = 0;
+  bool InChain = false;
+  for (const QString& Line : Lines) {
+    const std::size_t N = RowNumbers(SplitTableLine(Line).value_or(QStringList{})).size();
+    const bool Point = N == 2 || N == 3;
+    if ((Point && InChain) || N >= 4) ++Asked;
+    InChain = Point;
+  }
+  return Asked;
+}
 
 TEST(CoordTableRowsTest, FileLinesSplitLikeCommaText) {
   struct TCase {
@@ -59,20 +76,60 @@ TEST(CoordTableRowsTest, ProfileRowsInMillimetres) {
 
 TEST(CoordTableRowsTest, BuilderChainsPointsAndScalesRealMillimetres) {
   const QStringList Lines{"1,0,0,,", "2,1000,0,,", "3,1000,1000,,"};
-  const std::vector<TTableSegment> S = TableSegments(Lines, 0.01L, 1, 1, 0);
+  int Skipped = -1;
+  const std::vector<TTableSegment> S = TableSegments(Lines, 0.01L, 1, 1, 0, Skipped);
   ASSERT_EQ(S.size(), 2u);
+  EXPECT_EQ(Skipped, 0);
   EXPECT_EQ(S[0].From, (TFPoint{0, 0}));
   EXPECT_EQ(S[0].To, (TFPoint{10, 0}));
   EXPECT_EQ(S[1].To, (TFPoint{10, 10}));
   // Four numbers are a segment of their own; a row without numbers breaks
   // the chain; the scale and the angle apply to all.
   const QStringList Mixed{"1,0,0", "2,100,0", "3,text", "4,0,0,0,100", "5,200,0"};
-  const std::vector<TTableSegment> M = TableSegments(Mixed, 1, 2, 1, 90);
+  const std::vector<TTableSegment> M = TableSegments(Mixed, 1, 2, 1, 90, Skipped);
   ASSERT_EQ(M.size(), 2u);
   EXPECT_NEAR(M[0].To.X, 0, 1e-4);
   EXPECT_NEAR(M[0].To.Y, 200, 1e-4);
   EXPECT_NEAR(M[1].To.X, -100, 1e-4);
   EXPECT_NEAR(M[1].To.Y, 0, 1e-4);
+}
+
+TEST(CoordTableRowsTest, RowsThatMakeNoLineAreSkippedAndCounted) {
+  // A repeated point gives no length; a point 1e20 real mm out lies far
+  // beyond the paper even at 1:100; the chain goes on from each point.
+  int Skipped = 0;
+  const QStringList Lines{"1,0,0", "2,0,0", "3,1e20,0", "4,5,5", "5,0,0,0,0", "6,nan,0", "7,1,1e41,2,2"};
+  const std::vector<TTableSegment> S = TableSegments(Lines, 0.01L, 1, 1, 0, Skipped);
+  // 0-0, 0-1e20, 1e20-5, the four zeros and the row with 1e41.
+  EXPECT_EQ(Skipped, 5);
+  EXPECT_TRUE(S.empty());
+  // Scale factors that carry a sound row off the paper.
+  EXPECT_TRUE(TableSegments({"1,0,0", "2,1e9,0"}, 1, 1e3L, 1, 0, Skipped).empty());
+  EXPECT_EQ(Skipped, 1);
+}
+
+// Random rows of wild and tame numbers: every segment the builder gives is
+// a line the check accepts, and every row pair it drops is counted.
+TEST(CoordTableRowsTest, RandomRowsGiveOnlyLinesThatMakeAShape) {
+  std::mt19937 Rng(7);
+  const std::vector<QString> Wild = {"0", "-0", "1e41", "-1e41", "3.5e40", "1e-50", "1e-400", "1e20",
+                                     "1e9", "nan", "inf", "-inf", "12.5", "-300", "1e11", "x"};
+  std::uniform_int_distribution<std::size_t> Pick(0, Wild.size() - 1);
+  std::uniform_int_distribution<int> Width(0, 5);
+  for (int Round = 0; Round < 300; ++Round) {
+    QStringList Lines;
+    for (int Row = 1; Row <= 12; ++Row) {
+      QStringList Fields{QString::number(Row)};
+      for (int n = Width(Rng); n > 0; --n) Fields << Wild[Pick(Rng)];
+      Lines << Fields.join(QLatin1Char(','));
+    }
+    int Skipped = 0;
+    const std::vector<TTableSegment> Segments = TableSegments(Lines, 0.01L, 1, 1, 30, Skipped);
+    for (const TTableSegment& Segment : Segments) {
+      ASSERT_TRUE(MakesLine(Segment.From, Segment.To)) << Lines.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(static_cast<int>(Segments.size()) + Skipped, SegmentsAsked(Lines));
+  }
 }
 
 TEST(CoordTableRowsTest, PreviewFitsTheFigureAndKeepsAFlatOneDrawable) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
+#include "core/MvkShapeCheck.h"
 #include "core/MvkWorkData.h"
 #include "survey/SurveyPlacement.h"
 #include "tests/survey/SurveyTestSupport.h"
@@ -131,6 +133,47 @@ TEST_F(SurveyPlacementTest, TheTableBecomesThePointsInOneUndoStep) {
   EXPECT_EQ(Label(5, 1), "T");
   ASSERT_TRUE(Doc.UndoList.Undo(Counts, Caption, true));
   EXPECT_TRUE(Doc.SurveyPoints.empty());
+}
+
+// Rows within the table's bounds can still lie off the paper at a large
+// scale: such a row makes no point, removes the one its number had, and is
+// counted; random rows at random scales leave only points on the paper.
+TEST_F(SurveyPlacementTest, RowsOffThePaperMakeNoPointAndAreCounted) {
+  TSurveyTable T;
+  PutPoint(T, 1, "A", 10, 10);
+  PutPoint(T, 2, "B", 20, 20);
+  ApplySurveyTable(Place, T, TTableApply{});
+  Place.Frame.InvScale = 1;  // 1:1, a metre is 1000 mm of paper
+  PutPoint(T, 2, "B", 9999999, 0);
+  int Skipped = 0;
+  TTableApply How;
+  How.Skipped = &Skipped;
+  ApplySurveyTable(Place, T, How);
+  EXPECT_EQ(Skipped, 1);
+  EXPECT_TRUE(Doc.SurveyPoints[1]);
+  EXPECT_FALSE(Doc.SurveyPoints[2]) << "no point stands under the refused row's number";
+
+  std::mt19937 Rng(86);
+  std::uniform_real_distribution<double> Coordinate(-9999999.999, 9999999.999);
+  std::uniform_int_distribution<int> Magnitude(0, 7);
+  const Extended InvScales[] = {1, 1.0L / 500, 10, 1e-3L};
+  for (int Round = 0; Round < 40; ++Round) {
+    Place.Frame.InvScale = InvScales[Round % 4];
+    TSurveyTable Random;
+    for (int N = 1; N <= 10; ++N) {
+      const double Scale = std::pow(10.0, -Magnitude(Rng));
+      PutPoint(Random, N, "R", Coordinate(Rng) * Scale, Coordinate(Rng) * Scale);
+    }
+    Skipped = 0;
+    ApplySurveyTable(Place, Random, How);
+    int Made = 0;
+    for (const auto& Point : Doc.SurveyPoints) {
+      if (!Point) continue;
+      ++Made;
+      ASSERT_TRUE(MakesPoint(Point->Pos.X, Point->Pos.Y));
+    }
+    EXPECT_EQ(Made + Skipped, 10);
+  }
 }
 
 TEST_F(SurveyPlacementTest, ATraverseAsksBeforeReplacingAndNeverReplacesTheStation) {
