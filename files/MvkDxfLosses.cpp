@@ -1,5 +1,8 @@
 #include "files/MvkDxfLosses.h"
 
+#include <cmath>
+
+#include "core/MvkArc.h"
 #include "core/MvkList.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
@@ -70,6 +73,21 @@ int PenZeroFigures(const TMvkWorkData& Doc, const TKept& Kept) {
   return N;
 }
 
+// A whole circle is written as a CIRCLE, which has no angles: it reads back
+// from 0 to a full turn. Its tilt turns its angles.
+int TurnedCircles(const TMvkWorkData& Doc, const TKept& Kept) {
+  const auto Near = [](Extended A, Extended B) { return std::fabs(A - B) < AngleTolerance; };
+  int N = 0;
+  const TMvkList& Arcs = *Doc.Lists[lkArcs];
+  for (int i = 0; i < Arcs.Count(); ++i) {
+    const auto* A = dynamic_cast<const TMvkArc*>(Arcs.Item(i));
+    if (!A || A->Flatness != 1.0f || A->IsOpenArc() || !Kept(*A)) continue;
+    const Extended Start = std::remainder(Extended{A->StartAngle} + A->Tilt, TwoPi);
+    N += Near(Start, 0) && Near(Extended{A->EndAngle} - A->StartAngle, TwoPi) ? 0 : 1;
+  }
+  return N;
+}
+
 }  // namespace
 
 QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensions, int SurveyPointsWritten,
@@ -99,6 +117,7 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
       case TJwcLossKind::Arrows:
       case TJwcLossKind::PenZeroPoints:
       case TJwcLossKind::SubKinds:
+      case TJwcLossKind::ZeroTurns:
         break;
     }
   }
@@ -114,6 +133,8 @@ QStringList DxfLossLines(const TMvkWorkData& Doc, const TDxfWriteOptions& Option
   QStringList Lines = ExchangeKindLossLines(Doc, true, 0, Kept);
   if (const int Pen0 = PenZeroFigures(Doc, Kept); Pen0 > 0) Lines << LossLine("色0の点・線・円弧（色7になります）", Pen0);
   if (const QString Scales = GroupScaleLine(Doc, Options); !Scales.isEmpty()) Lines << Scales;
+  if (const int Turned = TurnedCircles(Doc, Kept); Turned > 0)
+    Lines << LossLine("0°～360°でない円（0°～360°になります）", Turned);
   TextLines(Doc, Kept, Lines);
   return Lines;
 }

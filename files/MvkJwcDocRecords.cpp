@@ -24,8 +24,6 @@ uint8_t JwcTextKindOf(const TMvkWorkData& Doc, const TMvkText& T) {
 
 namespace {
 
-constexpr double FullCircleTolerance = 0.00001;
-
 class TJwcRecordMaker {
  public:
   TJwcRecordMaker(const TMvkWorkData& Doc, TJwcRecords& Out)
@@ -66,28 +64,15 @@ class TJwcRecordMaker {
     }
   }
   void Arc(const TMvkArc& A, uint8_t Colour, uint8_t GroupLayer) {
-    Extended Radius = A.GetRadius();
-    Extended Flatness = A.Flatness;
-    Extended Start = A.StartAngle, End = A.EndAngle, Tilt = A.Tilt;
-    // Flatness is stored x 10000 in 16 bits: a flatter ellipse is written
-    // about its other axis, which draws the same outline.
-    if (Flatness * 10000.0L > 32767.0L) {
-      Radius *= Flatness;
-      Flatness = 1.0L / Flatness;
-      Tilt += HalfPi;
-      Start -= HalfPi;
-      End -= HalfPi;
-    }
-    if (Start == 0.0L && std::fabs(static_cast<double>(End - TwoPi)) <= FullCircleTolerance)
-      End = 0;
+    const TJwcArcShape S = JwcArcShapeOf(A);
     TJwcArcRecord R;
     R.Centre = Unit(A.GetPos());
-    R.Radius = static_cast<float>(Radius / K);
+    R.Radius = static_cast<float>(S.Radius / K);
     R.Flatness =
-        static_cast<int16_t>(std::clamp<Extended>(std::round(Flatness * 10000.0L), 1, 32767));
-    R.StartAngle = RadiansToJwcAngle(Start);
-    R.EndAngle = RadiansToJwcAngle(End);
-    R.Tilt = RadiansToJwcAngle(Tilt);
+        static_cast<int16_t>(std::clamp<Extended>(std::round(S.Flatness * 10000.0L), 1, 32767));
+    R.StartAngle = RadiansToJwcAngle(S.Start);
+    R.EndAngle = RadiansToJwcAngle(S.End);
+    R.Tilt = RadiansToJwcAngle(S.Tilt);
     R.LineType = A.LineType;
     R.Color = Colour;
     R.GroupLayer = GroupLayer;

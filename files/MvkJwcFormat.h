@@ -27,6 +27,8 @@ inline constexpr std::size_t JwcMemoAt = 40;
 inline constexpr std::size_t JwcMemoPartSize = 32;
 inline constexpr std::size_t JwcMemoBlanks = 95;
 inline constexpr std::size_t JwcParamAt = 200;
+// An arc from 0 this near a full turn is written as whole (from 0 to 0).
+inline constexpr double JwcFullTurnTolerance = 0.00001;
 inline constexpr std::size_t JwcParamSize = 200;
 inline constexpr std::size_t JwcTextAreaSizeAt = 615;  // the four hex digits of record 3
 inline constexpr std::size_t JwcAuxXAt = 800;

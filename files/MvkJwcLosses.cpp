@@ -11,6 +11,7 @@
 #include "core/MvkWorkData.h"
 #include "files/MvkJwcDocRecords.h"
 #include "files/MvkJwcFormat.h"
+#include "files/MvkJwcRecords.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc, const TKept& Kept) 
       }));
   Add(Losses, TJwcLossKind::Dimensions, Count(lkSizes));
   Add(Losses, TJwcLossKind::SubKinds, LostSubKinds(Doc, Kept));
+  Add(Losses, TJwcLossKind::ZeroTurns, CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, JwcArcReadsAsFullTurn));
   return Losses;
 }
 
@@ -125,6 +127,7 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::PenZeroPoints: What = "色0の点（保存されません）"; break;
     case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
     case TJwcLossKind::SubKinds: What = "ハッチング・図形・シンボルの区分（保存されません）"; break;
+    case TJwcLossKind::ZeroTurns: What = "0°～0°の円・楕円（0°～360°になります）"; break;
   }
   return LossLine(What, Loss.Count);
 }

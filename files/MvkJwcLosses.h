@@ -37,6 +37,7 @@ enum class TJwcLossKind {
   PenZeroPoints,  // points of pen 0: left out (a reader takes them for damaged records)
   Dimensions,     // written as their lines, arcs, points and text
   SubKinds,       // hatching, shape and symbol marks a record has no room for (a line's or arc's hatching excepted)
+  ZeroTurns,      // whole circles and ellipses from 0 to 0: read back from 0 to a full turn
 };
 
 struct TJwcLoss {

@@ -192,6 +192,27 @@ std::unique_ptr<TMvkArc> MakeJwcArc(const TJwcArcRecord& R, Extended K, bool Fol
   return Arc;
 }
 
+TJwcArcShape JwcArcShapeOf(const TMvkArc& A) {
+  TJwcArcShape S{A.GetRadius(), A.Flatness, A.StartAngle, A.EndAngle, A.Tilt};
+  // Flatness is stored x 10000 in 16 bits: a flatter ellipse is written
+  // about its other axis, which draws the same outline.
+  if (S.Flatness * 10000.0L > 32767.0L) {
+    S.Radius *= S.Flatness;
+    S.Flatness = 1.0L / S.Flatness;
+    S.Tilt += HalfPi;
+    S.Start -= HalfPi;
+    S.End -= HalfPi;
+  }
+  if (S.Start == 0.0L && std::fabs(static_cast<double>(S.End - TwoPi)) <= JwcFullTurnTolerance) S.End = 0;
+  return S;
+}
+
+bool JwcArcReadsAsFullTurn(const TMvkArc& A) {
+  const TJwcArcShape S = JwcArcShapeOf(A);
+  return RadiansToJwcAngle(S.Start) == 0 && RadiansToJwcAngle(S.End) == 0 &&
+         std::fabs(static_cast<double>(A.EndAngle - A.StartAngle - TwoPi)) > JwcFullTurnTolerance;
+}
+
 float JwcAngleToRadians(int32_t Value) {
   return static_cast<float>(static_cast<Extended>(Value) / 65536.0L / DegreesPerRadian);
 }

@@ -99,6 +99,17 @@ std::unique_ptr<TMvkArc> MakeJwcArc(const TJwcArcRecord& R, Extended K, bool Fol
 float JwcAngleToRadians(int32_t Value);
 int32_t RadiansToJwcAngle(Extended Radians);
 
+// An arc's outline as its record holds it, in radians and unscaled by the
+// paper factor: an ellipse too flat for the 16 bits of the flatness about
+// its other axis, and a whole figure from 0 round to 0.
+struct TJwcArcShape {
+  Extended Radius = 0, Flatness = 1, Start = 0, End = 0, Tilt = 0;
+};
+TJwcArcShape JwcArcShapeOf(const TMvkArc& A);
+// A whole figure that ends where it starts at 0: its record, from 0 to 0,
+// reads back as running from 0 to a full turn.
+bool JwcArcReadsAsFullTurn(const TMvkArc& A);
+
 // Turns the line records of a block, in file order, into lines and
 // polylines. A flag above 63 makes a segment: it opens a polyline (first
 // point, line type, colour, layer and group of the segment) or joins the one

@@ -187,6 +187,27 @@ std::vector<TCase> Cases() {
                  D.Lists[lkTexts]->InsertData(std::move(T));
                },
                "", "文字ごと"});
+  // Whole circles and ellipses from 0 round to a full turn, from 0 to 0 and
+  // from elsewhere: a DXF CIRCLE has no angles, a Jw_cad record takes
+  // 0 to 0 for a full turn.
+  constexpr float Turn = 6.2831855f;
+  struct TWhole {
+    float Flatness, Start, End;
+    const char *Dxf, *Jwc;
+  };
+  for (const TWhole& W : {TWhole{1, 0, Turn, "", ""}, TWhole{1, 0, 0, "0°～360°でない円", "0°～0°の円・楕円"},
+                          TWhole{1, 2, 2 + Turn, "0°～360°でない円", ""}, TWhole{1, 2, 2, "0°～360°でない円", ""},
+                          TWhole{0.5f, 0, Turn, "", ""}, TWhole{0.5f, 0, 0, "", "0°～0°の円・楕円"},
+                          TWhole{0.5f, 2, 2 + Turn, "", ""}, TWhole{0.5f, 2, 2, "", ""}}) {
+    C.push_back({"whole figure of flatness " + std::to_string(W.Flatness) + " from " + std::to_string(W.Start) +
+                     " to " + std::to_string(W.End),
+                 [W](TMvkWorkData& D) {
+                   const float Tilt = W.Flatness == 1 ? 0.0f : 0.7f;
+                   D.Lists[lkArcs]->InsertData(
+                       std::make_unique<TMvkArc>(TFPoint{60, 60}, 0, Tilt, W.End, W.Start, W.Flatness, 10.0f, 1, 2, 0, 1, 0));
+                 },
+                 W.Dxf, W.Jwc});
+  }
   // Groups without data at the write group's scale, which is not the
   // reading drawing's.
   C.push_back({"empty groups at the write group's scale", [](TMvkWorkData& D) { D.GroupScales.fill(5000); }, "", ""});

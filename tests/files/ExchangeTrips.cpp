@@ -326,8 +326,8 @@ std::string Decimal(double V) {
 }
 
 // An arc in one form of the many that draw it alike: a circle's angles are
-// directions, which a tilt it carries turns; an open arc's angles are the
-// same a full turn apart. A whole figure keeps its angles as they are.
+// directions, which a tilt it carries turns; angles are the same a full
+// turn apart. A whole figure keeps its sweep: 0 and a full turn differ.
 void CanonicalArc(TFields& F) {
   if (F["@"] != "arc") return;
   double Start = std::atof(F["start"].c_str()), End = std::atof(F["end"].c_str());
@@ -337,16 +337,15 @@ void CanonicalArc(TFields& F) {
     End += Tilt;
     F["tilt"] = "0";
   }
-  const double Sweep = End - Start;
-  if (std::fabs(Sweep) < 1e-5 || std::fabs(Sweep - FullTurn) < 1e-5) return;
   const auto Fold = [](double A) {
     const double R = std::fmod(A, FullTurn);
     return R < 0 ? R + FullTurn : R;
   };
+  const double Sweep = End - Start;
+  const bool Whole = std::fabs(Sweep) < 1e-5 || std::fabs(Sweep - FullTurn) < 1e-5;
   F["start"] = Decimal(Fold(Start));
-  F["end"] = Decimal(Fold(End));
+  F["end"] = Decimal(Whole ? Fold(Start) + Sweep : Fold(End));
 }
-
 
 std::vector<std::string> Words(const std::string& S) {
   std::vector<std::string> Out;
@@ -636,15 +635,17 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"dot.c", {"色0の点"}},
     {"line.c", {"色0の点"}},
     {"arc.c", {"色0の点"}},
-    {"line.sk", {"図形の種別"}},
-    {"arc.sk", {"図形の種別"}},
-    {"curve.sk", {"図形の種別"}},
-    {"dot.sk", {"図形の種別"}},
-    {"arrow.sk", {"図形の種別"}},
-    {"text.sk", {"図形の種別"}},
-    {"arc.end", {"0°から始まらない円・楕円"}},
-    {"arc.start", {"0°から始まらない円・楕円"}},
-    {"arc.tilt", {"0°から始まらない円・楕円"}},
+    {"arrow.c", {"色0の点"}},
+    {"curve.c", {"色0の点"}},
+    {"line.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
+    {"arc.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
+    {"curve.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
+    {"dot.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
+    {"arrow.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
+    {"text.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
+    {"arc.end", {"0°から始まらない円・楕円", "0°～360°でない円", "0°～0°の円・楕円"}},
+    {"arc.start", {"0°から始まらない円・楕円", "0°～360°でない円"}},
+    {"arc.tilt", {"0°から始まらない円・楕円", "0°～360°でない円"}},
     {"group.state", {"グループ・レイヤの表示"}},
     {"layer.state", {"グループ・レイヤの表示"}},
     {"write.place", {"書込みグループ・レイヤ"}},

@@ -90,12 +90,9 @@ void CheckRoute(const std::vector<const char*>& Route) {
 
 TEST(WideTrips, FeatureCommentFileNamesEveryDifference) { CheckRoute({"sfc"}); }
 TEST(WideTrips, StepFileNamesEveryDifference) { CheckRoute({"p21"}); }
-// Unnamed in DXF: sub-kinds, group and layer states, whole circles' angles, pens of pen-0 arrows and polylines, group names (blanks), texts with \ ^ %%, a group's scale, the memo.
-TEST(WideTrips, DISABLED_DxfFileNamesEveryDifference) { CheckRoute({"dxf"}); }
-// Unnamed in .jwc: sub-kinds, layer states, whole circles' and ellipses' angles.
-TEST(WideTrips, DISABLED_JwcFileNamesEveryDifference) { CheckRoute({"jwc"}); }
-// Unnamed through DXF on the way: polylines' pens, group names (blanks), texts with \ ^ %%, a group's scale.
-TEST(WideTrips, DISABLED_ChainThroughEveryFormatNamesEveryDifference) { CheckRoute({"sfc", "dxf", "jwc", "mvk"}); }
+TEST(WideTrips, DxfFileNamesEveryDifference) { CheckRoute({"dxf"}); }
+TEST(WideTrips, JwcFileNamesEveryDifference) { CheckRoute({"jwc"}); }
+TEST(WideTrips, ChainThroughEveryFormatNamesEveryDifference) { CheckRoute({"sfc", "dxf", "jwc", "mvk"}); }
 
 }  // namespace wide_trips
 }  // namespace
