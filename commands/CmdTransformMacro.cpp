@@ -11,9 +11,11 @@
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/PointInput.h"
+#include "commands/ShapeCommandSupport.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/CommandState.h"
 #include "mainwindow/MenuPanel.h"
@@ -385,8 +387,10 @@ void TCmdTransformMacro::AskScale(TCommandContext& Context) {
 
 void TCmdTransformMacro::TakeScale(TCommandContext& Context, const TItemClick& Click) {
   const double X = static_cast<double>(Click.Value1), Y = static_cast<double>(Click.Value2);
-  if (!(X > 0 && Y > 0) || !std::isfinite(X) || !std::isfinite(Y) || X > 1e6 || Y > 1e6) {
-    mvk::Beep();
+  // A factor the symbol cannot take is refused with the reason, as the
+  // shape's and the move's factors are.
+  if (!IsTypedScale(X) || !IsTypedScale(Y)) {
+    shapecmd::OutOfRange();
     return;
   }
   SymbolScale = TFPoint{static_cast<float>(X), static_cast<float>(Y)};
