@@ -44,7 +44,8 @@ constexpr int kStrayModalCheckMs = 100;
 // not a time.
 constexpr int kSettleTurns = 50;
 // Lines that only look or queue an answer leave the screen as the line
-// before them left it, which was checked then.
+// before them left it, which was checked then. ("repaint-check on" checks
+// at once.)
 bool MayChangeScreen(TScriptStep::TKind Kind) {
   switch (Kind) {
     case TScriptStep::None:
@@ -58,8 +59,7 @@ bool MayChangeScreen(TScriptStep::TKind Kind) {
     case TScriptStep::ExpectMeasure:
     case TScriptStep::DialogExpectCell:
     case TScriptStep::ExpectBox:
-    case TScriptStep::ExpectMessage:
-    case TScriptStep::RepaintCheck: return false;
+    case TScriptStep::ExpectMessage: return false;
     default: return true;
   }
 }
