@@ -12,7 +12,7 @@ namespace automation {
 bool PrintCurrentDrawing(TMainForm& Form, int Orientation, int Copies, QString& Error) {
   TMvkWorkData* Doc = Form.Current().CurrentDoc;
   if (Doc == nullptr) {
-    Error = QStringLiteral("no drawing is open");
+    Error = QStringLiteral("図面が開かれていません。");
     return false;
   }
   // The job reads the document, so it must hold what the window shows.
@@ -23,7 +23,7 @@ bool PrintCurrentDrawing(TMainForm& Form, int Orientation, int Copies, QString& 
   if (!PdfFile.isEmpty()) {
     SetupPdfPrinter(Printer, PdfFile, DocumentSheet(*Doc));
   } else if (QPrinterInfo::defaultPrinter().isNull()) {
-    Error = QStringLiteral("no printer is set up");
+    Error = QStringLiteral("プリンターが設定されていません。");
     return false;
   } else {
     // A PDF page takes the sheet's own shape; a printer is told the client's.
@@ -33,7 +33,7 @@ bool PrintCurrentDrawing(TMainForm& Form, int Orientation, int Copies, QString& 
   TPrinterPrintTarget Target(Printer);
   SetJobMetrics(Job, Target.Metrics());
   if (!DirectPrint(Target, Job)) {
-    Error = QStringLiteral("the drawing could not be printed");
+    Error = PrintFailureText(Target);
     return false;
   }
   return true;

@@ -10,7 +10,8 @@ namespace automation {
 // Prints the current drawing on the default printer (Orientation 0
 // portrait, else landscape), Copies times. Where MORVEK_PRINT_PDF names a
 // file the page goes there as a PDF instead: the printer of scripts and
-// tests. False with Error when nothing could be printed.
+// tests. False with Error (Japanese, with the reason a print file was
+// refused) when nothing could be printed.
 bool PrintCurrentDrawing(TMainForm& Form, int Orientation, int Copies, QString& Error);
 
 }  // namespace automation

@@ -355,8 +355,8 @@ void TMvkApp::MvkPrint(short AutoPrint, short Orientation, int Copys) {
     return;
   }
   QString Error;
-  if (!automation::PrintCurrentDrawing(Form, Orientation, Copys < 1 ? 1 : Copys, Error) && calledFromDBus())
-    sendErrorReply(QDBusError::Failed, Error);
+  if (!automation::PrintCurrentDrawing(Form, Orientation, Copys < 1 ? 1 : Copys, Error))
+    Refuse(Error, QDBusError::Failed);
 }
 
 // ---- names and scales ----

@@ -1,9 +1,11 @@
 #include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <cerrno>
 
+#include "platform/SafeSaveFile.h"
 #include "platform/SafeSaveFileErrors.h"
 
 #if defined(__unix__)
@@ -167,6 +169,18 @@ QImage ReadImageFile(const QString& Path, QString& Reason) {
   const QImage Image = Reader.read();
   if (Image.isNull()) Reason = QStringLiteral("画像として読み込めません。");
   return Image;
+}
+
+bool SaveImageFile(const QImage& Image, const QString& Path, const char* Format, QString& Reason) {
+  if (!CheckWriteTarget(Path, Reason)) return false;
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  if (!Image.save(&Buffer, Format)) {
+    Reason = QStringLiteral("画像を書き込めません。");
+    return false;
+  }
+  return SaveFileContents(Path, Bytes, &Reason);
 }
 
 }  // namespace mvk

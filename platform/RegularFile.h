@@ -57,4 +57,10 @@ bool OpenImageFile(const QString& Path, TRegularFile& File, QImageReader& Reader
 // check refused the file or it holds no picture Qt can read.
 QImage ReadImageFile(const QString& Path, QString& Reason);
 
+// Image encoded as Format (a Qt image format name such as "PNG") and saved
+// whole as Path through the write check and the safe save: Qt's own save
+// would open a named pipe and wait for a reader for ever. False with Reason
+// (Japanese) when the check refused Path or it could not be written.
+bool SaveImageFile(const QImage& Image, const QString& Path, const char* Format, QString& Reason);
+
 }  // namespace mvk

@@ -12,6 +12,7 @@
 #include "mainwindow/MenuPanel.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "platform/print/PrintTargetDialog.h"
 #include "mainwindow/CommandPad.h"
 #include "printing/BatchPrint.h"
 #include "printing/GroupPrintConfirmDlg.h"
@@ -19,7 +20,6 @@
 #include "printing/ManyFilePrnDlg.h"
 #include "printing/PrintCountDlg.h"
 #include "printing/PrintRenderer.h"
-#include "printing/PrintTargetDialog.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const QString kNoGroupSets = QStringLiteral("印刷グループが指示され�
 const QString kAskEachFile = QStringLiteral("ファイル毎に印刷確認をしますか？");
 
 bool DefaultSetupDialog(QPrinter& Printer) {
-  TPrintTargetDialog Dialog(&Printer);
+  mvk::TPrintTargetDialog Dialog(&Printer);
   Dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
   return mvk::Ui().ShowModal(&Dialog) == mvk::mrOk;
 }
@@ -313,10 +313,9 @@ bool TPrintCommand::PrintPage() {
   const bool Printed = DirectPrint(*RunTarget, Job);
   Host.ShowGauge(false);
   if (!Printed) {
-    const QString Reason = RunTarget->FailureReason();
+    const QString Text = PrintFailureText(*RunTarget);
     EndRun();
-    mvk::ShowError(QStringLiteral("プリンターに出力できませんでした") +
-                   (Reason.isEmpty() ? QString() : QStringLiteral("\n") + Reason));
+    mvk::ShowError(Text);
   }
   return Printed;
 }

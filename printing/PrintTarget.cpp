@@ -129,3 +129,8 @@ void TPrinterPrintTarget::FinishFile() {
   Painter.reset();
   FilePrinter.reset();
 }
+
+QString PrintFailureText(const TPrintTarget& Target) {
+  const QString Reason = Target.FailureReason();
+  return QStringLiteral("プリンターに出力できませんでした") + (Reason.isEmpty() ? QString() : QStringLiteral("\n") + Reason);
+}

@@ -48,6 +48,10 @@ class TPrintTarget {
   virtual QString FailureReason() const { return QString(); }
 };
 
+// What the user or an automation client is told when a print failed on
+// Target: that nothing reached the printer, and why where Target knows.
+QString PrintFailureText(const TPrintTarget& Target);
+
 // A white page image of the sheet's size at the given resolution, with no
 // unprintable margins unless given. The image is kept after EndPage.
 class TImagePrintTarget : public TPrintTarget {

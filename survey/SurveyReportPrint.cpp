@@ -2,11 +2,11 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "platform/UiServices.h"
+#include "platform/print/PrintTargetDialog.h"
 
 namespace survey {
 
@@ -28,7 +28,7 @@ TSurveyReportData ReportForRange(TSurveyReportData Data, bool SelectionRange) {
 int PrintSurveyReport(const TSurveyReportData& Data, bool SelectionOffered, QWidget* Parent) {
   QPrinter Printer(QPrinter::HighResolution);
   SetupReportPrinter(Printer);
-  QPrintDialog Dialog(&Printer, Parent);
+  mvk::TPrintTargetDialog Dialog(&Printer, Parent);
   Dialog.setOption(QAbstractPrintDialog::PrintSelection, SelectionOffered);
   Printer.setPrintRange(SelectionOffered ? QPrinter::Selection : QPrinter::AllPages);
   if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return 0;

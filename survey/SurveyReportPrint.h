@@ -21,7 +21,8 @@ int PrintSurveyReportOn(QPrinter& Printer, const TSurveyReportData& Data);
 // range prints only the marked rows (mode 1).
 TSurveyReportData ReportForRange(TSurveyReportData Data, bool SelectionRange);
 
-// "印刷": the print dialog first (Cancel prints nothing); with
+// "印刷": the print dialog first (Cancel prints nothing; a file to print to
+// that is no file to write keeps it open with the reason); with
 // SelectionOffered it offers the selection range and starts with it. The
 // pages printed.
 int PrintSurveyReport(const TSurveyReportData& Data, bool SelectionOffered, QWidget* Parent);

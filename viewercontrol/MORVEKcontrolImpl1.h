@@ -164,6 +164,10 @@ class MORVEKX_EXPORT TMORVEKcontrol : public QWidget {
   bool LoadDrawing(const QString& Path, bool Unattended = false);
   // Paints now what a repaint would show and returns the canvas's screen.
   QImage Snapshot();
+  // What the control shows on screen, frame and all, saved as a PNG at
+  // Path through the write check; false with Reason (Japanese) when Path
+  // is no file to write or cannot be written.
+  bool SaveShot(const QString& Path, QString& Reason);
 
   // The per-user folder of the file browser's registered folders.
   QString DataFolder;

@@ -13,6 +13,7 @@
 
 #include "browsers/BrowsDlg.h"
 #include "core/canvas/MvkCanvas.h"
+#include "platform/RegularFile.h"
 #include "platform/UiServices.h"
 #include "viewercontrol/GrpDlgUnit.h"
 #include "viewercontrol/MORVEKcontrolImpl1.h"
@@ -109,4 +110,8 @@ QImage TMORVEKcontrol::Snapshot() {
   CanvasP->Invalidate();
   CanvasP->PaintNow();
   return CanvasP->Screen.copy();
+}
+
+bool TMORVEKcontrol::SaveShot(const QString& Path, QString& Reason) {
+  return mvk::SaveImageFile(grab().toImage(), Path, "PNG", Reason);
 }

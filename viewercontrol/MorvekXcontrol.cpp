@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/RegularFile.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiHandler.h"
 #include "viewercontrol/MORVEKcontrolImpl1.h"
@@ -209,7 +210,9 @@ long MorvekX_AboutBox(TMorvekXcontrol* Control) {
 long MorvekX_SaveShot(TMorvekXcontrol* Control, const char* PngFile) {
   if (PngFile == nullptr) return MORVEKX_E_INVALIDARG;
   return Safe(Control, [&](TMORVEKcontrol& C) {
-    return C.Snapshot().save(QString::fromUtf8(PngFile), "PNG") ? MORVEKX_S_OK : MORVEKX_E_FAIL;
+    QString Reason;
+    return mvk::SaveImageFile(C.Snapshot(), QString::fromUtf8(PngFile), "PNG", Reason) ? MORVEKX_S_OK
+                                                                                       : MORVEKX_E_FAIL;
   });
 }
 

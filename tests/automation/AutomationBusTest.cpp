@@ -4,6 +4,7 @@
 // user's own bus.
 #include <QEventLoop>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -150,6 +151,14 @@ TEST_F(AutomationBus, AClientOpensDrawsSavesPrintsAndReadsBack) {
   QFile PdfFile(Pdf);
   ASSERT_TRUE(PdfFile.open(QIODevice::ReadOnly));
   EXPECT_TRUE(PdfFile.read(5) == "%PDF-");
+  // A print file that is a folder: the client is told why.
+  const QString Folder = Dir.filePath("client-folder.pdf");
+  ASSERT_TRUE(QDir().mkdir(Folder));
+  qputenv("MORVEK_PRINT_PDF", QFile::encodeName(Folder));
+  const TClientRun Refused = Client({"MvkPrint", "1", "0", "1"});
+  qunsetenv("MORVEK_PRINT_PDF");
+  EXPECT_NE(Refused.Code, 0);
+  EXPECT_TRUE(Refused.Error.contains(QStringLiteral("同じ名前のフォルダがあります。"))) << Refused.Error.toStdString();
 
   // Closing asks to save the changed drawing; the user says yes and names
   // the file.

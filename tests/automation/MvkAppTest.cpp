@@ -3,6 +3,7 @@
 // meant, which must leave the drawing as it was.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <random>
 
+#include "automation/AutomationPrint.h"
 #include "automation/MvkApp.h"
 #include "automation/MvkAutomationService.h"
 #include "automation/ServiceFile.h"
@@ -19,6 +21,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "tests/mainwindow/WindowShows.h"
+#include "tests/support/FileStandIns.h"
 
 namespace {
 
@@ -379,6 +382,31 @@ TEST_F(AutomationObject, AThousandCallsInARow) {
   }
   EXPECT_EQ(Count(lkLines), Lines + 250);
   A.ClearServeyPt();
+}
+
+// The print file a client's print goes to passes the one file check: a
+// named pipe, a folder, /dev/zero or a link to nowhere is refused at once,
+// and the client is told why in Japanese.
+TEST_F(AutomationObject, PrintToWhatIsNoRegularFileTellsWhy) {
+  App();
+  int Made = 0;
+  for (const mvk::TStandIn Kind : mvk::kStandIns) {
+    SCOPED_TRACE(mvk::NameOf(Kind));
+    const QString Folder = Dir.filePath(QStringLiteral("case%1").arg(++Made));
+    const QString Path = mvk::MakeStandIn(Kind, Folder, QStringLiteral("client.pdf"));
+    qputenv("MORVEK_PRINT_PDF", QFile::encodeName(Path));
+    QString Error;
+    bool Printed = true;
+    {
+      const mvk::TWatchdog Watch(std::string("the client's print to a ") + mvk::NameOf(Kind));
+      Printed = automation::PrintCurrentDrawing(F(), 0, 1, Error);
+    }
+    qunsetenv("MORVEK_PRINT_PDF");
+    EXPECT_FALSE(Printed);
+    EXPECT_TRUE(Error.startsWith(QStringLiteral("プリンターに出力できませんでした"))) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(mvk::WriteRefusalOf(Kind))) << Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Folder + QStringLiteral("/gone")));
+  }
 }
 
 TEST(AutomationRegistration, RegisterWritesAndUnregisterRemovesTheServiceFile) {

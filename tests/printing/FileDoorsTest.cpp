@@ -6,19 +6,13 @@
 // tool that does not end is killed and the case fails.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "core/MvkImage.h"
 #include "core/MvkLine.h"
@@ -27,74 +21,19 @@
 #include "mainwindow/MvkEnvFile.h"
 #include "mainwindow/dialogs/TextLinesFile.h"
 #include "platform/Cp932.h"
+#include "platform/print/PrintTargetDialog.h"
 #include "printing/DocumentPrint.h"
 #include "printing/PrintTarget.h"
-#include "printing/PrintTargetDialog.h"
+#include "survey/SurveyReportPrint.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/support/FileStandIns.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// Ends the whole test program when the door it watches has not come back
-// within a time no refusal comes near: a door blocked on a pipe would
-// otherwise hold the run until the test runner's own limit, unnamed.
-class TWatchdog {
- public:
-  explicit TWatchdog(std::string What) : Name(std::move(What)), Thread([this] { Watch(); }) {}
-  ~TWatchdog() {
-    {
-      const std::lock_guard Lock(Mutex);
-      Done = true;
-    }
-    Woken.notify_all();
-    Thread.join();
-  }
-
- private:
-  void Watch() {
-    std::unique_lock Lock(Mutex);
-    if (Woken.wait_for(Lock, 60s, [this] { return Done; })) return;
-    std::fprintf(stderr, "FAILED: the door %s did not come back: it waits on what stands under its name\n",
-                 Name.c_str());
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
-
-  std::string Name;
-  std::mutex Mutex;
-  std::condition_variable Woken;
-  bool Done = false;
-  std::thread Thread;
-};
-
-enum class TStandIn { Pipe, Folder, Device, Dangling };
-constexpr TStandIn kStandIns[] = {TStandIn::Pipe, TStandIn::Folder, TStandIn::Device, TStandIn::Dangling};
-
-const char* NameOf(TStandIn Kind) {
-  switch (Kind) {
-    case TStandIn::Pipe: return "named pipe";
-    case TStandIn::Folder: return "folder";
-    case TStandIn::Device: return "/dev/zero";
-    case TStandIn::Dangling: return "link to nowhere";
-  }
-  return "";
-}
-
-// What a refusal says of each stand-in, when a file was to be read and
-// when one was to be written.
-QString ReadRefusal(TStandIn Kind) {
-  return Kind == TStandIn::Dangling ? QStringLiteral("リンク先のファイルが見つかりません。")
-                                    : QStringLiteral("通常のファイルではありません");
-}
-
-QString WriteRefusal(TStandIn Kind) {
-  switch (Kind) {
-    case TStandIn::Folder: return QStringLiteral("同じ名前のフォルダがあります。");
-    case TStandIn::Dangling: return QStringLiteral("リンク先のファイルが見つかりません。");
-    default: return QStringLiteral("通常のファイルではないため書き込めません。");
-  }
-}
+using mvk::kStandIns;
+using mvk::NameOf;
+using mvk::TStandIn;
+using mvk::TWatchdog;
 
 // What a door did with the name: whether it went on as with a file, and
 // what it said (empty for a door that says nothing, such as a cursor that
@@ -143,16 +82,7 @@ class FileDoors : public MainFormTest {
  protected:
   // Kind made under FileName in a folder of its own.
   QString Make(TStandIn Kind, const char* FileName) {
-    const QString Folder = Dir.filePath(QStringLiteral("case%1").arg(++Made));
-    EXPECT_TRUE(QDir().mkpath(Folder));
-    const QString Path = QDir(Folder).filePath(QString::fromUtf8(FileName));
-    switch (Kind) {
-      case TStandIn::Pipe: EXPECT_EQ(mkfifo(QFile::encodeName(Path).constData(), 0600), 0); break;
-      case TStandIn::Folder: EXPECT_TRUE(QDir().mkdir(Path)); break;
-      case TStandIn::Device: EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path)); break;
-      case TStandIn::Dangling: EXPECT_TRUE(QFile::link(QDir(Folder).filePath("gone"), Path)); break;
-    }
-    return Path;
+    return mvk::MakeStandIn(Kind, Dir.filePath(QStringLiteral("case%1").arg(++Made)), QString::fromUtf8(FileName));
   }
 
   // A drawing of one line and a picture linked from Picture.
@@ -167,18 +97,39 @@ class FileDoors : public MainFormTest {
     return Drawing;
   }
 
-  TDoorResult PrintDialogDoor(const QString& Path) {
-    QPrinter Printer(QPrinter::HighResolution);
-    TPrintTargetDialog Dialog(&Printer);
+  // Path typed into the dialog's file box and OK pressed: refused when
+  // the dialog stays open, with what it said.
+  TDoorResult PressOkWithFile(QPrintDialog& Dialog, const QString& Path) {
     Dialog.show();
     auto* Name = Dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (Name == nullptr || !Name->isEnabled()) return TDoorResult{false, QStringLiteral("no file box")};
     Name->setText(Path);
     const int Before = static_cast<int>(Ui.Messages().size());
-    Ui.AnswerMessage(mvk::mrOk);
     Dialog.accept();
     const bool Kept = Dialog.result() != QDialog::Accepted && Dialog.isVisible();
     return TDoorResult{Kept, Ui.Messages().size() > Before ? Ui.Messages().last() : QString()};
+  }
+
+  TDoorResult PrintDialogDoor(const QString& Path) {
+    QPrinter Printer(QPrinter::HighResolution);
+    mvk::TPrintTargetDialog Dialog(&Printer);
+    Ui.AnswerMessage(mvk::mrOk);
+    return PressOkWithFile(Dialog, Path);
+  }
+
+  // The survey report's "印刷": the user types Path and presses OK, and
+  // cancels the dialog when it stays open.
+  TDoorResult SurveyPrintDoor(const QString& Path) {
+    TDoorResult Result{false, QStringLiteral("no print dialog")};
+    Ui.AnswerModalAs<QPrintDialog>(mvk::mrCancel, [&](QPrintDialog& Dialog) { Result = PressOkWithFile(Dialog, Path); });
+    Ui.AnswerMessage(mvk::mrOk);
+    survey::TSurveyReportData Data;
+    Data.Rows.push_back({QStringLiteral("No"), QStringLiteral("点名"), QStringLiteral("X"), QStringLiteral("Y"),
+                         QStringLiteral("Z"), QString()});
+    Data.Rows.push_back({QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("1.000"), QStringLiteral("2.000"),
+                         QStringLiteral("0.000"), QString()});
+    survey::PrintSurveyReport(Data, false, nullptr);
+    return Result;
   }
 
   // The window starts with every pen's cursor file set to Path, and the
@@ -240,6 +191,8 @@ TEST_F(FileDoors, EveryDoorRefusesWhatIsNoRegularFileAtOnce) {
          return TDoorResult{!Target.BeginPage(QStringLiteral("plan")), Target.FailureReason()};
        }},
       {"print dialog's file", "plan.pdf", true, true, [this](const QString& P) { return PrintDialogDoor(P); }},
+      {"survey report's print dialog", "report.pdf", true, true,
+       [this](const QString& P) { return SurveyPrintDoor(P); }},
       {"mvkprint's drawing", "plan.mvk", false, true,
        [&Out](const QString& P) { return ToolDoor(MVKPRINT_PATH, {P, Out + ".pdf"}); }},
       {"mvkprint's PDF", "plan.pdf", true, true,
@@ -268,7 +221,7 @@ TEST_F(FileDoors, EveryDoorRefusesWhatIsNoRegularFileAtOnce) {
         Result = Door.Open(Path);
       }
       EXPECT_TRUE(Result.Refused) << Result.Said.toStdString();
-      const QString Expected = Door.Writes ? WriteRefusal(Kind) : ReadRefusal(Kind);
+      const QString Expected = Door.Writes ? mvk::WriteRefusalOf(Kind) : mvk::ReadRefusalOf(Kind);
       if (Door.Tells) {
         EXPECT_TRUE(Result.Said.contains(Expected)) << Result.Said.toStdString();
       }

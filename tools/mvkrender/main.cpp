@@ -16,7 +16,6 @@
 #include "core/MvkImage.h"
 #include "core/MvkWorkData.h"
 #include "platform/RegularFile.h"
-#include "platform/SafeSaveFile.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/StderrUi.h"
 #include "tools/mvkdump/ToolFormats.h"
@@ -84,27 +83,6 @@ bool ParseSize(const QStringList& Args, int& W, int& H) {
   return OkW && OkH && W > 0 && H > 0 && W <= MaxSide && H <= MaxSide;
 }
 
-// The output goes through the write check before anything is drawn into
-// it and is saved whole or not at all: Qt's own save would open a named
-// pipe and wait for a reader for ever.
-bool WritePng(const QImage& Image, const QString& Path, QString& Reason) {
-  if (!mvk::CheckWriteTarget(Path, Reason)) return false;
-  mvk::TSafeSaveFile File(Path);
-  if (!File.Open()) {
-    Reason = File.ErrorString();
-    return false;
-  }
-  if (!Image.save(&File.Device(), "PNG")) {
-    Reason = QStringLiteral("the image cannot be written");
-    return false;
-  }
-  if (!File.Commit()) {
-    Reason = File.ErrorString();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,8 +115,9 @@ int main(int argc, char** argv) {
   Canvas.OnMvkPaint = nullptr;
   Canvas.DetachDocument();
 
+  // Saved whole or not at all, through the write check.
   QString Reason;
-  if (!WritePng(Canvas.Screen, Args[1], Reason)) {
+  if (!mvk::SaveImageFile(Canvas.Screen, Args[1], "PNG", Reason)) {
     PrintError(Args[1] + QStringLiteral(": ") + Reason);
     return 1;
   }

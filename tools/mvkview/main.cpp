@@ -12,7 +12,6 @@
 // line.
 
 #include <QApplication>
-#include <QPixmap>
 #include <QStringList>
 #include <cstdio>
 
@@ -122,11 +121,11 @@ int main(int argc, char** argv) {
     return Code;
   }
   QApplication::processEvents();
-  const QPixmap Shot = Control.grab();
   Control.EventSinkChanged(nullptr);
   if (Events.ReadFailed) return 1;
-  if (!Shot.save(O.Shot, "PNG")) {
-    PrintError(O.Shot + QStringLiteral(": the image cannot be written"));
+  QString Reason;
+  if (!Control.SaveShot(O.Shot, Reason)) {
+    PrintError(O.Shot + QStringLiteral(": ") + Reason);
     return 1;
   }
   return 0;

@@ -1,9 +1,11 @@
-#include "printing/PrintTargetDialog.h"
+#include "platform/print/PrintTargetDialog.h"
 
 #include <QLineEdit>
 
 #include "platform/RegularFile.h"
 #include "platform/UiServices.h"
+
+namespace mvk {
 
 TPrintTargetDialog::TPrintTargetDialog(QPrinter* Printer, QWidget* Parent) : QPrintDialog(Printer, Parent) {}
 
@@ -16,9 +18,11 @@ QString DialogFileName(const QPrintDialog& Dialog) {
 void TPrintTargetDialog::accept() {
   const QString File = DialogFileName(*this);
   QString Reason;
-  if (!File.isEmpty() && !mvk::CheckWriteTarget(File, Reason)) {
-    mvk::ShowError(File + QStringLiteral("\n") + Reason);
+  if (!File.isEmpty() && !CheckWriteTarget(File, Reason)) {
+    ShowError(File + QStringLiteral("\n") + Reason);
     return;
   }
   QPrintDialog::accept();
 }
+
+}  // namespace mvk
