@@ -142,13 +142,13 @@ bool CutEntityAtClick(TCommandContext& Context) {
 
 void ForgetIfGone(TCommandContext& Context, TMvkData*& Data) {
   if (Data == nullptr) return;
+  // Data may be freed already (an undone addition dropped with the redo
+  // steps): it is only compared, never read, until a list is found to hold
+  // it.
   for (int Kind = lkAuxPoints; Kind <= lkSizes; ++Kind) {
     const TMvkList* List = DocListOf(Context, Kind);
     if (List == nullptr) continue;
-    // An entity in a list always lies in the bucket its fields name.
-    const int Start = List->LayerStart(Data->LayerGroup, Data->Layer);
-    const int End = Start + List->LayerCount(Data->LayerGroup, Data->Layer);
-    for (int i = Start; i < End; ++i) {
+    for (int i = 0; i < List->Count(); ++i) {
       if (List->Item(i) == Data) return;
     }
   }

@@ -179,6 +179,31 @@ TEST_F(CmdParallelTest, DistanceTakenFromALineAndAPoint) {
   EXPECT_EQ(LineAt(0).GetPos(), (TFPoint{0, 17}));
 }
 
+// The measured line is the user's last step: an undo under the command
+// takes it out and the next closed step frees it with the redo it could no
+// longer be. The point then measures nothing, and the held pick, freed, is
+// never read (ASan guards the test).
+TEST_F(CmdParallelTest, ALineUndoneAndFreedWhileHeldForTheDistanceIsLetGo) {
+  Host.PutLine({0, 10}, {40, 10});  // base
+  Host.UserStep(QStringLiteral("線"));
+  ASSERT_EQ(Host.Doc(lkLines).Count(), 2);
+  Host.Ops.Picks[lkLines] = 1;
+  ClickAt(20, 10);
+  Send(14);
+  Host.Ops.Picks[lkLines] = 0;
+  ClickAt(1.5F, 1.5F);
+  ASSERT_EQ(MenuP.MenuLevel, 141);
+  ASSERT_NE(State.PickedEntity, nullptr);
+  Host.UndoStep(true);
+  ASSERT_EQ(Host.Doc(lkLines).Count(), 1);
+  Host.UserStep(QStringLiteral("線"));
+  const Extended Before = State.ParallelDistance;
+  ClickAt(7, 20);
+  EXPECT_EQ(State.PickedEntity, nullptr);
+  EXPECT_EQ(State.ParallelDistance, Before);
+  EXPECT_EQ(MenuP.MenuLevel, 141);
+}
+
 TEST_F(CmdParallelTest, StretchBetweenTwoPointsLimitsTheParallel) {
   Host.PutLine({0, 10}, {40, 10});
   PickLine(20, 10);
