@@ -87,21 +87,12 @@ void TMainForm::RedoBtnClick() {
   SetModified(true);
 }
 
-// The log has drawn or erased each entity itself; paints lie under
-// everything and dimensions are drawn in two passes, so those need more.
-// Pictures show their pixels only in a whole paint (the log draws them as
-// their frame), and anything the log erases over one wipes its pixels: a
-// drawing holding pictures is painted again whole. So is a step that
-// changed survey points, parcels or text kinds, which the log leaves
-// undrawn (a parcel's labels, a renumbered point's neighbours).
+// The log draws and erases each entity itself, and an erase in the
+// background colour wipes whatever else crossed it (a neighbour's line, a
+// paint, a picture, a parcel's label): every step, by whichever door it
+// came (the buttons, a command's own step back), is painted again whole.
 void TMainForm::ShowUndoneCounts(const int (&Counts)[10]) {
-  const TMvkList* Pictures = CanvasP->DocLists[lkImages];
-  const bool Undrawn = CanvasP->UndoList != nullptr && CanvasP->UndoList->ReplayedUndrawn();
-  if (Undrawn || Counts[lkPaints] != 0 || (Pictures != nullptr && Pictures->Count() > 0)) {
-    CanvasP->Invalidate();
-  } else if (Counts[lkSizes] != 0) {
-    RedrawChangedLayers(1);
-  }
+  CanvasP->Invalidate();
   CanvasP->ScreenChanged();
   for (std::size_t Kind = 0; Kind < KindCounts.size(); ++Kind) KindCounts[Kind] += Counts[Kind];
   ShowCounters();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/MvkLine.h"
@@ -166,27 +167,60 @@ TEST_F(UndoButtons, TheRunningStepDecidesWhetherUndoneEntitiesStaySelected) {
   }
 }
 
-// Paints lie under everything else: taking one back redraws the whole
-// canvas, while other entities are erased one by one by the log.
-TEST_F(UndoButtons, UndoingAPaintRepaintsTheWholeCanvas) {
-  DrawLine();
-  ASSERT_TRUE(Form->CommitUndo(QStringLiteral("線引き")));
-  TMvkList& Paints = *Form->Current().CurLists[lkPaints];
+// The log erases an entity in the background colour, which wipes what
+// crossed it: every step, by every door (the buttons outside a command, a
+// command's own step back through the window), leaves the canvas as a full
+// repaint shows it. Lines cross the taken-back one, a paint lies under it
+// and a moved line leaves its old place over another.
+TEST_F(UndoButtons, EveryDoorLeavesTheCanvasAsAFullRepaintShowsIt) {
+  TMvkCanvas& Canvas = *Form->CanvasP;
+  const auto Line = [this](TFPoint A, TFPoint B) {
+    Form->CanvasP->LineTool(A, B, 0, 3);
+    ASSERT_TRUE(Form->CommitUndo(QStringLiteral("線引き")));
+  };
+  Line({100.0f, 0.0f}, {100.0f, 120.0f});
   auto Paint = std::make_unique<TMvkPaint>(TFPoint{10.0f, 10.0f}, 0, TFPoint{90.0f, 90.0f}, 0, 0x00FF00, stNormal, 0, 0);
   TMvkPaint* Raw = Paint.get();
-  Paints.InsertInLayer(0, 0, std::move(Paint));
-  Form->CanvasP->LogChange(Raw, ckAdded, lkPaints);
+  Form->Current().CurLists[lkPaints]->InsertInLayer(0, 0, std::move(Paint));
+  Canvas.LogChange(Raw, ckAdded, lkPaints);
   ASSERT_TRUE(Form->CommitUndo(QStringLiteral("塗潰し")));
+  Line({20.0f, 50.0f}, {200.0f, 50.0f});
+  // The newest line moved onto the first: the step keeps its old fields.
+  TMvkLine& Moved = *static_cast<TMvkLine*>(Form->Current().CurLists[lkLines]->Item(0));
+  Canvas.LogChange(&Moved, ckModified, lkLines);
+  Moved.SetPos(TFPoint{20.0f, 60.0f});
+  Moved.SetEndPos(TFPoint{200.0f, 60.0f});
+  ASSERT_TRUE(Form->CommitUndo(QStringLiteral("移動")));
+  Canvas.Invalidate();
+  Canvas.PaintNow();
 
-  Form->CanvasP->PaintNow();
-  Form->UndoStep(true);
-  EXPECT_TRUE(Paints.Empty());
-  EXPECT_TRUE(Form->CanvasP->PaintPending());
-
-  Form->CanvasP->PaintNow();
-  Form->UndoStep(true);
-  EXPECT_EQ(Lines(), 0);
-  EXPECT_FALSE(Form->CanvasP->PaintPending());
+  const struct {
+    const char* Door;
+    std::function<void()> Step;
+  } Doors[] = {
+      {"undo button", [this] { Form->UndoBtn->click(); }},
+      {"redo button", [this] { Form->RedoBtn->click(); }},
+      {"undo button again", [this] { Form->UndoBtn->click(); }},
+      {"a command's own step back", [this] { Form->UndoStep(true); }},
+      {"redo button after two", [this] { Form->RedoBtn->click(); }},
+      {"undo button to the start", [this] {
+         Form->UndoBtn->click();
+         Form->UndoBtn->click();
+         Form->UndoBtn->click();
+       }},
+      {"redo button to the end", [this] {
+         for (int i = 0; i < 4; ++i) Form->RedoBtn->click();
+       }},
+  };
+  for (const auto& D : Doors) {
+    SCOPED_TRACE(D.Door);
+    D.Step();
+    Canvas.PaintNow();
+    const QImage Shown = Canvas.Screen.copy();
+    Canvas.Invalidate();
+    Canvas.PaintNow();
+    EXPECT_TRUE(Shown == Canvas.Screen);
+  }
 }
 
 }  // namespace
