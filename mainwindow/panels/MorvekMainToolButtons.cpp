@@ -66,6 +66,10 @@ void TMainForm::GroupButtonMouseDown(Qt::MouseButton Button) {
     // Over the main window, wherever that is on the screen.
     FloatClient(GroupDlg, FloatingWindowPlace(), kFloatingGroupDialog);
     GroupDlg->setMaximumWidth(kFloatingGroupDialog.width());
+  } else {
+    // Floating from the start (the window's default), the dialog was made
+    // in the docked layout and size: it takes its own floating one.
+    GroupDialog->ApplyDockLayout(false);
   }
   GroupDialog->show();
   GroupDialog->raise();

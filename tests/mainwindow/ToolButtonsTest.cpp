@@ -226,6 +226,28 @@ TEST_F(ToolButtonsTest, EveryFloatingWindowOpensOverTheMainWindow) {
   EXPECT_FALSE(F.IsDocked(F.GroupDlg));
 }
 
+// In the window's default state the group dialog floats from the start:
+// the group button shows it in its own floating layout, 4 x 4 groups in
+// 112 x 147, not in the size it was made in.
+TEST_F(ToolButtonsTest, TheGroupButtonShowsTheNeverDockedDialogInItsFloatingSize) {
+  TMainForm& F = Started();
+  F.setGeometry(300, 200, 1200, 800);
+  F.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
+  ASSERT_FALSE(F.IsDocked(F.GroupDlg));
+  QTest::mouseClick(F.ToolDialog->GroupButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(F.GroupDlg->isVisible());
+  EXPECT_EQ(F.GroupDlg->size(), QSize(112, 147));
+  EXPECT_EQ(F.GroupDialog->GroupGrid->GridOrdering(), go4x4);
+  EXPECT_EQ(F.GroupDialog->GroupGrid->geometry(), QRect(2, 24, 100, 100));
+  // Hidden and shown again it keeps that size.
+  F.GroupDialog->hide();
+  QTest::mouseClick(F.ToolDialog->GroupButton, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(F.GroupDlg->size(), QSize(112, 147));
+}
+
 }  // namespace
 
 namespace {
