@@ -111,12 +111,14 @@ void TCmdShadow::Enter(TCommandContext& Context) {
     if (D == nullptr || dynamic_cast<TMvkLine*>(D) == nullptr) continue;
     if (D->SubKind != kShadowSubKind && D->SubKind != kTrueNorthSubKind) continue;
     D->State = stSelected;
-    Canvas.DrawData(*D, 0);
     if (D->SubKind == kTrueNorthSubKind) {
       const TFPoint A = D->GetPos(), B = EndPosOf(*D);
       TrueNorthAngle = (std::atan2(static_cast<double>(B.Y) - A.Y, static_cast<double>(B.X) - A.X) - M_PI / 2) * 180 / M_PI;
     }
   }
+  // Selected, the outline is painted again whole: its lines drawn one by
+  // one would lie over the height labels at their corners.
+  Canvas.Invalidate();
   // What an earlier run made belongs to the drawing now.
   Labels.clear();
   TimeMade.clear();
@@ -209,7 +211,7 @@ void TCmdShadow::ToggleTarget(TCommandContext& Context) {
     return;
   }
   P.Data->State = P.Data->State == stSelected ? stNormal : stSelected;
-  Canvas.DrawData(*P.Data, 0);
+  Canvas.Invalidate();
 }
 
 void TCmdShadow::TargetsDone(TCommandContext& Context) {

@@ -84,11 +84,13 @@ TMvkHeight* ShadowLabelAt(TMvkCanvasModel& Canvas, TFPoint P) {
   return nullptr;
 }
 
-// A label goes as a logged deletion: an undo brings it back.
+// A label goes as a logged deletion: an undo brings it back. It lies over
+// the outline's corner, which an erase in the background colour would cut:
+// the canvas is painted again whole.
 void DeleteShadowLabel(TMvkCanvasModel& Canvas, TMvkText* Label) {
   if (Label == nullptr || !DocumentHolds(Canvas, {Label, lkTexts})) return;
-  Canvas.DrawData(*Label, 4);
   Canvas.LogChange(Label, ckDeleted, lkTexts);
+  Canvas.Invalidate();
 }
 
 QString HeightPrompt(double h, bool FromTargets) {

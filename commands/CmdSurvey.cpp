@@ -196,7 +196,7 @@ void TCmdSurvey::PickInstrument(TCommandContext& Context, int Number) {
   MarkSurveyPoint(Context, Number, 1, 1);
   Context.Host->SetCounterMessage(0, QStringLiteral("器械点＝") + SurveyPointName(Context, Number));
   const TFPoint P = SurveyPointOf(Context, Number)->GetPos();
-  Context.State.StartPoint = P;
+  MoveSurveyBandStart(Context, P);
   Context.State.SecondEndPoint = P;
   Context.State.CmdMode = kDottedLineMode;
   ShowSurveyMenu(Context, 41);

@@ -76,7 +76,7 @@ void TCmdSurvey::PickInverseInstrument(TCommandContext& Context) {
   Instrument = Number;
   MarkSurveyPoint(Context, Number, stSelected, kInstrumentMark);
   Context.Host->SetCounterMessage(1, QStringLiteral("器械点＝") + SurveyPointName(Context, Number));
-  Context.State.StartPoint = SurveyPointOf(Context, Number)->GetPos();
+  MoveSurveyBandStart(Context, SurveyPointOf(Context, Number)->GetPos());
   AngleStepBase = BearingBetween(*SurveyPointOf(Context, Number), *SurveyPointOf(Context, BackSight));
   Host->ShowStakeOutPanel(Instrument, BackSight);
   ShowSurveyMenu(Context, 511);
@@ -114,7 +114,7 @@ void TCmdSurvey::EndInverse(TCommandContext& Context, int Level) {
   Instrument = -1;
   Context.Host->SetCounterMessage(1, QString());
   if (Level == 51) {
-    Context.State.StartPoint = Context.State.SecondEndPoint;
+    MoveSurveyBandStart(Context, Context.State.SecondEndPoint);
     ShowSurveyMenu(Context, 51);
     return;
   }

@@ -35,6 +35,19 @@ Extended SegmentDistance(TFPoint P, TFPoint A, TFPoint B, bool& Across) {
   return std::hypot(A.X + T * DX - P.X, A.Y + T * DY - P.Y);
 }
 
+constexpr int kOutlineMode = 46;
+
+// Draws the kept edges of the dotted outline in XOR: once lifts them off
+// the screen, twice puts them back.
+void XorDottedOutline(TCommandContext& Context) {
+  if (Context.State.CmdMode != kOutlineMode) return;
+  TMvkList* Kept = Context.Host->CollectedPoints();
+  if (Kept == nullptr) return;
+  for (int i = 0; i < Kept->Count(); ++i) {
+    if (TMvkData* Edge = Kept->Item(i)) Context.Host->Canvas().DrawData(*Edge, dmXorPreview);
+  }
+}
+
 }  // namespace
 
 const std::vector<TCommandMenu>& SurveyCommandMenus() {
@@ -89,7 +102,14 @@ void MarkSurveyPoint(TCommandContext& Context, int Number, uint8_t State, uint8_
   Point->SetState(State);
   Point->Mark = Mark;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  // The band and the dotted outline in XOR end on the point clicked: a
+  // mark drawn over them would lose the pixels their next XOR turns back.
+  // The band goes (the next move draws it again) and the outline is lifted
+  // while the mark is drawn, so that it lies over the mark as in a repaint.
+  EraseCommandBand(Canvas, Context.State, Context.Host->InvScale());
+  XorDottedOutline(Context);
   Canvas.DrawSurveyPoint(*Point, 0);
+  XorDottedOutline(Context);
   Canvas.ScreenChanged();
 }
 
@@ -105,9 +125,13 @@ void EndSurveyBand(TCommandContext& Context) {
   Context.State.CmdMode = 0;
 }
 
+void MoveSurveyBandStart(TCommandContext& Context, TFPoint P) {
+  if (Context.Host != nullptr) EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
+  Context.State.StartPoint = P;
+}
+
 namespace {
 
-constexpr int kOutlineMode = 46;
 constexpr uint8_t kOutlineLineType = 2;
 constexpr uint8_t kOutlineColour = 9;
 // The work byte of the closing line among the kept edges.

@@ -23,6 +23,9 @@ void MarkSurveyPoint(TCommandContext& Context, int Number, uint8_t State, uint8_
 QString SurveyPointName(TCommandContext& Context, int Number);
 // Takes the running band off the screen and ends the command mode.
 void EndSurveyBand(TCommandContext& Context);
+// The band runs from StartPoint: a new start takes the band drawn from the
+// old one off the screen first; the next move draws it from the new.
+void MoveSurveyBandStart(TCommandContext& Context, TFPoint P);
 
 // The dotted outline of points collected in turn (the range selection, a
 // parcel's registration): its edges, newest first, and from the second

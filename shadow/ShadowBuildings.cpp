@@ -184,11 +184,13 @@ bool CollectShadowData(TMvkCanvasModel& Canvas, TShadowData& Data) {
     return false;
   }
   Data.Lines.clear();
+  // The outline shows selected: painted again whole, as its lines drawn
+  // one by one would lie over the height labels at their corners.
+  Canvas.Invalidate();
   for (int Layer = 0; Layer < 16; ++Layer) {
     ForBucket(Canvas, lkLines, Group, Layer, [&](TMvkData& D) {
       if (D.SubKind != kShadowSubKind || !IsPlainLine(&D)) return;
       D.State = stSelected;
-      Canvas.DrawData(D, 0);
       Data.Lines.push_back({D.GetPos(), EndOf(D), 0, 0, static_cast<uint8_t>(Group), static_cast<uint8_t>(Layer), 0});
     });
   }

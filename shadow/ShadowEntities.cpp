@@ -113,13 +113,17 @@ bool DocumentHolds(TMvkCanvasModel& Canvas, const TMadeEntity& Made) {
   return false;
 }
 
+// An erase in the background colour would wipe the building's lines and
+// labels under what goes: the canvas is painted again whole instead.
 void TakeBackMade(TMvkCanvasModel& Canvas, std::vector<TMadeEntity>& Made, int (&Counts)[10]) {
+  bool Taken = false;
   for (auto It = Made.rbegin(); It != Made.rend(); ++It) {
     // Taken back already (an undo, another command): nothing of ours is left.
     if (!DocumentHolds(Canvas, *It)) continue;
-    if (It->ListKind != lkPaints) Canvas.DrawData(*It->Data, 4);
     Canvas.LogChange(It->Data, ckDeleted, static_cast<uint8_t>(It->ListKind));
     ++Counts[It->ListKind];
+    Taken = true;
   }
   Made.clear();
+  if (Taken) Canvas.Invalidate();
 }
