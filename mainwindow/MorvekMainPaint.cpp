@@ -182,6 +182,7 @@ void TMainForm::DrawCommandOverlay() {
     }
   }
   ServicesValue.Operations->DrawCommandOverlay(CommandValue);
+  ServicesValue.Shadow->DrawOverlay();
   if (Mode == 1 || Mode == 2) {
     ServicesValue.Printing->DrawPrintFrame(CurrentValue.CurrentDoc->PrintFrameOrigin, 0);
   }

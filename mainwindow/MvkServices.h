@@ -286,6 +286,9 @@ class TShadowService {
   // The category switch ends whatever the sun-shadow command left: its
   // selection, the layer panels it held, its parameter panel.
   virtual void CommandEnded() {}
+  // What the command shows over the drawing, drawn again after every paint:
+  // the animation's frame on the screen.
+  virtual void DrawOverlay() {}
 };
 
 // The digitizer's serial port.

@@ -116,6 +116,11 @@ void TMvkShadowService::MarkBuildingLayers(const TShadowData& Data) {
 }
 
 void TMvkShadowService::ShowPanel(int Kind) {
+  // Leaving the animation takes the frame it shows off the screen.
+  if (Kind != 3 && !PanelP.isNull() && PanelP->Frame() >= 0) {
+    PanelP->SetAnimation(0, {}, {});
+    Form.CanvasP->Invalidate();
+  }
   if (Kind == 0) {
     // Freeing the panel stops its timer with it.
     Watch.stop();
@@ -140,10 +145,7 @@ void TMvkShadowService::ShowPanel(int Kind) {
     PanelP->SetAnimation(
         kAnimationFrames,
         [this](int Frame) {
-          for (int i = 0; i < Form.CollectedPoints->Count(); ++i) {
-            TMvkData* D = Form.CollectedPoints->Item(i);
-            if (D != nullptr && D->DataTag == Frame) Form.CanvasP->DrawData(*D, dmXorPreview);
-          }
+          DrawFrame(Frame);
           Form.CanvasP->ScreenChanged();
         },
         // The frames belong to one drawing: once another is shown, or it
@@ -159,6 +161,20 @@ void TMvkShadowService::ShowPanel(int Kind) {
   Form.activateWindow();
   PanelDocument = Form.Current().CurrentDoc;
   Watch.start();
+}
+
+void TMvkShadowService::DrawFrame(int Frame) {
+  for (int i = 0; i < Form.CollectedPoints->Count(); ++i) {
+    TMvkData* D = Form.CollectedPoints->Item(i);
+    if (D != nullptr && D->DataTag == Frame) Form.CanvasP->DrawData(*D, dmXorPreview);
+  }
+}
+
+// A paint wipes the frame the panel shows: it is drawn again, or the
+// panel's next step would take off a frame no longer there and leave it.
+void TMvkShadowService::DrawOverlay() {
+  if (PanelP.isNull() || Form.Current().CurrentDoc != PanelDocument) return;
+  if (PanelP->Frame() >= 0) DrawFrame(PanelP->Frame());
 }
 
 bool TMvkShadowService::ReadParams(TShadowParams& Params, double& Start, double& End, double& Step) {
@@ -193,6 +209,9 @@ bool TMvkShadowService::ReadBaseHeight(double& Height) {
 
 void TMvkShadowService::RunFrames(const TShadowData& Data, const TShadowParams& Params) {
   const TMvkItems Old = Form.CollectedPoints->Reset();
+  // A frame of the old run may be on the screen: the new run starts from
+  // none shown.
+  if (!Old.empty()) Form.CanvasP->Invalidate();
   TShadowGauge Gauge(Form, kAnimationFrames - 1);
   for (int Frame = 0; Frame < kAnimationFrames; ++Frame) {
     AddFramePaints(*Form.CollectedPoints, ShadowOutlines(Data, Params, -60 + kFrameStep * Frame), Frame);

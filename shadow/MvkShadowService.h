@@ -30,6 +30,7 @@ class TMvkShadowService : public TShadowService {
   // The category switch ends the command: in the command's own modes the
   // selection goes; held layer panels are given back; the panel closes.
   void CommandEnded() override;
+  void DrawOverlay() override;
 
   // ---- the layer panels while targets and heights are entered ----
   // The group button off, the group grid red-marked (mode 2) and the layer
@@ -67,6 +68,8 @@ class TMvkShadowService : public TShadowService {
   // or another drawing is shown, so the panel closes and its animation
   // stops with it.
   void WatchPanel();
+  // Frame Frame of the animation in XOR: once shows it, twice takes it off.
+  void DrawFrame(int Frame);
 
   TMainForm& Form;
   bool PanelsHeld = false;
