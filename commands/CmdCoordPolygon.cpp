@@ -189,6 +189,7 @@ void TCmdCoordPolygon::Place(TCommandContext& Context, bool Read) {
   int Counts[10];
   const bool Own = S.CopyLayerMode == 1;
   Canvas.CommitCopies(P, 8, Counts, Own, Own);
+  ReportSkippedShapes(Canvas.LeftOutShapes());
   Canvas.ScreenChanged();
   if (CommitCommandStep(Context, QStringLiteral("座標多角形"))) {
     for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {

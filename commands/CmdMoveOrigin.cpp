@@ -16,6 +16,7 @@
 #include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/FloatingCopy.h"
 #include "operations/MvkOperations.h"
 
@@ -126,9 +127,11 @@ void TCmdMove::TypedOffset(TCommandContext& Context, Extended X, Extended Y) {
   if (Copying(Context)) {
     FillFloatingCopy(Canvas, TFPoint{});
     Canvas.CommitCopies(P, 5, Counts, true, true);
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CountCopies(Context, Counts, QStringLiteral("数値位置複写"));
   } else {
     Canvas.ApplyToSelected(P, TMvkCanvasModel::opMove, Counts, 0);
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CloseCommandStep(Context, QStringLiteral("数値位置移動"));
   }
   Canvas.ScreenChanged();
@@ -183,9 +186,11 @@ void TCmdMove::Mirror(TCommandContext& Context) {
   int Counts[10];
   if (Copying(Context)) {
     if (!Canvas.CommitCopies(TFPoint{}, TMvkCanvasModel::opMirror, Counts, false, false, Line)) return;
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CountCopies(Context, Counts, QStringLiteral("反転複写"));
   } else {
     if (!Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opMirror, Counts, 0, Line)) return;
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CloseCommandStep(Context, QStringLiteral("反転移動"));
   }
   Canvas.ScreenChanged();
@@ -217,6 +222,7 @@ void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
   int Counts[10];
   if (Copying(Context)) {
     Canvas.CommitCopies(S.StartPoint, 8, Counts, KeepLayer, KeepGroup);
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CountCopies(Context, Counts, QStringLiteral("回転複写"));
     Context.Host->RefreshLayerGrid();
     S.SecondPoint = TFPoint{};
@@ -225,6 +231,7 @@ void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
   } else {
     Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
     Canvas.CommitCopies(S.StartPoint, 1, Counts, KeepLayer, KeepGroup);
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CloseCommandStep(Context, QStringLiteral("回転移動"));
     S.CmdMode = kMovedMode;
     ShowDoneMenu(Context, false, true);

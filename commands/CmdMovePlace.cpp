@@ -13,6 +13,7 @@
 #include "core/MvkCanvasModel.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/FloatingCopy.h"
 #include "operations/MvkOperations.h"
 
@@ -130,6 +131,7 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
   S.RubberMode = 1;
   if (Copying(Context)) {
     Canvas.CommitCopies(S.StartPoint, 8, Counts, KeepLayer, KeepGroup);
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CountCopies(Context, Counts, QStringLiteral("複写"));
     if (S.CmdStep == kPasteStep) {
       // A paste places once.
@@ -150,6 +152,7 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
     // its state, so they stay selected, and the step moves them again.
     Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
     Canvas.CommitCopies(S.StartPoint, 1, Counts, KeepLayer, KeepGroup);
+    ReportSkippedShapes(Canvas.LeftOutShapes());
     CloseCommandStep(Context, QStringLiteral("移動"));
     S.CmdMode = kMovedMode;
     S.CmdStep = kPlacedStep;
@@ -172,6 +175,7 @@ void TCmdMove::PlaceAgain(TCommandContext& Context) {
   if (std::fabs(S.CurrentAngle) > kNoTurn) TurnFloatingCopy(Canvas, S.CurrentAngle * 3.14159265358979323846L / 180);
   int Counts[10];
   Canvas.CommitCopies(S.StartPoint, 8, Counts, S.CopyLayerMode != 0, S.CopyLayerMode == 1);
+  ReportSkippedShapes(Canvas.LeftOutShapes());
   CountCopies(Context, Counts, QStringLiteral("連続複写"));
   Context.Host->RefreshLayerGrid();
   Canvas.ScreenChanged();

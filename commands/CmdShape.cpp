@@ -41,6 +41,7 @@ QString LayerCaption(uint8_t Mode) {
 void TCmdShape::CategoryChosen(TCommandContext&, bool) {
   // A shape of an earlier visit is not placed again without the browser.
   Source.Clear();
+  SourceLeftOut = 0;
 }
 
 void TCmdShape::ResetRememberedValues() {
@@ -141,9 +142,9 @@ bool TCmdShape::Load(TCommandContext& Context, bool Jwc) {
     mvk::ShowMessage(QStringLiteral("図形データが読み込めません"));
     return false;
   }
-  ReportSkippedShapes(Skipped);
   ReleaseLock(Context);
   Source = std::move(Chosen);
+  SourceLeftOut = Skipped;
   Rebuild(Context);
   Context.State.CmdOption = kMouseAngleOff;
   Context.State.CmdMode = kFloatingMode;
@@ -216,6 +217,7 @@ void TCmdShape::Place(TCommandContext& Context, TFPoint P, bool FromPlacing) {
   S.RubberMode = 1;
   int Counts[10] = {};
   Canvas.CommitCopies(P, 4, Counts, S.CopyLayerMode == 1, false);
+  ReportSkippedShapes(SourceLeftOut + Canvas.LeftOutShapes());
   Canvas.ScreenChanged();
   for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
     if (Counts[Kind] != 0) Context.Host->UpdateCounters(Counts[Kind], Kind);

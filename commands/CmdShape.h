@@ -88,6 +88,9 @@ class TCmdShape : public TCommandHandler {
   static int32_t PlacingLevel(const TCommandContext& Context);
 
   TShapeSource Source;
+  // Entities of the chosen shape that make no shape: every placement of it
+  // leaves them out, and says so.
+  int SourceLeftOut = 0;
 };
 
 class TMvkCommandDispatcher;

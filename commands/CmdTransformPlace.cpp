@@ -12,6 +12,7 @@
 #include "core/MvkCanvasModel.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/FloatingCopy.h"
 #include "operations/MvkOperations.h"
 
@@ -97,6 +98,7 @@ void TCmdTransform::TypedOffset(TCommandContext& Context, Extended X, Extended Y
   // Lines with one end inside move only that end.
   Canvas.ApplyToSelected(TFPoint{static_cast<float>(X * Inv), static_cast<float>(Y * Inv)}, TMvkCanvasModel::opMove,
                          Counts, 0);
+  ReportSkippedShapes(Canvas.LeftOutShapes());
   CloseCommandStep(Context, QStringLiteral("パラ変数値位置"));
   Canvas.ScreenChanged();
   OffsetInput = {X, Y};
@@ -149,6 +151,7 @@ void TCmdTransform::Place(TCommandContext& Context, bool Right) {
   // comes in its place, every entity in its own group and layer and state.
   Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
   Canvas.CommitCopies(S.StartPoint, 1, Counts, true, true);
+  ReportSkippedShapes(Canvas.LeftOutShapes());
   CloseCommandStep(Context, QStringLiteral("パラ変"));
   Canvas.ScreenChanged();
   S.CmdMode = kMovedMode;

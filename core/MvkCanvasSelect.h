@@ -109,9 +109,10 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   // infinite line through Axis (logged as modified). Without Axis, op 7
   // takes the line of document list 2 at index RoundHalfAway (P.X) when
   // there is one. With Redraw 0 each entity is erased and drawn again, else
-  // the canvas repaints once at the end. Counts receives the entities
-  // treated per list kind. False (nothing done) for another Op or a
-  // mirror without an axis.
+  // the canvas repaints once at the end. An entity that a move or mirror
+  // would leave making no shape (past the paper's reach) stays as it was,
+  // counted in LeftOutShapes. Counts receives the entities treated per list
+  // kind. False (nothing done) for another Op or a mirror without an axis.
   bool ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int Redraw,
                        const TMvkLine* Axis = nullptr);
   // Moves the selected entities to the current group and layer: each is
@@ -134,9 +135,13 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   // of every selected document entity into the current group and layer,
   // mirrored about Axis (or, without it, the line of list 2 at index
   // RoundHalfAway (P.X)). Counts receives the entities added per list kind.
+  // A copy that no longer makes a shape once moved, turned, scaled or
+  // mirrored (MakesShape: beyond the paper's reach, shrunk to nothing) is
+  // not inserted; LeftOutShapes tells how many of the last commit went.
   // False (nothing done) for mode 7 without an axis.
   bool CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool KeepLayer, bool KeepGroup,
                     const TMvkLine* Axis = nullptr);
+  int LeftOutShapes() const { return LeftOut; }
   // The XOR preview of the copies. Erase draws it at the offset it was last
   // drawn at, which takes it off the screen; otherwise it is drawn at P (or
   // at LockBase, turned towards P, under a lock) and that offset kept. The
@@ -163,6 +168,10 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   TMvkList* PassList(bool FromCopy, int ListKind) const;
 
  private:
+  // Copies the last CommitCopies left out, and those per list kind.
+  int LeftOut = 0;
+  std::array<int, 10> LeftOutByKind{};
+
   // The bucket drawn with every entity in ForcedState (-1: its own).
   void DrawBucket(bool FromCopy, int Group, int Layer, int Mode, int ListKind, int ForcedState);
   void DrawPassEntity(TMvkData& Data, int Mode, int ListKind);
@@ -192,13 +201,20 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   float ReachPastExtent(const TMvkList& List, int ListKind);
   // The ends of a mirror axis; false when there is none.
   bool MirrorAxis(TFPoint P, const TMvkLine* Axis, TFPoint& A, TFPoint& B) const;
-  void ApplyOne(TMvkData& Data, uint8_t ListKind, int Op, int Redraw, TFPoint P, TFPoint D,
+  // False when the entity was left as it was (LeftOut counts it).
+  bool ApplyOne(TMvkData& Data, uint8_t ListKind, int Op, int Redraw, TFPoint P, TFPoint D,
                 TFPoint A, TFPoint B, const std::array<TFPoint, 5>& Window);
+  // Whether Data, moved by D (opMove) or mirrored about A-B, still makes a
+  // shape.
+  static bool StaysShape(const TMvkData& Data, int Op, TFPoint D, TFPoint A, TFPoint B);
   bool FilterPasses(const TMvkData& Data, uint8_t ListKind, int Scope, int Filter,
                     const std::array<bool, 6>& Exclude, const std::array<bool, 10>& Colours,
                     const std::array<bool, 9>& LineTypes) const;
   void MirrorCopySelection(TFPoint A, TFPoint B);
   void PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool KeepGroup);
+  // Whether the copy just put at Index of document list Kind makes a
+  // shape; if not it is taken out again and counted in LeftOut.
+  bool KeepPlacedCopy(uint8_t Kind, int Index);
   // Every bucket of copy lists From..8 at the offset O, in Mode.
   void DrawCopiesAt(TFPoint O, int From, int Mode);
   void TurnCopies(Extended Angle);

@@ -12,6 +12,7 @@
 #include "core/MvkCanvasSelect.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void TMvkCanvasSelect::MirrorCopySelection(TFPoint A, TFPoint B) {
       if (Index < 0) continue;
       TMvkData& Copy = *List->Item(Index);
       Copy.Mirror(A, B);
+      if (!KeepPlacedCopy(Kind, Index)) continue;
       LogChange(&Copy, ckAdded, Kind);
       DrawData(Copy, dmNormal);
     }
@@ -98,7 +100,7 @@ void TMvkCanvasSelect::PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool Kee
       const int Layer = KeepLayer ? Source.Layer : CurLayer;
       const uint8_t State = Mode == 1 ? Source.State : uint8_t{stNormal};
       const int Index = Target.CopyOffset(Group, Layer, false, State, O, Source);
-      if (Index < 0) continue;
+      if (Index < 0 || !KeepPlacedCopy(Kind, Index)) continue;
       TMvkData& Placed = *Target.Item(Index);
       if (Mode != 1) DrawData(Placed, dmNormal);
       LogChange(&Placed, ckAdded, Kind);
@@ -109,9 +111,23 @@ void TMvkCanvasSelect::PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool Kee
   InputFlags = static_cast<uint8_t>(InputFlags & ~LockBits);
 }
 
+// Every copy passes here once, after its move, turn, scale or mirror and
+// before it is logged or drawn: a sound shape carried past the paper's
+// reach, or scaled to nothing, must not enter the drawing.
+bool TMvkCanvasSelect::KeepPlacedCopy(uint8_t Kind, int Index) {
+  TMvkList& Target = *DocLists[Kind];
+  if (MakesShape(*Target.Item(Index))) return true;
+  Target.DeleteAt(Index);
+  ++LeftOut;
+  ++LeftOutByKind[Kind];
+  return false;
+}
+
 bool TMvkCanvasSelect::CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool KeepLayer,
                                     bool KeepGroup, const TMvkLine* Axis) {
   ClearKindCounts(Counts);
+  LeftOut = 0;
+  LeftOutByKind.fill(0);
   TFPoint A;
   TFPoint B;
   if (Mode == opMirror && !MirrorAxis(P, Axis, A, B)) return false;
@@ -122,7 +138,7 @@ bool TMvkCanvasSelect::CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool
     PlaceCopies(P, Mode, KeepLayer, KeepGroup);
   }
   for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
-    Counts[Kind] = DocLists[Kind]->CopyAddedCount();
+    Counts[Kind] = DocLists[Kind]->CopyAddedCount() - LeftOutByKind[Kind];
   }
   return true;
 }

@@ -2,12 +2,14 @@
 // operations on the selected entities, each change logged for undo.
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/MvkCanvasSelect.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 
 namespace {
 
@@ -133,7 +135,18 @@ bool TMvkCanvasSelect::MirrorAxis(TFPoint P, const TMvkLine* Axis, TFPoint& A, T
   return !(A == B);
 }
 
-void TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, TFPoint P, TFPoint D,
+bool TMvkCanvasSelect::StaysShape(const TMvkData& E, int Op, TFPoint D, TFPoint A, TFPoint B) {
+  const std::unique_ptr<TMvkData> Trial = E.Clone();
+  if (!Trial) return false;
+  if (Op == opMove) {
+    Trial->Move(D);
+  } else {
+    Trial->Mirror(A, B);
+  }
+  return MakesShape(*Trial);
+}
+
+bool TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, TFPoint P, TFPoint D,
                                 TFPoint A, TFPoint B, const std::array<TFPoint, 5>& Window) {
   switch (Op) {
     case opCopy: {
@@ -158,6 +171,12 @@ void TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, T
       if (Redraw == 0) DrawData(E, dmNormal);
       break;
     default:  // move, mirror
+      // An entity the move or mirror would carry past the paper's reach
+      // stays where it is.
+      if (!StaysShape(E, Op, D, A, B)) {
+        ++LeftOut;
+        return false;
+      }
       if (Redraw != 1) DrawData(E, dmErase);
       LogChange(&E, ckModified, Kind);
       if (Op == opMove) {
@@ -168,11 +187,13 @@ void TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, T
       if (Redraw != 1) DrawData(E, dmNormal);
       break;
   }
+  return true;
 }
 
 bool TMvkCanvasSelect::ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int Redraw,
                                        const TMvkLine* Axis) {
   ClearKindCounts(Counts);
+  LeftOut = 0;
   if (Op != opCopy && Op != opDelete && Op != opRemember && Op != opMove && Op != opRememberRange &&
       Op != opMirror) {
     return false;
@@ -202,8 +223,7 @@ bool TMvkCanvasSelect::ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int
       const int i = Op == opDelete ? N - 1 - k : k;
       TMvkData& E = *List->Item(i);
       if (!IsTreatedState(E.State)) continue;
-      IncKindCount(Kind, Counts);
-      ApplyOne(E, Kind, Op, Redraw, P, D, A, B, Window);
+      if (ApplyOne(E, Kind, Op, Redraw, P, D, A, B, Window)) IncKindCount(Kind, Counts);
     }
   }
   if (Op == opDelete) DetailText = 1;

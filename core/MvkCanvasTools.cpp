@@ -3,9 +3,11 @@
 
 #include "core/MvkCanvasTools.h"
 
+#include <QtGlobal>
 #include <algorithm>
 
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 
 TMvkCanvasTools::TMvkCanvasTools() = default;
 
@@ -41,6 +43,22 @@ void TMvkCanvasTools::SetToolPen(int Mode) {
   } else if (Mode == dmErase) {
     Canvas.Pen.Color = Colors[0];
   }
+}
+
+bool TMvkCanvasTools::AdmitNew(const TMvkData& Data, uint8_t ListKind) {
+  if (MakesShape(Data)) return true;
+#ifndef NDEBUG
+  // Every door checks its numbers before it makes an entity; one that
+  // reaches here is a door that forgot.
+  TFPoint End;
+  Data.GetEndPos(End);
+  qWarning("InsertNew: refused an entity of list %d that makes no shape (%g, %g - %g, %g)", ListKind,
+           static_cast<double>(Data.Pos.X), static_cast<double>(Data.Pos.Y), static_cast<double>(End.X),
+           static_cast<double>(End.Y));
+#else
+  (void)ListKind;
+#endif
+  return false;
 }
 
 int TMvkCanvasTools::IndexOf(const TMvkList& List, const TMvkData* Data) {
@@ -135,6 +153,7 @@ TMvkArrow* TMvkCanvasTools::ArrowTool(TFPoint P, int Mode, float Direction, floa
   TMvkArrow* Arrow = InsertNew(std::make_unique<TMvkArrow>(P, Direction, Spread, Length, CurColor,
                                                            stNormal, CurLayer, CurGroup),
                                lkDots);
+  if (Arrow == nullptr) return nullptr;
   SetToolPen(dmCommit);
   Canvas.Pen.Style = psSolid;
   DrawArrow(*Arrow, dmNormal);
@@ -149,6 +168,8 @@ TMvkLine* TMvkCanvasTools::LineTool(TFPoint P1, TFPoint P2, uint8_t SubKind, int
         std::make_unique<TMvkLine>(P1, 0, P2, CurLineType, CurColor, stNormal, CurLayer, CurGroup);
     Line->SetSubKind(SubKind);
     Made = InsertNew(std::move(Line), lkLines);
+    // What was refused is not shown either.
+    if (Made == nullptr) return nullptr;
   }
   DrawSegment(P1, P2, Mode);
   return Made;

@@ -121,9 +121,13 @@ class TMvkCanvasTools : public TMvkCanvasRender {
   // current colour, erase: the background, else the caller's); brush clear.
   void SetToolPen(int Mode);
   // Puts a new entity first in bucket (CurGroup, CurLayer) of document list
-  // ListKind and logs it as added; the entity stays where it went.
+  // ListKind and logs it as added; the entity stays where it went. The last
+  // guard of every door: an entity that makes no shape (MakesShape) is
+  // freed, nothing is inserted or logged, and null is returned; a debug
+  // build also prints a warning, as the caller should have checked first.
   template <class T>
   T* InsertNew(std::unique_ptr<T> Entity, uint8_t ListKind) {
+    if (!AdmitNew(*Entity, ListKind)) return nullptr;
     T* Raw = Entity.get();
     Raw->SetState(stNormal);
     Raw->DataTag = 0;
@@ -131,6 +135,8 @@ class TMvkCanvasTools : public TMvkCanvasRender {
     LogChange(Raw, ckAdded, ListKind);
     return Raw;
   }
+  // Whether InsertNew may take Data (MakesShape); a refusal is reported.
+  static bool AdmitNew(const TMvkData& Data, uint8_t ListKind);
   // Index of Data in List, looked for in its bucket first; -1 when absent.
   static int IndexOf(const TMvkList& List, const TMvkData* Data);
 

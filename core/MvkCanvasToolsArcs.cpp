@@ -68,6 +68,7 @@ TMvkArc* TMvkCanvasTools::CircleTool(TFPoint Centre, int Mode, float Radius) {
   SetToolPen(Mode);
   if (Mode == dmCommit) {
     TMvkArc* Made = CommitArc(Centre, 0, TwoPi, 0, 1, Radius, false);
+    if (Made == nullptr) return nullptr;
     // A full circle keeps its end at a whole turn.
     Made->EndAngle = static_cast<float>(TwoPi);
     DrawToolArc(*Made);
@@ -83,6 +84,7 @@ TMvkArc* TMvkCanvasTools::EllipseTool(TFPoint Centre, int Mode, float Tilt, floa
   SetToolPen(Mode);
   if (Mode == dmCommit) {
     TMvkArc* Made = CommitArc(Centre, Tilt, TwoPi, 0, Flatness, Radius, false);
+    if (Made == nullptr) return nullptr;
     Made->EndAngle = static_cast<float>(TwoPi);
     DrawToolArc(*Made);
     return Made;
@@ -122,7 +124,7 @@ TMvkArc* TMvkCanvasTools::ArcAnglesTool(TFPoint Centre, int Mode, Extended End, 
   SetToolPen(Mode);
   if (Mode == dmCommit) {
     TMvkArc* Made = CommitArc(Centre, 0, End, Start, Flatness, Radius, true);
-    DrawToolArc(*Made);
+    if (Made != nullptr) DrawToolArc(*Made);
     return Made;
   }
   if (Flatness == 1.0f && FitsPlatformArc(Centre, Radius)) {

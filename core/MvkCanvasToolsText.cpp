@@ -157,12 +157,12 @@ TMvkText* TMvkCanvasTools::TextTool(TFPoint P, const std::string& Text, int Kind
   if (Commit == 1) {
     // The document list owns it; ToolText holds only texts left to the caller.
     ToolText.reset();
-    InsertNew(std::move(Made), lkTexts);
+    Result = InsertNew(std::move(Made), lkTexts);
   } else {
     ToolText = std::move(Made);
   }
   if (FrameDrawn) DrawFramePixels(TextFramePixels);
-  DrawData(*Result, dmNormal);
+  if (Result != nullptr) DrawData(*Result, dmNormal);
   return Result;
 }
 

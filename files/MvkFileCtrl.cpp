@@ -114,7 +114,8 @@ bool TMvkFileCtrl::ReadWith(const TDrawingFormat& Format, const QString& FileNam
   const bool Ok = Format.Read(File, Job);
   ReadFolder.clear();
   if (!Ok) return FailRead(Job, Path);
-  CommitRead(Job, Doc);
+  const int Shapeless = CommitRead(Job, Doc);
+  if (Shapeless > 0 && Mode != rmPreview) mvk::ShowMessage(ShapelessReadMessage(Shapeless));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "core/MvkShapeCheck.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
@@ -79,8 +80,11 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target) {
   return Scratch;
 }
 
-void CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
+int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
   TMvkWorkData& Scratch = Job.Scratch;
+  // The one door every format's entities pass on their way into a drawing.
+  int Shapeless = 0;
+  for (const auto& List : Scratch.Lists) Shapeless += DropShapeless(*List);
   if (Job.Mode < 0) {
     CopySettings(Scratch, Target);
     Target.FileName = DocumentNameOf(Job.FileName);
@@ -96,6 +100,11 @@ void CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
   for (std::size_t i = 0; i < Target.KindCounts.size(); ++i) {
     if (Scratch.KindCounts[i] >= 0) Target.KindCounts[i] = Target.Lists[i]->Count();
   }
+  return Shapeless;
+}
+
+QString ShapelessReadMessage(int Count) {
+  return QStringLiteral("図形にならないデータを%1個読み込みませんでした").arg(Count);
 }
 
 std::string DocumentNameOf(const QString& FileName) {

@@ -19,7 +19,11 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target);
 // below 0, entities appended to their buckets (or put first, for the lists
 // the reader marked), survey points into their numbered slots, parcels
 // appended, the merged groups' names, and the kind counts the reader set.
-void CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target);
+// Whatever format it came from, an entity that makes no shape
+// (MakesShape) stays behind; returns how many stayed.
+int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target);
+// What the user is told of the entities CommitRead left behind.
+QString ShapelessReadMessage(int Count);
 
 // The document name of a file: its name part; for a backup (".$vk", any
 // case) the drawing's: "plan.mvk.$vk" and "plan.jwc.$vk" are "plan.mvk" and

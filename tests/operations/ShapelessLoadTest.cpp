@@ -1,0 +1,126 @@
+// Drawings of random and hostile numbers opened and merged through the file
+// component: whatever the reader accepted, only what makes a shape reaches
+// the document, and the user is told how many entities stayed out.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <random>
+
+#include "core/MvkWorkData.h"
+#include "files/MvkFileCtrl.h"
+#include "files/MvkFileFormats.h"
+#include "files/MvkFileMerge.h"
+#include "platform/RegularFile.h"
+#include "tests/operations/HostileCopyLists.h"
+#include "tests/support/ScriptedUi.h"
+
+namespace {
+
+std::unique_ptr<TMvkWorkData> NewDocument() { return std::make_unique<TMvkWorkData>("load.mvk", "/tmp/"); }
+
+// A drawing of random entities in group 0, layer 0.
+std::unique_ptr<TMvkWorkData> HostileDrawing(std::mt19937& Random) {
+  auto Doc = NewDocument();
+  hostile::TRandomCopy Copy;
+  hostile::FillRandomCopy(Random, Copy);
+  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    for (auto& Data : Copy.Lists[static_cast<std::size_t>(Kind)]->Reset()) {
+      Data->SetState(stNormal);
+      Doc->Lists[static_cast<std::size_t>(Kind)]->InsertInLayer(0, 0, std::move(Data));
+    }
+  }
+  return Doc;
+}
+
+// What the reader itself gives for File, before the component moves it
+// into a document: sound entities by kind and how many the check refuses.
+hostile::TRandomCopy ReaderResult(const QString& File) {
+  hostile::TRandomCopy Read;
+  const TDrawingFormat* Format = FindDrawingFormat(File);
+  if (Format == nullptr) return Read;
+  mvk::TRegularFile Device;
+  QString Reason;
+  if (!Device.Open(File, Reason)) return Read;
+  TMvkFileCtrl Ctrl;
+  const auto Target = NewDocument();
+  const auto Scratch = MakeReadScratch(*Target);
+  TDrawingReadJob Job(Ctrl, File, QStringLiteral("/tmp/"), rmOpen, *Scratch, *Target);
+  if (!Format->Read(Device, Job)) return Read;
+  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    for (auto& Data : Scratch->Lists[static_cast<std::size_t>(Kind)]->Reset()) {
+      Read.Lists[static_cast<std::size_t>(Kind)]->InsertData(std::move(Data));
+    }
+  }
+  hostile::Judge(Read);
+  return Read;
+}
+
+}  // namespace
+
+TEST(ShapelessLoad, OpenAndMergeKeepTheSoundEntitiesAndCountTheRest) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  std::mt19937 Random(8611);
+  int Refusing = 0;
+  for (int Round = 0; Round < 120; ++Round) {
+    SCOPED_TRACE(Round);
+    const QString File = Dir.filePath(QStringLiteral("hostile.mvk"));
+    TMvkFileCtrl Ctrl;
+    {
+      const auto Source = HostileDrawing(Random);
+      ASSERT_TRUE(Ctrl.WriteFile(File, false, *Source));
+    }
+    const hostile::TRandomCopy Read = ReaderResult(File);
+    Refusing += Read.Refused > 0 ? 1 : 0;
+    // Opened as a new document, then merged into it a second time: each
+    // read says what it left out, and the second adds the same again.
+    const auto Doc = NewDocument();
+    for (const int Mode : {rmOpen, rmMerge}) {
+      SCOPED_TRACE(Mode);
+      mvk::TScopedScriptedUi Ui;
+      if (Read.Refused > 0) Ui.AnswerMessage(mvk::mrOk);
+      QString Path;
+      ASSERT_TRUE(Ctrl.ReadFile(File, Mode, Path, *Doc));
+      EXPECT_EQ(Ui.Messages(),
+                Read.Refused > 0 ? QStringList{ShapelessReadMessage(Read.Refused)} : QStringList{});
+      const int Times = Mode == rmOpen ? 1 : 2;
+      for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+        const TMvkList& List = *Doc->Lists[static_cast<std::size_t>(Kind)];
+        EXPECT_EQ(List.Count(), Times * static_cast<int>(Read.Sound[static_cast<std::size_t>(Kind)].size()))
+            << "kind " << Kind;
+        for (int I = 0; I < List.Count(); ++I) {
+          EXPECT_TRUE(MakesShape(*List.Item(I))) << hostile::Describe(*List.Item(I));
+        }
+      }
+    }
+    if (HasFailure()) return;
+  }
+  // The writer kept enough hostile numbers for the door to be tested.
+  EXPECT_GT(Refusing, 20);
+}
+
+TEST(ShapelessLoad, APreviewLeavesTheRefusedOutWithoutAWord) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const QString File = Dir.filePath(QStringLiteral("hostile.mvk"));
+  auto Source = NewDocument();
+  // Group 0 and its layer 0 shown, as a preview reads only what is shown.
+  Source->GroupStates[0] = 3;
+  Source->LayerStates[0][0] = 3;
+  Source->Lists[lkLines]->InsertInLayer(
+      0, 0, std::make_unique<TMvkLine>(TFPoint{0, 0}, 0, TFPoint{10, 0}, 1, 1, stNormal, 0, 0));
+  Source->Lists[lkLines]->InsertInLayer(
+      0, 0, std::make_unique<TMvkLine>(TFPoint{5, 5}, 0, TFPoint{5, 5}, 1, 1, stNormal, 0, 0));
+  Source->Lists[lkDots]->InsertInLayer(0, 0, std::make_unique<TMvkDot>(TFPoint{2e9f, 0}, 0, 1, stNormal, 0, 0));
+  TMvkFileCtrl Ctrl;
+  ASSERT_TRUE(Ctrl.WriteFile(File, false, *Source));
+  mvk::TScopedScriptedUi Ui;
+  const auto Preview = NewDocument();
+  QString Path;
+  ASSERT_TRUE(Ctrl.ReadFile(File, rmPreview, Path, *Preview));
+  EXPECT_EQ(Ui.Messages(), QStringList{});
+  EXPECT_EQ(Preview->Lists[lkLines]->Count(), 1);
+  EXPECT_EQ(Preview->Lists[lkDots]->Count(), 0);
+}
