@@ -319,6 +319,18 @@ class TMvkCanvasBase {
   // False when a coordinate is not finite or does not fit a pixel
   // coordinate (the renderers treat such an entity as damaged).
   bool WorldToScreenChecked(TFPoint P, QPoint& Pixel, bool WithDrag = true) const;
+  // The pixel coordinates of P before rounding, in extended precision
+  // (Y down from the top), for culls and cuts made before anything becomes
+  // an int; not finite only for a zoom or origin that is not.
+  void WorldToScreenExact(TFPoint P, Extended& X, Extended& Y, bool WithDrag = true) const;
+  // Pixel coordinates within this distance of the control's origin leave
+  // room for every sum and difference a drawer makes of a few of them.
+  static constexpr int SafePixelReach = 1 << 28;
+  // The segment P1-P2 in pixels: as WorldToScreen maps the ends where both
+  // lie within SafePixelReach, else its part near the control, cut in
+  // extended precision; false when none of it is near (B then the second
+  // end held within SafePixelReach, for the pen to end at).
+  bool ScreenSegment(TFPoint P1, TFPoint P2, QPoint& A, QPoint& B) const;
   void ScreenToWorld(QPoint Pixel, TFPoint& P) const;
   TFPoint ScreenToWorld(QPoint Pixel) const;
   void GetDragDelta(TFPoint& P) const;

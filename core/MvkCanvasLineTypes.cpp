@@ -23,6 +23,7 @@
 #include "core/MvkCanvasBase.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
+#include "core/MvkPixelClip.h"
 #include "platform/CanvasRounding.h"
 #include "platform/PixelLine.h"
 #include "platform/UiServices.h"
@@ -839,12 +840,42 @@ void TMvkCanvasBase::LineToPoint(TFPoint P, int Mode) {
   DrawTypedSegment(Canvas.PenPos(), WorldToScreen(P), CurLineType, false);
 }
 
+bool TMvkCanvasBase::ScreenSegment(TFPoint P1, TFPoint P2, QPoint& A, QPoint& B) const {
+  pixelclip::TXPoint XA, XB;
+  WorldToScreenExact(P1, XA.X, XA.Y);
+  WorldToScreenExact(P2, XB.X, XB.Y);
+  const auto Near = [](const pixelclip::TXPoint& P) {
+    return std::fabs(P.X) < SafePixelReach && std::fabs(P.Y) < SafePixelReach;
+  };
+  if (Near(XA) && Near(XB)) {
+    A = WorldToScreen(P1);
+    B = WorldToScreen(P2);
+    return true;
+  }
+  // Cut to a box around the control wide enough that the cut ends never
+  // show, before anything becomes an int.
+  const auto Held = [](const pixelclip::TXPoint& P) {
+    const auto Hold = [](Extended V) {
+      return std::isfinite(V) ? RoundHalfAway(std::clamp<Extended>(V, -SafePixelReach, SafePixelReach))
+                              : 0;
+    };
+    return QPoint(Hold(P.X), Hold(P.Y));
+  };
+  B = Held(XB);
+  if (!pixelclip::Finite(XA) || !pixelclip::Finite(XB)) return false;
+  const Extended M = 64;
+  const pixelclip::TXBox Box{-M, -M, Width() + M, Height() + M};
+  if (!pixelclip::ClipToBox(XA, XB, Box)) return false;
+  A = pixelclip::Rounded(XA);
+  B = pixelclip::Rounded(XB);
+  return true;
+}
+
 void TMvkCanvasBase::DrawSegment(TFPoint P1, TFPoint P2, int Mode) {
   Canvas.Brush.Style = bsClear;
   Canvas.Pen.Mode = Mode == 1 ? pmNotXor : pmCopy;
-  QPoint A = WorldToScreen(P1);
-  QPoint B = WorldToScreen(P2);
-  if (!ClipToScreen(A, B)) {
+  QPoint A, B;
+  if (!ScreenSegment(P1, P2, A, B) || !ClipToScreen(A, B)) {
     Canvas.MoveTo(B.x(), B.y());
     if (CurLineType != 9) DashCount = 0;
     return;

@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,12 @@ class TMvkCanvasRender : public TMvkCanvasBase {
 
  private:
   void DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline);
+  // Where a text with baseline P1-P2 in Kind stands in pixels, worked out
+  // in extended precision before anything of it becomes an int: wholly off
+  // the screen (never laid out), near enough to lay out, or with cells too
+  // far out for the layout's pixel arithmetic.
+  enum class TTextReach { OffScreen, Near, TooFar };
+  TTextReach PixelReachOf(TFPoint P1, TFPoint P2, const TCharSet& Kind) const;
   // The own-style kind's pixels last worked out, and what from.
   struct TOwnStylePixels {
     int16_t Height = 0, Width = 0, Spacing = 0;
@@ -166,7 +173,10 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   bool DrawTextRun(const TMvkText& Text, const TKindFont& Kind, const TTextLine& Line,
                    const mvk::TFont& Font, std::vector<TTextGlyph>& Glyphs);
   void DrawFramePlaceholder(const QRect& R, TColor Color, bool Cross);
-  QRect FrameRectOf(const TMvkFramedData& Data) const;
+  // The frame on the screen; null when it lies off the screen. A frame
+  // reaching beyond SafePixelReach is cut to the screen's surroundings
+  // (CUT set), where its diagonals would no longer be its own.
+  QRect FrameRectOf(const TMvkFramedData& Data, bool& Cut) const;
   bool FrameInView(const TMvkFramedData& Data) const;
   void DrawGrips(const TMvkFramedData& Data);
   void DrawDimensionPart(TMvkData* Part, uint8_t State, int Mode);
@@ -174,4 +184,10 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   void DrawSurveyLabel(TMvkServey& Point, int Index, int Drawn, QPoint C, int S, int RawS,
                        int Mode);
   int CollectPaintPoints(const TMvkPaint& Paint, std::vector<QPoint>& Points, int Max) const;
+  // The closed outline through WORLD in pixels for a fill: point by point
+  // as the mapping rounds them where it lies near the control, else cut to
+  // the control's surroundings in extended precision (the fill within the
+  // control unchanged for both fill rules). Points that are not finite in
+  // pixels are left out.
+  void ScreenPolygon(std::span<const TFPoint> World, std::vector<QPoint>& Pixels) const;
 };

@@ -5,14 +5,44 @@
 // it.
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/MvkCanvasRender.h"
+#include "core/MvkNumbers.h"
 
-QRect TMvkCanvasRender::FrameRectOf(const TMvkFramedData& Data) const {
+QRect TMvkCanvasRender::FrameRectOf(const TMvkFramedData& Data, bool& Cut) const {
   TFPoint P2;
   Data.GetEndPos(P2);
-  QPoint A, B;
-  if (!WorldToScreenChecked(Data.GetPos(), A) || !WorldToScreenChecked(P2, B)) return QRect();
+  Extended AX, AY, BX, BY;
+  WorldToScreenExact(Data.GetPos(), AX, AY);
+  WorldToScreenExact(P2, BX, BY);
+  Cut = false;
+  if (!std::isfinite(AX) || !std::isfinite(AY) || !std::isfinite(BX) || !std::isfinite(BY)) {
+    return QRect();
+  }
+  const Extended Left = std::min(AX, BX), Right = std::max(AX, BX);
+  const Extended Top = std::min(AY, BY), Bottom = std::max(AY, BY);
+  // Beyond this margin around the control no edge, grip or diagonal end
+  // of the frame shows.
+  const Extended Margin = 64;
+  if (Right < -Margin || Bottom < -Margin || Left > Width() + Margin ||
+      Top > Height() + Margin) {
+    return QRect();
+  }
+  const Extended Reach = SafePixelReach;
+  if (Left < -Reach || Top < -Reach || Right > Reach || Bottom > Reach) {
+    // A frame this large is cut to the control and its margin: the edges
+    // cut away lie off the screen, the picture itself cannot be shown at
+    // such a magnification.
+    Cut = true;
+    const auto Clamp = [](Extended V, Extended Low, Extended High) {
+      return RoundHalfAway(std::clamp(V, Low, High));
+    };
+    return QRect(QPoint(Clamp(Left, -Margin, Width() + Margin), Clamp(Top, -Margin, Height() + Margin)),
+                 QPoint(Clamp(Right, -Margin, Width() + Margin) - 1,
+                        Clamp(Bottom, -Margin, Height() + Margin) - 1));
+  }
+  const QPoint A(RoundHalfAway(AX), RoundHalfAway(AY)), B(RoundHalfAway(BX), RoundHalfAway(BY));
   return QRect(QPoint(std::min(A.x(), B.x()), std::min(A.y(), B.y())),
                QPoint(std::max(A.x(), B.x()) - 1, std::max(A.y(), B.y()) - 1));
 }
@@ -71,7 +101,8 @@ void EraseFrame(mvk::TCanvas& Canvas, const QRect& R, TColor Background) {
 }  // namespace
 
 bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
-  const QRect R = FrameInView(Image) ? FrameRectOf(Image) : QRect();
+  bool Cut = false;
+  const QRect R = FrameInView(Image) ? FrameRectOf(Image, Cut) : QRect();
   if (R.isNull()) {
     Image.Control.Visible = false;
     return true;
@@ -89,7 +120,7 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
   // Without pixels (not loaded, a metafile, an unreadable file) the picture
   // is its grey frame.
   const bool TooLarge =
-      Image.HasPicture() && R.width() > MaxPictureMagnification * Image.Picture().width();
+      Image.HasPicture() && (Cut || R.width() > MaxPictureMagnification * Image.Picture().width());
   if (!Image.HasPicture() || TooLarge || Mode == dmPlaceholder) {
     Image.Control.Visible = false;
     DrawFramePlaceholder(R, Colors[8], false);
@@ -105,7 +136,8 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
 }
 
 bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
-  const QRect R = FrameInView(Obj) ? FrameRectOf(Obj) : QRect();
+  bool Cut = false;
+  const QRect R = FrameInView(Obj) ? FrameRectOf(Obj, Cut) : QRect();
   if (R.isNull()) {
     Obj.Control.Visible = false;
     return true;
@@ -117,7 +149,7 @@ bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
     return true;
   }
   if (Mode == dmXorPreview) {
-    DrawFramePlaceholder(R, Canvas.Pen.Color, true);
+    DrawFramePlaceholder(R, Canvas.Pen.Color, !Cut);
     return true;
   }
   if (Mode == dmPlaceholder) {
@@ -128,7 +160,7 @@ bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
   const TColor Color = Obj.State == stSelected ? clRed
                        : Obj.State == stGrey   ? Colors[8]
                                                : Colors[7];
-  DrawFramePlaceholder(R, Color, true);
+  DrawFramePlaceholder(R, Color, !Cut);
   if (Live) {
     Obj.SetBounds(R.left(), R.top(), R.width(), R.height());
     Obj.Control.Visible = true;

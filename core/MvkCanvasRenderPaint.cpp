@@ -46,29 +46,38 @@ void Simplify(std::vector<QPoint>& Points, int Max) {
 
 }  // namespace
 
+namespace {
+
+// Visits the paint's outline points in order; stops, false, when Visit
+// does.
+template <class F>
+bool WalkPaintOutline(const TMvkPaint& Paint, F&& Visit) {
+  for (const auto& Part : Paint.Boundary) {
+    if (const auto* Line = dynamic_cast<const TMvkLine*>(Part.get())) {
+      if (!Visit(Line->GetPos())) return false;
+    } else if (const auto* Curve = dynamic_cast<const TMvkCurve*>(Part.get())) {
+      for (const auto& Segment : Curve->Segments) {
+        if (!Visit(Segment->GetEndPos())) return false;
+      }
+    } else if (const auto* Arc = dynamic_cast<const TMvkArc*>(Part.get())) {
+      if (!WalkArcOutline(*Arc, Visit)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int TMvkCanvasRender::CollectPaintPoints(const TMvkPaint& Paint, std::vector<QPoint>& Points,
                                          int Max) const {
   Points.clear();
   // A point beyond any pixel coordinate (a damaged boundary) is left out.
-  const auto Add = [&](TFPoint P) {
+  WalkPaintOutline(Paint, [&](TFPoint P) {
     if (static_cast<int>(Points.size()) >= Max) return false;
     QPoint Pixel;
     if (WorldToScreenChecked(P, Pixel)) Points.push_back(Pixel);
     return true;
-  };
-  for (const auto& Part : Paint.Boundary) {
-    bool More = true;
-    if (const auto* Line = dynamic_cast<const TMvkLine*>(Part.get())) {
-      More = Add(Line->GetPos());
-    } else if (const auto* Curve = dynamic_cast<const TMvkCurve*>(Part.get())) {
-      for (const auto& Segment : Curve->Segments) {
-        if (!(More = Add(Segment->GetEndPos()))) break;
-      }
-    } else if (const auto* Arc = dynamic_cast<const TMvkArc*>(Part.get())) {
-      More = WalkArcOutline(*Arc, Add);
-    }
-    if (!More) break;
-  }
+  });
   return static_cast<int>(Points.size());
 }
 
@@ -79,9 +88,17 @@ int TMvkCanvasRender::PaintScreenPoints(const TMvkPaint& Paint, std::vector<QPoi
 
 void TMvkCanvasRender::DrawPaint(TMvkPaint& Paint, int Mode) {
   if (Paint.State == stDeleted) return;
+  std::vector<TFPoint> World;
+  WalkPaintOutline(Paint, [&](TFPoint P) {
+    if (static_cast<int>(World.size()) >= GatherLimit) return false;
+    World.push_back(P);
+    return true;
+  });
+  if (World.size() >= GatherLimit) return;
   std::vector<QPoint> Points;
-  const int N = CollectPaintPoints(Paint, Points, GatherLimit);
-  if (N < 3 || N >= GatherLimit) return;
+  ScreenPolygon(World, Points);
+  const int N = static_cast<int>(Points.size());
+  if (N < 3) return;
   // A long outline is filled simplified rather than refused: the paint is
   // shown and stays as it is.
   if (N >= MaxOutlinePoints) Simplify(Points, MaxOutlinePoints);

@@ -45,6 +45,30 @@ bool MayHoldField(const std::string& S) {
 
 }  // namespace
 
+TMvkCanvasRender::TTextReach TMvkCanvasRender::PixelReachOf(TFPoint P1, TFPoint P2,
+                                                            const TCharSet& Kind) const {
+  Extended X1, Y1, X2, Y2;
+  WorldToScreenExact(P1, X1, Y1);
+  WorldToScreenExact(P2, X2, Y2);
+  if (!std::isfinite(X1) || !std::isfinite(Y1) || !std::isfinite(X2) || !std::isfinite(Y2)) {
+    return TTextReach::OffScreen;
+  }
+  // Every character cell, turned any way, its alignment and what a glyph
+  // reaches beyond its cell stay within this of the baseline.
+  const Extended Cell = 2 * (std::fabs(Extended(Kind.PixelHeight)) +
+                             4 * std::fabs(Extended(Kind.PixelHalfWidth)) +
+                             std::fabs(Extended(Kind.PixelSpacing))) +
+                        8;
+  const Extended Left = std::min(X1, X2) - Cell, Right = std::max(X1, X2) + Cell;
+  const Extended Top = std::min(Y1, Y2) - Cell, Bottom = std::max(Y1, Y2) + Cell;
+  if (Right < 0 || Bottom < 0 || Left > Width() || Top > Height()) return TTextReach::OffScreen;
+  // A quarter of the safe reach: the layout adds a cell's offset to the
+  // first point, the canvas the text's width to that.
+  const Extended Reach = SafePixelReach / 4;
+  return Left < -Reach || Top < -Reach || Right > Reach || Bottom > Reach ? TTextReach::TooFar
+                                                                         : TTextReach::Near;
+}
+
 int TMvkCanvasRender::PrepareTextKind(const TMvkText& Text) {
   const int Kind = Text.GetTextKind();
   if (Kind == 0) {
@@ -85,15 +109,16 @@ void TMvkCanvasRender::DrawTextBox(const TMvkText& Text, const TCharSet& Kind, b
   TFPoint P2;
   Text.GetEndPos(P2);
   const TFPoint U = Across(Text.Angle, Kind.Height / 10.0L);
-  const std::array<TFPoint, 5> World{P2, P1, FPointPlus(P1, U), FPointPlus(P2, U), P2};
-  std::array<QPoint, 5> Pixels;
-  for (std::size_t i = 0; i < World.size(); ++i) {
-    if (!WorldToScreenChecked(World[i], Pixels[i])) return;
-  }
+  const std::array<TFPoint, 4> World{P2, P1, FPointPlus(P1, U), FPointPlus(P2, U)};
+  // Cut to the screen's surroundings when it reaches far beyond them.
+  thread_local std::vector<QPoint> Pixels;
+  ScreenPolygon(World, Pixels);
+  if (Pixels.size() < 2) return;
   const mvk::TPen KeptPen = Canvas.Pen;
   const mvk::TBrush KeptBrush = Canvas.Brush;
   if (Outline) {
     Canvas.Pen.Style = psSolid;
+    Pixels.push_back(Pixels.front());
     Canvas.Polyline(Pixels);
   } else {
     Canvas.Pen.Style = (Text.FontStyle & tfFramed) ? psSolid : psClear;
@@ -103,7 +128,7 @@ void TMvkCanvasRender::DrawTextBox(const TMvkText& Text, const TCharSet& Kind, b
     } else {
       Canvas.Brush.Style = bsClear;
     }
-    Canvas.Polygon(std::span<const QPoint>(Pixels.data(), 4));
+    Canvas.Polygon(Pixels);
   }
   Canvas.Pen = KeptPen;
   Canvas.Brush = KeptBrush;
@@ -168,6 +193,15 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   if (!Text.InRect(Low, High, 3, DragOffset)) return;
   TFPoint End;
   Text.GetEndPos(End);
+  switch (PixelReachOf(Text.GetPos(), End, Kind)) {
+    case TTextReach::OffScreen: return;
+    case TTextReach::TooFar:
+      // Its characters would stand beyond what pixel arithmetic holds: the
+      // text is its box, cut to the screen.
+      DrawTextBox(Text, Kind, true);
+      return;
+    case TTextReach::Near: break;
+  }
   QPoint A, B;
   if (!WorldToScreenChecked(Text.GetPos(), A) || !WorldToScreenChecked(End, B)) return;
   if (!Kind.Drawable || DetailText == 0) {

@@ -1,6 +1,7 @@
 // The world <-> pixel mapping of the canvas and every change of its view:
 // fit, window zoom, zoom steps, reset and pan.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -33,6 +34,14 @@ int RoundedCoord(float X, float Drag, float Origin, Extended Zoom, double ZoomD)
   return RoundHalfAway(ExtendedCoord(X, Drag, Origin, Zoom));
 }
 
+// Height - Y, held at the int range: a pixel coordinate beyond it is
+// already held at its end, and the flip must not overflow on top.
+int Flipped(int Height, int Y) {
+  const int64_t V = int64_t{Height} - Y;
+  return static_cast<int>(std::clamp<int64_t>(V, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 Extended TMvkCanvasBase::GetRelativeScale() const {
@@ -49,14 +58,14 @@ int TMvkCanvasBase::WorldToScreenX(float X) const {
 
 int TMvkCanvasBase::WorldToScreenY(float Y) const {
   const Extended Zoom = View.Zoom;
-  return Height() - RoundedCoord(Y, DragOffset.Y, View.Origin.Y, Zoom, static_cast<double>(Zoom));
+  return Flipped(Height(), RoundedCoord(Y, DragOffset.Y, View.Origin.Y, Zoom, static_cast<double>(Zoom)));
 }
 
 void TMvkCanvasBase::WorldToScreen(TFPoint P, QPoint& Pixel) const {
   const Extended Zoom = View.Zoom;
   const auto ZoomD = static_cast<double>(Zoom);
   Pixel = QPoint(RoundedCoord(P.X, DragOffset.X, View.Origin.X, Zoom, ZoomD),
-                 Height() - RoundedCoord(P.Y, DragOffset.Y, View.Origin.Y, Zoom, ZoomD));
+                 Flipped(Height(), RoundedCoord(P.Y, DragOffset.Y, View.Origin.Y, Zoom, ZoomD)));
 }
 
 QPoint TMvkCanvasBase::WorldToScreen(TFPoint P) const {
@@ -82,6 +91,12 @@ bool TMvkCanvasBase::WorldToScreenChecked(TFPoint P, QPoint& Pixel, bool WithDra
   if (!FitsPixel(X) || !FitsPixel(Y) || !FitsPixel(Height() - Y)) return false;
   Pixel = QPoint(RoundHalfAway(X), Height() - RoundHalfAway(Y));
   return true;
+}
+
+void TMvkCanvasBase::WorldToScreenExact(TFPoint P, Extended& X, Extended& Y, bool WithDrag) const {
+  const TFPoint Drag = WithDrag ? DragOffset : TFPoint{};
+  X = ExtendedCoord(P.X, Drag.X, View.Origin.X, View.Zoom);
+  Y = Height() - ExtendedCoord(P.Y, Drag.Y, View.Origin.Y, View.Zoom);
 }
 
 void TMvkCanvasBase::ScreenToWorld(QPoint Pixel, TFPoint& P) const {

@@ -39,11 +39,13 @@ QTransform CellTransform(int X, int Y, int width, const TResolvedFont& f, int es
   QTransform t;
   t.translate(X, Y);
   t.rotate(-escapement / 10.0);
-  const int ox = h == TTextHAlign::Left ? 0 : h == TTextHAlign::Center ? -(width / 2) : -width;
+  // In 64 bits: a width at the end of the int range has no negative there.
+  const int64_t w = width;
+  const int64_t ox = h == TTextHAlign::Left ? 0 : h == TTextHAlign::Center ? -(w / 2) : -w;
   const int oy = v == TTextVAlign::Top        ? 0
                  : v == TTextVAlign::Baseline ? -f.Ascent
                                               : -f.CellHeight();
-  t.translate(ox, oy);
+  t.translate(static_cast<qreal>(ox), oy);
   return t;
 }
 
@@ -123,6 +125,11 @@ TCanvas::TResolvedFontPtr TCanvas::Resolved(const TFont& font) const {
 }
 
 namespace {
+
+// Where the pen ends after a text of WIDTH set at X, held at the int range.
+int PenAfter(int X, int width) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{X} + width, INT_MIN, INT_MAX));
+}
 
 int WidthOf(const TResolvedFont& f, const QString& text) {
   return static_cast<int>(std::lround(f.Advance(text)));
@@ -595,7 +602,7 @@ void TCanvas::TextOut(int X, int Y, const QString& Text) {
   const TResolvedFontPtr f = Resolved();
   const int width = WidthOf(*f, Text);
   if (!Text.isEmpty() && HasTarget()) TextOutIn(X, Y, Text, Font, *f, width);
-  MoveTo(X + width, Y);
+  MoveTo(PenAfter(X, width), Y);
 }
 
 namespace {
@@ -763,7 +770,7 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   const TGlyphStamp* lastStamp = stamped ? stamps[last] : nullptr;
   const int lastWidth =
       lastStamp != nullptr && lastStamp->Advance >= 0 ? lastStamp->Advance : width(last);
-  MoveTo(Pieces.back().X + lastWidth, Pieces.back().Y);
+  MoveTo(PenAfter(Pieces.back().X, lastWidth), Pieces.back().Y);
   // The scratch of filled outlines is kept only while series make records.
   stampIdle = stampMade ? 0 : stampIdle + 1;
   if (stampIdle > 1000) {
