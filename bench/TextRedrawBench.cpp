@@ -26,13 +26,18 @@
 //         records        glyphs Qt rasterized, once per size and character
 //         place_records  glyphs Qt rasterized for one place (cut by the
 //                        screen's left or top edge)
-//         record_ms      the time spent rasterizing and reading them
+//         record_ms      the time spent rasterizing and reading them, on
+//                        whichever thread
+//         records_helpers  of the records, those the band workers drew
+//                        beside the paint, and record_ms_helpers their time
 //         runs           text runs made
 //         glyph_mpx      millions of glyph pixels handed out to be set
 //         band_ms        the time the kept bands (lines and glyphs) took,
 //                        summed over the paint's thread and the band
 //                        workers, for the drawing with texts
 //         band_ms_lines  the same for the lines-only drawing
+//         band_ms_helpers  of band_ms, the part on the band workers (the
+//                        rest is on the paint's thread)
 //   BM_TextRedraw/<drawing>/<steps>
 //       drawing 1: 1,000,000 lines on an A1 sheet;
 //       drawing 3: the same count with every twentieth entity a text, each
@@ -181,6 +186,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   // What the paints with texts spent, and the lines-only ones' bands.
   mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
   double Records = 0, PlaceRecords = 0, RecordMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
+  double HelperRecords = 0, HelperRecordMs = 0, HelperBandMs = 0;
   double LinesBandMs = 0;
   const auto Take = [](std::atomic<uint64_t>& Counter) {
     return static_cast<double>(Counter.exchange(0, std::memory_order_relaxed));
@@ -211,6 +217,9 @@ void BM_TextZoomPaired(benchmark::State& State) {
       Runs += Take(Counters.Runs);
       Pixels += Take(Counters.GlyphPixels) / 1e6;
       BandMs += Take(Counters.BandNs) / 1e6;
+      HelperRecords += Take(Counters.HelperRecords);
+      HelperRecordMs += Take(Counters.HelperRecordNs) / 1e6;
+      HelperBandMs += Take(Counters.HelperBandNs) / 1e6;
     }
     ++Paints;
     State.SetIterationTime((Ms[0] + Ms[1]) / 1000.0);
@@ -233,6 +242,9 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["glyph_mpx"] = Pixels / Iterations;
   State.counters["band_ms"] = BandMs / Iterations;
   State.counters["band_ms_lines"] = LinesBandMs / Iterations;
+  State.counters["records_helpers"] = HelperRecords / Iterations;
+  State.counters["record_ms_helpers"] = HelperRecordMs / Iterations;
+  State.counters["band_ms_helpers"] = HelperBandMs / Iterations;
   for (TScene* S : Pair) S->Canvas->ResetView(0, 0);
 }
 

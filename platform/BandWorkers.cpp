@@ -47,7 +47,14 @@ void TBandWorkers::TakeJobs(std::unique_lock<std::mutex>& Held,
   }
 }
 
+namespace {
+thread_local bool onHelper = false;
+}  // namespace
+
+bool TBandWorkers::OnHelper() { return onHelper; }
+
 void TBandWorkers::Serve() {
+  onHelper = true;
   unsigned Seen = 0;
   std::unique_lock<std::mutex> Held(Lock);
   for (;;) {

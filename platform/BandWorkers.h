@@ -36,6 +36,8 @@ class TBandWorkers {
   bool Start(int Count, std::function<void(int)> Job);
   void Finish();
   int Helpers() const { return static_cast<int>(Threads.size()); }
+  // Whether the calling thread is one of the helpers of some workers.
+  static bool OnHelper();
 
   static constexpr int MaxHelpers = 3;
 

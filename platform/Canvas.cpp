@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "platform/BandWorkers.h"
@@ -468,29 +469,57 @@ struct TBandTimer {
   TBandTimer(const TBandTimer&) = delete;
   TBandTimer& operator=(const TBandTimer&) = delete;
   ~TBandTimer() {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now() - Start);
-    CanvasCounters().BandNs.fetch_add(static_cast<uint64_t>(ns.count()),
-                                      std::memory_order_relaxed);
+    const auto ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - Start)
+                                              .count());
+    CanvasCounters().BandNs.fetch_add(ns, std::memory_order_relaxed);
+    if (TBandWorkers::OnHelper()) {
+      CanvasCounters().HelperBandNs.fetch_add(ns, std::memory_order_relaxed);
+    }
   }
 };
 
 }  // namespace
 
+void TCanvas::KeptJob(int job, std::vector<TPendingRecord>& pending, TKeptBatch& batch,
+                      uint32_t* bits, qsizetype stride) const {
+  const int made = static_cast<int>(pending.size());
+  if (job < made) {
+    MakePendingRecord(pending[std::size_t(job)]);
+    madeCount_.fetch_add(1, std::memory_order_release);
+    return;
+  }
+  // The jobs are taken in order: every record's drawing has been taken by
+  // a thread that is at it now.
+  while (madeCount_.load(std::memory_order_acquire) < made) std::this_thread::yield();
+  const TBandTimer timer;
+  batch.DrawBand(job - made, bits, stride, keptSize_);
+}
+
+void TCanvas::SettlePending(std::vector<TPendingRecord>& pending) const {
+  for (const TPendingRecord& p : pending) {
+    SettlePendingRecord(p);
+    // A run may hold the record: it is made again in the next paint.
+    dropRuns_ = dropRuns_ || !p.Held;
+  }
+  pending.clear();
+}
+
 void TCanvas::DrawKeptLines() const {
   const std::size_t kept = kept_.Count();
   qsizetype stride = 0;
   uint32_t* bits = KeptBits(stride);
-  const auto draw = [&](int band) {
-    const TBandTimer timer;
-    kept_.DrawBand(band, bits, stride, keptSize_);
-  };
-  // A few lines are not worth waking the workers for.
-  if (kept < kShareKept) {
-    for (int band = 0; band < kept_.BandCount(); ++band) draw(band);
+  const int jobs = static_cast<int>(pending_.size()) + kept_.BandCount();
+  madeCount_.store(0, std::memory_order_relaxed);
+  const auto draw = [&](int job) { KeptJob(job, pending_, kept_, bits, stride); };
+  // A few lines are not worth waking the workers for, unless records are
+  // to be drawn.
+  if (kept < kShareKept && pending_.size() < 2) {
+    for (int job = 0; job < jobs; ++job) draw(job);
   } else {
-    TBandWorkers::Shared().Run(kept_.BandCount(), draw);
+    TBandWorkers::Shared().Run(jobs, draw);
   }
+  SettlePending(pending_);
   kept_.Release();
 }
 
@@ -504,16 +533,19 @@ void TCanvas::HandOverKept() const {
   // After bits(): the copy must not make the owner's image detach now.
   busyImage_ = *image_;
   busyKept_.Swap(kept_);
+  busyPending_.swap(pending_);
   kept_.SetHeight(keptSize_.height());
-  const auto draw = [this](int band) {
-    const TBandTimer timer;
-    busyKept_.DrawBand(band, busyBits_, busyStride_, keptSize_);
+  madeCount_.store(0, std::memory_order_relaxed);
+  const int jobs = static_cast<int>(busyPending_.size()) + busyKept_.BandCount();
+  const auto draw = [this](int job) {
+    KeptJob(job, busyPending_, busyKept_, busyBits_, busyStride_);
   };
-  busy_ = TBandWorkers::Shared().Start(busyKept_.BandCount(), draw);
+  busy_ = TBandWorkers::Shared().Start(jobs, draw);
   if (!busy_) {
-    for (int band = 0; band < busyKept_.BandCount(); ++band) draw(band);
+    for (int job = 0; job < jobs; ++job) draw(job);
     busyImage_ = QImage();
     busyKept_.Release();
+    SettlePending(busyPending_);
   }
 }
 
@@ -523,6 +555,7 @@ void TCanvas::SettleKept() const {
   busy_ = false;
   busyImage_ = QImage();
   busyKept_.Release();
+  SettlePending(busyPending_);
 }
 
 void TCanvas::StrokeThin(std::span<const QPoint> points, bool closed, QPainter& p, TPixelSurface* s,

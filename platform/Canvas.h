@@ -34,6 +34,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,7 @@
 
 #include "platform/CanvasFont.h"
 #include "platform/CanvasKeptBatch.h"
+#include "platform/CanvasPendingRecord.h"
 #include "platform/CanvasPen.h"
 #include "platform/CanvasTextRun.h"
 #include "platform/CanvasTypes.h"
@@ -254,6 +256,11 @@ class TCanvas {
   // stands and BOUNDS the clipping: a filled outline's record depends on them.
   const TGlyphStamp* StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
                               int width, QPoint at, const QRect& bounds);
+  // Whether the records of filled outlines made now are drawn beside the
+  // bands (see CanvasPendingRecord.h).
+  bool PendingRecords() const;
+  // The canvas's share of F, or null when F is not among its fonts.
+  TResolvedFontPtr Owner(const TResolvedFont& f) const;
   // Drops the single places of fonts whose records are full, and the
   // records of the fonts asked for least lately while all hold more than
   // their budget.
@@ -311,8 +318,23 @@ class TCanvas {
   }
   void FlushKept() const {
     if (busy_) SettleKept();
-    if (kept_.Count() != 0) DrawKeptLines();
+    if (kept_.Count() != 0 || !pending_.empty()) DrawKeptLines();
   }
+  // The records whose pixels are still to be drawn: those of the kept lines,
+  // and those of the lines handed over. The jobs of a hand-over draw them
+  // first (madeCount_ counts them), then the bands.
+  mutable std::vector<TPendingRecord> pending_;
+  mutable std::vector<TPendingRecord> busyPending_;
+  mutable std::atomic<int> madeCount_{0};
+  // Job JOB of a hand-over: the drawing of a record of PENDING, or then a
+  // band of BATCH on BITS.
+  void KeptJob(int job, std::vector<TPendingRecord>& pending, TKeptBatch& batch, uint32_t* bits,
+               qsizetype stride) const;
+  // Counts the drawn records of PENDING to their fonts and lets go of them.
+  void SettlePending(std::vector<TPendingRecord>& pending) const;
+  // A record could not hold its pixels: the runs are let go when the next
+  // paint starts.
+  mutable bool dropRuns_ = false;
 
   QImage* image_ = nullptr;
   QPainter* device_ = nullptr;

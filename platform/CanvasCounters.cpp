@@ -4,7 +4,8 @@ namespace mvk {
 
 void TCanvasCounters::Reset() {
   for (std::atomic<uint64_t>* c :
-       {&Records, &PlaceRecords, &RecordNs, &Runs, &GlyphPixels, &BandNs}) {
+       {&Records, &PlaceRecords, &RecordNs, &HelperRecords, &HelperRecordNs, &Runs, &GlyphPixels,
+        &BandNs, &HelperBandNs}) {
     c->store(0, std::memory_order_relaxed);
   }
 }

@@ -19,6 +19,10 @@ struct TCanvasCounters {
   // Nanoseconds spent making them (Qt's drawing and the reading of its
   // pixels), on whichever thread.
   std::atomic<uint64_t> RecordNs{0};
+  // Of the records, those whose pixels a band worker drew (beside the
+  // paint), and the nanoseconds they took there.
+  std::atomic<uint64_t> HelperRecords{0};
+  std::atomic<uint64_t> HelperRecordNs{0};
   // Text runs made.
   std::atomic<uint64_t> Runs{0};
   // Pixels of the boxes of the glyphs and runs handed out to be set (before
@@ -27,6 +31,9 @@ struct TCanvasCounters {
   // Nanoseconds the kept bands took to set, summed over the threads that
   // set them.
   std::atomic<uint64_t> BandNs{0};
+  // Of that, the time on the band workers (the rest is on the paint's
+  // thread).
+  std::atomic<uint64_t> HelperBandNs{0};
 
   void Reset();
 };

@@ -114,6 +114,13 @@ void TGlyphStamp::Box() {
   MakeMasks();
 }
 
+void TGlyphStamp::SetBox(const QRect& box) {
+  Left = static_cast<int16_t>(box.left());
+  Top = static_cast<int16_t>(box.top());
+  Right = static_cast<int16_t>(box.right());
+  Bottom = static_cast<int16_t>(box.bottom());
+}
+
 void TGlyphStamp::MakeMasks() {
   Masks = {};
   MaskChunks = 0;

@@ -83,6 +83,8 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   int32_t Advance = -1;
 
   void Box();
+  // Sets the box to BOX (whose sides fit 16 bits), leaving the masks.
+  void SetBox(const QRect& box);
   // Whether the box with a pixel of room stands right of and below BOUNDS's
   // left and top edges with the reference point at (X, Y): see Inside.
   bool InsideAt(int X, int Y, const QRect& bounds) const;
@@ -147,6 +149,8 @@ class TGlyphStamps {
   }
   // Memory the records hold, their keys included.
   std::size_t Bytes() const { return bytes_; }
+  // A record held since grew by BYTES (its pixels drawn after it was added).
+  void Grew(std::size_t bytes) { bytes_ += bytes; }
   void Clear();
   // Drops the records of single places, keeping those that serve every
   // place or every place inside: the places pile up as the view moves, and

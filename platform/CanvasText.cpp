@@ -15,7 +15,9 @@
 
 #include "platform/Canvas.h"
 #include "platform/CanvasCounters.h"
+#include "platform/BandWorkers.h"
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/CanvasPendingRecord.h"
 #include "platform/PixelSurface.h"
 
 namespace mvk {
@@ -66,6 +68,12 @@ bool Outlined(const TResolvedFont& f) {
   const double size = f.Font.pixelSize();
   const double limit = MaxCachedGlyphSize();
   return size * size * std::fabs(f.ScaleX) > limit * limit;
+}
+
+// Draws TEXT written across on P, whose transform holds the cell scaled to
+// the font's width: the painter's font and pen are set.
+void DrawAcross(QPainter& p, const QString& text, const TResolvedFont& f) {
+  p.drawText(QPointF(0, f.Ascent), text);
 }
 
 // The turns QTransform::rotate makes exactly (whole right angles it lists),
@@ -169,7 +177,7 @@ void TCanvas::DrawText(QPainter& p, int X, int Y, const QString& text, bool opaq
   const QTransform scaled = QTransform::fromScale(f.ScaleX, 1) * cell;
   p.setWorldTransform(scaled);
   if (!f.Vertical) {
-    p.drawText(QPointF(0, f.Ascent), text);
+    DrawAcross(p, text, f);
   } else {
     // Character by character; full-width ones turn a quarter counter-clockwise
     // about the centre of their cell.
@@ -271,7 +279,7 @@ bool ScratchFits(const QRect& area) {
 
 // Images whose pixels Qt's raster engine mixes an antialiased edge into
 // as MixPixel does (images with alpha round otherwise).
-bool MixesDirectly(const QImage& image) { return image.format() == QImage::Format_RGB32; }
+bool MixesDirectly(QImage::Format format) { return format == QImage::Format_RGB32; }
 
 // The clock by which a canvas's fonts are told apart as asked for lately.
 std::atomic<uint64_t> stampClock{0};
@@ -369,24 +377,32 @@ using TDrawWhite = std::function<void(QPainter& p, int X, int Y)>;
 // The record of a filled outline (whose box PROBE gives) where it stands at
 // AT, cut by the left or top edge of the clipping (CLIP, its bounds in AT)
 // on TARGET: false when nothing of it stands inside.
-bool RecordCutPlace(const QImage& target, const std::optional<QRegion>& clip,
-                    const TStampPlace& at, const TGlyphStamp& probe, const TDrawWhite& draw,
+// The pixels a filled outline whose pixels lie in BOX (about the reference
+// point) covers where it stands at AT.
+QRect CutArea(const TStampPlace& at, const QRect& box) {
+  return box.translated(at.X, at.Y) & at.Bounds;
+}
+
+// The record of a filled outline whose pixels lie in BOX (about the
+// reference point) where it stands at AT, cut by the left or top edge of
+// the clipping (CLIP, its bounds in AT) on an image like TARGET, some of it
+// inside (CutArea): false when the record cannot hold Qt's pixels.
+bool RecordCutPlace(const TTargetLike& target, const std::optional<QRegion>& clip,
+                    const TStampPlace& at, const QRect& box, const TDrawWhite& draw,
                     TGlyphStamp& stamp) {
   // Drawn by Qt in white on black where it stands, on an image of the
   // target's size and clipping, within the box: Qt's very pixels for this
   // place.
-  const QRect box(at.X + probe.Left, at.Y + probe.Top, probe.Right - probe.Left + 1,
-                  probe.Bottom - probe.Top + 1);
+  const QRect placed = box.translated(at.X, at.Y);
   // The box is cut by the clipping: ink on a cut side is where Qt stopped.
-  const QRect area = box & at.Bounds;
-  const TOpenSides open{area.left() > box.left(), area.top() > box.top(),
-                        area.right() < box.right(), area.bottom() < box.bottom()};
-  if (area.isEmpty()) return false;
-  if (stampScratch.size() != target.size() || stampScratch.format() != target.format()) {
-    stampScratch = QImage(target.size(), target.format());
+  const QRect area = CutArea(at, box);
+  const TOpenSides open{area.left() > placed.left(), area.top() > placed.top(),
+                        area.right() < placed.right(), area.bottom() < placed.bottom()};
+  if (stampScratch.size() != target.Size || stampScratch.format() != target.Format) {
+    stampScratch = QImage(target.Size, target.Format);
   }
-  stampScratch.setDotsPerMeterX(target.dotsPerMeterX());
-  stampScratch.setDotsPerMeterY(target.dotsPerMeterY());
+  stampScratch.setDotsPerMeterX(target.Dpm.x());
+  stampScratch.setDotsPerMeterY(target.Dpm.y());
   stampMade = true;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     std::fill_n(reinterpret_cast<uint32_t*>(stampScratch.scanLine(y)) + area.left(), area.width(),
@@ -399,51 +415,111 @@ bool RecordCutPlace(const QImage& target, const std::optional<QRegion>& clip,
   }
   const QImage view(stampScratch.constScanLine(area.top()) + area.left() * 4, area.width(),
                     area.height(), stampScratch.bytesPerLine(), stampScratch.format());
-  stamp.Usable = ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y), MixesDirectly(target),
-                           stamp, open) == TTake::Held;
-  stamp.Filled = true;
-  stamp.Inside = false;
-  stamp.Clip = at.Bounds;
-  return true;
+  return ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y), MixesDirectly(target.Format), stamp,
+                   open) == TTake::Held;
 }
 
-// The record of a filled outline (whose box PROBE gives) for every place
-// the clipping's left and top edges do not cut, on an image like TARGET.
-void RecordWhole(const QImage& target, const TGlyphStamp& probe, const TDrawWhite& draw,
+// The record of a filled outline whose pixels lie in BOX (about the
+// reference point) for every place the clipping's left and top edges do not
+// cut, on an image like TARGET: false when the record cannot hold Qt's
+// pixels.
+bool RecordWhole(const TTargetLike& target, const QRect& box, const TDrawWhite& draw,
                  TGlyphStamp& stamp) {
+  const QImage::Format format = target.Format;
   // Drawn by Qt in white on black with the box two pixels from the top and
   // the left of a scratch just large enough, wherever the text stands: the
   // fill is the same at every place the left and top edges do not cut, and
   // the right and bottom ones only cut pixels off the whole.
   constexpr int kRoom = 2;
-  const QSize size(probe.Right - probe.Left + 1 + 2 * kRoom,
-                   probe.Bottom - probe.Top + 1 + 2 * kRoom);
+  const QSize size(box.width() + 2 * kRoom, box.height() + 2 * kRoom);
   QImage& scratch = wholeScratch;
   if (scratch.width() < size.width() || scratch.height() < size.height() ||
-      scratch.format() != target.format()) {
-    scratch = QImage(size.expandedTo(scratch.size()), target.format());
+      scratch.format() != format) {
+    scratch = QImage(size.expandedTo(scratch.size()), format);
   }
-  scratch.setDotsPerMeterX(target.dotsPerMeterX());
-  scratch.setDotsPerMeterY(target.dotsPerMeterY());
+  scratch.setDotsPerMeterX(target.Dpm.x());
+  scratch.setDotsPerMeterY(target.Dpm.y());
   stampMade = true;
   for (int y = 0; y < size.height(); ++y) {
     std::fill_n(reinterpret_cast<uint32_t*>(scratch.scanLine(y)), size.width(), 0xFF000000u);
   }
-  const QPoint ref(kRoom - probe.Left, kRoom - probe.Top);
+  const QPoint ref(kRoom - box.left(), kRoom - box.top());
   {
     QPainter p(&scratch);
     draw(p, ref.x(), ref.y());
   }
   // The box alone: ink on its border means the metrics did not hold it all.
-  const QImage view(scratch.constScanLine(kRoom) + kRoom * 4, size.width() - 2 * kRoom,
-                    size.height() - 2 * kRoom, scratch.bytesPerLine(), scratch.format());
-  stamp.Usable = ReadStamp(view, QPoint(probe.Left, probe.Top), MixesDirectly(target), stamp) ==
-                 TTake::Held;
-  stamp.Filled = true;
-  stamp.Inside = true;
+  const QImage view(scratch.constScanLine(kRoom) + kRoom * 4, box.width(), box.height(),
+                    scratch.bytesPerLine(), format);
+  return ReadStamp(view, box.topLeft(), MixesDirectly(format), stamp) == TTake::Held;
+}
+
+// Lets go of the room the reading left over, and of all the pixels when the
+// record does not hold them (HELD false).
+void KeepPixels(TGlyphStamp& stamp, bool held) {
+  if (!held) {
+    stamp.Spans = {};
+    stamp.Edges = {};
+  }
+  stamp.Spans.shrink_to_fit();
+  stamp.Edges.shrink_to_fit();
+}
+
+QRect BoxOf(const TGlyphStamp& stamp) {
+  return QRect(QPoint(stamp.Left, stamp.Top), QPoint(stamp.Right, stamp.Bottom));
+}
+
+void AddRecordTime(std::chrono::steady_clock::time_point start, bool helper) {
+  const auto ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+  CanvasCounters().RecordNs.fetch_add(ns, std::memory_order_relaxed);
+  if (helper) {
+    CanvasCounters().HelperRecords.fetch_add(1, std::memory_order_relaxed);
+    CanvasCounters().HelperRecordNs.fetch_add(ns, std::memory_order_relaxed);
+  }
 }
 
 }  // namespace
+
+void MakePendingRecord(TPendingRecord& pending) {
+  const auto start = std::chrono::steady_clock::now();
+  const TResolvedFont& f = *pending.Font;
+  const TDrawWhite draw = [&](QPainter& p, int X, int Y) {
+    p.setFont(f.Font);
+    p.setPen(pending.White);
+    p.setWorldTransform(QTransform::fromScale(f.ScaleX, 1) *
+                        CellTransform(X, Y, pending.Width, f, pending.Escapement, pending.AlignH,
+                                      pending.AlignV) *
+                        p.worldTransform());
+    DrawAcross(p, pending.Text, f);
+  };
+  TGlyphStamp& stamp = *pending.Stamp;
+  pending.Held =
+      pending.Cut
+          ? RecordCutPlace(pending.Target, std::nullopt,
+                           TStampPlace{pending.At.x(), pending.At.y(), pending.Bounds},
+                           pending.Box, draw, stamp)
+          : RecordWhole(pending.Target, pending.Box, draw, stamp);
+  KeepPixels(stamp, pending.Held);
+  AddRecordTime(start, TBandWorkers::OnHelper());
+}
+
+void SettlePendingRecord(const TPendingRecord& pending) {
+  if (!pending.Held) pending.Stamp->Usable = false;
+  pending.Font->Stamps().Grew(pending.Stamp->Bytes());
+}
+
+bool TCanvas::PendingRecords() const {
+  return KeepingStamps() && MixesDirectly(image_->format());
+}
+
+TCanvas::TResolvedFontPtr TCanvas::Owner(const TResolvedFont& f) const {
+  for (const TFontEntry& e : fonts_) {
+    if (e.Resolved.get() == &f) return e.Resolved;
+  }
+  return nullptr;
+}
 
 // WIDTH below 0: the text's width is worked out here, when a record is made.
 const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
@@ -512,10 +588,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
             .adjusted(-margin, -margin, margin, margin);
     stamp->Usable = ScratchFits(box);
     stamp->Filled = true;
-    stamp->Left = static_cast<int16_t>(box.left());
-    stamp->Top = static_cast<int16_t>(box.top());
-    stamp->Right = static_cast<int16_t>(box.right());
-    stamp->Bottom = static_cast<int16_t>(box.bottom());
+    stamp->SetBox(box);
     stamp->Advance = advance;
     const TGlyphStamp& probe = *stamp;
     stamps.Add(text, placing, std::move(stamp));
@@ -527,22 +600,40 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     first = stamps.Find(text, placing);
     stamp = std::make_shared<TGlyphStamp>();
   }
+  bool deferred = false;  // the pixels are drawn later
   if (outlined) {
-    const auto start = std::chrono::steady_clock::now();
-    const TDrawWhite draw = [&](QPainter& p, int X, int Y) {
-      DrawText(p, X, Y, text, false, white, f, width);
-    };
-    if (across) {
-      if (!RecordCutPlace(*image_, clip_, cut->Draw, **first, draw, *stamp)) return nullptr;
-    } else {
-      RecordWhole(*image_, **first, draw, *stamp);
-    }
+    const QRect box = BoxOf(**first);
+    const TTargetLike target{image_->format(), image_->size(),
+                             QPoint(image_->dotsPerMeterX(), image_->dotsPerMeterY())};
+    // Nothing of a cut place inside: Qt sets nothing there either.
+    if (across && CutArea(cut->Draw, box).isEmpty()) return nullptr;
+    stamp->Filled = true;
+    stamp->Inside = !across;
+    if (across) stamp->Clip = at.Bounds;
+    TPendingRecord pending{stamp,       PendingRecords() ? Owner(f) : nullptr,
+                           text,        font.Escapement,
+                           TextAlignH,  TextAlignV,
+                           width,       DrawColor(clWhite),
+                           box,         target,
+                           across,      across ? QPoint(cut->Draw.X, cut->Draw.Y) : QPoint(),
+                           at.Bounds};
     CountOnPaint(across ? CanvasCounters().PlaceRecords : CanvasCounters().Records, 1);
-    CanvasCounters().RecordNs.fetch_add(
-        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count()),
-        std::memory_order_relaxed);
+    if (pending.Font != nullptr) {
+      // Its pixels are drawn beside the bands (CanvasPendingRecord.h); what
+      // the paint reads of it is settled now: the box is the metrics'.
+      stamp->Usable = true;
+      stamp->SetBox(box);
+      pending_.push_back(std::move(pending));
+      deferred = true;
+    } else {
+      const auto start = std::chrono::steady_clock::now();
+      const TDrawWhite draw = [&](QPainter& p, int X, int Y) {
+        DrawText(p, X, Y, text, false, white, f, width);
+      };
+      stamp->Usable = across ? RecordCutPlace(target, clip_, cut->Draw, box, draw, *stamp)
+                             : RecordWhole(target, box, draw, *stamp);
+      AddRecordTime(start, false);
+    }
   } else {
     // Drawn once by Qt in white on black onto an image like the target,
     // with the reference point moved by whole pixels only. The scratch
@@ -574,13 +665,10 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
       if (take != TTake::Clipped) break;
     }
   }
-  if (!stamp->Usable) {
-    stamp->Spans = {};
-    stamp->Edges = {};
+  if (!deferred) {
+    KeepPixels(*stamp, stamp->Usable);
+    stamp->Box();
   }
-  stamp->Spans.shrink_to_fit();
-  stamp->Edges.shrink_to_fit();
-  stamp->Box();
   stamp->Advance = advance;
   const TGlyphStamp* result = stamp->Usable ? stamp.get() : nullptr;
   if (outlined && across) {
@@ -803,7 +891,8 @@ void TCanvas::KeepStampsWithinBudget() {
     // The runs point at the records a trim may have dropped.
     textRuns_.Clear();
   }
-  if (textRuns_.Bytes() > kTextRunBudget) textRuns_.Clear();
+  if (textRuns_.Bytes() > kTextRunBudget || dropRuns_) textRuns_.Clear();
+  dropRuns_ = false;
 }
 
 bool TCanvas::KeepingTextRuns() const {

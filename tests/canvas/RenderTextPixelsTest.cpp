@@ -52,23 +52,34 @@ class RenderTextPixels : public RenderCanvas {
  protected:
   std::vector<std::unique_ptr<TMvkText>> Texts;
 
-  // The texts as a paint of the window draws them.
-  QImage Painted() {
+  // The texts as a paint of the window draws them; AGAIN: then once more in
+  // that paint under a clipping of the whole screen, where the canvas sets
+  // each record at once instead of keeping it for the band workers.
+  QImage Painted(bool Again = false) {
     C.OnMvkPaint = [&](bool) {
       for (auto& T : Texts) C.DrawData(*T, dmNormal);
+      if (!Again) return;
+      C.Canvas.SetClipRect(0, 0, C.Screen.width(), C.Screen.height());
+      for (auto& T : Texts) C.DrawData(*T, dmNormal);
+      C.Canvas.SetClipRegion(nullptr);
     };
     C.Paint();
     C.OnMvkPaint = nullptr;
     return C.Screen.copy();
   }
 
-  // The same glyphs, each drawn by Qt on its own.
-  QImage DrawnByQt() {
+  // The same glyphs, each drawn by Qt on its own (TIMES times over).
+  QImage DrawnByQt(int Times = 1) {
     C.Paint();
     C.Canvas.Brush.Style = bsClear;
     C.Canvas.Pen.Mode = pmCopy;
     C.Canvas.TextAlignH = TTextHAlign::Left;
     C.Canvas.TextAlignV = TTextVAlign::Bottom;
+    for (int Time = 0; Time < Times; ++Time) DrawEachByQt();
+    return C.Screen.copy();
+  }
+
+  void DrawEachByQt() {
     for (auto& T : Texts) {
       TCharSet& Kind = C.CharSets[TMvkCanvasRender::OwnStyleKind];
       Kind.Height = static_cast<int16_t>(T->CharHeight);
@@ -88,7 +99,6 @@ class RenderTextPixels : public RenderCanvas {
         C.Canvas.TextOut(G.Pixel.x(), G.Pixel.y(), G.Text);
       }
     }
-    return C.Screen.copy();
   }
 };
 
@@ -253,5 +263,22 @@ TEST_F(RenderTextPixels, LargeTextsCutByAnEdgeTakeOneRecordAlongIt) {
     }
     EXPECT_GT(Places, 0u) << Edge.Edge;
     EXPECT_EQ(Counters.PlaceRecords.load(), Places) << Edge.Edge;
+  }
+}
+
+TEST_F(RenderTextPixels, LargeTextsSetAgainAtOnceInThePaintThatRecordedThem) {
+  // Characters Qt fills as outlines, at a size not drawn before: their
+  // records are handed out at once and their pixels drawn beside the bands.
+  // Set again in the same paint where the canvas sets records at once (a
+  // clipping), each record has its pixels by then: every glyph twice over,
+  // as Qt leaves it. Inside the screen and across its edges, in two faces.
+  const TTextCase Looks[] = {{"ＭＳ 明朝", 140, 0, false, 0},
+                             {"IPAGothic", 120, 3 * Quarter, false, 0},
+                             {"ＭＳ ゴシック", 150, 0, false, 1}};
+  const TFPoint Places[] = {{10.0f, 12.0f}, {-2.0f, 20.0f}, {20.0f, 36.0f}, {44.0f, 30.0f}};
+  for (int N = 0; N < 4; ++N) Texts.push_back(OwnStyleText(Looks[N % 3], N, Places[N]));
+  for (const Extended Step : {1.0L, 1.1L, 1.25L}) {
+    SetView(Zoom * Step, TFPoint{0, 0});
+    ASSERT_EQ(Painted(true), DrawnByQt(2)) << static_cast<double>(Step);
   }
 }
