@@ -53,16 +53,18 @@ int CountTexts(const TMvkWorkData& Doc, const TKept& Kept, F Test) {
 }
 
 // The entities whose sub-kind a record cannot hold: only a line or arc
-// record has a flag for hatching; arrows and dimensions are named as such.
+// record has a flag for hatching; arrows, dimensions, sun-shadow lines and
+// the points of pen 0 (left out) are named as such.
 int LostSubKinds(const TMvkWorkData& Doc, const TKept& Kept) {
   const auto Marked = [](const TMvkData& D) { return D.SubKind != skOrdinary; };
   const auto BeyondHatching = [](const TMvkData& D) { return D.SubKind > skHatching; };
-  return CountIf<TMvkLine>(*Doc.Lists[lkLines], Kept, BeyondHatching) +
+  const auto PlainBeyondHatching = [&](const TMvkLine& L) { return BeyondHatching(L) && !dynamic_cast<const TMvkHLine*>(&L); };
+  return CountIf<TMvkLine>(*Doc.Lists[lkLines], Kept, PlainBeyondHatching) +
          CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, BeyondHatching) +
          CountIf<TMvkCurve>(*Doc.Lists[lkCurves], Kept, Marked) +
          CountIf<TMvkText>(*Doc.Lists[lkTexts], Kept, Marked) +
          CountIf<TMvkDot>(*Doc.Lists[lkDots], Kept,
-                          [&](const TMvkDot& D) { return Marked(D) && !dynamic_cast<const TMvkArrow*>(&D); });
+                          [&](const TMvkDot& D) { return Marked(D) && !dynamic_cast<const TMvkArrow*>(&D) && D.Color != 0; });
 }
 
 void Add(std::vector<TJwcLoss>& Losses, TJwcLossKind Kind, int Count) {
@@ -95,6 +97,8 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc, const TKept& Kept) 
   Add(Losses, TJwcLossKind::Dimensions, Count(lkSizes));
   Add(Losses, TJwcLossKind::SubKinds, LostSubKinds(Doc, Kept));
   Add(Losses, TJwcLossKind::ZeroTurns, CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, JwcArcReadsAsFullTurn));
+  Add(Losses, TJwcLossKind::SunLines, CountIf<TMvkHLine>(*Doc.Lists[lkLines], Kept, Any));
+  Add(Losses, TJwcLossKind::FlatEllipses, CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, JwcArcTakesOtherAxis));
   return Losses;
 }
 
@@ -128,6 +132,10 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::Dimensions: What = "寸法（線・円弧・点・文字として保存されます）"; break;
     case TJwcLossKind::SubKinds: What = "ハッチング・図形・シンボルの区分（保存されません）"; break;
     case TJwcLossKind::ZeroTurns: What = "0°～0°の円・楕円（0°～360°になります）"; break;
+    case TJwcLossKind::SunLines: What = "日影の線の端の高さ（普通の線になります）"; break;
+    case TJwcLossKind::FlatEllipses:
+      What = "楕円比率が3.2767を超える楕円（同じ形で、もう一方の軸を基準にした楕円になります）";
+      break;
   }
   return LossLine(What, Loss.Count);
 }

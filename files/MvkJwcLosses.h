@@ -38,6 +38,8 @@ enum class TJwcLossKind {
   Dimensions,     // written as their lines, arcs, points and text
   SubKinds,       // hatching, shape and symbol marks a record has no room for (a line's or arc's hatching excepted)
   ZeroTurns,      // whole circles and ellipses from 0 to 0: read back from 0 to a full turn
+  SunLines,       // lines of the sun-shadow commands: their ends' heights are left out
+  FlatEllipses,   // ellipses whose second axis is over 3.2767 times the first: described about it
 };
 
 struct TJwcLoss {

@@ -192,11 +192,13 @@ std::unique_ptr<TMvkArc> MakeJwcArc(const TJwcArcRecord& R, Extended K, bool Fol
   return Arc;
 }
 
+bool JwcArcTakesOtherAxis(const TMvkArc& A) { return A.Flatness * 10000.0L > 32767.0L; }
+
 TJwcArcShape JwcArcShapeOf(const TMvkArc& A) {
   TJwcArcShape S{A.GetRadius(), A.Flatness, A.StartAngle, A.EndAngle, A.Tilt};
   // Flatness is stored x 10000 in 16 bits: a flatter ellipse is written
   // about its other axis, which draws the same outline.
-  if (S.Flatness * 10000.0L > 32767.0L) {
+  if (JwcArcTakesOtherAxis(A)) {
     S.Radius *= S.Flatness;
     S.Flatness = 1.0L / S.Flatness;
     S.Tilt += HalfPi;

@@ -106,6 +106,9 @@ struct TJwcArcShape {
   Extended Radius = 0, Flatness = 1, Start = 0, End = 0, Tilt = 0;
 };
 TJwcArcShape JwcArcShapeOf(const TMvkArc& A);
+// An ellipse too flat for its record's flatness: written about its other
+// axis, it reads back with that axis's radius, flatness, tilt and angles.
+bool JwcArcTakesOtherAxis(const TMvkArc& A);
 // A whole figure that ends where it starts at 0: its record, from 0 to 0,
 // reads back as running from 0 to a full turn.
 bool JwcArcReadsAsFullTurn(const TMvkArc& A);

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "core/MvkArc.h"
+#include "core/MvkCurve.h"
 #include "core/MvkDot.h"
+#include "core/MvkLine.h"
+#include "core/MvkPaint.h"
 #include "core/MvkList.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
@@ -42,6 +45,7 @@ enum TSxfLoss {
   slStates,
   slWritePlaces,
   slSurveyPoints,
+  slPaints,
   slCount
 };
 
@@ -67,6 +71,7 @@ const char* const LossTexts[slCount] = {
     "グループ・レイヤの表示（表示のみは表示に、非表示のグループは表示のグループの非表示レイヤになります）",
     "書込みグループ・レイヤ（グループ0・各グループのレイヤ0になります）",
     "測量点（点・線・円・文字として「測点」レイヤに保存されます）",
+    "塗りつぶしの模様・輪郭の線の色・線種・レイヤ・基準点（輪郭の形と塗りの色だけが保存されます）",
 };
 
 using TCounts = std::array<int, slCount>;
@@ -119,6 +124,30 @@ bool WholeFigureChanges(const TMvkArc& A) {
   if (A.IsOpenArc()) return false;
   const bool FromZero = A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846);
   return !FromZero || (A.Flatness == 1.0f && A.Tilt != 0);
+}
+
+// Whether a paint reads back as it is from its colour fill, which holds
+// only the outline's shape and the fill colour: a read makes a solid paint
+// placed at its first part, whose parts are lines and arcs in pen 1 and
+// line type 2 on layer 0 of group 0; a circle's tilt turns its angles,
+// and a whole circle or ellipse keeps its angles only from 0 round to a
+// full turn or from one angle to the same.
+bool PaintPartReadsBack(const TMvkData& Part) {
+  if (Part.LineType != 2 || Part.Color != 1 || Part.Layer != 0 || Part.LayerGroup != 0 || Part.SubKind != 0)
+    return false;
+  if (const auto* A = dynamic_cast<const TMvkArc*>(&Part)) {
+    if (A->Reversed != 0 || (A->Flatness == 1.0f && A->Tilt != 0)) return false;
+    const bool FromZero = A->StartAngle == 0 && A->EndAngle == static_cast<float>(2 * 3.14159265358979323846);
+    return A->IsOpenArc() || FromZero || std::fabs(A->EndAngle - A->StartAngle) < AngleTolerance;
+  }
+  return dynamic_cast<const TMvkLine*>(&Part) && !dynamic_cast<const TMvkHLine*>(&Part);
+}
+
+bool PaintReadsBack(const TMvkPaint& P) {
+  if (P.BrushStyle != 0 || P.SubKind != 0 || P.Boundary.empty()) return false;
+  const TFPoint At = P.Boundary.front()->GetPos();
+  if (!(P.GetPos() == At) || !(P.GetEndPos() == At)) return false;
+  return std::all_of(P.Boundary.begin(), P.Boundary.end(), [](const auto& Part) { return PaintPartReadsBack(*Part); });
 }
 
 // A state as shown: the write group or layer is shown and pickable.
@@ -201,9 +230,16 @@ QStringList SxfLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
   for (int List : {lkLines, lkCurves, lkArcs}) {
     EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slLineTypes] += E.LineType < 1 || E.LineType > 9; });
   }
+  // Arrows, sun-shadow lines and the dimensions written as their parts
+  // are named as such.
   for (int List : {lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSizes}) {
-    EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slSubKinds] += E.SubKind != skOrdinary; });
+    EachItem(*Doc.Lists[List], [&](const TMvkData& E) {
+      const auto* Size = dynamic_cast<const TMvkSize*>(&E);
+      N[slSubKinds] += E.SubKind != skOrdinary && !dynamic_cast<const TMvkArrow*>(&E) &&
+                       !dynamic_cast<const TMvkHLine*>(&E) && (!Size || SxfWritesDimensionFeature(*Size));
+    });
   }
+  EachItem(*Doc.Lists[lkPaints], [&](const TMvkData& E) { N[slPaints] += !PaintReadsBack(static_cast<const TMvkPaint&>(E)); });
   if (!Stateless(Doc)) {
     N[slStates] = DisplayChanges(Doc);
     N[slWritePlaces] = WritePlaceChanges(Doc);

@@ -3,10 +3,11 @@
 // selection filter uses on each kind of entity, the display states and
 // write layers of groups and layers, names with blanks, texts, names and
 // a memo that look like escapes, an empty group at the write group's
-// scale) goes through each format once and twice. After the first trip
-// the drawing is the same as before unless the save's losses (the box
-// and mvkdump --write) name what changed, and the second trip changes
-// nothing more. Then the box of a partial export, the layer names of
+// scale, ellipses flatter about their second axis than a Jw_cad record
+// holds, a sun-shadow line) goes through each format once and twice.
+// After the first trip the drawing is the same as before unless the
+// save's losses (the box and mvkdump --write) name what changed, and the
+// second trip changes nothing more. Then the box of a partial export, the layer names of
 // other programs' files that do not fit, and their current layer.
 
 #include <gtest/gtest.h>
@@ -208,6 +209,25 @@ std::vector<TCase> Cases() {
                  },
                  W.Dxf, W.Jwc});
   }
+  // An ellipse whose second axis is the longer, more than a Jw_cad record's
+  // flatness holds: the record describes it about that axis.
+  for (const float Flatness : {3.2f, 5.0f}) {
+    C.push_back({"ellipse of flatness " + std::to_string(Flatness),
+                 [Flatness](TMvkWorkData& D) {
+                   D.Lists[lkArcs]->InsertData(
+                       std::make_unique<TMvkArc>(TFPoint{60, 60}, 0, 0.3f, 2.0f, 0.5f, Flatness, 10.0f, 1, 2, 0, 1, 0));
+                 },
+                 "", Flatness > 3.2767f ? "楕円比率が3.2767を超える楕円" : ""});
+  }
+  // A line of the sun-shadow commands: the heights of its ends go.
+  C.push_back({"sun-shadow line",
+               [](TMvkWorkData& D) {
+                 auto H = std::make_unique<TMvkHLine>(TFPoint{5, 5}, TFPoint{50, 20}, 1, 2, 0, 3, 0);
+                 H->StartHeight = 1.5f;
+                 H->EndHeight = 4;
+                 D.Lists[lkLines]->InsertData(std::move(H));
+               },
+               "日影の線の端の高さ", "日影の線の端の高さ"});
   // Groups without data at the write group's scale, which is not the
   // reading drawing's.
   C.push_back({"empty groups at the write group's scale", [](TMvkWorkData& D) { D.GroupScales.fill(5000); }, "", ""});

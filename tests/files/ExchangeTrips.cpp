@@ -410,25 +410,56 @@ bool SameValue(const std::string& Name, const std::string& A, const std::string&
   return true;
 }
 
-// An entity's description split into itself and its parts.
-std::vector<TFields> EntityFields(const std::string& Description) {
+// A text's style as the looks that differ ("text.style.bold"), which the
+// formats name one by one.
+void StyleBits(const std::string& Field, const std::string& A, const std::string& B, std::set<std::string>& Out) {
+  static const char* const Bits[] = {"bold", "italic", "underline", "framed"};
+  const int Apart = std::atoi(A.c_str()) ^ std::atoi(B.c_str());
+  for (int b = 0; b < 4; ++b) {
+    if (Apart & (1 << b)) Out.insert(Field + "." + Bits[b]);
+  }
+}
+
+// The descriptions of the parts of an entity's description.
+std::vector<std::string> PartsOf(const std::string& Description) {
+  std::vector<std::string> Out;
   const std::size_t Open = Description.find(" [");
-  std::vector<TFields> Out{FieldsOf(Description.substr(0, Open))};
   if (Open == std::string::npos) return Out;
   const std::string Parts = Description.substr(Open + 2, Description.size() - Open - 3);
-  std::size_t From = 0;
-  while (From <= Parts.size()) {
+  for (std::size_t From = 0; From <= Parts.size();) {
     const std::size_t End = Parts.find("; ", From);
-    Out.push_back(FieldsOf(Parts.substr(From, End == std::string::npos ? std::string::npos : End - From)));
+    Out.push_back(Parts.substr(From, End == std::string::npos ? std::string::npos : End - From));
     if (End == std::string::npos) break;
     From = End + 2;
   }
   return Out;
 }
 
+// An entity's description split into itself and its parts.
+std::vector<TFields> EntityFields(const std::string& Description) {
+  std::vector<TFields> Out{FieldsOf(Description.substr(0, Description.find(" [")))};
+  for (const std::string& Part : PartsOf(Description)) Out.push_back(FieldsOf(Part));
+  return Out;
+}
+
+// The window's marks on an entity, its state (selected, remembered) and a
+// command's tag, are no part of the drawing: no file keeps them, the
+// program's own neither, and a read gives every entity state 0 and no tag.
+// So they must come back so, and are then no difference.
+void ReadMarks(std::vector<TFields>& First, std::vector<TFields>& Last) {
+  for (std::size_t i = 0; i < First.size() && i < Last.size(); ++i) {
+    const auto St = Last[i].find("st");
+    if (St != Last[i].end() && St->second == "0" && Last[i].count("tag") == 0 && First[i].count("st") > 0) {
+      First[i]["st"] = "0";
+      First[i].erase("tag");
+    }
+  }
+}
+
 // "kind.field" of every difference between two descriptions of one entity.
 void Differences(const std::string& A, const std::string& B, std::set<std::string>& Out) {
-  const std::vector<TFields> FA = EntityFields(A), FB = EntityFields(B);
+  std::vector<TFields> FA = EntityFields(A), FB = EntityFields(B);
+  ReadMarks(FA, FB);
   const std::string Kind = FA[0].at("@");
   if (FA.size() != FB.size()) Out.insert(Kind + ".parts");
   for (std::size_t i = 0; i < FA.size() && i < FB.size(); ++i) {
@@ -445,7 +476,9 @@ void Differences(const std::string& A, const std::string& B, std::set<std::strin
       const auto IX = X.find(Name), IY = Y.find(Name);
       if (IX == X.end() || IY == Y.end() || !SameValue(Name, IX->second, IY->second)) {
         if (std::getenv("SXF_LOSSES_DEBUG")) std::fprintf(stderr, "%s\n%s\n", A.c_str(), B.c_str());
-        Out.insert((i == 0 ? Kind : Kind + "." + X.at("@")) + "." + Name);
+        const std::string Field = (i == 0 ? Kind : Kind + "." + X.at("@")) + "." + Name;
+        Out.insert(Field);
+        if (Name == "style" && IX != X.end() && IY != Y.end()) StyleBits(Field, IX->second, IY->second, Out);
       }
     }
   }
@@ -463,6 +496,10 @@ TByBucket Entities(const TMvkWorkData& D) {
           DescribeEntity(E));
     }
   }
+  for (const auto& P : D.SurveyPoints) {
+    if (P) Out["survey " + std::to_string(P->LayerGroup) + "," + std::to_string(P->Layer)].push_back(DescribeEntity(*P));
+  }
+  for (const auto& P : D.Parcels) Out["parcels"].push_back(DescribeParcel(*P));
   for (auto& [Key, Items] : Out) std::sort(Items.begin(), Items.end());
   return Out;
 }
@@ -533,14 +570,37 @@ void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last
   Last = std::move(B);
 }
 
+// Whether the bucket K ("lines 3,5") lies on a layer of D named as the
+// layer that a file's survey points are drawn on.
+bool OnSurveyLayer(const TMvkWorkData& D, const std::string& K) {
+  const std::size_t Space = K.find(' '), Comma = K.find(',');
+  if (Space == std::string::npos || Comma == std::string::npos) return false;
+  const int G = std::atoi(K.c_str() + Space + 1), L = std::atoi(K.c_str() + Comma + 1);
+  return G >= 0 && G < 16 && L >= 0 && L < 16 && D.LayerNames[G][L] == mvk::Utf8ToCp932("測点");
+}
+
+// Whether the layer names differ, but for the layer of the survey points'
+// figures, new where the first drawing has no layer name nor entity.
+bool LayerNamesApart(const TMvkWorkData& First, const TMvkWorkData& Last) {
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) {
+      if (First.LayerNames[g][l] == Last.LayerNames[g][l]) continue;
+      const bool SurveyLayer = Last.LayerNames[g][l] == mvk::Utf8ToCp932("測点") && First.LayerNames[g][l].empty() &&
+                               !First.LayerHasData(g, l);
+      if (!SurveyLayer) return true;
+    }
+  }
+  return false;
+}
+
 // The differences as "kind.field", with "gone" and "new" for entities in one
 // dump only (new ones marked as parts of a dimension gone from the same
 // layer).
 }  // namespace exchange_trips
 
-std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
+std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
   using namespace exchange_trips;
-  std::set<std::string> Out;
+  std::vector<std::set<std::string>> Out;
   TByBucket PairedA = Entities(First), PairedB = Entities(Last);
   for (auto& [K, Items] : PairedB) {
     if (const auto It = PairedA.find(K); It != PairedA.end()) PairByPlace(It->second, Items);
@@ -552,18 +612,59 @@ std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkD
   for (const std::string& K : Keys) {
     const auto IA = A.find(K), IB = B.find(K);
     const std::size_t NA = IA == A.end() ? 0 : IA->second.size(), NB = IB == B.end() ? 0 : IB->second.size();
-    for (std::size_t i = 0; i < std::min(NA, NB); ++i) Differences(IA->second[i], IB->second[i], Out);
+    for (std::size_t i = 0; i < std::min(NA, NB); ++i) {
+      // Left over on both sides, of two kinds: one went, another came.
+      const std::string KindA = FieldsOf(IA->second[i]).at("@"), KindB = FieldsOf(IB->second[i]).at("@");
+      if (KindA != KindB) {
+        Out.push_back({KindA + ".gone"});
+        Out.push_back({KindB + ".new"});
+        continue;
+      }
+      std::set<std::string> One;
+      Differences(IA->second[i], IB->second[i], One);
+      if (!One.empty()) Out.push_back(std::move(One));
+    }
     if (NA > NB && K.rfind("sizes", 0) == 0) GoneSizes.insert(K.substr(6));
-    if (NA > NB) Out.insert(FieldsOf(IA->second[NB]).at("@") + ".gone");
+    for (std::size_t i = NB; i < NA; ++i) Out.push_back({FieldsOf(IA->second[i]).at("@") + ".gone"});
   }
   for (const std::string& K : Keys) {
     const auto IA = A.find(K), IB = B.find(K);
     const std::size_t NA = IA == A.end() ? 0 : IA->second.size(), NB = IB == B.end() ? 0 : IB->second.size();
-    if (NB <= NA) continue;
-    const bool OfDimension = GoneSizes.count(K.substr(K.find(' ') + 1)) > 0;
-    Out.insert(OfDimension ? "size.gone" : FieldsOf(IB->second[NA]).at("@") + ".new");
+    // The parts of a dimension gone from the same layer are that
+    // dimension, its value the text it became; the figures of the survey
+    // layer the survey points'.
+    const std::string Place = K.substr(K.find(' ') + 1);
+    if (NB > NA && GoneSizes.count(Place) > 0) {
+      if (K.rfind("texts", 0) == 0) {
+        const std::vector<std::string>& Sizes = A.at("sizes " + Place);
+        const auto IBS = B.find("sizes " + Place);
+        const std::size_t Kept = IBS == B.end() ? 0 : IBS->second.size();
+        std::vector<std::string> Labels, Made(IB->second.begin() + static_cast<std::ptrdiff_t>(NA), IB->second.end());
+        for (std::size_t i = Kept; i < Sizes.size(); ++i) {
+          for (const std::string& Part : PartsOf(Sizes[i])) {
+            if (Part.rfind("text ", 0) == 0) Labels.push_back(Part);
+          }
+        }
+        PairByPlace(Labels, Made);
+        for (std::size_t i = 0; i < std::min(Labels.size(), Made.size()); ++i) {
+          std::set<std::string> One;
+          Differences(Labels[i], Made[i], One);
+          if (!One.empty()) Out.push_back(std::move(One));
+        }
+      }
+      continue;
+    }
+    const bool Survey = OnSurveyLayer(Last, K);
+    for (std::size_t i = NA; i < NB; ++i) Out.push_back({Survey ? "survey.figures" : FieldsOf(IB->second[i]).at("@") + ".new"});
   }
-  if (First.LayerNames != Last.LayerNames) Out.insert("layer.names");
+  return Out;
+}
+
+std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
+  using namespace exchange_trips;
+  std::set<std::string> Out;
+  for (const auto& One : EntityDifferences(First, Last)) Out.insert(One.begin(), One.end());
+  if (LayerNamesApart(First, Last)) Out.insert("layer.names");
   if (First.GroupNames != Last.GroupNames) Out.insert("group.names");
   if (First.DrawingMemo != Last.DrawingMemo) Out.insert("memo");
   for (int g = 0; g < 16; ++g) {
@@ -584,17 +685,23 @@ std::ptrdiff_t WriteIndex(const std::array<uint8_t, 16>& States) {
 
 }  // namespace exchange_trips
 
-std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
+std::vector<std::set<std::string>> StateChanges(const TMvkWorkData& First, const TMvkWorkData& Last) {
   using namespace exchange_trips;
-  std::set<std::string> Out;
+  std::vector<std::set<std::string>> Out;
   for (int g = 0; g < 16; ++g) {
-    if (Shown(First.GroupStates[g]) != Shown(Last.GroupStates[g])) Out.insert("group.state");
+    if (Shown(First.GroupStates[g]) != Shown(Last.GroupStates[g])) Out.push_back({"group.state"});
     for (int l = 0; l < 16; ++l) {
-      if (Shown(First.LayerStates[g][l]) != Shown(Last.LayerStates[g][l])) Out.insert("layer.state");
+      if (Shown(First.LayerStates[g][l]) != Shown(Last.LayerStates[g][l])) Out.push_back({"layer.state"});
     }
-    if (WriteIndex(First.LayerStates[g]) != WriteIndex(Last.LayerStates[g])) Out.insert("write.place");
+    if (WriteIndex(First.LayerStates[g]) != WriteIndex(Last.LayerStates[g])) Out.push_back({"write.place"});
   }
-  if (WriteIndex(First.GroupStates) != WriteIndex(Last.GroupStates)) Out.insert("write.place");
+  if (WriteIndex(First.GroupStates) != WriteIndex(Last.GroupStates)) Out.push_back({"write.place"});
+  return Out;
+}
+
+std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
+  std::set<std::string> Out;
+  for (const auto& One : StateChanges(First, Last)) Out.insert(One.begin(), One.end());
   return Out;
 }
 
@@ -625,12 +732,21 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"text.sp", {"文字種", "文字ごとの大きさ"}},
     {"text.font", {"文字種", "文字のフォント", "文字ごとの大きさ"}},
     {"text.style", {"文字の太字", "文字の下線", "文字の枠"}},
+    {"text.style.bold", {"文字の太字"}},
+    {"text.style.italic", {"文字の太字"}},
+    {"text.style.underline", {"文字の下線", "文字の太字・斜体・下線"}},
+    {"text.style.framed", {"文字の枠", "文字の太字・斜体・下線・枠", "文字の太字・斜体・枠"}},
+    {"size.text.style", {"文字の太字", "文字の下線", "文字の枠"}},
+    {"size.text.style.bold", {"文字の太字"}},
+    {"size.text.style.italic", {"文字の太字"}},
+    {"size.text.style.underline", {"文字の下線"}},
+    {"size.text.style.framed", {"文字の枠"}},
     {"text.fill", {"文字の背景の塗りつぶし", "文字の太字"}},
     {"text.anchor", {"文字の基点"}},
     {"text.c", {"文字の色"}},
     {"arrow.gone", {"矢印"}},
     {"curve.new", {"矢印"}},
-    {"line.new", {"矢印"}},
+    {"line.new", {"矢印", "日影の線"}},
     {"dot.gone", {"色0の点"}},
     {"dot.c", {"色0の点"}},
     {"line.c", {"色0の点"}},
@@ -643,9 +759,19 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"dot.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
     {"arrow.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
     {"text.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
-    {"arc.end", {"0°から始まらない円・楕円", "0°～360°でない円", "0°～0°の円・楕円"}},
-    {"arc.start", {"0°から始まらない円・楕円", "0°～360°でない円"}},
-    {"arc.tilt", {"0°から始まらない円・楕円", "0°～360°でない円"}},
+    {"arc.end", {"0°から始まらない円・楕円", "0°～360°でない円", "0°～0°の円・楕円", "楕円比率が"}},
+    {"arc.start", {"0°から始まらない円・楕円", "0°～360°でない円", "楕円比率が"}},
+    {"arc.tilt", {"0°から始まらない円・楕円", "0°～360°でない円", "楕円比率が"}},
+    {"arc.r", {"楕円比率が"}},
+    {"arc.flat", {"楕円比率が"}},
+    {"paint.gone", {"塗りつぶし（"}},
+    {"paint.*", {"塗りつぶしの模様・輪郭"}},
+    {"image.gone", {"画像"}},
+    {"object.gone", {"OLEオブジェクト"}},
+    {"survey.gone", {"測量点"}},
+    {"survey.figures", {"測量点"}},
+    {"parcel.gone", {"画地"}},
+    {"hline.gone", {"日影の線"}},
     {"group.state", {"グループ・レイヤの表示"}},
     {"layer.state", {"グループ・レイヤの表示"}},
     {"write.place", {"書込みグループ・レイヤ"}},
@@ -659,7 +785,9 @@ std::vector<std::string> UnnamedDifferences(const std::set<std::string>& Found, 
   using exchange_trips::NamedAs;
   std::vector<std::string> Out;
   for (const std::string& D : Found) {
-    const auto It = NamedAs.find(D);
+    // Exactly, else by an entry for every field of the kind ("paint.*").
+    auto It = NamedAs.find(D);
+    if (It == NamedAs.end()) It = NamedAs.find(D.substr(0, D.find('.')) + ".*");
     bool Named = false;
     if (It != NamedAs.end()) {
       for (const std::string& Start : It->second) Named |= Box.contains(QString::fromStdString(Start));
@@ -669,3 +797,100 @@ std::vector<std::string> UnnamedDifferences(const std::set<std::string>& Found, 
   return Out;
 }
 
+namespace exchange_trips {
+
+// What the count of a box's line is the number of: the entities (or
+// groups, layers and write places) with any of these differences; "paint.*"
+// stands for every field of the kind. A line begins as its key says.
+const std::vector<std::string> SubKinds{"dot.sk", "arrow.sk", "line.sk", "curve.sk", "arc.sk", "text.sk", "size.sk"};
+const std::vector<std::pair<std::string, std::vector<std::string>>> CountedAs{
+    {"塗りつぶし（", {"paint.gone"}},
+    {"塗りつぶしの模様・輪郭", {"paint.*"}},
+    {"画像（", {"image.gone"}},
+    {"OLEオブジェクト（", {"object.gone"}},
+    {"測量点（", {"survey.gone"}},
+    {"画地（", {"parcel.gone"}},
+    {"日影の線", {"hline.gone"}},
+    {"楕円比率が", {"arc.r", "arc.flat"}},
+    {"矢印（", {"arrow.gone"}},
+    {"寸法（", {"size.gone"}},
+    {"弧長寸法など", {"size.gone"}},
+    {"ハッチング・図形・シンボルの区分", SubKinds},
+    {"図形の種別", SubKinds},
+    {"文字の基点", {"text.anchor", "size.text.anchor"}},
+    {"0°～0°の円・楕円", {"arc.end", "!arc.flat"}},
+    {"0°から始まらない円・楕円", {"arc.start", "arc.end", "arc.tilt"}},
+    {"0°～360°でない円", {"arc.start", "arc.end", "arc.tilt"}},
+    {"色0の点（", {"dot.gone"}},
+    {"色0の点・線・円弧", {"dot.c", "arrow.c", "line.c", "arc.c", "curve.c"}},
+    {"グループ・レイヤの表示", {"group.state", "layer.state"}},
+    {"書込みグループ・レイヤ", {"write.place"}},
+    {"図面のメモ", {"memo"}},
+    {"文字種（", {"text.kind", "size.text.kind"}},
+    {"文字のフォント", {"text.font", "size.text.font", "!text.kind", "!size.text.kind"}},
+    {"文字の太字（", {"text.style.bold", "size.text.style.bold"}},
+    {"文字の下線", {"text.style.underline", "size.text.style.underline"}},
+    {"文字の枠", {"text.style.framed", "size.text.style.framed"}},
+    {"文字の背景の塗りつぶし（保存", {"text.fill", "size.text.fill"}},
+    {"文字の太字・斜体・下線・枠・背景の塗りつぶし", {"text.style", "text.fill", "size.text.style", "size.text.fill"}},
+    {"文字の色", {"text.c", "size.text.c"}},
+    {"文字ごとの大きさ・フォント", {"text.kind", "size.text.kind"}},
+    {"寸法の矢印の開き角", {"size.arrow.spread"}},
+    {"半径寸法の中心の記号", {"size.parts"}},
+    {"補助線の無い角度寸法の第2点", {"size.pos1", "size.pos2"}},
+    {"補助線の無い寸法の測った点", {"size.pos1", "size.pos2"}},
+    {"水平・垂直寸法の区別", {"size.kind"}},
+    {"寸法線が水平・垂直な寸法の種類", {"size.kind"}},
+    {"寸法値の配置の設定", {"size.option"}},
+};
+
+// Lines whose count is not of changes a read of the file makes: what
+// other programs show otherwise, while this program's read keeps it.
+const char* const ForOtherPrograms[] = {"文字間隔（他のCAD", "文字の背景の塗りつぶし（他のCAD", "文字の太字・斜体・枠（他のCAD"};
+
+bool Matches(const std::string& Pattern, const std::string& Key) {
+  if (Pattern.size() > 1 && Pattern.back() == '*') return Key.rfind(Pattern.substr(0, Pattern.size() - 1), 0) == 0;
+  if (Pattern.rfind("*", 0) != 0) return Pattern == Key;
+  return Key.size() >= Pattern.size() - 1 && Key.compare(Key.size() - (Pattern.size() - 1), std::string::npos, Pattern, 1) == 0;
+}
+
+// The entities with a difference of Keys, and none of those Keys name
+// after "!" (which another line counts).
+int ChangedAs(const std::vector<std::set<std::string>>& Changed, const std::vector<std::string>& Keys) {
+  const auto Has = [](const std::set<std::string>& One, const std::string& P) {
+    return std::any_of(One.begin(), One.end(), [&](const std::string& K) { return Matches(P, K); });
+  };
+  int N = 0;
+  for (const auto& One : Changed) {
+    bool In = false, Out = false;
+    for (const std::string& P : Keys) (P[0] == '!' ? Out : In) |= Has(One, P[0] == '!' ? P.substr(1) : P);
+    N += In && !Out;
+  }
+  return N;
+}
+
+}  // namespace exchange_trips
+
+std::vector<std::string> MiscountedLines(const std::vector<std::set<std::string>>& Changed, const QString& Box) {
+  using namespace exchange_trips;
+  static const QRegularExpression Counted(QStringLiteral("：(\\d+)個$"));
+  std::vector<std::string> Out;
+  for (const QString& Line : Box.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const auto M = Counted.match(Line);
+    if (!M.hasMatch()) continue;
+    const std::string Text = Line.toStdString();
+    if (std::any_of(std::begin(ForOtherPrograms), std::end(ForOtherPrograms),
+                    [&](const char* P) { return Text.rfind(P, 0) == 0; })) {
+      continue;
+    }
+    const auto It = std::find_if(CountedAs.begin(), CountedAs.end(),
+                                 [&](const auto& Entry) { return Text.rfind(Entry.first, 0) == 0; });
+    if (It == CountedAs.end()) {
+      Out.push_back(Text + " (no count to compare)");
+      continue;
+    }
+    const int Said = M.captured(1).toInt(), Seen = ChangedAs(Changed, It->second);
+    if (Said != Seen) Out.push_back(Text + " (" + std::to_string(Seen) + " changed)");
+  }
+  return Out;
+}

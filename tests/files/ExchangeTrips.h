@@ -59,6 +59,21 @@ std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkD
 // group 0).
 std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
 
+// The same one by one, for counting: a set of differences for each pair
+// of entities that differ, {"<kind>.gone"} or {"<kind>.new"} for each
+// entity in one drawing only (nothing for the parts of a dimension gone
+// from their layer, {"survey.figures"} for each figure on the survey
+// points' layer); and one for each group or layer shown otherwise and
+// each write place moved.
+std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
+std::vector<std::set<std::string>> StateChanges(const TMvkWorkData& First, const TMvkWorkData& Last);
+
+// The lines of Box ("…：N個") whose N is not the number of Changed that
+// hold a difference the line names (the table in ExchangeTrips.cpp), each
+// with the number that did change; lines that count what other programs
+// show otherwise are left out.
+std::vector<std::string> MiscountedLines(const std::vector<std::set<std::string>>& Changed, const QString& Box);
+
 // The differences of Found that no line of Box names: each difference may
 // be named by the lines (of any format, each words its own) that begin as
 // the table in ExchangeTrips.cpp says.

@@ -3,7 +3,8 @@
 // .sfc -> .dxf -> .jwc -> .mvk, over many seeds: every difference a save
 // and the read after it make is named by a line of that save's box (the
 // format's loss lines, which mvkdump --write prints too). A failure names
-// its seed; MORVEK_TRIP_SEED runs that one seed alone.
+// its seed; MORVEK_TRIP_SEED runs that one seed alone. Through one format
+// each line's count is what changed.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -28,6 +29,17 @@ void ExpectNamed(const std::set<std::string>& Found, const QString& Box, const c
   std::string Names;
   for (const std::string& D : Left) Names += " " + D;
   ADD_FAILURE() << "not named after " << After << ":" << Names << "\nthe box says:\n" << Box.toStdString();
+}
+
+// Every counted line of the box counts what changed: no more, no fewer.
+void ExpectCounted(const TMvkWorkData& A, const TMvkWorkData& B, const QString& Box, const char* After) {
+  std::vector<std::set<std::string>> Changed = EntityDifferences(A, B);
+  for (auto& One : StateChanges(A, B)) Changed.push_back(std::move(One));
+  if (A.DrawingMemo != B.DrawingMemo) Changed.push_back({"memo"});
+  const std::vector<std::string> Wrong = MiscountedLines(Changed, Box);
+  std::string Lines;
+  for (const std::string& L : Wrong) Lines += "\n  " + L;
+  EXPECT_TRUE(Wrong.empty()) << "miscounted after " << After << ":" << Lines;
 }
 
 std::set<std::string> Differences(const TMvkWorkData& A, const TMvkWorkData& B) {
@@ -85,6 +97,10 @@ void CheckRoute(const std::vector<const char*>& Route) {
     ExpectNamed(Differences(*Original, *Once.Back), Once.Box, "one trip");
     const TLeg Twice = Trip(*Once.Back, Route, Dir, 2);
     ExpectNamed(Differences(*Once.Back, *Twice.Back), Twice.Box, "the second trip");
+    // The boxes of a chain repeat lines that count what each save changes.
+    if (Route.size() > 1) continue;
+    ExpectCounted(*Original, *Once.Back, Once.Box, "one trip");
+    ExpectCounted(*Once.Back, *Twice.Back, Twice.Box, "the second trip");
   }
 }
 

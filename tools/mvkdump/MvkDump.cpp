@@ -217,14 +217,7 @@ void DumpSurvey(std::ostringstream& O, const TMvkWorkData& D) {
     if (D.SurveyPoints[i]) O << "survey[" << i << "] " << DescribeEntity(*D.SurveyPoints[i]) << "\n";
   }
   O << "list parcels " << D.Parcels.size() << "\n";
-  for (std::size_t i = 0; i < D.Parcels.size(); ++i) {
-    const TMvkKakuti& P = *D.Parcels[i];
-    O << "parcels[" << i << "] parcel area=" << Num(P.Area) << " points=";
-    for (std::size_t n = 0; n < P.Points.size(); ++n) O << (n ? "," : "") << P.Points[n];
-    const TMvkText* Labels[] = {P.NameLabel.get(), P.CategoryLabel.get(), P.OwnerLabel.get(),
-                                P.AreaLabel.get()};
-    O << PartList(Labels) << "\n";
-  }
+  for (std::size_t i = 0; i < D.Parcels.size(); ++i) O << "parcels[" << i << "] " << DescribeParcel(*D.Parcels[i]) << "\n";
 }
 
 }  // namespace
@@ -235,6 +228,13 @@ std::string DescribeEntity(const TMvkData& Data) {
   const std::size_t Cut = G.find(' ');
   if (Cut == std::string::npos) return G + Attrs(Data);
   return G.substr(0, Cut) + Attrs(Data) + G.substr(Cut);
+}
+
+std::string DescribeParcel(const TMvkKakuti& P) {
+  std::string S = "parcel area=" + Num(P.Area) + " points=";
+  for (std::size_t n = 0; n < P.Points.size(); ++n) S += (n ? "," : "") + Num(P.Points[n]);
+  const TMvkText* Labels[] = {P.NameLabel.get(), P.CategoryLabel.get(), P.OwnerLabel.get(), P.AreaLabel.get()};
+  return S + PartList(Labels);
 }
 
 std::string DumpDocument(const TMvkWorkData& Doc) {

@@ -9,12 +9,15 @@
 #include <string>
 
 class TMvkData;
+class TMvkKakuti;
 class TMvkWorkData;
 
 std::string DumpDocument(const TMvkWorkData& Doc);
 // One entity: its kind, group, layer, colour, line type, state, sub-kind
 // and geometry, with the parts of composite entities in brackets.
 std::string DescribeEntity(const TMvkData& Data);
+// One parcel: its area, the numbers of its points and its labels.
+std::string DescribeParcel(const TMvkKakuti& Parcel);
 
 // A drawing with no group and layer states (all 0, hidden) is given those
 // a new window's drawing has: every group and layer shown and pickable,
