@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/MvkLine.h"
 #include "core/MvkPaint.h"
@@ -178,15 +179,25 @@ TEST_F(UndoButtons, UndoingAPaintRepaintsTheWholeCanvas) {
   Form->CanvasP->LogChange(Raw, ckAdded, lkPaints);
   ASSERT_TRUE(Form->CommitUndo(QStringLiteral("塗潰し")));
 
+  std::vector<bool> Repairs;
+  Form->OnPainted = [&] { Repairs.push_back(Form->CanvasP->Repairing()); };
   Form->CanvasP->PaintNow();
+  Repairs.clear();
   Form->UndoStep(true);
   EXPECT_TRUE(Paints.Empty());
   EXPECT_TRUE(Form->CanvasP->PaintPending());
-
   Form->CanvasP->PaintNow();
+  EXPECT_EQ(Repairs, std::vector<bool>{false});
+
+  // A line taken back is erased where it lay: the paint that follows only
+  // repairs the pixels of what it crossed.
+  Repairs.clear();
   Form->UndoStep(true);
   EXPECT_EQ(Lines(), 0);
-  EXPECT_FALSE(Form->CanvasP->PaintPending());
+  EXPECT_TRUE(Form->CanvasP->PaintPending());
+  Form->CanvasP->PaintNow();
+  EXPECT_EQ(Repairs, std::vector<bool>{true});
+  Form->OnPainted = nullptr;
 }
 
 }  // namespace
