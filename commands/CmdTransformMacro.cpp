@@ -54,6 +54,8 @@ void ShowSelect(TCmdTransformMacro& Macro, TCommandContext& Context) {
   // ending the command gives the line back as well.
   S.CmdMode = kMacroScaleMode;
   S.RubberMode = 1;
+  Macro.InstallPreview();
+  MacroPreview().SelectShown = true;
 }
 
 // The line a select-only symbol holds comes back before anything else.
@@ -62,6 +64,7 @@ void GiveBackShownSelect(TCmdTransformMacro& Macro, TCommandContext& Context) {
   if (!SelectOnly(Macro.Symbol) || S.PickedEntity2 == nullptr) return;
   // Drawn again at the same point, the part a cut keeps comes off.
   Macro.PreviewAt(Context.Host->Canvas(), S, Context.Host->InvScale(), S.CurrentPoint);
+  MacroPreview().SelectShown = false;
   LetGoHeld(Context, S.PickedEntity2);
 }
 
@@ -254,13 +257,18 @@ bool TCmdTransformMacro::StartPreview(TCommandContext& Context) {
     Canvas.Invalidate();
     return false;
   }
+  InstallPreview();
+  S.CmdMode = kMacroPreviewMode;
+  S.RubberMode = 0;
+  return true;
+}
+
+void TCmdTransformMacro::InstallPreview() {
   MacroPreview().Owner = this;
   MacroPreview().Draw = [this](TMvkCanvasModel& C, TCommandState& St, Extended Inv, TFPoint P) {
     PreviewAt(C, St, Inv, P);
   };
-  S.CmdMode = kMacroPreviewMode;
-  S.RubberMode = 0;
-  return true;
+  MacroPreview().SelectShown = false;
 }
 
 void TCmdTransformMacro::ErasePreview(TCommandContext& Context) {

@@ -78,6 +78,8 @@ class TCmdTransformMacro {
   // receives what was drawn.
   void PreviewAt(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P,
                  std::vector<std::unique_ptr<TMvkData>>* Drawn = nullptr) const;
+  // Makes PreviewAt the preview a band or a repaint draws.
+  void InstallPreview();
 
   // The symbol being placed and its scale.
   TMacroSymbol Symbol;

@@ -37,11 +37,18 @@ bool TMainForm::LayerDrawnGrey(int Group, int Layer) const {
 
 void TMainForm::CanvasPMvkPaint(bool) {
   if (!PaintEnabled || CurrentValue.CurrentDoc == nullptr) return;
-  SetStatusPanel(1, QString());
+  // A repair only mends what drawing outside a paint left on the screen:
+  // the message (whatever the band writes) and the marker of a point just
+  // read stay as they were.
+  const bool Repair = CanvasP->Repairing();
+  const QString Message = StatusPanelText(1);
+  if (!Repair) {
+    SetStatusPanel(1, QString());
+    // A painted screen shows no marker of a point read before.
+    CommandValue.SnapMarkShown = false;
+    TPointMarkerOverlay::Of(*CanvasP).Clear();
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  // A painted screen shows no marker of a point read before.
-  CommandValue.SnapMarkShown = false;
-  TPointMarkerOverlay::Of(*CanvasP).Clear();
   DrawPictures();
   DrawPaints();
   DrawGuideGridWithHint();
@@ -55,6 +62,7 @@ void TMainForm::CanvasPMvkPaint(bool) {
   QApplication::restoreOverrideCursor();
   CommandValue.RubberMode = 1;
   ServicesValue.Operations->DrawRubberBand(CommandValue, CanvasP->ScreenToWorld(CommandValue.MousePixel), 2);
+  if (Repair) SetStatusPanel(1, Message);
   if (OnPainted) OnPainted();
 }
 

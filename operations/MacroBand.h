@@ -19,6 +19,9 @@ struct TMacroPreview {
   // Who installed Draw: only it may take it away again.
   const void* Owner = nullptr;
   std::function<void(TMvkCanvasModel& Canvas, TCommandState& State, Extended InvScale, TFPoint P)> Draw;
+  // A select-only symbol shows what its select does to the held line (in
+  // mode 5, at the state's CurrentPoint): a repaint draws it again.
+  bool SelectShown = false;
 };
 TMacroPreview& MacroPreview();
 

@@ -149,7 +149,12 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
     return;
   }
   if (S.CmdMode == kFreehandMode) {
-    if (Canvas.ControlCursor < 10) FreehandMove(Canvas, S, P);
+    // A repaint shows the stroke so far; only the mouse adds to it.
+    if (Marker == 2) {
+      for (const auto& Segment : FreehandStroke().Segments) Canvas.DrawData(*Segment, dmNormal);
+    } else if (Canvas.ControlCursor < 10) {
+      FreehandMove(Canvas, S, P);
+    }
     return;
   }
   if (S.CmdMode == kTextEntryMode) {
@@ -174,6 +179,10 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
       std::array<TFPoint, 2> Baseline{};
       TextChangePreview(Canvas, S, toDrawNew, Baseline);
     }
+    return;
+  }
+  if (S.CmdMode == kMacroScaleMode) {
+    if (Marker == 2 && MacroPreview().SelectShown) MacroPreviewBand(Canvas, S, HostValue->InvScale(), S.CurrentPoint);
     return;
   }
   // A gesture cursor is showing: the band waits until it is gone.
@@ -270,6 +279,7 @@ void TMvkOperations::EndCommandMode(TCommandState& S) {
     case kMacroScaleMode:
       // The symbol's preview goes; the line it was to follow is let go.
       if (S.CmdMode == kMacroPreviewMode) EraseBand(S);
+      MacroPreview().SelectShown = false;
       Deselect(S.PickedEntity2);
       break;
     case MemoBlockMode:

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <utility>
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
   TShiftState S = 0;
@@ -44,7 +45,25 @@ void TMvkCanvas::SetSize(int W, int H) {
 void TMvkCanvas::PaintNow() {
   if (!Pending) return;
   Pending = false;
+  RepairingNow = std::exchange(RepairOnly, false);
   Paint();
+  RepairingNow = false;
+}
+
+void TMvkCanvas::Paint() {
+  Painting = true;
+  TMvkCanvasModel::Paint();
+  Painting = false;
+}
+
+void TMvkCanvas::DrawData(TMvkData& Data, int Mode) {
+  TMvkCanvasModel::DrawData(Data, Mode);
+  // XOR drawings take themselves back; a paint is what the others are
+  // repaired to.
+  if (Painting || Mode == dmXorPreview) return;
+  if (!Pending) RepairOnly = true;
+  Pending = true;
+  update();
 }
 
 void TMvkCanvas::RegisterCursor(TCursor Number, const QCursor& Cursor) {
@@ -63,6 +82,7 @@ QCursor TMvkCanvas::CursorFor(TCursor Number) const {
 
 void TMvkCanvas::Invalidate() {
   Pending = true;
+  RepairOnly = false;
   update();
 }
 

@@ -10,6 +10,13 @@
 // else (rubber bands in XOR, erasing in the background colour, the
 // crosshair) is drawn straight onto it, and the paint event only copies it
 // to the window.
+//
+// An entity drawn outside a paint (picked, let go, made, erased in the
+// background colour) lands on top of whatever is there: it covers entities
+// a paint draws over it, erasing takes pixels of its neighbours, and it
+// overwrites the XOR crosshair and bands. Each such drawing asks for a
+// repair: a repaint that shows the drawing as a paint does, but leaves the
+// status text and the marker of a point just read alone.
 
 #include <QCursor>
 #include <QWidget>
@@ -28,6 +35,9 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   // Runs a repaint that was asked for, without waiting for the event loop.
   void PaintNow();
   bool PaintPending() const { return Pending; }
+  // Whether the paint under way only repairs what drawings outside a paint
+  // left (see above), rather than one the view or the drawing asked for.
+  bool Repairing() const { return RepairingNow; }
 
   // The Qt cursor shown for one of the program's own cursor numbers.
   void RegisterCursor(TCursor Number, const QCursor& Cursor);
@@ -35,6 +45,8 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   QCursor CursorFor(TCursor Number) const;
 
   void Invalidate() override;
+  void Paint() override;
+  void DrawData(TMvkData& Data, int Mode) override;
   void ScreenChanged() override;
   void ApplyCursor() override;
   void ResetScreenCursor() override;
@@ -49,6 +61,9 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
 
  private:
   bool Pending = false;
+  bool RepairOnly = false;
+  bool RepairingNow = false;
+  bool Painting = false;
   bool InPaintEvent = false;
   std::map<TCursor, QCursor> Cursors;
 };

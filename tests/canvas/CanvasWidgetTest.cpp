@@ -5,8 +5,12 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <vector>
 
+#include "core/MvkLine.h"
 #include "core/canvas/MvkCanvas.h"
 
 namespace {
@@ -108,6 +112,89 @@ TEST(CanvasWidgetTest, CursorNumbersBecomeQtCursors) {
   EXPECT_EQ(W.cursor().shape(), Qt::CrossCursor);
   W.SetCursorOrDefault(crDefault);
   EXPECT_EQ(W.cursor().shape(), Qt::PointingHandCursor);
+}
+
+// Entities drawn outside a paint in any order over each other and over the
+// crosshair (picked, let go, erased in the background colour, made) leave
+// the screen as a full repaint of the same entities shows it once the
+// repair they asked for has run; the repair is told apart from a paint the
+// owner asked for, and XOR drawings ask for none.
+TEST(CanvasWidgetTest, DrawingOutsideAPaintIsRepairedToWhatARepaintShows) {
+  TMvkCanvas W;
+  W.SetSize(240, 160);
+  std::vector<std::unique_ptr<TMvkLine>> Lines;
+  std::vector<bool> Repairs;
+  W.OnMvkPaint = [&](bool) {
+    Repairs.push_back(W.Repairing());
+    for (const auto& L : Lines) W.DrawData(*L, dmNormal);
+  };
+  W.Invalidate();
+  W.PaintNow();
+  W.SetToolCursor(CrosshairCursorMode);
+  std::mt19937 Random(88);
+  const auto PixelIn = [&] {
+    return QPoint(std::uniform_int_distribution<int>(0, 239)(Random),
+                  std::uniform_int_distribution<int>(20, 159)(Random));
+  };
+  const auto NewLine = [&] {
+    return std::make_unique<TMvkLine>(W.ScreenToWorld(PixelIn()), 0, W.ScreenToWorld(PixelIn()), 1,
+                                      std::uniform_int_distribution<int>(1, 8)(Random), stNormal, 0, 0);
+  };
+  for (int i = 0; i < 6; ++i) Lines.push_back(NewLine());
+  W.Invalidate();
+  W.PaintNow();
+  for (int Step = 0; Step < 300; ++Step) {
+    const int Kind = std::uniform_int_distribution<int>(0, 4)(Random);
+    TMvkLine* Some = Lines.empty() ? nullptr
+                                   : Lines[std::uniform_int_distribution<std::size_t>(0, Lines.size() - 1)(Random)].get();
+    Repairs.clear();
+    if (Kind == 0 && Some != nullptr) {
+      Some->State = Some->State == stSelected ? stNormal : stSelected;
+      W.DrawData(*Some, dmNormal);
+    } else if (Kind == 1 && Some != nullptr) {
+      W.DrawData(*Some, dmErase);
+      Lines.erase(std::find_if(Lines.begin(), Lines.end(), [&](const auto& L) { return L.get() == Some; }));
+    } else if (Kind == 2) {
+      Lines.push_back(NewLine());
+      W.DrawData(*Lines.back(), dmNormal);
+    } else if (Kind == 3 && Some != nullptr) {
+      // A preview drawn twice takes itself back and asks for nothing.
+      W.DrawData(*Some, dmXorPreview);
+      W.DrawData(*Some, dmXorPreview);
+      EXPECT_FALSE(W.PaintPending());
+    } else {
+      Send(W, QEvent::MouseMove, PixelIn(), Qt::NoButton, Qt::NoButton);
+    }
+    const bool Drew = Kind <= 2 && (Kind == 2 || Some != nullptr);
+    EXPECT_EQ(W.PaintPending(), Drew) << Step;
+    W.PaintNow();
+    EXPECT_EQ(Repairs, Drew ? std::vector<bool>{true} : std::vector<bool>{}) << Step;
+    const QImage Shown = W.Screen.copy();
+    W.Invalidate();
+    W.PaintNow();
+    ASSERT_EQ(Shown, W.Screen) << "step " << Step << ", kind " << Kind;
+    EXPECT_FALSE(Repairs.back()) << Step;
+  }
+}
+
+// A paint the owner asks for while a repair is pending is a full one.
+TEST(CanvasWidgetTest, AnAskedPaintWinsOverAPendingRepair) {
+  TMvkCanvas W;
+  W.SetSize(120, 80);
+  std::vector<bool> Repairs;
+  W.OnMvkPaint = [&](bool) { Repairs.push_back(W.Repairing()); };
+  W.Invalidate();
+  W.PaintNow();
+  TMvkLine Line(W.ScreenToWorld(QPoint(10, 40)), 0, W.ScreenToWorld(QPoint(100, 40)), 1, 2, stNormal, 0, 0);
+  for (const bool AskedAfter : {false, true}) {
+    Repairs.clear();
+    if (!AskedAfter) W.Invalidate();
+    W.DrawData(Line, dmNormal);
+    if (AskedAfter) W.Invalidate();
+    W.PaintNow();
+    EXPECT_EQ(Repairs, std::vector<bool>{false}) << AskedAfter;
+    EXPECT_FALSE(W.Repairing());
+  }
 }
 
 TEST(CanvasWidgetTest, ShiftStateAndButtonsFromQt) {

@@ -96,6 +96,27 @@ TEST_F(MainFormPaint, PaintsAreDrawnOnlyWhileThePaintSwitchIsOn) {
   EXPECT_GT(PixelsOf(Paint(), Lime), 1000);
 }
 
+TEST_F(MainFormPaint, ARepairKeepsTheMessageAndTheMarkerThatAnAskedPaintClears) {
+  AddLine(0, 0, 100.0f);
+  Paint();
+  TMvkData& Line = *Doc().Lists[lkLines]->Item(0);
+  const QString Message = QStringLiteral("計算不能");
+  for (const bool Asked : {false, true}) {
+    SCOPED_TRACE(Asked ? "asked paint" : "repair");
+    Form->SetStatusPanel(1, Message);
+    Form->Command().SnapMarkShown = true;
+    // A pick drawn outside a paint asks for a repair.
+    Line.State = Line.State == stSelected ? stNormal : stSelected;
+    Form->CanvasP->DrawData(Line, 0);
+    if (Asked) Form->CanvasP->Invalidate();
+    ASSERT_TRUE(Form->CanvasP->PaintPending());
+    Form->CanvasP->PaintNow();
+    EXPECT_EQ(Form->StatusPanelText(1), Asked ? QString() : Message);
+    EXPECT_EQ(Form->Command().SnapMarkShown, !Asked);
+  }
+  Form->Command().SnapMarkShown = false;
+}
+
 TEST_F(MainFormPaint, TheZoomTextAndThePaperFrameFollowTheView) {
   Paint();
   EXPECT_TRUE(Form->StatusPanelText(0).startsWith(QStringLiteral("表示倍率=")));
