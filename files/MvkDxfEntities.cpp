@@ -186,6 +186,22 @@ void TakeOwnLineType(TOwnValues& Own, TMvkData& D) {
   D.SubKind = static_cast<uint8_t>(Sub);
 }
 
+// The sun-shadow line this program wrote as a LINE, with its own line
+// type, sub-kind and the heights of its ends; values out of range leave
+// the DXF entity's line type and a plain sub-kind.
+std::unique_ptr<TMvkHLine> SunLine(TOwnValues& Own, TFPoint P1, TFPoint P2, uint8_t Colour, uint8_t Layer,
+                                   uint8_t LineType) {
+  const int32_t Type = Own.Int(), Sub = Own.Int();
+  auto H = std::make_unique<TMvkHLine>(P1, P2, LineType, Colour, stNormal, BucketLayer(Layer), BucketGroup(Layer));
+  if (Within(Type, MaxLineType) && Within(Sub, MaxSubKind)) {
+    H->LineType = static_cast<uint8_t>(Type);
+    H->SubKind = static_cast<uint8_t>(Sub);
+  }
+  H->StartHeight = Single(Own.Real());
+  H->EndHeight = Single(Own.Real());
+  return H;
+}
+
 constexpr int32_t ByBlock = 0, ByLayer = 256;
 
 // A polyline's or vertex's start or end width (40, 41) or a light
@@ -333,6 +349,10 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R) {
     return;
   }
   if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return;
+  if (Own.Is(DxfOwnSunLineTag)) {
+    State.Add(lkLines, SunLine(Own, P1, P2, Colour, Layer, LineTypeOf(C)));
+    return;
+  }
   auto L = std::make_unique<TMvkLine>(P1, 0, P2, LineTypeOf(C), Colour, stNormal, BucketLayer(Layer),
                                       BucketGroup(Layer));
   TakeOwnLineType(Own, *L);

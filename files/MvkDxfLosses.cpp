@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/MvkArc.h"
-#include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
@@ -64,16 +63,12 @@ void TextLines(const TMvkWorkData& Doc, const TKept& Kept, QStringList& Lines) {
 }
 
 // Pen 0 is no DXF colour (0 means BYBLOCK): points, lines and arcs of it
-// are written in colour 7. Texts keep their pen in this program's data;
-// sun-shadow lines are named as such.
+// are written in colour 7. Texts keep their pen in this program's data.
 int PenZeroFigures(const TMvkWorkData& Doc, const TKept& Kept) {
   int N = 0;
   for (int List : {lkDots, lkLines, lkCurves, lkArcs}) {
     const TMvkList& L = *Doc.Lists[List];
-    for (int i = 0; i < L.Count(); ++i) {
-      const TMvkData& E = *L.Item(i);
-      N += E.Color == 0 && Kept(E) && !dynamic_cast<const TMvkHLine*>(&E) ? 1 : 0;
-    }
+    for (int i = 0; i < L.Count(); ++i) N += L.Item(i)->Color == 0 && Kept(*L.Item(i)) ? 1 : 0;
   }
   return N;
 }
@@ -112,7 +107,6 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
       case TJwcLossKind::Pictures:
       case TJwcLossKind::OleObjects:
       case TJwcLossKind::Parcels:
-      case TJwcLossKind::SunLines:
         Lines << JwcLossText(Loss);
         break;
       case TJwcLossKind::AuxPointsOver:
@@ -124,6 +118,7 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
       case TJwcLossKind::PenZeroPoints:
       case TJwcLossKind::SubKinds:
       case TJwcLossKind::ZeroTurns:
+      case TJwcLossKind::SunLines:
       case TJwcLossKind::FlatEllipses:
         break;
     }

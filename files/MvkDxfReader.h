@@ -35,6 +35,7 @@ inline constexpr const char* DxfOwnArrowTag = "ARROW";   // the arrow of the fir
 inline constexpr const char* DxfOwnArrowTwinTag = "ARROW2";  // its second line
 inline constexpr const char* DxfOwnEllipseTag = "ELLIPSE";   // the ellipse of a polyline
 inline constexpr const char* DxfOwnTextTag = "TEXT";     // the text's look, exact baseline, sub-kind, line type
+inline constexpr const char* DxfOwnSunLineTag = "SUNLINE";  // a sun-shadow line's line type, sub-kind, end heights
 
 // Results of a read; below 0 the read failed and the document is untouched.
 enum TDxfReadResult : int {

@@ -482,6 +482,14 @@ void TDxfWriter::Line(const TMvkLine& L) {
   Integer(62, DxfColourNumber(L.Color));
   Point(L.GetPos());
   Point(L.GetEndPos(), 11);
+  if (const auto* H = dynamic_cast<const TMvkHLine*>(&L)) {
+    Own(DxfOwnSunLineTag);
+    Integer(1070, H->LineType);
+    Integer(1070, H->SubKind);
+    OwnReal(H->StartHeight);
+    OwnReal(H->EndHeight);
+    return;
+  }
   OwnLineType(L);
 }
 

@@ -262,6 +262,10 @@ QStringList SxfLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
 
 QStringList SxfSaveLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
   QStringList Lines = ExchangeKindLossLines(Doc, false, SxfWrittenSurveyPoints(Doc));
+  // A sun-shadow line is written as a line: its heights have no place.
+  int SunLines = 0;
+  EachItem(*Doc.Lists[lkLines], [&](const TMvkData& E) { SunLines += dynamic_cast<const TMvkHLine*>(&E) != nullptr; });
+  if (SunLines > 0) Lines << JwcLossText({TJwcLossKind::SunLines, SunLines});
   Lines << SxfLossLines(Doc, Form);
   return Lines;
 }

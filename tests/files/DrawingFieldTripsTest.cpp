@@ -219,7 +219,8 @@ std::vector<TCase> Cases() {
                  },
                  "", Flatness > 3.2767f ? "楕円比率が3.2767を超える楕円" : ""});
   }
-  // A line of the sun-shadow commands: the heights of its ends go.
+  // A line of the sun-shadow commands: a DXF file keeps it in this
+  // program's own data; a Jw_cad record has no room for its heights.
   C.push_back({"sun-shadow line",
                [](TMvkWorkData& D) {
                  auto H = std::make_unique<TMvkHLine>(TFPoint{5, 5}, TFPoint{50, 20}, 1, 2, 0, 3, 0);
@@ -227,7 +228,7 @@ std::vector<TCase> Cases() {
                  H->EndHeight = 4;
                  D.Lists[lkLines]->InsertData(std::move(H));
                },
-               "日影の線の端の高さ", "日影の線の端の高さ"});
+               "", "日影の線の端の高さ"});
   // Groups without data at the write group's scale, which is not the
   // reading drawing's.
   C.push_back({"empty groups at the write group's scale", [](TMvkWorkData& D) { D.GroupScales.fill(5000); }, "", ""});

@@ -180,7 +180,9 @@ TEST(DxfLayerLook, OwnDataOutOfRangeIsReadAsAnyOtherEntity) {
       {0, "POLYLINE"},   {8, "LAY0_1"},  {66, "1"},        {1001, "MORVEK"},   {1000, "ELLIPSE"},
       {1040, "50"},      {1040, "50"},   {1040, "0"},      {1040, "6.28"},     {1040, "0"},    {1040, "0"},
       {1040, "10"},      {1070, "1"},    {1070, "0"},      {0, "VERTEX"},      {8, "LAY0_1"},  {10, "0"},
-      {20, "30"},        {0, "VERTEX"},  {8, "LAY0_1"},    {10, "9"},          {20, "30"},     {0, "SEQEND"}};
+      {20, "30"},        {0, "VERTEX"},  {8, "LAY0_1"},    {10, "9"},          {20, "30"},     {0, "SEQEND"},
+      {0, "LINE"},       {8, "LAY0_1"},  {6, "CONTINUOUS"}, {10, "0"},          {20, "40"},     {11, "9"},
+      {21, "40"},        {1001, "MORVEK"}, {1000, "SUNLINE"}, {1070, "77"},     {1070, "0"}};
   E.insert(E.end(), More.begin(), More.end());
   auto Doc = DxfTestDoc(1);
   mvk::TScopedScriptedUi Ui;
@@ -195,6 +197,12 @@ TEST(DxfLayerLook, OwnDataOutOfRangeIsReadAsAnyOtherEntity) {
   const TMvkLine* L = LineAt(*Doc, 20);
   ASSERT_TRUE(L);
   EXPECT_EQ(L->LineType, 1);
+  // A sun-shadow line without its heights, of a line type out of range.
+  const auto* Sun = dynamic_cast<const TMvkHLine*>(LineAt(*Doc, 40));
+  ASSERT_TRUE(Sun);
+  EXPECT_EQ(Sun->LineType, 1);
+  EXPECT_EQ(Sun->StartHeight, 0.0f);
+  EXPECT_EQ(Sun->EndHeight, 0.0f);
   EXPECT_EQ(Doc->Lists[lkArcs]->Count(), 0) << "an ellipse of flatness 0 is no ellipse";
   EXPECT_EQ(Doc->Lists[lkCurves]->Count(), 1) << "the polyline's vertices are read instead";
 }

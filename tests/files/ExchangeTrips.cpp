@@ -663,7 +663,13 @@ std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, 
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
   using namespace exchange_trips;
   std::set<std::string> Out;
-  for (const auto& One : EntityDifferences(First, Last)) Out.insert(One.begin(), One.end());
+  // The looks of a style ("text.style.bold") count the box's lines; the
+  // style names them.
+  for (const auto& One : EntityDifferences(First, Last)) {
+    for (const std::string& D : One) {
+      if (D.find(".style.") == std::string::npos) Out.insert(D);
+    }
+  }
   if (LayerNamesApart(First, Last)) Out.insert("layer.names");
   if (First.GroupNames != Last.GroupNames) Out.insert("group.names");
   if (First.DrawingMemo != Last.DrawingMemo) Out.insert("memo");
@@ -732,15 +738,7 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"text.sp", {"文字種", "文字ごとの大きさ"}},
     {"text.font", {"文字種", "文字のフォント", "文字ごとの大きさ"}},
     {"text.style", {"文字の太字", "文字の下線", "文字の枠"}},
-    {"text.style.bold", {"文字の太字"}},
-    {"text.style.italic", {"文字の太字"}},
-    {"text.style.underline", {"文字の下線", "文字の太字・斜体・下線"}},
-    {"text.style.framed", {"文字の枠", "文字の太字・斜体・下線・枠", "文字の太字・斜体・枠"}},
     {"size.text.style", {"文字の太字", "文字の下線", "文字の枠"}},
-    {"size.text.style.bold", {"文字の太字"}},
-    {"size.text.style.italic", {"文字の太字"}},
-    {"size.text.style.underline", {"文字の下線"}},
-    {"size.text.style.framed", {"文字の枠"}},
     {"text.fill", {"文字の背景の塗りつぶし", "文字の太字"}},
     {"text.anchor", {"文字の基点"}},
     {"text.c", {"文字の色"}},
@@ -753,6 +751,7 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"arc.c", {"色0の点"}},
     {"arrow.c", {"色0の点"}},
     {"curve.c", {"色0の点"}},
+    {"hline.c", {"色0の点"}},
     {"line.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
     {"arc.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
     {"curve.sk", {"図形の種別", "ハッチング・図形・シンボルの区分"}},
@@ -822,7 +821,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> CountedAs{
     {"0°から始まらない円・楕円", {"arc.start", "arc.end", "arc.tilt"}},
     {"0°～360°でない円", {"arc.start", "arc.end", "arc.tilt"}},
     {"色0の点（", {"dot.gone"}},
-    {"色0の点・線・円弧", {"dot.c", "arrow.c", "line.c", "arc.c", "curve.c"}},
+    {"色0の点・線・円弧", {"dot.c", "arrow.c", "line.c", "hline.c", "arc.c", "curve.c"}},
     {"グループ・レイヤの表示", {"group.state", "layer.state"}},
     {"書込みグループ・レイヤ", {"write.place"}},
     {"図面のメモ", {"memo"}},

@@ -42,14 +42,18 @@ void AddTripDimensions(TMvkWorkData& Doc, uint8_t Group);
 
 // Every difference as "kind.field" ("text.anchor", "size.kind",
 // "size.arrow.spread" for a part, "size.parts" when the parts differ);
-// "<kind>.gone" and "<kind>.new" for entities in one drawing only, and
-// "size.gone" for the entities that a dimension gone from the same layer
-// became; "layer.names", "group.names", "group.scale" and "memo". Entities are matched by list,
-// group and layer, pairs with the fewest fields apart first; numbers agree
-// within 0.002, angles, tilts and arrows' directions a full turn apart;
-// arcs compare in one form of those that draw them alike (a circle's tilt
-// turns its angles, an open arc's angles lie in one turn).
-// SXF_LOSSES_DEBUG in the environment prints each differing pair.
+// "<kind>.gone" and "<kind>.new" for entities in one drawing only. The entities that a
+// dimension gone from their layer became are that dimension ("size.gone"),
+// its value's differences those of the text it became; the figures on a
+// new layer "測点" are "survey.figures". Then "layer.names" (but for that
+// layer), "group.names", "group.scale" and "memo". Entities (survey points
+// and parcels too) are matched by list, group and layer, pairs with the
+// fewest fields apart first; numbers agree within 0.002, angles, tilts and
+// arrows' directions a full turn apart; arcs compare in one form of those
+// that draw them alike (a circle's tilt turns its angles, an open arc's
+// angles lie in one turn). An entity's state and tag must come back 0: a
+// read gives no entity the window's marks. SXF_LOSSES_DEBUG in the
+// environment prints each differing pair.
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
 
 // "group.state" and "layer.state" when the groups or layers are shown,
@@ -60,7 +64,8 @@ std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkD
 std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
 
 // The same one by one, for counting: a set of differences for each pair
-// of entities that differ, {"<kind>.gone"} or {"<kind>.new"} for each
+// of entities that differ (with "text.style.bold" and the like besides
+// "text.style" for each look that differs), {"<kind>.gone"} or {"<kind>.new"} for each
 // entity in one drawing only (nothing for the parts of a dimension gone
 // from their layer, {"survey.figures"} for each figure on the survey
 // points' layer); and one for each group or layer shown otherwise and

@@ -5,11 +5,15 @@
 // write layer in each), groups at every scale and empty groups among them
 // (the current group too), group and layer names with leading blanks, of
 // blanks only and of their full length, points, arrows, lines, polylines,
-// arcs (whole and open, circular and flattened, tilted, from any start),
+// arcs (whole and open, circular and flattened, longer across than along
+// their tilt, tilted, from any start),
 // texts with the characters other formats give a meaning ("\", "^", "%%",
-// "\U+0041", "\M+1815A"), sub-kinds 0..3 on all of them, dimensions of
-// every kind in every other drawing, and a memo. The same seed gives the
-// same drawing.
+// "\U+0041", "\M+1815A"), paints (solid, hatched and hollow, outlined by
+// lines or a whole circle or ellipse), sun-shadow lines with their
+// heights, pictures, OLE objects, sub-kinds 0..3, states the window gives
+// (shown, selected, remembered) and tags on all of them, survey points
+// with their labels and parcels over them, dimensions of every kind in
+// every other drawing, and a memo. The same seed gives the same drawing.
 
 #include <cstdint>
 #include <memory>
