@@ -89,6 +89,11 @@ void TBandWorkers::Finish() {
   Running = false;
 }
 
+bool TBandWorkers::Finished() {
+  const std::lock_guard<std::mutex> Held(Lock);
+  return Next >= Count && Busy == 0;
+}
+
 void TBandWorkers::Run(int JobCount, const std::function<void(int)>& Work) {
   if (JobCount < 2 || !Start(JobCount, Work)) {
     for (int i = 0; i < JobCount; ++i) Work(i);

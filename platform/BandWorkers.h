@@ -35,6 +35,9 @@ class TBandWorkers {
   // Start that returned true is followed by one Finish on the same thread.
   bool Start(int Count, std::function<void(int)> Job);
   void Finish();
+  // Whether the helpers are done with the calls Start handed them (Finish
+  // would then return at once).
+  bool Finished();
   int Helpers() const { return static_cast<int>(Threads.size()); }
   // Whether the calling thread is one of the helpers of some workers.
   static bool OnHelper();

@@ -549,6 +549,15 @@ void TCanvas::HandOverKept() const {
   }
 }
 
+void TCanvas::HandOverPending() {
+  // A few at a time: the workers start on them at once, and a hand-over
+  // costs a wake-up of the workers.
+  constexpr std::size_t kHandOverPending = 8;
+  if (pending_.size() < kHandOverPending) return;
+  if (busy_ && !TBandWorkers::Shared().Finished()) return;
+  HandOverKept();
+}
+
 void TCanvas::SettleKept() const {
   if (!busy_) return;
   TBandWorkers::Shared().Finish();

@@ -330,6 +330,9 @@ class TCanvas {
   // band of BATCH on BITS.
   void KeptJob(int job, std::vector<TPendingRecord>& pending, TKeptBatch& batch, uint32_t* bits,
                qsizetype stride) const;
+  // Hands the kept lines and records over once some records wait and the
+  // workers are free: they draw them while the paint walks on.
+  void HandOverPending();
   // Counts the drawn records of PENDING to their fonts and lets go of them.
   void SettlePending(std::vector<TPendingRecord>& pending) const;
   // A record could not hold its pixels: the runs are let go when the next

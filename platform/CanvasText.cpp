@@ -676,6 +676,8 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   } else {
     stamps.Add(text, outlined ? (placing | TGlyphStamps::kInside) : placing, std::move(stamp));
   }
+  // Only now: the workers may start on the record at once.
+  if (deferred) HandOverPending();
   return result;
 }
 
