@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -95,7 +96,11 @@ std::unique_ptr<TMvkText> RandomText(TRandom& R) {
                                          "0123456789012345678901234567890123456789"};
   const TFPoint P1 = R.Point();
   const float Length = R.Size();
-  const float Angle = R.Below(3) == 0 ? 0.0f : R.Angle();
+  // Any finite angle, many turns too.
+  static const float kManyTurns[] = {1e7f, -3e9f, 1e20f, -FLT_MAX};
+  const float Angle = R.Below(3) == 0   ? 0.0f
+                      : R.Below(6) == 0 ? kManyTurns[R.Below(std::size(kManyTurns))]
+                                        : R.Angle();
   const TFPoint P2 =
       R.Below(4) == 0 ? R.Point()
                       : TFPoint{P1.X + Length * std::cos(Angle), P1.Y + Length * std::sin(Angle)};
