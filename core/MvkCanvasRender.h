@@ -35,6 +35,7 @@
 #include "core/MvkImage.h"
 #include "core/MvkObj.h"
 #include "core/MvkPaint.h"
+#include "core/MvkPixelClip.h"
 #include "core/MvkServey.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
@@ -96,6 +97,10 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // The parcel's outline in pixels (at most Max points); -1 when a number
   // names no survey point.
   int ParcelScreenPoints(const TMvkKakuti& Parcel, std::vector<QPoint>& Points, int Max) const;
+  // The parcel's outline as its fill and outline draw it: cut to the
+  // screen's surroundings where it reaches far beyond them; -1 when a
+  // number names no survey point, MaxOutlinePoints when it has too many.
+  int ParcelFillPoints(const TMvkKakuti& Parcel, std::vector<QPoint>& Points) const;
 
   // ---- marks ----
   // The open circle of an auxiliary point, in Colors[7] (background in Mode 4).
@@ -190,4 +195,8 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // control unchanged for both fill rules). Points that are not finite in
   // pixels are left out.
   void ScreenPolygon(std::span<const TFPoint> World, std::vector<QPoint>& Pixels) const;
+  // The same for an outline already in pixels.
+  void CutToScreen(std::vector<QPoint>& Pixels) const;
+  bool NearScreen(Extended X, Extended Y) const;
+  void CutToScreen(std::vector<pixelclip::TXPoint>& Exact, std::vector<QPoint>& Pixels) const;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/MvkCanvasRender.h"
 #include "platform/Cp932.h"
@@ -85,12 +86,14 @@ void TMvkCanvasRender::DrawSurveyMark(QPoint C, int S, uint8_t Symbol) {
       Circle(S / 3);
       break;
     case 8: {
-      const QPoint T[3] = {QPoint(X - S, Y + T1), QPoint(X, Y + T1 - T2), QPoint(X + S, Y + T1)};
+      std::vector<QPoint> T{QPoint(X - S, Y + T1), QPoint(X, Y + T1 - T2), QPoint(X + S, Y + T1)};
+      CutToScreen(T);
       Canvas.Polygon(T);
       break;
     }
     case 9: {
-      const QPoint T[3] = {QPoint(X - S, Y - T1), QPoint(X, Y - T1 + T2), QPoint(X + S, Y - T1)};
+      std::vector<QPoint> T{QPoint(X - S, Y - T1), QPoint(X, Y - T1 + T2), QPoint(X + S, Y - T1)};
+      CutToScreen(T);
       Canvas.Polygon(T);
       break;
     }
@@ -208,9 +211,26 @@ int TMvkCanvasRender::ParcelScreenPoints(const TMvkKakuti& Parcel, std::vector<Q
   return static_cast<int>(Points.size());
 }
 
+int TMvkCanvasRender::ParcelFillPoints(const TMvkKakuti& Parcel, std::vector<QPoint>& Points) const {
+  Points.clear();
+  const int Count = SurveyPoints == nullptr ? 0 : static_cast<int>(SurveyPoints->size());
+  if (static_cast<int>(Parcel.Points.size()) >= MaxOutlinePoints) return MaxOutlinePoints;
+  std::vector<TFPoint> World;
+  World.reserve(Parcel.Points.size());
+  for (const int32_t Number : Parcel.Points) {
+    if (Number < 0 || Number >= Count || !(*SurveyPoints)[Number]) return -1;
+    const TFPoint P = (*SurveyPoints)[Number]->GetPos();
+    if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return -1;
+    World.push_back(P);
+  }
+  // Cut to the screen's surroundings when it reaches far beyond them.
+  ScreenPolygon(World, Points);
+  return static_cast<int>(Points.size());
+}
+
 bool TMvkCanvasRender::DrawParcelPolygon(TMvkKakuti& Parcel, TBrushStyle BrushStyle) {
   std::vector<QPoint> Points;
-  const int N = ParcelScreenPoints(Parcel, Points, MaxOutlinePoints);
+  const int N = ParcelFillPoints(Parcel, Points);
   if (N < 0 || N >= MaxOutlinePoints) return false;
   const mvk::TPen KeptPen = Canvas.Pen;
   const mvk::TBrush KeptBrush = Canvas.Brush;
@@ -224,7 +244,7 @@ bool TMvkCanvasRender::DrawParcelPolygon(TMvkKakuti& Parcel, TBrushStyle BrushSt
 
 bool TMvkCanvasRender::DrawParcel(TMvkKakuti& Parcel, bool Outline, int Mode) {
   std::vector<QPoint> Points;
-  const int N = ParcelScreenPoints(Parcel, Points, MaxOutlinePoints);
+  const int N = ParcelFillPoints(Parcel, Points);
   if (N < 0 || N >= MaxOutlinePoints) return false;
   const bool Selected = Parcel.State == 1;
   if (Selected && Mode != dmErase && Mode != dmXorPreview) {

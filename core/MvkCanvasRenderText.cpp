@@ -43,6 +43,15 @@ bool MayHoldField(const std::string& S) {
 }
 
 
+// The angle the font turns by: the text's own, or for an angle of many
+// turns (whose escapement in tenths of a degree would pass the int range)
+// the same direction within one turn.
+float FontAngle(float Angle) {
+  constexpr float ManyTurns = 1e5f;
+  if (std::fabs(Angle) < ManyTurns) return Angle;
+  return static_cast<float>(std::remainder(Extended(Angle), TwoPi));
+}
+
 }  // namespace
 
 TMvkCanvasRender::TTextReach TMvkCanvasRender::PixelReachOf(TFPoint P1, TFPoint P2,
@@ -214,7 +223,7 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   // another string: a copy of the name takes and drops a locked count,
   // which waits for the pixels the text before wrote.
   thread_local mvk::TFont Font;
-  const TKindFont& Face = KindFont(Kind, Text.Angle, Text.FontStyle, Text.IsVertical());
+  const TKindFont& Face = KindFont(Kind, FontAngle(Text.Angle), Text.FontStyle, Text.IsVertical());
   Font.Assign(Face.Font);
   Font.Color = Canvas.Font.Color;
   const TTextLine Line{A, B, Text.Angle, Kind.PixelHeight, Kind.PixelHalfWidth};

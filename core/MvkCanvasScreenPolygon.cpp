@@ -10,9 +10,7 @@
 
 namespace {
 
-struct TXPixel {
-  Extended X = 0, Y = 0;
-};
+using TXPixel = pixelclip::TXPoint;
 
 // An outline wholly within this distance of the control is mapped point by
 // point, as the mapping rounds them; a farther one is cut: the fill's
@@ -42,28 +40,14 @@ void CutBy(const std::vector<TXPixel>& In, std::vector<TXPixel>& Out, Inside&& I
 
 }  // namespace
 
-void TMvkCanvasRender::ScreenPolygon(std::span<const TFPoint> World,
-                                     std::vector<QPoint>& Pixels) const {
+bool TMvkCanvasRender::NearScreen(Extended X, Extended Y) const {
+  return X >= -NearReach && X <= Width() + NearReach && Y >= -NearReach &&
+         Y <= Height() + NearReach;
+}
+
+void TMvkCanvasRender::CutToScreen(std::vector<pixelclip::TXPoint>& Exact,
+                                   std::vector<QPoint>& Pixels) const {
   Pixels.clear();
-  std::vector<TXPixel> Exact;
-  Exact.reserve(World.size());
-  bool Near = true;
-  for (const TFPoint P : World) {
-    TXPixel X;
-    WorldToScreenExact(P, X.X, X.Y);
-    // A point beyond any coordinate (a damaged boundary) is left out.
-    if (!std::isfinite(X.X) || !std::isfinite(X.Y)) continue;
-    Near = Near && X.X >= -NearReach && X.X <= Width() + NearReach && X.Y >= -NearReach &&
-           X.Y <= Height() + NearReach;
-    Exact.push_back(X);
-  }
-  if (Near) {
-    for (const TFPoint P : World) {
-      QPoint Pixel;
-      if (WorldToScreenChecked(P, Pixel)) Pixels.push_back(Pixel);
-    }
-    return;
-  }
   const Extended L = -CutMargin, T = -CutMargin;
   const Extended R = Width() + CutMargin, B = Height() + CutMargin;
   std::vector<TXPixel> Cut;
@@ -85,4 +69,39 @@ void TMvkCanvasRender::ScreenPolygon(std::span<const TFPoint> World,
     const QPoint Pixel(RoundHalfAway(std::clamp(P.X, L, R)), RoundHalfAway(std::clamp(P.Y, T, B)));
     if (Pixels.empty() || Pixels.back() != Pixel) Pixels.push_back(Pixel);
   }
+}
+
+void TMvkCanvasRender::ScreenPolygon(std::span<const TFPoint> World,
+                                     std::vector<QPoint>& Pixels) const {
+  Pixels.clear();
+  std::vector<TXPixel> Exact;
+  Exact.reserve(World.size());
+  bool Near = true;
+  for (const TFPoint P : World) {
+    TXPixel X;
+    WorldToScreenExact(P, X.X, X.Y);
+    // A point beyond any coordinate (a damaged boundary) is left out.
+    if (!std::isfinite(X.X) || !std::isfinite(X.Y)) continue;
+    Near = Near && NearScreen(X.X, X.Y);
+    Exact.push_back(X);
+  }
+  if (Near) {
+    for (const TFPoint P : World) {
+      QPoint Pixel;
+      if (WorldToScreenChecked(P, Pixel)) Pixels.push_back(Pixel);
+    }
+    return;
+  }
+  CutToScreen(Exact, Pixels);
+}
+
+void TMvkCanvasRender::CutToScreen(std::vector<QPoint>& Pixels) const {
+  if (std::all_of(Pixels.begin(), Pixels.end(),
+                  [&](QPoint P) { return NearScreen(P.x(), P.y()); })) {
+    return;
+  }
+  std::vector<TXPixel> Exact;
+  Exact.reserve(Pixels.size());
+  for (const QPoint P : Pixels) Exact.push_back(TXPixel{Extended(P.x()), Extended(P.y())});
+  CutToScreen(Exact, Pixels);
 }

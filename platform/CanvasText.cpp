@@ -40,8 +40,9 @@ QTransform CellTransform(int X, int Y, int width, const TResolvedFont& f, int es
                          TTextHAlign h, TTextVAlign v) {
   QTransform t;
   t.translate(X, Y);
-  t.rotate(-escapement / 10.0);
-  // In 64 bits: a width at the end of the int range has no negative there.
+  // In double and 64 bits: a number at the end of the int range has no
+  // negative there.
+  t.rotate(-static_cast<double>(escapement) / 10.0);
   const int64_t w = width;
   const int64_t ox = h == TTextHAlign::Left ? 0 : h == TTextHAlign::Center ? -(w / 2) : -w;
   const int oy = v == TTextVAlign::Top        ? 0

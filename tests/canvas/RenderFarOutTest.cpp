@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -20,6 +21,7 @@
 #include "core/MvkDot.h"
 #include "core/MvkImage.h"
 #include "core/MvkPaint.h"
+#include "core/MvkServey.h"
 #include "core/MvkShapeCheck.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
@@ -94,7 +96,11 @@ std::unique_ptr<TMvkText> RandomText(TRandom& R) {
                                          "0123456789012345678901234567890123456789"};
   const TFPoint P1 = R.Point();
   const float Length = R.Size();
-  const float Angle = R.Below(3) == 0 ? 0.0f : R.Angle();
+  // Any finite angle, many turns too.
+  static const float kManyTurns[] = {1e7f, -3e9f, 1e20f, -FLT_MAX};
+  const float Angle = R.Below(3) == 0   ? 0.0f
+                      : R.Below(6) == 0 ? kManyTurns[R.Below(std::size(kManyTurns))]
+                                        : R.Angle();
   const TFPoint P2 =
       R.Below(4) == 0 ? R.Point()
                       : TFPoint{P1.X + Length * std::cos(Angle), P1.Y + Length * std::sin(Angle)};
@@ -161,6 +167,18 @@ std::unique_ptr<TMvkPaint> RandomPaint(TRandom& R) {
   return P;
 }
 
+std::unique_ptr<TMvkServey> RandomSurveyPoint(TRandom& R) {
+  auto P = std::make_unique<TMvkServey>(R.Point(), "1", static_cast<uint8_t>(R.Below(10)),
+                                        static_cast<uint8_t>(R.Below(256)),
+                                        static_cast<uint8_t>(R.Below(14)), 0.0f, 0.0, 0.0,
+                                        stNormal, 0, 0);
+  for (auto& Label : P->Labels) {
+    if (R.Below(2) == 0) Label = RandomText(R);
+  }
+  P->SetState(R.State());
+  return P;
+}
+
 std::unique_ptr<TMvkImage> RandomPicture(TRandom& R, const std::string& File) {
   auto I = std::make_unique<TMvkImage>(R.Point(), 0.0f, File, R.State(), 0, 0);
   I->Rotation = R.Below(2) == 0 ? 0.0f : NormalizePictureRotation(R.Angle() * 57.3f);
@@ -202,6 +220,9 @@ class RenderFarOut : public RenderCanvas {
     C.FitZoom = W / 420.0L;
     C.FitRelScale = C.FitZoom / C.DispK;
     C.PrintWidths.fill(3);
+    C.SurveyKindShown.fill(1);
+    C.SurveyLabelShown.fill(1);
+    C.ParcelLabelShown.fill(1);
     ASSERT_TRUE(Dir.isValid());
     PictureFile = Dir.filePath("four.png").toStdString();
     QImage Picture(4, 4, QImage::Format_RGB32);
@@ -210,8 +231,9 @@ class RenderFarOut : public RenderCanvas {
   }
 
   std::unique_ptr<TMvkData> RandomEntity(TRandom& R) {
-    switch (R.Below(9)) {
+    switch (R.Below(10)) {
       case 0: return RandomMark(R, R.Point());
+      case 9: return RandomSurveyPoint(R);
       case 1:
       case 2: return RandomLine(R, R.Point());
       case 3: return RandomArc(R);
@@ -238,7 +260,8 @@ class RenderFarOut : public RenderCanvas {
   bool FarFromView(const TMvkData& Data) const {
     if (dynamic_cast<const TMvkText*>(&Data) != nullptr ||
         dynamic_cast<const TMvkSize*>(&Data) != nullptr ||
-        dynamic_cast<const TMvkImage*>(&Data) != nullptr) {
+        dynamic_cast<const TMvkImage*>(&Data) != nullptr ||
+        dynamic_cast<const TMvkServey*>(&Data) != nullptr) {
       return false;
     }
     TFRect Box;
@@ -294,6 +317,30 @@ TEST_F(RenderFarOut, EveryKindAnywhereWithinTheReachDrawsAtEveryZoom) {
     if (HasFailure()) return;
   }
   EXPECT_GT(Drawn, 1500);
+}
+
+TEST_F(RenderFarOut, ParcelsAnywhereWithinTheReachDrawAtEveryZoom) {
+  TRandom R(8603);
+  auto& Points = *C.SurveyPoints;
+  for (int Case = 0; Case < 400; ++Case) {
+    Points.clear();
+    TMvkKakuti Parcel;
+    const int Corners = 3 + static_cast<int>(R.Below(5));
+    for (int i = 0; i < Corners; ++i) {
+      Points.push_back(RandomSurveyPoint(R));
+      Parcel.Points.push_back(i);
+    }
+    Parcel.State = static_cast<uint8_t>(R.Below(2));
+    Parcel.NameLabel = RandomText(R);
+    const Extended Zoom = kZooms[R.Below(std::size(kZooms))];
+    const TFPoint Centre = R.Below(3) == 0 ? R.Point() : Points[R.Below(Corners)]->GetPos();
+    LookAt(Zoom, Centre, 1);
+    SCOPED_TRACE(testing::Message() << "case " << Case << " zoom " << double(Zoom));
+    const int Mode = R.Below(2) == 0 ? dmNormal : dmXorPreview;
+    EXPECT_TRUE(C.DrawParcel(Parcel, R.Below(2) == 0, Mode));
+    C.DrawSurveyPoints();
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
