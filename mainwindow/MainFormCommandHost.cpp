@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 
 #include "core/MvkList.h"
@@ -152,6 +153,14 @@ void TMainFormCommandHost::RefreshLayerGrid() {
 }
 
 TMvkList* TMainFormCommandHost::CollectedPoints() { return Form.CollectedPoints.get(); }
+
+void TMainFormCommandHost::PutCursorAt(TFPoint World) {
+  const QPoint Pixel = Form.CanvasP->WorldToScreen(World);
+  // Where the system does not let a program move the pointer (Wayland),
+  // the command still goes on from the point.
+  QCursor::setPos(Form.CanvasP->mapToGlobal(Pixel));
+  Form.CanvasP->MouseMove(0, Pixel.x(), Pixel.y());
+}
 
 void TMainFormCommandHost::ShowPointPen(bool Points) {
   TMvkCanvas& Canvas = *Form.CanvasP;
