@@ -72,6 +72,9 @@ void TMainFormCommandHost::CloseCommandWindows() {
   // The command's temporaries (outline points) go; the entities it picked
   // belong to the drawing and are only forgotten.
   const TMvkItems Dropped = Form.CollectedPoints->Reset();
+  // They were shown in XOR (the spline's legs, the measured path): a
+  // repaint takes them off the screen.
+  if (!Dropped.empty()) Form.CanvasP->Invalidate();
   Form.Services().Printing->EndPrintMode();
   Form.Services().TextEntry->ShowPhraseList(false);
   Form.Services().Survey->FreeResultTable();
