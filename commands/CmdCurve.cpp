@@ -120,8 +120,7 @@ void TCmdCurve::SplinePoint(TCommandContext& Context, bool Read) {
   shapecmd::EraseBand(Context);
   S.CurrentPoint = P;
   Passing.push_back(P);
-  DrawLeg(Context, Passing.size() - 1);
-  Context.Host->Canvas().ScreenChanged();
+  ShowLeg(Context, Passing.size() - 1);
   S.StartPoint = P;
   ShowSplineLevel(Context, 11);
 }
@@ -135,8 +134,7 @@ void TCmdCurve::TakeBackLeg(TCommandContext& Context) {
     ShowSplineLevel(Context, 1);
     return;
   }
-  DrawLeg(Context, Passing.size() - 1);
-  Context.Host->Canvas().ScreenChanged();
+  DropNewestLeg(Context);
   Passing.pop_back();
   S.StartPoint = Passing.back();
   S.RubberMode = 1;
@@ -169,7 +167,7 @@ void TCmdCurve::TakeStep(TCommandContext& Context, const TItemClick& Click, int3
 void TCmdCurve::MakeSpline(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (Passing.size() < 2) return;
-  DrawLegs(Context);
+  ShowLegs(Context, false);
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   const std::vector<TFPoint> Points = SplineCurvePoints(Passing, SketchStepDistance());
   S.KeyPreview = true;
@@ -196,8 +194,7 @@ void TCmdCurve::SplineFirstEsc(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (S.CmdStep == kJustCreatedStep && Passing.size() >= 2) {
     TakeBackCommittedStep(Context);
-    DrawLegs(Context);
-    Context.Host->Canvas().ScreenChanged();
+    ShowLegs(Context, true);
     S.CmdStep = 0;
     S.CmdMode = kSplineStepMode;
     ShowSplineLevel(Context, 113);
@@ -208,11 +205,34 @@ void TCmdCurve::SplineFirstEsc(TCommandContext& Context) {
   ShowTop(Context);
 }
 
-void TCmdCurve::DrawLegs(TCommandContext& Context) {
-  for (std::size_t i = 1; i < Passing.size(); ++i) DrawLeg(Context, i);
+// The legs are XOR previews kept in the host's collected list, which a
+// repaint in the spline's modes draws again: what is shown stays what a
+// repaint shows. They are kept in input order.
+void TCmdCurve::ShowLegs(TCommandContext& Context, bool Shown) {
+  TMvkList* Kept = Context.Host->CollectedPoints();
+  if (Kept == nullptr) return;
+  if (!Shown) {
+    while (DropNewestLeg(Context)) {
+    }
+    return;
+  }
+  if (Kept->Count() != 0) return;
+  for (std::size_t i = 1; i < Passing.size(); ++i) ShowLeg(Context, i);
 }
 
-void TCmdCurve::DrawLeg(TCommandContext& Context, std::size_t Index) {
-  TMvkLine Leg(Passing[Index - 1], 0, Passing[Index], kLegLineType, kLegColour, 0, 0, 0);
-  Context.Host->Canvas().DrawData(Leg, dmXorPreview);
+void TCmdCurve::ShowLeg(TCommandContext& Context, std::size_t Index) {
+  auto Leg = std::make_unique<TMvkLine>(Passing[Index - 1], 0, Passing[Index], kLegLineType, kLegColour, 0, 0, 0);
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  Canvas.DrawData(*Leg, dmXorPreview);
+  Canvas.ScreenChanged();
+  if (TMvkList* Kept = Context.Host->CollectedPoints()) Kept->AppendInLayer(0, 0, std::move(Leg));
+}
+
+bool TCmdCurve::DropNewestLeg(TCommandContext& Context) {
+  TMvkList* Kept = Context.Host->CollectedPoints();
+  if (Kept == nullptr || Kept->Count() == 0) return false;
+  TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  if (std::unique_ptr<TMvkData> Newest = Kept->Extract(Kept->Count() - 1)) Canvas.DrawData(*Newest, dmXorPreview);
+  Canvas.ScreenChanged();
+  return true;
 }

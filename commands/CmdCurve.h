@@ -29,9 +29,12 @@ class TCmdCurve : public TCommandHandler {
   void TakeStep(TCommandContext& Context, const TItemClick& Click, int32_t Level);
   void MakeSpline(TCommandContext& Context);
   void SplineFirstEsc(TCommandContext& Context);
-  // Every leg drawn in XOR: on when off the screen, off when on it.
-  void DrawLegs(TCommandContext& Context);
-  void DrawLeg(TCommandContext& Context, std::size_t Index);
+  // The legs between the passing points, shown in XOR or taken off.
+  void ShowLegs(TCommandContext& Context, bool Shown);
+  // The leg from passing point Index - 1 to Index shown.
+  void ShowLeg(TCommandContext& Context, std::size_t Index);
+  // The leg shown last taken off; false when none is shown.
+  bool DropNewestLeg(TCommandContext& Context);
 
   // ---- freehand line (CmdCurveFreehand.cpp) ----
   bool FreehandStep(TCommandContext& Context, const TItemClick& Click);

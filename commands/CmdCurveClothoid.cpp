@@ -54,7 +54,9 @@ void TCmdCurve::MakeClothoid(TCommandContext& Context) {
       mvk::Beep();
     }
   }
-  Canvas.ScreenChanged();
+  // The points were drawn one over another as they were made; a repaint
+  // lays them as the drawing's order does.
+  Canvas.Invalidate();
   Context.State.CmdStep = 0;
   if (CommitCommandStep(Context, QStringLiteral("クロソイド"))) {
     Context.Host->UpdateCounters(Made, lkDots);

@@ -71,7 +71,9 @@ void TCmdCurve::FreehandEnd(TCommandContext& Context, bool Read) {
     Canvas.LogChange(Made, ckAdded, lkCurves);
     if (CommitCommandStep(Context, QStringLiteral("手書曲線"))) Context.Host->UpdateCounters(1, lkCurves);
   }
-  Canvas.ScreenChanged();
+  // The stroke's segments were drawn one by one; the curve is shown as a
+  // repaint draws it.
+  Canvas.Invalidate();
   ShowFreehandLevel(Context, 3);
 }
 
@@ -82,11 +84,11 @@ void TCmdCurve::TakeBackSegment(TCommandContext& Context) {
   auto& Segments = FreehandStroke().Segments;
   S.CmdStep = 0;
   if (!Segments.empty()) {
-    TMvkCanvasModel& Canvas = Context.Host->Canvas();
-    Canvas.DrawData(*Segments.back(), dmErase);
-    Canvas.ScreenChanged();
     S.StartPoint = Segments.back()->GetPos();
-    Segments.pop_back();
+    DropNewestFreehandSegment(Context.Host->Canvas());
+    // The stroke goes on from the pointer put there, not from wherever the
+    // pointer was.
+    Context.Host->PutCursorAt(S.StartPoint);
   }
   if (Segments.empty()) {
     S.CmdMode = 0;

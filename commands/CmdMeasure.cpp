@@ -49,7 +49,6 @@ TCmdMeasure::~TCmdMeasure() = default;
 
 void TCmdMeasure::CategoryChosen(TCommandContext& Context, bool) {
   PickedArc = nullptr;
-  ClosingLine.reset();
   CutMeasureValues(M, true);
   HostValue->SetPanelMode(Context.State, 0);
   Refresh();
@@ -128,7 +127,7 @@ void TCmdMeasure::KeepPath(TCommandContext& Context, std::unique_ptr<TMvkData> I
 
 bool TCmdMeasure::DropNewestPath(TCommandContext& Context) {
   TMvkList* Path = Context.Host->CollectedPoints();
-  if (Path == nullptr || Path->Count() == 0) return false;
+  if (PathCount(Context) == 0) return false;
   std::unique_ptr<TMvkData> Newest = Path->Extract(0);
   if (Newest) Context.Host->Canvas().DrawData(*Newest, dmXorPreview);
   Context.Host->Canvas().ScreenChanged();
@@ -137,14 +136,15 @@ bool TCmdMeasure::DropNewestPath(TCommandContext& Context) {
 
 int TCmdMeasure::PathCount(TCommandContext& Context) const {
   const TMvkList* Path = Context.Host->CollectedPoints();
-  return Path == nullptr ? 0 : Path->Count();
+  if (Path == nullptr) return 0;
+  return Path->Count() - (ShownClosingLine(Context) != nullptr ? 1 : 0);
 }
 
 void TCmdMeasure::Restart(TCommandContext& Context) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   if (S.CmdMode == kMeasureBandMode) EraseCommandBand(Canvas, S, Context.Host->InvScale());
-  if (ClosingLine) ToggleClosingLine(Context);
+  ShowClosingLine(Context, false);
   while (DropNewestPath(Context)) {
   }
   LetGoArc(Context);

@@ -93,7 +93,8 @@ class TCmdMeasure : public TCommandHandler {
   void TakeBackSegment(TCommandContext& Context);
   void LetGoArc(TCommandContext& Context);
   // The area's closing line from the last vertex to the first, in XOR.
-  void ToggleClosingLine(TCommandContext& Context);
+  TMvkData* ShownClosingLine(TCommandContext& Context) const;
+  void ShowClosingLine(TCommandContext& Context, bool Shown);
   void AddVertex(TCommandContext& Context, TFPoint P, bool OverArc);
   void AddArcSide(TCommandContext& Context, TFPoint P);
   void TakeBackVertex(TCommandContext& Context);
@@ -105,5 +106,4 @@ class TCmdMeasure : public TCommandHandler {
   TMeasureState& M;
   TMvkData* PickedArc = nullptr;
   TFPoint FirstVertex;
-  std::unique_ptr<TMvkLine> ClosingLine;
 };

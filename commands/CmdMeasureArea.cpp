@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint8_t kSideLineType = 2;
 constexpr uint8_t kSideColour = 9;
+// The work byte of the closing line among the collected path items.
+constexpr uint8_t kClosingLineMark = 1;
 const char* const kAreaStartPrompt = "◆面積測定◆開始測点ﾏｳｽ指示　 任意(L) / 読取(R)　原点座標＝";
 const char* const kAreaNextPrompt = "◆面積測定◆測点ﾏｳｽ指示　 任意(L) / 読取(R)";
 const char* const kCoordinatePrompt = "◆座標測定◆測点ﾏｳｽ指示　 任意(L) / 読取(R)　原点座標＝";
@@ -63,14 +65,29 @@ void TCmdMeasure::TakeValues(const TItemClick& Click) {
 
 // ---- area ----
 
-void TCmdMeasure::ToggleClosingLine(TCommandContext& Context) {
+// The closing line is kept last in the collected list, after the path
+// (newest first), so that a repaint draws it with the path. With a single
+// side it would lie on that side and cancel it in XOR: it shows from the
+// second side on.
+TMvkData* TCmdMeasure::ShownClosingLine(TCommandContext& Context) const {
+  const TMvkList* Kept = Context.Host->CollectedPoints();
+  TMvkData* Last = Kept != nullptr && Kept->Count() > 0 ? Kept->Item(Kept->Count() - 1) : nullptr;
+  return Last != nullptr && Last->Mark == kClosingLineMark ? Last : nullptr;
+}
+
+void TCmdMeasure::ShowClosingLine(TCommandContext& Context, bool Shown) {
+  TMvkList* Kept = Context.Host->CollectedPoints();
+  if (Kept == nullptr || (ShownClosingLine(Context) != nullptr) == Shown) return;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  if (ClosingLine) {
-    Canvas.DrawData(*ClosingLine, dmXorPreview);
-    ClosingLine.reset();
-  } else {
-    ClosingLine = DottedLine(Context.State.StartPoint, FirstVertex);
-    Canvas.DrawData(*ClosingLine, dmXorPreview);
+  if (!Shown) {
+    if (const std::unique_ptr<TMvkData> Line = Kept->Extract(Kept->Count() - 1)) {
+      Canvas.DrawData(*Line, dmXorPreview);
+    }
+  } else if (Kept->Count() >= 2) {
+    auto Line = DottedLine(Context.State.StartPoint, FirstVertex);
+    Line->Mark = kClosingLineMark;
+    Canvas.DrawData(*Line, dmXorPreview);
+    Kept->AppendInLayer(0, 0, std::move(Line));
   }
   Canvas.ScreenChanged();
 }
@@ -136,9 +153,9 @@ void TCmdMeasure::AddVertex(TCommandContext& Context, TFPoint P, bool OverArc) {
   S.CurrentPoint = P;
   if (!OverArc) KeepPath(Context, DottedLine(S.StartPoint, P));
   S.RubberMode = 1;
-  if (ClosingLine) ToggleClosingLine(Context);
+  ShowClosingLine(Context, false);
   S.StartPoint = P;
-  ToggleClosingLine(Context);
+  ShowClosingLine(Context, true);
   Refresh();
   ShowAreaLevel(Context, 41, true);
 }
@@ -175,14 +192,14 @@ void TCmdMeasure::TakeBackVertex(TCommandContext& Context) {
     return;
   }
   EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
-  if (ClosingLine) ToggleClosingLine(Context);
+  ShowClosingLine(Context, false);
   DropNewestPath(Context);
   if (LastMeasure(M).Name == QStringLiteral("A") && !M.ScratchList.empty()) M.ScratchList.pop_back();
   M.MeasureValues.pop_back();
   const TSurveyValue& Last = LastMeasure(M);
   M.MeasureTotal = Last.Value2;
   S.StartPoint = Last.Point;
-  ToggleClosingLine(Context);
+  ShowClosingLine(Context, true);
   if (PathCount(Context) == 0) M.MeasureTotal = 0;
   Refresh();
   S.RubberMode = 1;

@@ -13,6 +13,7 @@
 #include "core/MvkList.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
+#include "operations/MvkOperations.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -369,8 +370,12 @@ bool ReadByPopupMode(TRead& R, bool Read) {
         mvk::ShowMessage(QStringLiteral("面積は真円のみ計算可能です"));
         return false;
       }
+      // The band comes off first: the arc drawn over it would leave its
+      // pixels to the band's next XOR. The next move draws it again.
+      EraseCommandBand(R.Canvas(), S, R.Host().InvScale());
       Arc->State = 1;
       R.Canvas().DrawData(*Arc, 0);
+      R.Canvas().ScreenChanged();
       MenuP.SetPopupMode(TPopupMode::pmNon);
       S.CmdOption = Read ? 1 : 2;
       MenuP.SetMenu({}, true, QStringLiteral("◆円弧測定◆円弧上の次点ﾏｳｽ指示　 任意(L) / 読取(R)"), {0, 0, 0},

@@ -71,6 +71,8 @@ class TCommandHost {
   // ---- the pointer and the snap ----
   // A mouse move at the current point, so that the band is drawn at once.
   virtual void NudgeCursor() = 0;
+  // The pointer put on the canvas at World, and a mouse move there.
+  virtual void PutCursorAt(TFPoint /*World*/) {}
   // The user's arrow size setting (tenths of a millimetre) the arrow
   // commands read and change; null where the host keeps none.
   virtual int32_t* ArrowSizeSetting() { return nullptr; }

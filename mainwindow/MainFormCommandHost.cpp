@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 
 #include "core/MvkList.h"
@@ -71,6 +72,9 @@ void TMainFormCommandHost::CloseCommandWindows() {
   // The command's temporaries (outline points) go; the entities it picked
   // belong to the drawing and are only forgotten.
   const TMvkItems Dropped = Form.CollectedPoints->Reset();
+  // They were shown in XOR (the spline's legs, the measured path): a
+  // repaint takes them off the screen.
+  if (!Dropped.empty()) Form.CanvasP->Invalidate();
   Form.Services().Printing->EndPrintMode();
   Form.Services().TextEntry->ShowPhraseList(false);
   Form.Services().Survey->FreeResultTable();
@@ -152,6 +156,14 @@ void TMainFormCommandHost::RefreshLayerGrid() {
 }
 
 TMvkList* TMainFormCommandHost::CollectedPoints() { return Form.CollectedPoints.get(); }
+
+void TMainFormCommandHost::PutCursorAt(TFPoint World) {
+  const QPoint Pixel = Form.CanvasP->WorldToScreen(World);
+  // Where the system does not let a program move the pointer (Wayland),
+  // the command still goes on from the point.
+  QCursor::setPos(Form.CanvasP->mapToGlobal(Pixel));
+  Form.CanvasP->MouseMove(0, Pixel.x(), Pixel.y());
+}
 
 void TMainFormCommandHost::ShowPointPen(bool Points) {
   TMvkCanvas& Canvas = *Form.CanvasP;

@@ -57,6 +57,7 @@ class TMainFormCommandHost : public TCommandHost {
   void RefreshGroupMarks() override;
   void RefreshLayerGrid() override;
   TMvkList* CollectedPoints() override;
+  void PutCursorAt(TFPoint World) override;
   void ShowPaints() override;
   void ShowStepMenu(QPoint P) override;
 

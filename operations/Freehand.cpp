@@ -25,3 +25,24 @@ void FreehandMove(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P) {
   FreehandStroke().Segments.push_back(std::move(Segment));
   S.StartPoint = P;
 }
+
+void DrawFreehandStroke(TMvkCanvasModel& Canvas) {
+  for (const auto& Segment : FreehandStroke().Segments) Canvas.DrawData(*Segment, dmNormal);
+  Canvas.ScreenChanged();
+}
+
+bool DropNewestFreehandSegment(TMvkCanvasModel& Canvas) {
+  auto& Segments = FreehandStroke().Segments;
+  if (Segments.empty()) return false;
+  Segments.pop_back();
+  Canvas.Invalidate();
+  return true;
+}
+
+void DropFreehandStroke(TMvkCanvasModel& Canvas) {
+  auto& Segments = FreehandStroke().Segments;
+  if (Segments.empty()) return;
+  // Cleared first: a canvas without a widget paints at once.
+  Segments.clear();
+  Canvas.Invalidate();
+}

@@ -27,3 +27,10 @@ TFreehandStroke& FreehandStroke();
 // A segment from the stroke's last point (S.StartPoint) to P when P lies
 // farther than the sketch step from it, in the canvas's pen.
 void FreehandMove(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P);
+// The stroke's segments drawn again (a repaint wiped them).
+void DrawFreehandStroke(TMvkCanvasModel& Canvas);
+// The stroke's newest segment dropped; the screen is repainted, as taking
+// it off alone would also wipe what it crossed. False when there is none.
+bool DropNewestFreehandSegment(TMvkCanvasModel& Canvas);
+// The unfinished stroke dropped, and repainted off the screen.
+void DropFreehandStroke(TMvkCanvasModel& Canvas);

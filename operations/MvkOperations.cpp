@@ -149,9 +149,11 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
     return;
   }
   if (S.CmdMode == kFreehandMode) {
-    // A repaint shows the stroke so far; only the mouse adds to it.
     if (Marker == 2) {
-      for (const auto& Segment : FreehandStroke().Segments) Canvas.DrawData(*Segment, dmNormal);
+      DrawFreehandStroke(Canvas);
+    } else if (S.CmdStep == 0) {
+      // The first move after a segment was taken back only goes on.
+      S.CmdStep = 4;
     } else if (Canvas.ControlCursor < 10) {
       FreehandMove(Canvas, S, P);
     }
@@ -227,8 +229,8 @@ void TMvkOperations::Deselect(TMvkData*& Data) {
 void TMvkOperations::EndCommandMode(TCommandState& S) {
   // An open profile table ends with its command.
   if (std::function<void()> Close = std::exchange(ProfileTableCloser(), nullptr)) Close();
-  // An unfinished freehand line stays on the screen; its segments go.
-  if (S.CmdMode == kFreehandMode) FreehandStroke().Segments.clear();
+  // An unfinished freehand line goes, from the screen too.
+  if (S.CmdMode == kFreehandMode) DropFreehandStroke(HostValue->Canvas());
   switch (S.CmdMode) {
     case 7:
     case 8:

@@ -6,6 +6,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkText.h"
 #include "mainwindow/CommandState.h"
+#include "operations/LineBand.h"
 #include "operations/TextLeader.h"
 #include "operations/TextTools.h"
 
@@ -36,14 +37,21 @@ void LeaderTextOutline(TMvkCanvasModel& Canvas, TCommandState& S, std::array<int
   TextRubberBand(Canvas, S, 1, Offset, Mode, false, false, Baseline);
 }
 
+// The leader in the band colour: in XOR, a pen left from whatever was drawn
+// before would take it off in another colour than it was put on.
+void LeaderLine(TMvkCanvasModel& Canvas, TFPoint A, TFPoint B) {
+  Canvas.Canvas.Pen.Color = kBandColour;
+  Canvas.LineTool(A, B, 0, dmXorPreview);
+}
+
 void EditBandLeaderLine(TMvkCanvasModel& Canvas, const TCommandState& S) {
-  Canvas.LineTool(S.SecondPoint, S.StartPoint, 0, dmXorPreview);
+  LeaderLine(Canvas, S.SecondPoint, S.StartPoint);
 }
 
 // The fixed leader where it was shown, drawn again in XOR (on or off).
 void DrawFixedLeader(TMvkCanvasModel& Canvas) {
   TTextEditBands& B = TextEditBands();
-  Canvas.LineTool(B.LeaderLineEnds[0], B.LeaderLineEnds[1], 0, dmXorPreview);
+  LeaderLine(Canvas, B.LeaderLineEnds[0], B.LeaderLineEnds[1]);
   B.LeaderLinePaint = Canvas.PaintCount;
 }
 

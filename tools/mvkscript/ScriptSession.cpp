@@ -27,6 +27,7 @@
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/panels/GridPanel.h"
 #include "mainwindow/panels/InfoPanel.h"
+#include "operations/MvkOperations.h"
 #include "tools/mvkdump/MvkDump.h"
 
 struct TMenuOpened {
@@ -312,7 +313,16 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   // one pixel aside and back.)
   // Before the script's first point, the pointer is where the canvas saw
   // it last.
-  const QPoint Rest = CanvasPointer ? *CanvasPointer : FormValue->Command().MousePixel;
+  const QPoint Mouse = FormValue->Command().MousePixel;
+  // A command that put the pointer elsewhere (Esc of the freehand line)
+  // moved it there.
+  if (CanvasPointer && Mouse != *CanvasPointer) CanvasPointer = Mouse;
+  const QPoint Rest = CanvasPointer ? *CanvasPointer : Mouse;
+  // The moves draw the band where the step left none; it goes again after
+  // the check, or the next step would take it off and write its reading
+  // into the status bar where the step alone writes none.
+  TCommandState& S = FormValue->Command();
+  const bool BandLeftOff = HasBand(S.CmdMode) && S.RubberMode == 1;
   Input->Move(C, Rest + QPoint(1, 0));
   Input->Move(C, Rest);
   TScriptInput::Idle();
@@ -324,9 +334,18 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   const QImage& Shown = ShownBeforeRepaint;
   C.Invalidate();
   C.PaintNow();
+  const int Differ = CountDifferences(Shown, C.Screen, Error);
+  if (BandLeftOff) {
+    EraseCommandBand(C, S, FormValue->Current().InvScale);
+    C.ScreenChanged();
+  }
   FormValue->SetStatusPanel(1, Status);
-  const QImage& Repainted = C.Screen;
-  if (Shown.size() != Repainted.size() || Shown.format() != Repainted.format()) return true;
+  return Differ == 0;
+}
+
+int TScriptSession::CountDifferences(const QImage& Shown, const QImage& Repainted, QString& Error) {
+  const TMvkCanvas& C = *FormValue->CanvasP;
+  if (Shown.size() != Repainted.size() || Shown.format() != Repainted.format()) return 0;
   int Differ = 0;
   QPoint First(-1, -1);
   const qsizetype Bytes = Shown.bytesPerLine();
@@ -337,7 +356,11 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
       if (Differ++ == 0) First = QPoint(X, Y);
     }
   }
-  if (Differ == 0) return true;
+  if (Differ == 0) return 0;
+  if (const QByteArray Dump = qgetenv("MVKSCRIPT_DUMP_DIFF"); !Dump.isEmpty()) {
+    Shown.save(QString::fromLocal8Bit(Dump) + QStringLiteral("_shown.png"));
+    Repainted.save(QString::fromLocal8Bit(Dump) + QStringLiteral("_repainted.png"));
+  }
   const TFPoint At = C.ScreenToWorld(First);
   Error = QStringLiteral("the canvas differs from a full repaint in %1 pixels, the first at (%2, %3): %4 shown, "
                          "%5 repainted")
@@ -345,7 +368,7 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
               .arg(static_cast<double>(At.X))
               .arg(static_cast<double>(At.Y))
               .arg(QColor(Shown.pixel(First)).name(), QColor(Repainted.pixel(First)).name());
-  return false;
+  return Differ;
 }
 
 bool TScriptSession::ProgramEnded() const { return FormValue->isHidden(); }

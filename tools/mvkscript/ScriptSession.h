@@ -95,6 +95,9 @@ class TScriptSession {
   // False with ERROR when the canvas, once its pending paints are done,
   // differs from a full repaint of it; the canvas shows the repaint then.
   bool MatchesRepaint(QString& Error);
+  // The pixels in which the two screens differ (0 for screens of another
+  // size), the first of them described in Error.
+  int CountDifferences(const QImage& Shown, const QImage& Repainted, QString& Error);
 
   int Zoom;
   QString ProgramFolder;
