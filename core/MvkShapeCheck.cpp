@@ -25,6 +25,8 @@ float AsStoredSingle(Extended V) {
 
 bool IsFiniteAsSingle(Extended V) { return std::isfinite(AsStoredSingle(V)); }
 
+bool JudgeShape(const TMvkData& Data, bool EmptyTextKept);
+
 // Text sizes are kept in tenths of a millimetre.
 constexpr Extended kCharSizeUnit = 0.1L;
 
@@ -50,13 +52,15 @@ bool PaintMakesShape(const TMvkPaint& Paint) {
   return true;
 }
 
-bool TextMakesShape(const TMvkText& Text) {
+// EmptyKept: a text without characters is judged as if it had one.
+bool TextMakesShape(const TMvkText& Text, bool EmptyKept) {
   if (!IsStorablePoint(Text.EndPos)) return false;
+  const std::string& Characters = EmptyKept && Text.Text.empty() ? std::string(" ") : Text.Text;
   if (Text.GetTextKind() != 0) {
-    return MakesText(Text.Pos.X, Text.Pos.Y, Text.Angle, 1, 1, Text.Text);
+    return MakesText(Text.Pos.X, Text.Pos.Y, Text.Angle, 1, 1, Characters);
   }
   return MakesText(Text.Pos.X, Text.Pos.Y, Text.Angle, Text.CharHeight * kCharSizeUnit, Text.CharWidth * kCharSizeUnit,
-                   Text.Text);
+                   Characters);
 }
 
 // Classes without a rule of their own: a box within reach. The box's
@@ -116,29 +120,41 @@ bool MakesText(Extended X, Extended Y, Extended Angle, Extended Height, Extended
 
 bool MakesPoint(Extended X, Extended Y) { return IsStorablePoint(X, Y); }
 
-bool MakesShape(const TMvkData& Data) {
+bool MakesShape(const TMvkData& Data) { return JudgeShape(Data, false); }
+
+bool KeepsShape(const TMvkData& Data) { return JudgeShape(Data, true); }
+
+namespace {
+
+bool JudgeShape(const TMvkData& Data, bool EmptyTextKept) {
   if (!IsShapeSize(Data.ScaleFactor)) return false;
   if (const auto* Arc = dynamic_cast<const TMvkArc*>(&Data)) {
     return MakesArc(Arc->Pos.X, Arc->Pos.Y, Arc->Radius, Arc->Flatness, Arc->StartAngle, Arc->EndAngle,
                     Arc->Tilt);
   }
   if (const auto* Line = dynamic_cast<const TMvkLine*>(&Data)) return MakesLine(Line->Pos, Line->EndPos);
-  if (const auto* Text = dynamic_cast<const TMvkText*>(&Data)) return TextMakesShape(*Text);
+  if (const auto* Text = dynamic_cast<const TMvkText*>(&Data)) return TextMakesShape(*Text, EmptyTextKept);
   if (const auto* Curve = dynamic_cast<const TMvkCurve*>(&Data)) return CurveMakesShape(*Curve);
   if (const auto* Paint = dynamic_cast<const TMvkPaint*>(&Data)) return PaintMakesShape(*Paint);
   if (dynamic_cast<const TMvkDot*>(&Data) != nullptr) return IsStorablePoint(Data.Pos);
   return BoxMakesShape(Data);
 }
 
-int DropShapeless(TMvkList& List) {
+int DropFailing(TMvkList& List, bool (*Judge)(const TMvkData&)) {
   int Dropped = 0;
   for (int i = List.Count() - 1; i >= 0; --i) {
-    if (MakesShape(*List.Item(i))) continue;
+    if (Judge(*List.Item(i))) continue;
     List.DeleteAt(i);
     ++Dropped;
   }
   return Dropped;
 }
+
+}  // namespace
+
+int DropShapeless(TMvkList& List) { return DropFailing(List, MakesShape); }
+
+int DropUnkept(TMvkList& List) { return DropFailing(List, KeepsShape); }
 
 int DropShapeless(std::vector<std::unique_ptr<TMvkData>>& Items) {
   const auto Before = Items.size();

@@ -59,8 +59,14 @@ bool MakesPoint(Extended X, Extended Y);
 // characters; classes with no rule of their own need a finite scale factor
 // and a box within reach.
 bool MakesShape(const TMvkData& Data);
+// An entity of a drawing read from a file: as MakesShape, except that a
+// text may hold no characters. Drawings store such texts; one draws
+// nothing, and its numbers are judged all the same.
+bool KeepsShape(const TMvkData& Data);
 
 // Frees the entities of List (or Items, null entries too) that make no
 // shape; returns how many went.
 int DropShapeless(TMvkList& List);
+// The same by KeepsShape, for a drawing read from a file.
+int DropUnkept(TMvkList& List);
 int DropShapeless(std::vector<std::unique_ptr<TMvkData>>& Items);

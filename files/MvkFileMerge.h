@@ -20,7 +20,7 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target);
 // the reader marked), survey points into their numbered slots, parcels
 // appended, the merged groups' names, and the kind counts the reader set.
 // Whatever format it came from, an entity that makes no shape
-// (MakesShape) stays behind; returns how many stayed.
+// (KeepsShape) stays behind; returns how many stayed.
 int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target);
 // What the user is told of the entities CommitRead left behind.
 QString ShapelessReadMessage(int Count);

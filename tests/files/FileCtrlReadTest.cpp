@@ -16,7 +16,6 @@
 #include "core/MvkPaint.h"
 #include "core/MvkText.h"
 #include "files/MvkFileCtrl.h"
-#include "files/MvkFileMerge.h"
 #include "tests/support/ScriptedUi.h"
 
 namespace {
@@ -65,19 +64,17 @@ TEST(FileCtrlRead, OpenReadsEverythingAndNamesTheDocument) {
   auto Doc = NewDoc();
   QString Path = "junk";
   TScopedScriptedUi Ui;
-  // All but the empty text, which makes no shape: it stays out, counted.
-  Ui.AnswerMessage(mvk::mrOk);
 
   ASSERT_TRUE(Ctrl.ReadDrawing(File, rmOpen, Path, *Doc)) << Ctrl.LastError().toStdString();
   EXPECT_EQ(Path, Dir.Folder());
   EXPECT_TRUE(Ctrl.LastError().isEmpty());
   EXPECT_EQ(Doc->FileName, "plan.mvk");
-  EXPECT_EQ(EntityCount(*Doc), EntityCount(*Source) - 1);
+  EXPECT_EQ(EntityCount(*Doc), EntityCount(*Source));
   ExpectStoredSettingsEqual(*Source, *Doc);
   EXPECT_EQ(Doc->SurveyPoints.size(), Source->SurveyPoints.size());
   EXPECT_EQ(Doc->Parcels.size(), Source->Parcels.size());
   for (int i = 0; i < TMvkWorkData::ListCount; ++i) {
-    EXPECT_EQ(Doc->KindCounts[i], Source->Lists[i]->Count() - (i == lkTexts ? 1 : 0)) << i;
+    EXPECT_EQ(Doc->KindCounts[i], Source->Lists[i]->Count()) << i;
   }
   // The gauge runs from the file size up to the end of the file.
   const qint64 Size = FileBytes(File).size();
@@ -86,8 +83,7 @@ TEST(FileCtrlRead, OpenReadsEverythingAndNamesTheDocument) {
   EXPECT_EQ(Log.Events.back(), "progress " + std::to_string(Size));
   EXPECT_TRUE(Log.Only("readerror").empty());
   // The one missing picture, before it was asked about.
-  EXPECT_EQ(Ui.Transcript(),
-            (QStringList{"beep", QStringLiteral("message: ") + ShapelessReadMessage(1)}));
+  EXPECT_EQ(Ui.Transcript(), QStringList{"beep"});
 }
 
 TEST(FileCtrlRead, ExtensionChoosesTheReaderAndABackupIsNamedAsTheDrawing) {

@@ -1,6 +1,7 @@
 // Drawings of random and hostile numbers opened and merged through the file
 // component: whatever the reader accepted, only what makes a shape reaches
-// the document, and the user is told how many entities stayed out.
+// the document (a text may be empty, as drawings hold such texts), and the
+// user is told how many entities stayed out.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,20 @@ hostile::TRandomCopy ReaderResult(const QString& File) {
       Read.Lists[static_cast<std::size_t>(Kind)]->InsertData(std::move(Data));
     }
   }
-  hostile::Judge(Read);
+  // Judged as a read drawing is: an empty text stays.
+  Read.Refused = 0;
+  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    auto& Sound = Read.Sound[static_cast<std::size_t>(Kind)];
+    Sound.clear();
+    const TMvkList& List = *Read.Lists[static_cast<std::size_t>(Kind)];
+    for (int I = 0; I < List.Count(); ++I) {
+      if (KeepsShape(*List.Item(I))) {
+        Sound.push_back(List.Item(I));
+      } else {
+        ++Read.Refused;
+      }
+    }
+  }
   return Read;
 }
 
@@ -91,7 +105,7 @@ TEST(ShapelessLoad, OpenAndMergeKeepTheSoundEntitiesAndCountTheRest) {
         EXPECT_EQ(List.Count(), Times * static_cast<int>(Read.Sound[static_cast<std::size_t>(Kind)].size()))
             << "kind " << Kind;
         for (int I = 0; I < List.Count(); ++I) {
-          EXPECT_TRUE(MakesShape(*List.Item(I))) << hostile::Describe(*List.Item(I));
+          EXPECT_TRUE(KeepsShape(*List.Item(I))) << hostile::Describe(*List.Item(I));
         }
       }
     }
@@ -114,6 +128,9 @@ TEST(ShapelessLoad, APreviewLeavesTheRefusedOutWithoutAWord) {
   Source->Lists[lkLines]->InsertInLayer(
       0, 0, std::make_unique<TMvkLine>(TFPoint{5, 5}, 0, TFPoint{5, 5}, 1, 1, stNormal, 0, 0));
   Source->Lists[lkDots]->InsertInLayer(0, 0, std::make_unique<TMvkDot>(TFPoint{2e9f, 0}, 0, 1, stNormal, 0, 0));
+  // Drawings hold empty texts: one stays.
+  Source->Lists[lkTexts]->InsertInLayer(
+      0, 0, std::make_unique<TMvkText>(TFPoint{1, 1}, 0, 1, std::string(), 0.0f, TFPoint{1, 1}, stNormal, 0, 0));
   TMvkFileCtrl Ctrl;
   ASSERT_TRUE(Ctrl.WriteFile(File, false, *Source));
   mvk::TScopedScriptedUi Ui;
@@ -123,4 +140,5 @@ TEST(ShapelessLoad, APreviewLeavesTheRefusedOutWithoutAWord) {
   EXPECT_EQ(Ui.Messages(), QStringList{});
   EXPECT_EQ(Preview->Lists[lkLines]->Count(), 1);
   EXPECT_EQ(Preview->Lists[lkDots]->Count(), 0);
+  EXPECT_EQ(Preview->Lists[lkTexts]->Count(), 1);
 }
