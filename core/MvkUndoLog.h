@@ -155,10 +155,6 @@ class TMvkUndoLog {
   std::string StepLabel(int Index) const;
   // Number of changes in held step Index; 0 outside the held steps.
   int StepSize(int Index) const;
-  // The last undo or redo changed survey points, parcels or a document
-  // value, which the log does not draw (a parcel's labels, every text of a
-  // changed kind): the screen needs a whole paint.
-  bool ReplayedUndrawn() const { return Undrawn; }
 
  private:
   // What a change is about: an entity of a document list, a survey point's
@@ -226,7 +222,6 @@ class TMvkUndoLog {
   int32_t PendingCount = 0;
   int32_t Top = -1;
   uint64_t LastStepId = 0;
-  bool Undrawn = false;
 
   static TChange NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data);
   void DiscardUndone();

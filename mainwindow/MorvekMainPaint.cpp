@@ -49,6 +49,10 @@ void TMainForm::CanvasPMvkPaint(bool) {
     TPointMarkerOverlay::Of(*CanvasP).Clear();
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // A band drawn in XOR with the pen it finds is taken off later with the
+  // pen it finds then: the paint hands the band the pen it was given, not
+  // the last entity's.
+  const auto BandPen = CanvasP->Canvas.Pen;
   DrawPictures();
   DrawPaints();
   DrawGuideGridWithHint();
@@ -61,6 +65,7 @@ void TMainForm::CanvasPMvkPaint(bool) {
   DrawCommandOverlay();
   QApplication::restoreOverrideCursor();
   CommandValue.RubberMode = 1;
+  CanvasP->Canvas.Pen = BandPen;
   ServicesValue.Operations->DrawRubberBand(CommandValue, CanvasP->ScreenToWorld(CommandValue.MousePixel), 2);
   if (Repair) SetStatusPanel(1, Message);
   if (OnPainted) OnPainted();

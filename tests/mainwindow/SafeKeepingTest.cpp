@@ -49,8 +49,10 @@ TEST_F(SafeKeeping, AMergeIsOneUndoStepAndMakesClosingAsk) {
   EXPECT_TRUE(Ui.Messages()[0].endsWith(kChangedQuestion));
 }
 
-// Each exchange format names only what it cannot hold: SXF keeps paints as
-// fill areas, DXF does not; neither keeps auxiliary points.
+// Each exchange format names only what it cannot hold: SXF keeps a paint as
+// a fill area of its outline's shape and colour, naming what else of it
+// changes (here the outline's line type), DXF keeps none; neither keeps
+// auxiliary points.
 TEST_F(SafeKeeping, ExchangeLossesFollowTheFormat) {
   TMvkWorkData Doc("plan.mvk", "plan.mvk");
   AddPaint(Doc);
@@ -60,7 +62,11 @@ TEST_F(SafeKeeping, ExchangeLossesFollowTheFormat) {
   ASSERT_EQ(Dxf.size(), 2);
   EXPECT_TRUE(Dxf[0].startsWith(QStringLiteral("塗りつぶし")));
   EXPECT_EQ(Dxf[1], Aux);
-  EXPECT_EQ(ExchangeLossLines(Doc, TExchangeFormat::Sxf), QStringList{Aux});
+  const QStringList SxfPaint = ExchangeLossLines(Doc, TExchangeFormat::Sxf);
+  ASSERT_EQ(SxfPaint.size(), 2);
+  EXPECT_EQ(SxfPaint[0], Aux);
+  EXPECT_TRUE(SxfPaint[1].startsWith(QStringLiteral("塗りつぶしの模様"))) << SxfPaint[1].toStdString();
+  EXPECT_TRUE(SxfPaint[1].endsWith(QStringLiteral("：1個")));
   EXPECT_TRUE(ExchangeLossQuestion(TExchangeFormat::Sxf, {Aux})
                   .startsWith(QStringLiteral("SXF形式では次のデータを保存できません。\n")));
   // SXF writes the survey points of the shown kinds as figures and says

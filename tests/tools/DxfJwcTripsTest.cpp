@@ -284,7 +284,9 @@ TEST(DxfJwcTrips, RandomDrawingsOverManySeedsChangeOnlyWhatIsNamed) {
       const auto Once = Trip(*Original, 1);
       const auto Twice = Trip(*Once, 2);
       for (const std::string& D : DumpDifferences(*Original, *Once)) {
-        const auto It = NamedAs.find(D);
+        // A field's parts ("text.style.bold") are named as the field is.
+        auto It = NamedAs.find(D);
+        if (It == NamedAs.end() && D.rfind('.') > D.find('.')) It = NamedAs.find(D.substr(0, D.rfind('.')));
         bool Said = false;
         if (It != NamedAs.end()) {
           for (const std::string& Start : It->second) Said |= Named.contains(QString::fromStdString(Start));
