@@ -113,10 +113,14 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
   if (S.CmdStep == kOffsetStep || S.CmdStep == kMirroredStep || S.CmdStep == kLayerMovedStep) return;
   TFPoint P;
   if (!ReadPickedEntity(Context, Right, false, P)) return;
-  S.StartPoint = ConstrainByOption(P, S.MoveOrigin, S.CmdOption, Canvas.CrossAngle);
+  const TFPoint To = ConstrainByOption(P, S.MoveOrigin, S.CmdOption, Canvas.CrossAngle);
+  const bool AngleLock = (Canvas.InputFlags & (1u << ifAngleLock)) != 0;
+  // A move takes the originals up before it places them: one that would
+  // carry any of them out of shape is refused while they are still there.
+  if (!Copying(Context) && !AngleLock && RefuseMoveOutOfShape(Canvas.CopiesLeavingShape(To))) return;
+  S.StartPoint = To;
   S.SecondPoint = TFPoint{S.StartPoint.X - S.MoveOrigin.X, S.StartPoint.Y - S.MoveOrigin.Y};
   const bool KeepLayer = S.CopyLayerMode != 0, KeepGroup = S.CopyLayerMode == 1;
-  const bool AngleLock = (Canvas.InputFlags & (1u << ifAngleLock)) != 0;
   int Counts[10];
   if (S.CmdStep != kPlacedStep) {
     if (AngleLock && S.RubberMode != 1) {

@@ -142,6 +142,10 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   bool CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool KeepLayer, bool KeepGroup,
                     const TMvkLine* Axis = nullptr);
   int LeftOutShapes() const { return LeftOut; }
+  // How many of the copies a move to P (CommitCopies mode 1 without an
+  // angle lock) would carry out of shape: a move that would is refused
+  // before the originals are taken up, so nothing is lost.
+  int CopiesLeavingShape(TFPoint P) const;
   // The XOR preview of the copies. Erase draws it at the offset it was last
   // drawn at, which takes it off the screen; otherwise it is drawn at P (or
   // at LockBase, turned towards P, under a lock) and that offset kept. The

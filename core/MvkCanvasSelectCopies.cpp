@@ -123,6 +123,16 @@ bool TMvkCanvasSelect::KeepPlacedCopy(uint8_t Kind, int Index) {
   return false;
 }
 
+int TMvkCanvasSelect::CopiesLeavingShape(TFPoint P) const {
+  int N = 0;
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    const TMvkList& Copies = *CopyLists[Kind];
+    const TMvkList& Target = *DocLists[Kind];
+    for (int i = 0; i < Copies.Count(); ++i) N += !Target.CopyMakesShape(P, *Copies.Item(i));
+  }
+  return N;
+}
+
 bool TMvkCanvasSelect::CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool KeepLayer,
                                     bool KeepGroup, const TMvkLine* Axis) {
   ClearKindCounts(Counts);

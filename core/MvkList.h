@@ -182,6 +182,9 @@ class TMvkList {
   // points, OLE objects, an entity of another kind than the list's).
   int CopyOffset(int Group, int Layer, bool KeepOwnLayer, uint8_t State, TFPoint Offset,
                  const TMvkData& Source);
+  // Whether CopyOffset would make of Source, moved by Offset, an entity
+  // that makes a shape (false when it would make none at all).
+  bool CopyMakesShape(TFPoint Offset, const TMvkData& Source) const;
   // The parts of a line, polyline, circle, arc or ellipse that lie inside the
   // selection window, moved by Offset, each put last in the bucket chosen as
   // for CopyOffset. Points holds the window's corners upper-left, lower-left,

@@ -13,6 +13,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkPaint.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 
@@ -201,6 +202,12 @@ std::unique_ptr<TMvkData> BuildCopy(uint8_t ListKind, const TMvkData& S, const T
 }
 
 }  // namespace
+
+bool TMvkList::CopyMakesShape(TFPoint Offset, const TMvkData& Source) const {
+  const TCopyTarget Target{Source.State, Source.Layer, Source.LayerGroup, Offset};
+  const std::unique_ptr<TMvkData> Copy = BuildCopy(ListKind, Source, Target);
+  return Copy && MakesShape(*Copy);
+}
 
 int TMvkList::CopyOffset(int Group, int Layer, bool KeepOwnLayer, uint8_t State, TFPoint Offset,
                          const TMvkData& Source) {

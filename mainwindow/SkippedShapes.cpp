@@ -15,3 +15,13 @@ void ReportSkippedRows(int Count) {
 void ReportSkippedShapes(int Count) {
   if (Count > 0) mvk::ShowMessage(SkippedShapesMessage(Count));
 }
+
+QString RefusedMoveMessage(int Count) {
+  return QStringLiteral("移動先では図形にならないデータが%1個あるため、移動しませんでした").arg(Count);
+}
+
+bool RefuseMoveOutOfShape(int Count) {
+  if (Count <= 0) return false;
+  mvk::ShowMessage(RefusedMoveMessage(Count));
+  return true;
+}

@@ -10,3 +10,7 @@ QString SkippedShapesMessage(int Count);
 // The box, when Count is above 0.
 void ReportSkippedRows(int Count);
 void ReportSkippedShapes(int Count);
+// A move that would carry Count entities out of shape is refused with a box;
+// true when it is (Count above 0).
+QString RefusedMoveMessage(int Count);
+bool RefuseMoveOutOfShape(int Count);

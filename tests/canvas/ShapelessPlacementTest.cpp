@@ -129,6 +129,11 @@ TEST_F(ShapelessPlacement, CopiesThatWouldLeaveTheReachAreLeftOutAndCounted) {
         Expected += MakesShape(*Copy) ? 1 : 0;
       }
     }
+    // A move asks first what the placement would leave out, and is refused
+    // while the originals are still there.
+    if (Mode == 1 || Mode == 8) {
+      EXPECT_EQ(C.CopiesLeavingShape(P), Selected - Expected);
+    }
     const int Before = DocCount();
     ASSERT_TRUE(C.CommitCopies(P, Mode, Counts, false, false, &Axis));
     EXPECT_EQ(Sum(), Expected);
