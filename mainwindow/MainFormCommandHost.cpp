@@ -21,12 +21,8 @@ TOperationService& TMainFormCommandHost::Operations() { return *Form.Services().
 Extended TMainFormCommandHost::InvScale() const { return Form.Current().InvScale; }
 bool TMainFormCommandHost::CommitUndo(const QString& Label) { return Form.CommitUndo(Label); }
 bool TMainFormCommandHost::CommitUndoEvenEmpty(const QString& Label) { return Form.CommitUndo(Label, true); }
-void TMainFormCommandHost::UndoStep(bool Deselect) {
-  Form.UndoStep(Deselect);
-  // What the step made is erased in the paper colour, which also wipes the
-  // pixels of whatever lay under it: the screen is drawn again instead.
-  Form.CanvasP->Invalidate();
-}
+// The window's undo step paints the canvas again whole.
+void TMainFormCommandHost::UndoStep(bool Deselect) { Form.UndoStep(Deselect); }
 void TMainFormCommandHost::UpdateCounters(int Delta, int Kind) { Form.UpdateCounters(Delta, Kind); }
 void TMainFormCommandHost::SetCounterMessage(int Line, const QString& Text) {
   if (Line >= 0 && Line < static_cast<int>(Form.CounterMessages.size())) {
