@@ -24,8 +24,6 @@
 //       lines-only one; ms_texts as below, and where a zoom step's time
 //       goes, a paint on average (platform/CanvasCounters.h):
 //         records        glyphs Qt rasterized, once per size and character
-//         place_records  glyphs Qt rasterized for one place (cut by the
-//                        screen's left or top edge)
 //         record_ms      the time spent rasterizing and reading them, on
 //                        whichever thread
 //         records_helpers  of the records, those the band workers drew
@@ -185,7 +183,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   constexpr int Restart = 40;
   // What the paints with texts spent, and the lines-only ones' bands.
   mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
-  double Records = 0, PlaceRecords = 0, RecordMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
+  double Records = 0, RecordMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
   double HelperRecords = 0, HelperRecordMs = 0, HelperBandMs = 0;
   double LinesBandMs = 0;
   const auto Take = [](std::atomic<uint64_t>& Counter) {
@@ -212,7 +210,6 @@ void BM_TextZoomPaired(benchmark::State& State) {
         continue;
       }
       Records += Take(Counters.Records);
-      PlaceRecords += Take(Counters.PlaceRecords);
       RecordMs += Take(Counters.RecordNs) / 1e6;
       Runs += Take(Counters.Runs);
       Pixels += Take(Counters.GlyphPixels) / 1e6;
@@ -236,7 +233,6 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["first_over_lines"] = First[1] / First[0];
   State.counters["ms_texts"] = Pair[1]->TextsMs / Iterations;
   State.counters["records"] = Records / Iterations;
-  State.counters["place_records"] = PlaceRecords / Iterations;
   State.counters["record_ms"] = RecordMs / Iterations;
   State.counters["runs"] = Runs / Iterations;
   State.counters["glyph_mpx"] = Pixels / Iterations;

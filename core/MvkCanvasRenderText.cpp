@@ -161,7 +161,8 @@ bool TMvkCanvasRender::DrawTextRun(const TMvkText& Text, const TKindFont& Face,
     Run = MakeTextRun(Canvas, Key, Glyphs, Font, Line.P1);
     if (Run == nullptr) return false;
   }
-  return Canvas.KeepTextRun(*Run, Line.P1.x(), Line.P1.y(), Font.Color);
+  Canvas.KeepTextRun(*Run, Line.P1.x(), Line.P1.y(), Font.Color);
+  return true;
 }
 
 const TMvkCanvasRender::TKindFont& TMvkCanvasRender::KindFont(const TCharSet& Kind, float Angle,

@@ -165,9 +165,9 @@ class TCanvas {
   // solid brush the cell is first filled in the brush colour. The current
   // position becomes (X + TextWidth(Text), Y).
   void TextOut(int X, int Y, const QString& Text);
-  // The pieces in turn, each as TextOut draws it with the piece's font in
-  // place of the canvas's (which stays as it is); the current position ends
-  // as the last piece's TextOut leaves it.
+  // The pieces in turn, each drawn with the piece's font in place of the
+  // canvas's (which stays as it is); the current position ends after the
+  // last piece, as TextOut leaves it.
   void TextOuts(std::span<const TTextPiece> Pieces);
   // ---- whole texts set as runs (see CanvasTextRun.h) ----
   // Whether a text drawn now in the font's colour may be set from a run: a
@@ -177,15 +177,13 @@ class TCanvas {
   const TTextRun* FindTextRun(const TTextRunKey& Key) const { return textRuns_.Find(Key); }
   // The run of PIECES about the reference point ORIGIN, held for KEY; null
   // where a piece has no record that serves other places (turned by another
-  // angle, vertical, underlined, an outline across the screen's edge), or
-  // the runs are full.
+  // angle, vertical, underlined, wholly off the screen here), or the runs
+  // are full.
   const TTextRun* MakeTextRun(const TTextRunKey& Key, std::span<const TTextPiece> Pieces,
                               QPoint Origin);
   // Keeps RUN set at (X, Y) in COLOR with the lines; only while
-  // KeepingTextRuns(). False where the run does not serve that place (its
-  // outlines would be cut by the clipping's edge): the text is then drawn
-  // piece by piece.
-  bool KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color);
+  // KeepingTextRuns().
+  void KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color);
   // TextOut clipped to the rectangle; with a solid brush the whole
   // rectangle is first filled in the brush colour. Position unchanged.
   void TextRect(int Left, int Top, int Right, int Bottom, int X, int Y, const QString& Text);

@@ -4,7 +4,7 @@ namespace mvk {
 
 void TCanvasCounters::Reset() {
   for (std::atomic<uint64_t>* c :
-       {&Records, &PlaceRecords, &RecordNs, &HelperRecords, &HelperRecordNs, &Runs, &GlyphPixels,
+       {&Records, &RecordNs, &HelperRecords, &HelperRecordNs, &Runs, &GlyphPixels,
         &BandNs, &HelperBandNs}) {
     c->store(0, std::memory_order_relaxed);
   }

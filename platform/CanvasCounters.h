@@ -11,11 +11,9 @@
 namespace mvk {
 
 struct TCanvasCounters {
-  // Glyph records Qt drew: those serving every place of a size (a character
-  // rasterized once per size), and those of a single place (an outline the
-  // clipping's left or top edge cuts).
+  // Glyph records of filled outlines Qt drew (a character rasterized once
+  // per size).
   std::atomic<uint64_t> Records{0};
-  std::atomic<uint64_t> PlaceRecords{0};
   // Nanoseconds spent making them (Qt's drawing and the reading of its
   // pixels), on whichever thread.
   std::atomic<uint64_t> RecordNs{0};

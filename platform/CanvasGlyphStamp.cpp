@@ -147,47 +147,57 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
     return;
   }
   const std::array<uint32_t, 256>* pen = Edges.empty() ? nullptr : &PenShares(pixel);
-  const auto mix = [&](const TEdge& edge) {
-    uint32_t& d = surface.At(X + edge.X, Y + edge.Y);
-    d = (*pen)[edge.Coverage] + ScaleBytes(d, 255u - edge.Coverage);
+  const auto mix = [&](uint32_t& d, uint8_t coverage) {
+    d = (*pen)[coverage] + ScaleBytes(d, 255u - coverage);
   };
-  if (X + Left >= minX && X + Right <= maxX && Y + Top >= minY && Y + Bottom <= maxY) {
-    // Row by row (the spans are in row order), the row's place worked out
-    // once; the spans of small glyphs are mostly a few pixels long.
+  // Both lists run in row order: only the rows inside the bounds are read
+  // (a band worker sets a large text a band at a time).
+  const int top = std::max(Y + Top, minY), bottom = std::min(Y + Bottom, maxY);
+  const auto below = [&](const auto& item) { return Y + item.Y < top; };
+  const auto firstSpan =
+      Y + Top >= minY ? Spans.begin() : std::partition_point(Spans.begin(), Spans.end(), below);
+  const auto firstEdge =
+      Y + Top >= minY ? Edges.begin() : std::partition_point(Edges.begin(), Edges.end(), below);
+  if (X + Left >= minX && X + Right <= maxX) {
+    // Wholly inside from left to right (the bands split the screen across):
+    // row by row, the row's place worked out once; the spans of small
+    // glyphs are mostly a few pixels long.
     const qsizetype stride = surface.Stride;
     const qsizetype origin =
         qsizetype{Y - surface.Origin.y()} * stride + (X - surface.Origin.x());
     int rowY = INT_MIN;
-    qsizetype row = 0;
-    for (const TSpan& span : Spans) {
-      if (span.Y != rowY) {
-        rowY = span.Y;
-        row = origin + qsizetype{rowY} * stride;
+    uint32_t* row = nullptr;
+    for (auto span = firstSpan; span != Spans.end() && Y + span->Y <= bottom; ++span) {
+      if (span->Y != rowY) {
+        rowY = span->Y;
+        row = surface.Bits + (origin + qsizetype{rowY} * stride);
       }
-      uint32_t* p = surface.Bits + (row + span.X);
-      switch (span.Length) {
+      uint32_t* p = row + span->X;
+      switch (span->Length) {
         case 3: p[2] = pixel; [[fallthrough]];
         case 2: p[1] = pixel; [[fallthrough]];
         case 1: p[0] = pixel; break;
-        default: std::fill_n(p, span.Length, pixel); break;
+        default: std::fill_n(p, span->Length, pixel); break;
       }
     }
-    for (const TEdge& edge : Edges) mix(edge);
+    rowY = INT_MIN;
+    for (auto edge = firstEdge; edge != Edges.end() && Y + edge->Y <= bottom; ++edge) {
+      if (edge->Y != rowY) {
+        rowY = edge->Y;
+        row = surface.Bits + (origin + qsizetype{rowY} * stride);
+      }
+      mix(row[edge->X], edge->Coverage);
+    }
     return;
   }
-  // Both lists run in row order: only the rows inside the bounds are read
-  // (a band worker sets a large text a band at a time).
-  const auto below = [&](const auto& item) { return Y + item.Y < minY; };
-  for (auto span = std::partition_point(Spans.begin(), Spans.end(), below);
-       span != Spans.end() && Y + span->Y <= maxY; ++span) {
+  for (auto span = firstSpan; span != Spans.end() && Y + span->Y <= bottom; ++span) {
     const int left = std::max(X + span->X, minX);
     const int right = std::min(X + span->X + span->Length - 1, maxX);
     if (left <= right) std::fill_n(&surface.At(left, Y + span->Y), right - left + 1, pixel);
   }
-  for (auto edge = std::partition_point(Edges.begin(), Edges.end(), below);
-       edge != Edges.end() && Y + edge->Y <= maxY; ++edge) {
+  for (auto edge = firstEdge; edge != Edges.end() && Y + edge->Y <= bottom; ++edge) {
     const int x = X + edge->X;
-    if (x >= minX && x <= maxX) mix(*edge);
+    if (x >= minX && x <= maxX) mix(surface.At(x, Y + edge->Y), edge->Coverage);
   }
 }
 
@@ -228,16 +238,6 @@ constexpr std::size_t kEntryBytes = 96;
 
 }  // namespace
 
-bool OutlineInside(const QRect& box, const QRect& bounds) {
-  // A pixel of room for the outline around the pixels it covers.
-  const int left = box.left() - 1, top = box.top() - 1;
-  return left > bounds.left() && top > bounds.top() && left >= 1 && top >= 1;
-}
-
-bool TGlyphStamp::InsideAt(int X, int Y, const QRect& bounds) const {
-  return OutlineInside(QRect(QPoint(X + Left, Y + Top), QPoint(X + Right, Y + Bottom)), bounds);
-}
-
 bool TGlyphStamp::OutsideAt(int X, int Y, const QRect& bounds) const {
   const int64_t left = int64_t{X} + Left - 1, right = int64_t{X} + Right + 1;
   const int64_t top = int64_t{Y} + Top - 1, bottom = int64_t{Y} + Bottom + 1;
@@ -271,82 +271,10 @@ void TGlyphStamps::Add(const QString& text, uint32_t placing, TStampPtr stamp) {
   if (added) bytes_ += bytes;
 }
 
-namespace {
-
-QString PlaceKey(const QString& text, uint32_t placing, int X, int Y) {
-  const QChar prefix[3] = {QChar(static_cast<char16_t>((placing & 0xFFu) + 1)),
-                           QChar(static_cast<char16_t>(X + 1)),
-                           QChar(static_cast<char16_t>(Y + 1))};
-  return QString(prefix, 3) + text;
-}
-
-// The key of a character of the BMP at a place, or 0 for other texts.
-uint64_t CharPlaceKey(const QString& text, uint32_t placing, int X, int Y) {
-  if (text.size() != 1 || text[0].isSurrogate()) return 0;
-  return (uint64_t{text[0].unicode()} << 48) | (uint64_t{placing & 0xFFu} << 40) |
-         (static_cast<uint64_t>(X & 0xFFFF) << 16) | static_cast<uint64_t>(Y & 0xFFFF) |
-         (uint64_t{1} << 32);
-}
-
-}  // namespace
-
-const TGlyphStamps::TStampPtr* TGlyphStamps::FindAt(const QString& text, uint32_t placing, int X,
-                                                    int Y) const {
-  if (const uint64_t key = CharPlaceKey(text, placing, X, Y); key != 0) {
-    const auto found = charPlaces_.find(key);
-    return found != charPlaces_.end() ? &found->second : nullptr;
-  }
-  const auto found = places_.find(PlaceKey(text, placing, X, Y));
-  return found != places_.end() ? &found->second : nullptr;
-}
-
-void TGlyphStamps::AddAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp) {
-  std::size_t bytes = kEntryBytes + (stamp ? stamp->Bytes() : 0);
-  bool added = false;
-  if (const uint64_t key = CharPlaceKey(text, placing, X, Y); key != 0) {
-    added = charPlaces_.emplace(key, std::move(stamp)).second;
-  } else {
-    bytes += static_cast<std::size_t>(text.size() + 3) * sizeof(QChar);
-    added = places_.emplace(PlaceKey(text, placing, X, Y), std::move(stamp)).second;
-  }
-  if (added) bytes_ += bytes;
-}
-
-void TGlyphStamps::PutAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp) {
-  const auto replace = [&](TStampPtr& held) {
-    bytes_ -= held ? held->Bytes() : 0;
-    bytes_ += stamp ? stamp->Bytes() : 0;
-    held = std::move(stamp);
-  };
-  if (const uint64_t key = CharPlaceKey(text, placing, X, Y); key != 0) {
-    if (const auto found = charPlaces_.find(key); found != charPlaces_.end()) {
-      replace(found->second);
-      return;
-    }
-  } else if (const auto found = places_.find(PlaceKey(text, placing, X, Y));
-             found != places_.end()) {
-    replace(found->second);
-    return;
-  }
-  AddAt(text, placing, X, Y, std::move(stamp));
-}
-
-void TGlyphStamps::ClearPlaces() {
-  for (const auto& [key, stamp] : charPlaces_) bytes_ -= kEntryBytes + (stamp ? stamp->Bytes() : 0);
-  for (const auto& [key, stamp] : places_) {
-    bytes_ -= kEntryBytes + (stamp ? stamp->Bytes() : 0) +
-              static_cast<std::size_t>(key.size()) * sizeof(QChar);
-  }
-  charPlaces_.clear();
-  places_.clear();
-}
-
 void TGlyphStamps::Clear() {
   front_.Slots.fill(TFront{});
   chars_.clear();
   texts_.clear();
-  places_.clear();
-  charPlaces_.clear();
   bytes_ = 0;
 }
 

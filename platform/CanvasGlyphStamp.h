@@ -13,13 +13,13 @@
 //    pixel, without antialiasing: one record serves every place.
 //  - Larger ones are outlines, antialiased at their edges; the record keeps
 //    each edge pixel's coverage and mixes the pen colour in as Qt does. The
-//    fill moves with a whole-pixel reference point wherever the outline
-//    stands at positive coordinates; the clipping's right and bottom edges
-//    only cut pixels off, but left of or above it points round otherwise (a
-//    unit of coverage here and there along the cut). A record made whole
-//    serves every place the left and top edges do not cut (clipped to the
-//    bounds); one they cut is recorded for its row (or column) alone, and
-//    one cut by both for its very place (a paint of the same view again).
+//    record is made where the outline stands at positive coordinates, and
+//    there Qt's fill only moves with a whole-pixel reference point; it
+//    serves every place, clipped. (Qt itself rounds the points of an outline
+//    left of or above the image's first pixel otherwise, a unit of coverage
+//    here and there along the cut, so that its own drawing of a character
+//    would change as the view moves it across the edge; the record's does
+//    not.)
 // Texts outside those bounds are drawn by Qt.
 
 #include <QHashFunctions>  // std::hash for QString
@@ -56,14 +56,8 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   // False when Qt's result is not a plain set of pixels in the pen colour
   // with edges mixed by coverage (the text is then drawn by Qt each time).
   bool Usable = false;
-  // Qt filled the text's outlines; the record serves every place where the
-  // clipping's left and top edges do not cut its outline (Inside), or only
-  // the place it was made at.
+  // Qt filled the text's outlines.
   bool Filled = false;
-  bool Inside = false;
-  // For a record of a place across the clipping's edge, the clipping's
-  // bounds it was made in: it serves only those.
-  QRect Clip;
   // Both in row order (Y ascending).
   std::vector<TSpan> Spans;
   std::vector<TEdge> Edges;
@@ -85,9 +79,6 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   void Box();
   // Sets the box to BOX (whose sides fit 16 bits), leaving the masks.
   void SetBox(const QRect& box);
-  // Whether the box with a pixel of room stands right of and below BOUNDS's
-  // left and top edges with the reference point at (X, Y): see Inside.
-  bool InsideAt(int X, int Y, const QRect& bounds) const;
   // Whether the box with a pixel of room lies wholly outside BOUNDS with the
   // reference point at (X, Y): Qt would set none of the pixels there.
   bool OutsideAt(int X, int Y, const QRect& bounds) const;
@@ -101,11 +92,6 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
  private:
   void MakeMasks();
 };
-
-// Whether an outline whose pixels lie in BOX, with a pixel of room, stands
-// right of and below BOUNDS's left and top edges (and off the image's first
-// row and column): Qt fills it the same there, the rest only cutting it.
-bool OutlineInside(const QRect& box, const QRect& bounds);
 
 // A record placed at (Dx, Dy) from a reference point.
 struct TPlacedStamp {
@@ -126,36 +112,24 @@ uint32_t MixPixel(uint32_t pixel, uint32_t coverage, uint32_t screen);
 
 // The stamps of one resolved font, by text and by how it is placed (the
 // turn and the alignment, numbered by the canvas, and for filled outlines
-// whether they stand inside): single characters by their code, longer texts
-// by the text.
+// whether the record holds the pixels or only the box they are looked for
+// in): single characters by their code, longer texts by the text.
 class TGlyphStamps {
  public:
   using TStampPtr = std::shared_ptr<const TGlyphStamp>;
-  // The placing's bit of a filled outline's record of the places inside.
-  static constexpr uint32_t kInside = 1u << 8;
+  // The placing's bit of a filled outline's record of its pixels (without
+  // it, the first record of the text, which holds only their box).
+  static constexpr uint32_t kPixels = 1u << 8;
   // The stamp recorded for TEXT placed as PLACING (the turn and the
-  // alignment in the low byte, kInside above for a filled outline's record
-  // of the places inside), or null.
+  // alignment in the low byte, kPixels above), or null.
   const TStampPtr* Find(const QString& text, uint32_t placing) const;
   void Add(const QString& text, uint32_t placing, TStampPtr stamp);
-  // The same for a record that serves only the reference point (X, Y), or
-  // a row or a column (a coordinate no place takes), each -16383..32767.
-  const TStampPtr* FindAt(const QString& text, uint32_t placing, int X, int Y) const;
-  void AddAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp);
-  // AddAt, replacing what the place held.
-  void PutAt(const QString& text, uint32_t placing, int X, int Y, TStampPtr stamp);
-  std::size_t Size() const {
-    return chars_.size() + texts_.size() + places_.size() + charPlaces_.size();
-  }
+  std::size_t Size() const { return chars_.size() + texts_.size(); }
   // Memory the records hold, their keys included.
   std::size_t Bytes() const { return bytes_; }
   // A record held since grew by BYTES (its pixels drawn after it was added).
   void Grew(std::size_t bytes) { bytes_ += bytes; }
   void Clear();
-  // Drops the records of single places, keeping those that serve every
-  // place or every place inside: the places pile up as the view moves, and
-  // a font holds only so many records.
-  void ClearPlaces();
   // When the font's records were last asked for, by the clock of the
   // canvas that holds them.
   uint64_t LastUse() const { return lastUse_; }
@@ -164,8 +138,6 @@ class TGlyphStamps {
  private:
   std::unordered_map<uint64_t, TStampPtr> chars_;
   std::unordered_map<QString, TStampPtr> texts_;
-  std::unordered_map<QString, TStampPtr> places_;
-  std::unordered_map<uint64_t, TStampPtr> charPlaces_;  // a character of the BMP
   // The characters found lately, by their key in chars_, in front of that
   // map: a paint asks for the same few hundred again and again, and the
   // map's nodes lie all over the memory. Its nodes stay where they are

@@ -9,7 +9,7 @@
 // record of a batch is drawn before any band of that batch is set.
 //
 // Only what the paint's thread reads of the record is settled when it is
-// handed out (Usable, Filled, Inside, the box, Advance); the drawing writes
+// handed out (Usable, Filled, the box, Advance); the drawing writes
 // its spans and edges alone. A character whose pixels a record cannot hold
 // after all sets nothing that once, and is drawn by Qt from then on.
 
@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -28,11 +27,10 @@ namespace mvk {
 struct TGlyphStamp;
 struct TResolvedFont;
 
-// What of the target Qt's fill of an outline follows: its pixel format,
-// size (where the outline is cut by its edge) and resolution.
+// What of the target Qt's fill of an outline follows: its pixel format and
+// resolution.
 struct TTargetLike {
   QImage::Format Format = QImage::Format_RGB32;
-  QSize Size;
   QPoint Dpm;  // dots per metre across and down
 };
 
@@ -50,12 +48,6 @@ struct TPendingRecord {
   // The box the pixels are looked for in, about the reference point.
   QRect Box;
   TTargetLike Target;
-  // A record of a place the clipping's left or top edge cuts: where the
-  // outline is drawn for it, and the clipping's bounds. Otherwise the record
-  // serves every place inside.
-  bool Cut = false;
-  QPoint At;
-  QRect Bounds;
   // Set by the drawing: whether the record holds the pixels.
   bool Held = false;
 };

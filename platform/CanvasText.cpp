@@ -18,6 +18,7 @@
 #include "platform/BandWorkers.h"
 #include "platform/CanvasGlyphStamp.h"
 #include "platform/CanvasPendingRecord.h"
+#include "platform/CanvasStampReader.h"
 #include "platform/PixelSurface.h"
 
 namespace mvk {
@@ -208,70 +209,6 @@ void TCanvas::DrawText(QPainter& p, int X, int Y, const QString& text, bool opaq
 
 namespace {
 
-// What a drawing in scratch gave: a record, ink that may reach beyond the
-// scratch, or pixels a record cannot reproduce.
-enum class TTake { Held, Clipped, Unfit };
-
-// The sides of a scratch where ink may stand: those the clipping cuts, beyond
-// which Qt draws nothing.
-struct TOpenSides {
-  bool Left = false, Top = false, Right = false, Bottom = false;
-};
-
-// The first pixel of ROW at or after X (up to W) that holds ink, and the
-// last of the full-coverage pixels from X on: a large glyph's rows are long
-// runs of both, looked through four pixels at a time.
-int NextInk(const uint32_t* row, int x, int w) {
-  while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) & 0x00FFFFFFu) == 0) {
-    x += 4;
-  }
-  while (x < w && (row[x] & 0x00FFFFFFu) == 0) ++x;
-  return x;
-}
-
-int LastFull(const uint32_t* row, int x, int w) {
-  constexpr uint32_t kFull = 0x00FFFFFFu;
-  while (x + 4 < w && (row[x + 1] & row[x + 2] & row[x + 3] & row[x + 4] & kFull) == kFull) x += 4;
-  while (x + 1 < w && (row[x + 1] & 0x00FFFFFFu) == 0x00FFFFFFu) ++x;
-  return x;
-}
-
-// Reads the record from SCRATCH, where Qt drew the text in white on black
-// with the reference point at -ORIGIN. Edge pixels (grey) are taken only
-// where MIXES.
-TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& stamp,
-                TOpenSides open = {}) {
-  stamp.Spans.clear();
-  stamp.Edges.clear();
-  const int w = scratch.width();
-  const int h = scratch.height();
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(scratch.constScanLine(y));
-    const bool closedRow = (y == 0 && !open.Top) || (y == h - 1 && !open.Bottom);
-    const auto ry = static_cast<int16_t>(y + origin.y());
-    for (int x = NextInk(row, 0, w); x < w; x = NextInk(row, x + 1, w)) {
-      if (closedRow || (x == 0 && !open.Left) || (x == w - 1 && !open.Right)) {
-        return TTake::Clipped;
-      }
-      const uint32_t v = row[x] & 0x00FFFFFFu;
-      const uint32_t c = v & 0xFFu;
-      if (v != c * 0x010101u) return TTake::Unfit;
-      if (c != 0xFFu) {
-        if (!mixes) return TTake::Unfit;
-        stamp.Edges.push_back(
-            TGlyphStamp::TEdge{ry, static_cast<int16_t>(x + origin.x()), static_cast<uint8_t>(c)});
-        continue;
-      }
-      const int start = x;
-      x = LastFull(row, x, w);
-      if (x == w - 1 && !open.Right) return TTake::Clipped;
-      stamp.Spans.push_back(TGlyphStamp::TSpan{ry, static_cast<int16_t>(start + origin.x()),
-                                               static_cast<int16_t>(x - start + 1)});
-    }
-  }
-  return TTake::Held;
-}
-
 bool ScratchFits(const QRect& area) {
   return !area.isEmpty() && area.width() < 4096 && area.height() < 4096 &&
          std::max(std::abs(area.left()), std::abs(area.right())) < 8192 &&
@@ -289,66 +226,11 @@ std::atomic<uint64_t> stampClock{0};
 
 namespace {
 
-// Where the piece whose record is asked for stands, and the clipping.
-struct TStampPlace {
-  int X = 0;
-  int Y = 0;
-  QRect Bounds;
-};
-// An image of the target's size in which filled outlines are drawn where
-// they stand on the target; kept while a series makes records.
-thread_local QImage stampScratch;
-// An image just holding a filled outline's box, in which the record of its
-// places uncut is drawn; kept as stampScratch is.
+// An image just holding a filled outline's box, in which its record is
+// drawn; kept while a series makes records.
 thread_local QImage wholeScratch;
 thread_local bool stampMade = false;
 thread_local int stampIdle = 0;  // series since the last record
-
-// Whether a reference point is told apart from every other on the screen by
-// the records of a place (they keep 16 bits of each coordinate).
-bool PlaceKeyFits(int X, int Y) { return std::abs(X) < 16384 && std::abs(Y) < 16384; }
-
-// The coordinate of the key of a cut outline's record that serves every
-// place along that axis (no place's coordinate is this far out).
-constexpr int kAnyPlace = 0x7FFF;
-
-// A filled outline cut by the clipping's left or top edge: where it is
-// drawn for its record, and the place the record is kept by. Qt's fill
-// differs at such a cut only along the axis cut; along the other one it is
-// the same wherever the outline stands at positive coordinates, so a place
-// cut only at the top is drawn with its box whole from left to right and
-// kept for every place along the row (and one cut only on the left for the
-// column), the right and bottom edges cutting only pixels off.
-struct TCutPlace {
-  TStampPlace Draw;
-  int KeyX = 0;
-  int KeyY = 0;
-};
-
-std::optional<TCutPlace> CutPlace(const TGlyphStamp& probe, const TStampPlace& at) {
-  if (!PlaceKeyFits(at.X, at.Y)) return std::nullopt;
-  const QRect& b = at.Bounds;
-  // The box with a pixel of room, as OutlineInside takes it.
-  const int left = at.X + probe.Left - 1, top = at.Y + probe.Top - 1;
-  const bool cutLeft = !(left > b.left() && left >= 1);
-  const bool cutTop = !(top > b.top() && top >= 1);
-  TCutPlace cut{at, at.X, at.Y};
-  if (!cutLeft) {
-    const int x = std::max(b.left(), 0) + 2 - probe.Left;
-    if (x + probe.Right + 1 < b.right()) {
-      cut.Draw.X = x;
-      cut.KeyX = kAnyPlace;
-    }
-  }
-  if (!cutTop) {
-    const int y = std::max(b.top(), 0) + 2 - probe.Top;
-    if (y + probe.Bottom + 1 < b.bottom()) {
-      cut.Draw.Y = y;
-      cut.KeyY = kAnyPlace;
-    }
-  }
-  return cut;
-}
 
 // The turn and the alignment as the records number them.
 uint32_t Placing(int turn, TTextHAlign h, TTextVAlign v) {
@@ -375,62 +257,17 @@ namespace {
 // Draws TEXT in white on black on P with the reference point at (X, Y).
 using TDrawWhite = std::function<void(QPainter& p, int X, int Y)>;
 
-// The record of a filled outline (whose box PROBE gives) where it stands at
-// AT, cut by the left or top edge of the clipping (CLIP, its bounds in AT)
-// on TARGET: false when nothing of it stands inside.
-// The pixels a filled outline whose pixels lie in BOX (about the reference
-// point) covers where it stands at AT.
-QRect CutArea(const TStampPlace& at, const QRect& box) {
-  return box.translated(at.X, at.Y) & at.Bounds;
-}
-
 // The record of a filled outline whose pixels lie in BOX (about the
-// reference point) where it stands at AT, cut by the left or top edge of
-// the clipping (CLIP, its bounds in AT) on an image like TARGET, some of it
-// inside (CutArea): false when the record cannot hold Qt's pixels.
-bool RecordCutPlace(const TTargetLike& target, const std::optional<QRegion>& clip,
-                    const TStampPlace& at, const QRect& box, const TDrawWhite& draw,
-                    TGlyphStamp& stamp) {
-  // Drawn by Qt in white on black where it stands, on an image of the
-  // target's size and clipping, within the box: Qt's very pixels for this
-  // place.
-  const QRect placed = box.translated(at.X, at.Y);
-  // The box is cut by the clipping: ink on a cut side is where Qt stopped.
-  const QRect area = CutArea(at, box);
-  const TOpenSides open{area.left() > placed.left(), area.top() > placed.top(),
-                        area.right() < placed.right(), area.bottom() < placed.bottom()};
-  if (stampScratch.size() != target.Size || stampScratch.format() != target.Format) {
-    stampScratch = QImage(target.Size, target.Format);
-  }
-  stampScratch.setDotsPerMeterX(target.Dpm.x());
-  stampScratch.setDotsPerMeterY(target.Dpm.y());
-  stampMade = true;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    std::fill_n(reinterpret_cast<uint32_t*>(stampScratch.scanLine(y)) + area.left(), area.width(),
-                0xFF000000u);
-  }
-  {
-    QPainter p(&stampScratch);
-    if (clip) p.setClipRegion(*clip);
-    draw(p, at.X, at.Y);
-  }
-  const QImage view(stampScratch.constScanLine(area.top()) + area.left() * 4, area.width(),
-                    area.height(), stampScratch.bytesPerLine(), stampScratch.format());
-  return ReadStamp(view, area.topLeft() - QPoint(at.X, at.Y), MixesDirectly(target.Format), stamp,
-                   open) == TTake::Held;
-}
-
-// The record of a filled outline whose pixels lie in BOX (about the
-// reference point) for every place the clipping's left and top edges do not
-// cut, on an image like TARGET: false when the record cannot hold Qt's
-// pixels.
+// reference point), for every place, on an image like TARGET: false when the
+// record cannot hold Qt's pixels.
 bool RecordWhole(const TTargetLike& target, const QRect& box, const TDrawWhite& draw,
                  TGlyphStamp& stamp) {
   const QImage::Format format = target.Format;
   // Drawn by Qt in white on black with the box two pixels from the top and
-  // the left of a scratch just large enough, wherever the text stands: the
-  // fill is the same at every place the left and top edges do not cut, and
-  // the right and bottom ones only cut pixels off the whole.
+  // the left of a scratch just large enough, wherever the text stands: there
+  // the whole outline is at positive coordinates, where Qt's fill only moves
+  // with the reference point, and an edge of the screen only cuts pixels off
+  // the whole.
   constexpr int kRoom = 2;
   const QSize size(box.width() + 2 * kRoom, box.height() + 2 * kRoom);
   QImage& scratch = wholeScratch;
@@ -496,12 +333,7 @@ void MakePendingRecord(TPendingRecord& pending) {
     DrawAcross(p, pending.Text, f);
   };
   TGlyphStamp& stamp = *pending.Stamp;
-  pending.Held =
-      pending.Cut
-          ? RecordCutPlace(pending.Target, std::nullopt,
-                           TStampPlace{pending.At.x(), pending.At.y(), pending.Bounds},
-                           pending.Box, draw, stamp)
-          : RecordWhole(pending.Target, pending.Box, draw, stamp);
+  pending.Held = RecordWhole(pending.Target, pending.Box, draw, stamp);
   KeepPixels(stamp, pending.Held);
   AddRecordTime(start, TBandWorkers::OnHelper());
 }
@@ -537,36 +369,22 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   if (!(f.Font.pixelSize() > 0)) return nullptr;
   const bool outlined = Outlined(f);
   const uint32_t placing = Placing(turn, TextAlignH, TextAlignV);
-  const TStampPlace at{place.x(), place.y(), bounds};
   TGlyphStamps& stamps = f.Stamps();
   stamps.SetLastUse(stampClock.load(std::memory_order_relaxed));
   // The first record of a text tells whether it is filled; for a filled
   // one it is only the box that its pixels are looked for in (from the
-  // font's metrics, with a margin), and the pixels are recorded once for
-  // the places inside, and for each place across the clipping's edge.
+  // font's metrics, with a margin), and the pixels are recorded once, for
+  // every place.
   const TGlyphStamps::TStampPtr* first = stamps.Find(text, placing);
-  bool across = false;
-  std::optional<TCutPlace> cut;
   if (first != nullptr) {
     const TGlyphStamp& known = **first;
     if (!known.Usable) return nullptr;
     if (!known.Filled) return &known;
     // A piece of a series wholly off the screen (the series crosses its
     // edge) sets nothing: no record, and no drawing by Qt either.
-    if (known.OutsideAt(at.X, at.Y, at.Bounds)) return &NothingToSet();
-    // A text across the clipping's edge is recorded for its very place:
-    // drawing it there by Qt costs as much, and would stop the series from
-    // going to the band workers with the lines.
-    across = !known.InsideAt(at.X, at.Y, at.Bounds);
-    if (across) cut = CutPlace(known, at);
-    if (across && !cut) return nullptr;
-    const TGlyphStamps::TStampPtr* other =
-        across ? stamps.FindAt(text, placing, cut->KeyX, cut->KeyY)
-               : stamps.Find(text, placing | TGlyphStamps::kInside);
-    // A record made across the edge of another clipping serves no more: the
-    // place is recorded anew.
-    const bool stale = across && other != nullptr && (*other)->Clip != at.Bounds;
-    if (other != nullptr && !stale) return (*other)->Usable ? other->get() : nullptr;
+    if (known.OutsideAt(place.x(), place.y(), bounds)) return &NothingToSet();
+    const TGlyphStamps::TStampPtr* pixels = stamps.Find(text, placing | TGlyphStamps::kPixels);
+    if (pixels != nullptr) return (*pixels)->Usable ? pixels->get() : nullptr;
   }
   if (stamps.Size() >= kMaxStampsPerFont) return nullptr;
   std::size_t held = 0;
@@ -594,31 +412,22 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     const TGlyphStamp& probe = *stamp;
     stamps.Add(text, placing, std::move(stamp));
     if (!probe.Usable) return nullptr;
-    if (probe.OutsideAt(at.X, at.Y, at.Bounds)) return &NothingToSet();
-    across = !probe.InsideAt(at.X, at.Y, at.Bounds);
-    if (across) cut = CutPlace(probe, at);
-    if (across && !cut) return nullptr;
+    if (probe.OutsideAt(place.x(), place.y(), bounds)) return &NothingToSet();
     first = stamps.Find(text, placing);
     stamp = std::make_shared<TGlyphStamp>();
   }
   bool deferred = false;  // the pixels are drawn later
   if (outlined) {
     const QRect box = BoxOf(**first);
-    const TTargetLike target{image_->format(), image_->size(),
+    const TTargetLike target{image_->format(),
                              QPoint(image_->dotsPerMeterX(), image_->dotsPerMeterY())};
-    // Nothing of a cut place inside: Qt sets nothing there either.
-    if (across && CutArea(cut->Draw, box).isEmpty()) return nullptr;
     stamp->Filled = true;
-    stamp->Inside = !across;
-    if (across) stamp->Clip = at.Bounds;
-    TPendingRecord pending{stamp,       PendingRecords() ? Owner(f) : nullptr,
-                           text,        font.Escapement,
-                           TextAlignH,  TextAlignV,
-                           width,       DrawColor(clWhite),
-                           box,         target,
-                           across,      across ? QPoint(cut->Draw.X, cut->Draw.Y) : QPoint(),
-                           at.Bounds};
-    CountOnPaint(across ? CanvasCounters().PlaceRecords : CanvasCounters().Records, 1);
+    TPendingRecord pending{stamp,      PendingRecords() ? Owner(f) : nullptr,
+                           text,       font.Escapement,
+                           TextAlignH, TextAlignV,
+                           width,      DrawColor(clWhite),
+                           box,        target};
+    CountOnPaint(CanvasCounters().Records, 1);
     if (pending.Font != nullptr) {
       // Its pixels are drawn beside the bands (CanvasPendingRecord.h); what
       // the paint reads of it is settled now: the box is the metrics'.
@@ -631,8 +440,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
       const TDrawWhite draw = [&](QPainter& p, int X, int Y) {
         DrawText(p, X, Y, text, false, white, f, width);
       };
-      stamp->Usable = across ? RecordCutPlace(target, clip_, cut->Draw, box, draw, *stamp)
-                             : RecordWhole(target, box, draw, *stamp);
+      stamp->Usable = RecordWhole(target, box, draw, *stamp);
       AddRecordTime(start, false);
     }
   } else {
@@ -672,11 +480,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   }
   stamp->Advance = advance;
   const TGlyphStamp* result = stamp->Usable ? stamp.get() : nullptr;
-  if (outlined && across) {
-    stamps.PutAt(text, placing, cut->KeyX, cut->KeyY, std::move(stamp));
-  } else {
-    stamps.Add(text, outlined ? (placing | TGlyphStamps::kInside) : placing, std::move(stamp));
-  }
+  stamps.Add(text, outlined ? (placing | TGlyphStamps::kPixels) : placing, std::move(stamp));
   // Only now: the workers may start on the record at once.
   if (deferred) HandOverPending();
   return result;
@@ -690,10 +494,9 @@ void TCanvas::TextOutIn(int X, int Y, const QString& text, const TFont& font,
 }
 
 void TCanvas::TextOut(int X, int Y, const QString& Text) {
-  const TResolvedFontPtr f = Resolved();
-  const int width = WidthOf(*f, Text);
-  if (!Text.isEmpty() && HasTarget()) TextOutIn(X, Y, Text, Font, *f, width);
-  MoveTo(PenAfter(X, width), Y);
+  // A series of one: a character looks the same whichever call draws it.
+  const TTextPiece piece{X, Y, &Font, Text};
+  TextOuts(std::span(&piece, 1));
 }
 
 namespace {
@@ -865,7 +668,6 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   // The scratch of filled outlines is kept only while series make records.
   stampIdle = stampMade ? 0 : stampIdle + 1;
   if (stampIdle > 1000) {
-    stampScratch = QImage();
     wholeScratch = QImage();
   }
   stampMade = false;
@@ -873,23 +675,13 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
 
 void TCanvas::KeepStampsWithinBudget() {
   std::size_t heldBytes = 0;
-  for (const TFontEntry& e : fonts_) {
-    // A font whose records are full gives room from its single places.
-    TGlyphStamps& records = e.Resolved->Stamps();
-    if (records.Size() >= kMaxStampsPerFont) records.ClearPlaces();
-    heldBytes += records.Bytes();
-  }
+  for (const TFontEntry& e : fonts_) heldBytes += e.Resolved->Stamps().Bytes();
   if (heldBytes > kStampBudget) {
-    // The places across the screen's edges pile up as the view moves far
-    // in; they go first, then the fonts asked for least lately, down to
-    // well below the budget (just below it, the next paint's new places
-    // would go over it again).
+    // The fonts asked for least lately go, down to well below the budget
+    // (just below it, the next paint's new records would go over it again).
     std::array<TGlyphStamps*, kFontCacheSize> held{};
     std::size_t n = 0;
-    for (const TFontEntry& e : fonts_) {
-      held[n] = &e.Resolved->Stamps();
-      held[n++]->ClearPlaces();
-    }
+    for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
     TrimGlyphStamps(std::span(held.data(), n), kStampBudget / 4 * 3);
     // The runs point at the records a trim may have dropped.
     textRuns_.Clear();
@@ -936,11 +728,11 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
                          : StampFor(piece.Text, *piece.Font, *f, kWidthUnknown,
                                     QPoint(piece.X, piece.Y), bounds);
     const int dx = piece.X - Origin.x(), dy = piece.Y - Origin.y();
-    if (stamp == nullptr || (stamp->Filled && !stamp->Inside) || !fits(dx) || !fits(dy)) {
-      return nullptr;
-    }
-    // A filled outline's record serves the run where the outline's box
-    // stands inside, the box its place was judged by.
+    // A piece off the screen here may not be elsewhere: such a text makes no
+    // run.
+    if (stamp == nullptr || stamp == &NothingToSet() || !fits(dx) || !fits(dy)) return nullptr;
+    // A filled outline's pixels are drawn beside the bands, within the box
+    // of its first record.
     const TGlyphStamp& box =
         stamp->Filled
             ? **f->Stamps().Find(piece.Text, Placing(ExactTurn(piece.Font->Escapement),
@@ -959,26 +751,18 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
   return textRuns_.Add(Key, glyphs, box, fonts);
 }
 
-bool TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
+void TCanvas::KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color) {
   const TTextRun::TBox& box = Run.Box();
-  // Where the run's filled outlines would be cut by the clipping's edge,
-  // Qt's pixels along the cut differ from the records'.
-  if (Run.Filled() && !OutlineInside(QRect(QPoint(X + box.Left, Y + box.Top),
-                                           QPoint(X + box.Right, Y + box.Bottom)),
-                                     ClipBounds())) {
-    return false;
-  }
   const uint64_t tick = stampClock.load(std::memory_order_relaxed) + 1;
   stampClock.store(tick, std::memory_order_relaxed);
   for (const TResolvedFont* f : Run.Fonts()) {
     if (f != nullptr) f->Stamps().SetLastUse(tick);
   }
   int y0 = 0, y1 = 0;
-  if (!KeptRows(X, Y, box.Left, box.Top, box.Right, box.Bottom, y0, y1)) return true;
+  if (!KeptRows(X, Y, box.Left, box.Top, box.Right, box.Bottom, y0, y1)) return;
   CountOnPaint(CanvasCounters().GlyphPixels, BoxPixels(box.Left, box.Top, box.Right, box.Bottom));
   kept_.AddRun(Run, QPoint(X, Y), ColorToPixel(Color), y0, y1);
   HandOverWhenFull();
-  return true;
 }
 
 void TCanvas::TextRect(int Left, int Top, int Right, int Bottom, int X, int Y,

@@ -38,8 +38,6 @@ const TTextRun* TTextRun::Make(void* block, const TTextRunKey& key, std::span<co
   run->masked_ = !glyphs.empty() && std::all_of(glyphs.begin(), glyphs.end(), [](const TGlyph& g) {
     return g.Stamp->MaskChunks != 0;
   });
-  run->filled_ = std::any_of(glyphs.begin(), glyphs.end(),
-                             [](const TGlyph& g) { return g.Stamp->Filled; });
   return run;
 }
 

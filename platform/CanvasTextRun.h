@@ -9,10 +9,8 @@
 // at the same size, angle and spread (a view scrolled, a redraw after an
 // edit) is found by what decides those and kept as one record.
 //
-// Texts whose characters all come from Qt's glyph cache as plain bitmaps
-// are held for every place, as their records; a text of larger characters,
-// whose outlines Qt fills, only for the places where it stands inside the
-// screen, as the records of its characters.
+// A run is held for every place, as the records of its characters, whether
+// they come from Qt's glyph cache as plain bitmaps or are outlines Qt fills.
 
 #include <array>
 #include <cstddef>
@@ -60,9 +58,6 @@ class TTextRun {
   }
   const TBox& Box() const { return box_; }
   const TFonts& Fonts() const { return fonts_; }
-  // Some glyphs are filled outlines: the run serves only places where its
-  // box stands inside the clipping (the box then bounds the outlines).
-  bool Filled() const { return filled_; }
   // Sets the pixels with the reference point at (X, Y), clipped to the
   // surface's bounds.
   void Apply(const TPixelSurface& surface, int X, int Y, uint32_t pixel) const;
@@ -104,7 +99,6 @@ class TTextRun {
   TFonts fonts_;
   // Every glyph's record has masks: the run is set by ApplyMasked.
   bool masked_ = false;
-  bool filled_ = false;
 };
 
 // The runs of one canvas by their keys. A run is let go only by Clear, which

@@ -2,8 +2,15 @@
 // workers where there are any) leave the very pixels that Qt's own drawing
 // of each glyph leaves: a table of faces, sizes from the smallest drawn to
 // glyphs Qt fills as outlines, turns and vertical writing, each text its own
-// string.
+// string. Along the screen's left and top edges Qt rounds the points of an
+// outline at negative coordinates otherwise, so that its own drawing of a
+// large character there is off by a unit of coverage or so; the records,
+// made whole, are not (a character looks the same wherever the view moves
+// it).
 #include <QDateTime>
+#include <cstdlib>
+#include <QPainter>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <string>
@@ -46,6 +53,40 @@ std::unique_ptr<TMvkText> OwnStyleText(const TTextCase& K, int N, TFPoint P1) {
   return T;
 }
 
+// How far in from the screen's left and top edges, and by how much in each
+// channel, Qt's drawing of a cut outline may differ from its whole one.
+constexpr int CutReach = 8;
+constexpr int CutDiffer = 3;
+
+bool WithinCut(int X, int Y, QRgb A, QRgb B) {
+  if (X >= CutReach && Y >= CutReach) return false;
+  return std::abs(qRed(A) - qRed(B)) <= CutDiffer && std::abs(qGreen(A) - qGreen(B)) <= CutDiffer &&
+         std::abs(qBlue(A) - qBlue(B)) <= CutDiffer;
+}
+
+// Whether the paint A holds Qt's pixels B (along the left and top edges
+// within the cut's allowance); else how many differ, and where the first
+// few do.
+testing::AssertionResult SamePixels(const QImage& A, const QImage& B) {
+  if (A.size() != B.size()) return testing::AssertionFailure() << "sizes differ";
+  int Differ = 0;
+  std::string First;
+  for (int y = 0; y < A.height(); ++y) {
+    for (int x = 0; x < A.width(); ++x) {
+      if (A.pixel(x, y) == B.pixel(x, y) || WithinCut(x, y, A.pixel(x, y), B.pixel(x, y))) {
+        continue;
+      }
+      if (++Differ <= 8) {
+        First += " (" + std::to_string(x) + "," + std::to_string(y) + ": " +
+                 std::to_string(A.pixel(x, y) & 0xFFFFFF) + " " +
+                 std::to_string(B.pixel(x, y) & 0xFFFFFF) + ")";
+      }
+    }
+  }
+  if (Differ == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << Differ << " pixels differ:" << First;
+}
+
 }  // namespace
 
 class RenderTextPixels : public RenderCanvas {
@@ -68,18 +109,24 @@ class RenderTextPixels : public RenderCanvas {
     return C.Screen.copy();
   }
 
-  // The same glyphs, each drawn by Qt on its own (TIMES times over).
+  // The same glyphs, each drawn by Qt on its own (TIMES times over): by a
+  // canvas on a painter, which keeps no records.
   QImage DrawnByQt(int Times = 1) {
     C.Paint();
-    C.Canvas.Brush.Style = bsClear;
-    C.Canvas.Pen.Mode = pmCopy;
-    C.Canvas.TextAlignH = TTextHAlign::Left;
-    C.Canvas.TextAlignV = TTextVAlign::Bottom;
-    for (int Time = 0; Time < Times; ++Time) DrawEachByQt();
-    return C.Screen.copy();
+    QImage Drawn = C.Screen.copy();
+    {
+      QPainter P(&Drawn);
+      mvk::TCanvas ByQt(&P);
+      ByQt.Brush.Style = bsClear;
+      ByQt.Pen.Mode = pmCopy;
+      ByQt.TextAlignH = TTextHAlign::Left;
+      ByQt.TextAlignV = TTextVAlign::Bottom;
+      for (int Time = 0; Time < Times; ++Time) DrawEachByQt(ByQt);
+    }
+    return Drawn;
   }
 
-  void DrawEachByQt() {
+  void DrawEachByQt(mvk::TCanvas& ByQt) {
     for (auto& T : Texts) {
       TCharSet& Kind = C.CharSets[TMvkCanvasRender::OwnStyleKind];
       Kind.Height = static_cast<int16_t>(T->CharHeight);
@@ -95,8 +142,8 @@ class RenderTextPixels : public RenderCanvas {
       Font.Color = C.Colors[T->Color];
       const mvk::TFont Half = HalfSizeFont(Font);
       for (const TTextGlyph& G : LayoutText(T->Text, Line, QDateTime())) {
-        C.Canvas.Font = G.HalfSize ? Half : Font;
-        C.Canvas.TextOut(G.Pixel.x(), G.Pixel.y(), G.Text);
+        ByQt.Font = G.HalfSize ? Half : Font;
+        ByQt.TextOut(G.Pixel.x(), G.Pixel.y(), G.Text);
       }
     }
   }
@@ -128,14 +175,14 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
   }
   // Twice: the second paint sets the glyphs from what the first recorded.
   Painted();
-  ASSERT_EQ(Painted(), DrawnByQt());
+  ASSERT_TRUE(SamePixels(Painted(), DrawnByQt()));
 
   // The view scrolled by whole and by part pixels: the texts set again from
   // what the paints before kept, where they still apply.
   for (const TFPoint Origin : {TFPoint{1.375f, -0.625f}, TFPoint{-2.0f, 3.0f}}) {
     SetView(Zoom, Origin);
     Painted();
-    ASSERT_EQ(Painted(), DrawnByQt()) << Origin.X << ", " << Origin.Y;
+    ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
   }
 
   // Zoom steps in and out, as the zoom keys take them: every paint at a new
@@ -143,7 +190,7 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
   // size seen before takes the records it made.
   for (const Extended Step : {1.25L, 1.0L, 1.25L * 1.25L, 1.25L, 1.1L}) {
     SetView(Zoom * Step, TFPoint{-2.0f, 3.0f});
-    ASSERT_EQ(Painted(), DrawnByQt()) << static_cast<double>(Step);
+    ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << static_cast<double>(Step);
   }
   SetView(Zoom, TFPoint{-2.0f, 3.0f});
 
@@ -158,18 +205,18 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
     C.Canvas.Font.Height = Height;
     C.Canvas.TextOut(0, 0, QStringLiteral("x"));
   }
-  ASSERT_EQ(Painted(), DrawnByQt());
+  ASSERT_TRUE(SamePixels(Painted(), DrawnByQt()));
 }
 
 TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
   // Characters larger than Qt's glyph cache holds, filled as outlines: a
-  // text's run made where it stands inside serves it wherever it stands
-  // inside again, and a text the view has moved across the screen's edge
-  // is drawn as Qt cuts it there (which differs from the record by a unit
-  // of coverage here and there). Upright and turned, in two faces.
+  // text's run serves it wherever it stands, and a text the view has moved
+  // across the screen's edge shows the pixels of its whole characters, cut.
+  // Upright and turned by right angles the canvas keeps records of, in two
+  // faces.
   const TTextCase Looks[] = {{"ＭＳ 明朝", 140, 0, false, 0},
                              {"IPAGothic", 120, Quarter, false, 0},
-                             {"ＭＳ ゴシック", 150, 2 * Quarter, false, 1}};
+                             {"ＭＳ ゴシック", 150, 3 * Quarter, false, 1}};
   // Each a little inside the top edge, and a little inside the left one.
   const float Top = 300 / 8.0f;
   int N = 0;
@@ -186,10 +233,36 @@ TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
   for (int Step = 1; Step <= 16; ++Step) Origins.push_back(TFPoint{0, -0.375f * Step});
   for (int Step = 1; Step <= 16; ++Step) Origins.push_back(TFPoint{0.375f * Step, 0});
   Origins.push_back(TFPoint{0, 0});
+  mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
+  Counters.Reset();
   for (const TFPoint Origin : Origins) {
     SetView(Zoom, Origin);
-    ASSERT_EQ(Painted(), DrawnByQt()) << Origin.X << ", " << Origin.Y;
+    ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
   }
+  // Each character once, at its size: panning made no record of its own.
+  const uint64_t Records = Counters.Records.load();
+  EXPECT_GT(Records, 0u);
+  // A character shows the same pixels wherever the view moves it: each pan
+  // is the first view moved by whole pixels, where both hold it.
+  SetView(Zoom, Origins[0]);
+  const QImage First = Painted();
+  const TFPoint Anchor{20.0f, 20.0f};
+  const QPoint From = C.WorldToScreen(Anchor);
+  for (const TFPoint Origin : Origins) {
+    SetView(Zoom, Origin);
+    const QImage Moved = Painted();
+    const QPoint Shift = C.WorldToScreen(Anchor) - From;
+    int Differ = 0;
+    for (int y = std::max(0, Shift.y()); y < std::min(Moved.height(), Moved.height() + Shift.y());
+         ++y) {
+      for (int x = std::max(0, Shift.x()); x < std::min(Moved.width(), Moved.width() + Shift.x());
+           ++x) {
+        Differ += Moved.pixel(x, y) != First.pixel(x - Shift.x(), y - Shift.y());
+      }
+    }
+    EXPECT_EQ(Differ, 0) << Origin.X << ", " << Origin.Y;
+  }
+  EXPECT_EQ(Counters.Records.load(), Records);
 }
 
 TEST_F(RenderTextPixels, LargeTextsAcrossTheRightAndBottomEdgesTakeOneRecord) {
@@ -214,21 +287,20 @@ TEST_F(RenderTextPixels, LargeTextsAcrossTheRightAndBottomEdgesTakeOneRecord) {
   for (int Round = 0; Round < 2; ++Round) {
     for (const TFPoint Origin : Origins) {
       SetView(Zoom, Origin);
-      ASSERT_EQ(Painted(), DrawnByQt()) << Round << ": " << Origin.X << ", " << Origin.Y;
+      ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Round << ": " << Origin.X << ", " << Origin.Y;
     }
     Records.push_back(Counters.Records.load());
   }
   EXPECT_GT(Records[0], 0u);
   EXPECT_EQ(Records[1], Records[0]);
-  EXPECT_EQ(Counters.PlaceRecords.load(), 0u);
 }
 
-TEST_F(RenderTextPixels, LargeTextsCutByAnEdgeTakeOneRecordAlongIt) {
+TEST_F(RenderTextPixels, LargeTextsCutByTheTopOrLeftEdgeTakeNoRecordOfTheirOwn) {
   // Characters Qt fills as outlines, cut by the top edge and moved along
-  // it, and cut by the left edge and moved up and down: the cut changes
-  // Qt's pixels only across it, so each character's record of its cut
-  // serves every place along the edge, each pixel as Qt leaves it.
-  // Upright and turned, in two faces, bold too.
+  // it, and cut by the left edge and moved up and down: each is set from
+  // the one record of the character at its size, which the first paint
+  // made, its pixels those of the whole character. Upright and turned, in
+  // two faces, bold too.
   const TTextCase Looks[] = {{"ＭＳ 明朝", 140, 0, false, 0},
                              {"IPAGothic", 120, 3 * Quarter, false, 0},
                              {"ＭＳ ゴシック", 150, 0, false, 1}};
@@ -255,14 +327,13 @@ TEST_F(RenderTextPixels, LargeTextsCutByAnEdgeTakeOneRecordAlongIt) {
     mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
     SetView(Zoom, Edge.Cut);
     Painted();
-    const uint64_t Places = Counters.PlaceRecords.load();
+    const uint64_t Records = Counters.Records.load();
     for (int Step = -8; Step <= 8; ++Step) {
       const TFPoint Origin{Edge.Cut.X + Edge.Step.X * Step, Edge.Cut.Y + Edge.Step.Y * Step};
       SetView(Zoom, Origin);
-      ASSERT_EQ(Painted(), DrawnByQt()) << Edge.Edge << ": " << Origin.X << ", " << Origin.Y;
+      ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Edge.Edge << ": " << Origin.X << ", " << Origin.Y;
     }
-    EXPECT_GT(Places, 0u) << Edge.Edge;
-    EXPECT_EQ(Counters.PlaceRecords.load(), Places) << Edge.Edge;
+    EXPECT_EQ(Counters.Records.load(), Records) << Edge.Edge;
   }
 }
 
@@ -279,6 +350,6 @@ TEST_F(RenderTextPixels, LargeTextsSetAgainAtOnceInThePaintThatRecordedThem) {
   for (int N = 0; N < 4; ++N) Texts.push_back(OwnStyleText(Looks[N % 3], N, Places[N]));
   for (const Extended Step : {1.0L, 1.1L, 1.25L}) {
     SetView(Zoom * Step, TFPoint{0, 0});
-    ASSERT_EQ(Painted(true), DrawnByQt(2)) << static_cast<double>(Step);
+    ASSERT_TRUE(SamePixels(Painted(true), DrawnByQt(2))) << static_cast<double>(Step);
   }
 }

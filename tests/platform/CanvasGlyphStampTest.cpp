@@ -234,38 +234,6 @@ TEST(CanvasGlyphStamp, RecordsAreFoundByTextAndPlacingAmongMany) {
   }
 }
 
-TEST(CanvasGlyphStamp, ClearingThePlacesKeepsTheOtherRecords) {
-  const auto record = [](int spans) {
-    auto s = std::make_shared<TGlyphStamp>();
-    s->Usable = true;
-    s->Spans.resize(static_cast<std::size_t>(spans));
-    return s;
-  };
-  TGlyphStamps stamps;
-  stamps.Add(QStringLiteral("A"), 0, record(10));
-  stamps.Add(QStringLiteral("AB"), 1, record(20));
-  stamps.Add(QStringLiteral("A"), 3u << 8, record(30));
-  const std::size_t kept = stamps.Bytes();
-  const std::size_t size = stamps.Size();
-  // Places of a character and of longer texts, one replaced by a larger
-  // record and one by a mark.
-  stamps.AddAt(QStringLiteral("A"), 0, 100, 200, record(5));
-  stamps.AddAt(QStringLiteral("AB"), 0, 100, 200, record(6));
-  stamps.PutAt(QStringLiteral("A"), 0, 100, 200, record(50));
-  stamps.PutAt(QStringLiteral("AB"), 0, 7, 9, record(8));
-  stamps.PutAt(QStringLiteral("AB"), 0, 7, 9, std::make_shared<TGlyphStamp>());
-  EXPECT_EQ(stamps.Size(), size + 3);
-  EXPECT_EQ((*stamps.FindAt(QStringLiteral("A"), 0, 100, 200))->Spans.size(), 50u);
-  stamps.ClearPlaces();
-  EXPECT_EQ(stamps.Bytes(), kept);
-  EXPECT_EQ(stamps.Size(), size);
-  EXPECT_EQ(stamps.FindAt(QStringLiteral("A"), 0, 100, 200), nullptr);
-  EXPECT_EQ(stamps.FindAt(QStringLiteral("AB"), 0, 7, 9), nullptr);
-  EXPECT_NE(stamps.Find(QStringLiteral("A"), 0), nullptr);
-  EXPECT_NE(stamps.Find(QStringLiteral("AB"), 1), nullptr);
-  EXPECT_NE(stamps.Find(QStringLiteral("A"), 3u << 8), nullptr);
-}
-
 TEST(CanvasGlyphStamp, TrimDropsTheFontsAskedForLeastLately) {
   const auto record = [](int pixels) {
     auto s = std::make_shared<TGlyphStamp>();
