@@ -46,6 +46,38 @@ const std::array<uint32_t, 256>& PenShares(uint32_t pixel) {
   return slot.Share;
 }
 
+#if defined(__SSE2__)
+// Mixes the pen into the four pixels at D at the coverages C, as MixPixel
+// does each (PEN holds the pen's share at each coverage): each channel
+// scaled in sixteen bits, rounded as ScaleBytes rounds it.
+inline void MixFour(uint32_t* const d[4], const uint8_t c[4],
+                    const std::array<uint32_t, 256>& pen) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i screen = _mm_setr_epi32(static_cast<int>(*d[0]), static_cast<int>(*d[1]),
+                                        static_cast<int>(*d[2]), static_cast<int>(*d[3]));
+  const auto rest = [&](int i) { return static_cast<int16_t>(255 - c[i]); };
+  const __m128i rest01 = _mm_setr_epi16(rest(0), rest(0), rest(0), rest(0), rest(1), rest(1),
+                                        rest(1), rest(1));
+  const __m128i rest23 = _mm_setr_epi16(rest(2), rest(2), rest(2), rest(2), rest(3), rest(3),
+                                        rest(3), rest(3));
+  const auto scale = [&](__m128i channels, __m128i by) {
+    const __m128i t = _mm_mullo_epi16(channels, by);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+  };
+  const __m128i scaled = _mm_packus_epi16(scale(_mm_unpacklo_epi8(screen, zero), rest01),
+                                          scale(_mm_unpackhi_epi8(screen, zero), rest23));
+  // Added as whole pixels, as MixPixel adds them.
+  alignas(16) uint32_t out[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                  _mm_add_epi32(scaled, _mm_setr_epi32(static_cast<int>(pen[c[0]]),
+                                                       static_cast<int>(pen[c[1]]),
+                                                       static_cast<int>(pen[c[2]]),
+                                                       static_cast<int>(pen[c[3]]))));
+  for (int i = 0; i < 4; ++i) *d[i] = out[i];
+}
+#endif
+
 // Whether the processor stores eight pixels under a mask (AVX-512 on
 // 256-bit registers, which keeps the core at its full clock). A small
 // glyph's row is then set in a store or two, where its spans take a loop
@@ -181,13 +213,28 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
       }
     }
     rowY = INT_MIN;
-    for (auto edge = firstEdge; edge != Edges.end() && Y + edge->Y <= bottom; ++edge) {
+    auto edge = firstEdge;
+    const auto next = [&]() -> uint32_t& {
       if (edge->Y != rowY) {
         rowY = edge->Y;
         row = surface.Bits + (origin + qsizetype{rowY} * stride);
       }
-      mix(row[edge->X], edge->Coverage);
+      return row[edge->X];
+    };
+    const auto inRows = [&](auto e) { return e != Edges.end() && Y + e->Y <= bottom; };
+#if defined(__SSE2__)
+    // Four at a time: the edges of a large glyph are most of its work.
+    while (inRows(edge) && inRows(edge + 1) && inRows(edge + 2) && inRows(edge + 3)) {
+      uint32_t* d[4];
+      uint8_t c[4];
+      for (int i = 0; i < 4; ++i, ++edge) {
+        c[i] = edge->Coverage;
+        d[i] = &next();
+      }
+      MixFour(d, c, *pen);
     }
+#endif
+    for (; inRows(edge); ++edge) mix(next(), edge->Coverage);
     return;
   }
   for (auto span = firstSpan; span != Spans.end() && Y + span->Y <= bottom; ++span) {

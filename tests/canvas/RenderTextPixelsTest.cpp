@@ -8,7 +8,6 @@
 // made whole, are not (a character looks the same wherever the view moves
 // it).
 #include <QDateTime>
-#include <cstdlib>
 #include <QPainter>
 #include <algorithm>
 #include <memory>
@@ -19,10 +18,12 @@
 #include "RenderFixture.h"
 #include "core/MvkTextLayout.h"
 #include "platform/CanvasCounters.h"
+#include "tests/platform/QtGlyphPixels.h"
 
 namespace {
 
 using mvk::Utf8ToCp932;
+using mvk::test::SameGlyphPixels;
 
 struct TTextCase {
   const char* Face;
@@ -51,40 +52,6 @@ std::unique_ptr<TMvkText> OwnStyleText(const TTextCase& K, int N, TFPoint P1) {
   T->FontStyle = K.Style;
   T->FitToString(T->CharWidth, 0);
   return T;
-}
-
-// How far in from the screen's left and top edges, and by how much in each
-// channel, Qt's drawing of a cut outline may differ from its whole one.
-constexpr int CutReach = 8;
-constexpr int CutDiffer = 3;
-
-bool WithinCut(int X, int Y, QRgb A, QRgb B) {
-  if (X >= CutReach && Y >= CutReach) return false;
-  return std::abs(qRed(A) - qRed(B)) <= CutDiffer && std::abs(qGreen(A) - qGreen(B)) <= CutDiffer &&
-         std::abs(qBlue(A) - qBlue(B)) <= CutDiffer;
-}
-
-// Whether the paint A holds Qt's pixels B (along the left and top edges
-// within the cut's allowance); else how many differ, and where the first
-// few do.
-testing::AssertionResult SamePixels(const QImage& A, const QImage& B) {
-  if (A.size() != B.size()) return testing::AssertionFailure() << "sizes differ";
-  int Differ = 0;
-  std::string First;
-  for (int y = 0; y < A.height(); ++y) {
-    for (int x = 0; x < A.width(); ++x) {
-      if (A.pixel(x, y) == B.pixel(x, y) || WithinCut(x, y, A.pixel(x, y), B.pixel(x, y))) {
-        continue;
-      }
-      if (++Differ <= 8) {
-        First += " (" + std::to_string(x) + "," + std::to_string(y) + ": " +
-                 std::to_string(A.pixel(x, y) & 0xFFFFFF) + " " +
-                 std::to_string(B.pixel(x, y) & 0xFFFFFF) + ")";
-      }
-    }
-  }
-  if (Differ == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << Differ << " pixels differ:" << First;
 }
 
 }  // namespace
@@ -175,14 +142,14 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
   }
   // Twice: the second paint sets the glyphs from what the first recorded.
   Painted();
-  ASSERT_TRUE(SamePixels(Painted(), DrawnByQt()));
+  ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt()));
 
   // The view scrolled by whole and by part pixels: the texts set again from
   // what the paints before kept, where they still apply.
   for (const TFPoint Origin : {TFPoint{1.375f, -0.625f}, TFPoint{-2.0f, 3.0f}}) {
     SetView(Zoom, Origin);
     Painted();
-    ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
+    ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
   }
 
   // Zoom steps in and out, as the zoom keys take them: every paint at a new
@@ -190,7 +157,7 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
   // size seen before takes the records it made.
   for (const Extended Step : {1.25L, 1.0L, 1.25L * 1.25L, 1.25L, 1.1L}) {
     SetView(Zoom * Step, TFPoint{-2.0f, 3.0f});
-    ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << static_cast<double>(Step);
+    ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt())) << static_cast<double>(Step);
   }
   SetView(Zoom, TFPoint{-2.0f, 3.0f});
 
@@ -205,7 +172,7 @@ TEST_F(RenderTextPixels, PaintSetsTheGlyphsQtDraws) {
     C.Canvas.Font.Height = Height;
     C.Canvas.TextOut(0, 0, QStringLiteral("x"));
   }
-  ASSERT_TRUE(SamePixels(Painted(), DrawnByQt()));
+  ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt()));
 }
 
 TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
@@ -237,7 +204,7 @@ TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
   Counters.Reset();
   for (const TFPoint Origin : Origins) {
     SetView(Zoom, Origin);
-    ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
+    ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
   }
   // Each character once, at its size: panning made no record of its own.
   const uint64_t Records = Counters.Records.load();
@@ -287,7 +254,7 @@ TEST_F(RenderTextPixels, LargeTextsAcrossTheRightAndBottomEdgesTakeOneRecord) {
   for (int Round = 0; Round < 2; ++Round) {
     for (const TFPoint Origin : Origins) {
       SetView(Zoom, Origin);
-      ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Round << ": " << Origin.X << ", " << Origin.Y;
+      ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt())) << Round << ": " << Origin.X << ", " << Origin.Y;
     }
     Records.push_back(Counters.Records.load());
   }
@@ -331,7 +298,7 @@ TEST_F(RenderTextPixels, LargeTextsCutByTheTopOrLeftEdgeTakeNoRecordOfTheirOwn) 
     for (int Step = -8; Step <= 8; ++Step) {
       const TFPoint Origin{Edge.Cut.X + Edge.Step.X * Step, Edge.Cut.Y + Edge.Step.Y * Step};
       SetView(Zoom, Origin);
-      ASSERT_TRUE(SamePixels(Painted(), DrawnByQt())) << Edge.Edge << ": " << Origin.X << ", " << Origin.Y;
+      ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt())) << Edge.Edge << ": " << Origin.X << ", " << Origin.Y;
     }
     EXPECT_EQ(Counters.Records.load(), Records) << Edge.Edge;
   }
@@ -350,6 +317,6 @@ TEST_F(RenderTextPixels, LargeTextsSetAgainAtOnceInThePaintThatRecordedThem) {
   for (int N = 0; N < 4; ++N) Texts.push_back(OwnStyleText(Looks[N % 3], N, Places[N]));
   for (const Extended Step : {1.0L, 1.1L, 1.25L}) {
     SetView(Zoom * Step, TFPoint{0, 0});
-    ASSERT_TRUE(SamePixels(Painted(true), DrawnByQt(2))) << static_cast<double>(Step);
+    ASSERT_TRUE(SameGlyphPixels(Painted(true), DrawnByQt(2))) << static_cast<double>(Step);
   }
 }

@@ -1,17 +1,21 @@
 // Glyphs beyond the size of Qt's glyph cache, which Qt fills as antialiased
 // outlines: a series of texts (set from recorded pixels where it can) must
-// leave the image byte for byte as Qt's own drawing of each text does, and
-// the records of a canvas stay within their budget.
+// leave the image byte for byte as Qt's own drawing of each text does (but
+// along the left and top edges, tests/platform/QtGlyphPixels.h), and the
+// records of a canvas stay within their budget.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <functional>
 #include <random>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/CanvasGlyphStamp.h"
 #include "platform/PixelSurface.h"
+#include "tests/platform/QtGlyphPixels.h"
 #include "tests/platform/RandomPixels.h"
 
 using namespace mvk;
@@ -37,6 +41,19 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
     }
   }
   return "none";
+}
+
+// Draws each piece on IMAGE by Qt, as TextOut draws it on a canvas on a
+// painter (which keeps no records), the canvas set up by SETUP.
+void DrawEachByQt(QImage& image, const std::vector<TTextPiece>& pieces,
+                  const std::function<void(TCanvas&)>& setUp) {
+  QPainter p(&image);
+  TCanvas byQt(&p);
+  setUp(byQt);
+  for (const TTextPiece& piece : pieces) {
+    byQt.Font = *piece.Font;
+    byQt.TextOut(piece.X, piece.Y, piece.Text);
+  }
 }
 
 TFont LargeFont(const char* face, int height, int width, int escapement, uint8_t style) {
@@ -80,13 +97,14 @@ TEST(CanvasGlyphStamp, LargeGlyphsDrawAsQtFillsThem) {
     std::mt19937 rng(5);
     // Wide enough for places in several binades of the coordinates.
     QImage plain = StampNoise(1100, 620, c.Format, 3), series = plain.copy();
-    TCanvas a(&plain), b(&series);
-    for (TCanvas* canvas : {&a, &b}) {
-      canvas->Brush.Style = bsClear;
-      canvas->TextAlignH = c.H;
-      canvas->TextAlignV = c.V;
-      if (c.Clipped) canvas->SetClipRect(37, 21, 1030, 590);
-    }
+    const auto setUp = [&](TCanvas& canvas) {
+      canvas.Brush.Style = bsClear;
+      canvas.TextAlignH = c.H;
+      canvas.TextAlignV = c.V;
+      if (c.Clipped) canvas.SetClipRect(37, 21, 1030, 590);
+    };
+    TCanvas b(&series);
+    setUp(b);
     // Five times over: the first series records, the second sets the
     // records at other places, some across the image's edges, the others
     // at the first series' places again (where texts across the edges are
@@ -100,13 +118,10 @@ TEST(CanvasGlyphStamp, LargeGlyphsDrawAsQtFillsThem) {
       }
       if (round == 0) firstPieces = pieces;
       if (round >= 2) pieces = firstPieces;
-      for (const TTextPiece& piece : pieces) {
-        a.Font = piece.Font[0];
-        a.TextOut(piece.X, piece.Y, piece.Text);
-      }
+      DrawEachByQt(plain, pieces, setUp);
       b.TextOuts(pieces);
-      ASSERT_EQ(plain, series) << "format " << int(c.Format) << " align " << int(c.H) << int(c.V)
-                               << " round " << round << " first at " << FirstDifference(plain, series);
+      ASSERT_TRUE(test::SameGlyphPixels(series, plain))
+          << "format " << int(c.Format) << " align " << int(c.H) << int(c.V) << " round " << round;
     }
   }
 }
@@ -120,12 +135,16 @@ TEST(CanvasGlyphStamp, QtMixesEdgesLikeMixPixel) {
                 0xFF000000u | (0x3A11C7u * uint32_t(y + 1) & 0xFFFFFFu));
   }
   const QImage screen = img.copy();
-  TCanvas c(&img);
-  c.Brush.Style = bsClear;
-  c.Font = LargeFont("ＭＳ 明朝", 240, 100, 0, 0);
-  c.Font.Color = 0xF08020;
-  const uint32_t pen = 0xFF2080F0u;  // that colour as a pixel
-  c.TextOut(20, 20, QString::fromUtf8("永"));
+  const uint32_t pen = 0xFF2080F0u;  // the font's colour as a pixel
+  {
+    // Drawn by Qt: a canvas on a painter keeps no records.
+    QPainter p(&img);
+    TCanvas c(&p);
+    c.Brush.Style = bsClear;
+    c.Font = LargeFont("ＭＳ 明朝", 240, 100, 0, 0);
+    c.Font.Color = 0xF08020;
+    c.TextOut(20, 20, QString::fromUtf8("永"));
+  }
   int mixed = 0;
   for (int y = 0; y < img.height(); ++y) {
     const uint32_t under = screen.pixel(0, y);
@@ -143,8 +162,7 @@ TEST(CanvasGlyphStamp, QtMixesEdgesLikeMixPixel) {
 
 TEST(CanvasGlyphStamp, TextsAcrossTheClippingFollowItsChanges) {
   // Large texts across the edges of the clipping, drawn at the same places
-  // under one clipping and then under others: a place's record serves only
-  // the clipping it was made in.
+  // under one clipping and then under others: the records are cut by each.
   const TFont font = LargeFont("ＭＳ 明朝", 200, 90, 0, 0);
   const QRect clips[] = {{100, 80, 400, 240}, {60, 40, 480, 320}, {130, 100, 300, 200},
                          {0, 0, 640, 420}};
@@ -154,21 +172,18 @@ TEST(CanvasGlyphStamp, TextsAcrossTheClippingFollowItsChanges) {
   }
   pieces.push_back(TTextPiece{560, 300, &font, QString::fromUtf8("畳")});  // across the image's corner
   QImage plain = StampNoise(640, 420, QImage::Format_RGB32, 12), series = plain.copy();
-  TCanvas a(&plain), b(&series);
-  for (TCanvas* canvas : {&a, &b}) canvas->Brush.Style = bsClear;
+  TCanvas b(&series);
   for (std::size_t c = 0; c < std::size(clips); ++c) {
-    for (TCanvas* canvas : {&a, &b}) {
-      canvas->SetClipRect(clips[c].left(), clips[c].top(), clips[c].right() + 1,
-                          clips[c].bottom() + 1);
-    }
+    const auto setUp = [&](TCanvas& canvas) {
+      canvas.Brush.Style = bsClear;
+      canvas.SetClipRect(clips[c].left(), clips[c].top(), clips[c].right() + 1,
+                         clips[c].bottom() + 1);
+    };
+    setUp(b);
     for (int round = 0; round < 3; ++round) {
-      for (const TTextPiece& piece : pieces) {
-        a.Font = *piece.Font;
-        a.TextOut(piece.X, piece.Y, piece.Text);
-      }
+      DrawEachByQt(plain, pieces, setUp);
       b.TextOuts(pieces);
-      ASSERT_EQ(plain, series) << "clipping " << c << " round " << round << " first at "
-                               << FirstDifference(plain, series);
+      ASSERT_TRUE(test::SameGlyphPixels(series, plain)) << "clipping " << c << " round " << round;
     }
   }
 }
@@ -185,20 +200,17 @@ TEST(CanvasGlyphStamp, EdgesOfManyPensMixAsQtMixesThem) {
     fonts.back().Color = c;
   }
   QImage plain = StampNoise(1300, 560, QImage::Format_RGB32, 8), series = plain.copy();
-  TCanvas a(&plain), b(&series);
-  for (TCanvas* canvas : {&a, &b}) canvas->Brush.Style = bsClear;
+  TCanvas b(&series);
+  b.Brush.Style = bsClear;
   std::vector<TTextPiece> pieces;
   for (std::size_t i = 0; i < 2 * fonts.size(); ++i) {
     pieces.push_back(TTextPiece{int(20 + 100 * (i % 11)), int(20 + 260 * (i / 11)),
                                 &fonts[i % fonts.size()], QString::fromUtf8(i % 2 == 0 ? "永" : "畳")});
   }
   for (int round = 0; round < 2; ++round) {
-    for (const TTextPiece& piece : pieces) {
-      a.Font = *piece.Font;
-      a.TextOut(piece.X, piece.Y, piece.Text);
-    }
+    DrawEachByQt(plain, pieces, [](TCanvas& canvas) { canvas.Brush.Style = bsClear; });
     b.TextOuts(pieces);
-    ASSERT_EQ(plain, series) << "round " << round << " first at " << FirstDifference(plain, series);
+    ASSERT_TRUE(test::SameGlyphPixels(series, plain)) << "round " << round;
   }
 }
 
