@@ -26,6 +26,8 @@
 //         records        glyphs Qt rasterized, once per size and character
 //         record_ms      the time spent rasterizing and reading them, on
 //                        whichever thread
+//         record_qt_ms   of record_ms, the time inside Qt's drawing of the
+//                        outlines (its antialiased fill)
 //         records_helpers  of the records, those the band workers drew
 //                        beside the paint, and record_ms_helpers their time
 //         runs           text runs made
@@ -183,7 +185,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   constexpr int Restart = 40;
   // What the paints with texts spent, and the lines-only ones' bands.
   mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
-  double Records = 0, RecordMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
+  double Records = 0, RecordMs = 0, RecordQtMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
   double HelperRecords = 0, HelperRecordMs = 0, HelperBandMs = 0;
   double LinesBandMs = 0;
   const auto Take = [](std::atomic<uint64_t>& Counter) {
@@ -211,6 +213,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
       }
       Records += Take(Counters.Records);
       RecordMs += Take(Counters.RecordNs) / 1e6;
+      RecordQtMs += Take(Counters.RecordDrawNs) / 1e6;
       Runs += Take(Counters.Runs);
       Pixels += Take(Counters.GlyphPixels) / 1e6;
       BandMs += Take(Counters.BandNs) / 1e6;
@@ -234,6 +237,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["ms_texts"] = Pair[1]->TextsMs / Iterations;
   State.counters["records"] = Records / Iterations;
   State.counters["record_ms"] = RecordMs / Iterations;
+  State.counters["record_qt_ms"] = RecordQtMs / Iterations;
   State.counters["runs"] = Runs / Iterations;
   State.counters["glyph_mpx"] = Pixels / Iterations;
   State.counters["band_ms"] = BandMs / Iterations;

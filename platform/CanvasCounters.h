@@ -17,6 +17,9 @@ struct TCanvasCounters {
   // Nanoseconds spent making them (Qt's drawing and the reading of its
   // pixels), on whichever thread.
   std::atomic<uint64_t> RecordNs{0};
+  // Of that, the nanoseconds inside Qt's drawing of the outlines: what
+  // making records costs at least while their pixels are Qt's own.
+  std::atomic<uint64_t> RecordDrawNs{0};
   // Of the records, those whose pixels a band worker drew (beside the
   // paint), and the nanoseconds they took there.
   std::atomic<uint64_t> HelperRecords{0};

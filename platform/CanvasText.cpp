@@ -254,6 +254,12 @@ const TGlyphStamp& NothingToSet() {
 
 namespace {
 
+uint64_t NsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
+}
+
 // Draws TEXT in white on black on P with the reference point at (X, Y).
 using TDrawWhite = std::function<void(QPainter& p, int X, int Y)>;
 
@@ -282,10 +288,12 @@ bool RecordWhole(const TTargetLike& target, const QRect& box, const TDrawWhite& 
     std::fill_n(reinterpret_cast<uint32_t*>(scratch.scanLine(y)), size.width(), 0xFF000000u);
   }
   const QPoint ref(kRoom - box.left(), kRoom - box.top());
+  const auto start = std::chrono::steady_clock::now();
   {
     QPainter p(&scratch);
     draw(p, ref.x(), ref.y());
   }
+  CanvasCounters().RecordDrawNs.fetch_add(NsSince(start), std::memory_order_relaxed);
   // The box alone: ink on its border means the metrics did not hold it all.
   const QImage view(scratch.constScanLine(kRoom) + kRoom * 4, box.width(), box.height(),
                     scratch.bytesPerLine(), format);
@@ -308,9 +316,7 @@ QRect BoxOf(const TGlyphStamp& stamp) {
 }
 
 void AddRecordTime(std::chrono::steady_clock::time_point start, bool helper) {
-  const auto ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                            std::chrono::steady_clock::now() - start)
-                                            .count());
+  const uint64_t ns = NsSince(start);
   CanvasCounters().RecordNs.fetch_add(ns, std::memory_order_relaxed);
   if (helper) {
     CanvasCounters().HelperRecords.fetch_add(1, std::memory_order_relaxed);
