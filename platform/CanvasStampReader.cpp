@@ -91,22 +91,21 @@ void RowBits(const uint32_t* row, int w, uint64_t* ink, uint64_t* full) {
 #endif
 }
 
-// The first bit at or after X that is set (or clear, for NextClear) among
-// WORDS words of BITS; WORDS * 64 where there is none.
-int NextSet(const uint64_t* bits, int words, int x) {
+// The first bit at or after X among WORDS words of BITS that is set, or
+// clear where FLIP is all ones; WORDS * 64 where there is none.
+int NextBit(const uint64_t* bits, int words, int x, uint64_t flip) {
   for (int i = x >> 6; i < words; ++i) {
-    const uint64_t word = i == (x >> 6) ? bits[i] & (~uint64_t{0} << (x & 63)) : bits[i];
+    uint64_t word = bits[i] ^ flip;
+    if (i == (x >> 6)) word &= ~uint64_t{0} << (x & 63);
     if (word != 0) return i * 64 + std::countr_zero(word);
   }
   return words * 64;
 }
 
+int NextSet(const uint64_t* bits, int words, int x) { return NextBit(bits, words, x, 0); }
+
 int NextClear(const uint64_t* bits, int words, int x) {
-  for (int i = x >> 6; i < words; ++i) {
-    const uint64_t word = i == (x >> 6) ? ~bits[i] & (~uint64_t{0} << (x & 63)) : ~bits[i];
-    if (word != 0) return i * 64 + std::countr_zero(word);
-  }
-  return words * 64;
+  return NextBit(bits, words, x, ~uint64_t{0});
 }
 
 }  // namespace
