@@ -1,5 +1,6 @@
 // The BLOCKS section: every block's name, base point and the pairs of its
 // entities, kept until an INSERT or DIMENSION asks for them.
+#include "files/MvkDxfEntities.h"
 #include "files/MvkDxfSections.h"
 
 namespace {
@@ -16,6 +17,13 @@ TDxfSectionEnd ReadDxfBlocks(TDxfTokenizer& In, TDxfReadState& State) {
   TDxfBlock Block;
   bool Named = false;
   auto Close = [&] {
+    // The layouts of paper space other than the current one are blocks:
+    // they are left out, and named, as the current one's entities are.
+    if (Part != TPart::Outside && Named && DxfIsPaperSpaceBlock(Block.Name)) {
+      for (const TDxfPair& Pair : Block.Pairs) {
+        if (Pair.Code == 0 && DxfIsFigureRecord(Pair.Value)) ++State.PaperSpaceEntities;
+      }
+    }
     if (Part != TPart::Outside && Named && !State.BlockIndex.count(Block.Name)) {
       // The first definition of a name counts, as a search from the top finds it.
       State.BlockIndex.emplace(Block.Name, State.Blocks.size());

@@ -1,10 +1,12 @@
 #include "files/MvkDxfEntities.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/MvkArc.h"
 #include "core/MvkGeometry.h"
@@ -12,7 +14,9 @@
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkNumbers.h"
 #include "core/MvkText.h"
+#include "files/MvkDxfColours.h"
 #include "files/MvkDxfReader.h"
 #include "files/MvkDxfText.h"
 #include "platform/Cp932.h"
@@ -87,6 +91,10 @@ struct TDxfEntityBuilder::TCommon {
   std::string_view LayerName;
   bool HasColour = false;
   int32_t ColourNumber = 0;
+  bool HasTrueColour = false;  // code 420, which wins over the indexed colour
+  uint32_t TrueColour = 0;
+  bool HasWeight = false;
+  int32_t Weight = -1;  // 1/100 mm; -1 by layer, -2 by block, -3 the default
   std::string_view LineTypeName;
   TDxfVec3 Extrusion;
   double Elevation = 0;  // the z of the entity's own coordinate system
@@ -112,6 +120,15 @@ struct TDxfEntityBuilder::TCommon {
       case 62:
         HasColour = true;
         ColourNumber = State.Integer(Pair);
+        return true;
+      case 420:
+        HasTrueColour = DxfTrueColourValue(Pair.Value, TrueColour);
+        return true;
+      case 370:
+        HasWeight = true;
+        Weight = State.Integer(Pair);
+        return true;
+      case 67:  // paper space, which the builder has looked at before
         return true;
       case 6:
         LineTypeName = Pair.Value;
@@ -156,6 +173,8 @@ class TOwnValues {
     const TDxfPair* P = Take();
     return P && P->Code == 1000 ? P->Value : std::string_view();
   }
+  // Whether the next value is of group code Code.
+  bool Next(int Code) const { return At < Values.size() && Values[At].Code == Code; }
 
  private:
   const std::vector<TDxfPair>& Values;
@@ -234,11 +253,58 @@ std::string_view TDxfEntityBuilder::LayerNameOf(const TCommon& C) const {
   return Own;
 }
 
-int32_t TDxfEntityBuilder::ColourNumberOf(const TCommon& C) const {
+int32_t TDxfEntityBuilder::ColourNumberOf(const TCommon& C, bool* Approximate) const {
+  bool Unused = false;
+  bool& Approx = Approximate ? *Approximate : Unused;
+  Approx = false;
+  if (C.HasTrueColour) {
+    bool Exact = false;
+    const int32_t N = DxfNearestIndexedColour(C.TrueColour, Exact);
+    Approx = !Exact;
+    return N;
+  }
   const int32_t N = C.HasColour ? C.ColourNumber : ByLayer;
-  if (N == ByLayer) return State.LayerColour(LayerNameOf(C));
-  if (N == ByBlock) return Inherited.Colour;
+  if (N == ByLayer) {
+    const TDxfReadState::TLayerDef* Def = State.LayerDef(LayerNameOf(C));
+    Approx = Def && Def->ColourApproximate;
+    return Def ? Def->Colour : 7;
+  }
+  if (N == ByBlock) {
+    Approx = Inherited.ColourApproximate;
+    return Inherited.Colour;
+  }
   return N == INT32_MIN ? 7 : (N < 0 ? -N : N);
+}
+
+int32_t TDxfEntityBuilder::WeightOf(const TCommon& C) const {
+  constexpr int32_t WeightByLayer = -1, WeightByBlock = -2;
+  const int32_t W = C.HasWeight ? C.Weight : WeightByLayer;
+  if (W == WeightByLayer) {
+    const TDxfReadState::TLayerDef* Def = State.LayerDef(LayerNameOf(C));
+    return Def ? Def->Weight : -3;
+  }
+  return W == WeightByBlock ? Inherited.Weight : W;
+}
+
+TDxfInherited TDxfEntityBuilder::InheritedFrom(const TCommon& C) const {
+  TDxfInherited I;
+  I.Layer = LayerNameOf(C);
+  I.Colour = ColourNumberOf(C, &I.ColourApproximate);
+  I.LineType = LineTypeNameOf(C);
+  I.Weight = WeightOf(C);
+  return I;
+}
+
+TDxfEntityBuilder::TApproximations TDxfEntityBuilder::ApproximationsOf(const TCommon& C) const {
+  TApproximations A;
+  ColourNumberOf(C, &A.TrueColour);
+  A.Weight = WeightOf(C) >= 0;
+  return A;
+}
+
+void TDxfEntityBuilder::Tally(const TApproximations& A) {
+  State.TrueColourEntities += A.TrueColour ? 1 : 0;
+  State.WeightedEntities += A.Weight ? 1 : 0;
 }
 
 std::string_view TDxfEntityBuilder::LineTypeNameOf(const TCommon& C) const {
@@ -255,7 +321,7 @@ uint8_t TDxfEntityBuilder::LineTypeOf(const TCommon& C) const {
   return N.empty() ? 1 : State.LineTypeOf(N);
 }
 
-uint8_t TDxfEntityBuilder::LayerOf(const TCommon& C) const {
+uint8_t TDxfEntityBuilder::LayerOf(const TCommon& C) {
   if (FixedLayer >= 0) return static_cast<uint8_t>(FixedLayer);
   // An entity without a layer is on layer "0", as DXF defines.
   return State.LayerOf(C.HasLayer ? C.LayerName : std::string_view("0"));
@@ -265,33 +331,90 @@ TDxfAffine TDxfEntityBuilder::MapOf(const TCommon& C) const {
   return Map * ObjectSystem(C.Extrusion, C.Elevation);
 }
 
+bool DxfIsFigureRecord(std::string_view Type) {
+  return Type != "VERTEX" && Type != "SEQEND" && Type != "ATTRIB" && Type != "ATTDEF" && Type != "VIEWPORT";
+}
+
+bool DxfIsPaperSpaceBlock(std::string_view Name) {
+  constexpr std::string_view Paper = "PAPER_SPACE";
+  // "*Paper_Space", "*Paper_Space0", ..., and "$PAPER_SPACE" of R12.
+  return Name.size() > Paper.size() && (Name[0] == '*' || Name[0] == '$') &&
+         SameName(Name.substr(1, Paper.size()), Paper);
+}
+
+namespace {
+
+bool OnPaper(const TDxfRecord& R) {
+  for (const TDxfPair& P : R) {
+    if (P.Code == 67) return DxfTrim(P.Value) != "0";
+  }
+  return false;
+}
+
+}  // namespace
+
 void TDxfEntityBuilder::Add(const TDxfRecord& R) {
   const std::string_view T = R.Type;
+  const bool Continues = T == "VERTEX" || T == "SEQEND" || T == "ATTRIB";
+  if (!Continues && Polyline.Open) PolylineEnd();  // a polyline that lost its SEQEND
+  // Paper space (a layout's title block, frames, viewports) lies at
+  // another scale over the plan: it is left out, and named.
+  if (Depth == 0) {
+    if (!Continues) InPaperSpace = OnPaper(R);
+    if (InPaperSpace) {
+      if (DxfIsFigureRecord(T)) ++State.PaperSpaceEntities;
+      return;
+    }
+  }
   if (T == "VERTEX") return Vertex(R);
   if (T == "SEQEND") return PolylineEnd();
-  if (Polyline.Open) PolylineEnd();  // a polyline that lost its SEQEND
-  if (T == "LINE") return Line(R);
-  if (T == "TEXT" || T == "ATTRIB") return Text(R);
-  if (T == "LWPOLYLINE") return LwPolyline(R);
-  if (T == "POLYLINE") return PolylineStart(R);
-  if (T == "CIRCLE") return Circle(R, false);
-  if (T == "ARC") return Circle(R, true);
-  if (T == "POINT") return Point(R);
-  if (T == "MTEXT") return MText(R);
-  if (T == "INSERT") return Insert(R);
-  if (T == "DIMENSION") return Dimension(R);
-  // Attribute definitions are templates that an insert's ATTRIBs replace,
-  // and viewports frame a layout: neither draws anything of its own.
-  if (T == "ATTDEF" || T == "VIEWPORT") return;
-  ++State.SkippedKinds[T];
+  TCommon C;
+  const std::size_t Before = State.MadeCount();
+  if (!Dispatch(T, R, C)) {
+    ++State.SkippedKinds[T];
+    return;
+  }
+  // A polyline is made at its end; the contents of an insert count their
+  // own looks.
+  if (T != "POLYLINE" && T != "INSERT" && T != "DIMENSION" && State.MadeCount() != Before) {
+    Tally(ApproximationsOf(C));
+  }
+}
+
+bool TDxfEntityBuilder::Dispatch(std::string_view T, const TDxfRecord& R, TCommon& C) {
+  if (T == "LINE") {
+    Line(R, C);
+  } else if (T == "TEXT" || T == "ATTRIB") {
+    Text(R, C);
+  } else if (T == "LWPOLYLINE") {
+    LwPolyline(R, C);
+  } else if (T == "POLYLINE") {
+    PolylineStart(R, C);
+  } else if (T == "CIRCLE" || T == "ARC") {
+    Circle(R, C, T == "ARC");
+  } else if (T == "ELLIPSE") {
+    Ellipse(R, C);
+  } else if (T == "POINT") {
+    Point(R, C);
+  } else if (T == "MTEXT") {
+    MText(R, C);
+  } else if (T == "INSERT") {
+    Insert(R, C);
+  } else if (T == "DIMENSION") {
+    Dimension(R, C);
+  } else if (T != "ATTDEF" && T != "VIEWPORT") {
+    // Attribute definitions are templates that an insert's ATTRIBs
+    // replace, and viewports frame a layout: neither draws anything.
+    return false;
+  }
+  return true;
 }
 
 void TDxfEntityBuilder::Finish() {
   if (Polyline.Open) PolylineEnd();
 }
 
-void TDxfEntityBuilder::Point(const TDxfRecord& R) {
-  TCommon C;
+void TDxfEntityBuilder::Point(const TDxfRecord& R, TCommon& C) {
   double X = 0, Y = 0;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
@@ -311,8 +434,7 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R) {
   State.Add(lkDots, std::move(Dot));
 }
 
-void TDxfEntityBuilder::Line(const TDxfRecord& R) {
-  TCommon C;
+void TDxfEntityBuilder::Line(const TDxfRecord& R, TCommon& C) {
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
@@ -359,8 +481,7 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R) {
   State.Add(lkLines, std::move(L));
 }
 
-void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
-  TCommon C;
+void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R, TCommon& C) {
   int32_t Flags = 0;
   bool Wide = false;
   for (const TDxfPair& P : R) {
@@ -377,6 +498,7 @@ void TDxfEntityBuilder::PolylineStart(const TDxfRecord& R) {
   Polyline.LineType = LineTypeOf(C);
   Polyline.Colour = ColourOf(C);
   Polyline.Map = MapOf(C);
+  Polyline.Approximations = ApproximationsOf(C);
   TOwnValues Own(C.Own, State);
   if (Own.Is(DxfOwnLineTag)) {
     const int32_t Type = Own.Int(), Sub = Own.Int();
@@ -421,16 +543,17 @@ void TDxfEntityBuilder::PolylineEnd() {
   if (!Polyline.Open) return;
   Polyline.Open = false;
   if (!Polyline.Skip) {
+    const std::size_t Before = State.MadeCount();
     const std::size_t Made = State.Items[lkCurves].size();
     MakeCurve(Polyline.Map, Polyline.Points, Polyline.Closed, Polyline.LineType, Polyline.Colour,
               Polyline.Layer, Polyline.Wide);
     for (std::size_t i = Made; i < State.Items[lkCurves].size(); ++i) State.Items[lkCurves][i]->SubKind = Polyline.SubKind;
+    if (State.MadeCount() != Before) Tally(Polyline.Approximations);
   }
   Polyline.Points.clear();
 }
 
-void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R) {
-  TCommon C;
+void TDxfEntityBuilder::LwPolyline(const TDxfRecord& R, TCommon& C) {
   int32_t Flags = 0;
   int64_t Expected = -1;  // code 90: the number of vertices, when given
   bool Wide = false;
@@ -530,8 +653,7 @@ void TDxfEntityBuilder::MakeStraightCurve(const std::vector<TFPoint>& Points, ui
   State.Add(lkCurves, std::move(Curve));
 }
 
-void TDxfEntityBuilder::Circle(const TDxfRecord& R, bool IsArc) {
-  TCommon C;
+void TDxfEntityBuilder::Circle(const TDxfRecord& R, TCommon& C, bool IsArc) {
   double X = 0, Y = 0, Radius = 0, Start = 0, End = TwoPiD;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
@@ -572,6 +694,37 @@ void TDxfEntityBuilder::Circle(const TDxfRecord& R, bool IsArc) {
   if (State.Items[lkArcs].size() > Made) TakeOwnLineType(Own, *State.Items[lkArcs].back());
 }
 
+void TDxfEntityBuilder::Ellipse(const TDxfRecord& R, TCommon& C) {
+  double X = 0, Y = 0, MX = 1, MY = 0, MZ = 0, Ratio = 1, Start = 0, End = TwoPiD;
+  for (const TDxfPair& P : R) {
+    if (C.Take(P, State)) continue;
+    switch (P.Code) {
+      case 10: X = State.Number(P); break;
+      case 20: Y = State.Number(P); break;
+      case 11: MX = State.Number(P); break;
+      case 21: MY = State.Number(P); break;
+      case 31: MZ = State.Number(P); break;
+      case 40: Ratio = State.Number(P); break;
+      case 41: Start = State.Number(P); break;
+      case 42: End = State.Number(P); break;
+      default: break;
+    }
+  }
+  // The centre and the major axis are world points; the minor axis lies
+  // across the major one in the plane of the extrusion, so that the
+  // parameter runs counter-clockwise about it (clockwise seen from above
+  // when the extrusion points down). Seen from above, the ellipse is the
+  // unit circle under the map of its two axes.
+  TDxfVec3 N = C.Extrusion;
+  if (!Normalise(N)) N = {0, 0, 1};
+  const TDxfVec3 Across = Cross(N, {MX, MY, MZ});
+  const TDxfAffine Axes{MX, MY, Across.X * Ratio, Across.Y * Ratio, X, Y};
+  const double Sweep = FoldTwoPi(End - Start);
+  const bool Full = Sweep < static_cast<double>(AngleTolerance) ||
+                    TwoPiD - Sweep < static_cast<double>(AngleTolerance);
+  MakeArc(Map * Axes, 0, 0, 1, Start, End, Full, LineTypeOf(C), ColourOf(C), LayerOf(C));
+}
+
 void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double Radius,
                                 double Start, double End, bool Full, uint8_t LineType,
                                 uint8_t Colour, uint8_t Layer) {
@@ -610,18 +763,22 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
                                               BucketGroup(Layer)));
 }
 
-void TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical,
-                                 const std::string& S, uint8_t Layer, uint8_t Anchor) {
-  if (!IsFinitePoint(P)) return;
+bool TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& S,
+                                 uint8_t Layer, uint8_t Anchor, const TFPoint* End, uint8_t FontStyle) {
+  if (!IsFinitePoint(P) || (End && !IsFinitePoint(*End))) return false;
   auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
                                       stNormal, BucketLayer(Layer), BucketGroup(Layer));
   T->SetVertical(Vertical);
   T->Color = State.KindColour(Kind);
+  T->FontStyle = FontStyle;
   T->FitToString(State.KindWidth(Kind), State.KindSpacing(Kind));
-  if (Anchor != 1 && !Vertical) {
+  if (End) {
+    T->SetEndPos(*End);
+  } else if (Anchor != 1 && !Vertical) {
     T->SetAnchor(Anchor, State.KindWidth(Kind), State.KindSpacing(Kind), State.KindHeight(Kind));
   }
   State.Add(lkTexts, std::move(T));
+  return true;
 }
 
 bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S, uint8_t Layer) {
@@ -630,14 +787,28 @@ bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S
   const std::string_view Font = Own.String();
   const float Angle = Single(Own.Real()), EX = Single(Own.Real()), EY = Single(Own.Real());
   const int32_t Sub = Own.Int(), LineType = Own.Int();
+  // An elevation label's point comes last.
+  std::optional<TFPoint> Labelled;
+  if (Own.Next(1040)) {
+    const float LX = Single(Own.Real());
+    if (Own.Next(1040)) Labelled = TFPoint{LX, Single(Own.Real())};
+  }
   const bool Usable = (Within(Kind, MaxTextKind) || (Kind >= VerticalKinds && Kind - VerticalKinds <= MaxTextKind)) &&
                       Within(Pen, MaxPen) && Within(Anchor, MaxAnchor) && Within(Fill, 1) &&
                       Within(Style, 15) && Within(Height, MaxLook) && Within(Width, MaxLook) &&
                       Within(Spacing, MaxLook) && Within(Sub, MaxSubKind) && Within(LineType, 255);
   if (!Usable) return false;  // read as any other program's text
   if (!IsFinitePoint(P)) return true;
-  auto T = std::make_unique<TMvkText>(P, 0, static_cast<uint8_t>(Kind), S, Angle, P, stNormal,
-                                      BucketLayer(Layer), BucketGroup(Layer));
+  std::unique_ptr<TMvkText> T;
+  if (Labelled) {
+    auto H = std::make_unique<TMvkHeight>(P, static_cast<uint8_t>(Kind), S, Angle, P, stNormal, BucketLayer(Layer),
+                                          BucketGroup(Layer));
+    H->InsertPos = *Labelled;
+    T = std::move(H);
+  } else {
+    T = std::make_unique<TMvkText>(P, 0, static_cast<uint8_t>(Kind), S, Angle, P, stNormal, BucketLayer(Layer),
+                                   BucketGroup(Layer));
+  }
   T->Color = static_cast<uint8_t>(Pen);
   T->Anchor = static_cast<uint8_t>(Anchor);
   T->FillBack = static_cast<uint8_t>(Fill);
@@ -673,10 +844,28 @@ uint8_t TextAnchorOf(int32_t Horizontal, int32_t Vertical) {
 
 }  // namespace
 
-void TDxfEntityBuilder::Text(const TDxfRecord& R) {
-  TCommon C;
-  double X = 0, Y = 0, X2 = 0, Y2 = 0, Height = 0, Angle = 0, WidthFactor = 1;
-  int32_t Horizontal = 0, VAlign = 0;
+namespace {
+
+// The anchor of the same place of a box seen mirrored along its
+// baseline: left and right change places.
+uint8_t MirroredAnchor(uint8_t Anchor) {
+  static constexpr std::array<uint8_t, 10> Across{0, 3, 2, 1, 8, 7, 6, 5, 4, 9};
+  return Anchor < Across.size() ? Across[Anchor] : Anchor;
+}
+
+// A text's generation flags (code 71): mirrored along its baseline
+// (backward) or across it (upside down).
+constexpr int32_t TextBackward = 2, TextUpsideDown = 4;
+constexpr uint8_t ItalicStyle = 2;  // TMvkText::FontStyle
+
+// Whether an oblique angle (degrees) slants the text.
+bool Slanted(double Degrees) { return std::isfinite(Degrees) && std::fmod(Degrees, 360.0) != 0; }
+
+}  // namespace
+
+void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
+  double X = 0, Y = 0, X2 = 0, Y2 = 0, Height = 0, Angle = 0, WidthFactor = 1, Oblique = 0;
+  int32_t Horizontal = 0, VAlign = 0, Generation = 0;
   const bool IsAttribute = R.Type == "ATTRIB";
   bool HasHeight = false, HasSecond = false, Hidden = false;
   std::string_view Raw, Style;
@@ -693,6 +882,12 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R) {
         break;
       case 41:
         WidthFactor = State.Number(P);
+        break;
+      case 51:
+        Oblique = State.Number(P);
+        break;
+      case 71:
+        Generation = State.Integer(P);
         break;
       case 72:
         Horizontal = State.Integer(P);
@@ -730,51 +925,81 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R) {
   // An invisible attribute is not shown by the program that made it.
   if (Hidden) return;
   const TDxfAffine M = MapOf(C);
+  const std::string Bytes = DxfControlCodes(State.Decoder.ToCp932(Raw));
   // This program's own text: no text kind is handed out for its height.
   TOwnValues Own(C.Own, State);
-  if (Own.Is(DxfOwnTextTag) &&
-      OwnText(Own, M.Map(X, Y), DxfControlCodes(State.Decoder.ToCp932(Raw)), LayerOf(C))) {
-    return;
-  }
-  double VX, VY;
-  M.MapVector(std::cos(Angle), std::sin(Angle), VX, VY);
-  const double Along = std::hypot(VX, VY);
+  if (Own.Is(DxfOwnTextTag) && OwnText(Own, M.Map(X, Y), Bytes, LayerOf(C))) return;
+  // The text's box in its own frame, along its angle and mirrored as its
+  // flags say, in the drawing.
+  const double FlipX = (Generation & TextBackward) ? -1 : 1, FlipY = (Generation & TextUpsideDown) ? -1 : 1;
+  const TDxfAffine Frame = M * TDxfAffine::Rotation(Angle) * TDxfAffine::Scaling(FlipX, FlipY);
+  double AX, AY;
+  Frame.MapVector(1, 0, AX, AY);
+  const double Along = std::hypot(AX, AY);
   if (!(Along > 0)) return;
   // The height is measured across the baseline, where a non-uniform
   // block scale may differ from the scale along it.
-  const double Across = std::fabs(M.Determinant()) / Along;
-  const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across, WidthFactor * Along / Across)
-                                 : DefaultTextKind;
+  const double Across = std::fabs(Frame.Determinant()) / Along;
+  const double Ratio = WidthFactor * Along / Across;  // character width over height
+  // A mirrored text (seen from below, backward, upside down, in a mirrored
+  // insert) cannot be drawn so: it takes the same box, read from its other
+  // end, the way up its frame gives.
+  const bool Mirrored = Frame.Determinant() < 0;
   // A vertical text's DXF angle turns its column, which runs down at 0;
   // the drawing's vertical text runs along its own angle.
   const bool Vertical = State.VerticalStyles.count(Style) > 0;
-  double Direction = std::atan2(VY, VX) - (Vertical ? Pi / 2 : 0);
-  // An aligned text stands where its alignment point says; "aligned" and
-  // "fit" run from the first point to the second.
+  double Direction = (Mirrored ? std::atan2(-AY, -AX) : std::atan2(AY, AX)) - (Vertical ? Pi / 2 : 0);
+  const uint8_t FontStyle = Slanted(Oblique) ? ItalicStyle : 0;
   TFPoint At = M.Map(X, Y);
   uint8_t Anchor = 1;
+  bool Made = false;
   // Our own texts stand at their first point, the bottom left of a box
   // whose spacing the DXF text cannot hold; the alignment is for others.
-  if ((Horizontal != 0 || VAlign != 0) && HasSecond && !Vertical && !State.Own) {
-    const TFPoint Second = M.Map(X2, Y2);
-    if (Horizontal == 3 || Horizontal == 5) {
-      if (Second.X != At.X || Second.Y != At.Y) {
-        Direction = std::atan2(Second.Y - At.Y, Second.X - At.X);
-      }
-    } else {
+  const bool Aligned = (Horizontal != 0 || VAlign != 0) && HasSecond && !Vertical && !State.Own;
+  const TFPoint Second = Aligned ? M.Map(X2, Y2) : At;
+  if (Aligned && (Horizontal == 3 || Horizontal == 5) && (Second.X != At.X || Second.Y != At.Y)) {
+    // "Aligned" and "fit" fill the baseline from the first point to the
+    // second: aligned at the height that keeps the width factor, fit at
+    // its own height with the characters widened.
+    const double Span = std::hypot(static_cast<double>(Second.X) - At.X, static_cast<double>(Second.Y) - At.Y);
+    const double PerWidth = TextLength(Bytes, 10, 0);  // mm of text per mm of character width
+    const double Shape = std::isfinite(Ratio) && Ratio > 0 ? Ratio : 1;
+    uint8_t Kind = DefaultTextKind;
+    if (PerWidth > 0 && Horizontal == 3) {
+      Kind = State.TextKindOf(Span / PerWidth / Shape, Shape);
+    } else if (PerWidth > 0 && HasHeight && Height * Across > 0) {
+      Kind = State.TextKindOf(Height * Across, Span / PerWidth / (Height * Across));
+    } else if (HasHeight) {
+      Kind = State.TextKindOf(Height * Across, Ratio);
+    }
+    // The text reads from the end that keeps its box on the side its
+    // frame puts up.
+    double UpX, UpY;
+    M.MapVector(-(Y2 - Y) * FlipY, (X2 - X) * FlipY, UpX, UpY);
+    const bool Reverse = -(Second.Y - At.Y) * UpX + (Second.X - At.X) * UpY < 0;
+    const TFPoint From = Reverse ? Second : At, To = Reverse ? At : Second;
+    Direction = std::atan2(static_cast<double>(To.Y) - From.Y, static_cast<double>(To.X) - From.X);
+    Made = MakeText(From, Direction, Kind, false, Bytes, LayerOf(C), 1, &To, FontStyle);
+  } else {
+    if (Aligned && Horizontal != 3 && Horizontal != 5) {
+      // An aligned text stands where its alignment point says.
       At = Second;
       Anchor = TextAnchorOf(Horizontal, VAlign);
     }
+    if (Mirrored) Anchor = MirroredAnchor(Anchor);
+    const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across, Ratio) : DefaultTextKind;
+    Made = MakeText(At, Direction, Kind, Vertical, Bytes, LayerOf(C), Anchor, nullptr, FontStyle);
   }
-  MakeText(At, Direction, Kind, Vertical, DxfControlCodes(State.Decoder.ToCp932(Raw)), LayerOf(C),
-           Anchor);
+  if (Made) {
+    State.ObliqueTexts += FontStyle != 0 ? 1 : 0;
+    State.MirroredTexts += Mirrored ? 1 : 0;
+  }
 }
 
-void TDxfEntityBuilder::MText(const TDxfRecord& R) {
-  TCommon C;
-  double X = 0, Y = 0, Height = 0, Width = 0, Angle = 0, DirX = 0, DirY = 0;
+void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
+  double X = 0, Y = 0, Height = 0, Width = 0, Angle = 0, DirX = 0, DirY = 0, DirZ = 0;
   int32_t Attachment = 1;
-  bool HasHeight = false, HasWidth = false, HasDirection = false;
+  bool HasHeight = false, HasWidth = false;
   MTextBuffer.clear();
   std::string_view Last;
   for (const TDxfPair& P : R) {
@@ -797,11 +1022,12 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
         break;
       case 11:
         DirX = State.Number(P);
-        HasDirection = true;
         break;
       case 21:
         DirY = State.Number(P);
-        HasDirection = true;
+        break;
+      case 31:
+        DirZ = State.Number(P);
         break;
       case 40:
         Height = State.Number(P);
@@ -819,15 +1045,27 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
     }
   }
   MTextBuffer.append(Last);
-  if (HasDirection && (DirX != 0 || DirY != 0)) Angle = std::atan2(DirY, DirX);
-  // MTEXT lies in the world's plane: no object system applies to it.
+  // MTEXT stands at a world point; its direction is a world direction (or
+  // its angle in the plane of its extrusion), and up lies across it in
+  // that plane: seen from below, the text is mirrored.
+  TDxfVec3 N = C.Extrusion;
+  if (!Normalise(N)) N = {0, 0, 1};
+  TDxfVec3 Dir{DirX, DirY, DirZ};
+  TDxfAffine Frame = ObjectSystem(N, 0) * TDxfAffine::Rotation(Angle);
+  if (Normalise(Dir)) {
+    TDxfVec3 Up = Cross(N, Dir);
+    if (Normalise(Up)) Frame = {Dir.X, Dir.Y, Up.X, Up.Y, 0, 0};
+  }
+  const TDxfAffine L = Map * Frame;
   double VX, VY;
-  Map.MapVector(std::cos(Angle), std::sin(Angle), VX, VY);
+  L.MapVector(1, 0, VX, VY);
   const double Along = std::hypot(VX, VY);
   if (!(Along > 0)) return;
-  const double Across = std::fabs(Map.Determinant()) / Along;
+  const double Across = std::fabs(L.Determinant()) / Along;
+  // A mirrored text takes its box read from the other end (as TEXT does).
+  const bool Mirrored = L.Determinant() < 0;
   const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across) : DefaultTextKind;
-  const double Direction = std::atan2(VY, VX);
+  const double Direction = Mirrored ? std::atan2(-VY, -VX) : std::atan2(VY, VX);
   const double Cell = (State.KindWidth(Kind) + State.KindSpacing(Kind)) / 10.0;
   const double Fit = HasWidth && Cell > 0 ? std::round(Width * Along / Cell) : 0;
   const std::size_t Piece =
@@ -854,7 +1092,8 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
   const double FirstUp = Attach / 3 == 0   ? -Step
                          : Attach / 3 == 1 ? Lines * Step / 2 - Step
                                            : (Lines - 1) * Step;
-  const auto Anchor = static_cast<uint8_t>(1 + Attach % 3);  // bottom left, centre, right
+  const auto Placed = static_cast<uint8_t>(1 + Attach % 3);  // bottom left, centre, right
+  const uint8_t Anchor = Mirrored ? MirroredAnchor(Placed) : Placed;
   double PX, PY;
   Map.Apply(X, Y, PX, PY);
   const double UpX = -std::sin(Direction), UpY = std::cos(Direction);
@@ -862,13 +1101,15 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R) {
   for (std::size_t i = 0; i < Pieces.size(); ++i) {
     if (Pieces[i].empty()) continue;
     const double Up = FirstUp - static_cast<double>(i) * Step;
-    MakeText({static_cast<float>(PX + UpX * Up), static_cast<float>(PY + UpY * Up)}, Direction,
-             Kind, false, Pieces[i], Layer, Anchor);
+    if (MakeText({static_cast<float>(PX + UpX * Up), static_cast<float>(PY + UpY * Up)}, Direction, Kind,
+                 false, Pieces[i], Layer, Anchor) &&
+        Mirrored) {
+      ++State.MirroredTexts;
+    }
   }
 }
 
-void TDxfEntityBuilder::Insert(const TDxfRecord& R) {
-  TCommon C;
+void TDxfEntityBuilder::Insert(const TDxfRecord& R, TCommon& C) {
   std::string_view Name;
   double X = 0, Y = 0, SX = 1, SY = 1, Angle = 0;
   for (const TDxfPair& P : R) {
@@ -899,13 +1140,11 @@ void TDxfEntityBuilder::Insert(const TDxfRecord& R) {
   if (State.Failed()) return;
   const TDxfAffine Placement = MapOf(C) * TDxfAffine::Translation(X, Y) *
                                TDxfAffine::Rotation(Angle) * TDxfAffine::Scaling(SX, SY);
-  const TDxfInherited Inherit{LayerNameOf(C), ColourNumberOf(C), LineTypeNameOf(C)};
-  if (!ExpandDxfBlock(State, Name, Placement, LayerOf(C), false, Depth + 1, Inherit))
+  if (!ExpandDxfBlock(State, Name, Placement, LayerOf(C), false, Depth + 1, InheritedFrom(C)))
     ++State.Ctx.SkippedInserts;
 }
 
-void TDxfEntityBuilder::Dimension(const TDxfRecord& R) {
-  TCommon C;
+void TDxfEntityBuilder::Dimension(const TDxfRecord& R, TCommon& C) {
   std::string_view Name;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
@@ -913,8 +1152,7 @@ void TDxfEntityBuilder::Dimension(const TDxfRecord& R) {
   }
   if (State.Failed() || Name.empty()) return;
   // A dimension's block is drawn where it stands in the world.
-  const TDxfInherited Inherit{LayerNameOf(C), ColourNumberOf(C), LineTypeNameOf(C)};
-  if (!ExpandDxfBlock(State, Name, Map, LayerOf(C), true, Depth + 1, Inherit))
+  if (!ExpandDxfBlock(State, Name, Map, LayerOf(C), true, Depth + 1, InheritedFrom(C)))
     ++State.Ctx.SkippedInserts;
 }
 

@@ -25,8 +25,18 @@ struct TDxfVertex {
 struct TDxfInherited {
   std::string_view Layer;
   int32_t Colour = 7;
+  bool ColourApproximate = false;  // the nearest indexed colour of a true colour
   std::string_view LineType;
+  int32_t Weight = -3;  // line weight in 1/100 mm, below 0 none
 };
+
+// Whether a record of Type is an entity of its own that may draw: not a
+// polyline's vertex, an insert's attribute or their end, nor a viewport
+// or attribute definition.
+bool DxfIsFigureRecord(std::string_view Type);
+
+// Whether a block of this name holds a layout of paper space.
+bool DxfIsPaperSpaceBlock(std::string_view Name);
 
 class TOwnValues;
 
@@ -46,11 +56,17 @@ class TDxfEntityBuilder {
 
  private:
   struct TCommon;
+  // What of an entity's look the drawing holds only approximately.
+  struct TApproximations {
+    bool TrueColour = false;  // read as the nearest indexed colour
+    bool Weight = false;      // a line weight, which the drawing's lines take from their pen
+  };
   struct TOpenPolyline {
     bool Open = false;
     bool Skip = false;  // meshes and polyface meshes are not kept
     bool Closed = false;
     bool Wide = false;  // a start, end or constant width that is not 0
+    TApproximations Approximations;
     uint8_t Layer = 0;
     uint8_t LineType = 1;
     uint8_t Colour = 1;
@@ -68,27 +84,40 @@ class TDxfEntityBuilder {
   TDxfInherited Inherited;
   TOpenPolyline Polyline;
   std::string MTextBuffer;  // reused for the pieces of MTEXT strings
+  // The last entity of the ENTITIES section lies in paper space: its
+  // vertices and attributes are left out with it.
+  bool InPaperSpace = false;
 
-  uint8_t LayerOf(const TCommon& C) const;
+  uint8_t LayerOf(const TCommon& C);
   // The entity's colour and line type with BYLAYER and BYBLOCK resolved.
   std::string_view LayerNameOf(const TCommon& C) const;
-  int32_t ColourNumberOf(const TCommon& C) const;
+  int32_t ColourNumberOf(const TCommon& C, bool* Approximate = nullptr) const;
   std::string_view LineTypeNameOf(const TCommon& C) const;
+  // The line weight (1/100 mm), below 0 when the entity has none.
+  int32_t WeightOf(const TCommon& C) const;
   uint8_t ColourOf(const TCommon& C);
   uint8_t LineTypeOf(const TCommon& C) const;
   TDxfAffine MapOf(const TCommon& C) const;
+  TDxfInherited InheritedFrom(const TCommon& C) const;
+  TApproximations ApproximationsOf(const TCommon& C) const;
+  // Counts the approximations of an entity that made something.
+  void Tally(const TApproximations& A);
 
-  void Point(const TDxfRecord& R);
-  void Line(const TDxfRecord& R);
-  void PolylineStart(const TDxfRecord& R);
+  // The entity of Type into C and the drawing; false for a kind the
+  // drawing cannot hold.
+  bool Dispatch(std::string_view Type, const TDxfRecord& R, TCommon& C);
+  void Point(const TDxfRecord& R, TCommon& C);
+  void Line(const TDxfRecord& R, TCommon& C);
+  void PolylineStart(const TDxfRecord& R, TCommon& C);
   void Vertex(const TDxfRecord& R);
   void PolylineEnd();
-  void LwPolyline(const TDxfRecord& R);
-  void Circle(const TDxfRecord& R, bool IsArc);
-  void Text(const TDxfRecord& R);
-  void MText(const TDxfRecord& R);
-  void Insert(const TDxfRecord& R);
-  void Dimension(const TDxfRecord& R);
+  void LwPolyline(const TDxfRecord& R, TCommon& C);
+  void Circle(const TDxfRecord& R, TCommon& C, bool IsArc);
+  void Ellipse(const TDxfRecord& R, TCommon& C);
+  void Text(const TDxfRecord& R, TCommon& C);
+  void MText(const TDxfRecord& R, TCommon& C);
+  void Insert(const TDxfRecord& R, TCommon& C);
+  void Dimension(const TDxfRecord& R, TCommon& C);
 
   // The polyline through Vertices, mapped by M: straight runs as polylines,
   // segments with a bulge as arcs.
@@ -105,9 +134,10 @@ class TDxfEntityBuilder {
                bool Full, uint8_t LineType, uint8_t Colour, uint8_t Layer);
   // One text of Kind along Angle (radians, already mapped) whose anchor
   // point Anchor (as TMvkText::SetAnchor numbers them; 1 the start of the
-  // baseline) is P.
-  void MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& Text,
-                uint8_t Layer, uint8_t Anchor = 1);
+  // baseline) is P; with End, a text whose baseline runs from P to End.
+  // False when the drawing cannot hold it.
+  bool MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& Text,
+                uint8_t Layer, uint8_t Anchor = 1, const TFPoint* End = nullptr, uint8_t FontStyle = 0);
   // A text of this program's own file, whose extended data gives all of
   // it but the first point P and the string; false when the data holds
   // values the drawing cannot (the record is then read as any other text).

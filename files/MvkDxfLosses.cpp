@@ -48,7 +48,7 @@ int SpacingOf(const TMvkWorkData& Doc, const TMvkText& T) {
 
 // The looks of texts that a DXF text cannot show.
 void TextLines(const TMvkWorkData& Doc, const TKept& Kept, QStringList& Lines) {
-  int Spaced = 0, Filled = 0, Styled = 0;
+  int Spaced = 0, Filled = 0, Styled = 0, Labels = 0;
   const TMvkList& Texts = *Doc.Lists[lkTexts];
   for (int i = 0; i < Texts.Count(); ++i) {
     const auto* T = dynamic_cast<const TMvkText*>(Texts.Item(i));
@@ -56,10 +56,12 @@ void TextLines(const TMvkWorkData& Doc, const TKept& Kept, QStringList& Lines) {
     Spaced += SpacingOf(Doc, *T) != 0 ? 1 : 0;
     Filled += T->FillBack != 0 ? 1 : 0;
     Styled += (T->FontStyle & UnwrittenStyles) != 0 ? 1 : 0;
+    Labels += dynamic_cast<const TMvkHeight*>(T) ? 1 : 0;
   }
   if (Spaced > 0) Lines << LossLine("文字間隔（他のCADでは間隔なしで表示されます）", Spaced);
   if (Filled > 0) Lines << LossLine("文字の背景の塗りつぶし（他のCADでは塗られません）", Filled);
   if (Styled > 0) Lines << LossLine("文字の太字・斜体・枠（他のCADでは表示されません）", Styled);
+  if (Labels > 0) Lines << LossLine("標高ラベルの標高点（他のCADでは文字だけになります）", Labels);
 }
 
 // Pen 0 is no DXF colour (0 means BYBLOCK): points, lines and arcs of it

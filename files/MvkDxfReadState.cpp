@@ -145,7 +145,7 @@ bool TDxfReadState::TakeOwnLayer(std::string_view Name) {
   return true;
 }
 
-uint8_t TDxfReadState::LayerOf(std::string_view Name) const {
+uint8_t TDxfReadState::LayerOf(std::string_view Name) {
   if (Own) {
     const auto It = OwnLayers.find(Name);
     if (It != OwnLayers.end()) return It->second.Slot;
@@ -156,17 +156,40 @@ uint8_t TDxfReadState::LayerOf(std::string_view Name) const {
   for (std::size_t i = 0; i < LayerNames.size(); ++i) {
     if (LayerNames[i] == Name) return static_cast<uint8_t>(i);
   }
-  return 15;
+  // A layer the table does not declare is kept apart under its name, as
+  // the table's are.
+  AddLayerName(Name);
+  return LayerNames.back() == Name ? static_cast<uint8_t>(LayerNames.size() - 1) : 15;
+}
+
+void TDxfReadState::AddLayerName(std::string_view Name) {
+  if (std::find(LayerNames.begin(), LayerNames.end(), Name) != LayerNames.end()) return;
+  if (LayerNames.size() < MaxLayerNames) {
+    LayerNames.push_back(Name);
+  } else if (MergedLayerSet.insert(Name).second) {
+    MergedLayerNames.push_back(Name);
+  }
+}
+
+const TDxfReadState::TLayerDef* TDxfReadState::LayerDef(std::string_view Name) const {
+  const auto It = LayerDefs.find(Name);
+  return It == LayerDefs.end() ? nullptr : &It->second;
 }
 
 int32_t TDxfReadState::LayerColour(std::string_view Name) const {
-  const auto It = LayerDefs.find(Name);
-  return It == LayerDefs.end() ? 7 : It->second.Colour;
+  const TLayerDef* Def = LayerDef(Name);
+  return Def ? Def->Colour : 7;
 }
 
 std::string_view TDxfReadState::LayerLineType(std::string_view Name) const {
-  const auto It = LayerDefs.find(Name);
-  return It == LayerDefs.end() ? std::string_view() : It->second.LineType;
+  const TLayerDef* Def = LayerDef(Name);
+  return Def ? Def->LineType : std::string_view();
+}
+
+std::size_t TDxfReadState::MadeCount() const {
+  std::size_t N = 0;
+  for (const TMvkItems& L : Items) N += L.size();
+  return N;
 }
 
 uint8_t TDxfReadState::ColourOf(int32_t Number) {

@@ -100,20 +100,30 @@ class TDxfReadState {
   // its colour numbers and line types are this program's own.
   bool Own = false;
 
-  // From the tables: raw names as the file spells them.
+  // The layers in the order they come: those of the LAYER table, then
+  // those that entities name without the table declaring them (many
+  // writers leave them out). Raw names as the file spells them.
   std::vector<std::string_view> LayerNames;
-  // Named layers beyond the first 15, which share layer 15.
+  // Layers beyond the first 15, which share layer 15.
   std::vector<std::string_view> MergedLayerNames;
+  std::unordered_set<std::string_view> MergedLayerSet;
+  // Gives Name the next layer, or merges it into layer 15 when the first
+  // 15 are taken; nothing when it has one.
+  void AddLayerName(std::string_view Name);
   // A LAYER table entry: its colour (BYLAYER entities take it), whether it
-  // is off or frozen, and its line type.
+  // is off or frozen, its line type and its line weight (1/100 mm; below
+  // 0 none of its own).
   struct TLayerDef {
     int32_t Colour = 7;
+    bool ColourApproximate = false;  // the nearest indexed colour of a true colour
     bool Hidden = false;
     std::string_view LineType;
+    int32_t Weight = -3;
   };
   std::unordered_map<std::string_view, TLayerDef> LayerDefs;
   // The colour number of layer Name (7 for a layer the table leaves out).
   int32_t LayerColour(std::string_view Name) const;
+  const TLayerDef* LayerDef(std::string_view Name) const;
   std::string_view LayerLineType(std::string_view Name) const;
   std::unordered_set<std::string_view> VerticalStyles;
 
@@ -128,6 +138,17 @@ class TDxfReadState {
   bool MayExpand();
   // Polylines read without the width the file gives them.
   int32_t WidePolylines = 0;
+  // Entities of paper space (layouts) left out.
+  int32_t PaperSpaceEntities = 0;
+  // Entities read with the nearest indexed colour of their true colour,
+  // and without their line weight; texts of an oblique angle read as
+  // italic, and mirrored texts read the right way round in their place.
+  int32_t TrueColourEntities = 0;
+  int32_t WeightedEntities = 0;
+  int32_t ObliqueTexts = 0;
+  int32_t MirroredTexts = 0;
+  // Entities made so far, in all lists.
+  std::size_t MadeCount() const;
   // Entity kinds passed over, by name, with how often they occurred.
   std::map<std::string_view, int32_t> SkippedKinds;
   std::size_t ReportedBytes = 0;  // the last position reported to the gauge
@@ -176,9 +197,10 @@ class TDxfReadState {
   // not one of this program's names (it is then mapped as any other).
   bool TakeOwnLayer(std::string_view Name);
 
-  // Layer 0..14 of a layer name, 15 for any other; in a file of this
-  // program the slot (group x 16 + layer) its name gives.
-  uint8_t LayerOf(std::string_view Name) const;
+  // Layer 0..14 of a layer name, 15 beyond the first 15 names; in a file
+  // of this program the slot (group x 16 + layer) its name gives. A name
+  // met for the first time takes the next layer.
+  uint8_t LayerOf(std::string_view Name);
   // Colour 1..5 of a DXF colour number by order of first use, 6 beyond;
   // in a file of this program the number is the colour.
   uint8_t ColourOf(int32_t Number);

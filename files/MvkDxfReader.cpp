@@ -35,6 +35,11 @@ const char* const DxfExpansionLimitText =
 const char* const DxfSkippedKindsText = "読み込めなかった図形: %1";
 const char* const DxfWidePolylinesText = "幅のあるポリライン %1 本は幅なしの線で読み込みました";
 const char* const DxfMissingCharactersText = "Shift-JISにない文字は「?」で読み込みました: %1";
+const char* const DxfPaperSpaceText = "ペーパー空間（レイアウト）の図形 %1 個は読み込みませんでした";
+const char* const DxfTrueColoursText = "RGBで色を指定した図形 %1 個は近い色番号の色で読み込みました";
+const char* const DxfLineWeightsText = "線の太さを指定した図形 %1 個は線の太さなしで読み込みました";
+const char* const DxfObliqueTextsText = "傾けた文字 %1 個は斜体で読み込みました";
+const char* const DxfMirroredTextsText = "裏返しの文字 %1 個は同じ位置に読める向きで読み込みました";
 
 namespace {
 
@@ -104,7 +109,12 @@ QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
   QStringList Notes;
   if (Ctx.ExpansionLimited) Notes << Text(DxfExpansionLimitText).arg(State.ExpandedEntities);
   if (!State.SkippedKinds.empty()) Notes << Text(DxfSkippedKindsText).arg(SkippedKindsList(State));
+  if (State.PaperSpaceEntities > 0) Notes << Text(DxfPaperSpaceText).arg(State.PaperSpaceEntities);
   if (State.WidePolylines > 0) Notes << Text(DxfWidePolylinesText).arg(State.WidePolylines);
+  if (State.TrueColourEntities > 0) Notes << Text(DxfTrueColoursText).arg(State.TrueColourEntities);
+  if (State.WeightedEntities > 0) Notes << Text(DxfLineWeightsText).arg(State.WeightedEntities);
+  if (State.ObliqueTexts > 0) Notes << Text(DxfObliqueTextsText).arg(State.ObliqueTexts);
+  if (State.MirroredTexts > 0) Notes << Text(DxfMirroredTextsText).arg(State.MirroredTexts);
   if (const auto& Missing = State.Decoder.MissingCharacters(); !Missing.empty()) {
     QStringList Chars;
     for (const char32_t C : Missing) Chars << QString::fromUcs4(&C, 1);
@@ -197,6 +207,7 @@ void ResetResults(TDxfReadContext& Ctx) {
   Ctx.ScaleFromExtents = false;
   Ctx.ExpansionLimited = false;
   Ctx.SkippedEntities = 0;
+  Ctx.PaperSpaceEntities = 0;
 }
 
 // One pass over the file's sections into State; the fault that stopped it.
@@ -314,6 +325,7 @@ int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx
   State->Commit();
   if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(Size);
   for (const auto& Kind : State->SkippedKinds) Ctx.SkippedEntities += Kind.second;
+  Ctx.PaperSpaceEntities = State->PaperSpaceEntities;
   QStringList Notes = ReadNotes(*State, Ctx);
   Notes << State->MergeNotes();
   if (!SawEntities) Notes.prepend(Text(DxfNoEntitiesText));

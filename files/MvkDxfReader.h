@@ -2,8 +2,10 @@
 // Reading ASCII DXF drawings into a document.
 //
 // The reader keeps what the drawing's entities can hold: points, lines,
-// polylines, circles and arcs, texts (TEXT, ATTRIB, MTEXT) and the contents
-// of inserted blocks and dimension blocks, all in group 0. DXF units become
+// polylines, circles, arcs and ellipses, texts (TEXT, ATTRIB, MTEXT) and
+// the contents of inserted blocks and dimension blocks of model space, all
+// in group 0. What it leaves out (paper space, kinds it cannot hold) or
+// reads only approximately is named in its message with how often. DXF units become
 // paper millimetres through a scale chosen from the header's extents; the
 // texts become CP932 (see MvkDxfText.h).
 //
@@ -75,6 +77,7 @@ struct TDxfReadContext {
                                   // (the header's, or its entities')
   bool ExpansionLimited = false;  // block expansion stopped at its bound
   int32_t SkippedEntities = 0;    // entities of kinds the drawing cannot hold
+  int32_t PaperSpaceEntities = 0; // entities of paper space (layouts) left out
 };
 
 // The most entities block expansion may make, and the most inserts it may
@@ -92,6 +95,11 @@ extern const char* const DxfExpansionLimitText;  // block expansion stopped at i
 extern const char* const DxfSkippedKindsText;    // "%1" the kinds and their counts
 extern const char* const DxfWidePolylinesText;   // "%1" polylines read without their width
 extern const char* const DxfMissingCharactersText;  // "%1" the characters CP932 lacks, read as "?"
+extern const char* const DxfPaperSpaceText;         // "%1" entities of paper space left out
+extern const char* const DxfTrueColoursText;        // "%1" entities of a true colour read as an indexed one
+extern const char* const DxfLineWeightsText;        // "%1" entities read without their line weight
+extern const char* const DxfObliqueTextsText;       // "%1" texts of an oblique angle read as italic
+extern const char* const DxfMirroredTextsText;      // "%1" mirrored texts read the right way round
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);

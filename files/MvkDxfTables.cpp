@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/MvkDxfColours.h"
 #include "files/MvkDxfReader.h"
 #include "files/MvkDxfSections.h"
 
@@ -33,6 +34,7 @@ struct TLayerEntry {
   bool Named = false;
   std::string_view Name;
   TDxfReadState::TLayerDef Def;
+  int32_t TrueColour = -1;
   // This program's extended data: its group's name and scale (and on the
   // first layer the states and the memo).
   bool InOwn = false;
@@ -59,16 +61,19 @@ struct TLayerEntry {
 
   void Close(TDxfReadState& State) {
     if (Open && Named && GroupTag) TakeStrings(State);
+    if (TrueColour >= 0) {
+      bool Exact = false;
+      Def.Colour = DxfNearestIndexedColour(static_cast<uint32_t>(TrueColour), Exact);
+      Def.ColourApproximate = !Exact;
+    }
     if (Open && Named && !State.LayerDefs.count(Name)) {
       State.LayerDefs.emplace(Name, Def);
       if (State.TakeOwnLayer(Name)) {
         // A layer of this program's own naming keeps its group and layer,
         // and its group its name and scale.
         if (Group.Set) State.OwnGroups[BucketGroup(State.OwnLayers[Name].Slot)] = Group;
-      } else if (State.LayerNames.size() < TDxfReadState::MaxLayerNames) {
-        State.LayerNames.push_back(Name);
       } else {
-        State.MergedLayerNames.push_back(Name);
+        State.AddLayerName(Name);
       }
     }
     *this = TLayerEntry{};
@@ -90,6 +95,14 @@ struct TLayerEntry {
       }
       case 70:
         Def.Hidden |= (State.Integer(P) & LayerFrozen) != 0;
+        return true;
+      case 420: {  // a true colour, which wins over the indexed one
+        uint32_t Rgb = 0;
+        if (DxfTrueColourValue(P.Value, Rgb)) TrueColour = static_cast<int32_t>(Rgb);
+        return true;
+      }
+      case 370:
+        Def.Weight = State.Integer(P);
         return true;
       case 6:
         Def.LineType = P.Value;

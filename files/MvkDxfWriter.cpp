@@ -609,6 +609,11 @@ void TDxfWriter::Text(const TMvkText& T) {
   for (float V : {T.Angle, End.X, End.Y}) OwnReal(V);
   Integer(1070, T.SubKind);
   Integer(1070, T.LineType);
+  // The point an elevation label shows the elevation of.
+  if (const auto* H = dynamic_cast<const TMvkHeight*>(&T)) {
+    OwnReal(H->InsertPos.X * H->ScaleFactor);
+    OwnReal(H->InsertPos.Y * H->ScaleFactor);
+  }
 }
 
 void TDxfWriter::Alignment(const TMvkText& T, double Height) {

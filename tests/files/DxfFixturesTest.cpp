@@ -47,7 +47,10 @@ TEST(DxfFixtures, ReadEveryExampleFile) {
       {"ASCII_R12.dxf", drOk, "8バイトを超えるレイヤ名 ΛΑΓΕΡﾄﾜﾖ を8バイトまでに切り詰めました",
        {0, 0, 2, 0, 0, 0, 0, 1, 0, 0}},
       {"Minimal_DXF_AC1009.dxf", drOk, nullptr, {}},
-      {"R12_with_trash_beyond_EOF.dxf", drOk, nullptr, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+      // A circle on a layer the file does not declare: it keeps its name.
+      {"R12_with_trash_beyond_EOF.dxf", drOk,
+       "8バイトを超えるレイヤ名 Layer_is_a_required_tag を8バイトまでに切り詰めました",
+       {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
       {"bin_dxf_r12.dxf", drNotAsciiDxf, DxfBinaryText, {}},
       {"small_r13.dxf", drOk, "8バイトを超えるレイヤ名 3USMM_PKG, FOOT_PRINT を8バイトまでに切り詰めました",
        {0, 0, 0, 16, 0, 0, 0, 0, 0, 0}},

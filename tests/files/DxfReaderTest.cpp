@@ -680,7 +680,7 @@ TEST(DxfReader, ElevationOnATiltedPlaneMovesTheEntitySideways) {
 
 TEST(DxfReader, NamesTheKindsItPassesOverInOneMessage) {
   TDxfPairs E = LinePairs(0, 0, 1, 1);
-  for (const char* Kind : {"SPLINE", "HATCH", "ELLIPSE", "HATCH", "SPLINE", "HATCH", "ATTDEF"}) {
+  for (const char* Kind : {"SPLINE", "HATCH", "SOLID", "HATCH", "SPLINE", "HATCH", "ATTDEF"}) {
     const TDxfPairs K = {{0, Kind}, {8, "0"}, {10, "0"}, {20, "0"}};
     E.insert(E.end(), K.begin(), K.end());
   }
@@ -690,7 +690,7 @@ TEST(DxfReader, NamesTheKindsItPassesOverInOneMessage) {
   TDxfReadContext Ctx;
   ASSERT_EQ(ReadDxfText(DxfFile({}, E), *Doc, Ctx), drOk) << "reading still succeeds";
   EXPECT_EQ(Ui.Messages().join('|').toStdString(),
-            "読み込めなかった図形: HATCH 3, SPLINE 2, ELLIPSE 1")
+            "読み込めなかった図形: HATCH 3, SPLINE 2, SOLID 1")
       << "most frequent first; an attribute definition draws nothing and is not named";
   EXPECT_EQ(Ctx.SkippedEntities, 6);
   EXPECT_EQ(Doc->Lists[lkLines]->Count(), 1);

@@ -239,6 +239,59 @@ TEST(DxfRoundTrip, ComesBackOnItsOwnPaperScaleAndPosition) {
   }
 }
 
+// Elevation labels keep the point they label, their group and layer and
+// their sub-kind through this program's own DXF files, trip after trip; a
+// file of an earlier writer, which did not carry the point, gives texts.
+TEST(DxfRoundTrip, ElevationLabelsKeepThePointTheyLabel) {
+  struct TLabel {
+    TFPoint At, Point;
+    uint8_t Group, Layer;
+  };
+  const std::vector<TLabel> Labels = {{{10, 10}, {12.5f, 8.25f}, 0, 0},
+                                      {{50, 60}, {48.0625f, 61.1f}, 3, 5},
+                                      {{100.125f, 20}, {100.125f, 20}, 15, 15}};
+  auto Doc = DxfTestDoc(100);
+  for (const TLabel& L : Labels) {
+    auto H = std::make_unique<TMvkHeight>(L.At, 2, "12.500", 0.25f, L.At, 0, L.Layer, L.Group);
+    H->InsertPos = L.Point;
+    H->SetSubKind(skElevationLabel);
+    H->FitToString(Doc->CharSets[2].Width, Doc->CharSets[2].Spacing);
+    Doc->Lists[lkTexts]->AppendInLayer(L.Group, L.Layer, std::move(H));
+  }
+  auto Plain = std::make_unique<TMvkText>(TFPoint{5, 5}, 0, 2, "4.0", 0.0f, TFPoint{9, 5}, 0, 0, 0);
+  Plain->SetSubKind(skElevationLabel);  // a text of the sub-kind, but no label
+  Doc->Lists[lkTexts]->AppendInLayer(0, 0, std::move(Plain));
+  for (int Trip = 1; Trip <= 2; ++Trip) {
+    SCOPED_TRACE(Trip);
+    Doc = WriteAndRead(*Doc, 100);
+    const auto Heights = EntitiesOf<TMvkHeight>(*Doc, lkTexts);
+    ASSERT_EQ(Heights.size(), Labels.size());
+    for (const TLabel& L : Labels) {
+      const bool Found = std::any_of(Heights.begin(), Heights.end(), [&](const TMvkHeight* H) {
+        return H->InsertPos.X == L.Point.X && H->InsertPos.Y == L.Point.Y && H->LayerGroup == L.Group &&
+               H->Layer == L.Layer && H->SubKind == skElevationLabel && H->Text == "12.500" &&
+               std::fabs(H->GetPos().X - L.At.X) < 1e-4 && std::fabs(H->Angle - 0.25f) < 1e-6;
+      });
+      EXPECT_TRUE(Found) << "label at " << L.At.X << ", " << L.At.Y;
+    }
+    EXPECT_EQ(Doc->Lists[lkTexts]->Count(), 4);
+  }
+  // The same file without the points, as an earlier writer wrote it.
+  TDxfPairs Pairs = PairsOf(DxfDrawingText(*Doc, {}));
+  for (std::size_t At = FindEntity(Pairs, "TEXT"); At < Pairs.size(); At = FindEntity(Pairs, "TEXT", At + 1)) {
+    std::size_t End = At + 1;
+    while (End < Pairs.size() && Pairs[End].first != 0) ++End;
+    if (ValuesIn(Pairs, At, 1040).size() == 5) Pairs.erase(Pairs.begin() + static_cast<std::ptrdiff_t>(End) - 2, Pairs.begin() + static_cast<std::ptrdiff_t>(End));
+  }
+  auto Old = DxfTestDoc(100);
+  TDxfReadContext Ctx;
+  ASSERT_EQ(ReadDxfText(DxfLines(Pairs), *Old, Ctx), drOk);
+  EXPECT_TRUE(EntitiesOf<TMvkHeight>(*Old, lkTexts).empty());
+  const auto Texts = EntitiesOf<TMvkText>(*Old, lkTexts);
+  ASSERT_EQ(Texts.size(), 4u);
+  for (const TMvkText* T : Texts) EXPECT_EQ(T->SubKind, skElevationLabel);
+}
+
 TEST(DxfRoundTrip, JapaneseTextComesBackUnchanged) {
   const std::vector<std::string> Texts = {"図面①㎡髙ソ表", "能力", "～－∥￠", "ｱｲｳｴｵ半角",
                                           "㈱①Ⅰ≒∵"};

@@ -1,6 +1,7 @@
 #include "DxfTestSupport.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <cstdio>
 
 std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
@@ -84,6 +85,31 @@ int ReadDxfText(const std::string& Text, TMvkWorkData& Doc) {
   TDxfReadContext Ctx;
   Ctx.FitToSheet = false;
   return ReadDxfText(Text, Doc, Ctx);
+}
+
+TDxfToolRun DxfRunTool(const QString& Program, const QStringList& Args, int TimeoutMs) {
+  QProcess P;
+  P.setProcessChannelMode(QProcess::MergedChannels);
+  P.start(Program, Args);
+  TDxfToolRun R;
+  R.Started = P.waitForStarted(10000);
+  if (!R.Started) return R;
+  if (!P.waitForFinished(TimeoutMs)) {
+    P.kill();
+    P.waitForFinished();
+    return R;
+  }
+  R.ExitCode = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+  R.Output = QString::fromUtf8(P.readAll());
+  return R;
+}
+
+QString DxfPythonWithEzdxf() {
+  for (const QString& Python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+    const TDxfToolRun R = DxfRunTool(Python, {"-c", "import ezdxf"}, 30000);
+    if (R.Started && R.ExitCode == 0) return Python;
+  }
+  return {};
 }
 
 int DxfEntityTotal(const TMvkWorkData& Doc) {

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
+#include <QStringList>
+
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfReader.h"
 
@@ -66,3 +69,15 @@ int DxfEntityTotal(const TMvkWorkData& Doc);
 // dimension with line, point, arrow and label parts; on several groups and
 // layers.
 std::unique_ptr<TMvkWorkData> DxfEveryKindDoc(int Denominator = 100);
+
+// An outside program run to its end (or for at most TimeoutMs): whether it
+// started, its exit code (-1 when it crashed or timed out) and its output.
+struct TDxfToolRun {
+  bool Started = false;
+  int ExitCode = -1;
+  QString Output;
+};
+TDxfToolRun DxfRunTool(const QString& Program, const QStringList& Args, int TimeoutMs = 120000);
+// A Python that has ezdxf: the one on the path, else the system's; empty
+// where none has it (the tests that need one are skipped).
+QString DxfPythonWithEzdxf();

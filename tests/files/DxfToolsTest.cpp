@@ -16,38 +16,6 @@
 
 namespace {
 
-struct TRun {
-  bool Started = false;
-  int ExitCode = -1;
-  QString Output;
-};
-
-TRun RunProgram(const QString& Program, const QStringList& Args, int TimeoutMs = 120000) {
-  QProcess P;
-  P.setProcessChannelMode(QProcess::MergedChannels);
-  P.start(Program, Args);
-  TRun R;
-  R.Started = P.waitForStarted(10000);
-  if (!R.Started) return R;
-  if (!P.waitForFinished(TimeoutMs)) {
-    P.kill();
-    P.waitForFinished();
-    return R;
-  }
-  R.ExitCode = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
-  R.Output = QString::fromUtf8(P.readAll());
-  return R;
-}
-
-// A Python that has ezdxf: the one on the path, else the system's.
-QString PythonWithEzdxf() {
-  for (const QString& Python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-    const TRun R = RunProgram(Python, {"-c", "import ezdxf"}, 30000);
-    if (R.Started && R.ExitCode == 0) return Python;
-  }
-  return {};
-}
-
 QString WriteDrawing(const QTemporaryDir& Dir, const TMvkWorkData& Doc, const QString& Name) {
   const QString Path = Dir.filePath(Name);
   QFile F(Path);
@@ -57,14 +25,14 @@ QString WriteDrawing(const QTemporaryDir& Dir, const TMvkWorkData& Doc, const QS
 }
 
 TEST(DxfTools, EzdxfAuditFindsNoError) {
-  const QString Python = PythonWithEzdxf();
+  const QString Python = DxfPythonWithEzdxf();
   if (Python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
   QTemporaryDir Dir;
   const QString Every = WriteDrawing(Dir, *DxfEveryKindDoc(100), "every.dxf");
   const QString Empty = WriteDrawing(Dir, *DxfTestDoc(1), "empty.dxf");
   for (const QString& File : {Every, Empty}) {
     SCOPED_TRACE(File.toStdString());
-    const TRun R = RunProgram(Python, {"-m", "ezdxf", "audit", File});
+    const TDxfToolRun R = DxfRunTool(Python, {"-m", "ezdxf", "audit", File});
     EXPECT_EQ(R.ExitCode, 0) << R.Output.toStdString();
     EXPECT_TRUE(R.Output.contains("No errors found")) << R.Output.toStdString();
   }
@@ -74,7 +42,7 @@ TEST(DxfTools, EzdxfAuditFindsNoError) {
 // the caret notation) come back as written in ezdxf's reading (its
 // recovering reader decodes "\U+" as AutoCAD does).
 TEST(DxfTools, EzdxfReadsEscapeLikeTextsAsWritten) {
-  const QString Python = PythonWithEzdxf();
+  const QString Python = DxfPythonWithEzdxf();
   if (Python.isEmpty()) GTEST_SKIP() << "python3-ezdxf is not installed";
   QTemporaryDir Dir;
   auto Doc = DxfTestDoc(1);
@@ -84,7 +52,7 @@ TEST(DxfTools, EzdxfReadsEscapeLikeTextsAsWritten) {
                                                                Texts[i].toStdString(), 0.0f, TFPoint{20, 10}, 0, 0, 0));
   }
   const QString File = WriteDrawing(Dir, *Doc, "escapes.dxf");
-  const TRun R = RunProgram(Python, {"-c",
+  const TDxfToolRun R = DxfRunTool(Python, {"-c",
                                      "import sys\nfrom ezdxf import recover\n"
                                      "d, a = recover.readfile(sys.argv[1])\n"
                                      "sys.stdout.buffer.write('\\n'.join(sorted(e.plain_text() for e in "
@@ -101,7 +69,7 @@ TEST(DxfTools, LibreCadDrawsTheFile) {
   if (LibreCad.isEmpty()) GTEST_SKIP() << "librecad is not installed";
   QTemporaryDir Dir;
   const QString File = WriteDrawing(Dir, *DxfEveryKindDoc(100), "every.dxf");
-  const TRun R = RunProgram(LibreCad, {"dxf2pdf", "-a", "-t", Dir.path(), File});
+  const TDxfToolRun R = DxfRunTool(LibreCad, {"dxf2pdf", "-a", "-t", Dir.path(), File});
   ASSERT_EQ(R.ExitCode, 0) << R.Output.toStdString();
   const QString Pdf = Dir.filePath("every.pdf");
   ASSERT_TRUE(QFile::exists(Pdf)) << R.Output.toStdString();
@@ -109,7 +77,7 @@ TEST(DxfTools, LibreCadDrawsTheFile) {
   if (Pdftoppm.isEmpty()) return;
   // Something is drawn on the page: the drawing, not an empty sheet.
   ASSERT_EQ(
-      RunProgram(Pdftoppm, {"-r", "30", "-png", "-singlefile", Pdf, Dir.filePath("page")}).ExitCode,
+      DxfRunTool(Pdftoppm, {"-r", "30", "-png", "-singlefile", Pdf, Dir.filePath("page")}).ExitCode,
       0);
   const QImage Page(Dir.filePath("page.png"));
   ASSERT_FALSE(Page.isNull());

@@ -371,13 +371,17 @@ TEST(DxfLosses, NameWhatOtherProgramsWillNotSee) {
   });
   AddText([](TMvkText& T) { T.SetFontStyle(1 | 4); });
   AddText([](TMvkText& T) { T.SetFontStyle(4); });  // the underline is written
+  auto Label = std::make_unique<TMvkHeight>(TFPoint{5, 5}, 1, "12.5", 0.0f, TFPoint{9, 5}, 0, 0, 0);
+  Label->SetSubKind(skElevationLabel);
+  Doc->Lists[lkTexts]->InsertData(std::move(Label));
   Doc->CharSets[1].Spacing = 5;                      // every text of kind 1 is spaced
   EXPECT_EQ(DxfLossLines(*Doc),
             (QStringList{"縮尺の違うグループ（現グループの縮尺 1/100 で書き出され、他のCADでは大きさが変わります）："
                          "グループ2（1/5000）、グループB（1/1）",
-                         "文字間隔（他のCADでは間隔なしで表示されます）：4個",
+                         "文字間隔（他のCADでは間隔なしで表示されます）：5個",
                          "文字の背景の塗りつぶし（他のCADでは塗られません）：1個",
-                         "文字の太字・斜体・枠（他のCADでは表示されません）：1個"}));
+                         "文字の太字・斜体・枠（他のCADでは表示されません）：1個",
+                         "標高ラベルの標高点（他のCADでは文字だけになります）：1個"}));
 }
 
 }  // namespace

@@ -1,0 +1,480 @@
+// Other programs' DXF, case by case: layers the table leaves out, paper
+// space, texts aligned and fitted between two points, mirrored texts,
+// ellipses, true colours, line weights and oblique angles; each read as
+// drawn, or as near as the drawing holds it and named with its count.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "DxfTestSupport.h"
+#include "core/MvkArc.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
+#include "core/MvkNumbers.h"
+#include "core/MvkText.h"
+#include "files/MvkDxfColours.h"
+#include "files/MvkDxfTransform.h"
+#include "platform/Cp932.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using std::numbers::pi;
+
+std::string FcNum(double V) {
+  char B[64];
+  std::snprintf(B, sizeof B, "%.17g", V);
+  return B;
+}
+
+TDxfPairs FcLine(const std::string& Layer, double Y, TDxfPairs More = {}) {
+  TDxfPairs P = {{0, "LINE"}, {8, Layer}, {10, "0"}, {20, FcNum(Y)}, {11, "10"}, {21, FcNum(Y)}};
+  P.insert(P.end(), More.begin(), More.end());
+  return P;
+}
+
+TDxfPairs FcLayerTable(std::initializer_list<TDxfPairs> Layers) {
+  TDxfPairs T = {{0, "TABLE"}, {2, "LAYER"}};
+  for (const TDxfPairs& L : Layers) T.insert(T.end(), L.begin(), L.end());
+  T.push_back({0, "ENDTAB"});
+  return T;
+}
+
+TDxfPairs FcBlock(const std::string& Name, const TDxfPairs& Body) {
+  TDxfPairs P = {{0, "BLOCK"}, {8, "0"}, {2, Name}, {70, "0"}, {10, "0"}, {20, "0"}};
+  P.insert(P.end(), Body.begin(), Body.end());
+  P.push_back({0, "ENDBLK"});
+  return P;
+}
+
+struct TFcRead {
+  std::unique_ptr<TMvkWorkData> Doc = DxfTestDoc(1);
+  TDxfReadContext Ctx;
+  int Result = 0;
+  QStringList Lines;
+};
+
+// Reads a file at 1:1 with the origin (0, 0): drawing units are mm.
+std::unique_ptr<TFcRead> FcRead(const std::string& Text) {
+  auto R = std::make_unique<TFcRead>();
+  R->Ctx.Quiet = true;
+  R->Ctx.FitToSheet = false;
+  R->Result = ReadDxfText(Text, *R->Doc, R->Ctx);
+  if (!R->Ctx.Message.isEmpty()) R->Lines = R->Ctx.Message.split(QLatin1Char('\n'));
+  return R;
+}
+
+QString FcMessage(const char* Template, int Count) { return QString::fromUtf8(Template).arg(Count); }
+
+// ---- Layers ------------------------------------------------------------------
+
+TEST(DxfForeignCases, LayersTheTableLeavesOutTakeTheNextLayersWithTheirNames) {
+  const std::string Wall = mvk::Utf8ToCp932("壁");
+  const TDxfPairs Table = FcLayerTable({{{0, "LAYER"}, {2, "DECLARED"}, {62, "3"}}});
+  const TDxfPairs Blocks = FcBlock("SYM", FcLine("INNER", 0));
+  TDxfPairs Entities = Join({FcLine("B", 1), FcLine(Wall, 2), FcLine("DECLARED", 3), FcLine("B", 4),
+                             {{0, "LINE"}, {10, "0"}, {20, "5"}, {11, "1"}, {21, "5"}},  // no layer: "0"
+                             {{0, "INSERT"}, {8, "SYMBOLS"}, {2, "SYM"}, {10, "50"}, {20, "50"}}});
+  const auto R = FcRead(DxfFile({{9, "$CLAYER"}, {8, "B"}}, Entities, Table, Blocks));
+  ASSERT_EQ(R->Result, drOk);
+  EXPECT_TRUE(R->Lines.isEmpty()) << R->Lines.join('\n').toStdString();
+  const std::array<std::string, 5> Names{"DECLARED", "B", Wall, "0", "SYMBOLS"};
+  for (std::size_t l = 0; l < Names.size(); ++l) EXPECT_EQ(R->Doc->LayerNames[0][l], Names[l]) << l;
+  EXPECT_EQ(R->Doc->LayerNames[0][5], "") << "a layer only a block's entity names takes none";
+  std::vector<int> Layers;
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*R->Doc, lkLines)) Layers.push_back(L->Layer);
+  std::sort(Layers.begin(), Layers.end());
+  EXPECT_EQ(Layers, (std::vector<int>{0, 1, 1, 2, 3, 4}));
+  EXPECT_EQ(R->Doc->LayerStates[0][1], 3) << "the current layer of the file, left out of its table, is written to";
+}
+
+TEST(DxfForeignCases, LayersBeyondTheFifteenthAreMergedAndNamedDeclaredOrNot) {
+  TDxfPairs Declared;
+  for (int i = 0; i < 10; ++i) {
+    const TDxfPairs L = {{0, "LAYER"}, {2, "T" + std::to_string(i)}};
+    Declared.insert(Declared.end(), L.begin(), L.end());
+  }
+  TDxfPairs Entities;
+  for (int i = 0; i < 8; ++i) {
+    const TDxfPairs L = FcLine("U" + std::to_string(i), i);
+    Entities.insert(Entities.end(), L.begin(), L.end());
+  }
+  const TDxfPairs Late = FcLine("T9", 20);
+  Entities.insert(Entities.end(), Late.begin(), Late.end());
+  const auto R = FcRead(DxfFile({}, Entities, FcLayerTable({Declared})));
+  ASSERT_EQ(R->Result, drOk);
+  EXPECT_EQ(R->Lines, QStringList{QStringLiteral("16番目以降のレイヤ U5, U6, U7 をレイヤ F にまとめました")});
+  EXPECT_EQ(R->Doc->LayerNames[0][14], "U4");
+  EXPECT_EQ(R->Doc->LayerNames[0][15], "");
+  std::vector<int> Layers;
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*R->Doc, lkLines)) Layers.push_back(L->Layer);
+  std::sort(Layers.begin(), Layers.end());
+  EXPECT_EQ(Layers, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 15, 15}));
+}
+
+// ---- Paper space ---------------------------------------------------------------
+
+TEST(DxfForeignCases, PaperSpaceIsLeftOutAndNamed) {
+  {
+    SCOPED_TRACE("ezdxf's layouts: the current one among the entities, the other in its block");
+    QFile F(QString::fromStdString(FixturePath("dxf/foreign-paperspace.dxf")));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    auto Doc = DxfTestDoc(100);
+    TDxfReadContext Ctx;
+    Ctx.Quiet = true;
+    ASSERT_EQ(ReadDxfDrawing(F.readAll(), *Doc, Ctx), drOk);
+    EXPECT_EQ(Ctx.PaperSpaceEntities, 6) << "frame, title, line and title block; a circle and a line";
+    EXPECT_TRUE(Ctx.Message.contains(FcMessage(DxfPaperSpaceText, 6)));
+    EXPECT_EQ(Doc->Lists[lkLines]->Count(), 2);
+    EXPECT_EQ(Doc->Lists[lkArcs]->Count(), 1);
+    EXPECT_EQ(DxfEntityTotal(*Doc), 3) << "the plan alone";
+    EXPECT_EQ(Doc->GroupScales[0], 300) << "at the scale of the plan's own extents";
+  }
+  {
+    SCOPED_TRACE("a paper-space polyline and insert take their vertices and attributes along");
+    const TDxfPairs Entities = Join({
+        {{0, "POLYLINE"}, {8, "0"}, {67, "1"}, {66, "1"}},
+        {{0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}},
+        {{0, "VERTEX"}, {8, "0"}, {10, "5"}, {20, "0"}},
+        {{0, "SEQEND"}, {8, "0"}},
+        {{0, "INSERT"}, {8, "0"}, {67, "1"}, {2, "B"}, {66, "1"}},
+        {{0, "ATTRIB"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, "title"}},
+        {{0, "SEQEND"}, {8, "0"}},
+        {{0, "VIEWPORT"}, {8, "0"}, {67, "1"}},
+        FcLine("0", 1, {{67, "0"}}),
+        {{0, "TEXT"}, {8, "0"}, {67, "1"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, "sheet"}},
+    });
+    const auto R = FcRead(DxfFile({}, Entities, {}, FcBlock("B", FcLine("0", 9))));
+    ASSERT_EQ(R->Result, drOk);
+    EXPECT_EQ(R->Lines, QStringList{FcMessage(DxfPaperSpaceText, 3)}) << "a viewport draws nothing";
+    EXPECT_EQ(DxfEntityTotal(*R->Doc), 1);
+    EXPECT_EQ(R->Doc->Lists[lkLines]->Count(), 1);
+  }
+}
+
+// ---- Texts between two points --------------------------------------------------
+
+TEST(DxfForeignCases, AlignedAndFitTextsFillTheBaselineBetweenTheirPoints) {
+  struct TCase {
+    const char* Text;  // UTF-8
+    int Align;         // 3 aligned, 5 fit
+    double Height, Width;
+    TFPoint P1, P2;
+  };
+  const std::vector<TCase> Cases = {
+      {"ABCDEFGHIJ", 3, 2.5, 1, {10, 20}, {110, 20}},
+      {"ABCDEFGHIJ", 5, 2.5, 1, {10, 20}, {110, 20}},
+      {"ABCDEFGHIJ", 3, 2.5, 0.8, {10, 20}, {110, 20}},
+      {"日本語", 3, 3, 1, {0, 0}, {30, 40}},
+      {"日本語", 5, 3, 1, {0, 0}, {30, 40}},
+      {"A", 5, 4, 1, {50, 50}, {20, 10}},
+      {"W=1.5m", 5, 2, 0.7, {0, 0}, {-12, 0}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(std::string(C.Text) + " " + std::to_string(C.Align));
+    const std::string Bytes = mvk::Utf8ToCp932(C.Text);
+    const TDxfPairs Entities = {{0, "TEXT"},        {8, "0"},           {10, FcNum(C.P1.X)},
+                                {20, FcNum(C.P1.Y)}, {40, FcNum(C.Height)}, {41, FcNum(C.Width)},
+                                {1, Bytes},          {72, std::to_string(C.Align)},
+                                {11, FcNum(C.P2.X)}, {21, FcNum(C.P2.Y)}};
+    const auto R = FcRead(DxfFile({}, Entities));
+    ASSERT_EQ(R->Result, drOk);
+    EXPECT_TRUE(R->Lines.isEmpty()) << R->Lines.join('\n').toStdString();
+    const auto Texts = EntitiesOf<TMvkText>(*R->Doc, lkTexts);
+    ASSERT_EQ(Texts.size(), 1u);
+    const TMvkText& T = *Texts[0];
+    TFPoint End;
+    T.GetEndPos(End);
+    EXPECT_NEAR(T.GetPos().X, C.P1.X, 1e-4);
+    EXPECT_NEAR(T.GetPos().Y, C.P1.Y, 1e-4);
+    EXPECT_NEAR(End.X, C.P2.X, 1e-4);
+    EXPECT_NEAR(End.Y, C.P2.Y, 1e-4);
+    EXPECT_NEAR(T.Angle, std::atan2(C.P2.Y - C.P1.Y, C.P2.X - C.P1.X), 1e-6);
+    // A character of the kind is as wide as the text needs to fill the
+    // span: aligned keeps the width factor, fit keeps the height.
+    const double Span = std::hypot(C.P2.X - C.P1.X, C.P2.Y - C.P1.Y);
+    const double Width = Span / (TextLength(Bytes, 10, 0));
+    const double Height = C.Align == 3 ? Width / C.Width : C.Height;
+    const TCharSet& Kind = R->Doc->CharSets[T.GetTextKind()];
+    EXPECT_NEAR(Kind.Width / 10.0, Width, 0.051);
+    EXPECT_NEAR(Kind.Height / 10.0, Height, 0.051);
+  }
+}
+
+// ---- Mirrored texts --------------------------------------------------------------
+
+// The four corners of a box at P along Angle (radians) Length long and
+// Height high, up being to the left of the baseline.
+std::array<TFPoint, 4> FcBox(TFPoint P, double Angle, double Length, double Height) {
+  const double C = std::cos(Angle), S = std::sin(Angle);
+  const auto At = [&](double X, double Y) {
+    return TFPoint{static_cast<float>(P.X + X * C - Y * S), static_cast<float>(P.Y + X * S + Y * C)};
+  };
+  return {At(0, 0), At(Length, 0), At(0, Height), At(Length, Height)};
+}
+
+bool FcSameCorners(const std::array<TFPoint, 4>& A, const std::array<TFPoint, 4>& B) {
+  for (const TFPoint& P : A) {
+    if (std::none_of(B.begin(), B.end(), [&](TFPoint Q) { return std::hypot(P.X - Q.X, P.Y - Q.Y) < 1e-3; }))
+      return false;
+  }
+  return true;
+}
+
+// Every text flag, extrusion, alignment and turn, at the top and in a
+// mirrored insert: the text is read the right way round in the box the
+// file draws it in, and each that had to be turned round is counted.
+TEST(DxfForeignCases, MirroredTextsKeepTheBoxTheFileDrawsThemIn) {
+  struct TAlign {
+    int H, V;
+    double Along, Up;  // the alignment point's place on the box (0..1)
+  };
+  const std::array<TAlign, 6> Aligns{
+      {{0, 0, 0, 0}, {1, 0, 0.5, 0}, {2, 0, 1, 0}, {0, 3, 0, 1}, {2, 2, 1, 0.5}, {4, 0, 0.5, 0.5}}};
+  const double H = 4, L = TextLength("AB", 40, 0);  // a kind 4 mm high and wide
+  int Mirrored = 0;
+  TDxfPairs Entities, Blocks;
+  std::vector<std::array<TFPoint, 4>> Want;
+  for (int Flags : {0, 2, 4, 6}) {
+    for (double Z : {1.0, -1.0}) {
+      for (const TAlign& A : Aligns) {
+        for (double Degrees : {0.0, 30.0}) {
+          for (bool InInsert : {false, true}) {
+            // The box in the text's own frame, from its alignment point,
+            // mirrored by its flags, turned, seen from above or below, and
+            // through an insert at (0, 100) mirrored in X.
+            const double X0 = -A.Along * L, Y0 = -A.Up * H;
+            const double FX = (Flags & 2) ? -1 : 1, FY = (Flags & 4) ? -1 : 1;
+            const double Turn = Degrees * pi / 180, C = std::cos(Turn), S = std::sin(Turn);
+            const double AX = 10.0 * static_cast<double>(Want.size()), AY = 7;
+            std::array<TFPoint, 4> Box;
+            std::size_t k = 0;
+            for (double BX : {X0, X0 + L}) {
+              for (double BY : {Y0, Y0 + H}) {
+                const double LX = BX * FX, LY = BY * FY;
+                double X = AX + LX * C - LY * S, Y = AY + LX * S + LY * C;
+                if (Z < 0) X = -X;
+                if (InInsert) {
+                  X = -X;
+                  Y += 100;
+                }
+                Box[k++] = {static_cast<float>(X), static_cast<float>(Y)};
+              }
+            }
+            Want.push_back(Box);
+            Mirrored += (((Flags == 2 || Flags == 4) != (Z < 0)) != InInsert) ? 1 : 0;
+            const int Point = A.H == 0 && A.V == 0 ? 10 : 11;
+            TDxfPairs Text = {{0, "TEXT"},    {8, "0"},
+                              {40, FcNum(H)}, {1, "AB"},
+                              {50, FcNum(Degrees)}, {71, std::to_string(Flags)},
+                              {72, std::to_string(A.H)}, {73, std::to_string(A.V)},
+                              {Point, FcNum(AX)}, {Point + 10, FcNum(AY)},
+                              {230, FcNum(Z)}};
+            if (Point == 11) Text.insert(Text.end(), {{10, "0"}, {20, "0"}});
+            if (!InInsert) {
+              Entities.insert(Entities.end(), Text.begin(), Text.end());
+              continue;
+            }
+            const std::string Name = "B" + std::to_string(Want.size());
+            const TDxfPairs Block = FcBlock(Name, Text);
+            Blocks.insert(Blocks.end(), Block.begin(), Block.end());
+            Entities.insert(Entities.end(),
+                            {{0, "INSERT"}, {8, "0"}, {2, Name}, {10, "0"}, {20, "100"}, {41, "-1"}});
+          }
+        }
+      }
+    }
+  }
+  const auto R = FcRead(DxfFile({}, Entities, {}, Blocks));
+  ASSERT_EQ(R->Result, drOk);
+  EXPECT_EQ(R->Lines, QStringList{FcMessage(DxfMirroredTextsText, Mirrored)});
+  const auto Texts = EntitiesOf<TMvkText>(*R->Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), Want.size());
+  for (std::size_t i = 0; i < Want.size(); ++i) {
+    const bool Found = std::any_of(Texts.begin(), Texts.end(), [&](const TMvkText* T) {
+      TFPoint End;
+      T->GetEndPos(End);
+      EXPECT_NEAR(std::hypot(End.X - T->GetPos().X, End.Y - T->GetPos().Y), L, 1e-4);
+      return FcSameCorners(Want[i], FcBox(T->GetPos(), T->Angle, L, H));
+    });
+    EXPECT_TRUE(Found) << "case " << i << " box from (" << Want[i][0].X << ", " << Want[i][0].Y << ")";
+  }
+}
+
+// ---- Ellipses -------------------------------------------------------------------
+
+struct TFcEllipse {
+  const char* Name;
+  double CX, CY, MX, MY, MZ, Ratio, Start, End;
+  double NX = 0, NY = 0, NZ = 1;
+};
+
+// The plan view of the ellipse: the centre and the two axes (the minor
+// one across the major one about the extrusion), then through the insert
+// at (500, 300), turned 30 degrees, mirrored in X and stretched twice in Y.
+struct TFcPlan {
+  double OX, OY, UX, UY, VX, VY;
+};
+
+TFcPlan FcPlanOf(const TFcEllipse& E, bool InInsert) {
+  const double L = std::sqrt(E.NX * E.NX + E.NY * E.NY + E.NZ * E.NZ);
+  const double NX = E.NX / L, NY = E.NY / L, NZ = E.NZ / L;
+  TFcPlan P{E.CX, E.CY, E.MX, E.MY, (NY * E.MZ - NZ * E.MY) * E.Ratio, (NZ * E.MX - NX * E.MZ) * E.Ratio};
+  if (!InInsert) return P;
+  const double C = std::cos(pi / 6), S = std::sin(pi / 6);
+  const auto Lin = [&](double X, double Y, double& OX, double& OY) {
+    X = -X;
+    Y = 2 * Y;
+    OX = X * C - Y * S;
+    OY = X * S + Y * C;
+  };
+  TFcPlan Q;
+  Lin(P.OX, P.OY, Q.OX, Q.OY);
+  Q.OX += 500;
+  Q.OY += 300;
+  Lin(P.UX, P.UY, Q.UX, Q.UY);
+  Lin(P.VX, P.VY, Q.VX, Q.VY);
+  return Q;
+}
+
+TFPoint FcPlanAt(const TFcPlan& P, double T) {
+  return {static_cast<float>(P.OX + P.UX * std::cos(T) + P.VX * std::sin(T)),
+          static_cast<float>(P.OY + P.UY * std::cos(T) + P.VY * std::sin(T))};
+}
+
+// The parameter of a point on the plan's ellipse, and how far off the
+// outline it lies (0 on it).
+double FcPlanParameter(const TFcPlan& P, TFPoint W, double& Off) {
+  const double Det = P.UX * P.VY - P.VX * P.UY;
+  const double DX = W.X - P.OX, DY = W.Y - P.OY;
+  const double CosT = (DX * P.VY - P.VX * DY) / Det, SinT = (P.UX * DY - DX * P.UY) / Det;
+  Off = std::fabs(std::hypot(CosT, SinT) - 1);
+  return std::atan2(SinT, CosT);
+}
+
+double FcFold(double A) {
+  A = std::fmod(A, 2 * pi);
+  return A < 0 ? A + 2 * pi : A;
+}
+
+TEST(DxfForeignCases, EllipsesAreTheArcsOfTheirOutline) {
+  const std::vector<TFcEllipse> Cases = {
+      {"whole", 100, 100, 50, 0, 0, 0.5, 0, 2 * pi},
+      {"partial, tilted", 200, 100, 30, 40, 0, 0.3, 0.5, 2.5},
+      {"seen from below", 300, 100, 40, 0, 0, 0.6, 1, 4, 0, 0, -1},
+      {"a circle's half", 0, 0, 0, -30, 0, 1, 0, pi},
+      {"on a plane tilted about X", 0, 0, 40, 0, 0, 0.5, 0.2, 5.5, 0, 0.6, 0.8},
+      {"past a full turn", 10, 20, 25, 25, 0, 0.4, 5, 8},
+      {"ending before its start", 10, 20, 25, -25, 0, 0.4, 5, 1},
+      {"whole, from below", 50, 50, 0, 20, 0, 0.25, 0, 2 * pi, 0, 0, -1},
+  };
+  for (const TFcEllipse& E : Cases) {
+    for (bool InInsert : {false, true}) {
+      SCOPED_TRACE(std::string(E.Name) + (InInsert ? " in an insert" : ""));
+      const TDxfPairs Ellipse = {{0, "ELLIPSE"}, {8, "0"},  {10, FcNum(E.CX)},    {20, FcNum(E.CY)},
+                                 {30, "0"},      {11, FcNum(E.MX)}, {21, FcNum(E.MY)}, {31, FcNum(E.MZ)},
+                                 {210, FcNum(E.NX)}, {220, FcNum(E.NY)}, {230, FcNum(E.NZ)},
+                                 {40, FcNum(E.Ratio)}, {41, FcNum(E.Start)}, {42, FcNum(E.End)}};
+      const TDxfPairs Insert = {{0, "INSERT"}, {8, "0"},  {2, "E"},   {10, "500"},
+                                {20, "300"},   {41, "-1"}, {42, "2"}, {50, "30"}};
+      const auto R = InInsert ? FcRead(DxfFile({}, Insert, {}, FcBlock("E", Ellipse))) : FcRead(DxfFile({}, Ellipse));
+      ASSERT_EQ(R->Result, drOk);
+      EXPECT_TRUE(R->Lines.isEmpty()) << R->Lines.join('\n').toStdString();
+      const auto Arcs = EntitiesOf<TMvkArc>(*R->Doc, lkArcs);
+      ASSERT_EQ(Arcs.size(), 1u);
+      const TMvkArc& A = *Arcs[0];
+      const TFcPlan Plan = FcPlanOf(E, InInsert);
+      const double Sweep = FcFold(E.End - E.Start);
+      const bool Whole = Sweep < 1e-9;
+      EXPECT_EQ(A.IsOpenArc(), !Whole);
+      EXPECT_NEAR(static_cast<double>(A.Sweep()), Whole ? 2 * pi : Sweep, 1e-5);
+      if (!Whole) {
+        TFPoint S, T;
+        A.GetStartPoint(S);
+        A.GetEndPoint(T);
+        const TFPoint WS = FcPlanAt(Plan, E.Start), WE = FcPlanAt(Plan, E.End);
+        const auto Near = [](TFPoint P, TFPoint Q) { return std::hypot(P.X - Q.X, P.Y - Q.Y) < 1e-3; };
+        EXPECT_TRUE((Near(S, WS) && Near(T, WE)) || (Near(S, WE) && Near(T, WS)))
+            << "start (" << S.X << ", " << S.Y << ") end (" << T.X << ", " << T.Y << ")";
+      }
+      // Every point of the arc lies on the outline, within its sweep.
+      for (int i = 0; i <= 16; ++i) {
+        double Off = 0;
+        const double T = FcPlanParameter(Plan, A.PointAt(A.StartAngle + A.Sweep() * i / 16), Off);
+        EXPECT_LT(Off, 1e-5) << "sample " << i;
+        const double Along = FcFold(T - E.Start);
+        if (!Whole) {
+          EXPECT_TRUE(Along <= Sweep + 1e-5 || Along >= 2 * pi - 1e-5) << "sample " << i << " at " << Along;
+        }
+      }
+    }
+  }
+}
+
+// ---- True colours, line weights, oblique angles ------------------------------
+
+TEST(DxfForeignCases, TrueColoursWeightsAndObliqueAnglesAreReadAsNearAsTheDrawingHolds) {
+  const TDxfPairs Table = FcLayerTable({{{0, "LAYER"}, {2, "GREEN"}, {62, "5"}, {420, FcNum(0x0AC81E)}},
+                                        {{0, "LAYER"}, {2, "THICK"}, {62, "7"}, {370, "35"}}});
+  const TDxfPairs Entities = Join({
+      FcLine("0", 0, {{420, FcNum(0xC86432)}}),             // 0: a true colour
+      FcLine("0", 1, {{62, "2"}, {420, FcNum(0xC96334)}}),  // 1: nearly the same, over an indexed one
+      FcLine("0", 2, {{420, FcNum(0xFF0000)}}),             // 2: red itself
+      FcLine("0", 3, {{62, "1"}}),                           // 3: red
+      FcLine("GREEN", 4),                                    // 4: the layer's true colour
+      FcLine("0", 5, {{420, FcNum(0x0AC81E)}}),             // 5: the same true colour
+      FcLine("0", 6, {{370, "50"}}),
+      FcLine("THICK", 7),
+      FcLine("0", 8, {{370, "-3"}}),
+      FcLine("0", 9, {{370, "0"}}),
+      {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "20"}, {40, "3"}, {1, "slant"}, {51, "15"}},
+      {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "30"}, {40, "3"}, {1, "upright"}, {51, "0"}},
+  });
+  const auto R = FcRead(DxfFile({}, Entities, Table));
+  ASSERT_EQ(R->Result, drOk);
+  EXPECT_EQ(R->Lines, (QStringList{FcMessage(DxfTrueColoursText, 4), FcMessage(DxfLineWeightsText, 3),
+                                   FcMessage(DxfObliqueTextsText, 1)}));
+  std::array<int, 10> Pen{};
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*R->Doc, lkLines)) {
+    Pen[static_cast<std::size_t>(std::lround(L->GetPos().Y))] = L->Color;
+  }
+  EXPECT_EQ(Pen[0], Pen[1]) << "two true colours near each other share their indexed colour";
+  EXPECT_EQ(Pen[2], Pen[3]) << "a true colour that is an indexed one is that one";
+  EXPECT_EQ(Pen[4], Pen[5]) << "a layer's true colour is the colour of its entities";
+  EXPECT_NE(Pen[0], Pen[2]);
+  for (const TMvkText* T : EntitiesOf<TMvkText>(*R->Doc, lkTexts)) {
+    EXPECT_EQ(T->FontStyle, T->Text == "slant" ? 2 : 0) << T->Text;
+  }
+}
+
+TEST(DxfIndexedColours, TheNearestIndexedColourOfATrueColour) {
+  struct TCase {
+    uint32_t Rgb;
+    int32_t Index;
+    bool Exact;
+  };
+  const std::vector<TCase> Cases = {
+      {0xFF0000, 1, true},  {0xFFFF00, 2, true},  {0x00FF00, 3, true},  {0x00FFFF, 4, true},
+      {0x0000FF, 5, true},  {0xFF00FF, 6, true},  {0xFFFFFF, 7, true},  {0x808080, 8, true},
+      {0xC0C0C0, 9, true},  {0xFF7F7F, 11, true}, {0xA50000, 12, true}, {0x333333, 250, true},
+      {0xFE0101, 1, false}, {0x000000, 7, false}, {0xA60101, 12, false}, {0x7F7F7F, 8, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Rgb);
+    bool Exact = !C.Exact;
+    EXPECT_EQ(DxfNearestIndexedColour(C.Rgb, Exact), C.Index);
+    EXPECT_EQ(Exact, C.Exact);
+  }
+  uint32_t Rgb = 0;
+  EXPECT_TRUE(DxfTrueColourValue("4278190335", Rgb)) << "an alpha byte above the colour";
+  EXPECT_EQ(Rgb, 0x0000FFu);
+  EXPECT_FALSE(DxfTrueColourValue("blue", Rgb));
+  EXPECT_FALSE(DxfTrueColourValue("-5", Rgb));
+}
+
+}  // namespace
