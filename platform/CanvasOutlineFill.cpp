@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "platform/CanvasCounters.h"
@@ -112,10 +113,15 @@ void Halve(const TCubic c, TCubic& first, TCubic& second) {
   second.Y4 = c.Y4;
 }
 
+// FreeType's counts of points and contours, and the type of a contour's end
+// (its later versions count them unsigned).
+using TOutlineCount = decltype(FT_Outline::n_points);
+using TContourEnd = std::remove_pointer_t<decltype(FT_Outline::contours)>;
+
 // The outline as the polygon FreeType fills: points in 1/64 pixel.
 class TPolygon {
  public:
-  TPolygon(const QTransform& place) : place_(place) {
+  explicit TPolygon(const QTransform& place) : place_(place) {
     const double scale = AxisScale(place);
     tolerance_ = scale == 0 ? 0.25 : 0.25 / scale;
     points_.clear();
@@ -148,7 +154,7 @@ class TPolygon {
   void Close() {
     if (tooMany_) return;
     if (points_.size() > (ends_.empty() ? 0 : std::size_t(ends_.back()) + 1)) {
-      ends_.push_back(static_cast<short>(points_.size() - 1));
+      ends_.push_back(static_cast<TContourEnd>(points_.size() - 1));
       tooMany_ = ends_.size() >= kMax;
     }
   }
@@ -160,8 +166,8 @@ class TPolygon {
     if (tooMany_) return false;
     tags_.assign(points_.size(), static_cast<char>(FT_CURVE_TAG_ON));
     outline = FT_Outline{};
-    outline.n_points = static_cast<short>(points_.size());
-    outline.n_contours = static_cast<short>(ends_.size());
+    outline.n_points = static_cast<TOutlineCount>(points_.size());
+    outline.n_contours = static_cast<TOutlineCount>(ends_.size());
     outline.points = points_.data();
     outline.tags = tags_.data();
     outline.contours = ends_.data();
@@ -170,7 +176,8 @@ class TPolygon {
   }
 
  private:
-  static constexpr std::size_t kMax = std::numeric_limits<short>::max();
+  static constexpr std::size_t kMax = std::min<std::size_t>(
+      std::numeric_limits<TOutlineCount>::max(), std::numeric_limits<TContourEnd>::max());
 
   void Add(double x, double y) {
     if (tooMany_) return;
@@ -184,12 +191,12 @@ class TPolygon {
   bool tooMany_ = false;
   // Kept for the thread's next outline.
   static thread_local std::vector<FT_Vector> points_;
-  static thread_local std::vector<short> ends_;
+  static thread_local std::vector<TContourEnd> ends_;
   static thread_local std::vector<char> tags_;
 };
 
 thread_local std::vector<FT_Vector> TPolygon::points_;
-thread_local std::vector<short> TPolygon::ends_;
+thread_local std::vector<TContourEnd> TPolygon::ends_;
 thread_local std::vector<char> TPolygon::tags_;
 
 void AddPath(const QPainterPath& path, TPolygon& polygon) {
@@ -224,63 +231,81 @@ void AddPath(const QPainterPath& path, TPolygon& polygon) {
 
 // Takes FreeType's spans of coverage, in lists kept for the thread's next
 // outline; the record gets them sized to fit.
-struct TSpanSink {
-  QRect View;
-  QPoint Shift;  // from a pixel to its place in the record
-  bool OnBorder = false;
-  bool InOrder = true;
-  int LastY = std::numeric_limits<int>::min();
-  static thread_local std::vector<TGlyphStamp::TSpan> spans;
-  static thread_local std::vector<TGlyphStamp::TEdge> edges;
-
-  TSpanSink(const QRect& view, QPoint shift) : View(view), Shift(shift) {
-    spans.clear();
-    edges.clear();
-  }
-
-  void Take(int y, const FT_Span& span) {
-    if (span.coverage == 0 || span.len == 0) return;
-    const int x = span.x;
-    const int last = x + span.len - 1;
-    if (y <= View.top() || y >= View.bottom() || x <= View.left() || last >= View.right()) {
-      OnBorder = true;
-    }
-    InOrder = InOrder && y >= LastY;
-    LastY = y;
-    const auto ry = static_cast<int16_t>(y + Shift.y());
-    const auto rx = static_cast<int16_t>(x + Shift.x());
-    if (span.coverage == 255) {
-      if (!spans.empty() && spans.back().Y == ry && spans.back().X + spans.back().Length == rx) {
-        spans.back().Length = static_cast<int16_t>(spans.back().Length + span.len);
-      } else {
-        spans.push_back(TGlyphStamp::TSpan{ry, rx, static_cast<int16_t>(span.len)});
-      }
-      return;
-    }
-    for (int k = 0; k < span.len; ++k) {
-      edges.push_back(TGlyphStamp::TEdge{ry, static_cast<int16_t>(rx + k), span.coverage});
-    }
-  }
+class TSpanSink {
+ public:
+  TSpanSink(const QRect& view, QPoint shift) : view_(view), shift_(shift) {}
 
   static void Runs(int y, int count, const FT_Span* runs, void* user) {
-    auto* sink = static_cast<TSpanSink*>(user);
-    for (int i = 0; i < count; ++i) sink->Take(y, runs[i]);
+    static_cast<TSpanSink*>(user)->TakeRow(y, runs, count);
   }
+
+  bool OnBorder() const { return onBorder_; }
 
   // Hands the lists to STAMP, in row order.
   void Give(TGlyphStamp& stamp) const {
-    if (!InOrder) {
+    TGlyphStamp::TSpan* const spans = spans_.data();
+    TGlyphStamp::TEdge* const edges = edges_.data();
+    if (!inOrder_) {
       const auto byRow = [](const auto& a, const auto& b) { return a.Y < b.Y; };
-      std::stable_sort(spans.begin(), spans.end(), byRow);
-      std::stable_sort(edges.begin(), edges.end(), byRow);
+      std::stable_sort(spans, spans + spanCount_, byRow);
+      std::stable_sort(edges, edges + edgeCount_, byRow);
     }
-    stamp.Spans.assign(spans.begin(), spans.end());
-    stamp.Edges.assign(edges.begin(), edges.end());
+    stamp.Spans.assign(spans, spans + spanCount_);
+    stamp.Edges.assign(edges, edges + edgeCount_);
   }
+
+ private:
+  // The runs of row Y, in order along it.
+  void TakeRow(int y, const FT_Span* runs, int count) {
+    if (count <= 0) return;
+    const bool borderRow = y <= view_.top() || y >= view_.bottom();
+    inOrder_ = inOrder_ && y >= lastY_;
+    lastY_ = y;
+    const auto ry = static_cast<int16_t>(y + shift_.y());
+    for (const FT_Span* run = runs; run != runs + count; ++run) {
+      const int len = run->len;
+      if (run->coverage == 0 || len == 0) continue;
+      const int x = run->x;
+      onBorder_ = onBorder_ || borderRow || x <= view_.left() || x + len - 1 >= view_.right();
+      const auto rx = static_cast<int16_t>(x + shift_.x());
+      if (run->coverage == 255) {
+        TGlyphStamp::TSpan* last = spanCount_ == 0 ? nullptr : &spans_[spanCount_ - 1];
+        if (last != nullptr && last->Y == ry && last->X + last->Length == rx) {
+          last->Length = static_cast<int16_t>(last->Length + len);
+        } else {
+          Room(spans_, spanCount_ + 1);
+          spans_[spanCount_++] = TGlyphStamp::TSpan{ry, rx, static_cast<int16_t>(len)};
+        }
+        continue;
+      }
+      Room(edges_, edgeCount_ + std::size_t(len));
+      TGlyphStamp::TEdge* edge = edges_.data() + edgeCount_;
+      for (int k = 0; k < len; ++k) {
+        edge[k] = TGlyphStamp::TEdge{ry, static_cast<int16_t>(rx + k), run->coverage};
+      }
+      edgeCount_ += std::size_t(len);
+    }
+  }
+
+  template <typename T>
+  static void Room(std::vector<T>& list, std::size_t size) {
+    if (size > list.size()) list.resize(std::max(size, 2 * list.size() + 256));
+  }
+
+  QRect view_;
+  QPoint shift_;  // from a pixel to its place in the record
+  bool onBorder_ = false;
+  bool inOrder_ = true;
+  int lastY_ = std::numeric_limits<int>::min();
+  // Their sizes are the room; the counts say how much is taken.
+  static thread_local std::vector<TGlyphStamp::TSpan> spans_;
+  static thread_local std::vector<TGlyphStamp::TEdge> edges_;
+  std::size_t spanCount_ = 0;
+  std::size_t edgeCount_ = 0;
 };
 
-thread_local std::vector<TGlyphStamp::TSpan> TSpanSink::spans;
-thread_local std::vector<TGlyphStamp::TEdge> TSpanSink::edges;
+thread_local std::vector<TGlyphStamp::TSpan> TSpanSink::spans_;
+thread_local std::vector<TGlyphStamp::TEdge> TSpanSink::edges_;
 
 }  // namespace
 
@@ -313,7 +338,7 @@ TTake FillOutline(const QPainterPath& outline, const QTransform& place, const QR
   const FT_Error error = FT_Outline_Render(library, &ft, &params);
   CanvasCounters().RecordDrawNs.fetch_add(NsSince(start), std::memory_order_relaxed);
   if (error != 0) return TTake::Unfit;
-  if (sink.OnBorder) return TTake::Clipped;
+  if (sink.OnBorder()) return TTake::Clipped;
   sink.Give(stamp);
   return TTake::Held;
 }
