@@ -301,6 +301,9 @@ std::optional<bool> RecordFilledByFreeType(const QRect& box, const TRecordText& 
   QPainterPath outline;
   outline.setFillRule(Qt::WindingFill);
   outline.addText(QPointF(0, text.F.Ascent), text.F.Font, text.Text);
+  // A character of a face without outlines (one of coloured pictures) has
+  // none: Qt draws it.
+  if (outline.isEmpty() && !text.Text.trimmed().isEmpty()) return std::nullopt;
   const QPoint ref = RecordReference(box);
   const TTake take = FillOutline(outline, text.Place(ref.x(), ref.y()),
                                  QRect(QPoint(kRoom, kRoom), box.size()), box.topLeft(), stamp);
