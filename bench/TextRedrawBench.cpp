@@ -23,11 +23,13 @@
 //       <steps> (no glyph of its size drawn before) with texts over the
 //       lines-only one; ms_texts as below, and where a zoom step's time
 //       goes, a paint on average (platform/CanvasCounters.h):
-//         records        glyphs Qt rasterized, once per size and character
-//         record_ms      the time spent rasterizing and reading them, on
-//                        whichever thread
-//         record_qt_ms   of record_ms, the time inside Qt's drawing of the
-//                        outlines (its antialiased fill)
+//         records        glyphs rasterized, once per size and character
+//         records_freetype  of them, those FreeType filled (the others Qt
+//                        drew)
+//         record_ms      the time spent making them (the outline, its fill,
+//                        the record), on whichever thread
+//         record_fill_ms of record_ms, the time inside the fill of the
+//                        outlines (FreeType's or Qt's)
 //         records_helpers  of the records, those the band workers drew
 //                        beside the paint, and record_ms_helpers their time
 //         runs           text runs made
@@ -185,7 +187,8 @@ void BM_TextZoomPaired(benchmark::State& State) {
   constexpr int Restart = 40;
   // What the paints with texts spent, and the lines-only ones' bands.
   mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
-  double Records = 0, RecordMs = 0, RecordQtMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
+  double Records = 0, FreeTypeRecords = 0, RecordMs = 0, RecordFillMs = 0, Runs = 0, Pixels = 0,
+         BandMs = 0;
   double HelperRecords = 0, HelperRecordMs = 0, HelperBandMs = 0;
   double LinesBandMs = 0;
   const auto Take = [](std::atomic<uint64_t>& Counter) {
@@ -212,8 +215,9 @@ void BM_TextZoomPaired(benchmark::State& State) {
         continue;
       }
       Records += Take(Counters.Records);
+      FreeTypeRecords += Take(Counters.FreeTypeRecords);
       RecordMs += Take(Counters.RecordNs) / 1e6;
-      RecordQtMs += Take(Counters.RecordDrawNs) / 1e6;
+      RecordFillMs += Take(Counters.RecordDrawNs) / 1e6;
       Runs += Take(Counters.Runs);
       Pixels += Take(Counters.GlyphPixels) / 1e6;
       BandMs += Take(Counters.BandNs) / 1e6;
@@ -236,8 +240,9 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["first_over_lines"] = First[1] / First[0];
   State.counters["ms_texts"] = Pair[1]->TextsMs / Iterations;
   State.counters["records"] = Records / Iterations;
+  State.counters["records_freetype"] = FreeTypeRecords / Iterations;
   State.counters["record_ms"] = RecordMs / Iterations;
-  State.counters["record_qt_ms"] = RecordQtMs / Iterations;
+  State.counters["record_fill_ms"] = RecordFillMs / Iterations;
   State.counters["runs"] = Runs / Iterations;
   State.counters["glyph_mpx"] = Pixels / Iterations;
   State.counters["band_ms"] = BandMs / Iterations;

@@ -469,9 +469,7 @@ struct TBandTimer {
   TBandTimer(const TBandTimer&) = delete;
   TBandTimer& operator=(const TBandTimer&) = delete;
   ~TBandTimer() {
-    const auto ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              std::chrono::steady_clock::now() - Start)
-                                              .count());
+    const uint64_t ns = NsSince(Start);
     CanvasCounters().BandNs.fetch_add(ns, std::memory_order_relaxed);
     if (TBandWorkers::OnHelper()) {
       CanvasCounters().HelperBandNs.fetch_add(ns, std::memory_order_relaxed);

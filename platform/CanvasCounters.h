@@ -6,19 +6,22 @@
 // those of the clock around each piece of work.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace mvk {
 
 struct TCanvasCounters {
-  // Glyph records of filled outlines Qt drew (a character rasterized once
-  // per size).
+  // Glyph records of filled outlines (a character rasterized once per
+  // size).
   std::atomic<uint64_t> Records{0};
-  // Nanoseconds spent making them (Qt's drawing and the reading of its
-  // pixels), on whichever thread.
+  // Of them, those FreeType filled (the others Qt drew).
+  std::atomic<uint64_t> FreeTypeRecords{0};
+  // Nanoseconds spent making them (the outline, its fill and the reading of
+  // the pixels), on whichever thread.
   std::atomic<uint64_t> RecordNs{0};
-  // Of that, the nanoseconds inside Qt's drawing of the outlines: what
-  // making records costs at least while their pixels are Qt's own.
+  // Of that, the nanoseconds inside the fill of the outlines, FreeType's or
+  // Qt's.
   std::atomic<uint64_t> RecordDrawNs{0};
   // Of the records, those whose pixels a band worker drew (beside the
   // paint), and the nanoseconds they took there.
@@ -48,6 +51,13 @@ TCanvasCounters& CanvasCounters();
 // lost, which only blurs a measurement).
 inline void CountOnPaint(std::atomic<uint64_t>& counter, uint64_t n) {
   counter.store(counter.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
+// Nanoseconds since START by the steady clock, for the counters' times.
+inline uint64_t NsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
 }
 
 // The pixels of the box from (LEFT, TOP) to (RIGHT, BOTTOM), both included.

@@ -1,6 +1,7 @@
 // Text of the canvas: the cell placed by the alignment and turned by the
 // escapement about the reference point, vertical faces, extents.
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QTransform>
 #include <algorithm>
 #include <array>
@@ -9,7 +10,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "platform/CanvasCounters.h"
 #include "platform/BandWorkers.h"
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/CanvasOutlineFill.h"
 #include "platform/CanvasPendingRecord.h"
 #include "platform/CanvasStampReader.h"
 #include "platform/PixelSurface.h"
@@ -254,27 +255,68 @@ const TGlyphStamp& NothingToSet() {
 
 namespace {
 
-uint64_t NsSince(std::chrono::steady_clock::time_point start) {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                   std::chrono::steady_clock::now() - start)
-                                   .count());
+// A record's text as it stands in its cell: what Qt's drawing of it and the
+// fill of its outline by FreeType both place.
+struct TRecordText {
+  const TResolvedFont& F;
+  const QString& Text;
+  int Width;  // in pixels, for the alignment
+  int Escapement;
+  TTextHAlign H;
+  TTextVAlign V;
+  QColor White;  // white as the canvas draws it
+
+  // From the coordinates DrawAcross draws the text in to a target's pixels,
+  // with the reference point at (X, Y).
+  QTransform Place(int X, int Y) const {
+    return QTransform::fromScale(F.ScaleX, 1) * CellTransform(X, Y, Width, F, Escapement, H, V);
+  }
+};
+
+// Whether Qt fills the font's glyphs as outlines with antialiased edges on
+// a target of FORMAT, mixing them into its pixels as a record does: beyond
+// its glyph cache where the width scale is not one (at the face's own
+// width it sets whole pixels). Those records FreeType fills, from Qt's
+// outline of the text (platform/CanvasOutlineFill.h).
+std::atomic<bool> freeTypeFills{true};
+
+bool FilledByFreeType(const TResolvedFont& f, QImage::Format format) {
+  return freeTypeFills.load(std::memory_order_relaxed) && Outlined(f) &&
+         f.ScaleX != 1.0 && MixesDirectly(format);
 }
 
-// Draws TEXT in white on black on P with the reference point at (X, Y).
-using TDrawWhite = std::function<void(QPainter& p, int X, int Y)>;
+// A record is made with the box two pixels from the top and the left of a
+// scratch just large enough, wherever the text stands: there the whole
+// outline is at positive coordinates, where Qt's fill only moves with the
+// reference point, and an edge of the screen only cuts pixels off the whole.
+constexpr int kRoom = 2;
 
-// The record of a filled outline whose pixels lie in BOX (about the
-// reference point), for every place, on an image like TARGET: false when the
-// record cannot hold Qt's pixels.
-bool RecordWhole(const TTargetLike& target, const QRect& box, const TDrawWhite& draw,
-                 TGlyphStamp& stamp) {
+QPoint RecordReference(const QRect& box) { return QPoint(kRoom - box.left(), kRoom - box.top()); }
+
+// The record of TEXT's outline filled by FreeType, whose pixels lie in BOX:
+// whether the record holds them, or nothing where FreeType could not fill
+// it.
+std::optional<bool> RecordFilledByFreeType(const QRect& box, const TRecordText& text,
+                                           TGlyphStamp& stamp) {
+  QPainterPath outline;
+  outline.setFillRule(Qt::WindingFill);
+  outline.addText(QPointF(0, text.F.Ascent), text.F.Font, text.Text);
+  // A character of a face without outlines (one of coloured pictures) has
+  // none: Qt draws it.
+  if (outline.isEmpty() && !text.Text.trimmed().isEmpty()) return std::nullopt;
+  const QPoint ref = RecordReference(box);
+  const TTake take = FillOutline(outline, text.Place(ref.x(), ref.y()),
+                                 QRect(QPoint(kRoom, kRoom), box.size()), box.topLeft(), stamp);
+  if (take == TTake::Unfit) return std::nullopt;
+  CanvasCounters().FreeTypeRecords.fetch_add(1, std::memory_order_relaxed);
+  return take == TTake::Held;
+}
+
+// The record of TEXT drawn by Qt, in white on black, on an image like
+// TARGET.
+bool RecordDrawnByQt(const TTargetLike& target, const QRect& box, const TRecordText& text,
+                     TGlyphStamp& stamp) {
   const QImage::Format format = target.Format;
-  // Drawn by Qt in white on black with the box two pixels from the top and
-  // the left of a scratch just large enough, wherever the text stands: there
-  // the whole outline is at positive coordinates, where Qt's fill only moves
-  // with the reference point, and an edge of the screen only cuts pixels off
-  // the whole.
-  constexpr int kRoom = 2;
   const QSize size(box.width() + 2 * kRoom, box.height() + 2 * kRoom);
   QImage& scratch = wholeScratch;
   if (scratch.width() < size.width() || scratch.height() < size.height() ||
@@ -287,17 +329,31 @@ bool RecordWhole(const TTargetLike& target, const QRect& box, const TDrawWhite& 
   for (int y = 0; y < size.height(); ++y) {
     std::fill_n(reinterpret_cast<uint32_t*>(scratch.scanLine(y)), size.width(), 0xFF000000u);
   }
-  const QPoint ref(kRoom - box.left(), kRoom - box.top());
+  const QPoint ref = RecordReference(box);
   const auto start = std::chrono::steady_clock::now();
   {
     QPainter p(&scratch);
-    draw(p, ref.x(), ref.y());
+    p.setFont(text.F.Font);
+    p.setPen(text.White);
+    p.setWorldTransform(text.Place(ref.x(), ref.y()));
+    DrawAcross(p, text.Text, text.F);
   }
   CanvasCounters().RecordDrawNs.fetch_add(NsSince(start), std::memory_order_relaxed);
   // The box alone: ink on its border means the metrics did not hold it all.
   const QImage view(scratch.constScanLine(kRoom) + kRoom * 4, box.width(), box.height(),
                     scratch.bytesPerLine(), format);
   return ReadStamp(view, box.topLeft(), MixesDirectly(format), stamp) == TTake::Held;
+}
+
+// The record of a filled outline whose pixels lie in BOX (about the
+// reference point), for every place, on an image like TARGET: false when the
+// record cannot hold Qt's pixels.
+bool RecordWhole(const TTargetLike& target, const QRect& box, const TRecordText& text,
+                 TGlyphStamp& stamp) {
+  if (FilledByFreeType(text.F, target.Format)) {
+    if (const std::optional<bool> held = RecordFilledByFreeType(box, text, stamp)) return *held;
+  }
+  return RecordDrawnByQt(target, box, text, stamp);
 }
 
 // Lets go of the room the reading left over, and of all the pixels when the
@@ -326,20 +382,14 @@ void AddRecordTime(std::chrono::steady_clock::time_point start, bool helper) {
 
 }  // namespace
 
+bool UseFreeTypeFills(bool on) { return freeTypeFills.exchange(on); }
+
 void MakePendingRecord(TPendingRecord& pending) {
   const auto start = std::chrono::steady_clock::now();
-  const TResolvedFont& f = *pending.Font;
-  const TDrawWhite draw = [&](QPainter& p, int X, int Y) {
-    p.setFont(f.Font);
-    p.setPen(pending.White);
-    p.setWorldTransform(QTransform::fromScale(f.ScaleX, 1) *
-                        CellTransform(X, Y, pending.Width, f, pending.Escapement, pending.AlignH,
-                                      pending.AlignV) *
-                        p.worldTransform());
-    DrawAcross(p, pending.Text, f);
-  };
+  const TRecordText text{*pending.Font,    pending.Text,   pending.Width, pending.Escapement,
+                         pending.AlignH,   pending.AlignV, pending.White};
   TGlyphStamp& stamp = *pending.Stamp;
-  pending.Held = RecordWhole(pending.Target, pending.Box, draw, stamp);
+  pending.Held = RecordWhole(pending.Target, pending.Box, text, stamp);
   KeepPixels(stamp, pending.Held);
   AddRecordTime(start, TBandWorkers::OnHelper());
 }
@@ -443,10 +493,10 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
       deferred = true;
     } else {
       const auto start = std::chrono::steady_clock::now();
-      const TDrawWhite draw = [&](QPainter& p, int X, int Y) {
-        DrawText(p, X, Y, text, false, white, f, width);
-      };
-      stamp->Usable = RecordWhole(target, box, draw, *stamp);
+      const TRecordText whole{f,          text,       width,
+                              font.Escapement, TextAlignH, TextAlignV,
+                              DrawColor(clWhite)};
+      stamp->Usable = RecordWhole(target, box, whole, *stamp);
       AddRecordTime(start, false);
     }
   } else {

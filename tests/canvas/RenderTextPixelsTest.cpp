@@ -1,10 +1,12 @@
 // Texts drawn in a paint (glyphs set from the canvas's records, by the band
-// workers where there are any) leave the very pixels that Qt's own drawing
-// of each glyph leaves: a table of faces, sizes from the smallest drawn to
+// workers where there are any) leave the pixels that Qt's own drawing of
+// each glyph leaves: a table of faces, sizes from the smallest drawn to
 // glyphs Qt fills as outlines, turns and vertical writing, each text its own
-// string. Along the screen's left and top edges Qt rounds the points of an
-// outline at negative coordinates otherwise, so that its own drawing of a
-// large character there is off by a unit of coverage or so; the records,
+// string. Those outlines FreeType fills for the records, a few units of
+// coverage off Qt's along their edges (tests/platform/QtGlyphPixels.h).
+// Along the screen's left and top edges Qt rounds the points of an outline
+// at negative coordinates otherwise, so that its own drawing of a large
+// character there is off by a unit of coverage or so more; the records,
 // made whole, are not (a character looks the same wherever the view moves
 // it).
 #include <QDateTime>
@@ -207,8 +209,10 @@ TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
     ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
   }
   // Each character once, at its size: panning made no record of its own.
+  // Their widths are not the faces' own, and FreeType filled them all.
   const uint64_t Records = Counters.Records.load();
   EXPECT_GT(Records, 0u);
+  EXPECT_EQ(Counters.FreeTypeRecords.load(), Records);
   // A character shows the same pixels wherever the view moves it: each pan
   // is the first view moved by whole pixels, where both hold it.
   SetView(Zoom, Origins[0]);
@@ -317,6 +321,7 @@ TEST_F(RenderTextPixels, LargeTextsSetAgainAtOnceInThePaintThatRecordedThem) {
   for (int N = 0; N < 4; ++N) Texts.push_back(OwnStyleText(Looks[N % 3], N, Places[N]));
   for (const Extended Step : {1.0L, 1.1L, 1.25L}) {
     SetView(Zoom * Step, TFPoint{0, 0});
-    ASSERT_TRUE(SameGlyphPixels(Painted(true), DrawnByQt(2))) << static_cast<double>(Step);
+    // Each edge mixed twice over.
+    ASSERT_TRUE(SameGlyphPixels(Painted(true), DrawnByQt(2), 2)) << static_cast<double>(Step);
   }
 }
