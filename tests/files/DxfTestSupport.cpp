@@ -1,6 +1,7 @@
 #include "DxfTestSupport.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <cstdio>
 
 std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
@@ -167,4 +168,16 @@ std::unique_ptr<TMvkWorkData> DxfEveryKindDoc(int Denominator) {
                                           0, 4, 0);
   PutInOwnLayer(D, lkSizes, std::move(Dim));
   return Doc;
+}
+
+QString PythonWithEzdxf() {
+  for (const QString& Python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+    QProcess P;
+    P.start(Python, {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+    if (P.waitForStarted(10000) && P.waitForFinished(30000) && P.exitStatus() == QProcess::NormalExit &&
+        P.exitCode() == 0) {
+      return Python;
+    }
+  }
+  return {};
 }

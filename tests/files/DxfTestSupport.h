@@ -2,6 +2,7 @@
 // Helpers of the DXF tests: a document with known settings, DXF text built
 // from group pairs, and the entities of a list by class.
 
+#include <QString>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -66,3 +67,7 @@ int DxfEntityTotal(const TMvkWorkData& Doc);
 // dimension with line, point, arrow and label parts; on several groups and
 // layers.
 std::unique_ptr<TMvkWorkData> DxfEveryKindDoc(int Denominator = 100);
+
+// A Python that has ezdxf (the one on the path, else the system's), empty
+// when there is none: the tests of other programs' reading skip then.
+QString PythonWithEzdxf();

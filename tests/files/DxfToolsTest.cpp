@@ -39,15 +39,6 @@ TRun RunProgram(const QString& Program, const QStringList& Args, int TimeoutMs =
   return R;
 }
 
-// A Python that has ezdxf: the one on the path, else the system's.
-QString PythonWithEzdxf() {
-  for (const QString& Python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-    const TRun R = RunProgram(Python, {"-c", "import ezdxf"}, 30000);
-    if (R.Started && R.ExitCode == 0) return Python;
-  }
-  return {};
-}
-
 QString WriteDrawing(const QTemporaryDir& Dir, const TMvkWorkData& Doc, const QString& Name) {
   const QString Path = Dir.filePath(Name);
   QFile F(Path);
