@@ -13,6 +13,7 @@
 #include "browsers/BrowsDlg.h"
 #include "browsers/BrowsPaging.h"
 #include "browsers/MvkShellListView.h"
+#include "core/MvkNewDrawing.h"
 #include "core/MvkImage.h"
 #include "core/MvkWorkData.h"
 #include "core/canvas/MvkCanvas.h"
@@ -146,7 +147,7 @@ void TBrows::LoadPreview(const QString& Path, int Slot) {
   if (Ext != QLatin1String("mvk") && Ext != QLatin1String("$vk") && Ext != QLatin1String("jwc")) return;
   const TBusyScope Busy(InportPB);
   const QFileInfo Info(Path);
-  auto Doc = std::make_unique<TMvkWorkData>(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
+  auto Doc = NewDrawing(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
   QString Folder;
   // A thumbnail is no reason to stop the user with a box.
   mvk::TQuietUiHandler Quiet;

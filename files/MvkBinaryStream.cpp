@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/Cp932.h"
+#include "files/MvkFieldText.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ void TMvkBinaryWriter::Fill(std::size_t N, uint8_t Byte) {
 }
 
 void TMvkBinaryWriter::NameField(const std::string& Text, std::size_t N, std::size_t MaxBytes) {
-  const std::string Cut = Text.size() > MaxBytes ? mvk::Cp932Truncate(Text, MaxBytes) : Text;
+  const std::string Cut = FieldValue(TTextField::NativeField, Text, MaxBytes);
   const std::size_t Len = std::min(Cut.size(), N);
   Raw(std::string_view(Cut.data(), Len));
   Fill(N - Len);

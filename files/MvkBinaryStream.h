@@ -88,7 +88,8 @@ class TMvkBinaryWriter {
   // N copies of Byte (reserved areas, fillers).
   void Fill(std::size_t N, uint8_t Byte = 0);
   // Text in a field of N bytes: cut to MaxBytes (never inside a double-byte
-  // character) and padded with zero bytes.
+  // character), without a zero byte of its own (FieldText's rule of this
+  // program's own files) and padded with zero bytes.
   void NameField(const std::string& Text, std::size_t N, std::size_t MaxBytes);
 
   // Bytes written (or counted) so far.

@@ -6,6 +6,7 @@
 #include "core/MvkList.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkFieldLosses.h"
 #include "files/MvkJwcLosses.h"
 
 namespace {
@@ -90,6 +91,24 @@ int TurnedCircles(const TMvkWorkData& Doc, const TKept& Kept) {
   return N;
 }
 
+// The texts (their strings and fonts), names, memo and captions that the
+// door changes. A dimension's value is named with its dimension.
+TFieldChanges DxfFieldChanges(const TMvkWorkData& Doc, const TKept& Kept) {
+  TFieldChanges N = NameChanges(Doc, TTextField::DxfValue);
+  const TMvkList& Texts = *Doc.Lists[lkTexts];
+  for (int i = 0; i < Texts.Count(); ++i) {
+    const auto* T = dynamic_cast<const TMvkText*>(Texts.Item(i));
+    if (!T || !Kept(*T)) continue;
+    N.Entities += FieldChanges(TTextField::DxfText, T->Text) ||
+                  FieldChanges(TTextField::DxfValue, T->FontName, DxfFontNameBytes);
+  }
+  N.Memo = FieldChanges(TTextField::DxfValue, Doc.DrawingMemo, MemoFieldBytes);
+  for (const TLayerPattern& P : Doc.LayerPatterns) {
+    N.Captions += !P.Caption.empty() && FieldChanges(TTextField::DxfValue, P.Caption, DxfCaptionBytes);
+  }
+  return N;
+}
+
 }  // namespace
 
 QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensions, int SurveyPointsWritten,
@@ -122,6 +141,12 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
       case TJwcLossKind::ZeroTurns:
       case TJwcLossKind::SunLines:
       case TJwcLossKind::FlatEllipses:
+      case TJwcLossKind::OneSegmentCurves:
+      case TJwcLossKind::LayerPatterns:
+      case TJwcLossKind::TextStrings:
+      case TJwcLossKind::LayerNames:
+      case TJwcLossKind::GroupNames:
+      case TJwcLossKind::Memo:
         break;
     }
   }
@@ -140,5 +165,6 @@ QStringList DxfLossLines(const TMvkWorkData& Doc, const TDxfWriteOptions& Option
   if (const int Turned = TurnedCircles(Doc, Kept); Turned > 0)
     Lines << LossLine("0°～360°でない円（0°～360°になります）", Turned);
   TextLines(Doc, Kept, Lines);
+  Lines << FieldChangeLines(DxfFieldChanges(Doc, Kept));
   return Lines;
 }

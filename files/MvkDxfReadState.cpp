@@ -6,6 +6,7 @@
 
 #include "core/MvkNumbers.h"
 #include "files/MvkDxfReader.h"
+#include "files/MvkDxfWriter.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -110,15 +111,19 @@ bool SplitOwnDxfLayerName(std::string_view S, int& Group, int& Layer, std::strin
   return true;
 }
 
-std::vector<std::string> DxfStateStrings(const TMvkWorkData& Doc) {
+std::vector<std::string> DxfStateStrings(const std::array<uint8_t, 16>& Groups, const T16x16<uint8_t>& Layers) {
   const auto Digits = [](const std::array<uint8_t, 16>& States) {
     std::string S;
     for (uint8_t V : States) S += static_cast<char>('0' + std::min<uint8_t>(V, 3));
     return S;
   };
-  std::vector<std::string> Out{Digits(Doc.GroupStates)};
-  for (const auto& Layers : Doc.LayerStates) Out.push_back(Digits(Layers));
+  std::vector<std::string> Out{Digits(Groups)};
+  for (const auto& Row : Layers) Out.push_back(Digits(Row));
   return Out;
+}
+
+std::vector<std::string> DxfStateStrings(const TMvkWorkData& Doc) {
+  return DxfStateStrings(Doc.GroupStates, Doc.LayerStates);
 }
 
 bool ParseDxfStateStrings(const std::vector<std::string_view>& Strings, std::array<uint8_t, 16>& Groups,
@@ -247,6 +252,21 @@ void TDxfReadState::TakeStates() {
     Doc.LayerStates[g][l] = 3;
   }
   for (int g = 0; g < 16; ++g) Doc.GroupWriteLayers[g] = static_cast<uint8_t>(Doc.WriteLayer(g));
+}
+
+void TDxfReadState::TakeLayerPatterns() {
+  if (!HasPatterns) return;
+  constexpr std::size_t Each = 1 + DxfStateStringCount;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i + Each <= PatternStrings.size() && k < Doc.LayerPatterns.size(); i += Each) {
+    TLayerPattern P;
+    const std::vector<std::string_view> States(PatternStrings.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                               PatternStrings.begin() + static_cast<std::ptrdiff_t>(i + Each));
+    P.Caption = mvk::Cp932Truncate(Decoder.ToCp932(PatternStrings[i]), DxfCaptionBytes);
+    if (P.Caption.empty() || !ParseDxfStateStrings(States, P.GroupStates, P.LayerStates)) continue;
+    Doc.LayerPatterns[k++] = std::move(P);
+  }
+  for (; k < Doc.LayerPatterns.size(); ++k) Doc.LayerPatterns[k] = TLayerPattern{};
 }
 
 int TDxfReadState::KnownLayer(std::string_view Name) const {
@@ -398,6 +418,7 @@ void TDxfReadState::Commit() {
   }
   if (HasMemo) Doc.DrawingMemo = mvk::Cp932Truncate(Decoder.ToCp932(Memo), DrawingMemoBytes);
   TakeStates();
+  TakeLayerPatterns();
   // Written back by the DXF writer, so the file's coordinates survive.
   Doc.DxfOriginX = OriginX;
   Doc.DxfOriginY = OriginY;

@@ -45,6 +45,8 @@ bool SplitOwnDxfLayerName(std::string_view Full, int& Group, int& Layer, std::st
 // a digit 0..3.
 inline constexpr std::size_t DxfStateStringCount = 17;
 std::vector<std::string> DxfStateStrings(const TMvkWorkData& Doc);
+// The same of any states: a registered layer-state pattern's.
+std::vector<std::string> DxfStateStrings(const std::array<uint8_t, 16>& Groups, const T16x16<uint8_t>& Layers);
 // The states such strings give; false, with nothing taken, unless they are
 // DxfStateStringCount strings of 16 digits 0..3.
 bool ParseDxfStateStrings(const std::vector<std::string_view>& Strings, std::array<uint8_t, 16>& Groups,
@@ -191,6 +193,10 @@ class TDxfReadState {
   bool HasStates = false;
   std::array<uint8_t, 16> GroupStates{};
   T16x16<uint8_t> LayerStates{};
+  // The registered layer-state patterns of a file of this program that
+  // carries them: each a caption and its DxfStateStringCount strings.
+  bool HasPatterns = false;
+  std::vector<std::string_view> PatternStrings;
   // The header's current layer ($CLAYER), empty when it names none.
   std::string_view CurrentLayer;
   // Takes a LAYER table name of a file of this program; false when it is
@@ -244,4 +250,6 @@ class TDxfReadState {
   std::array<TKindLook, 12> OwnKinds{};  // by kind, from this program's own texts
   // The display states the file gives (or its current layer), into Doc.
   void TakeStates();
+  // The registered layer-state patterns the file gives, into Doc.
+  void TakeLayerPatterns();
 };

@@ -27,6 +27,8 @@ struct TStyleEntry {
 };
 
 constexpr int32_t LayerFrozen = 1;  // layer flag: frozen
+// Ten patterns of a caption and their state strings.
+constexpr std::size_t MaxPatternStrings = 10 * (1 + DxfStateStringCount);
 
 // The LAYER entry being read.
 struct TLayerEntry {
@@ -36,16 +38,24 @@ struct TLayerEntry {
   TDxfReadState::TLayerDef Def;
   int32_t TrueColour = -1;
   // This program's extended data: its group's name and scale (and on the
-  // first layer the states and the memo).
+  // first layer the states, the memo and the registered layer-state
+  // patterns).
   bool InOwn = false;
   int OwnField = 0;
   bool GroupTag = false;
   TDxfReadState::TOwnGroup Group;
   std::vector<std::string_view> Strings;  // after the group's name
+  // Between braces: the registered layer-state patterns.
+  bool InPatterns = false;
+  std::vector<std::string_view> Patterns;
 
   // The strings after the group's name: the states, then the memo; a file
   // of an earlier writer has only the memo.
   void TakeStrings(TDxfReadState& State) {
+    if (!Patterns.empty() && !State.HasPatterns) {
+      State.HasPatterns = true;
+      State.PatternStrings = std::move(Patterns);
+    }
     if (State.HasMemo || State.HasStates || Strings.empty()) return;
     std::size_t Memo = 0;
     if (Strings.size() >= DxfStateStringCount) {
@@ -116,7 +126,9 @@ struct TLayerEntry {
         // The tag, the group's name, then (first layer only) the states
         // and the drawing's memo.
         const int Field = OwnField++;
-        if (Field == 0) {
+        if (InPatterns) {
+          if (Patterns.size() < MaxPatternStrings) Patterns.push_back(P.Value);
+        } else if (Field == 0) {
           GroupTag = P.Value == DxfOwnGroupTag;
         } else if (GroupTag && Field == 1) {
           Group.Name = P.Value;
@@ -125,6 +137,9 @@ struct TLayerEntry {
         }
         return true;
       }
+      case 1002:
+        InPatterns = InOwn && GroupTag && P.Value == "{";
+        return true;
       case 1071:
         if (InOwn && GroupTag) {
           Group.Scale = State.Integer(P);

@@ -49,14 +49,6 @@ bool MayHoldEscape(std::string_view S, bool Cp932) {
   return false;
 }
 
-// Whether S[i] (an ASCII backslash) starts what a reader takes for an
-// escape: "U+" or "M+" in either case.
-bool StartsEscape(const std::string& S, std::size_t i) {
-  if (i + 2 >= S.size() || S[i + 2] != '+') return false;
-  const char K = static_cast<char>(std::toupper(static_cast<unsigned char>(S[i + 1])));
-  return K == 'U' || K == 'M';
-}
-
 int HexValue(QChar C) {
   const char16_t U = C.unicode();
   if (U >= '0' && U <= '9') return U - '0';
@@ -215,30 +207,12 @@ QString DecodeDxfCarets(const QString& S) {
       R += S[i];
       continue;
     }
-    // "^ " the caret itself; "^@".."^_" a control character, a blank here.
-    R += Next == u' ' ? QChar(u'^') : QChar(u' ');
+    // "^ " the caret itself; "^I" a tab; "^@".."^_" another control
+    // character, a blank in a one-line value.
+    R += Next == u' ' ? QChar(u'^') : Next == u'I' ? QChar(u'\t') : QChar(u' ');
     ++i;
   }
   return R;
-}
-
-std::string DxfEscapedValue(const std::string& S, std::size_t MaxBytes) {
-  std::string Out;
-  Out.reserve(S.size() + 8);
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    const auto C = static_cast<unsigned char>(S[i]);
-    std::string_view Piece(S.data() + i, 1);
-    if (mvk::IsCp932LeadByte(C) && i + 1 < S.size()) {
-      Piece = std::string_view(S.data() + i++, 2);  // a trail byte is no backslash or caret of its own
-    } else if (C == '\\' && StartsEscape(S, i)) {
-      Piece = "\\U+005C";
-    } else if (C == '^') {
-      Piece = "^ ";
-    }
-    if (Out.size() + Piece.size() > MaxBytes) break;
-    Out += Piece;
-  }
-  return Out;
 }
 
 TDxfTextDecoder::TDxfTextDecoder() = default;

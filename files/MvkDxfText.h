@@ -66,17 +66,11 @@ std::string DxfUnicodeToCp932(const QString& S, std::set<char32_t>* Missing = nu
 QString DecodeDxfEscapes(const QString& S);
 
 // Undoes the caret notation of control characters that DXF writers use in
-// string values: "^ " is a caret, "^I" (a caret and '@'..'_') the control
-// character, which a one-line value reads as a blank; any other caret
-// stays as written.
+// string values: "^ " is a caret, "^I" a tab, "^@".."^_" (a caret and
+// '@'..'_') the other control characters, which a one-line value reads as
+// blanks; any other caret stays as written. (The writers' side is
+// FieldText's DXF rule.)
 QString DecodeDxfCarets(const QString& S);
-
-// The CP932 bytes of a string value as written, so that every reader (this
-// program's too) takes them back unchanged: a backslash that would start a
-// "\U+" or "\M+" escape goes out as the escape of a backslash, "\U+005C",
-// and a caret, which starts a control character in caret notation, as "^ ".
-// At most MaxBytes long: the characters that do not fit are left off.
-std::string DxfEscapedValue(const std::string& Cp932, std::size_t MaxBytes = std::string::npos);
 
 // A text's control codes in CP932 bytes: "%%d", "%%c", "%%p" become "°",
 // "φ", "±", "%%%" a "%", "%%nnn" the ASCII character nnn; the underline and

@@ -22,6 +22,8 @@
 #include "files/MvkDxfReadState.h"
 #include "files/MvkDxfReader.h"
 #include "files/MvkDxfText.h"
+#include "files/MvkFieldLosses.h"
+#include "files/MvkFieldText.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -64,7 +66,9 @@ std::string_view LineTypeName(uint8_t LineType) {
 T16x16<std::string> MakeLayerNames(const TMvkWorkData& Doc) {
   T16x16<std::string> Names;
   for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) Names[g][l] = OwnDxfLayerName(g, l, Doc.LayerNames[g][l]);
+    for (int l = 0; l < 16; ++l) {
+      Names[g][l] = OwnDxfLayerName(g, l, FieldValue(TTextField::DxfValue, Doc.LayerNames[g][l], LayerNameFieldBytes));
+    }
   }
   return Names;
 }
@@ -73,27 +77,13 @@ T16x16<std::string> MakeLayerNames(const TMvkWorkData& Doc) {
 // drawing's colour 0 goes out as 7 (white on black, black on white).
 int DxfColourNumber(uint8_t Colour) { return Colour == 0 ? 7 : Colour; }
 
-// A "%%" in a text would start a control code ("%%d" the degree sign) for
-// the reader: such a text writes each "%" as "%%%", which reads back as "%".
-std::string EscapedText(const std::string& Text) {
-  if (Text.find("%%") == std::string::npos) return Text;
-  std::string Out;
-  Out.reserve(Text.size() + 8);
-  for (char C : Text) {
-    if (C == '%') {
-      Out += "%%%";
-    } else {
-      Out += C;
-    }
-  }
-  return Out;
-}
-
 constexpr uint8_t UnderlineStyle = 4;  // TMvkText::FontStyle: a line along the baseline
 
-// A string of extended data: 255 bytes at most (control bytes become
-// blanks as in every value written), escaped as the texts are.
-std::string PlainXDataString(const std::string& S) { return DxfEscapedValue(S, 255); }
+// A string of extended data as the door makes it, at most MaxBytes of the
+// drawing's bytes (the field this program's reader keeps it in).
+std::string XDataString(const std::string& S, std::size_t MaxBytes) {
+  return FieldText(TTextField::DxfValue, S, MaxBytes).Written;
+}
 
 // Every (group, layer) that gets an entry in the LAYER table: those that
 // hold a written entity (with the dimensions and their parts), so that no
@@ -169,6 +159,7 @@ class TDxfWriter {
   void LineTypes();
   void Styles();
   void Layers();
+  void LayerPatterns();
   void Applications();
   void Entities();
 
@@ -356,16 +347,30 @@ void TDxfWriter::Layers() {
       // first layer also carries the states of every group and layer and
       // the drawing's memo.
       Own(DxfOwnGroupTag);
-      Group(1000, PlainXDataString(Doc.GroupNames[g]));
+      Group(1000, XDataString(Doc.GroupNames[g], GroupNameFieldBytes));
       Integer(1071, Doc.GroupScales[g]);
       if (First) {
         for (const std::string& States : DxfStateStrings(Doc)) Group(1000, States);
-        if (!Doc.DrawingMemo.empty()) Group(1000, PlainXDataString(Doc.DrawingMemo));
+        if (!Doc.DrawingMemo.empty()) Group(1000, XDataString(Doc.DrawingMemo, MemoFieldBytes));
+        LayerPatterns();
       }
       First = false;
     }
   }
   Group(0, "ENDTAB");
+}
+
+// The registered layer-state patterns, each its caption and the strings
+// of its states, between braces after the memo.
+void TDxfWriter::LayerPatterns() {
+  if (RegisteredLayerPatterns(Doc) == 0) return;
+  Group(1002, "{");
+  for (const TLayerPattern& P : Doc.LayerPatterns) {
+    if (P.Caption.empty()) continue;
+    Group(1000, XDataString(P.Caption, DxfCaptionBytes));
+    for (const std::string& States : DxfStateStrings(P.GroupStates, P.LayerStates)) Group(1000, States);
+  }
+  Group(1002, "}");
 }
 
 void TDxfWriter::Applications() {
@@ -581,7 +586,7 @@ void TDxfWriter::Text(const TMvkText& T) {
   Start("TEXT", T);
   Integer(62, DxfColourNumber(T.Color));
   // "%%u" underlines the text in every DXF reader.
-  Group(1, ((T.FontStyle & UnderlineStyle) ? "%%u" : "") + DxfEscapedValue(EscapedText(T.Text)));
+  Group(1, ((T.FontStyle & UnderlineStyle) ? "%%u" : "") + FieldText(TTextField::DxfText, T.Text).Written);
   Point(T.GetPos());
   Length(40, static_cast<float>(Tenths / 10.0));
   // The width factor: the character width over the height.
@@ -603,7 +608,7 @@ void TDxfWriter::Text(const TMvkText& T) {
   // The look of its kind (its own for kind 0), which the reader gives the kind.
   const int32_t Spacing = OwnLook ? T.CharSpacing : Doc.CharSets[Kind].Spacing;
   for (int32_t V : {Tenths, Width, Spacing}) Integer(1071, V);
-  Group(1000, PlainXDataString(T.FontName));
+  Group(1000, XDataString(T.FontName, DxfFontNameBytes));
   TFPoint End;
   T.GetEndPos(End);
   for (float V : {T.Angle, End.X, End.Y}) OwnReal(V);

@@ -8,12 +8,19 @@
 // texts are CP932 and the header says so ($DWGCODEPAGE ANSI_932).
 
 #include <QIODevice>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class TMvkData;
 class TMvkWorkData;
+
+// The fields of this program's extended data that a reader keeps: a text's
+// font name (as a text kind holds it) and a registered layer-state
+// pattern's caption.
+inline constexpr std::size_t DxfFontNameBytes = 32;
+inline constexpr std::size_t DxfCaptionBytes = 255;
 
 // What to write.
 enum : int {

@@ -87,5 +87,6 @@ TDrawingFormat NativeDrawingFormat(const QString& Extension) {
   Format.Write = [](QIODevice& File, TDrawingWriteJob& Job) {
     return WriteNativeDrawing(File, Job.Doc, WriteOptions(Job, true), &Job.ErrorText);
   };
+  Format.Losses = NativeLossLines;
   return Format;
 }

@@ -84,12 +84,20 @@ class TJwcRecordMaker {
     R.P1 = Unit(T.GetPos());
     TFPoint E;
     T.GetEndPos(E);
+    // A reader takes a text's angle from its two points: a text without
+    // length (an empty one) gives it by a point along its angle, and is
+    // fitted to its string again.
+    if (E == T.GetPos()) {
+      const double A = T.Angle;
+      E = {static_cast<float>(E.X + std::cos(A)), static_cast<float>(E.Y + std::sin(A))};
+    }
     R.P2 = Unit(E);
     R.Pointer = JwcPointerOf(static_cast<uint32_t>(Out.TextArea.size()));
     R.Kind = Kind;
     R.GroupLayer = GroupLayer;
     R.Vertical = T.IsVertical() ? JwcVerticalText : 0;
-    Out.TextArea.insert(Out.TextArea.end(), T.Text.begin(), T.Text.end());
+    const std::string String = JwcFieldOf(T.Text);
+    Out.TextArea.insert(Out.TextArea.end(), String.begin(), String.end());
     Out.TextArea.push_back(0);
     Out.Texts.push_back(R);
   }

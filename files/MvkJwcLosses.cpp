@@ -9,9 +9,11 @@
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkFieldLosses.h"
 #include "files/MvkJwcDocRecords.h"
 #include "files/MvkJwcFormat.h"
 #include "files/MvkJwcRecords.h"
+#include "files/MvkJwcText.h"
 
 namespace {
 
@@ -44,24 +46,25 @@ bool HasOwnPen(const TMvkWorkData& Doc, const TMvkText& T) {
 
 bool HasOwnAnchor(const TMvkText& T) { return T.Anchor > 1 && T.Anchor <= 9; }
 
-// The texts and dimension values for which Test holds.
+// The texts for which Test holds. A dimension's value is named with its
+// dimension, written as its parts.
 template <class F>
 int CountTexts(const TMvkWorkData& Doc, const TKept& Kept, F Test) {
-  int N = CountIf<TMvkText>(*Doc.Lists[lkTexts], Kept, Test);
-  N += CountIf<TMvkSize>(*Doc.Lists[lkSizes], Kept, [&](const TMvkSize& S) { return S.Label && Test(*S.Label); });
-  return N;
+  return CountIf<TMvkText>(*Doc.Lists[lkTexts], Kept, Test);
 }
 
 // The entities whose sub-kind a record cannot hold: only a line or arc
-// record has a flag for hatching; arrows, dimensions, sun-shadow lines and
-// the points of pen 0 (left out) are named as such.
+// record has a flag for hatching; arrows, dimensions, sun-shadow lines,
+// polylines of one segment and the points of pen 0 (left out) are named as
+// such.
 int LostSubKinds(const TMvkWorkData& Doc, const TKept& Kept) {
   const auto Marked = [](const TMvkData& D) { return D.SubKind != skOrdinary; };
   const auto BeyondHatching = [](const TMvkData& D) { return D.SubKind > skHatching; };
   const auto PlainBeyondHatching = [&](const TMvkLine& L) { return BeyondHatching(L) && !dynamic_cast<const TMvkHLine*>(&L); };
   return CountIf<TMvkLine>(*Doc.Lists[lkLines], Kept, PlainBeyondHatching) +
          CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, BeyondHatching) +
-         CountIf<TMvkCurve>(*Doc.Lists[lkCurves], Kept, Marked) +
+         CountIf<TMvkCurve>(*Doc.Lists[lkCurves], Kept,
+                            [&](const TMvkCurve& C) { return Marked(C) && C.Count() != 1; }) +
          CountIf<TMvkText>(*Doc.Lists[lkTexts], Kept, Marked) +
          CountIf<TMvkDot>(*Doc.Lists[lkDots], Kept,
                           [&](const TMvkDot& D) { return Marked(D) && !dynamic_cast<const TMvkArrow*>(&D) && D.Color != 0; });
@@ -99,6 +102,15 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc, const TKept& Kept) 
   Add(Losses, TJwcLossKind::ZeroTurns, CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, JwcArcReadsAsFullTurn));
   Add(Losses, TJwcLossKind::SunLines, CountIf<TMvkHLine>(*Doc.Lists[lkLines], Kept, Any));
   Add(Losses, TJwcLossKind::FlatEllipses, CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, JwcArcTakesOtherAxis));
+  Add(Losses, TJwcLossKind::OneSegmentCurves,
+      CountIf<TMvkCurve>(*Doc.Lists[lkCurves], Kept, [](const TMvkCurve& C) { return C.Count() == 1; }));
+  Add(Losses, TJwcLossKind::LayerPatterns, RegisteredLayerPatterns(Doc));
+  const TFieldChanges Names = NameChanges(Doc, TTextField::JwcField);
+  Add(Losses, TJwcLossKind::TextStrings,
+      CountTexts(Doc, Kept, [](const TMvkText& T) { return JwcFieldOf(T.Text) != T.Text; }));
+  Add(Losses, TJwcLossKind::LayerNames, Names.Layers);
+  Add(Losses, TJwcLossKind::GroupNames, Names.Groups);
+  Add(Losses, TJwcLossKind::Memo, JwcMemoOf(Doc.DrawingMemo) != Doc.DrawingMemo ? 1 : 0);
   return Losses;
 }
 
@@ -136,6 +148,12 @@ QString JwcLossText(const TJwcLoss& Loss) {
     case TJwcLossKind::FlatEllipses:
       What = "楕円比率が3.2767を超える楕円（同じ形で、もう一方の軸を基準にした楕円になります）";
       break;
+    case TJwcLossKind::OneSegmentCurves: What = "1本の線分の折れ線（線になります）"; break;
+    case TJwcLossKind::LayerPatterns: return LostLayerPatternsLine(Loss.Count);
+    case TJwcLossKind::TextStrings: return FieldChangeLine(TFieldHolder::Entities, Loss.Count);
+    case TJwcLossKind::LayerNames: return FieldChangeLine(TFieldHolder::Layers, Loss.Count);
+    case TJwcLossKind::GroupNames: return FieldChangeLine(TFieldHolder::Groups, Loss.Count);
+    case TJwcLossKind::Memo: return FieldChangeLine(TFieldHolder::Memo, Loss.Count);
   }
   return LossLine(What, Loss.Count);
 }

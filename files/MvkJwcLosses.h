@@ -11,8 +11,9 @@
 // The list names each kind of content once, with how many of it there are;
 // an empty list means the file holds the whole drawing (up to the precision
 // of its singles and the text kinds' fonts, which the format keeps in the
-// reading program's settings). The texts counted are the drawing's texts
-// and its dimensions' values, which the file holds as texts.
+// reading program's settings). The texts counted are the drawing's texts;
+// the dimensions' values, which the file holds as texts, are named with
+// their dimensions.
 
 #include <QString>
 #include <cstdint>
@@ -40,6 +41,12 @@ enum class TJwcLossKind {
   ZeroTurns,      // whole circles and ellipses from 0 to 0: read back from 0 to a full turn
   SunLines,       // lines of the sun-shadow commands: their ends' heights are left out
   FlatEllipses,   // ellipses whose second axis is over 3.2767 times the first: described about it
+  OneSegmentCurves,  // polylines of one segment: read back as lines
+  LayerPatterns,     // registered layer-state patterns: left out
+  TextStrings,       // texts whose strings the format's fields change (FieldText)
+  LayerNames,        // layer names the fields change
+  GroupNames,        // group names the fields change
+  Memo,              // the drawing's memo, when the fields change it
 };
 
 struct TJwcLoss {

@@ -193,7 +193,7 @@ void ReadLines(const TJwcDrawingData& File, TJwcPlacer& Place, TMvkWorkData& Doc
       ++Ctx.DamagedLines;
       continue;
     }
-    Grouper.Add(std::move(Line), R.Flags);
+    Grouper.Add(std::move(Line), R.Flags, R.Color);
   }
   Grouper.Finish();
 }

@@ -227,13 +227,13 @@ int32_t RadiansToJwcAngle(Extended Radians) {
 TJwcPolylineGrouper::TJwcPolylineGrouper(TLineSink LineSink, TCurveSink CurveSink)
     : OnLine(std::move(LineSink)), OnCurve(std::move(CurveSink)) {}
 
-void TJwcPolylineGrouper::Add(std::unique_ptr<TMvkLine> Line, uint8_t Flags) {
+void TJwcPolylineGrouper::Add(std::unique_ptr<TMvkLine> Line, uint8_t Flags, uint8_t Colour) {
   if (Flags < Mark) Close();
   if (Flags > JwcFlagPolylineAbove) {
     if (Open) {
       Mark = Flags;
     } else {
-      Open = std::make_unique<TMvkCurve>(Line->Pos, 0, Line->LineType, Line->Color, 0, Line->Layer,
+      Open = std::make_unique<TMvkCurve>(Line->Pos, 0, Line->LineType, Colour, 0, Line->Layer,
                                          Line->LayerGroup);
       Mark = 127;
     }

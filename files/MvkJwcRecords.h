@@ -120,7 +120,8 @@ bool JwcArcReadsAsFullTurn(const TMvkArc& A);
 // as 127) closes the open polyline first, so the first segment of the next
 // polyline and any plain line end it. A polyline closed with one segment is
 // given back as that line. Plain lines with a flag from 32 to 63 get
-// sub-kind 1.
+// sub-kind 1. Colour is the record's: a polyline takes it even where a line
+// holds no such pen (10), as its segments are written with the polyline's.
 class TJwcPolylineGrouper {
  public:
   using TLineSink = std::function<void(std::unique_ptr<TMvkLine>)>;
@@ -128,7 +129,7 @@ class TJwcPolylineGrouper {
 
   TJwcPolylineGrouper(TLineSink OnLine, TCurveSink OnCurve);
 
-  void Add(std::unique_ptr<TMvkLine> Line, uint8_t Flags);
+  void Add(std::unique_ptr<TMvkLine> Line, uint8_t Flags, uint8_t Colour);
   // Closes the polyline still open at the end of the block.
   void Finish();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "files/MvkFieldText.h"
 #include "files/MvkJwcFormat.h"
 #include "platform/Cp932.h"
 
@@ -144,4 +145,14 @@ std::string JwcNameOf(std::span<const uint8_t> Field) {
     Name.push_back(static_cast<char>(B));
   }
   return DropDanglingLeadByte(std::move(Name));
+}
+
+std::string JwcFieldOf(const std::string& Text, std::size_t MaxBytes) {
+  return FieldValue(TTextField::JwcField, Text, MaxBytes);
+}
+
+std::string JwcMemoOf(const std::string& Memo) {
+  const std::string Whole = JwcFieldOf(Memo, 2 * JwcMemoPartSize);
+  const std::string First = mvk::Cp932Truncate(Whole, JwcMemoPartSize);
+  return First + mvk::Cp932Truncate(Whole.substr(First.size()), JwcMemoPartSize);
 }

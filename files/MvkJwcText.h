@@ -65,3 +65,11 @@ std::vector<uint8_t> JwcParamRecord(std::string_view Text);
 std::string JwcNameOf(std::span<const uint8_t> Field);
 // Drops a last lead byte that has no second byte.
 std::string DropDanglingLeadByte(std::string Text);
+
+// The drawing's memo as a file holds it and a reader gives it back: made
+// safe for the format's fields (FieldText), in two fields of 32 bytes
+// whose first is cut between characters, so that the second holds what
+// follows.
+std::string JwcMemoOf(const std::string& Memo);
+// A name or text as the format holds it (FieldText, at most MaxBytes).
+std::string JwcFieldOf(const std::string& Text, std::size_t MaxBytes = std::string::npos);

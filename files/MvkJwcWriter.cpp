@@ -94,9 +94,10 @@ void WriteHead(TMvkBinaryWriter& W, const TMvkWorkData& Doc) {
   W.Raw(JwcMagicTail);
   W.Raw(JwcScaleMark);
   W.Raw(JwcMagicTail2);
-  const std::size_t Cut = mvk::Cp932BoundaryAtOrBefore(Doc.DrawingMemo, JwcMemoPartSize);
-  W.NameField(Doc.DrawingMemo.substr(0, Cut), JwcMemoPartSize, JwcMemoPartSize);
-  W.NameField(Doc.DrawingMemo.substr(Cut), JwcMemoPartSize, JwcMemoPartSize);
+  const std::string Memo = JwcMemoOf(Doc.DrawingMemo);
+  const std::size_t Cut = mvk::Cp932BoundaryAtOrBefore(Memo, JwcMemoPartSize);
+  W.NameField(Memo.substr(0, Cut), JwcMemoPartSize, JwcMemoPartSize);
+  W.NameField(Memo.substr(Cut), JwcMemoPartSize, JwcMemoPartSize);
   W.Fill(JwcMemoBlanks, ' ');
   W.U8('\n');
 }
@@ -148,10 +149,10 @@ void WriteTables(TMvkBinaryWriter& W, const TMvkWorkData& Doc) {
 
 void WriteNames(TMvkBinaryWriter& W, const TMvkWorkData& Doc) {
   for (const auto& Group : Doc.LayerNames) {
-    for (const std::string& Name : Group) W.NameField(Name, JwcLayerNameSize, JwcLayerNameSize);
+    for (const std::string& Name : Group) W.NameField(JwcFieldOf(Name, JwcLayerNameSize), JwcLayerNameSize, JwcLayerNameSize);
   }
   for (const std::string& Name : Doc.GroupNames)
-    W.NameField(Name, JwcGroupNameSize, JwcGroupNameSize);
+    W.NameField(JwcFieldOf(Name, JwcGroupNameSize), JwcGroupNameSize, JwcGroupNameSize);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ void MakeEntities(const TJwkSymbol& S, const TPreviewCharSets& CharSets, TShapeP
       [&](std::unique_ptr<TMvkCurve> C) { Out.Insert(lkCurves, std::move(C), S.Scale); });
   for (const TJwcLineRecord& R : S.Lines) {
     if (auto L = MakeJwcLine(R, 1.0L, Layer(R.GroupLayer), Group(R.GroupLayer))) {
-      Grouper.Add(std::move(L), R.Flags);
+      Grouper.Add(std::move(L), R.Flags, R.Color);
     }
   }
   Grouper.Finish();

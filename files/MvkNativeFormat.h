@@ -86,6 +86,8 @@ inline constexpr int DimMaxParts = 7;
 // Length bytes hold up to 255: texts, names, picture paths and captions are
 // written and accepted up to that many bytes.
 inline constexpr std::size_t MaxStoredTextBytes = 255;
+// A text's font name: a 33-byte field with its zero.
+inline constexpr std::size_t StoredFontNameBytes = 32;
 // Segment and boundary counts are unsigned 16-bit.
 inline constexpr std::size_t MaxStoredItems = 65535;
 // A line whose |dx| + |dy| is not above this is not recreated.

@@ -12,7 +12,7 @@
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "files/MvkNativeFormat.h"
-#include "platform/Cp932.h"
+#include "files/MvkFieldText.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void TNativeRecordWriter::Paint(const TMvkPaint& P) {
 }
 
 void TNativeRecordWriter::Text(const TMvkText& T) {
-  const std::string Text = mvk::Cp932Truncate(T.Text, MaxStoredTextBytes);
+  const std::string Text = FieldValue(TTextField::NativeField, T.Text, MaxStoredTextBytes);
   const auto* Height =
       typeid(T) == typeid(TMvkText) ? nullptr : dynamic_cast<const TMvkHeight*>(&T);
   const bool Elevation = Height && T.SubKind == skElevationLabel;
@@ -187,7 +187,7 @@ void TNativeRecordWriter::Text(const TMvkText& T) {
   Out.I16(Clamp16(T.CharHeight));
   Out.I16(Clamp16(T.CharWidth));
   Out.I16(Clamp16(T.CharSpacing));
-  Out.NameField(T.FontName, 33, 32);
+  Out.NameField(T.FontName, StoredFontNameBytes + 1, StoredFontNameBytes);
   Out.U8(static_cast<uint8_t>((T.FontStyle & 0x0F) << 4));
   Out.U8(static_cast<uint8_t>(T.Anchor % 10 + (T.FillBack ? 10 : 0)));
   Out.Fill(2);

@@ -20,6 +20,8 @@
 #include "files/MvkBinaryStream.h"
 #include "files/MvkLayerTable.h"
 #include "files/MvkNativeFormat.h"
+#include "files/MvkFieldLosses.h"
+#include "files/MvkFieldText.h"
 #include "files/MvkNativeRecordWriter.h"
 #include "platform/Cp932.h"
 
@@ -196,7 +198,7 @@ void TNativeWriter::WritePicture(const TMvkImage& I) {
 
 
 void TNativeWriter::WriteSurveyPoint(const TMvkServey& S, std::size_t Number) {
-  const std::string Name = mvk::Cp932Truncate(S.Name, MaxStoredTextBytes);
+  const std::string Name = FieldValue(TTextField::NativeField, S.Name, MaxStoredTextBytes);
   const TMvkText* Third = S.Labels[2].get();
   Out.F32(S.GetCoord(1));
   Out.F32(S.GetCoord(2));
@@ -249,7 +251,7 @@ void TNativeWriter::WriteLayerStates() {
   Out.U8(Count);
   for (const auto& P : Doc.LayerPatterns) {
     if (P.Caption.empty()) continue;
-    const std::string Caption = mvk::Cp932Truncate(P.Caption, MaxStoredTextBytes);
+    const std::string Caption = FieldValue(TTextField::NativeField, P.Caption, MaxStoredTextBytes);
     Out.U8(static_cast<uint8_t>(Caption.size()));
     Out.Raw(Caption);
     for (uint8_t S : P.GroupStates) Out.U8(S);
@@ -355,4 +357,39 @@ bool WriteNativeDrawing(QIODevice& Out, const TMvkWorkData& Doc, const TNativeWr
 bool WriteNativeDrawing(std::vector<uint8_t>& Out, const TMvkWorkData& Doc,
                         const TNativeWriteOptions& Options, QString* Error) {
   return WriteTo(Out, Doc, Options, Error);
+}
+
+namespace {
+
+bool NativeChanges(const std::string& Text, std::size_t MaxBytes) {
+  return FieldChanges(TTextField::NativeField, Text, MaxBytes);
+}
+
+bool TextChanges(const TMvkText* T) {
+  return T && (NativeChanges(T->Text, MaxStoredTextBytes) || NativeChanges(T->FontName, StoredFontNameBytes));
+}
+
+}  // namespace
+
+QStringList NativeLossLines(const TMvkWorkData& Doc) {
+  TFieldChanges N = NameChanges(Doc, TTextField::NativeField);
+  const TMvkList& Texts = *Doc.Lists[lkTexts];
+  for (int i = 0; i < Texts.Count(); ++i) N.Entities += TextChanges(dynamic_cast<const TMvkText*>(Texts.Item(i)));
+  const TMvkList& Sizes = *Doc.Lists[lkSizes];
+  for (int i = 0; i < Sizes.Count(); ++i) {
+    if (const auto* S = dynamic_cast<const TMvkSize*>(Sizes.Item(i))) N.Entities += TextChanges(S->Label.get());
+  }
+  for (const auto& P : Doc.SurveyPoints) {
+    if (!P) continue;
+    bool Changed = NativeChanges(P->Name, MaxStoredTextBytes);
+    for (const auto& L : P->Labels) Changed = Changed || TextChanges(L.get());
+    N.Entities += Changed;
+  }
+  for (const auto& K : Doc.Parcels) {
+    N.Entities += TextChanges(K->NameLabel.get()) || TextChanges(K->CategoryLabel.get()) ||
+                  TextChanges(K->OwnerLabel.get()) || TextChanges(K->AreaLabel.get());
+  }
+  N.Memo = NativeChanges(Doc.DrawingMemo, MemoFieldBytes);
+  for (const TLayerPattern& P : Doc.LayerPatterns) N.Captions += NativeChanges(P.Caption, MaxStoredTextBytes);
+  return FieldChangeLines(N);
 }

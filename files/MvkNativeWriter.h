@@ -12,6 +12,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,6 +39,10 @@ bool WriteNativeDrawing(QIODevice& Out, const TMvkWorkData& Doc,
 // The same, appending to a byte buffer.
 bool WriteNativeDrawing(std::vector<uint8_t>& Out, const TMvkWorkData& Doc,
                         const TNativeWriteOptions& Options = {}, QString* Error = nullptr);
+
+// What the names and texts of Doc lose in the file's fields (FieldText):
+// a zero byte, or more bytes than a field holds; empty when nothing.
+QStringList NativeLossLines(const TMvkWorkData& Doc);
 
 // Messages of a refused write; the path or count follows the colon.
 QString NativePaintTooLargeMessage();

@@ -18,9 +18,7 @@
 
 namespace {
 
-bool IsFeatureComment(const QString& FileName) {
-  return FileName.endsWith(QStringLiteral(".sfc"), Qt::CaseInsensitive);
-}
+bool IsFeatureComment(const QString& FileName) { return SxfFormOf(FileName) == TSxfForm::FeatureComment; }
 
 // Hands Use the file's bytes: straight from the mapped file where it can be
 // mapped, so that no copy of the whole file is held beside what is read. A
@@ -87,8 +85,9 @@ TSxfWriteOptions OptionsFor(TMvkFileCtrl& Ctrl, int ColourMode, bool AuxLines,
 // counts the features that form cannot hold. The STEP form goes out as it
 // is made, a piece at a time: a drawing of millions of lines is never held
 // whole as text. False when a write failed.
-bool WriteSxfText(QIODevice& File, const QString& FileName, const TMvkWorkData& Doc, const TSxfWriteOptions& O,
+bool WriteSxfText(QIODevice& File, const QString& FileName, const TMvkWorkData& Doc, TSxfWriteOptions O,
                   int32_t& Dropped) {
+  O.Form = SxfFormOf(FileName);
   const sxf::TDrawing Drawing = BuildSxfDrawing(Doc, O);
   const std::string Name = mvk::QStringToCp932(QFileInfo(FileName).fileName());
   const std::string Stamp =

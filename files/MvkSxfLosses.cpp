@@ -15,6 +15,7 @@
 #include "core/MvkTextLayout.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfLosses.h"
+#include "files/MvkFieldLosses.h"
 #include "files/MvkJwcLosses.h"
 #include "files/MvkSxfDimensionForms.h"
 #include "files/MvkSxfWriter.h"
@@ -42,6 +43,9 @@ enum TSxfLoss {
   slLineTypes,
   slSubKinds,
   slWholeArcs,
+  slZeroTurns,
+  slOneSegmentCurves,
+  slBlankTexts,
   slStates,
   slWritePlaces,
   slSurveyPoints,
@@ -68,6 +72,9 @@ const char* const LossTexts[slCount] = {
     "線種1～9以外の線（実線になります）",
     "図形の種別（ハッチング・図形・記号などの区別、普通の図形になります）",
     "0°から始まらない円・楕円（0°～360°になります）",
+    "0°～0°の円・楕円（0°～360°になります）",
+    "1本の線分の折れ線（線になります）",
+    "空白だけの文字（保存されません）",
     "グループ・レイヤの表示（表示のみは表示に、非表示のグループは表示のグループの非表示レイヤになります）",
     "書込みグループ・レイヤ（グループ0・各グループのレイヤ0になります）",
     "測量点（点・線・円・文字として「測点」レイヤに保存されます）",
@@ -76,8 +83,11 @@ const char* const LossTexts[slCount] = {
 
 using TCounts = std::array<int, slCount>;
 
+// A text the file holds: its string as a reader gives it back is not
+// blank (FieldText under the form's rule).
+bool WrittenText(const TMvkText& T, TSxfForm Form) { return !SxfTextString(Form, T.Text).empty(); }
+
 void CountText(const TMvkText& T, TCounts& N) {
-  if (T.Text.find_first_not_of(' ') == std::string::npos) return;
   if (T.GetTextKind() != 0) ++N[slTextKind];
   else if (T.FontName != mvk::Utf8ToCp932("ＭＳ ゴシック")) ++N[slTextFont];
   if ((T.FontStyle & tfBold) != 0) ++N[slBold];
@@ -91,12 +101,10 @@ bool WideArrow(const TMvkDot* Mark) {
   return A && std::fabs(A->HeadSpread - SxfArrowSpread) > 1e-5f;
 }
 
-void CountDimension(const TMvkSize& D, TCounts& N) {
+// A dimension written as its parts is named as such, its value with it.
+void CountDimension(const TMvkSize& D, TSxfForm Form, TCounts& N, int& ChangedStrings) {
   if (!SxfWritesDimensionFeature(D)) {
     ++N[slDimensionParts];
-    for (const TMvkData* Part : D.Parts()) {
-      if (const auto* T = dynamic_cast<const TMvkText*>(Part)) CountText(*T, N);
-    }
     return;
   }
   if (WideArrow(D.Mark2.get()) || (D.DimKind != sdkRadius && WideArrow(D.Mark1.get()))) ++N[slArrowSpread];
@@ -108,7 +116,8 @@ void CountDimension(const TMvkSize& D, TCounts& N) {
   if (SxfLosesDefinitionPoints(D)) ++N[slDefinitionPoints];
   if (SxfOptionReadBack(D) != D.DimOption) ++N[slDimensionOption];
   if (D.DimKind == sdkAngle && !D.ExtLine2 && !(D.GetEndPos() == D.GetPos())) ++N[slAngleSecondPoint];
-  CountText(*D.Label, N);
+  ChangedStrings += SxfTextString(Form, D.Label->Text) != D.Label->Text ? 1 : 0;
+  if (WrittenText(*D.Label, Form)) CountText(*D.Label, N);
 }
 
 template <class F>
@@ -118,12 +127,16 @@ void EachItem(const TMvkList& List, F Visit) {
   }
 }
 
-// Whether a whole circle or ellipse reads back otherwise: SXF keeps it a
-// full turn from 0, a circle without a tilt.
-bool WholeFigureChanges(const TMvkArc& A) {
-  if (A.IsOpenArc()) return false;
-  const bool FromZero = A.StartAngle == 0 && A.EndAngle == static_cast<float>(2 * 3.14159265358979323846);
-  return !FromZero || (A.Flatness == 1.0f && A.Tilt != 0);
+// How a whole circle or ellipse reads back otherwise: SXF keeps it a full
+// turn from 0, a circle without a tilt. One drawn from another angle (a
+// circle's tilt turns its angles) moves its start; one from 0 to 0 its end.
+enum class TWholeTurn { Kept, Started, ZeroTurn };
+TWholeTurn WholeFigureChange(const TMvkArc& A) {
+  if (A.IsOpenArc()) return TWholeTurn::Kept;
+  const Extended Turn = A.Flatness == 1.0f ? Extended{A.Tilt} : 0;
+  if (std::fabs(std::remainder(Extended{A.StartAngle} + Turn, TwoPi)) >= AngleTolerance) return TWholeTurn::Started;
+  return std::fabs(Extended{A.EndAngle} - A.StartAngle - TwoPi) < AngleTolerance ? TWholeTurn::Kept
+                                                                                : TWholeTurn::ZeroTurn;
 }
 
 // Whether a paint reads back as it is from its colour fill, which holds
@@ -217,26 +230,46 @@ QString SurveyLayerLine(const TMvkWorkData& Doc) {
 
 QStringList SxfLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
   TCounts N{};
+  const TTextField Field = SxfStringField(Form);
+  // No memo: it is named as not saved.
+  TFieldChanges Strings = NameChanges(Doc, Field);
   EachItem(*Doc.Lists[lkSizes], [&](const TMvkData& E) {
-    CountDimension(static_cast<const TMvkSize&>(E), N);
+    CountDimension(static_cast<const TMvkSize&>(E), Form, N, Strings.Entities);
   });
-  EachItem(*Doc.Lists[lkTexts], [&](const TMvkData& E) { CountText(static_cast<const TMvkText&>(E), N); });
+  EachItem(*Doc.Lists[lkTexts], [&](const TMvkData& E) {
+    const auto& T = static_cast<const TMvkText&>(E);
+    const std::string Written = SxfTextString(Form, T.Text);
+    if (Written.empty()) {
+      ++N[slBlankTexts];
+      return;
+    }
+    Strings.Entities += Written != T.Text ? 1 : 0;
+    CountText(T, N);
+  });
+  EachItem(*Doc.Lists[lkCurves], [&](const TMvkData& E) {
+    N[slOneSegmentCurves] += static_cast<const TMvkCurve&>(E).Count() == 1 ? 1 : 0;
+  });
   EachItem(*Doc.Lists[lkDots], [&](const TMvkData& E) {
     N[slArrows] += dynamic_cast<const TMvkArrow*>(&E) ? 1 : 0;
   });
   EachItem(*Doc.Lists[lkArcs], [&](const TMvkData& E) {
-    N[slWholeArcs] += WholeFigureChanges(static_cast<const TMvkArc&>(E));
+    const TWholeTurn Change = WholeFigureChange(static_cast<const TMvkArc&>(E));
+    N[slWholeArcs] += Change == TWholeTurn::Started ? 1 : 0;
+    N[slZeroTurns] += Change == TWholeTurn::ZeroTurn ? 1 : 0;
   });
   for (int List : {lkLines, lkCurves, lkArcs}) {
     EachItem(*Doc.Lists[List], [&](const TMvkData& E) { N[slLineTypes] += E.LineType < 1 || E.LineType > 9; });
   }
-  // Arrows, sun-shadow lines and the dimensions written as their parts
-  // are named as such.
+  // Arrows, sun-shadow lines, polylines of one segment, blank texts and
+  // the dimensions written as their parts are named as such.
   for (int List : {lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSizes}) {
     EachItem(*Doc.Lists[List], [&](const TMvkData& E) {
       const auto* Size = dynamic_cast<const TMvkSize*>(&E);
+      const auto* Curve = dynamic_cast<const TMvkCurve*>(&E);
+      const auto* Text = dynamic_cast<const TMvkText*>(&E);
       N[slSubKinds] += E.SubKind != skOrdinary && !dynamic_cast<const TMvkArrow*>(&E) &&
-                       !dynamic_cast<const TMvkHLine*>(&E) && (!Size || SxfWritesDimensionFeature(*Size));
+                       !dynamic_cast<const TMvkHLine*>(&E) && (!Size || SxfWritesDimensionFeature(*Size)) &&
+                       !(Curve && Curve->Count() == 1) && !(Text && !WrittenText(*Text, Form));
     });
   }
   EachItem(*Doc.Lists[lkPaints], [&](const TMvkData& E) { N[slPaints] += !PaintReadsBack(static_cast<const TMvkPaint&>(E)); });
@@ -255,8 +288,10 @@ QStringList SxfLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
   if (N[slSurveyPoints] > 0) {
     if (const QString Moved = SurveyLayerLine(Doc); !Moved.isEmpty()) Lines << Moved;
   }
-  // An SXF file has no place for it.
+  // An SXF file has no place for them.
   if (!Doc.DrawingMemo.empty()) Lines << LossLine("図面のメモ（保存されません）", 1);
+  Lines << LostLayerPatternLines(Doc);
+  Lines << FieldChangeLines(Strings);
   return Lines;
 }
 
@@ -268,8 +303,4 @@ QStringList SxfSaveLossLines(const TMvkWorkData& Doc, TSxfForm Form) {
   if (SunLines > 0) Lines << JwcLossText({TJwcLossKind::SunLines, SunLines});
   Lines << SxfLossLines(Doc, Form);
   return Lines;
-}
-
-TSxfForm SxfFormOf(const QString& FileName) {
-  return FileName.endsWith(QStringLiteral(".sfc"), Qt::CaseInsensitive) ? TSxfForm::FeatureComment : TSxfForm::Step21;
 }

@@ -14,12 +14,9 @@
 #include <QString>
 #include <QStringList>
 
-class TMvkWorkData;
+#include "files/MvkSxfWriter.h"
 
-// The two forms of the file: the feature-comment form (.sfc) keeps a few
-// things the STEP form (.p21) cannot.
-enum class TSxfForm { FeatureComment, Step21 };
-TSxfForm SxfFormOf(const QString& FileName);
+class TMvkWorkData;
 
 QStringList SxfLossLines(const TMvkWorkData& Doc, TSxfForm Form);
 

@@ -200,8 +200,15 @@ double SxfShortest(double V, double Factor) {
   return V;
 }
 
+std::string SxfTextString(TSxfForm Form, const std::string& Text) {
+  std::string Value = FieldValue(SxfStringField(Form), Text);
+  if (Value.find_first_not_of(' ') == std::string::npos) Value.clear();
+  return Value;
+}
+
 bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P) {
-  if (T.Text.find_first_not_of(' ') == std::string::npos) return false;
+  const std::string Text = SxfTextString(S.Options.Form, T.Text);
+  if (Text.empty()) return false;
   const uint8_t Kind = T.GetTextKind();
   // The width of the characters travels in the baseline's length.
   double Height = T.CharHeight, Spacing = T.CharSpacing;
@@ -213,7 +220,7 @@ bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P
   TFPoint End;
   T.GetEndPos(End);
   const double Baseline = Scaled(S, static_cast<double>(FPointDistance(T.GetPos(), End)));
-  P.Text = T.Text;
+  P.Text = Text;
   P.Spacing = Spacing / 10 * S.Factor;
   P.Slant = (T.FontStyle & tfItalic) != 0 ? SxfItalicSlant : 0;
   const bool Vertical = T.IsVertical();
@@ -235,7 +242,7 @@ bool SxfTextPartOf(const TSxfWriteState& S, const TMvkText& T, sxf::TTextPart& P
   // sits on the text's box as a reader sizes the box from the record.
   P.BasePoint = SxfBasePointOf(T.Anchor, Vertical);
   const TSxfTextSizes Size = SxfTextSizes(P, 1 / S.Factor, false);
-  TMvkText Box(TFPoint{}, 0, 0, T.Text, T.Angle, TFPoint{}, stNormal, 0, 0);
+  TMvkText Box(TFPoint{}, 0, 0, Text, T.Angle, TFPoint{}, stNormal, 0, 0);
   Box.SetAnchor(SxfAnchorOf(P.BasePoint, P.Direction), Size.Width, Size.Spacing, Size.Height);
   const TFPoint Pos = T.GetPos(), Offset = Box.GetPos();
   const sxf::TPoint2 At = Scaled(S, TFPoint{Pos.X - Offset.X, Pos.Y - Offset.Y});

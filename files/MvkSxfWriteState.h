@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/SxfModel.h"
@@ -28,6 +29,11 @@ struct TSxfWriteState {
   // that colour), 0 when it is written as its user colour.
   int32_t PenPredefinedColour(uint8_t Pen) const;
   int32_t LineType(uint8_t LineType) const;
+  // A name or text as the file gives it back (FieldText under the form's
+  // rule): what the writer puts into the drawing, so that what follows from
+  // it (a blank before a name that begins with a digit, a text's length) is
+  // made of what a reader sees.
+  std::string Name(const std::string& Text, std::size_t MaxBytes = NoFieldLimit) const;
   // Whether an entity of line type LineType is left out.
   bool SkipsLineType(uint8_t LineType) const;
   void Tick();

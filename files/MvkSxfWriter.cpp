@@ -82,7 +82,7 @@ class TWriter {
         S.LayerNumbers[g][l] = static_cast<int32_t>(L.size() + 1);
         const bool Shown = S.Doc.GroupStates[g] >= 1 && S.Doc.LayerStates[g][l] > 0;
         // The name as it is, blanks too: it comes back unchanged.
-        L.push_back({OwnSxfLayerName(g, l, S.Doc.LayerNames[g][l]), Shown ? 1 : 0});
+        L.push_back({OwnSxfLayerName(g, l, S.Name(S.Doc.LayerNames[g][l], LayerNameFieldBytes)), Shown ? 1 : 0});
       }
     }
     if (SxfWrittenSurveyPoints(S.Doc) > 0) SurveyLayerEntry(L);
@@ -237,6 +237,7 @@ class TWriter {
   }
 
   static double GroupFactor(int32_t Scale) { return Scale > 0 ? Scale / 100.0 : 1.0; }
+  std::string FigureName(int g) const { return OwnSxfFigureName(g, S.Name(S.Doc.GroupNames[g], GroupNameFieldBytes)); }
 
   // A group that holds nothing is placed too when its scale is not 1:1 or
   // it has a name, so that they come back (a reader takes 1:1 for the
@@ -249,7 +250,7 @@ class TWriter {
     for (int g = 0; g < 16; ++g) {
       if (!Used[g]) continue;
       S.Factor = GroupFactor(S.Doc.GroupScales[g]);
-      sxf::TCompositeFigure F{OwnSxfFigureName(g, S.Doc.GroupNames[g]), 1, {}};
+      sxf::TCompositeFigure F{FigureName(g), 1, {}};
       for (int List : WrittenLists) {
         const TMvkList& L = *S.Doc.Lists[List];
         for (int i = 0; i < L.Count(); ++i) {
@@ -324,7 +325,7 @@ void TWriter::Sheet() {
   };
   if (WroteFills) Locate("solid", 1);
   for (int g = 0; g < 16; ++g) {
-    if (Used[g]) Locate(OwnSxfFigureName(g, S.Doc.GroupNames[g]), 1 / GroupFactor(S.Doc.GroupScales[g]));
+    if (Used[g]) Locate(FigureName(g), 1 / GroupFactor(S.Doc.GroupScales[g]));
   }
   if (WroteSurvey) Locate("servey", 1);
   D.Sheets.push_back(std::move(Sheet));
@@ -341,6 +342,10 @@ int32_t TSxfWriteState::Colour(uint8_t C, int Group) const {
   if (C < 1 || C > 6) return Black;
   const uint8_t M = PrintMap[(Group & 15) * 6 + C - 1];
   return M == 0 ? Black : 16 + M;
+}
+
+std::string TSxfWriteState::Name(const std::string& Text, std::size_t MaxBytes) const {
+  return FieldValue(SxfStringField(Options.Form), Text, MaxBytes);
 }
 
 int32_t TSxfWriteState::LineType(uint8_t L) const { return LineTypeToSxf(L, AuxLineType); }
@@ -390,6 +395,14 @@ int SxfWrittenSurveyPoints(const TMvkWorkData& Doc) {
   int N = 0;
   for (const auto& P : Doc.SurveyPoints) N += SurveyPointWritten(Doc, P.get()) ? 1 : 0;
   return N;
+}
+
+TSxfForm SxfFormOf(const QString& FileName) {
+  return FileName.endsWith(QStringLiteral(".sfc"), Qt::CaseInsensitive) ? TSxfForm::FeatureComment : TSxfForm::Step21;
+}
+
+TTextField SxfStringField(TSxfForm Form) {
+  return Form == TSxfForm::FeatureComment ? TTextField::SfcString : TTextField::StepString;
 }
 
 sxf::TDrawing BuildSxfDrawing(const TMvkWorkData& Doc, const TSxfWriteOptions& Options) {

@@ -6,16 +6,27 @@
 // invisible composite curves filled in a figure "solid"; survey points go
 // into a figure "servey".
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "files/MvkFieldText.h"
 #include "files/sxf/SxfModel.h"
 #include "platform/CanvasTypes.h"
 
 class TMvkWorkData;
 
+// The two forms of the file: the feature-comment form (.sfc) keeps a few
+// things the STEP form (.p21) cannot; their strings follow their own rules.
+enum class TSxfForm { FeatureComment, Step21 };
+TSxfForm SxfFormOf(const QString& FileName);
+// The rule of the form's strings (FieldText).
+TTextField SxfStringField(TSxfForm Form);
+
 struct TSxfWriteOptions {
+  TSxfForm Form = TSxfForm::FeatureComment;  // names and texts take its rule
   int ColourMode = 0;     // 0 display colours, 1 print colours
   bool AuxLines = false;  // write auxiliary lines (display colours only)
   // The canvas's display colours (entries 1..10 are the pens and marks).
@@ -25,6 +36,9 @@ struct TSxfWriteOptions {
 };
 
 sxf::TDrawing BuildSxfDrawing(const TMvkWorkData& Doc, const TSxfWriteOptions& Options);
+// The string of a text as the file gives it back (FieldText under the
+// form's rule); empty when the text is left out, being blank.
+std::string SxfTextString(TSxfForm Form, const std::string& Text);
 // How many survey points the writer puts into the figure "servey" (those
 // of the shown kinds, when the survey group is shown).
 int SxfWrittenSurveyPoints(const TMvkWorkData& Doc);

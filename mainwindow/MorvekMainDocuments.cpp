@@ -14,6 +14,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
+#include "core/MvkNewDrawing.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -77,7 +78,7 @@ void TMainForm::StoreDrawingValues(TMvkWorkData& Doc) const {
 }
 
 TMvkWorkData& TMainForm::AppendDocument(const QString& FileName, const QString& Path) {
-  DocumentList.push_back(std::make_unique<TMvkWorkData>(FileName.toStdString(), Path.toStdString()));
+  DocumentList.push_back(NewDrawing(FileName.toStdString(), Path.toStdString(), SettingsTemplateDoc.get()));
   return *DocumentList.back();
 }
 

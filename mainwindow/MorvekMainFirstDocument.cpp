@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "core/MvkNewDrawing.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
@@ -170,16 +171,7 @@ void TMainForm::SetStartValues(TMvkWorkData& Doc) {
     CurrentValue.CharTypeIndex = 1;
   }
   PrintScale = 100;
-  TDrawingValues& V = DrawingValues;
-  V.CommandValues = TCommandValues{0.0L, {0, 0}, 1820.0};
-  V.PrintFrameSize = 1;
-  V.PrintFrameOrigin = TFPoint{};
-  V.HatchValues.Values = {45.0f, 5.0f, 1.0f, 90.0f, 10.0f, 20.0f};
-  V.HatchValues.Count = 100;
-  V.ShadowLatitude = 36.0;
-  V.ShadowDeclination = -23.45;
-  V.ShadowPlaneHeight = 0.0;
-  V.ShadowColor = 0xFFFFFF;
+  SetDrawingStartValues(DrawingValues);
   StoreDrawingValues(Doc);
   Doc.CharTypeIndex = CurrentValue.CharTypeIndex;
   Doc.SurveyAxisAngle = CurrentValue.SurveyAxisAngle;

@@ -66,9 +66,7 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode, bool AskIfOpen) {
   SaveDocumentState();
   TMvkWorkData* Kept = CurrentValue.CurrentDoc;
   if (Mode == -1) {
-    TMvkWorkData& Doc = AppendDocument(Name, FileName);
-    Doc.Assign(*SettingsTemplateDoc);
-    MakeCurrent(Doc);
+    MakeCurrent(AppendDocument(Name, FileName));
   }
   const TListSnapshot Before = Mode >= 0 ? SnapshotLists(CurrentValue.CurLists) : TListSnapshot{};
   QString Path;

@@ -12,6 +12,7 @@
 #include <QTabBar>
 
 #include "files/MvkJwcLosses.h"
+#include "files/MvkNativeWriter.h"
 #include "mainwindow/MvkSaveLosses.h"
 #include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MenuPanel.h"
@@ -195,6 +196,12 @@ bool TMainForm::ConfirmLosses(const QString& Path, bool& Whole) {
     const std::vector<TJwcLoss> Losses = ListJwcLosses(Doc);
     Whole = Losses.empty();
     return Whole || mvk::AskYesNo(JwcLossQuestion(Losses)) == mvk::mrYes;
+  }
+  if (Kind == TSaveKind::Native) {
+    // Names and texts longer than their fields, or holding a zero byte.
+    const QStringList Losses = NativeLossLines(Doc);
+    Whole = Losses.isEmpty();
+    return Whole || mvk::AskYesNo(NativeLossQuestion(Losses)) == mvk::mrYes;
   }
   if (Kind != TSaveKind::Dxf && Kind != TSaveKind::Sxf) return true;
   // An exchange file never holds the drawing's settings, so the drawing

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/MvkNewDrawing.h"
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkDxfFile.h"
 #include "files/MvkJwcFile.h"
@@ -80,7 +81,7 @@ TStartupResult TMainForm::FormCreate(const TStartupOptions& Options) {
   CommandValue.CmdMode = 0;
   CommandValue.InterruptMode = -1;
   SimpleTableSize = QPoint(5, 4);
-  SettingsTemplateDoc = std::make_unique<TMvkWorkData>(std::string(), std::string());
+  SettingsTemplateDoc = NewDrawing(std::string(), std::string());
   if (!CreateFirstDocument(true)) return {false, 1};
   MenuBtnsBtnClick();
   OpenCommandLine(Options.Arguments);

@@ -8,101 +8,6 @@
 namespace {
 
 constexpr uint8_t kNotSet = 99;
-constexpr int32_t kScale100 = 10000;  // 1:100, scale denominator x 100
-constexpr float kGridPitch = 910.0f;  // one ken module at full scale
-constexpr TColor kGridColor = 0x808080;
-constexpr int16_t kTextHeights[10] = {20, 25, 30, 35, 40, 50, 60, 70, 80, 100};
-constexpr uint8_t kTextPens[10] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4};
-constexpr int16_t kDimensionTextHeight = 25;
-
-const char* const kSurveyKindNames[10] = {"基準点", "多角点", "境界点", "引照点", "補助点",
-                                         "中心点", "用地点", "幅杭",   "水準点", "その他"};
-
-TCharSet TextKind(uint8_t pen, int16_t height) {
-  TCharSet kind;
-  kind.Color = pen;
-  kind.Height = height;
-  kind.Width = height;
-  kind.Spacing = 0;
-  kind.FontName = mvk::Utf8ToCp932("ＭＳ ゴシック");
-  return kind;
-}
-
-void SetGroupsAndLayers(TMvkWorkData& Doc) {
-  for (auto& name : Doc.GroupNames) name.clear();
-  Doc.GroupScales.fill(kScale100);
-  // As the reader leaves them: every group and layer shown and pickable,
-  // group 0 and its layer 0 the write group and layer.
-  Doc.GroupStates.fill(2);
-  Doc.GroupStates[0] = 3;
-  for (auto& row : Doc.LayerStates) row.fill(2);
-  Doc.LayerStates[0][0] = 3;
-  for (auto& row : Doc.LayerNames) {
-    for (auto& name : row) name.clear();
-  }
-  for (auto& row : Doc.LayerColors) row.fill(kNotSet);
-  for (auto& row : Doc.LayerLineTypes) row.fill(kNotSet);
-  for (auto& row : Doc.LayerCommands) row.fill(kNotSet);
-  for (auto& row : Doc.SwitchTables) row.fill(kNotSet);
-  for (auto& row : Doc.CommandWriteLayers) row.fill(kNotSet);
-}
-
-void SetGrid(TMvkWorkData& Doc) {
-  Doc.Grid = TGridSettings{};
-  Doc.Grid.PitchX = kGridPitch;
-  Doc.Grid.PitchY = kGridPitch;
-  Doc.Grid.Color = kGridColor;
-}
-
-void SetTextsAndLeaders(TMvkWorkData& Doc) {
-  for (int k = 1; k <= 10; ++k) Doc.CharSets[k] = TextKind(kTextPens[k - 1], kTextHeights[k - 1]);
-  Doc.CharSets[11] = TextKind(7, kDimensionTextHeight);
-  Doc.TextAnchor = 1;
-  Doc.TextAnchorOffsets.fill(0);
-  Doc.LeaderType = 0;
-  Doc.LeaderOffsets = {20, 20, 25};
-  Doc.LeaderColors = {1, 1};
-}
-
-void SetDimensions(TMvkWorkData& Doc) {
-  TDimensionSettings& d = Doc.DimensionSettings;
-  d = TDimensionSettings{};
-  d.TextGap = 1.0f;
-  d.ExtensionOver = 2.0f;
-  d.ArrowLength = 2.5f;
-  d.ArrowAngle = 15.0f;
-  d.DiameterMark = 1;  // before the value
-  d.EndMark = 1;       // arrows
-}
-
-void SetPrintSetting(TMvkWorkData& Doc) {
-  PrintSetting& p = Doc.PrintSetting;
-  p.LineW = {1, 2, 3, 4, 5, 6, 2};
-  p.DotS = {1, 2, 3, 4, 5, 6, 4};
-  p.LColor.fill(0);
-  p.DotPich = {5, 10};
-  p.DashPich = {30, 10};
-  p.DashPich2 = {60, 15};
-  p.DashDotPich = {40, 10, 5};
-  p.DashDotPich2 = {80, 15, 5};
-  p.DashDotDotPich = {40, 10, 5};
-  p.DashDotDotPich2 = {80, 15, 5};
-}
-
-void SetSurvey(TMvkWorkData& Doc) {
-  Doc.SurveyKindShown.fill(1);
-  Doc.SurveyMarkColor = 1;
-  Doc.SurveyLabelShown = {1, 1, 0, 0};
-  Doc.SurveyLabelKind.fill(2);
-  for (int i = 0; i < 10; ++i) Doc.SurveyKindNames[i] = mvk::Utf8ToCp932(kSurveyKindNames[i]);
-  Doc.ParcelLabelShown.fill(1);
-  Doc.ParcelLabelKind.fill(2);
-  Doc.SurveyOriginPoint = TFPoint{};
-  Doc.SurveyOriginX = 0.0;
-  Doc.SurveyOriginY = 0.0;
-  Doc.SurveyGroup = 0;
-  Doc.SurveyLabelFill = 1;
-}
 
 // --- Repair -------------------------------------------------------------------
 
@@ -248,15 +153,6 @@ void RepairSurvey(TMvkWorkData& Doc, const TMvkWorkData& Def, TRepairs& Log) {
 }
 
 }  // namespace
-
-void SetBuiltInEnvironment(TMvkWorkData& Doc) {
-  SetGroupsAndLayers(Doc);
-  SetGrid(Doc);
-  SetTextsAndLeaders(Doc);
-  SetDimensions(Doc);
-  SetPrintSetting(Doc);
-  SetSurvey(Doc);
-}
 
 QStringList RepairEnvironmentSettings(TMvkWorkData& Doc) {
   return RepairGroupTables(Doc) + RepairDrawingSettings(Doc);

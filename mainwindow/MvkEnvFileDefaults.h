@@ -6,15 +6,8 @@
 
 #include <QStringList>
 
+#include "core/MvkNewDrawing.h"
 #include "core/MvkWorkData.h"
-
-// Sets every setting that the environment file holds (the fields the
-// environment reader fills) to the built-in defaults; nothing else of DOC
-// changes. Groups: no names, scale 1:100, group 0 the write group, every
-// layer shown and pickable with layer 0 of group 0 the write layer, no layer
-// colours, line types, switching commands or command write layers. Grid off
-// at a 910 mm pitch. Text kinds 1..10 from 2.0 mm to 10.0 mm in "ＭＳ ゴシック".
-void SetBuiltInEnvironment(TMvkWorkData& Doc);
 
 // Puts back the built-in default of every value out of its range: the
 // ranges its users index or divide with, and every range the settings

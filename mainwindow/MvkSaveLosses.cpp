@@ -14,3 +14,8 @@ QString ExchangeLossQuestion(TExchangeFormat Format, const QStringList& Lines) {
   return Name + QStringLiteral("形式では次のデータを保存できません。\n") + Lines.join(QLatin1Char('\n')) +
          QStringLiteral("\nこのまま保存しますか？");
 }
+
+QString NativeLossQuestion(const QStringList& Lines) {
+  return QStringLiteral("MORVEK形式では次のデータをそのまま保存できません。\n") + Lines.join(QLatin1Char('\n')) +
+         QStringLiteral("\nこのまま保存しますか？");
+}

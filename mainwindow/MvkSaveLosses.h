@@ -14,3 +14,5 @@ enum class TExchangeFormat { Dxf, Sxf };
 QStringList ExchangeLossLines(const TMvkWorkData& Doc, TExchangeFormat Format, const QString& Path = {});
 // The lines and whether to save anyway.
 QString ExchangeLossQuestion(TExchangeFormat Format, const QStringList& Lines);
+// The same for a drawing of this program's own format.
+QString NativeLossQuestion(const QStringList& Lines);

@@ -93,14 +93,15 @@ TSettingsStatus TMvkSettings::Read(const QString& fallbackProgramFolder) {
 TSettingsStatus TMvkSettings::ReadDocumentDefaults() {
   mvk::TRegistry reg(mvk::HKEY_LOCAL_MACHINE);
   if (TSettingsStatus opened = OpenKey(reg, kSettingsKey, false); !opened) return opened;
-  PaperSize = ReadInteger(reg, "PaperSize", 3, 0, 8, TMissing::WriteBack);
+  PaperSize = ReadInteger(reg, "PaperSize", NewDrawingPaper, 0, 8, TMissing::WriteBack);
   InitFile = ReadString(reg, "InitFile", kStandardInitFile, TMissing::WriteBack);
   InitialDir = ReadString(reg, "InitialDir", AppDir + QLatin1Char('/'), TMissing::WriteBack);
   if (reg.ReadInteger("SunpouLineDS0")) {
-    SunpouLineDS0 = ReadInteger(reg, "SunpouLineDS0", 5, kIntMin, kIntMax, TMissing::Keep);
-    SunpouLineDS1 = ReadInteger(reg, "SunpouLineDS1", 0, kIntMin, kIntMax, TMissing::Keep);
-    SunpouLineLS0 = ReadInteger(reg, "SunpouLineLS0", 15, kIntMin, kIntMax, TMissing::Keep);
-    SunpouLineLS1 = ReadInteger(reg, "SunpouLineLS1", 15, kIntMin, kIntMax, TMissing::Keep);
+    const auto& D = NewDrawingDimLineSettings;  // DS0, LS0, DS1, LS1
+    SunpouLineDS0 = ReadInteger(reg, "SunpouLineDS0", D[0], kIntMin, kIntMax, TMissing::Keep);
+    SunpouLineDS1 = ReadInteger(reg, "SunpouLineDS1", D[2], kIntMin, kIntMax, TMissing::Keep);
+    SunpouLineLS0 = ReadInteger(reg, "SunpouLineLS0", D[1], kIntMin, kIntMax, TMissing::Keep);
+    SunpouLineLS1 = ReadInteger(reg, "SunpouLineLS1", D[3], kIntMin, kIntMax, TMissing::Keep);
   }
   FileTypeSetExists = reg.KeyExists(QLatin1Char('\\') + kFileTypeSetKey);
   return SaveAfterRead(reg);

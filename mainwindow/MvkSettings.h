@@ -17,6 +17,7 @@
 #include <array>
 #include <optional>
 
+#include "core/MvkNewDrawing.h"
 #include "core/MvkTypes.h"
 #include "mainwindow/MvkPrintSettings.h"
 #include "mainwindow/MvkSettingsStatus.h"
@@ -101,12 +102,12 @@ class TMvkSettings {
   QString AppDir;              // the program folder, no trailing separator
 
   // --- Read when a first document is created ----------------------------------
-  int32_t PaperSize = 3;  // 0..8: A0 .. A4, 2A .. 5A
+  int32_t PaperSize = NewDrawingPaper;  // 0..8: A0 .. A4, 2A .. 5A
   QString InitFile = kStandardInitFile;
   QString InitialDir;  // default: the program folder with a trailing separator
-  int32_t SunpouLineDS0 = 5;
-  int32_t SunpouLineDS1 = 0;
-  int32_t SunpouLineLS0 = 15;
-  int32_t SunpouLineLS1 = 15;
+  int32_t SunpouLineDS0 = NewDrawingDimLineSettings[0];
+  int32_t SunpouLineDS1 = NewDrawingDimLineSettings[2];
+  int32_t SunpouLineLS0 = NewDrawingDimLineSettings[1];
+  int32_t SunpouLineLS1 = NewDrawingDimLineSettings[3];
   bool FileTypeSetExists = false;
 };

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/MvkNewDrawing.h"
 #include "core/MvkWorkData.h"
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkFileCtrl.h"
@@ -114,7 +115,7 @@ void TMORVEKcontrol::ActiveFormCreate() {
   ReadRegistryColors();
   ViewerStartFolder = QDir::currentPath();
   DataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/MORVEK");
-  ViewerDocument = std::make_unique<TMvkWorkData>(std::string(), std::string());
+  ViewerDocument = NewDrawing(std::string(), std::string());
   ObjHeight = height();
   ObjWidth = width();
   if (const QScreen* S = QGuiApplication::primaryScreen()) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/MvkImage.h"
+#include "core/MvkNewDrawing.h"
 #include "core/MvkWorkData.h"
 #include "core/PictureCache.h"
 #include "core/canvas/MvkCanvas.h"
@@ -64,7 +65,7 @@ bool TMORVEKcontrol::LoadDrawing(const QString& Path, bool Unattended) {
   Gauge->show();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QFileInfo Info(Path);
-  auto Doc = std::make_unique<TMvkWorkData>(Info.fileName().toStdString(), Path.toStdString());
+  auto Doc = NewDrawing(Info.fileName().toStdString(), Path.toStdString());
   QString Reason;
   QString Told;
   bool Read = false;

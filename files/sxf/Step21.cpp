@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "files/MvkFieldText.h"
 #include "platform/Cp932.h"
 
 namespace step {
@@ -508,28 +509,6 @@ const TEntity* TInstanceTable::Entity(int64_t Id, std::string_view Name) const {
   return &I->Parts[0];
 }
 
-std::string EncodeString(std::string_view Cp932) {
-  const QString Text = mvk::Cp932ToQString(std::string(Cp932));
-  std::string Out = "'";
-  for (qsizetype i = 0; i < Text.size();) {
-    const char16_t C = Text[i].unicode();
-    if (C >= 0x20 && C < 0x7F) {
-      if (C == '\'') Out += "''";
-      else if (C == '\\') Out += "\\\\";
-      else Out += static_cast<char>(C);
-      ++i;
-      continue;
-    }
-    Out += "\\X2\\";
-    while (i < Text.size() && !(Text[i].unicode() >= 0x20 && Text[i].unicode() < 0x7F)) {
-      char Hex[5];
-      std::snprintf(Hex, sizeof Hex, "%04X", static_cast<unsigned>(Text[i].unicode()));
-      Out += Hex;
-      ++i;
-    }
-    Out += "\\X0\\";
-  }
-  return Out + "'";
-}
+std::string EncodeString(std::string_view Cp932) { return FieldText(TTextField::StepString, Cp932).Written; }
 
 }  // namespace step

@@ -118,7 +118,8 @@ class TInstanceTable {
 // Entity names compare without regard to case.
 bool SameName(std::string_view A, std::string_view B);
 
-// Text in the file's string form: quoted, non-ASCII as \X2\...\X0\.
+// Text in the file's string form: quoted, non-ASCII as \X2\...\X0\ (the STEP rule of
+// FieldText: a lone lead byte is left out, a character Unicode lacks is "?").
 std::string EncodeString(std::string_view Cp932);
 
 }  // namespace step

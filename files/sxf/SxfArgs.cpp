@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "files/MvkFieldText.h"
 #include "platform/Cp932.h"
 
 namespace sxf {
@@ -181,25 +182,6 @@ std::string FormatReal(double Value) {
   return S;
 }
 
-std::string QuoteString(std::string_view T) {
-  std::string Out = "\\'";
-  for (std::size_t i = 0; i < T.size(); ++i) {
-    const auto C = static_cast<uint8_t>(T[i]);
-    if (mvk::IsCp932LeadByte(C) && i + 1 < T.size()) {
-      Out.append(T.substr(i, 2));
-      ++i;
-    } else if (C == '\'') {
-      Out += "''";
-    } else if (C == '\\') {
-      Out += "\\\\";
-    } else if (C == '\r' || C == '\n') {
-      Out.push_back(' ');  // a feature is one line
-    } else {
-      Out.push_back(static_cast<char>(C));
-    }
-  }
-  Out += "\\'";
-  return Out;
-}
+std::string QuoteString(std::string_view T) { return FieldText(TTextField::SfcString, T).Written; }
 
 }  // namespace sxf

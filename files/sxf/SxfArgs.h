@@ -45,7 +45,8 @@ bool ParseReal(std::string_view Text, double& Value);
 // A real in fixed notation with as many digits as it takes to read back
 // the same double, always with a decimal point.
 std::string FormatReal(double Value);
-// A string argument with its quotes and escapes.
+// A string argument with its quotes and escapes (the .sfc rule of
+// FieldText: a lone lead byte is left out, a line end becomes a blank).
 std::string QuoteString(std::string_view Text);
 
 }  // namespace sxf

@@ -2,6 +2,7 @@
 // Helpers of the DXF tests: a document with known settings, DXF text built
 // from group pairs, and the entities of a list by class.
 
+#include <QString>
 #include <initializer_list>
 #include <memory>
 #include <string>

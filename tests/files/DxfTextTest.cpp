@@ -48,7 +48,7 @@ TEST(DxfTextDecoder, GivesCp932ForEveryVersionAndCodePage) {
       {"a control escape before hex text too", "AC1009", "", "\\U+000020bb7", " 20bb7"},
       {"trail byte 0x5C is no escape", "AC1009", "", Utf8ToCp932("ソU+0041"),
        Utf8ToCp932("ソU+0041")},
-      {"caret notation: a caret, a control character as a blank", "AC1009", "", "a^ b^Ic^J^a", "a^b c ^a"},
+      {"caret notation: a caret, a tab, another control character as a blank", "AC1009", "", "a^ b^Ic^J^a", "a^b\tc ^a"},
       {"caret notation in a UTF-8 file", "AC1027", "", "図^ 1", Utf8ToCp932("図^1")},
       // "タ" ends in the caret's byte, and the NEC form of "∵" would come
       // back as the other form through Unicode: the bytes stay as they are.

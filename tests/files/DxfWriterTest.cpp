@@ -201,9 +201,10 @@ TEST(DxfWriter, TextsKeepTheirOwnHeightAndDirection) {
   EXPECT_NE(Text.find("  0\r\nSTYLE\r\n  2\r\nVERTICAL\r\n 70\r\n    68\r\n"), std::string::npos);
 }
 
-TEST(DxfWriter, ControlBytesInAValueGoOutAsBlanks) {
+TEST(DxfWriter, ControlBytesInAValueGoOutInCaretNotation) {
   // A line break would end the value early and a NUL makes the file look
-  // binary: either way the file would not read back.
+  // binary: either way the file would not read back. A tab stays a tab, the
+  // other control characters read back as blanks; the NUL ends nothing.
   auto Doc = DxfTestDoc(100);
   const std::string Raw("a\nb\0c\td", 7);
   Doc->Lists[lkTexts]->AppendInLayer(
@@ -211,10 +212,16 @@ TEST(DxfWriter, ControlBytesInAValueGoOutAsBlanks) {
   Doc->LayerNames[0][0] = std::string("x\ry", 3);
   const std::string Text = DxfDrawingText(*Doc, {});
   const auto Pairs = PairsOf(Text);
-  EXPECT_EQ(ValuesIn(Pairs, FindEntity(Pairs, "TEXT"), 1), std::vector<std::string>{"a b c d"});
+  EXPECT_EQ(ValuesIn(Pairs, FindEntity(Pairs, "TEXT"), 1), std::vector<std::string>{"a^Jbc^Id"});
   auto Again = DxfTestDoc(100);
   ASSERT_EQ(ReadDxfText(Text, *Again), drOk);
   EXPECT_EQ(DxfEntityTotal(*Again), DxfEntityTotal(*Doc));
+  const auto Texts = EntitiesOf<TMvkText>(*Again, lkTexts);
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0]->Text, "a bc\td");
+  // A layer name takes the rule of every DXF value (the box names it).
+  EXPECT_EQ(Again->LayerNames[0][0], "x y");
+  EXPECT_TRUE(DxfLossLines(*Doc).join(QLatin1Char('\n')).contains(QStringLiteral("レイヤ名に含まれる")));
 }
 
 TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {

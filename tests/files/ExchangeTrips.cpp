@@ -528,9 +528,10 @@ int FieldsApart(const std::string& A, const std::string& B) {
 // The entities of one bucket in both drawings reordered so that the n-th
 // of each are the same entity: pairs of one kind with the fewest fields
 // apart and then nearest in place first (a trip keeps places, while pens
-// and looks that it changes would reorder a sorted list), then those of
-// either drawing left over.
-void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last) {
+// and looks that it changes would reorder a sorted list), polylines only
+// of as many segments, then those of either drawing left over.
+// Returns the number of pairs.
+std::size_t PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last) {
   struct TPair {
     double Cost;
     std::size_t A, B;
@@ -539,8 +540,15 @@ void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last
   for (std::size_t a = 0; a < First.size(); ++a) {
     const TFPoint P = FirstPlace(First[a]);
     const std::string Kind = FieldsOf(First[a]).at("@");
+    const TFields FA = FieldsOf(First[a]);
     for (std::size_t b = 0; b < Last.size(); ++b) {
-      if (FieldsOf(Last[b]).at("@") != Kind) continue;
+      const TFields FB = FieldsOf(Last[b]);
+      if (FB.at("@") != Kind) continue;
+      // A polyline of other segments is another one (an arrow read back as
+      // a polyline beside one gone for being of one segment).
+      if (Kind == "curve" && FA.count("segments") && FB.count("segments") && FA.at("segments") != FB.at("segments")) {
+        continue;
+      }
       const TFPoint Q = FirstPlace(Last[b]);
       Pairs.push_back({1e6 * FieldsApart(First[a], Last[b]) + std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y), a, b});
     }
@@ -565,9 +573,11 @@ void PairByPlace(std::vector<std::string>& First, std::vector<std::string>& Last
   for (std::size_t b = 0; b < Last.size(); ++b) {
     if (!TakenB[b]) B.push_back(Last[b]);
   }
+  const std::size_t Paired = A.size();
   A.insert(A.end(), RestA.begin(), RestA.end());
   First = std::move(A);
   Last = std::move(B);
+  return Paired;
 }
 
 // Whether the bucket K ("lines 3,5") lies on a layer of D named as the
@@ -602,8 +612,10 @@ std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, 
   using namespace exchange_trips;
   std::vector<std::set<std::string>> Out;
   TByBucket PairedA = Entities(First), PairedB = Entities(Last);
+  // Beyond the pairs of a bucket, the entities of one drawing only.
+  std::map<std::string, std::size_t> Pairs;
   for (auto& [K, Items] : PairedB) {
-    if (const auto It = PairedA.find(K); It != PairedA.end()) PairByPlace(It->second, Items);
+    if (const auto It = PairedA.find(K); It != PairedA.end()) Pairs[K] = PairByPlace(It->second, Items);
   }
   const TByBucket &A = PairedA, &B = PairedB;
   std::set<std::string> Keys, GoneSizes;
@@ -615,7 +627,7 @@ std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, 
     for (std::size_t i = 0; i < std::min(NA, NB); ++i) {
       // Left over on both sides, of two kinds: one went, another came.
       const std::string KindA = FieldsOf(IA->second[i]).at("@"), KindB = FieldsOf(IB->second[i]).at("@");
-      if (KindA != KindB) {
+      if (KindA != KindB || i >= Pairs[K]) {
         Out.push_back({KindA + ".gone"});
         Out.push_back({KindB + ".new"});
         continue;
@@ -631,29 +643,11 @@ std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, 
     const auto IA = A.find(K), IB = B.find(K);
     const std::size_t NA = IA == A.end() ? 0 : IA->second.size(), NB = IB == B.end() ? 0 : IB->second.size();
     // The parts of a dimension gone from the same layer are that
-    // dimension, its value the text it became; the figures of the survey
-    // layer the survey points'.
+    // dimension, its value with them (the line that names the dimension
+    // says it goes as its parts); the figures of the survey layer the
+    // survey points'.
     const std::string Place = K.substr(K.find(' ') + 1);
-    if (NB > NA && GoneSizes.count(Place) > 0) {
-      if (K.rfind("texts", 0) == 0) {
-        const std::vector<std::string>& Sizes = A.at("sizes " + Place);
-        const auto IBS = B.find("sizes " + Place);
-        const std::size_t Kept = IBS == B.end() ? 0 : IBS->second.size();
-        std::vector<std::string> Labels, Made(IB->second.begin() + static_cast<std::ptrdiff_t>(NA), IB->second.end());
-        for (std::size_t i = Kept; i < Sizes.size(); ++i) {
-          for (const std::string& Part : PartsOf(Sizes[i])) {
-            if (Part.rfind("text ", 0) == 0) Labels.push_back(Part);
-          }
-        }
-        PairByPlace(Labels, Made);
-        for (std::size_t i = 0; i < std::min(Labels.size(), Made.size()); ++i) {
-          std::set<std::string> One;
-          Differences(Labels[i], Made[i], One);
-          if (!One.empty()) Out.push_back(std::move(One));
-        }
-      }
-      continue;
-    }
+    if (NB > NA && GoneSizes.count(Place) > 0) continue;
     const bool Survey = OnSurveyLayer(Last, K);
     for (std::size_t i = NA; i < NB; ++i) Out.push_back({Survey ? "survey.figures" : FieldsOf(IB->second[i]).at("@") + ".new"});
   }
@@ -673,6 +667,7 @@ std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkD
   if (LayerNamesApart(First, Last)) Out.insert("layer.names");
   if (First.GroupNames != Last.GroupNames) Out.insert("group.names");
   if (First.DrawingMemo != Last.DrawingMemo) Out.insert("memo");
+  for (const auto& One : NameChanges(First, Last)) Out.insert(One.begin(), One.end());
   for (int g = 0; g < 16; ++g) {
     if (First.GroupScales[g] != Last.GroupScales[g]) Out.insert("group.scale");
   }
@@ -705,6 +700,39 @@ std::vector<std::set<std::string>> StateChanges(const TMvkWorkData& First, const
   return Out;
 }
 
+std::vector<std::set<std::string>> NameChanges(const TMvkWorkData& First, const TMvkWorkData& Last) {
+  std::vector<std::set<std::string>> Out;
+  for (int g = 0; g < 16; ++g) {
+    if (First.GroupNames[g] != Last.GroupNames[g]) Out.push_back({"group.name"});
+    for (int l = 0; l < 16; ++l) {
+      // The layer of the survey points' figures is new, not renamed.
+      const bool SurveyLayer = Last.LayerNames[g][l] == mvk::Utf8ToCp932("測点") && First.LayerNames[g][l].empty() &&
+                               !First.LayerHasData(g, l);
+      if (First.LayerNames[g][l] != Last.LayerNames[g][l] && !SurveyLayer) Out.push_back({"layer.name"});
+    }
+  }
+  // The registered layer-state patterns in their order (a file keeps those
+  // with a caption, from the first entry on).
+  std::vector<const TLayerPattern*> A, B;
+  for (const TLayerPattern& P : First.LayerPatterns) {
+    if (!P.Caption.empty()) A.push_back(&P);
+  }
+  for (const TLayerPattern& P : Last.LayerPatterns) {
+    if (!P.Caption.empty()) B.push_back(&P);
+  }
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    if (i >= B.size()) {
+      Out.push_back({"pattern.gone"});
+    } else if (A[i]->GroupStates != B[i]->GroupStates || A[i]->LayerStates != B[i]->LayerStates) {
+      Out.push_back({"pattern.states"});
+    } else if (A[i]->Caption != B[i]->Caption) {
+      Out.push_back({"pattern.caption"});
+    }
+  }
+  for (std::size_t i = A.size(); i < B.size(); ++i) Out.push_back({"pattern.new"});
+  return Out;
+}
+
 std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
   std::set<std::string> Out;
   for (const auto& One : StateChanges(First, Last)) Out.insert(One.begin(), One.end());
@@ -731,8 +759,16 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"size.text.sp", {"文字種"}},
     {"size.text.font", {"文字種"}},
     {"memo", {"図面のメモ"}},
+    {"layer.name", {"レイヤ名"}},
+    {"group.name", {"グループ名"}},
+    {"pattern.gone", {"登録されたレイヤ状態（"}},
+    {"pattern.caption", {"登録されたレイヤ状態の名前"}},
+    {"text.text", {"文字・寸法値・測量点の文字列"}},
+    {"size.text.text", {"文字・寸法値・測量点の文字列"}},
+    {"text.gone", {"空白だけの文字"}},
+    {"curve.gone", {"1本の線分の折れ線"}},
     {"text.kind", {"文字種", "文字ごとの大きさ"}},
-    {"text.pos1", {"文字ごとの大きさ"}},
+    {"text.pos1", {"文字ごとの大きさ", "文字の基点"}},
     {"text.h", {"文字種", "文字ごとの大きさ"}},
     {"text.w", {"文字種", "文字ごとの大きさ"}},
     {"text.sp", {"文字種", "文字ごとの大きさ"}},
@@ -744,7 +780,7 @@ const std::map<std::string, std::vector<std::string>> NamedAs{
     {"text.c", {"文字の色"}},
     {"arrow.gone", {"矢印"}},
     {"curve.new", {"矢印"}},
-    {"line.new", {"矢印", "日影の線"}},
+    {"line.new", {"矢印", "日影の線", "1本の線分の折れ線"}},
     {"dot.gone", {"色0の点"}},
     {"dot.c", {"色0の点"}},
     {"line.c", {"色0の点"}},
@@ -817,8 +853,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> CountedAs{
     {"ハッチング・図形・シンボルの区分", SubKinds},
     {"図形の種別", SubKinds},
     {"文字の基点", {"text.anchor", "size.text.anchor"}},
-    {"0°～0°の円・楕円", {"arc.end", "!arc.flat"}},
-    {"0°から始まらない円・楕円", {"arc.start", "arc.end", "arc.tilt"}},
+    {"0°～0°の円・楕円", {"arc.end", "!arc.flat", "!arc.start", "!arc.tilt"}},
+    {"0°から始まらない円・楕円", {"arc.start", "arc.tilt"}},
     {"0°～360°でない円", {"arc.start", "arc.end", "arc.tilt"}},
     {"色0の点（", {"dot.gone"}},
     {"色0の点・線・円弧", {"dot.c", "arrow.c", "line.c", "hline.c", "arc.c", "curve.c"}},
@@ -841,6 +877,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> CountedAs{
     {"水平・垂直寸法の区別", {"size.kind"}},
     {"寸法線が水平・垂直な寸法の種類", {"size.kind"}},
     {"寸法値の配置の設定", {"size.option"}},
+    {"レイヤ名に含まれる", {"layer.name"}},
+    {"グループ名に含まれる", {"group.name"}},
+    {"登録されたレイヤ状態（", {"pattern.gone"}},
+    {"登録されたレイヤ状態の名前に含まれる", {"pattern.caption"}},
+    {"文字・寸法値・測量点の文字列に含まれる", {"text.text", "size.text.text"}},
+    {"空白だけの文字", {"text.gone"}},
+    {"1本の線分の折れ線", {"curve.gone"}},
 };
 
 // Lines whose count is not of changes a read of the file makes: what

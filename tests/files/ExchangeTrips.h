@@ -44,9 +44,9 @@ void AddTripDimensions(TMvkWorkData& Doc, uint8_t Group);
 // "size.arrow.spread" for a part, "size.parts" when the parts differ);
 // "<kind>.gone" and "<kind>.new" for entities in one drawing only. The entities that a
 // dimension gone from their layer became are that dimension ("size.gone"),
-// its value's differences those of the text it became; the figures on a
+// its value's text with them; the figures on a
 // new layer "測点" are "survey.figures". Then "layer.names" (but for that
-// layer), "group.names", "group.scale" and "memo". Entities (survey points
+// layer), "group.names", "group.scale", "memo" and those of NameChanges. Entities (survey points
 // and parcels too) are matched by list, group and layer, pairs with the
 // fewest fields apart first; numbers agree within 0.002, angles, tilts and
 // arrows' directions a full turn apart; arcs compare in one form of those
@@ -71,6 +71,11 @@ std::set<std::string> StateDifferences(const TMvkWorkData& First, const TMvkWork
 // points' layer); and one for each group or layer shown otherwise and
 // each write place moved.
 std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
+// One for each layer and group whose name differs ("layer.name",
+// "group.name"; not the new layer of the survey points' figures) and each
+// registered layer-state pattern lost ("pattern.gone"), of other states
+// ("pattern.states") or of another caption ("pattern.caption").
+std::vector<std::set<std::string>> NameChanges(const TMvkWorkData& First, const TMvkWorkData& Last);
 std::vector<std::set<std::string>> StateChanges(const TMvkWorkData& First, const TMvkWorkData& Last);
 
 // The lines of Box ("…：N個") whose N is not the number of Changed that

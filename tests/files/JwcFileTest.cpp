@@ -122,7 +122,9 @@ TEST(JwcLosses, NamesWhatTheFormatCannotHold) {
 // Texts and dimension values alike: a text of a kind keeps its size and
 // font, so its look and pen have lines of their own; a dimension value
 // written as a text loses its base point and pen as a text does.
-TEST(JwcLosses, NamesTheLookPenAndBasePointOfTextsAndDimensionValues) {
+// A dimension's value, of the dimension kind, another base point and its
+// pen, is named once: with its dimension, which goes as its parts.
+TEST(JwcLosses, NamesTheLookAndPenOfTextsAndDimensionValuesWithTheirDimensions) {
   auto Doc = MakeDoc();
   Doc->CharSets[3].Color = 2;
   Doc->CharSets[11].Height = Doc->CharSets[3].Height;
@@ -142,10 +144,8 @@ TEST(JwcLosses, NamesTheLookPenAndBasePointOfTextsAndDimensionValues) {
   Dim->Label = Text(11, 7);
   Dim->Label->Anchor = 2;
   AddTo(*Doc, lkSizes, std::move(Dim));
-  const std::vector<TJwcLoss> Expected = {{TJwcLossKind::TextFonts, 1},
-                                          {TJwcLossKind::TextLooks, 2},
-                                          {TJwcLossKind::TextColours, 2},
-                                          {TJwcLossKind::TextAnchors, 1},
+  const std::vector<TJwcLoss> Expected = {{TJwcLossKind::TextLooks, 2},
+                                          {TJwcLossKind::TextColours, 1},
                                           {TJwcLossKind::Dimensions, 1}};
   EXPECT_EQ(ListJwcLosses(*Doc), Expected);
   EXPECT_EQ(JwcLossText({TJwcLossKind::TextLooks, 2}),

@@ -25,12 +25,27 @@ constexpr float FullTurn = 6.2831855f;
 
 // Names: digits first, kana, kanji, symbols, a leading blank, blanks only
 // and names that fill the whole field.
-const char* const NamePieces[] = {"1", "2F", "0-1", "階", "かな", "ｶﾅ", "平面", "#", "(", "@", "&", "_", "A", "b", "※"};
+const char* const NamePieces[] = {"1", "2F", "0-1", "階", "かな", "ｶﾅ", "平面", "#", "(", "@", "&", "_", "A", "b", "※",
+                                  "'", "\\", "ソ", "表", "^", "\t"};
 const char* const WholeNames[] = {" A", "  1F", "   ", " ", "LongLaye", "ABCDEFGH", "平面図面", "1234567", "ｶﾅｶﾅｶﾅｶﾅ"};
 const char* const TextPieces[] = {"ABCD", "文字", "123", "W=3.5", "φ100", "\\", "^", "%%", "%%c", "\\U+0041",
-                                  "\\M+1815A", "^I", "a\\b", "寸法", "ｶﾅ"};
+                                  "\\M+1815A", "^I", "a\\b", "寸法", "ｶﾅ", "\t", "'", "ソ", "\r\n"};
+// Bytes of another program's fields: a lead byte whose second byte was
+// cut off, bytes of no character, a control byte.
+const char* const StrayBytes[] = {"\x82", "\x83", "\xE0", "\x80", "\xFD", "\x01"};
+
+// A name of another program's field, cut after MaxBytes bytes inside a
+// double-byte character or not, now and then with a stray byte anywhere.
+std::string CutName(TTripDice& R, std::size_t MaxBytes) {
+  std::string S;
+  while (S.size() < MaxBytes + 2) S += mvk::Utf8ToCp932(R.Pick(NamePieces));
+  S.resize(MaxBytes - static_cast<std::size_t>(R.Below(3)));
+  if (R.Chance(50)) S.insert(static_cast<std::size_t>(R.Below(static_cast<int>(S.size()) + 1)), R.Pick(StrayBytes));
+  return S;
+}
 
 std::string Name(TTripDice& R, std::size_t MaxBytes) {
+  if (R.Chance(15)) return CutName(R, MaxBytes);
   if (R.Chance(35)) {
     std::string S = mvk::Utf8ToCp932(R.Pick(WholeNames));
     // A group name may be twice as long as a layer name.
@@ -96,7 +111,7 @@ class TWideMaker {
   TMvkWorkData& D;
 
   TFPoint Point() { return {R.Coord(10, 380), R.Coord(10, 270)}; }
-  uint8_t Pen() { return static_cast<uint8_t>(R.Below(10)); }
+  uint8_t Pen() { return static_cast<uint8_t>(R.Below(11)); }
   uint8_t LineType() { return static_cast<uint8_t>(1 + R.Below(9)); }
   void Put(int List, std::unique_ptr<TMvkData> E) {
     E->SetSubKind(static_cast<uint8_t>(R.Chance(60) ? 0 : R.Below(4)));
@@ -118,7 +133,7 @@ class TWideMaker {
     TFPoint From = Point();
     // At its first point, as the polyline command makes it.
     auto C = std::make_unique<TMvkCurve>(From, 0, Type, Colour, 0, L, G);
-    for (int i = 2 + R.Below(4); i > 0; --i) {
+    for (int i = 1 + R.Below(5); i > 0; --i) {
       const TFPoint To = Point();
       C->Add(std::make_unique<TMvkLine>(From, 0, To, Type, Colour, 0, L, G));
       From = To;
@@ -137,9 +152,12 @@ class TWideMaker {
     return std::make_unique<TMvkArc>(Point(), 0, Tilt, End == Start && !Whole ? Start + 1 : End, Start, Flatness,
                                      R.Coord(2, 40), LineType(), Pen(), 0, L, G);
   }
+  // Now and then empty, of blanks, or with a stray byte.
   std::string TextOfPieces() {
+    if (R.Chance(5)) return R.Chance(50) ? std::string() : std::string("  ");
     std::string S;
     for (int i = 1 + R.Below(3); i > 0; --i) S += mvk::Utf8ToCp932(R.Pick(TextPieces));
+    if (R.Chance(15)) S.insert(static_cast<std::size_t>(R.Below(static_cast<int>(S.size()) + 1)), R.Pick(StrayBytes));
     return S;
   }
   std::unique_ptr<TMvkData> Text(uint8_t G, uint8_t L) { return RandomTripText(R, D, TextOfPieces(), L, G); }
@@ -280,6 +298,13 @@ std::unique_ptr<TMvkWorkData> WideExchangeDrawing(uint32_t Seed) {
   }
   M.Survey();
   if (R.Chance(50)) Doc->DrawingMemo = Name(R, 64);
+  // Registered layer-state patterns, their captions of any name.
+  for (int i = R.Below(3); i > 0; --i) {
+    TLayerPattern& P = Doc->LayerPatterns[static_cast<std::size_t>(R.Below(10))];
+    P.Caption = Name(R, 16) + "P";
+    for (auto& S : P.GroupStates) S = static_cast<uint8_t>(R.Below(3));
+    for (auto& Row : P.LayerStates) Row[static_cast<std::size_t>(R.Below(16))] = static_cast<uint8_t>(1 + R.Below(2));
+  }
   return Doc;
 }
 

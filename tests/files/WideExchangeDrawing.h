@@ -4,16 +4,20 @@
 // seeds: every display state of groups and layers (a current group and a
 // write layer in each), groups at every scale and empty groups among them
 // (the current group too), group and layer names with leading blanks, of
-// blanks only and of their full length, points, arrows, lines, polylines,
-// arcs (whole and open, circular and flattened, longer across than along
-// their tilt, tilted, from any start),
+// blanks only and of their full length, and names of other programs'
+// fields cut inside a double-byte character, with stray bytes, quotes,
+// backslashes, carets and tabs, points, arrows, lines, polylines (of one
+// segment too) in every pen, arcs (whole and open, circular and flattened,
+// longer across than along their tilt, tilted, from any start),
 // texts with the characters other formats give a meaning ("\", "^", "%%",
-// "\U+0041", "\M+1815A"), paints (solid, hatched and hollow, outlined by
+// "\U+0041", "\M+1815A", tabs, line ends, stray bytes; empty and blank
+// ones), paints (solid, hatched and hollow, outlined by
 // lines or a whole circle or ellipse), sun-shadow lines with their
 // heights, pictures, OLE objects, sub-kinds 0..3, states the window gives
 // (shown, selected, remembered) and tags on all of them, survey points
 // with their labels and parcels over them, dimensions of every kind in
-// every other drawing, and a memo. The same seed gives the same drawing.
+// every other drawing, a memo and registered layer-state patterns. The
+// same seed gives the same drawing.
 
 #include <cstdint>
 #include <memory>

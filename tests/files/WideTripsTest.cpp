@@ -35,6 +35,7 @@ void ExpectNamed(const std::set<std::string>& Found, const QString& Box, const c
 void ExpectCounted(const TMvkWorkData& A, const TMvkWorkData& B, const QString& Box, const char* After) {
   std::vector<std::set<std::string>> Changed = EntityDifferences(A, B);
   for (auto& One : StateChanges(A, B)) Changed.push_back(std::move(One));
+  for (auto& One : NameChanges(A, B)) Changed.push_back(std::move(One));
   if (A.DrawingMemo != B.DrawingMemo) Changed.push_back({"memo"});
   const std::vector<std::string> Wrong = MiscountedLines(Changed, Box);
   std::string Lines;

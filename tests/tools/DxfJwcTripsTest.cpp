@@ -33,6 +33,7 @@
 #include "tests/files/ExchangeTrips.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
+#include "platform/Cp932.h"
 #include "tests/support/ScriptedUi.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/ToolFormats.h"
@@ -64,7 +65,7 @@ std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B, uint8_t LineType = 1, uint8
 
 // A text of Kind in the kind's pen, as the text command makes it.
 std::unique_ptr<TMvkText> Text(const TMvkWorkData& D, const char* S, TFPoint At, uint8_t Kind = 3) {
-  auto T = std::make_unique<TMvkText>(At, 0, Kind, S, 0.0f, TFPoint{At.X + 10, At.Y}, 0, 2, 0);
+  auto T = std::make_unique<TMvkText>(At, 0, Kind, mvk::Utf8ToCp932(S), 0.0f, TFPoint{At.X + 10, At.Y}, 0, 2, 0);
   T->Color = D.CharSets[Kind].Color;
   return T;
 }

@@ -18,6 +18,9 @@
 
 #include <sys/stat.h>
 
+#include <QRegularExpression>
+#include <map>
+
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkNativeWriter.h"
@@ -196,6 +199,38 @@ TEST(MvkDump, TextsAreQuotedWithEscapes) {
     EXPECT_NE(Line.find(std::string("text=") + C.Shown), std::string::npos) << Line;
     EXPECT_EQ(Line.find('\n'), std::string::npos);
     EXPECT_EQ(Line.rfind("text g=5 l=4 c=", 0), 0u) << Line;
+  }
+}
+
+// A file read by the tool goes into the window's new drawing: an SXF
+// file's texts keep their sizes when written as another format, whose
+// texts take the sizes of the text kinds the new drawing has.
+TEST(MvkDump, ConvertedTextsKeepTheirSizes) {
+  const QString Fixtures = QString::fromUtf8(qgetenv("MORVEK_FIXTURES"));
+  const QString Base = Fixtures.isEmpty() ? QStringLiteral(TOOLS_TEST_DIR "/../fixtures") : Fixtures;
+  QTemporaryDir Dir;
+  for (const char* Name : {"sample.jwc", "sample.mvk"}) {
+    const QString Out = Dir.filePath(Name);
+    const TRun W = RunTool(MVKDUMP_PATH, {"--quiet", Base + "/sxf/D0LS004Z.SFC", "--write", Out});
+    ASSERT_EQ(W.Exit, 0) << Name << W.Err.toStdString();
+    const TRun R = RunTool(MVKDUMP_PATH, {Out});
+    ASSERT_EQ(R.Exit, 0) << Name << R.Err.toStdString();
+    std::map<int, int> KindHeights;
+    static const QRegularExpression Kind(QStringLiteral("^textkind (\\d+) colour \\d+ height (-?\\d+)"));
+    static const QRegularExpression Text(QStringLiteral("^texts\\[\\d+\\] text .* kind=(\\d+) .*"));
+    static const QRegularExpression OwnHeight(QStringLiteral(" h=(-?\\d+) "));
+    int Texts = 0;
+    for (const QString& Line : QString::fromUtf8(R.Out).split(QLatin1Char('\n'))) {
+      if (const auto M = Kind.match(Line); M.hasMatch()) KindHeights[M.captured(1).toInt()] = M.captured(2).toInt();
+      const auto T = Text.match(Line);
+      if (!T.hasMatch()) continue;
+      ++Texts;
+      const int K = T.captured(1).toInt() % 100;
+      const auto H = OwnHeight.match(Line);
+      const int Height = K == 0 && H.hasMatch() ? H.captured(1).toInt() : KindHeights[K];
+      EXPECT_GT(Height, 0) << Name << ": " << Line.toStdString();
+    }
+    EXPECT_GT(Texts, 300) << Name;
   }
 }
 

@@ -19,12 +19,11 @@ std::string DescribeEntity(const TMvkData& Data);
 // One parcel: its area, the numbers of its points and its labels.
 std::string DescribeParcel(const TMvkKakuti& Parcel);
 
-// A drawing with no group and layer states (all 0, hidden) is given those
-// a new window's drawing has: every group and layer shown and pickable,
-// group 0 the write group, layer 0 the write layer of every group, and the text kinds'
-// pens. Called before a read, so that a DXF or SXF file, which carries no
-// states but may hide some layers, leaves those hidden and its texts in
-// their kinds' colours. A drawing with any state set is left.
+// A drawing with no group and layer states (all 0, hidden: one made
+// without NewDrawing, or read from a file that holds none) is given those a
+// new window's drawing has (SetNewDrawingStates), and the standard text
+// kinds' pens and print setting where it has none. A drawing with any state
+// set is left.
 void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc);
 
 // Loads the pictures of Doc's picture list; each one that cannot be shown is

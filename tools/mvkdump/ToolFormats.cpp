@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/MvkNewDrawing.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfFile.h"
 #include "files/MvkFileCtrl.h"
@@ -29,11 +30,9 @@ std::unique_ptr<TMvkWorkData> ReadToolDrawing(const QString& File, const char* T
   };
   Ctrl.OleParent = OleParent;
   const QFileInfo Info(File);
-  auto Doc = std::make_unique<TMvkWorkData>(Info.fileName().toStdString(),
-                                            Info.absoluteFilePath().toStdString());
-  // The states a new window's drawing has, which a DXF or SXF read keeps
-  // but for the layers the file hides.
-  ShowGroupsAndLayersOfStatelessDrawing(*Doc);
+  // The window's new drawing: a DXF or SXF read keeps its states (but for
+  // the layers the file hides) and its text kinds.
+  auto Doc = NewDrawing(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
   QString Path;
   if (!Ctrl.ReadFile(File, rmOpen, Path, *Doc)) {
     Error(Ctrl.LastError());

@@ -2,9 +2,10 @@
 // Reads a drawing of any format the file component reads and prints it as
 // text (tools/mvkdump/MvkDump.h); with --write, then writes it through the
 // writer of OUT's extension, naming on standard error ("保存されないもの: ")
-// what that format leaves out; --quiet prints nothing of the drawing. A
-// drawing of a format without group and layer states (DXF, SXF) gets the
-// states the program gives it on opening, so that what it writes shows.
+// what that format leaves out; --quiet prints nothing of the drawing. The
+// file is read into a new drawing as the window makes one (NewDrawing), so
+// that a drawing of a format without group and layer states or text kinds
+// (DXF, SXF) gets those the program gives it on opening.
 // Exit code 0 on success, 1 when the read or the write fails (the reason
 // on standard error), 2 for a wrong command line.
 // Nothing is ever asked: messages go to standard error, in Japanese as
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/MvkNewDrawing.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
@@ -64,10 +66,10 @@ int main(int argc, char** argv) {
 
   const QString FileName = Args[0];
   const QFileInfo Info(FileName);
-  TMvkWorkData Doc(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
-  // The states a new window's drawing has, which a DXF or SXF read keeps
-  // but for the layers the file hides.
-  ShowGroupsAndLayersOfStatelessDrawing(Doc);
+  // The window's new drawing: a DXF or SXF read keeps its states (but for
+  // the layers the file hides) and its text kinds.
+  const std::unique_ptr<TMvkWorkData> Read = NewDrawing(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
+  TMvkWorkData& Doc = *Read;
   QString Path;
   if (!Ctrl.ReadFile(FileName, rmOpen, Path, Doc)) {
     PrintError(Ctrl.LastError());

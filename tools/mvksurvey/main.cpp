@@ -35,7 +35,7 @@
 
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
-#include "mainwindow/MvkEnvFileDefaults.h"
+#include "core/MvkNewDrawing.h"
 #include "platform/Cp932.h"
 #include "core/MvkServey.h"
 #include "survey/ApaFieldBook.h"
@@ -135,7 +135,6 @@ bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, double Scale, QStri
     Error = QStringLiteral("座標のないファイルからは図面を作れません");
     return false;
   }
-  SetBuiltInEnvironment(Doc);
   Doc.GroupScales[Doc.SurveyGroup == 0 ? 0 : (Doc.SurveyGroup - 1) & 15] = static_cast<int32_t>(std::lround(Scale * 100));
   TSurveyFrame Frame;
   Frame.OriginPoint = Doc.SurveyOriginPoint;
@@ -151,7 +150,8 @@ bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, double Scale, QStri
 // The rows as the survey points of a new drawing, saved as Path.
 bool WriteDrawing(const QString& Path, const TSurveyTable& Table, double Scale, QString& Error) {
   const QFileInfo Info(Path);
-  TMvkWorkData Doc(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
+  const auto New = NewDrawing(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
+  TMvkWorkData& Doc = *New;
   if (!PlaceRows(Doc, Table, Scale, Error)) return false;
   TMvkFileCtrl Ctrl;
   if (!Ctrl.WriteFile(Path, true, Doc)) {
@@ -164,7 +164,8 @@ bool WriteDrawing(const QString& Path, const TSurveyTable& Table, double Scale, 
 // The area tables of the parcels through Options.AreaPoints, printed row by
 // row; nothing is printed when a point is missing.
 bool PrintAreaTables(const TOptions& Options, const TSurveyTable& Table, QString& Error) {
-  TMvkWorkData Doc("area", "area");
+  const auto New = NewDrawing("area", "area");
+  TMvkWorkData& Doc = *New;
   if (!PlaceRows(Doc, Table, Options.Scale, Error)) return false;
   std::vector<TMvkKakuti> Parcels(Options.AreaPoints.size());
   for (std::size_t i = 0; i < Parcels.size(); ++i) {
