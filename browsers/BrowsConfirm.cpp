@@ -30,12 +30,18 @@ QStringList SaveExtensions(int Mode, int TypePosition) {
 void TBrows::SetDataDir(const QString& Dir) {
   DataDir = Dir.endsWith(QLatin1Char('/')) ? Dir : Dir + QLatin1Char('/');
   Folders.Load(DataDir);
+  LoadedFolders = Folders;
   RebuildFolderMenu();
 }
 
 void TBrows::done(int Result) {
-  // Registered-folder changes are kept however the browser closes.
-  if (!DataDir.isEmpty()) Folders.Save(DataDir);
+  // Registered-folder changes are kept however the browser closes; files
+  // nobody changed are not written.
+  const bool Changed = Folders.Names != LoadedFolders.Names || Folders.Paths != LoadedFolders.Paths;
+  QString Error;
+  if (!DataDir.isEmpty() && Changed && !Folders.Save(DataDir, &Error)) {
+    mvk::ShowError(QStringLiteral("登録フォルダを保存できませんでした\n") + Error);
+  }
   for (int Slot = 0; Slot <= SlotCount; ++Slot) ClearPreviewCanvas(Slot);
   QDialog::done(Result);
 }

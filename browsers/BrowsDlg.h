@@ -77,6 +77,7 @@ class TBrows : public QDialog {
   int LastScrollPos = 0;
   QString DataDir;
   TRegisteredFolders Folders;
+  TRegisteredFolders LoadedFolders;  // as read, to tell whether Folders changed
   QStringList FileNames{QString()};
 
   // ---- components ----

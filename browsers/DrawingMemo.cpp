@@ -82,14 +82,18 @@ void ReadJwcFileMemo(const QString& Path, QString& Memo) {
 
 void ReadWorkGroupMemo(const QString& Path, QString& Memo) {
   Memo.clear();
-  QFile File;
-  if (!mvk::OpenRegularFile(Path, File)) return;
-  mvk::TStoredLineReader Reader(File);
-  if (Reader.AtEnd() || Reader.Next(kMaxLine) != QLatin1String(kWorkGroupMark)) {
+  mvk::TStoredLines Read;
+  QString Unused;
+  switch (mvk::ReadStoredLines(Path, mvk::kMaxStoredLinesBytes, Read, Unused)) {
+    case mvk::TStoredRead::Missing:
+    case mvk::TStoredRead::Failed: return;
+    case mvk::TStoredRead::Read: break;
+  }
+  if (Read.Lines.isEmpty() || Read.Lines.first() != QLatin1String(kWorkGroupMark)) {
     Memo = kBadMvkMemo;
     return;
   }
-  if (!Reader.AtEnd()) Memo = Reader.Next(kMaxLine);
+  if (Read.Lines.size() > 1) Memo = Read.Lines[1];
 }
 
 bool IsJwBatchFile(const QString& Path, QString& Memo) {

@@ -14,6 +14,7 @@
 #include "core/MvkShapeCheck.h"
 #include "core/MvkText.h"
 #include "platform/Cp932.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -119,16 +120,16 @@ TLineSymbolFile ParseLineSymbolText(const QString& Text) {
 }
 
 TLineSymbolFile LoadLineSymbolFile(const QString& Path) {
-  QFile File;
-  if (!mvk::OpenRegularFile(Path, File)) return {};
+  // Nothing under the name is no file chosen yet.
+  const QFileInfo Named(Path);
+  if (!Named.exists() && !Named.isSymLink()) return {};
   // Read whole or not at all: a block cut off at a limit would place part
   // of its lines as if it were whole.
-  const QByteArray Bytes = File.read(kMaxSymbolFileBytes + 1);
-  if (Bytes.size() > kMaxSymbolFileBytes) {
+  QByteArray Bytes;
+  QString Reason;
+  if (!mvk::ReadBoundedFile(Path, kMaxSymbolFileBytes, Bytes, Reason)) {
     TLineSymbolFile Refused;
-    Refused.Error = QStringLiteral("線記号ファイルが大きすぎます（%1 MB まで）\n%2")
-                        .arg(kMaxSymbolFileBytes >> 20)
-                        .arg(QDir::toNativeSeparators(Path));
+    Refused.Error = QStringLiteral("線記号ファイル\n%1\nを読み込めません。\n%2").arg(QDir::toNativeSeparators(Path), Reason);
     return Refused;
   }
   return ParseLineSymbolText(mvk::Cp932ToQString(Bytes.toStdString()));

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QDialogButtonBox>
-#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +16,6 @@
 #include "platform/SafeSaveFile.h"
 #include "platform/StoredLines.h"
 #include "platform/UiServices.h"
-#include "platform/RegularFile.h"
 #include "platform/ui/DialogEnterKey.h"
 
 namespace {
@@ -24,17 +23,10 @@ namespace {
 QString InDir(const QString& Dir, const QString& Name) { return QDir(Dir).filePath(Name); }
 
 QStringList ReadLines(const QString& FileName) {
-  QFile File;
-  if (!mvk::OpenRegularFile(FileName, File)) return {};
-  QStringList Lines;
-  mvk::TStoredLineReader Reader(File);
-  // Lines longer than any path are cut rather than held whole.
-  while (!Reader.AtEnd()) Lines << Reader.Next(8192);
-  return Lines;
-}
-
-bool WriteLines(const QString& FileName, const QStringList& Lines) {
-  return mvk::SaveFileContents(FileName, mvk::EncodeStoredLines(Lines));
+  mvk::TStoredLines Read;
+  QString Unused;
+  mvk::ReadStoredLines(FileName, mvk::kMaxStoredLinesBytes, Read, Unused);
+  return Read.Lines;
 }
 
 }  // namespace
@@ -50,10 +42,19 @@ void TRegisteredFolders::Load(const QString& Dir) {
   Paths.resize(Count);
 }
 
-bool TRegisteredFolders::Save(const QString& Dir) const {
+bool TRegisteredFolders::Save(const QString& Dir, QString* Error) const {
   QDir().mkpath(Dir);
-  const bool NamesOk = WriteLines(InDir(Dir, kRegisteredNamesFile), Names);
-  return WriteLines(InDir(Dir, kRegisteredPathsFile), Paths) && NamesOk;
+  // Both files or neither: a name one of them cannot hold leaves both.
+  const QString NamesFile = InDir(Dir, kRegisteredNamesFile);
+  const QString PathsFile = InDir(Dir, kRegisteredPathsFile);
+  QByteArray NamesBytes, PathsBytes;
+  QString Reason;
+  const bool Ok = mvk::PrepareStoredLines(NamesFile, Names, mvk::kMaxStoredLinesBytes, NamesBytes, Reason) &&
+                  mvk::PrepareStoredLines(PathsFile, Paths, mvk::kMaxStoredLinesBytes, PathsBytes, Reason) &&
+                  mvk::SaveFileContents(NamesFile, NamesBytes, &Reason) &&
+                  mvk::SaveFileContents(PathsFile, PathsBytes, &Reason);
+  if (!Ok && Error) *Error = Reason;
+  return Ok;
 }
 
 void TRegisteredFolders::Add(const QString& Name, const QString& Path) {

@@ -23,8 +23,10 @@ struct TRegisteredFolders {
   // Reads both files from Dir (with or without a trailing separator); a
   // missing names file gives empty lists.
   void Load(const QString& Dir);
-  // Replaces both files whole; false when either cannot be written.
-  bool Save(const QString& Dir) const;
+  // Replaces both files whole, each in the form it had
+  // (platform/StoredLines.h); false, with Error when given, when either
+  // cannot be written, and then neither is.
+  bool Save(const QString& Dir, QString* Error = nullptr) const;
   void Add(const QString& Name, const QString& Path);
   int Count() const { return static_cast<int>(Names.size()); }
 };

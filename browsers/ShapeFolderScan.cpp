@@ -79,12 +79,16 @@ QString ShapeFolderCacheName(const QString& Dir, int Kind) {
 }
 
 bool LoadShapeFolderCache(const QString& Dir, int Kind, QStringList& Found) {
-  QFile File;
-  if (!mvk::OpenRegularFile(ShapeFolderCacheName(Dir, Kind), File)) return false;
+  // A scan of a large drive lists many folders; a cache past this is no
+  // cache of ours, and a new scan replaces it.
+  constexpr qint64 MaxCacheBytes = qint64{16} << 20;
+  mvk::TStoredLines Read;
+  QString Unused;
+  if (mvk::ReadStoredLines(ShapeFolderCacheName(Dir, Kind), MaxCacheBytes, Read, Unused) != mvk::TStoredRead::Read) {
+    return false;
+  }
   Found.clear();
-  mvk::TStoredLineReader Reader(File);
-  while (!Reader.AtEnd()) {
-    const QString Line = Reader.Next(8192);
+  for (const QString& Line : Read.Lines) {
     if (!Line.isEmpty()) Found << Line;
   }
   return true;

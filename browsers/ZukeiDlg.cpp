@@ -34,6 +34,9 @@ const QString kRegistryMissing = QStringLiteral(
 constexpr TColor kMovingBar = 0x0000FF;  // red
 constexpr TColor kMovedBar = 0x808080;
 
+const QString kShapeGroupNameFile = QStringLiteral("Zu_name.dat");
+const QString kShapeOrderFile = QStringLiteral("DispOder.dat");
+
 QString FolderOf(const QString& Path) {
   return Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
@@ -45,11 +48,11 @@ QString ShapeGroupFolderName(int N) {
 }
 
 QString ShapeGroupName(const QString& GroupFolder, int N) {
-  QFile File;
-  if (mvk::OpenRegularFile(QDir(GroupFolder).filePath(QStringLiteral("Zu_name.dat")), File)) {
-    QByteArray Line = File.readLine(1024);
-    while (Line.endsWith('\n') || Line.endsWith('\r')) Line.chop(1);
-    return mvk::Cp932ToQString(Line.toStdString()).left(10);
+  mvk::TStoredLines Read;
+  QString Unused;
+  if (mvk::ReadStoredLines(QDir(GroupFolder).filePath(kShapeGroupNameFile), mvk::kMaxStoredLinesBytes, Read, Unused) ==
+      mvk::TStoredRead::Read) {
+    return Read.Lines.isEmpty() ? QString() : Read.Lines.first().left(10);
   }
   return QStringLiteral("図形_") + QString::number(N);
 }
@@ -58,13 +61,11 @@ QStringList OrderedShapeFiles(const QString& Folder) {
   const QDir Dir(Folder);
   const QStringList Present = Dir.entryList({QStringLiteral("*.mvz")}, QDir::Files, QDir::Name);
   QStringList Ordered;
-  QFile Order;
-  if (mvk::OpenRegularFile(Dir.filePath(QStringLiteral("DispOder.dat")), Order)) {
-    mvk::TStoredLineReader Reader(Order);
-    while (!Reader.AtEnd()) {
-      const QString Name = Reader.Next(1024);
-      if (Present.contains(Name) && !Ordered.contains(Name)) Ordered << Name;
-    }
+  mvk::TStoredLines Read;
+  QString Unused;
+  mvk::ReadStoredLines(Dir.filePath(kShapeOrderFile), mvk::kMaxStoredLinesBytes, Read, Unused);
+  for (const QString& Name : Read.Lines) {
+    if (Present.contains(Name) && !Ordered.contains(Name)) Ordered << Name;
   }
   for (const QString& Name : Present) {
     if (!Ordered.contains(Name)) Ordered << Name;
@@ -472,10 +473,26 @@ void TZukeiDlg::GroupClick(int Row) {
     return;
   }
   if (GroupFolders[Row] == CurrentGroup) {
-    // A click on the current group stores its listed name.
-    const QByteArray Bytes = QByteArray::fromStdString(mvk::QStringToCp932(GroupCBox->item(Row)->text()));
+    // A click on the current group stores its listed name as the file's
+    // first line, in the form the file has; a new file holds the name
+    // without a line end.
+    const QString Path = GroupPath() + kShapeGroupNameFile;
+    mvk::TStoredLines Read;
     QString Error;
-    if (!mvk::SaveFileContents(GroupPath() + QStringLiteral("Zu_name.dat"), Bytes, &Error)) {
+    if (mvk::ReadStoredLines(Path, mvk::kMaxStoredLinesBytes, Read, Error) == mvk::TStoredRead::Failed) {
+      mvk::ShowMessage(Error);
+      return;
+    }
+    QStringList Lines = Read.Lines;
+    const QString Name = GroupCBox->item(Row)->text();
+    // The list shows a name cut to ten characters: the line it was cut
+    // from stays as it is.
+    if (Lines.isEmpty()) {
+      Lines << Name;
+    } else if (Lines.first().left(10) != Name) {
+      Lines.first() = Name;
+    }
+    if (!mvk::SaveStoredLines(Path, Lines, mvk::kMaxStoredLinesBytes, Error, mvk::NewStoredLines(false))) {
       mvk::ShowMessage(Error);
     }
     return;
@@ -510,7 +527,7 @@ void TZukeiDlg::FolderBtnClick() {
 void TZukeiDlg::SaveOrder() {
   if (ShapeReadDir.isEmpty()) return;
   QString Error;
-  if (!mvk::SaveFileContents(ShapeReadDir + QStringLiteral("DispOder.dat"), mvk::EncodeStoredLines(Names), &Error)) {
+  if (!mvk::SaveStoredLines(ShapeReadDir + kShapeOrderFile, Names, mvk::kMaxStoredLinesBytes, Error)) {
     mvk::ShowError(QStringLiteral("表示順を保存できませんでした") + QStringLiteral("\n") + Error);
   }
 }

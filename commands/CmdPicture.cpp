@@ -257,7 +257,7 @@ void TCmdPicture::InsertPictures(TCommandContext& Context) {
       if (Picture->TooLarge()) {
         TooLarge << QStringLiteral("%1（%2×%3）").arg(File).arg(Size.width()).arg(Size.height());
       } else {
-        Refused << File;
+        Refused << File + QStringLiteral("：") + Picture->LoadError();
       }
       continue;
     }

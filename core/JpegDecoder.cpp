@@ -1,4 +1,5 @@
 #include "core/JpegDecoder.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -80,19 +81,19 @@ bool ReadPixels(TJpegJob* Job) {
 #endif
   const uint64_t Declared = static_cast<uint64_t>(Info.image_width) * Info.image_height;
   if (Declared > PixelsAlwaysAllowed && Declared / MaxPixelsPerByte > Job->Data.size()) {
-    Job->Error = QStringLiteral("JPEG data too short for the size it declares");
+    Job->Error = QStringLiteral("JPEG のデータが、画像の大きさに対して短すぎます。");
     return false;
   }
   jpeg_start_decompress(&Info);
   const uint64_t Pixels = static_cast<uint64_t>(Info.output_width) * Info.output_height;
   if (Pixels == 0 || Pixels > MaxJpegPixels || Info.output_components != 4) {
-    Job->Error = QStringLiteral("JPEG picture too large or of an unknown layout");
+    Job->Error = QStringLiteral("JPEG 画像が大きすぎるか、読めない形式です。");
     return false;
   }
   Job->Picture = QImage(static_cast<int>(Info.output_width), static_cast<int>(Info.output_height),
                         QImage::Format_RGB32);
   if (Job->Picture.isNull()) {
-    Job->Error = QStringLiteral("no memory for the JPEG picture");
+    Job->Error = QStringLiteral("JPEG 画像を読み込むメモリが足りません。");
     return false;
   }
   // The CMYK row lives in libjpeg's own pool, freed with the decompressor.
@@ -111,7 +112,7 @@ bool ReadPixels(TJpegJob* Job) {
   }
   jpeg_finish_decompress(&Info);
   if (Job->Errors.EndedEarly) {
-    Job->Error = QStringLiteral("JPEG data ends before the picture does");
+    Job->Error = QStringLiteral("JPEG のデータが画像の途中で終わっています。");
     return false;
   }
   return true;
@@ -120,7 +121,7 @@ bool ReadPixels(TJpegJob* Job) {
 bool DecodeGuarded(TJpegJob* Job) {
   if (setjmp(Job->Errors.Escape)) {
     jpeg_destroy_decompress(&Job->Info);
-    Job->Error = QString::fromLatin1(Job->Errors.Message);
+    Job->Error = QStringLiteral("JPEG 画像として読み込めません（%1）。").arg(QString::fromLatin1(Job->Errors.Message));
     return false;
   }
   jpeg_create_decompress(&Job->Info);
@@ -159,16 +160,8 @@ bool DecodeJpegFile(const QString& Path, QImage& Picture, QString& Error) {
 
 bool DecodeJpegFile(QFile& File, QImage& Picture, QString& Error) {
   Picture = QImage();
-  if (File.size() > MaxJpegFileBytes) {
-    Error = QStringLiteral("JPEG file too large");
-    return false;
-  }
-  // Read to the bound only: the file may grow meanwhile.
-  const QByteArray Bytes = File.read(MaxJpegFileBytes + 1);
-  if (Bytes.size() > MaxJpegFileBytes) {
-    Error = QStringLiteral("JPEG file too large");
-    return false;
-  }
+  QByteArray Bytes;
+  if (!mvk::ReadBounded(File, MaxJpegFileBytes, Bytes, Error)) return false;
   return DecodeJpeg(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Bytes.constData()),
                                              static_cast<std::size_t>(Bytes.size())),
                     Picture, Error);

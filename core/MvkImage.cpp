@@ -54,7 +54,7 @@ bool TMvkImage::LoadPicture() {
   TooLargeFlag = false;
   LoadErrorText.clear();
   if (FileName.empty()) {
-    LoadErrorText = QStringLiteral("no picture file");
+    LoadErrorText = QStringLiteral("画像ファイルが指定されていません。");
     return false;
   }
   const TPictureFile File = LoadPictureFile(QFileInfo(mvk::Cp932ToQString(FileName)).absoluteFilePath());
@@ -67,7 +67,7 @@ bool TMvkImage::LoadPicture() {
   RebuildShown();
   if (Shown.isNull()) {
     TooLargeFlag = true;
-    LoadErrorText = QStringLiteral("the turned picture is too large");
+    LoadErrorText = QStringLiteral("回転した画像が大きすぎます。");
     return false;
   }
   LoadErrorText.clear();
@@ -198,7 +198,7 @@ int LoadDrawingPictures(TMvkList& Images, int64_t MaxPixels) {
       if (New.insert(Pixels->cacheKey()).second) Added += static_cast<int64_t>(Pixels->width()) * Pixels->height();
     }
     if (Total + Added > MaxPixels) {
-      Image->UnloadPicture(QStringLiteral("the drawing's pictures are too large together"));
+      Image->UnloadPicture(QStringLiteral("図面の画像が合計で大きすぎます。"));
       ++Refused;
       continue;
     }

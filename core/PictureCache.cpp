@@ -74,7 +74,7 @@ QImage ReadWithQt(QImageReader& Reader, QString& Error) {
   QImageReader::setAllocationLimit(std::max(Before, PictureReaderLimitMb));
   QImage Loaded = Reader.read();
   QImageReader::setAllocationLimit(Before);
-  if (Loaded.isNull()) Error = Reader.errorString();
+  if (Loaded.isNull()) Error = QStringLiteral("画像として読み込めません（%1）。").arg(Reader.errorString());
   return Loaded;
 }
 
@@ -82,7 +82,7 @@ TPictureFile TooLarge(QSize Size) {
   TPictureFile File;
   File.NaturalSize = Size;
   File.TooLarge = true;
-  File.Error = QStringLiteral("the picture is too large");
+  File.Error = QStringLiteral("画像が大きすぎます。");
   return File;
 }
 
@@ -92,7 +92,7 @@ TPictureFile DecodePictureFile(const QString& Path) {
   if (Ext == u"wmf" || Ext == u"emf") {
     File.Metafile = true;
     File.NaturalSize = MetafileSize(Path);
-    File.Error = QStringLiteral("metafiles cannot be shown on this platform");
+    File.Error = QStringLiteral("メタファイルはこの環境では表示できません。");
     return File;
   }
   // Qt's reader would open a named pipe or a device itself and wait on it

@@ -1,4 +1,5 @@
 #include "digitizer/DigitizerDef.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -119,17 +120,12 @@ TDefinitionLine SplitDefinitionLine(const std::string& Line) {
 namespace {
 
 bool ReadLines(const QString& Path, std::vector<std::string>& Lines, QString& Error) {
-  QFile F;
+  QByteArray Bytes;
   QString Reason;
-  if (!mvk::OpenRegularFile(Path, F, Reason)) {
-    Error = QStringLiteral("機器定義ファイル %1 が読めません（%2）。").arg(Path, Reason);
+  if (!mvk::ReadBoundedFile(Path, kMaxDefinitionFileBytes, Bytes, Reason)) {
+    Error = QStringLiteral("機器定義ファイル %1 が読めません。\n%2").arg(Path, Reason);
     return false;
   }
-  if (F.size() > kMaxDefinitionFileBytes) {
-    Error = QStringLiteral("機器定義ファイル %1 は定義ファイルではありません。").arg(Path);
-    return false;
-  }
-  const QByteArray Bytes = F.read(kMaxDefinitionFileBytes + 1);
   std::string Line;
   for (const char C : Bytes) {
     if (C == '\n') {

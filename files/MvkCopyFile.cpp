@@ -1,6 +1,7 @@
 #include "files/MvkCopyFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +18,8 @@
 #include "files/MvkNativeFormat.h"
 #include "files/MvkNativeRecordWriter.h"
 #include "files/MvkNativeWriter.h"
+#include "platform/BoundedRead.h"
+#include "platform/MappedFile.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/RegularFile.h"
 
@@ -332,18 +335,26 @@ int LoadCopyFile(const QString& FileName, const TPreviewCharSets& CharSets, TCop
                  QString& Error, TCopyFileHeader* Header) {
   EmptyStoredLists(Lists);
   QFile File;
-  if (!mvk::OpenRegularFile(FileName, File)) {
-    Error = CopyFileMissingMessage();
+  QString Reason;
+  if (!mvk::OpenRegularFile(FileName, File, Reason)) {
+    // Nothing under the name is no copy made yet; anything else is named.
+    const QFileInfo Named(FileName);
+    const bool Nothing = !Named.exists() && !Named.isSymLink();
+    Error = Nothing ? CopyFileMissingMessage() : CopyFileMissingMessage() + QLatin1Char('\n') + Reason;
     return CopyFileMissing;
   }
-  if (File.size() > MaxCopyFileBytes) {
-    Error = CopyFileDamagedMessage(QString::fromUtf8(JwcMsgCountTooLarge));
+  const mvk::TFileBytes Bytes(File, MaxCopyFileBytes);
+  if (!Bytes.Ok()) {
+    Error = QString::fromUtf8("コピーデータを読み込めません：") + Bytes.Refusal();
     return CopyFileDamaged;
   }
-  const QByteArray Data = File.readAll();
-  const std::span<const uint8_t> Bytes(reinterpret_cast<const uint8_t*>(Data.constData()),
-                                       static_cast<std::size_t>(Data.size()));
-  return DecodeCopyFile(Bytes, CharSets, Lists, Error, Header);
+  const int Result = DecodeCopyFile(Bytes.Bytes(), CharSets, Lists, Error, Header);
+  if (!Bytes.Unchanged()) {
+    EmptyStoredLists(Lists);
+    Error = QString::fromUtf8("コピーデータを読み込めません：") + QString::fromUtf8(mvk::FileChangedWhileReadText);
+    return CopyFileDamaged;
+  }
+  return Result;
 }
 
 bool CopyListsHavePaints(const TCopyLists& Lists) {

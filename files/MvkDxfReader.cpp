@@ -16,6 +16,7 @@
 #include "files/MvkDxfReadState.h"
 #include "files/MvkDxfSections.h"
 #include "files/MvkDxfTokenizer.h"
+#include "platform/BoundedRead.h"
 #include "platform/MappedFile.h"
 #include "platform/MappedPages.h"
 #include "platform/UiServices.h"
@@ -85,10 +86,14 @@ QString FaultMessage(const TDxfSyntaxError& Fault, TDxfReadState& State) {
   }
 }
 
-// Entities made and inserts visited by block expansion: a floor that any
-// real drawing's blocks fit in, and more for every byte of the file.
-constexpr int64_t ExpansionFloor = 100'000;
-constexpr int64_t ExpansionPerByte = 32;
+// Entities made and inserts visited by block expansion: a floor that the
+// blocks of a small real drawing fit in, and one more for every byte of the
+// file (a real drawing's inserts and blocks take far more bytes than the
+// entities they make). Whatever calls the reader, a few kilobytes of blocks
+// inserting each other make tens of thousands of entities at most, read in
+// moments even under the sanitizers, never millions.
+constexpr int64_t ExpansionFloor = 20'000;
+constexpr int64_t ExpansionPerByte = 1;
 
 // "SPLINE 6, ELLIPSE 3, HATCH 2": the kinds passed over, most frequent first.
 QString SkippedKindsList(const TDxfReadState& State) {
@@ -341,21 +346,15 @@ int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx
 int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx) {
   // A mapped file costs no copy of its bytes: the reader's values are views
   // into them, which live until the read has given its entities away.
-  if (auto* File = qobject_cast<QFileDevice*>(&Device); File && !File->isSequential()) {
-    const qint64 Start = File->pos();
-    const qint64 Length = File->size() - Start;
-    if (Length > 0 && Length <= std::numeric_limits<qsizetype>::max()) {
-      mvk::TMappedFile Mapped(*File, Start, Length);
-      if (Mapped.Data()) {
-        const QByteArray View = QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped.Data()),
-                                                        static_cast<qsizetype>(Length));
-        const int Result = ReadDxfBytes(View, Doc, Ctx, &Mapped);
-        File->seek(Start + Length);
-        return Result;
-      }
-    }
+  const mvk::TFileBytes File(Device, DxfMaxFileBytes);
+  if (!File.Ok()) {
+    const auto* Named = qobject_cast<const QFileDevice*>(&Device);
+    const QString Name = Named ? Named->fileName() : QString();
+    return Refuse(Ctx, drCannotOpen,
+                  Text(DxfCannotOpenText) + QLatin1Char('\n') + (Name.isEmpty() ? QString() : Name + QLatin1Char('\n')) +
+                      File.Refusal());
   }
-  return ReadDxfDrawing(Device.readAll(), Doc, Ctx);
+  return ReadDxfBytes(File.View(), Doc, Ctx, File.Mapped());
 }
 
 int ReadDxfFile(const QString& FileName, TMvkWorkData& Doc, TDxfReadContext& Ctx) {

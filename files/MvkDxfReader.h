@@ -49,6 +49,10 @@ enum TDxfReadResult : int {
   drChanged = -4,      // the file changed while it was read (message shown)
 };
 
+// The largest DXF file read: far beyond a drawing kept by hand, while what
+// its entities take still fits an ordinary machine.
+inline constexpr long long DxfMaxFileBytes = 1LL << 30;
+
 // What the caller hands to a read and what it learns from it.
 struct TDxfReadContext {
   // The gauge: its maximum (the number of lines) once, then the index of the
@@ -65,7 +69,7 @@ struct TDxfReadContext {
   // Block expansion is bounded twice: by this many entities made and
   // inserts visited at most, and below that by a budget that grows with the
   // file's size (DxfExpansionBudget), so that a few kilobytes of blocks
-  // inserting each other can neither exhaust memory nor run for minutes.
+  // inserting each other can neither exhaust memory nor run for long.
   int64_t MaxExpandedEntities = 4'000'000;
 
   // Filled by the read.
@@ -103,7 +107,9 @@ extern const char* const DxfMirroredTextsText;      // "%1" mirrored texts read 
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);
-// Reads everything Device still holds.
+// Reads everything Device still holds: a file mapped, never copied whole;
+// one above DxfMaxFileBytes, or one that cannot be mapped and is too large
+// to copy, is refused (drCannotOpen) with the reason.
 int ReadDxfDrawing(QIODevice& Device, TMvkWorkData& Doc, TDxfReadContext& Ctx);
 
 // Reads the file FileName (opened here; a file that cannot be read gives

@@ -15,10 +15,12 @@ namespace {
 
 // The message of the OLE container for a stream that is not an OLE object.
 const char* const BadOleStreamText = "不正なストリーム フォーマット";
+const char* const UnreadDrawingText = "図面ファイルを読み込めませんでした。";
 const char* const DamagedDrawingText = "図面ファイルが壊れているか途中で切れているため読み込めませんでした。";
 
-QString ReadFailureText(int Result, const QString& FileName) {
+QString ReadFailureText(int Result, const QString& FileName, const QString& Said) {
   const QString Head = FileName + QStringLiteral(": ");
+  if (Result == NativeReadRefused) return Head + Said;
   if (Result == NativeReadNotNative) return Head + QStringLiteral("MORVEKの図面ファイルではありません");
   if (Result > NativeReadNewerBase) {
     return Head + QStringLiteral("新しい版（%1）で保存された図面ファイルです")
@@ -50,12 +52,15 @@ bool ReadNative(QIODevice& File, TDrawingReadJob& Job) {
   Job.FrontInsertedLists = static_cast<uint16_t>(1u << lkPaints);
   if (Result == NativeReadOk) return true;
 
-  Job.ErrorText = ReadFailureText(Result, Job.FileName);
+  Job.ErrorText = ReadFailureText(Result, Job.FileName, Ctx.ErrorText);
   if (Result == NativeReadNotNative || Result > NativeReadNewerBase) Job.ReadError = Result;
   if (Result == NativeReadOleRefused) {
     mvk::ShowError(Ctx.ErrorText.isEmpty() ? QString::fromUtf8(BadOleStreamText) : Ctx.ErrorText);
   } else if (Result == NativeReadChanged && Job.Mode != rmPreview) {
     mvk::ShowError(Ctx.ErrorText + QLatin1Char('\n') + Job.FileName);
+  } else if (Result == NativeReadRefused && Job.Mode != rmPreview) {
+    mvk::ShowError(QString::fromUtf8(UnreadDrawingText) + QLatin1Char('\n') + Job.FileName + QLatin1Char('\n') +
+                   Ctx.ErrorText);
   } else if (Result == NativeReadDamaged && Job.Mode != rmPreview) {
     // The refusals by magic and version have their own messages (the read
     // error event); a damaged file must not fail without a word either.

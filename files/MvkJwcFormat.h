@@ -79,7 +79,12 @@ enum TJwcReadResult : int {
   JwcReadBadValue = 3,   // a value used as an index, count or offset is out of range
   JwcReadNoFile = 4,     // the file cannot be opened (the file-level functions)
   JwcReadBadName = 5,    // a symbol caption that would leave its folder
+  JwcReadRefused = 6,    // not read: too large, no memory, changed while read (ErrorText says)
 };
+
+// The largest drawing or symbol file read: far beyond what the records of
+// the DOS program's drawings ever came to.
+inline constexpr long long JwcMaxFileBytes = 256LL << 20;
 
 // Messages of a failed read (UTF-8; the file component shows them).
 inline constexpr const char* JwcMsgTruncated = "ファイルが途中で終わっています";

@@ -12,6 +12,8 @@
 #include "core/MvkText.h"
 #include "files/MvkJwcDecode.h"
 #include "files/MvkJwcRecords.h"
+#include "platform/BoundedRead.h"
+#include "platform/MappedFile.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -348,9 +350,15 @@ int ReadJwcDrawing(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mode,
 }
 
 int ReadJwcDrawing(QIODevice& In, TMvkWorkData& Doc, int Mode, TJwcReadContext& Ctx) {
-  const QByteArray Bytes = In.readAll();
-  return ReadJwcDrawing(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Bytes.constData()),
-                               static_cast<std::size_t>(Bytes.size())),
-      Doc, Mode, Ctx);
+  const mvk::TFileBytes File(In, JwcMaxFileBytes);
+  if (!File.Ok()) {
+    Ctx.ErrorText = File.Refusal();
+    return JwcReadRefused;
+  }
+  const int Result = ReadJwcDrawing(File.Bytes(), Doc, Mode, Ctx);
+  if (!File.Unchanged()) {
+    Ctx.ErrorText = QString::fromUtf8(mvk::FileChangedWhileReadText);
+    return JwcReadRefused;
+  }
+  return Result;
 }

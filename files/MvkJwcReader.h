@@ -66,5 +66,8 @@ struct TJwcReadContext {
 // JwcReadTruncated or JwcReadBadValue (TJwcReadResult).
 int ReadJwcDrawing(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mode,
                    TJwcReadContext& Ctx);
-// The same from a device, read from its position to its end.
+// The same from a device, read from its position to its end: mapped, never
+// copied whole; a file larger than JwcMaxFileBytes, one that cannot be
+// mapped and is too large to copy, or one changed while it was read gives
+// JwcReadRefused with the reason in ErrorText.
 int ReadJwcDrawing(QIODevice& In, TMvkWorkData& Doc, int Mode, TJwcReadContext& Ctx);

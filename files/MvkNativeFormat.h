@@ -34,8 +34,13 @@ inline constexpr int NativeReadOk = 0;
 inline constexpr int NativeReadDamaged = 1;        // truncated or malformed data
 inline constexpr int NativeReadOleRefused = 2;     // an OLE stream without "BDOC"
 inline constexpr int NativeReadChanged = 3;        // the file changed while it was read
+inline constexpr int NativeReadRefused = 4;        // not read: too large, no memory (ErrorText says)
 inline constexpr int NativeReadNotNative = 10;     // first 16 bytes are not the magic
 inline constexpr int NativeReadNewerBase = 10000;  // + version, for a newer file
+
+// The largest drawing read: far beyond any drawing kept by hand, while its
+// entities still fit in the memory of an ordinary machine.
+inline constexpr long long NativeMaxFileBytes = 1LL << 30;
 
 // Fixed parts of a current file.
 inline constexpr std::size_t NativeHeaderSize = 195;

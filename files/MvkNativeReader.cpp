@@ -22,6 +22,7 @@
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "files/MvkBinaryStream.h"
+#include "platform/BoundedRead.h"
 #include "platform/Cp932.h"
 #include "platform/MappedFile.h"
 #include "platform/MappedPages.h"
@@ -858,26 +859,19 @@ int ReadNativeDrawing(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mod
 }
 
 int ReadNativeDrawing(QIODevice& In, TMvkWorkData& Doc, int Mode, TNativeReadContext& Ctx) {
+  Ctx.ErrorText.clear();
   // A mapped file costs no copy of its bytes.
-  if (auto* File = qobject_cast<QFileDevice*>(&In); File && !File->isSequential()) {
-    const qint64 Start = File->pos();
-    const qint64 Length = File->size() - Start;
-    mvk::TMappedFile Mapped(*File, Start, Length);
-    if (Mapped.Data()) {
-      Ctx.ErrorText.clear();
-      TNativeReader Reader(Mapped.Bytes(), Doc, Mode, Ctx, &Mapped.Pages());
-      const int Result = Reader.Run();
-      File->seek(Start + Length);
-      if (!Mapped.Unchanged()) {
-        Ctx.ErrorText = QString::fromUtf8(mvk::FileChangedWhileReadText);
-        return NativeReadChanged;
-      }
-      return Result;
-    }
+  const mvk::TFileBytes File(In, NativeMaxFileBytes);
+  if (!File.Ok()) {
+    Ctx.ErrorText = File.Refusal();
+    return NativeReadRefused;
   }
-  const QByteArray All = In.readAll();
-  return ReadNativeDrawing(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(All.constData()),
-                               static_cast<std::size_t>(All.size())),
-      Doc, Mode, Ctx);
+  mvk::TMappedFile* Mapped = File.Mapped();
+  TNativeReader Reader(File.Bytes(), Doc, Mode, Ctx, Mapped ? &Mapped->Pages() : nullptr);
+  const int Result = Reader.Run();
+  if (!File.Unchanged()) {
+    Ctx.ErrorText = QString::fromUtf8(mvk::FileChangedWhileReadText);
+    return NativeReadChanged;
+  }
+  return Result;
 }

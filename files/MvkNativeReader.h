@@ -68,7 +68,9 @@ struct TNativeReadContext {
   std::array<int8_t, 16> GroupTargets{};
   // Group names, scales and layer names of the file's block.
   TLayerTableNames Names;
-  // The message of a refused OLE stream (NativeReadOleRefused).
+  // The message of a refused OLE stream (NativeReadOleRefused), of a file
+  // that changed while it was read (NativeReadChanged) or that was not read
+  // (NativeReadRefused).
   QString ErrorText;
 };
 
@@ -77,7 +79,8 @@ struct TNativeReadContext {
 int ReadNativeDrawing(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mode,
                       TNativeReadContext& Ctx);
 // The same from a device at its position, read to its end (a file is mapped
-// rather than copied where the platform allows it).
+// rather than copied where the platform allows it; one larger than
+// NativeMaxFileBytes is refused, NativeReadRefused, before it is read).
 int ReadNativeDrawing(QIODevice& In, TMvkWorkData& Doc, int Mode, TNativeReadContext& Ctx);
 
 // The version (x 100) of a native file's first 20 bytes: -1 when the magic

@@ -10,6 +10,8 @@
 #include "files/MvkJwcFormat.h"
 #include "files/MvkJwkReader.h"
 #include "files/MvkMvzReader.h"
+#include "platform/BoundedRead.h"
+#include "platform/MappedFile.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -34,12 +36,17 @@ int DrawPreviewFile(TMvkCanvasBase& Canvas, const QString& Folder, QString& Path
   }
   QFile File;
   if (!mvk::OpenRegularFile(Name, File, Reason)) return Fail(JwcReadNoFile);
-  const QByteArray Bytes = File.readAll();
+  const mvk::TFileBytes Bytes(File, JwcMaxFileBytes);
+  if (!Bytes.Ok()) {
+    Reason = Bytes.Refusal();
+    return Fail(JwcReadRefused);
+  }
   TShapePreview Preview;
-  const int Result =
-      Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(Bytes.constData()),
-                                    static_cast<std::size_t>(Bytes.size())),
-           CharSets, Preview, Reason);
+  const int Result = Read(Bytes.Bytes(), CharSets, Preview, Reason);
+  if (!Bytes.Unchanged()) {
+    Reason = QString::fromUtf8(mvk::FileChangedWhileReadText);
+    return Fail(JwcReadRefused);
+  }
   if (Result != JwcReadOk) return Fail(Result);
   ShowPreview(Preview, Canvas);
   Path = Name;

@@ -11,6 +11,7 @@
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
+#include "platform/BoundedRead.h"
 #include "platform/Cp932.h"
 #include "platform/MappedFile.h"
 #include "platform/SafeSaveFile.h"
@@ -18,31 +19,30 @@
 
 namespace {
 
+// The largest SXF file read: far beyond a drawing kept by hand, while what
+// its entities take still fits an ordinary machine.
+constexpr qint64 SxfMaxFileBytes = qint64{1} << 30;
+
 bool IsFeatureComment(const QString& FileName) { return SxfFormOf(FileName) == TSxfForm::FeatureComment; }
 
 // Hands Use the file's bytes: straight from the mapped file where it can be
 // mapped, so that no copy of the whole file is held beside what is read. A
-// file that changed while it was read is refused, whatever Use made of it.
+// file too large to read is refused before a byte of it is looked at, and
+// one that changed while it was read is refused, whatever Use made of it.
 template <class TFn>
 bool WithFileBytes(QIODevice& Device, QString& Error, TFn&& Use) {
-  if (auto* File = qobject_cast<QFileDevice*>(&Device); File && !File->isSequential()) {
-    const qint64 Start = File->pos();
-    const qint64 Length = File->size() - Start;
-    if (Length > 0 && Length <= std::numeric_limits<qsizetype>::max()) {
-      mvk::TMappedFile Mapped(*File, Start, Length);
-      if (Mapped.Data()) {
-        const bool Ok = Use(std::string_view(reinterpret_cast<const char*>(Mapped.Data()), Mapped.Size()));
-        File->seek(Start + Length);
-        if (!Mapped.Unchanged()) {
-          Error = QString::fromUtf8(mvk::FileChangedWhileReadText);
-          return false;
-        }
-        return Ok;
-      }
-    }
+  const mvk::TFileBytes File(Device, SxfMaxFileBytes);
+  if (!File.Ok()) {
+    Error = File.Refusal();
+    return false;
   }
-  const QByteArray Bytes = Device.readAll();
-  return Use(std::string_view(Bytes.constData(), static_cast<std::size_t>(Bytes.size())));
+  const auto Bytes = File.Bytes();
+  const bool Ok = Use(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
+  if (!File.Unchanged()) {
+    Error = QString::fromUtf8(mvk::FileChangedWhileReadText);
+    return false;
+  }
+  return Ok;
 }
 
 bool ReadSxf(QIODevice& File, TDrawingReadJob& Job) {

@@ -28,8 +28,7 @@ std::unique_ptr<TMvkWorkData> NewDrawing() {
 int Read(const QByteArray& Bytes, TMvkWorkData& Doc) {
   TDxfReadContext Ctx;
   Ctx.Quiet = true;
-  // Enough to expand real drawings, little enough for the fuzzer's limits.
-  Ctx.MaxExpandedEntities = 20000;
+  // The reader's own bound on block expansion holds here as for every caller.
   return ReadDxfDrawing(Bytes, Doc, Ctx);
 }
 

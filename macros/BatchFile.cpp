@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/Cp932.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -150,17 +151,12 @@ bool LoadBatchFile(const QString& Path, TBatchDefinition& Def, QString& Error) {
     Error = QStringLiteral("Windowsのバッチファイル(.bat)は実行できません\n%1").arg(Path);
     return false;
   }
-  QFile File;
+  QByteArray Bytes;
   QString Reason;
-  if (!mvk::OpenRegularFile(Path, File, Reason)) {
-    Error = QStringLiteral("外部変形ファイルが読めません（%1）\n%2").arg(Reason, Path);
+  if (!mvk::ReadBoundedFile(Path, kMaxBatchFileBytes, Bytes, Reason)) {
+    Error = QStringLiteral("外部変形ファイル\n%1\nを読み込めません。\n%2").arg(Path, Reason);
     return false;
   }
-  if (File.size() > kMaxBatchFileBytes) {
-    Error = QStringLiteral("外部変形ファイルが大きすぎます\n%1").arg(Path);
-    return false;
-  }
-  const QByteArray Bytes = File.read(kMaxBatchFileBytes);
   Def.BatchPath = QFileInfo(Path).absoluteFilePath();
   Def.BatchFolder = QFileInfo(Def.BatchPath).absolutePath() + QLatin1Char('/');
   ParseBatchText(mvk::Cp932ToQString(Bytes.toStdString()), Def);

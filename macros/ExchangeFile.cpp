@@ -15,6 +15,7 @@
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "platform/Cp932.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 TExchangeLayers::TExchangeLayers() {
@@ -270,17 +271,11 @@ bool RemoveExchangeLeftover(const QString& Path, QString& Error) {
 bool TSentExchange::Same(const QByteArray& Bytes) const { return Bytes.size() == Size && qHash(Bytes) == Hash; }
 
 bool ReadExchangeResult(const QString& Path, QByteArray& Bytes, QString& Error) {
-  QFile File;
   QString Reason;
-  if (!mvk::OpenRegularFile(Path, File, Reason)) {
-    Error = QStringLiteral("外部変形の結果ファイルが読めません（%1）\n%2").arg(Reason, Path);
+  if (!mvk::ReadBoundedFile(Path, kMaxExchangeBytes, Bytes, Reason)) {
+    Error = QStringLiteral("外部変形の結果ファイル\n%1\nを読み込めません。\n%2").arg(Path, Reason);
     return false;
   }
-  if (File.size() > kMaxExchangeBytes) {
-    Error = QStringLiteral("外部変形の結果ファイルが大きすぎます（%1 MB まで）\n%2").arg(kMaxExchangeBytes >> 20).arg(Path);
-    return false;
-  }
-  Bytes = File.read(kMaxExchangeBytes + 1);
   return true;
 }
 

@@ -25,8 +25,6 @@
 namespace {
 
 constexpr int kRecentLogLines = 50;
-// A longer line is no path; it is cut there.
-constexpr qint64 kMaxLogLineBytes = 4096;
 
 QString ValueName(bool Groups, int Index) {
   return Groups ? mvksettings::RecentGroupValueName(Index) : mvksettings::RecentFileValueName(Index);
@@ -59,16 +57,6 @@ QString MenuCaption(const QString& Path) {
   return QFileInfo(Path).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// At most Limit lines: a log grown by hand or by another program is read
-// no further than the part that is kept.
-QStringList ReadLogLines(const QString& FileName, int Limit) {
-  QFile File;
-  QStringList Lines;
-  if (!mvk::OpenRegularFile(FileName, File)) return Lines;
-  mvk::TStoredLineReader Reader(File);
-  while (Lines.size() < Limit && !Reader.AtEnd()) Lines << Reader.Next(kMaxLogLineBytes);
-  return Lines;
-}
 
 }  // namespace
 
@@ -196,9 +184,13 @@ QString TMainForm::RecentLogPath() const {
 // File000Mode says.
 void TMainForm::AddToRecentLog(const QString& Path) {
   const QString FileName = RecentLogPath();
-  QStringList Lines = ReadLogLines(FileName, kRecentLogLines - 1);
+  mvk::TStoredLines Read;
+  QString Reason;
+  mvk::ReadStoredLines(FileName, mvk::kMaxStoredLinesBytes, Read, Reason);
+  QStringList Lines = Read.Lines.mid(0, kRecentLogLines - 1);
   Lines.prepend(Path);
   QDir().mkpath(QFileInfo(FileName).absolutePath());
-  // The log is a convenience: a log that cannot be written is left as it was.
-  mvk::SaveFileContents(FileName, mvk::EncodeStoredLines(Lines));
+  // The log is a convenience: a log that cannot be read, or cannot hold the
+  // path in its encoding, is left as it was.
+  mvk::SaveStoredLines(FileName, Lines, mvk::kMaxStoredLinesBytes, Reason);
 }

@@ -3,8 +3,11 @@
 // The file is text lines ended by CR LF: "Mvk_Work_Group", the memo, then
 // one drawing path per line in tab order; Shift-JIS, or UTF-8 behind the
 // byte order mark when a path does not fit Shift-JIS (platform/StoredLines.h).
+// A saved group is a new document, written so whatever the file held; a
+// group is read in whatever encoding it was written in.
 
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 
 #include "mainwindow/MenuPanel.h"
@@ -18,9 +21,6 @@
 namespace {
 
 const QString kWorkGroupMark = QStringLiteral("Mvk_Work_Group");
-
-// Longer lines are no paths of a work group; they are cut there.
-constexpr qint64 kMaxLineBytes = 4096;
 
 bool WriteWorkGroupFile(const QString& FileName, const QStringList& Lines) {
   QString Error;
@@ -101,25 +101,26 @@ void TMainForm::ShowDocument(int Index) {
 }
 
 bool TMainForm::ReadWorkGroup(const QString& FileName, QString& Memo, bool TrimMemo, bool Remember) {
-  // A FIFO or a device would block or never end: only a regular file is read.
-  QFile File;
-  if (!mvk::OpenRegularFile(FileName, File)) {
+  // A FIFO or a device would block or never end: only a regular file of a
+  // size a group can have is read.
+  mvk::TStoredLines Group;
+  QString Reason;
+  if (mvk::ReadStoredLines(FileName, mvk::kMaxStoredLinesBytes, Group, Reason) != mvk::TStoredRead::Read) {
+    if (Reason.isEmpty()) Reason = mvk::ReadRefusal(FileName, ENOENT);
     mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
-                   QStringLiteral("\nを開くことができません。"));
+                   QStringLiteral("\nを開くことができません。\n") + Reason);
     return false;
   }
-  mvk::TStoredLineReader Reader(File);
-  if (Reader.Next(kMaxLineBytes) != kWorkGroupMark) {
+  if (Group.Lines.value(0) != kWorkGroupMark) {
     mvk::ShowError(QStringLiteral("ワークグループファイル\n") + FileName +
                    QStringLiteral("\nはワークグループファイルではありません。"));
     return false;
   }
-  const QString MemoLine = Reader.Next(kMaxLineBytes);
+  const QString MemoLine = Group.Lines.value(1);
   Memo = TrimMemo ? MemoLine.trimmed() : MemoLine;
   QStringList Missing;
   QStringList NotFiles;
-  while (!Reader.AtEnd()) {
-    const QString Path = Reader.Next(kMaxLineBytes);
+  for (const QString& Path : Group.Lines.mid(2)) {
     if (Path.isEmpty()) continue;
     const QFileInfo Member(Path);
     if (!Member.exists()) {
@@ -130,7 +131,6 @@ bool TMainForm::ReadWorkGroup(const QString& FileName, QString& Memo, bool TrimM
       OpenDrawing(Path, -1);
     }
   }
-  File.close();
   ReportSkippedMembers(Missing, NotFiles);
   if (Remember) AddRecentGroup(FileName);
   return true;

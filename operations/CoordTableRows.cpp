@@ -6,6 +6,7 @@
 
 #include "core/MvkShapeCheck.h"
 #include "platform/Cp932.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -183,17 +184,12 @@ std::vector<TTableSegment> TableSegments(const QStringList& Lines, Extended InvS
 }
 
 bool ReadCoordinateFile(const QString& Path, std::vector<TTableRow>& Rows, QString& Error) {
-  QFile File;
+  QByteArray Bytes;
   QString Reason;
-  if (!mvk::OpenRegularFile(Path, File, Reason)) {
-    Error = QStringLiteral("座標ファイルを開けません（%1）：").arg(Reason) + Path;
+  if (!mvk::ReadBoundedFile(Path, kMaxCoordinateFileBytes, Bytes, Reason)) {
+    Error = QStringLiteral("座標ファイルを読み込めません：") + Path + QLatin1Char('\n') + Reason;
     return false;
   }
-  if (File.size() > kMaxCoordinateFileBytes) {
-    Error = QStringLiteral("座標ファイルが大きすぎます：") + Path;
-    return false;
-  }
-  const QByteArray Bytes = File.readAll();
   QList<QByteArray> Raw = Bytes.split('\n');
   if (!Raw.isEmpty() && Raw.back().isEmpty()) Raw.removeLast();
   if (Raw.size() > kMaxCoordinateRows) {

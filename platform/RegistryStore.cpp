@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/SafeSaveFile.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 namespace mvk {
@@ -391,13 +392,9 @@ class TRegistryStore {
     if (info.isDir()) return QStringLiteral("フォルダです");
     // A FIFO or a device would block or never end.
     if (!info.isFile()) return QStringLiteral("通常のファイルではありません");
-    if (info.size() > kMaxStoreBytes) return QStringLiteral("大きすぎます");
-    QFile file;
+    QByteArray bytes;
     QString reason;
-    if (!OpenRegularFile(FileName, file, reason)) return reason;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return file.errorString();
-    if (bytes.size() > kMaxStoreBytes) return QStringLiteral("大きすぎます");  // grew while being read
+    if (!ReadBoundedFile(FileName, kMaxStoreBytes, bytes, reason)) return reason;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder(bytes);
     if (decoder.hasError()) return QStringLiteral("UTF-8 の文字として読めません");

@@ -18,6 +18,14 @@ namespace mvk {
 
 namespace {
 
+#if defined(__unix__)
+// Whether the user the program runs as may: with its effective identity,
+// as the open itself will ask, not the real one access() goes by.
+bool MayAccess(const QByteArray& Native, int Mode) {
+  return ::faccessat(AT_FDCWD, Native.constData(), Mode, AT_EACCESS) == 0;
+}
+#endif
+
 QString NotRegularFile() { return QStringLiteral("通常のファイルではありません"); }
 QString LinkLeadsNowhere() { return QStringLiteral("リンク先のファイルが見つかりません。"); }
 
@@ -34,7 +42,7 @@ bool FolderTakesNewFile(const QString& Path, QString& Reason) {
     Reason = SystemErrorText(ENOTDIR);
     return false;
   }
-  if (::access(Folder.constData(), W_OK | X_OK) != 0) {
+  if (!MayAccess(Folder, W_OK | X_OK)) {
     Reason = SystemErrorText(errno);
     return false;
   }
@@ -44,6 +52,12 @@ bool FolderTakesNewFile(const QString& Path, QString& Reason) {
 bool IsLink(const QByteArray& Native) {
   struct stat Info {};
   return ::lstat(Native.constData(), &Info) == 0 && S_ISLNK(Info.st_mode);
+}
+
+// A loop of links met on the way to Native: in the name's own link, or in
+// one of the folders before it.
+QString LinkLoop(const QByteArray& Native) {
+  return IsLink(Native) ? QStringLiteral("ファイルのリンクが循環しています。") : SystemErrorText(ELOOP);
 }
 #endif
 
@@ -56,6 +70,7 @@ QString ReadRefusal(const QString& Path, int Errno) {
     case EPERM: return QStringLiteral("読み込む権限がありません。");
     case ENXIO:
     case ENODEV: return NotRegularFile();
+    case ELOOP: return LinkLoop(QFile::encodeName(Path));
     case ENOENT: {
       if (IsLink(QFile::encodeName(Path))) return LinkLeadsNowhere();
       const QFileInfo Folder(QFileInfo(Path).absolutePath());
@@ -113,6 +128,10 @@ bool CheckWriteTarget(const QString& Path, QString& Reason) {
   struct stat Info {};
   if (::stat(Native.constData(), &Info) != 0) {
     const int Errno = errno;
+    if (Errno == ELOOP) {
+      Reason = LinkLoop(Native);
+      return false;
+    }
     if (Errno != ENOENT) {
       Reason = SystemErrorText(Errno);
       return false;
@@ -132,7 +151,7 @@ bool CheckWriteTarget(const QString& Path, QString& Reason) {
     Reason = QStringLiteral("通常のファイルではないため書き込めません。");
     return false;
   }
-  if (::access(Native.constData(), W_OK) != 0) {
+  if (!MayAccess(Native, W_OK)) {
     Reason = SystemErrorText(errno);
     return false;
   }

@@ -31,8 +31,10 @@ QString ReadRefusal(const QString& Path, int Errno);
 // Whether Path may be written as a file: a regular file the user may write,
 // or a new name in a folder that exists (through a symbolic link, the file
 // it names). False with Reason for a folder, a pipe, a device, a link that
-// leads nowhere or a missing folder; nothing is opened, so a pipe cannot
-// block.
+// leads nowhere (the save would make a file the user never named) or round
+// in a loop, a missing folder; nothing is opened, so a pipe cannot block.
+// Every save asks it (platform/SafeSaveFile.h), and so does every door
+// that hands a name to Qt to write.
 bool CheckWriteTarget(const QString& Path, QString& Reason);
 
 // A file opened as OpenRegularFile opens it that still answers the name it

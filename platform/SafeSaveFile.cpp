@@ -66,15 +66,9 @@ class TCheckedFile : public TBase, public TWriteGuard {
 
 using TCheckedPlainFile = TCheckedFile<QFile>;
 
-// stat of an existing target; false when there is none.
-bool StatTarget(const QString& FileName, struct stat& Info) {
-  const QByteArray Native = QFile::encodeName(FileName);
-  return ::stat(Native.constData(), &Info) == 0;
-}
-
 // Where the bytes go: through symbolic links to the file they name, so that
-// replacing the file keeps a link a link. A loop of links is left as it is
-// and fails when written.
+// replacing the file keeps a link a link. The write check has refused a
+// link to nowhere and a loop.
 QString FollowLinks(const QString& FileName) {
   QFileInfo Info(FileName);
   for (int Depth = 0; Depth < 128 && Info.isSymLink(); ++Depth) Info.setFile(Info.symLinkTarget());
@@ -136,29 +130,9 @@ TSafeSaveFile::~TSafeSaveFile() {
 
 bool TSafeSaveFile::Open() {
   Error.clear();
-  struct stat Info {};
-  if (StatTarget(Target, Info) && !S_ISREG(Info.st_mode)) {
-    if (!S_ISCHR(Info.st_mode)) {
-      // The one check says what stands there instead.
-      QString Reason;
-      CheckWriteTarget(Target, Reason);
-      return Fail(Reason);
-    }
-    Direct = true;
-  }
-  return Direct ? OpenDirect() : OpenTemporary();
-}
-
-bool TSafeSaveFile::OpenDirect() {
-  auto Plain = std::make_unique<TCheckedPlainFile>(Target);
-  errno = 0;
-  if (!Plain->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    const int Errno = errno;
-    return Fail(ReasonOf(Errno, *Plain));
-  }
-  Guard = Plain.get();
-  File = std::move(Plain);
-  return true;
+  QString Reason;
+  if (!CheckWriteTarget(Target, Reason)) return Fail(Reason);
+  return OpenTemporary();
 }
 
 bool TSafeSaveFile::OpenTemporary() {
@@ -213,7 +187,7 @@ bool TSafeSaveFile::Commit() {
   }
   // Renamed before it is closed: the lock that tells the temporary file
   // from a stale one lasts until it has the target's name.
-  if (!Direct && !ReplaceTarget()) return false;
+  if (!ReplaceTarget()) return false;
   File->close();
   Done = true;
   return true;

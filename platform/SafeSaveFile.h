@@ -12,10 +12,10 @@
 // reports the system's reason in Japanese (SafeSaveFileErrors.h).
 //
 // The bytes go to the file a symbolic link names, and the new file takes
-// the old one's permissions. A read-only target is refused. A target that
-// exists and is not a regular file is refused, except a character device
-// (/dev/null and the like), which cannot be replaced and is written
-// directly with the same checks.
+// the old one's permissions. The target passes the one write check first
+// (CheckWriteTarget, platform/RegularFile.h): a read-only file, a folder, a
+// pipe, a device, a link to nowhere or a loop of links is refused with its
+// reason and left as it is; nothing is made where the user named nothing.
 
 #include <QByteArray>
 #include <QString>
@@ -56,7 +56,6 @@ class TSafeSaveFile {
   QString WriteError() const;
 
  private:
-  bool OpenDirect();
   bool OpenTemporary();
   bool ReplaceTarget();
   bool Fail(const QString& Reason);
@@ -67,7 +66,6 @@ class TSafeSaveFile {
   QString Error;
   std::unique_ptr<QFileDevice> File;
   TWriteGuard* Guard = nullptr;  // File's record of failed writes
-  bool Direct = false;  // a character device, written in place
   bool Done = false;
 };
 

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "platform/Cp932.h"
-#include "platform/SafeSaveFile.h"
+#include "platform/StoredLines.h"
 #include "platform/UiServices.h"
 #include "shadow/ShadowSun.h"
-#include "platform/RegularFile.h"
 
 namespace {
 
+// A list kept by hand is far smaller.
 constexpr qint64 kMaxFileBytes = 1 << 20;
 
 QString NameOf(const QString& Line) {
@@ -28,28 +27,18 @@ QString NameOf(const QString& Line) {
 
 }  // namespace
 
-QStringList LoadCityList(const QString& Path) {
-  QFile File;
-  if (!mvk::OpenRegularFile(Path, File)) return {};
-  const QByteArray Bytes = File.read(kMaxFileBytes);
-  QStringList Lines;
-  for (const QByteArray& Raw : Bytes.split('\n')) {
-    const QString Line = mvk::Cp932ToQString(Raw.trimmed().toStdString());
-    if (!Line.isEmpty()) Lines << Line;
-  }
-  return Lines;
+QStringList LoadCityList(const QString& Path, QString* Error) {
+  mvk::TStoredLines Read;
+  QString Reason;
+  if (mvk::ReadStoredLines(Path, kMaxFileBytes, Read, Reason) == mvk::TStoredRead::Failed && Error) *Error = Reason;
+  return Read.Lines;
 }
 
-bool SaveCityList(const QString& Path, const QStringList& Lines) {
-  std::string Bytes;
-  for (const QString& Line : Lines) Bytes += mvk::QStringToCp932(Line) + "\r\n";
-  mvk::TSafeSaveFile File(Path);
-  if (!File.Open()) return false;
-  if (File.Device().write(Bytes.data(), static_cast<qint64>(Bytes.size())) != static_cast<qint64>(Bytes.size())) {
-    File.Cancel();
-    return false;
-  }
-  return File.Commit();
+bool SaveCityList(const QString& Path, const QStringList& Lines, QString* Error) {
+  QString Reason;
+  if (mvk::SaveStoredLines(Path, Lines, kMaxFileBytes, Reason)) return true;
+  if (Error) *Error = Reason;
+  return false;
 }
 
 QString CityLatitude(const QStringList& Lines, const QString& Name) {
@@ -95,7 +84,10 @@ THikageIdoDlg::THikageIdoDlg(QWidget* Parent, const QString& Path)
   Buttons->addWidget(OKBtn);
   Buttons->addWidget(CancelBtn);
   Rows->addLayout(Buttons);
-  Lines = LoadCityList(FilePath);
+  QString Refused;
+  Lines = LoadCityList(FilePath, &Refused);
+  // The list is kept as it is; the user is told why it shows no city.
+  if (!Refused.isEmpty()) mvk::ShowError(QStringLiteral("CtyIdo.datを読み込めませんでした\n") + Refused);
   for (const QString& Line : Lines) CtyCB->addItem(NameOf(Line));
   CtyCB->setCurrentIndex(-1);
   CtyCB->lineEdit()->installEventFilter(this);
@@ -153,8 +145,9 @@ void THikageIdoDlg::DeleteCity() {
 }
 
 void THikageIdoDlg::OKBtnClick() {
-  if (!Lines.isEmpty() && !SaveCityList(FilePath, Lines)) {
-    mvk::ShowError(QStringLiteral("CtyIdo.datを書込めませんでした"));
+  QString Error;
+  if (!Lines.isEmpty() && !SaveCityList(FilePath, Lines, &Error)) {
+    mvk::ShowError(QStringLiteral("CtyIdo.datを書込めませんでした\n") + Error);
   }
   accept();
 }

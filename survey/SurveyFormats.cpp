@@ -6,24 +6,16 @@
 #include "platform/Cp932.h"
 #include "platform/SafeSaveFile.h"
 #include "survey/SurveyText.h"
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 
 namespace survey {
 
 bool ReadTextFile(const QString& Path, std::string& Bytes, QString& Error) {
-  QFile File;
+  QByteArray Data;
   QString Reason;
-  if (!mvk::OpenRegularFile(Path, File, Reason)) {
-    Error = QStringLiteral("ファイルを開けません（%1）：%2").arg(Reason, Path);
-    return false;
-  }
-  if (File.size() > MaxSurveyFileBytes) {
-    Error = QStringLiteral("ファイルが大きすぎます：%1").arg(Path);
-    return false;
-  }
-  const QByteArray Data = File.read(MaxSurveyFileBytes + 1);
-  if (Data.size() > MaxSurveyFileBytes) {
-    Error = QStringLiteral("ファイルが大きすぎます：%1").arg(Path);
+  if (!mvk::ReadBoundedFile(Path, MaxSurveyFileBytes, Data, Reason)) {
+    Error = QStringLiteral("ファイルを読み込めません：%1\n%2").arg(Path, Reason);
     return false;
   }
   Bytes.assign(Data.constData(), static_cast<std::size_t>(Data.size()));

@@ -1,13 +1,7 @@
 #include "mainwindow/dialogs/TextLinesFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include "platform/Cp932.h"
-#include "platform/StoredLines.h"
-#include "platform/RegularFile.h"
 #include "platform/SafeSaveFile.h"
-#include "platform/SafeSaveFileErrors.h"
+#include "platform/StoredLines.h"
 
 QStringList SplitTextLines(const QString& Text) {
   QStringList Lines;
@@ -25,36 +19,33 @@ QStringList SplitTextLines(const QString& Text) {
 }
 
 QStringList DecodeTextLines(const QByteArray& Bytes) {
-  return SplitTextLines(mvk::DecodeStoredText(Bytes));
+  mvk::TStoredLines Read;
+  QString Unused;
+  return mvk::DecodeStoredLines(Bytes, Read, Unused) ? Read.Lines : QStringList();
 }
 
 QByteArray EncodeTextLines(const QStringList& Lines) { return mvk::EncodeStoredLines(Lines); }
 
 TTextFileRead ReadTextLinesFile(const QString& FileName, QStringList& Lines, QString* Error, qint64 MaxBytes) {
   Lines.clear();
-  // Only a name with nothing under it is missing: a link to nowhere is
-  // refused, so that nothing is written through it where the user did not
-  // look.
-  const QFileInfo Named(FileName);
-  if (!Named.exists() && !Named.isSymLink()) return TTextFileRead::Missing;
-  const auto Fail = [Error](const QString& Reason) {
-    if (Error) *Error = Reason;
-    return TTextFileRead::Failed;
-  };
-  QFile File;
+  mvk::TStoredLines Read;
   QString Reason;
-  if (!mvk::OpenRegularFile(FileName, File, Reason)) return Fail(Reason);
-  if (MaxBytes >= 0 && File.size() > MaxBytes) {
-    return Fail(QStringLiteral("ファイルが大きすぎます（%1 KB まで）").arg(MaxBytes / 1024));
+  switch (mvk::ReadStoredLines(FileName, MaxBytes, Read, Reason)) {
+    case mvk::TStoredRead::Missing: return TTextFileRead::Missing;
+    case mvk::TStoredRead::Failed:
+      if (Error) *Error = Reason;
+      return TTextFileRead::Failed;
+    case mvk::TStoredRead::Read: break;
   }
-  // Read to the bound only: the file may grow meanwhile.
-  const QByteArray Bytes = MaxBytes >= 0 ? File.read(MaxBytes + 1) : File.readAll();
-  if (File.error() != QFileDevice::NoError) return Fail(mvk::FileDeviceErrorText(File.error()));
-  if (MaxBytes >= 0 && Bytes.size() > MaxBytes) {
-    return Fail(QStringLiteral("ファイルが大きすぎます（%1 KB まで）").arg(MaxBytes / 1024));
-  }
-  Lines = DecodeTextLines(Bytes);
+  Lines = Read.Lines;
   return TTextFileRead::Read;
+}
+
+bool SaveTextLinesFile(const QString& FileName, const QStringList& Lines, QString* Error, qint64 MaxBytes) {
+  QString Reason;
+  if (mvk::SaveStoredLines(FileName, Lines, MaxBytes, Reason)) return true;
+  if (Error) *Error = Reason;
+  return false;
 }
 
 bool WriteTextLinesFile(const QString& FileName, const QStringList& Lines, QString* Error) {

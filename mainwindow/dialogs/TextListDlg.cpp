@@ -50,9 +50,9 @@ QString CannotReadText(const QString& FileName, const QString& Reason) {
   return QStringLiteral("文字リストのファイル\n") + FileName + QStringLiteral("\nを読み込めません。\n") + Reason;
 }
 
-bool WritePhraseListFile(const QString& FileName, const QStringList& Lines) {
+bool WritePhraseListFile(const QString& FileName, const QStringList& Lines, qint64 MaxBytes) {
   QString Error;
-  if (WriteTextLinesFile(FileName, Lines, &Error)) return true;
+  if (SaveTextLinesFile(FileName, Lines, &Error, MaxBytes)) return true;
   mvk::ShowError(QStringLiteral("文字リストのファイル\n") + FileName + QStringLiteral("\nを保存できません。\n") + Error);
   return false;
 }
@@ -185,7 +185,7 @@ bool TTextListDlg::RequireCategory() const {
   return false;
 }
 
-bool TTextListDlg::SavePhrases() const {
+bool TTextListDlg::SavePhrases(const QStringList& Lines) const {
   const QString Category = KategLB->item(CategoryIndex())->text();
   const QString FileName = PhraseFilePath(PhraseFolder, Category);
   // A name put into the category file by hand may be no file name of the
@@ -194,38 +194,51 @@ bool TTextListDlg::SavePhrases() const {
     RefusePhraseEdit(PhraseCategoryNameProblem(Category, {}));
     return false;
   }
-  return MakePhraseFolder(PhraseFolder) && WritePhraseListFile(FileName, Phrases());
+  return MakePhraseFolder(PhraseFolder) && WritePhraseListFile(FileName, Lines, kMaxPhraseFileBytes);
 }
 
-bool TTextListDlg::SaveCategories() const {
-  return MakePhraseFolder(PhraseFolder) && WritePhraseListFile(PhraseCategoryListPath(PhraseFolder), Categories());
+bool TTextListDlg::SaveCategories(const QStringList& Names) const {
+  return MakePhraseFolder(PhraseFolder) &&
+         WritePhraseListFile(PhraseCategoryListPath(PhraseFolder), Names, kMaxPhraseCategoryBytes);
 }
 
+// Each edit is written first and shown only when its file took it: a
+// phrase the file cannot hold leaves both the file and the list as they
+// were.
 void TTextListDlg::N1Click(int Tag) {
   if (!RequireCategory() || !RequireReadable(PhrasesRefused)) return;
   QListWidgetItem* Selected = TextLB->currentItem();
   if (Selected && !Selected->isSelected()) Selected = nullptr;
+  const int Row = Selected ? TextLB->row(Selected) : -1;
+  QStringList Lines = Phrases();
   QString Text;
   switch (Tag) {
     case 0:
       if (mvk::Ui().InputBox(QStringLiteral("追加する慣用句を入力"), QString(), Text) && !Text.trimmed().isEmpty()) {
-        TextLB->insertItem(0, Text);
+        Lines.prepend(Text);
       }
       break;
     case 1:
       if (!Selected) break;
       Text = Selected->text();
       if (mvk::Ui().InputBox(QStringLiteral("変更後の慣用句を入力"), QString(), Text) && !Text.trimmed().isEmpty()) {
-        Selected->setText(Text);
+        Lines[Row] = Text;
       }
       break;
     case 2:
-      if (Selected) delete TextLB->takeItem(TextLB->row(Selected));
+      if (Selected) Lines.removeAt(Row);
       break;
     default:
       return;
   }
-  SavePhrases();
+  if (!SavePhrases(Lines)) return;
+  if (Lines.size() > TextLB->count()) {
+    TextLB->insertItem(0, Lines.first());
+  } else if (Lines.size() < TextLB->count()) {
+    delete TextLB->takeItem(Row);
+  } else if (Row >= 0) {
+    Selected->setText(Lines[Row]);
+  }
 }
 
 void TTextListDlg::N3Click() {
@@ -240,16 +253,22 @@ void TTextListDlg::N3Click() {
   // category of that name takes its phrases back rather than wiping them.
   if (!MakePhraseFolder(PhraseFolder)) return;
   const QString FileName = PhraseFilePath(PhraseFolder, Name);
-  if (!QFileInfo::exists(FileName) && !WritePhraseListFile(FileName, {})) return;
+  const bool Made = !QFileInfo::exists(FileName);
+  if (Made && !WritePhraseListFile(FileName, {}, kMaxPhraseFileBytes)) return;
+  if (!SaveCategories(QStringList{Name} + Categories())) {
+    // The category list could not take the name: its new file goes again.
+    if (Made) QFile::remove(FileName);
+    return;
+  }
   KategLB->insertItem(0, Name);
   KategLB->setCurrentRow(0);
-  SaveCategories();
 }
 
 void TTextListDlg::N4Click(int Tag) {
   if (!RequireCategory() || !RequireReadable(CategoriesRefused)) return;
   const int Row = CategoryIndex();
   QListWidgetItem* Item = KategLB->item(Row);
+  QStringList Names = Categories();
   if (Tag == 1) {
     const QString Old = Item->text();
     QString Name = Old;
@@ -257,7 +276,7 @@ void TTextListDlg::N4Click(int Tag) {
         Name == Old) {
       return;
     }
-    if (const QString Problem = PhraseCategoryNameProblem(Name, Categories(), Row); !Problem.isEmpty()) {
+    if (const QString Problem = PhraseCategoryNameProblem(Name, Names, Row); !Problem.isEmpty()) {
       RefusePhraseEdit(Problem);
       return;
     }
@@ -269,25 +288,38 @@ void TTextListDlg::N4Click(int Tag) {
       RefusePhraseEdit(QStringLiteral("「") + Name + QStringLiteral("」の慣用句ファイルが既にあります。"));
       return;
     }
-    if (!OldFile.isEmpty() && QFileInfo::exists(OldFile)) {
+    const bool Renamed = !OldFile.isEmpty() && QFileInfo::exists(OldFile);
+    if (Renamed) {
       if (!QFile::rename(OldFile, NewFile)) {
         mvk::ShowError(QStringLiteral("文字リストのファイル\n") + OldFile + QStringLiteral("\nの名前を変更できません。"));
         return;
       }
-    } else if (!WritePhraseListFile(NewFile, Phrases())) {
+    } else if (!WritePhraseListFile(NewFile, Phrases(), kMaxPhraseFileBytes)) {
+      return;
+    }
+    Names[Row] = Name;
+    if (!SaveCategories(Names)) {
+      // The category list could not take the name: the phrase file keeps
+      // the old one.
+      if (Renamed) {
+        QFile::rename(NewFile, OldFile);
+      } else {
+        QFile::remove(NewFile);
+      }
       return;
     }
     Item->setText(Name);
-    SaveCategories();
   } else if (Tag == 2) {
-    delete KategLB->takeItem(Row);
-    if (KategLB->count() == 0) {
+    Names.removeAt(Row);
+    if (Names.isEmpty()) {
+      delete KategLB->takeItem(Row);
       SetItems(TextLB, {});
       if (!PhraseFolder.isEmpty()) QFile::remove(PhraseCategoryListPath(PhraseFolder));
       return;
     }
+    if (!SaveCategories(Names)) return;
+    delete KategLB->takeItem(Row);
     KategLB->setCurrentRow(0);
-    SaveCategories();
   }
 }
 

@@ -86,10 +86,11 @@ class TTextListDlg : public QDialog {
   bool RequireCategory() const;
   // False (and said again) when Refused names a file that could not be read.
   static bool RequireReadable(const QString& Refused);
-  // The shown phrases into the chosen category's file; false (and said)
-  // when it could not be written.
-  bool SavePhrases() const;
-  bool SaveCategories() const;
+  // Lines into the chosen category's file, and Names into the category
+  // list, in the form of the file there; false (and said) when it could
+  // not be written.
+  bool SavePhrases(const QStringList& Lines) const;
+  bool SaveCategories(const QStringList& Names) const;
   void ShowPhrasesOf(int Category);
   static void SetItems(QListWidget* List, const QStringList& Items);
   // Why the category list or the chosen category's phrases could not be

@@ -64,11 +64,20 @@ QString CaptionOrTitle(const QString& caption) {
   return caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
 }
 
+// The program's texts break their lines as the system's message boxes
+// did, with CR LF or a CR alone as well as LF; Qt's label breaks only at
+// LF and would run a file name and its reason together.
+QString BoxText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
 }  // namespace
 
 TModalResult TQtUiHandler::MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                       TMsgIcon icon) {
-  QMessageBox box(BoxIcon(icon), CaptionOrTitle(caption), text, QMessageBox::NoButton,
+  QMessageBox box(BoxIcon(icon), CaptionOrTitle(caption), BoxText(text), QMessageBox::NoButton,
                   QApplication::activeWindow());
   const auto specs = ButtonSpecs(buttons);
   // Esc picks Cancel, or the only button; other sets answer Esc as Qt does.

@@ -10,6 +10,7 @@
 #include "browsers/LineSymbolFile.h"
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
+#include "platform/BoundedRead.h"
 
 namespace {
 
@@ -116,7 +117,9 @@ TEST(LineSymbolFile, ALargeFileIsReadWholeOrRefused) {
   const TLineSymbolFile Refused = LoadLineSymbolFile(Large);
   EXPECT_FALSE(Refused.HasHeader);
   EXPECT_TRUE(Refused.Blocks.empty());
-  EXPECT_EQ(Refused.Error, QStringLiteral("線記号ファイルが大きすぎます（64 MB まで）\n") + QDir::toNativeSeparators(Large));
+  EXPECT_EQ(Refused.Error, QStringLiteral("線記号ファイル\n") + QDir::toNativeSeparators(Large) +
+                               QStringLiteral("\nを読み込めません。\n") +
+                               mvk::FileTooLargeText(kMaxSymbolFileBytes + 1, kMaxSymbolFileBytes));
 }
 
 TEST(LineSymbolFile, PreviewScaleAndPlacement) {

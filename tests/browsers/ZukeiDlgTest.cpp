@@ -14,6 +14,7 @@
 #include "browsers/LineSymbolFile.h"
 #include "browsers/ZukeiDlg.h"
 #include "core/canvas/MvkCanvas.h"
+#include "platform/BoundedRead.h"
 #include "platform/Cp932.h"
 #include "tests/browsers/BrowsersTestSupport.h"
 #include "tests/support/Fixtures.h"
@@ -78,7 +79,8 @@ TEST_F(ShapeBrowser, ALineSymbolFileTooLargeIsRefusedSayingSo) {
   ASSERT_TRUE(Dlg.AccessRegistryValue(Dir, QStringLiteral("HenkeiDir"), QStringLiteral("W")));
   Dlg.SetTransformMode();
   Dlg.show();
-  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("線記号ファイルが大きすぎます（64 MB まで）\n") + Path});
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("線記号ファイル\n") + Path + QStringLiteral("\nを読み込めません。\n") +
+                                       mvk::FileTooLargeText(kMaxSymbolFileBytes + 1, kMaxSymbolFileBytes)});
   EXPECT_TRUE(Dlg.Transform.Blocks.empty());
   EXPECT_EQ(Dlg.Canvases[0]->Caption, QStringLiteral(" "));
 }

@@ -167,6 +167,7 @@ TEST_F(CmdPictureTest, AHugePictureIsRefusedForItsSizeUndecoded) {
   EXPECT_EQ(Host.Doc(lkImages).Count(), 1);
   ASSERT_EQ(Ui.Messages().size(), 1);
   EXPECT_EQ(Ui.Messages()[0], QStringLiteral("画像を読み込めません\n") + Fixture("../pictures/missing.bmp") +
+                                  QStringLiteral("：ファイルが見つかりません。") +
                                   QStringLiteral("\n画像が大きすぎるため読み込めません\n") + Fixture("huge.png") +
                                   QStringLiteral("（12000×12000）"));
 }

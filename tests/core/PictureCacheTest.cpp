@@ -76,7 +76,7 @@ TEST_F(PictureCacheTest, AJpegThatLiesAboutItsSizeIsRefusedWithoutItsPixels) {
   EXPECT_EQ(LoadDrawingPictures(*List, MaxDrawingPicturePixels), 0);
   for (int i = 0; i < List->Count(); ++i) {
     EXPECT_FALSE(Picture(*List, i).HasPicture());
-    EXPECT_TRUE(Picture(*List, i).LoadError().contains(QStringLiteral("too short")));
+    EXPECT_TRUE(Picture(*List, i).LoadError().contains(QStringLiteral("短すぎます")));
   }
   EXPECT_LT(PeakKiloBytes() - Before, 300L * 1024);
 }

@@ -152,10 +152,10 @@ TEST_F(ExternalProgramWaitTest, EndsWithoutAResultAreNamed) {
       {"printf 'hd\\r\\n' > Jwc_TEMP.txt\nexit 1\n", "終了コード 1"},
       {"exit 0\n", "結果を書かずに終了しました（終了コード 0）"},
       {"kill -9 $$\n", "異常終了"},
-      {"rm -f Jwc_TEMP.txt\n", "読めません"},
+      {"rm -f Jwc_TEMP.txt\n", "を読み込めません。\nファイルが見つかりません。"},
       {"rm -f Jwc_TEMP.txt\nmkfifo Jwc_TEMP.txt\n", "通常のファイルではありません"},
       {"rm -f Jwc_TEMP.txt\nmkdir Jwc_TEMP.txt\n", "通常のファイルではありません"},
-      {"head -c 16777217 /dev/zero | tr '\\0' ' ' > Jwc_TEMP.txt\n", "大きすぎます（16 MB まで）"},
+      {"head -c 16777217 /dev/zero | tr '\\0' ' ' > Jwc_TEMP.txt\n", "ファイルが大きすぎます（16,777,217 バイト。読み込めるのは 16 MB までです）。"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Body);

@@ -198,7 +198,7 @@ TEST_F(PhraseListTest, FilesTooLargeOrNotRegularAreRefusedWithTheirReason) {
   const struct {
     int Row;
     const char* Reason;
-  } Cases[] = {{0, "ファイルが大きすぎます（1024 KB まで）"}, {1, "通常のファイルではありません"}};
+  } Cases[] = {{0, "読み込めるのは 1 MB までです）。"}, {1, "通常のファイルではありません"}};
   for (const auto& Case : Cases) {
     Ui.AnswerMessage(mvk::mrOk);
     Dlg.KategLB->setCurrentRow(Case.Row);
@@ -214,7 +214,7 @@ TEST_F(PhraseListTest, FilesTooLargeOrNotRegularAreRefusedWithTheirReason) {
   Other.LoadLists(0);
   EXPECT_EQ(Other.Phrases().size(), 9);
   EXPECT_EQ(Other.Categories().size(), 1);
-  EXPECT_TRUE(Ui.Messages().last().endsWith(QStringLiteral("ファイルが大きすぎます（256 KB まで）")));
+  EXPECT_TRUE(Ui.Messages().last().endsWith(QStringLiteral("読み込めるのは 256 KB までです）。")));
 }
 
 // A list whose file was refused shows less than the file holds: every edit
@@ -351,10 +351,10 @@ TEST_F(PhraseListTest, EditsKeepEveryLetterTheListsHold) {
     QStringList Read;
     ASSERT_EQ(ReadTextLinesFile(Folder + Case.Category + ".mvt", Read), TTextFileRead::Read);
     EXPECT_EQ(Read, Expected);
-    bool Fits = true;
-    for (const QString& Line : Expected) Fits = Fits && mvk::FitsCp932(Line);
+    // The file stays in the encoding it was written in, whatever letters
+    // its lines have.
     EXPECT_EQ(FileBytes(Folder + Case.Category + ".mvt"),
-              Fits ? Cp932Lines(Expected) : QByteArray(mvk::kUtf8Mark) + (Expected.join("\r\n") + "\r\n").toUtf8());
+              QByteArray(mvk::kUtf8Mark) + (Expected.join("\r\n") + "\r\n").toUtf8());
   }
   // A category renamed and one added: the list keeps every name, and each
   // name leads to its own phrase file.
@@ -373,7 +373,7 @@ TEST_F(PhraseListTest, EditsKeepEveryLetterTheListsHold) {
   Again.LoadLists(1);
   EXPECT_EQ(Again.Phrases(), QStringList({"洋間", "é", "Café"}));
   EXPECT_TRUE(Ui.Messages().isEmpty());
-  // Only Shift-JIS letters: the list goes back to Shift-JIS.
+  // Only Shift-JIS letters: the list stays in UTF-8, as it was written.
   for (int i = 0; i < 4; ++i) {
     Dlg.KategLB->setCurrentRow(0);
     Dlg.N4Click(2);
@@ -381,7 +381,63 @@ TEST_F(PhraseListTest, EditsKeepEveryLetterTheListsHold) {
   EXPECT_EQ(Dlg.Categories(), QStringList{"Ñandú"});
   Ui.AnswerInput(QStringLiteral("台所"));
   Dlg.N4Click(1);
-  EXPECT_EQ(FileBytes(Folder + "Dirs3.tre"), Cp932Lines({"台所"}));
+  EXPECT_EQ(FileBytes(Folder + "Dirs3.tre"), QByteArray(mvk::kUtf8Mark) + QStringLiteral("台所\r\n").toUtf8());
+}
+
+// A list written by another program is kept as it was written: a phrase
+// added through the menu goes in first in the file's own encoding and line
+// ending, every other byte stays, and a phrase the encoding cannot hold is
+// refused before anything is written, the list unchanged. Nothing changed,
+// nothing changes, byte for byte.
+TEST_F(PhraseListTest, AListIsWrittenBackInTheFormItWasWrittenIn) {
+  const struct {
+    const char* Name;
+    QByteArray Bytes;  // the phrase file as another program wrote it
+    QString Added;
+    QByteArray AddedAs;  // empty: refused
+  } Cases[] = {
+      {"UTF-8 without a mark, LF", QStringLiteral("和室\n洋間").toUtf8(), QStringLiteral("台所"),
+       QStringLiteral("台所\n").toUtf8()},
+      {"UTF-8 with a mark that fits Shift-JIS", QByteArray(mvk::kUtf8Mark) + QStringLiteral("和室\r\n").toUtf8(),
+       QStringLiteral("台所"), QStringLiteral("台所\r\n").toUtf8()},
+      {"Latin-1", QByteArray("caf\xE9\r\nna\xEFve\r\n"), QStringLiteral("Été"), QByteArray("\xC9t\xE9\r\n")},
+      {"Shift-JIS with a phrase it cannot hold", QByteArray::fromStdString(mvk::Utf8ToCp932("和室\r\n")),
+       QStringLiteral("Café"), QByteArray()},
+      {"Latin-1 with a phrase it cannot hold", QByteArray("caf\xE9\r\n"), QStringLiteral("和室"), QByteArray()},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QTemporaryDir Own;
+    Dlg.PhraseFolder = Own.path() + QLatin1Char('/');
+    {
+      QFile List(Dlg.PhraseFolder + "Dirs3.tre");
+      ASSERT_TRUE(List.open(QIODevice::WriteOnly));
+      List.write("A\r\n");
+      QFile Phrases(Dlg.PhraseFolder + "A.mvt");
+      ASSERT_TRUE(Phrases.open(QIODevice::WriteOnly));
+      Phrases.write(Case.Bytes);
+    }
+    Dlg.LoadLists(0);
+    const QStringList Shown = Dlg.Phrases();
+    // A blank input writes the list again: nothing changes.
+    AddPhrase(QStringLiteral("  "));
+    EXPECT_EQ(FileBytes(Dlg.PhraseFolder + "A.mvt"), Case.Bytes);
+    Ui.AnswerInput(Case.Added);
+    if (Case.AddedAs.isEmpty()) Ui.AnswerMessage(mvk::mrOk);
+    Dlg.N1Click(0);
+    if (Case.AddedAs.isEmpty()) {
+      EXPECT_EQ(FileBytes(Dlg.PhraseFolder + "A.mvt"), Case.Bytes);
+      EXPECT_EQ(Dlg.Phrases(), Shown);
+      ASSERT_FALSE(Ui.Messages().isEmpty());
+      EXPECT_TRUE(Ui.Messages().last().contains(QStringLiteral("「") + Case.Added + QStringLiteral("」には")))
+          << Ui.Messages().last().toStdString();
+      continue;
+    }
+    const bool Marked = Case.Bytes.startsWith(mvk::kUtf8Mark);
+    EXPECT_EQ(FileBytes(Dlg.PhraseFolder + "A.mvt"),
+              (Marked ? QByteArray(mvk::kUtf8Mark) : QByteArray()) + Case.AddedAs + Case.Bytes.mid(Marked ? 3 : 0));
+    EXPECT_EQ(Dlg.Phrases(), QStringList{Case.Added} + Shown);
+  }
 }
 
 TEST_F(PhraseListTest, RightButtonSelectsTheEntryAndTheMenusFollowTheSelection) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/RegularFile.h"
+#include "tests/support/DoorConditions.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ class RegularFileCheck : public ::testing::Test {
     ASSERT_TRUE(QFile::link(Path("gone"), Path("dangling")));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path("zero")));
     ASSERT_TRUE(QFile::link(Path("plain.txt"), Path("link")));
+    ASSERT_TRUE(QFile::link(Path("loop2"), Path("loop1")));
+    ASSERT_TRUE(QFile::link(Path("loop1"), Path("loop2")));
   }
   QString Path(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
 
@@ -38,6 +41,8 @@ class RegularFileCheck : public ::testing::Test {
 
 const QString kNotRegular = QStringLiteral("通常のファイルではありません");
 const QString kLinkNowhere = QStringLiteral("リンク先のファイルが見つかりません。");
+const QString kFileLoop = QStringLiteral("ファイルのリンクが循環しています。");
+const QString kFolderLoop = QStringLiteral("フォルダのリンクが循環しています。");
 
 TEST_F(RegularFileCheck, ReadingSaysWhatIsWrongWithTheName) {
   const struct {
@@ -50,6 +55,8 @@ TEST_F(RegularFileCheck, ReadingSaysWhatIsWrongWithTheName) {
       {"folder", kNotRegular},
       {"zero", kNotRegular},
       {"dangling", kLinkNowhere},
+      {"loop1", kFileLoop},
+      {"loop1/plan.mvk", kFolderLoop},
       {"missing.txt", QStringLiteral("ファイルが見つかりません。")},
       {"no folder/plan.mvk", QStringLiteral("フォルダが見つかりません。")},
   };
@@ -66,13 +73,13 @@ TEST_F(RegularFileCheck, ReadingSaysWhatIsWrongWithTheName) {
 }
 
 // A refused permission is one to read, not to write, where the reader
-// meets it; the superuser meets none, so the file itself is tried only
-// by another user.
+// meets it; the superuser gives up passing by permissions to meet it.
 TEST_F(RegularFileCheck, AFileTheUserMayNotReadIsNamedSo) {
   for (const int Errno : {EACCES, EPERM}) {
     EXPECT_EQ(mvk::ReadRefusal(Path("plain.txt"), Errno), QStringLiteral("読み込む権限がありません。"));
   }
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for the superuser";
+  const mvk::TWithoutPermissionBypass AsAUser;
+  if (!AsAUser.Usable()) GTEST_SKIP() << "the superuser's bypass of permissions stays";
   ASSERT_TRUE(QFile::setPermissions(Path("plain.txt"), QFileDevice::WriteOwner));
   QFile File;
   QString Reason;
@@ -92,6 +99,8 @@ TEST_F(RegularFileCheck, WritingTakesARegularFileOrANewNameOnly) {
       {"zero", QStringLiteral("通常のファイルではないため書き込めません。")},
       {"folder", QStringLiteral("同じ名前のフォルダがあります。")},
       {"dangling", kLinkNowhere},
+      {"loop1", kFileLoop},
+      {"loop1/plan.pdf", kFolderLoop},
       {"no folder/plan.pdf", QStringLiteral("フォルダが見つかりません。")},
       {"plain.txt/plan.pdf", QStringLiteral("フォルダの名前が正しくありません。")},
   };

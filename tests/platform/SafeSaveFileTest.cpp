@@ -1,6 +1,6 @@
 // The one save helper: a save that cannot be completed fails with the
 // system's reason and leaves the previous file byte for byte, on a real
-// full disk (a small tmpfs) and on a device that refuses every byte.
+// full disk (a small tmpfs), and a target that is no file is refused.
 
 #include "platform/SafeSaveFile.h"
 
@@ -10,10 +10,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/RegistryStore.h"
+#include "tests/support/DoorConditions.h"
 #include "tests/support/SmallDisk.h"
 
 namespace {
@@ -65,29 +67,45 @@ TEST(SafeSaveFile, WhatFitsIsWrittenWhole) {
   EXPECT_EQ(Bytes(File), QByteArray(30000, 'n'));
 }
 
-// The same checks without a mount: /dev/full takes nothing, whether the
-// bytes fail on the flush (a small file) or on the write itself.
-TEST(SafeSaveFile, ADeviceThatRefusesEveryByteFailsWithTheReason) {
-  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full";
-  for (const qint64 Size : {qint64{100}, qint64{100000}}) {
-    SCOPED_TRACE(Size);
-    QString Error;
-    EXPECT_FALSE(mvk::SaveFileContents(QStringLiteral("/dev/full"), QByteArray(Size, 'x'), &Error));
-    EXPECT_EQ(Error, kNoSpace);
-  }
-  EXPECT_TRUE(mvk::SaveFileContents(QStringLiteral("/dev/null"), QByteArray(100, 'x')));
-}
-
+// Whatever stands under the name instead of a file is refused by the one
+// write check, with its reason, before anything is made: no file appears
+// where a link points nowhere, a link stays a link, a device takes nothing.
 TEST(SafeSaveFile, ATargetThatIsNoFileIsRefusedUntouched) {
   QTemporaryDir Dir;
-  const QString Fifo = Dir.filePath(QStringLiteral("pipe"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-  QString Error;
-  EXPECT_FALSE(mvk::SaveFileContents(Fifo, "x", &Error));
-  EXPECT_FALSE(Error.isEmpty());
-  EXPECT_FALSE(mvk::SaveFileContents(Dir.filePath(QStringLiteral("no/such/folder/x.mvk")), "x", &Error));
-  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-            QStringList{QStringLiteral("pipe")});
+  const auto In = [&Dir](const char* Name) { return Dir.filePath(QString::fromUtf8(Name)); };
+  ASSERT_EQ(::mkfifo(QFile::encodeName(In("pipe")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkdir(In("folder")));
+  ASSERT_TRUE(QFile::link(In("gone"), In("dangling")));
+  ASSERT_TRUE(QFile::link(In("loop2"), In("loop1")));
+  ASSERT_TRUE(QFile::link(In("loop1"), In("loop2")));
+  ASSERT_TRUE(QFile::link(In("folderloop2"), In("folderloop1")));
+  ASSERT_TRUE(QFile::link(In("folderloop1"), In("folderloop2")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), In("null")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), In("full")));
+  const QString NotAFile = QStringLiteral("通常のファイルではないため書き込めません。");
+  const struct {
+    QString Path;
+    QString Says;
+  } Cases[] = {
+      {In("pipe"), NotAFile},
+      {In("null"), NotAFile},
+      {In("full"), NotAFile},
+      {In("folder"), QStringLiteral("同じ名前のフォルダがあります。")},
+      {In("dangling"), QStringLiteral("リンク先のファイルが見つかりません。")},
+      {In("loop1"), QStringLiteral("ファイルのリンクが循環しています。")},
+      {In("folderloop1") + "/plan.mvk", QStringLiteral("フォルダのリンクが循環しています。")},
+      {In("no/such/folder/x.mvk"), QStringLiteral("フォルダが見つかりません。")},
+  };
+  const QStringList Before = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Path.toStdString());
+    QString Error;
+    EXPECT_FALSE(mvk::SaveFileContents(Case.Path, "x", &Error));
+    EXPECT_EQ(Error, Case.Says);
+  }
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), Before);
+  EXPECT_TRUE(QFileInfo(In("loop1")).isSymLink());
+  EXPECT_TRUE(QDir(In("folder")).isEmpty());
 }
 
 TEST(SafeSaveFile, ACancelledSaveLeavesTheOldFileAndNoTemporary) {
@@ -156,7 +174,8 @@ TEST(SafeSaveFile, TheRegistryFileOnAFullDiskKeepsItsOldContents) {
 namespace {
 
 TEST(SafeSaveFile, AReadOnlyTargetIsRefusedInJapanese) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const mvk::TWithoutPermissionBypass AsAUser;
+  if (!AsAUser.Usable()) GTEST_SKIP() << "the superuser's bypass of permissions stays";
   QTemporaryDir Dir;
   const QString File = Dir.filePath(QStringLiteral("a.txt"));
   Put(File, "old");

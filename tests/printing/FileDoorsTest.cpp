@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 
 #include "core/MvkImage.h"
@@ -97,15 +100,20 @@ class FileDoors : public MainFormTest {
     return Drawing;
   }
 
-  // Path typed into the dialog's file box and OK pressed: refused when
-  // the dialog stays open, with what it said.
+  // Path typed into the dialog's file box and its print button clicked, as
+  // the user does: refused when the dialog stays open, with what it said.
+  // Qt's own handling of the click opens the file: a pipe would hold the
+  // window there for ever (the watchdog ends the test).
   TDoorResult PressOkWithFile(QPrintDialog& Dialog, const QString& Path) {
     Dialog.show();
     auto* Name = Dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (Name == nullptr || !Name->isEnabled()) return TDoorResult{false, QStringLiteral("no file box")};
+    auto* Buttons = Dialog.findChild<QDialogButtonBox*>();
+    QPushButton* Print = Buttons ? Buttons->button(QDialogButtonBox::Ok) : nullptr;
+    if (Print == nullptr) return TDoorResult{false, QStringLiteral("no print button")};
     Name->setText(Path);
     const int Before = static_cast<int>(Ui.Messages().size());
-    Dialog.accept();
+    QTest::mouseClick(Print, Qt::LeftButton);
     const bool Kept = Dialog.result() != QDialog::Accepted && Dialog.isVisible();
     return TDoorResult{Kept, Ui.Messages().size() > Before ? Ui.Messages().last() : QString()};
   }

@@ -16,6 +16,7 @@ const char* NameOf(TStandIn Kind) {
     case TStandIn::Folder: return "folder";
     case TStandIn::Device: return "/dev/zero";
     case TStandIn::Dangling: return "link to nowhere";
+    case TStandIn::Loop: return "loop of links";
   }
   return "";
 }
@@ -28,19 +29,27 @@ QString MakeStandIn(TStandIn Kind, const QString& Folder, const QString& FileNam
     case TStandIn::Folder: EXPECT_TRUE(QDir().mkdir(Path)); break;
     case TStandIn::Device: EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path)); break;
     case TStandIn::Dangling: EXPECT_TRUE(QFile::link(QDir(Folder).filePath(QStringLiteral("gone")), Path)); break;
+    case TStandIn::Loop:
+      EXPECT_TRUE(QFile::link(QDir(Folder).filePath(QStringLiteral("loop")), Path));
+      EXPECT_TRUE(QFile::link(Path, QDir(Folder).filePath(QStringLiteral("loop"))));
+      break;
   }
   return Path;
 }
 
 QString ReadRefusalOf(TStandIn Kind) {
-  return Kind == TStandIn::Dangling ? QStringLiteral("リンク先のファイルが見つかりません。")
-                                    : QStringLiteral("通常のファイルではありません");
+  switch (Kind) {
+    case TStandIn::Dangling: return QStringLiteral("リンク先のファイルが見つかりません。");
+    case TStandIn::Loop: return QStringLiteral("ファイルのリンクが循環しています。");
+    default: return QStringLiteral("通常のファイルではありません");
+  }
 }
 
 QString WriteRefusalOf(TStandIn Kind) {
   switch (Kind) {
     case TStandIn::Folder: return QStringLiteral("同じ名前のフォルダがあります。");
     case TStandIn::Dangling: return QStringLiteral("リンク先のファイルが見つかりません。");
+    case TStandIn::Loop: return QStringLiteral("ファイルのリンクが循環しています。");
     default: return QStringLiteral("通常のファイルではないため書き込めません。");
   }
 }

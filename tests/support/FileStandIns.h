@@ -1,8 +1,8 @@
 #pragma once
 // What stands under a file's name in its place, for the tests of the
-// program's file doors: a named pipe, a folder, the device /dev/zero and a
-// link to nowhere, with what the one file check says of each, and a
-// watchdog that names a door that never came back.
+// program's file doors: a named pipe, a folder, the device /dev/zero, a
+// link to nowhere and a loop of links, with what the one file check says
+// of each, and a watchdog that names a door that never came back.
 
 #include <QString>
 #include <condition_variable>
@@ -12,13 +12,15 @@
 
 namespace mvk {
 
-enum class TStandIn { Pipe, Folder, Device, Dangling };
-inline constexpr TStandIn kStandIns[] = {TStandIn::Pipe, TStandIn::Folder, TStandIn::Device, TStandIn::Dangling};
+enum class TStandIn { Pipe, Folder, Device, Dangling, Loop };
+inline constexpr TStandIn kStandIns[] = {TStandIn::Pipe, TStandIn::Folder, TStandIn::Device, TStandIn::Dangling,
+                                         TStandIn::Loop};
 
 const char* NameOf(TStandIn Kind);
 
 // Kind made as Folder/FileName (Folder is made); the path. A link to
-// nowhere points at Folder/gone.
+// nowhere points at Folder/gone; a loop is FileName and Folder/loop
+// pointing at each other.
 QString MakeStandIn(TStandIn Kind, const QString& Folder, const QString& FileName);
 
 // What a refusal says of each stand-in, when a file was to be read and

@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
 
   mvk::TStderrUi Ui;
   mvk::TUiHandlerGuard UiGuard(Ui);
+  // A name that cannot be written is told before the drawing is read and
+  // drawn for nothing.
+  QString Refused;
+  if (!mvk::CheckWriteTarget(Args[1], Refused)) {
+    PrintError(Args[1] + QStringLiteral(": ") + Refused);
+    return 1;
+  }
   RegisterToolFormats();
   const std::unique_ptr<TMvkWorkData> Read = ReadToolDrawing(Args[0], "mvkrender", QSize(W, H));
   if (!Read) return 1;

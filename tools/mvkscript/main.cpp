@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
 #include "tools/mvkscript/ScriptSession.h"
 
@@ -89,13 +90,15 @@ int main(int argc, char** argv) {
     }
     qputenv(Name, OwnFolders.filePath(QString::fromLatin1(Name)).toLocal8Bit());
   }
-  QFile ScriptFile;
+  // A script written by hand is far smaller.
+  constexpr qint64 MaxScriptBytes = qint64{16} << 20;
+  QByteArray ScriptBytes;
   QString Refused;
-  if (!mvk::OpenRegularFile(Args.Script, ScriptFile, Refused)) {
+  if (!mvk::ReadBoundedFile(Args.Script, MaxScriptBytes, ScriptBytes, Refused)) {
     PrintError(Args.Script + QStringLiteral(": ") + Refused);
     return 2;
   }
-  const QString Script = QString::fromUtf8(ScriptFile.readAll());
+  const QString Script = QString::fromUtf8(ScriptBytes);
 
   TScriptSession Session(Args.Zoom, QStringLiteral(MORVEK_PROGRAM_FOLDER));
   QString Error;
