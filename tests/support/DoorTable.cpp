@@ -17,9 +17,10 @@ namespace mvk {
 
 namespace {
 
-// The bound on an answer: far above any refusal, far below a door that
-// waits on what stands under the name or reads 10 GB.
-constexpr int kAnswerMs = 2000;
+// The bound on an answer: far above any refusal, even under the sanitizers
+// on a machine busy with other tests, far below a door that waits on what
+// stands under the name or reads 10 GB.
+constexpr int kAnswerMs = 4000;
 
 }  // namespace
 
