@@ -1,5 +1,7 @@
 #include "core/MvkWorkData.h"
 
+#include <algorithm>
+
 #include "core/MvkNumbers.h"
 
 namespace {
@@ -123,4 +125,39 @@ bool TMvkWorkData::LayerHasData(int Group, int Layer) const {
     if (Lists[Kind]->LayerCount(Group, Layer) > 0) return true;
   }
   return false;
+}
+
+PrintSetting StandardPrintSetting() {
+  PrintSetting P;
+  P.LineW = {1, 2, 3, 4, 5, 6, 2};
+  P.DotS = {1, 2, 3, 4, 5, 6, 4};
+  P.LColor.fill(0);
+  P.DotPich = {5, 10};
+  P.DashPich = {30, 10};
+  P.DashPich2 = {60, 15};
+  P.DashDotPich = {40, 10, 5};
+  P.DashDotPich2 = {80, 15, 5};
+  P.DashDotDotPich = {40, 10, 5};
+  P.DashDotDotPich2 = {80, 15, 5};
+  return P;
+}
+
+bool IsStatelessDrawing(const TMvkWorkData& Doc) {
+  return std::all_of(Doc.GroupStates.begin(), Doc.GroupStates.end(), [](uint8_t S) { return S == 0; });
+}
+
+void GiveStatesToStatelessDrawing(TMvkWorkData& Doc) {
+  if (!IsStatelessDrawing(Doc)) return;
+  Doc.GroupStates.fill(2);
+  Doc.GroupStates[0] = 3;
+  for (auto& Row : Doc.LayerStates) {
+    Row.fill(2);
+    Row[0] = 3;
+  }
+  static constexpr uint8_t KindPens[10] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4};
+  for (int k = 1; k <= 10; ++k) {
+    if (Doc.CharSets[k].Color == 0) Doc.CharSets[k].Color = KindPens[k - 1];
+  }
+  // Without it every pen would print 0 wide.
+  if (Doc.PrintSetting == PrintSetting{}) Doc.PrintSetting = StandardPrintSetting();
 }

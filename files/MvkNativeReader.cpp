@@ -809,6 +809,9 @@ int TNativeReader::Run() {
   if (!ReadHeader(Header) || !ReadLayerTable(In, true, Header, V, &Ctx.Names) || !ReadTail(Header))
     return NativeReadDamaged;
   Scratch.reset();
+  // A preview keeps what the drawing shows, and a drawing without states
+  // shows everything, as it does opened.
+  if (Preview) GiveStatesToStatelessDrawing(Doc);
   Progress(static_cast<int64_t>(In.Pos()));
 
   std::array<int32_t, NativeCountSlots> Counts{};

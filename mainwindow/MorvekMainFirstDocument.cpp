@@ -169,11 +169,11 @@ void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   } else {
     CurrentValue.CharTypeIndex = 1;
   }
-  PrintScale = 100;
   TDrawingValues& V = DrawingValues;
   V.CommandValues = TCommandValues{0.0L, {0, 0}, 1820.0};
   V.PrintFrameSize = 1;
   V.PrintFrameOrigin = TFPoint{};
+  V.PrintPlacement = TPrintPlacement{};
   V.HatchValues.Values = {45.0f, 5.0f, 1.0f, 90.0f, 10.0f, 20.0f};
   V.HatchValues.Count = 100;
   V.ShadowLatitude = 36.0;

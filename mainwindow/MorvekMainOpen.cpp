@@ -97,6 +97,7 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode, bool AskIfOpen) {
     PaintSwitchOn = true;
   }
   OpenDialogDir = Path;
+  if (Mode == -1) GiveStatesToStatelessDrawing(*CurrentValue.CurrentDoc);
   RemoveParcelsWithMissingPoints();
   LoadDocumentState(true);
   if (Mode >= 0) {

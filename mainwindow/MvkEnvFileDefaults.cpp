@@ -75,19 +75,7 @@ void SetDimensions(TMvkWorkData& Doc) {
   d.EndMark = 1;       // arrows
 }
 
-void SetPrintSetting(TMvkWorkData& Doc) {
-  PrintSetting& p = Doc.PrintSetting;
-  p.LineW = {1, 2, 3, 4, 5, 6, 2};
-  p.DotS = {1, 2, 3, 4, 5, 6, 4};
-  p.LColor.fill(0);
-  p.DotPich = {5, 10};
-  p.DashPich = {30, 10};
-  p.DashPich2 = {60, 15};
-  p.DashDotPich = {40, 10, 5};
-  p.DashDotPich2 = {80, 15, 5};
-  p.DashDotDotPich = {40, 10, 5};
-  p.DashDotDotPich2 = {80, 15, 5};
-}
+void SetPrintSetting(TMvkWorkData& Doc) { Doc.PrintSetting = StandardPrintSetting(); }
 
 void SetSurvey(TMvkWorkData& Doc) {
   Doc.SurveyKindShown.fill(1);

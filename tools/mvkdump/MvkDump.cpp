@@ -248,38 +248,7 @@ std::string DumpDocument(const TMvkWorkData& Doc) {
   return O.str();
 }
 
-void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc) {
-  if (std::any_of(Doc.GroupStates.begin(), Doc.GroupStates.end(),
-                  [](uint8_t S) { return S != 0; })) {
-    return;
-  }
-  Doc.GroupStates.fill(2);
-  Doc.GroupStates[0] = 3;
-  // Every group has its write layer, layer 0 of a new drawing, as the
-  // window keeps them.
-  for (auto& Row : Doc.LayerStates) {
-    Row.fill(2);
-    Row[0] = 3;
-  }
-  // The pens of the standard text kinds, which imported texts take.
-  static constexpr uint8_t KindPens[10] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4};
-  for (int k = 1; k <= 10; ++k) {
-    if (Doc.CharSets[k].Color == 0) Doc.CharSets[k].Color = KindPens[k - 1];
-  }
-  // The standard print setting: without it every pen prints 0 wide.
-  PrintSetting& P = Doc.PrintSetting;
-  if (P == PrintSetting{}) {
-    P.LineW = {1, 2, 3, 4, 5, 6, 2};
-    P.DotS = {1, 2, 3, 4, 5, 6, 4};
-    P.DotPich = {5, 10};
-    P.DashPich = {30, 10};
-    P.DashPich2 = {60, 15};
-    P.DashDotPich = {40, 10, 5};
-    P.DashDotPich2 = {80, 15, 5};
-    P.DashDotDotPich = {40, 10, 5};
-    P.DashDotDotPich2 = {80, 15, 5};
-  }
-}
+void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc) { GiveStatesToStatelessDrawing(Doc); }
 
 void LoadDocumentPictures(TMvkWorkData& Doc, const char* Note) {
   const TMvkList& Images = *Doc.Lists[lkImages];
