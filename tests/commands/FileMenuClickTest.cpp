@@ -69,7 +69,9 @@ TEST_F(FileMenuClick, EveryItemActsOnTheClickThatClosesTheRecentFileBox) {
     EXPECT_EQ(F.MenuP->MenuLevel, Case.Level);
     EXPECT_EQ(AskedModal(), Case.Dialog);
     EXPECT_EQ(Ui.PendingAnswers(), 0u);
-    if (Case.Tag == 5) EXPECT_TRUE(F.RecentFiles.isEmpty());
+    if (Case.Tag == 5) {
+      EXPECT_TRUE(F.RecentFiles.isEmpty());
+    }
     Ui.ClearCalls();
     Form.reset();
   }

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/MvkLine.h"
 #include "core/canvas/MvkCanvas.h"
@@ -145,8 +147,20 @@ TEST_F(PrintPaths, TheWindowAndMvkprintPrintEverySampleAlike) {
   }
   const QStringList Names = QDir(Samples).entryList({QStringLiteral("*.mvk")}, QDir::Files, QDir::Name);
   ASSERT_GE(Names.size(), 10);
+  // The tool's runs go on beside the window's prints, a few at a time.
+  constexpr int kToolsAhead = 4;
+  std::vector<std::unique_ptr<QProcess>> Tools;
+  const auto StartTool = [&](int i) {
+    if (i >= Names.size()) return;
+    Tools[static_cast<std::size_t>(i)]->start(
+        QStringLiteral(MVKPRINT_PATH),
+        {QDir(Samples).filePath(Names[i]), Dir.filePath(Names[i] + QStringLiteral(".tool.pdf"))});
+  };
+  for (int i = 0; i < Names.size(); ++i) Tools.push_back(std::make_unique<QProcess>());
+  for (int i = 0; i < kToolsAhead; ++i) StartTool(i);
   TMainForm& F = WindowPrintingTo(QString());
-  for (const QString& Name : Names) {
+  for (int i = 0; i < Names.size(); ++i) {
+    const QString& Name = Names[i];
     SCOPED_TRACE(Name.toStdString());
     const QString Drawing = QDir(Samples).filePath(Name);
     const QString FromWindow = Dir.filePath(Name + QStringLiteral(".window.pdf"));
@@ -154,8 +168,11 @@ TEST_F(PrintPaths, TheWindowAndMvkprintPrintEverySampleAlike) {
     PdfTarget = FromWindow;
     ASSERT_TRUE(F.OpenDrawing(Drawing, -1));
     PrintFromWindow(F);
-    const TProgramRun Tool = RunProgramFor(QStringLiteral(MVKPRINT_PATH), {Drawing, FromTool});
-    ASSERT_EQ(Tool.Exit, 0) << Tool.Said.toStdString();
+    QProcess& Tool = *Tools[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(Tool.waitForFinished(120000));
+    StartTool(i + kToolsAhead);
+    ASSERT_EQ(Tool.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(Tool.exitCode(), 0) << Tool.readAllStandardError().toStdString();
     const std::vector<QImage> Window = PdfPageImages(FromWindow, 20);
     const std::vector<QImage> Mine = PdfPageImages(FromTool, 20);
     ASSERT_EQ(Window.size(), 1u);

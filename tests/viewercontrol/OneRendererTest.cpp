@@ -6,9 +6,12 @@
 // must be the same pixels in all three.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <map>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/canvas/MvkCanvas.h"
@@ -90,7 +93,9 @@ class OneRenderer : public MainFormTest {
     Viewer->SetFileName(Drawing);
     P.Viewer = Viewer->Snapshot().copy();
     const QString Png = Drawing + QStringLiteral(".png");
-    EXPECT_EQ(RunSampleTool(QStringLiteral(MVKRENDER_PATH), {Drawing, Png, QString::number(W), QString::number(H)}), 0);
+    if (!QFileInfo::exists(Png)) {
+      EXPECT_EQ(RunSampleTool(QStringLiteral(MVKRENDER_PATH), {Drawing, Png, QString::number(W), QString::number(H)}), 0);
+    }
     P.Tool = QImage(Png).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(P.Viewer.size(), P.Window.size());
     EXPECT_EQ(P.Tool.size(), P.Window.size());
@@ -111,6 +116,25 @@ class OneRenderer : public MainFormTest {
     const QString Path = Dir.filePath(QStringLiteral("sheet%1.mvk").arg(Doc.PaperSizeIndex));
     EXPECT_TRUE(Ctrl.WriteDrawing(Path, false, Empty));
     return Sheets[Doc.PaperSizeIndex] = Draw(Path);
+  }
+
+  // mvkrender's pictures of the drawings Names of Folder at W x H, a few
+  // runs at a time, ahead of the window's and the viewer's.
+  static void RenderAhead(const QString& Folder, const QStringList& Names, int W, int H) {
+    constexpr std::size_t kAtOnce = 4;
+    std::vector<std::unique_ptr<QProcess>> Runs;
+    const auto Wait = [](QProcess& P) {
+      EXPECT_TRUE(P.waitForFinished(120000));
+      EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
+    };
+    for (const QString& Name : Names) {
+      if (Runs.size() >= kAtOnce) Wait(*Runs[Runs.size() - kAtOnce]);
+      const QString Drawing = QDir(Folder).filePath(Name);
+      Runs.push_back(std::make_unique<QProcess>());
+      Runs.back()->start(QStringLiteral(MVKRENDER_PATH),
+                         {Drawing, Drawing + QStringLiteral(".png"), QString::number(W), QString::number(H)});
+    }
+    for (std::size_t i = Runs.size() > kAtOnce ? Runs.size() - kAtOnce : 0; i < Runs.size(); ++i) Wait(*Runs[i]);
   }
 
   std::unique_ptr<TMORVEKcontrol> Viewer;
@@ -136,6 +160,7 @@ TEST_F(OneRenderer, TheWindowTheViewerAndMvkrenderDrawEveryKindAlike) {
   }
   const QStringList Names = QDir(Samples).entryList({QStringLiteral("*.mvk")}, QDir::Files, QDir::Name);
   ASSERT_GE(Names.size(), 10);
+  RenderAhead(Samples, Names, F.CanvasP->Width(), F.CanvasP->Height());
   for (const QString& Name : Names) {
     SCOPED_TRACE(Name.toStdString());
     // The survey sample hides its points' kinds and labels: it shows nothing
