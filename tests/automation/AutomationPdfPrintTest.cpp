@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "automation/AutomationPrint.h"
+#include "automation/MvkApp.h"
 #include "core/MvkLine.h"
 #include "core/canvas/MvkCanvas.h"
+#include "files/MvkFileCtrl.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "tests/support/SmallDisk.h"
 
@@ -85,6 +87,39 @@ TEST_F(AutomationPdfPrint, ThePageIsPlacedAsTheWindowHoldsItAndCopiesArePages) {
   EXPECT_TRUE(InkAround(HalfPages[0], 0, 1));
   EXPECT_TRUE(InkAround(HalfPages[0], 0.5, 0.5));
   EXPECT_FALSE(InkAround(HalfPages[0], 0.9, 0.1));
+}
+
+// A drawing the client opens starts its print frame as every opened drawing
+// does, whatever the drawing before it was left with, and prints its whole
+// sheet: the line from corner to corner reaches both corners of the page.
+TEST_F(AutomationPdfPrint, ADrawingTheClientOpensPrintsItsWholeSheet) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+  TMainForm& F = Started();
+  F.DrawingValues.PrintPlacement = TPrintPlacement{5, 50, 90};
+  F.DrawingValues.PrintFrameOrigin = TFPoint{-40, 12};
+  TMvkWorkData Doc("client.mvk", "client.mvk");
+  Doc.PaperSizeIndex = 4;
+  Doc.GroupStates.fill(2);
+  Doc.GroupStates[0] = 3;
+  for (auto& Row : Doc.LayerStates) Row.fill(2);
+  Doc.PrintSetting.LineW.fill(120);
+  Doc.Lists[lkLines]->InsertData(
+      std::make_unique<TMvkLine>(TFPoint{1, 1}, 0, TFPoint{296, 209}, 1, 1, stNormal, 0, 0));
+  const QString Drawing = Dir.filePath(QStringLiteral("client.mvk"));
+  TMvkFileCtrl Ctrl;
+  ASSERT_TRUE(Ctrl.WriteDrawing(Drawing, false, Doc));
+  TMvkApp Client(F);
+  ASSERT_EQ(Client.OpenFile(Drawing), 0);
+  EXPECT_EQ(F.DrawingValues.PrintPlacement, TPrintPlacement{});
+  EXPECT_EQ(F.DrawingValues.PrintFrameOrigin, TFPoint{});
+  QString Error;
+  const QString Pdf = Dir.filePath(QStringLiteral("client.pdf"));
+  ASSERT_TRUE(Print(F, Pdf, 1, Error)) << Error.toStdString();
+  const std::vector<QImage> Pages = ClientPdfPages(Pdf, 10);
+  ASSERT_EQ(Pages.size(), 1u);
+  EXPECT_TRUE(InkAround(Pages[0], 0, 1)) << "the lower-left corner";
+  EXPECT_TRUE(InkAround(Pages[0], 1, 0)) << "the upper-right corner";
+  EXPECT_TRUE(InkAround(Pages[0], 0.5, 0.5)) << "the middle";
 }
 
 // On a full disk the client is told why and the old file stays whole.
