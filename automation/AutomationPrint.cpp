@@ -5,23 +5,25 @@
 
 #include "mainwindow/MorvekMain.h"
 #include "printing/DocumentPrint.h"
-#include "printing/PrintRenderer.h"
+#include "printing/MainFormPrintHost.h"
 
 namespace automation {
 
+// The page is the window's: what the window shows of the current drawing,
+// placed by the drawing's print frame, scale and rotation, through the one
+// way every print of a drawing goes.
 bool PrintCurrentDrawing(TMainForm& Form, int Orientation, int Copies, QString& Error) {
   TMvkWorkData* Doc = Form.Current().CurrentDoc;
   if (Doc == nullptr) {
     Error = QStringLiteral("図面が開かれていません。");
     return false;
   }
-  // The job reads the document, so it must hold what the window shows.
   Form.SaveDocumentState();
-  TPrintJob Job = DocumentPrintJob(*Doc);
+  TMainFormPrintHost Host(Form);
   QPrinter Printer(QPrinter::HighResolution);
   const QString PdfFile = qEnvironmentVariable("MORVEK_PRINT_PDF");
   if (!PdfFile.isEmpty()) {
-    SetupPdfPrinter(Printer, PdfFile, DocumentSheet(*Doc));
+    SetupDocumentPdfPrinter(Printer, PdfFile, *Doc);
   } else if (QPrinterInfo::defaultPrinter().isNull()) {
     Error = QStringLiteral("プリンターが設定されていません。");
     return false;
@@ -31,8 +33,7 @@ bool PrintCurrentDrawing(TMainForm& Form, int Orientation, int Copies, QString& 
   }
   Printer.setCopyCount(Copies);
   TPrinterPrintTarget Target(Printer);
-  SetJobMetrics(Job, Target.Metrics());
-  if (!DirectPrint(Target, Job)) {
+  if (!PrintPlacedPage(Target, Host.CurrentJob(), Host.PrintFrameOrigin(), Host.PrintPlacement())) {
     Error = PrintFailureText(Target);
     return false;
   }

@@ -110,6 +110,7 @@ void TBrows::BuildForm() {
   Layout->addWidget(Splitter1, 1);
 
   FileListView->OnItemChange = [this] { FileListViewChange(); };
+  FileListView->OnRelisted = [this] { FileListViewRelisted(); };
   FileListView->OnDblClckExec = [this](const QString& Path) { FileListViewDblClckExec(Path); };
   MvkShellListView1->OnPathChange = [this](const QString& Folder) { MvkShellListView1PathChange(Folder); };
   connect(FileTypeCB, &QComboBox::currentIndexChanged, this, [this] { FileTypeCBChange(); });

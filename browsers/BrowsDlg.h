@@ -108,6 +108,9 @@ class TBrows : public QDialog {
   // ---- handlers ----
   void OKSBClick();
   void FileListViewChange();
+  // The file list was read again: a name the list put in the name box that
+  // no longer names one of its files (deleted, renamed away) leaves it.
+  void FileListViewRelisted();
   void FileListViewDblClckExec(const QString& Path);
   void MvkShellListView1PathChange(const QString& Folder);
   void FileTypeCBChange();
@@ -148,6 +151,7 @@ class TBrows : public QDialog {
   QString TypedTarget();
   bool SaveMode() const { return BrowseMode == bmSaveAs || BrowseMode == bmSaveWorkGroup; }
 
+  QString ListNamed;  // the name the file list last put in the name box
   std::array<std::unique_ptr<TMvkWorkData>, SlotCount + 1> SlotDocs;
   std::array<QString, SlotCount + 1> SlotMemos;
 };

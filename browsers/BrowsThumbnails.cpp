@@ -14,6 +14,7 @@
 #include "browsers/BrowsPaging.h"
 #include "browsers/MvkShellListView.h"
 #include "core/MvkNewDrawing.h"
+#include "core/MvkDocumentPaint.h"
 #include "core/MvkImage.h"
 #include "core/MvkWorkData.h"
 #include "core/canvas/MvkCanvas.h"
@@ -159,12 +160,7 @@ void TBrows::LoadPreview(const QString& Path, int Slot) {
   SlotMemos[static_cast<std::size_t>(Slot)] = mvk::Cp932ToQString(Doc->DrawingMemo.substr(0, 64));
   if (Read) {
     for (std::size_t k = 0; k < Doc->CharSets.size(); ++k) C.CharSets[k] = Doc->CharSets[k];
-    C.SurveyKindShown = Doc->SurveyKindShown;
-    C.SurveyLabelShown = Doc->SurveyLabelShown;
-    C.SurveyLabelKind = Doc->SurveyLabelKind;
-    C.SurveyMarkColor = Doc->SurveyMarkColor;
-    C.ParcelLabelShown = Doc->ParcelLabelShown;
-    C.ParcelLabelKind = Doc->ParcelLabelKind;
+    TakeSurveyDisplay(C, *Doc);
     C.SurveyLabelFill = 0;
     C.SetPaperSize(static_cast<TPaperSize>(std::min<int>(Doc->PaperSizeIndex, A5A)));
   }
@@ -216,10 +212,23 @@ void TBrows::FileListViewChange() {
   const int Row = FileListView->SelectedRow();
   if (Row < 0) return;
   if (FileListView->FileKinds() != 0) MemoED->setText(FileListView->MemoText(Row));
-  FNameED->setText(FileListView->Item(Row).Name);
+  ListNamed = FileListView->Item(Row).Name;
+  FNameED->setText(ListNamed);
   if (BrowseMode < bmBatch && N1->isChecked()) {
     ClearPreviewCanvas(PreviewSlot);
     LoadPreview(FileListView->Item(Row).Path, PreviewSlot);
     PrevCanvas->ResetView(0, 0);
   }
+}
+
+void TBrows::FileListViewRelisted() {
+  if (SaveMode() || ListNamed.isEmpty() || FNameED->text() != ListNamed) return;
+  for (int Row = 0; Row < FileListView->ItemCount(); ++Row) {
+    if (FileListView->Item(Row).Name == ListNamed) return;
+  }
+  ListNamed.clear();
+  FNameED->clear();
+  MemoED->clear();
+  ClearPreviewCanvas(PreviewSlot);
+  PrevCanvas->Invalidate();
 }

@@ -103,8 +103,11 @@ void TMvkShellListView::GoUp() {
 
 void TMvkShellListView::ReloadFolder() {
   const int Row = SelectedRow();
+  const QString Selected = Row >= 0 ? Item(Row).Path : QString();
   Refresh();
-  if (Row >= 0 && Row < ItemCount()) SelectRow(Row);
+  for (int i = 0; i < ItemCount() && !Selected.isEmpty(); ++i) {
+    if (Item(i).Path == Selected) SelectRow(i);
+  }
 }
 
 void TMvkShellListView::Refresh() {
@@ -123,6 +126,7 @@ void TMvkShellListView::Refresh() {
   addTopLevelItems(Rows);
   WidenSizeColumn();
   Busy = false;
+  if (OnRelisted) OnRelisted();
   if ((Types & otFolders) && OnPathChange) OnPathChange(FolderValue);
 }
 
@@ -279,6 +283,9 @@ void TMvkShellListView::RenameRow(int Row) {
   if (ReadOnlyValue || Row < 0 || Row >= ItemCount()) return;
   QString Name = Item(Row).Name;
   if (!mvk::Ui().InputBox(QStringLiteral("名前の変更"), QStringLiteral("新しい名前"), Name)) return;
+  // The list shows itself again where the box stood before the folder is
+  // read again, which takes a while in a large folder.
+  window()->repaint();
   if (Name == Item(Row).Name) return;
   QString NewPath, Error;
   if (!RenameShellItem(Item(Row).Path, Name, NewPath, Error)) {

@@ -72,6 +72,7 @@ class TMvkShellListView : public QTreeWidget {
   std::function<void(const QString& Path)> OnDblClckExec;
   std::function<void()> OnDoubleClick;
   std::function<void()> OnItemChange;  // the current or selected row changed
+  std::function<void()> OnRelisted;    // the folder's items were read again
   // Replaces the item menu (copy, rename, delete, paste) with the owner's.
   std::function<void(const QPoint& GlobalPos)> OnContextMenu;
 

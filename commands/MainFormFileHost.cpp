@@ -14,18 +14,9 @@
 
 namespace {
 
-// Under the file menu's first items, in the window's client coordinates.
-const QPoint kRecentPopupPoint(134, 20);
 // The help's table of contents, beside the menu panel's pages in the
 // program folder.
 const QString kHelpTopicsPage = QStringLiteral("help/index.html");
-
-bool HasVisibleItem(const QMenu& Menu) {
-  for (const QAction* Item : Menu.actions()) {
-    if (Item->isVisible() && !Item->isSeparator()) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -60,12 +51,7 @@ void TMainFormFileHost::RunUtilityDialog(int Mode) { Form.RunUtilityDialog(Mode)
 
 void TMainFormFileHost::LoadRecentFiles(bool Load) { Form.LoadRecentFiles(Load); }
 
-// An empty list would pop up as a bare frame that only catches the next
-// click, so there is nothing to open then.
-void TMainFormFileHost::PopupRecentFiles() {
-  if (!Form.FilesMenu || !HasVisibleItem(*Form.FilesMenu)) return;
-  Form.FilesMenu->popup(Form.mapToGlobal(kRecentPopupPoint));
-}
+void TMainFormFileHost::PopupRecentFiles() { Form.PopupRecentFiles(); }
 
 void TMainFormFileHost::OpenInNewInstance() { Form.OpenInNewInstance(); }
 

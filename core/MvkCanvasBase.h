@@ -400,6 +400,12 @@ class TMvkCanvasBase {
   void DrawArrow(TMvkArrow& Arrow, int Mode);
   void DrawLineBox(TMvkLine& Line, TPenMode PenMode);
   void DrawArcBox(const float (&Box)[8], TPenMode PenMode);
+  // The outlines of Boxes (two opposite corners each, in mm) as DrawLineBox
+  // draws one, but each screen pixel once however many outlines pass
+  // through it, in colour number ColorNo (red in print-colour mode) and
+  // PenMode: in an XOR mode drawn twice they are gone, and boxes that share
+  // a side never take each other off, as two XOR boxes in one place would.
+  void DrawBoxOutlines(std::span<const TFRect> Boxes, int ColorNo, TPenMode PenMode);
   // Clips A and B to the circle of ClipRadius pixels about the centre when
   // either lies more than ClipTrigger pixels from it. False when the segment
   // misses that circle (nothing of it can be on the screen; A and B stay).

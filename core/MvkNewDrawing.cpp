@@ -74,19 +74,7 @@ void SetDimensions(TMvkWorkData& Doc) {
   d.EndMark = 1;       // arrows
 }
 
-void SetPrintSetting(TMvkWorkData& Doc) {
-  PrintSetting& p = Doc.PrintSetting;
-  p.LineW = {1, 2, 3, 4, 5, 6, 2};
-  p.DotS = {1, 2, 3, 4, 5, 6, 4};
-  p.LColor.fill(0);
-  p.DotPich = {5, 10};
-  p.DashPich = {30, 10};
-  p.DashPich2 = {60, 15};
-  p.DashDotPich = {40, 10, 5};
-  p.DashDotPich2 = {80, 15, 5};
-  p.DashDotDotPich = {40, 10, 5};
-  p.DashDotDotPich2 = {80, 15, 5};
-}
+void SetPrintSetting(TMvkWorkData& Doc) { Doc.PrintSetting = StandardPrintSetting(); }
 
 void SetSurvey(TMvkWorkData& Doc) {
   Doc.SurveyKindShown.fill(1);
@@ -127,6 +115,11 @@ void SetNewDrawingStates(TMvkWorkData& Doc) {
 bool GiveStatesToStatelessDrawing(TMvkWorkData& Doc) {
   if (std::any_of(Doc.GroupStates.begin(), Doc.GroupStates.end(), [](uint8_t S) { return S != 0; })) return false;
   SetNewDrawingStates(Doc);
+  for (int k = 1; k <= 10; ++k) {
+    if (Doc.CharSets[k].Color == 0) Doc.CharSets[k].Color = kTextPens[k - 1];
+  }
+  // Without it every pen would print 0 wide.
+  if (Doc.PrintSetting == PrintSetting{}) Doc.PrintSetting = StandardPrintSetting();
   return true;
 }
 

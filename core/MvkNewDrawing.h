@@ -36,6 +36,7 @@ void SetDrawingStartValues(T& V) {
   V.CommandValues = TCommandValues{0.0L, {0, 0}, 1820.0};
   V.PrintFrameSize = 1;
   V.PrintFrameOrigin = TFPoint{};
+  V.PrintPlacement = TPrintPlacement{};
   V.HatchValues.Values = {45.0f, 5.0f, 1.0f, 90.0f, 10.0f, 20.0f};
   V.HatchValues.Count = 100;
   V.ShadowLatitude = 36.0;
@@ -48,8 +49,14 @@ void SetDrawingStartValues(T& V) {
 // and layer shown and pickable, group 0 the write group, layer 0 the write
 // layer of every group.
 void SetNewDrawingStates(TMvkWorkData& Doc);
-// The same for a drawing without any state (all 0: the file it was read
-// from holds none); true when it had none. A drawing with a state is left.
+// A drawing with no group state set (every group hidden, as drawings made
+// without a window and files of other programs leave them) is given the
+// states of a new drawing; text kinds without a pen take the standard
+// kinds' pens, and an empty print setting the standard one; true when it
+// had none. A drawing with any group state set is left as it is. Every
+// place that shows or prints a drawing read from a file gives it these
+// first, so that the window, the viewer, the file browser's previews and
+// the tools show and print it alike.
 bool GiveStatesToStatelessDrawing(TMvkWorkData& Doc);
 
 // A new drawing named FileName at Path. With Template (the window's

@@ -1,5 +1,7 @@
 #include "core/MvkWorkData.h"
 
+#include <algorithm>
+
 #include "core/MvkNumbers.h"
 
 namespace {
@@ -123,4 +125,19 @@ bool TMvkWorkData::LayerHasData(int Group, int Layer) const {
     if (Lists[Kind]->LayerCount(Group, Layer) > 0) return true;
   }
   return false;
+}
+
+PrintSetting StandardPrintSetting() {
+  PrintSetting P;
+  P.LineW = {1, 2, 3, 4, 5, 6, 2};
+  P.DotS = {1, 2, 3, 4, 5, 6, 4};
+  P.LColor.fill(0);
+  P.DotPich = {5, 10};
+  P.DashPich = {30, 10};
+  P.DashPich2 = {60, 15};
+  P.DashDotPich = {40, 10, 5};
+  P.DashDotPich2 = {80, 15, 5};
+  P.DashDotDotPich = {40, 10, 5};
+  P.DashDotDotPich2 = {80, 15, 5};
+  return P;
 }

@@ -120,6 +120,20 @@ struct TLayerPattern {
   friend bool operator==(const TLayerPattern&, const TLayerPattern&) = default;
 };
 
+// How a drawing goes onto the printer's sheet besides the frame's place:
+// the base point (1..9, as the text base points) by which the print frame
+// follows the pointer while the print range is moved, the print scale in
+// per cent and the rotation (0, 90 or 180). These are the start values of
+// every document, however it becomes current (made new, opened, read by a
+// tool); a document keeps its own while it is open, and no file holds them.
+// The frame's place is PrintFrameOrigin, always its lower-left corner.
+struct TPrintPlacement {
+  uint8_t Anchor = 1;
+  int32_t Scale = 100;
+  int32_t Rotation = 0;
+  friend bool operator==(const TPrintPlacement&, const TPrintPlacement&) = default;
+};
+
 class TMvkWorkData {
  public:
   static constexpr int ListCount = 10;
@@ -135,7 +149,8 @@ class TMvkWorkData {
 
   // Copies the drawing settings of Source (normally the settings template):
   // everything but the names, memo, lists, views, scroll state, counts, undo
-  // state, layer patterns and the three flags. AreaMemorize is cleared.
+  // state, layer patterns, the print placement and the three flags.
+  // AreaMemorize is cleared.
   void Assign(const TMvkWorkData& Source);
   // The first write group (state 3), 0 when there is none.
   int ActiveGroup() const;
@@ -197,8 +212,9 @@ class TMvkWorkData {
   TDimensionSettings DimensionSettings;
   std::array<int32_t, 4> DimLineSettings{};  // DS0, LS0, DS1, LS1
   ::PrintSetting PrintSetting;
-  TFPoint PrintFrameOrigin;
-  uint8_t PrintFrameSize = 0;
+  TFPoint PrintFrameOrigin;  // the print frame's lower-left corner on the paper
+  uint8_t PrintFrameSize = 0;  // kept as the file has it
+  TPrintPlacement PrintPlacement;  // not a setting: Assign leaves it
 
   std::array<uint8_t, 4> SurveyLabelShown{};
   std::array<uint8_t, 10> SurveyKindShown{};
@@ -240,3 +256,8 @@ class TMvkWorkData {
  private:
   TDocLists ListPointers() const;
 };
+
+// The print setting of a new installation: pen widths 1 to 6 (the seventh
+// 2), point sizes alike (the seventh 4), the standard dash pitches, every
+// print colour black.
+PrintSetting StandardPrintSetting();

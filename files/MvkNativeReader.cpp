@@ -14,6 +14,7 @@
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
+#include "core/MvkNewDrawing.h"
 #include "core/MvkImage.h"
 #include "core/MvkLine.h"
 #include "core/MvkObj.h"
@@ -810,6 +811,9 @@ int TNativeReader::Run() {
   if (!ReadHeader(Header) || !ReadLayerTable(In, true, Header, V, &Ctx.Names) || !ReadTail(Header))
     return NativeReadDamaged;
   Scratch.reset();
+  // A preview keeps what the drawing shows, and a drawing without states
+  // shows everything, as it does opened.
+  if (Preview) GiveStatesToStatelessDrawing(Doc);
   Progress(static_cast<int64_t>(In.Pos()));
 
   std::array<int32_t, NativeCountSlots> Counts{};

@@ -161,6 +161,12 @@ void TMenuPanel::resizeEvent(QResizeEvent* Event) {
   MessagePanelWidget->setGeometry(rect());
 }
 
+void TMenuPanel::SetRightReserve(int Pixels) {
+  if (Pixels == RightReserve) return;
+  RightReserve = std::max(0, Pixels);
+  PlaceRow();
+}
+
 // --- Menus ---------------------------------------------------------------------------
 
 void TMenuPanel::SetMenu(const std::vector<QString>& Items, bool ShowEsc, const QString& Prompt,
@@ -288,7 +294,7 @@ void TMenuPanel::PlaceRow() {
   const int underField = PromptRight() + 4;
   if (!FlowItems(wrap, false, x, row) && FlowItems(underField, false, x, row)) wrap = underField;
   FlowItems(wrap, true, x, row);
-  if (row == 0 && width() < HelpLabelWidget->width() + x + 4) {
+  if (row == 0 && FlowWidth() < HelpLabelWidget->width() + x + 4) {
     x = wrap;
     row = 1;
   }
@@ -304,11 +310,11 @@ bool TMenuPanel::FlowItems(int Wrap, bool Apply, int& X, int& Row) {
   Row = 0;
   bool fits = true;
   const auto place = [&](int Width) {
-    if (Row == 0 && width() < Width + X) {
+    if (Row == 0 && FlowWidth() < Width + X) {
       X = Wrap;
       Row = 1;
     }
-    if (width() < Width + X) fits = false;
+    if (FlowWidth() < Width + X) fits = false;
   };
   for (int t = 1; t <= ItemCountValue; ++t) {
     QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];

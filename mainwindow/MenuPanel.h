@@ -68,6 +68,10 @@ class TMenuPanel : public QFrame {
   // Replaces the prompt (an empty PROMPT changes only the "[ESC]" item) and
   // hides the number field; unless KEEPITEMS the items are hidden too.
   void ShowPrompt(bool ShowEsc, const QString& Prompt, bool KeepItems);
+  // The room at the panel's right end that the window covers with its own
+  // controls (the close button): the items and the help label end before
+  // it, and a menu that does not fit takes the second row sooner.
+  void SetRightReserve(int Pixels);
   // Item INDEX (1..9) keeps its circled digit and gets CAPTION after it.
   void SetItemCaption(int Index, const QString& Caption);
   // The captions of the shown items with their circled digits; returns their count.
@@ -231,6 +235,9 @@ class TMenuPanel : public QFrame {
   int32_t NextLeftValue = 4;
   int32_t RowHeightValue = 0;
   int32_t ItemStart = 0;  // x where the items of the last layout begin
+  int32_t RightReserve = 0;
+  // Where the items and the help label must end.
+  int FlowWidth() const { return width() - RightReserve; }
   uint8_t InputKindValue = 2;
   std::array<Extended, 3> ValuesValue{0, 0, 0};
   QString PromptValue;

@@ -71,6 +71,7 @@ class TSunpouP;
 class TPropertyP;
 class TSpecialFontDlg;
 class QAction;
+struct TDocumentPaintView;
 namespace mvk {
 class TQtUiHandler;
 }
@@ -176,6 +177,9 @@ class TMainForm : public QMainWindow {
 
   // ---- recent files and work groups (MorvekMainRecent.cpp, MorvekMainWorkGroups.cpp) ----
   void LoadRecentFiles(bool Load);
+  // The recent-file box under the file menu's first items, unless it holds
+  // nothing; the click that closes it does what it was aimed at.
+  void PopupRecentFiles();
   void File0Click(int Tag);
   void Group0Click(int Tag);
   void N55Click();  // ﾜｰｸｸﾞﾙｰﾌﾟを保存
@@ -229,7 +233,6 @@ class TMainForm : public QMainWindow {
 
   // ---- painting and view (MorvekMainPaint.cpp, MorvekMainView.cpp) ----
   void CanvasPMvkPaint(bool ReZoom);
-  void RedrawChangedLayers(uint8_t Which);
   void CanvasPBeforeZoom();
   void CanvasPNonZoom(int X, int Y);
   void CanvasPZoomIn(int X, int Y);
@@ -550,7 +553,6 @@ class TMainForm : public QMainWindow {
   uint8_t TabClickCount = 0;
   uint32_t CategorySwitches = 0;  // every category switch counts, run by any way
   int32_t PrintSetIndex = 0;
-  int32_t PrintScale = 100;
   QString OpenDialogDir;
   QString SaveDialogDir;
   QString WorkGroupPath;
@@ -777,12 +779,8 @@ class TMainForm : public QMainWindow {
   void WriteShutdownSettings();
 
   // MorvekMainPaint.cpp
-  void DrawPictures();
-  void DrawPaints();
+  TDocumentPaintView PaintView();
   void DrawGuideGridWithHint();
-  void DrawGreyBuckets();
-  void DrawNormalBuckets();
-  void DrawSurveyAndParcels();
   void DrawCommandOverlay();
   bool LayerDrawnNormally(int Group, int Layer) const;
   bool LayerDrawnGrey(int Group, int Layer) const;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/MvkDocumentPaint.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MorvekMain.h"
@@ -43,6 +44,7 @@ void ForEachDrawingValue(TDoc& D, TValues& V, TExchange Exchange) {
   Exchange(D.PrintSetting, V.PrintSetting);
   Exchange(D.PrintFrameOrigin, V.PrintFrameOrigin);
   Exchange(D.PrintFrameSize, V.PrintFrameSize);
+  Exchange(D.PrintPlacement, V.PrintPlacement);
   Exchange(D.PrintSetNames, V.PrintSetNames);
   Exchange(D.PrintSetMasks, V.PrintSetMasks);
   Exchange(D.PrintSetValue, V.PrintSetValue);
@@ -213,13 +215,7 @@ void TMainForm::LoadDrawingValues(const TMvkWorkData& Doc) {
   C.Grid = Doc.Grid;
   for (int k = 1; k <= 11; ++k) CanvasP->CharSets[k] = Doc.CharSets[k];
   CanvasP->UpdateCharSets();
-  CanvasP->SurveyKindShown = Doc.SurveyKindShown;
-  CanvasP->SurveyLabelShown = Doc.SurveyLabelShown;
-  CanvasP->SurveyLabelKind = Doc.SurveyLabelKind;
-  CanvasP->SurveyMarkColor = Doc.SurveyMarkColor;
-  CanvasP->ParcelLabelShown = Doc.ParcelLabelShown;
-  CanvasP->ParcelLabelKind = Doc.ParcelLabelKind;
-  CanvasP->SurveyLabelFill = Doc.SurveyLabelFill;
+  TakeSurveyDisplay(*CanvasP, Doc);
   C.SurveyOriginPoint = Doc.SurveyOriginPoint;
   C.SurveyOriginX = Doc.SurveyOriginX;
   C.SurveyOriginY = Doc.SurveyOriginY;

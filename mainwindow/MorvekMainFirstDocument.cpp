@@ -170,7 +170,6 @@ void TMainForm::SetStartValues(TMvkWorkData& Doc) {
   } else {
     CurrentValue.CharTypeIndex = 1;
   }
-  PrintScale = 100;
   SetDrawingStartValues(DrawingValues);
   StoreDrawingValues(Doc);
   Doc.CharTypeIndex = CurrentValue.CharTypeIndex;

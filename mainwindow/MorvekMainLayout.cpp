@@ -114,6 +114,7 @@ void TMainForm::FormResize() {
   if (IsDocked(BtnsDlg) || BtnsDlg->isWindow()) BtnsDlg->show();
   CloseBtn->setGeometry(BarX - 18, 1, 18, std::max(1, MenuH - 2));
   CloseBtn->raise();
+  MenuP->SetRightReserve(MenuP->width() - CloseBtn->x());
   CanvasP->ResetView(CommandValue.MousePixel.x(), CommandValue.MousePixel.y());
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "core/MvkNewDrawing.h"
 #include "core/MvkImage.h"
 #include "core/PictureCache.h"
 #include "core/MvkUndoLog.h"
@@ -95,6 +96,7 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode, bool AskIfOpen) {
     PaintSwitchOn = true;
   }
   OpenDialogDir = Path;
+  if (Mode == -1) GiveStatesToStatelessDrawing(*CurrentValue.CurrentDoc);
   RemoveParcelsWithMissingPoints();
   LoadDocumentState(true);
   if (Mode >= 0) {

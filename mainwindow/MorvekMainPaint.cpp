@@ -1,8 +1,7 @@
 // The canvas's paint handler: the whole current document drawn straight
-// onto the screen in a fixed order, so that what lies on top is always the
-// same: pictures and OLE objects, paints, the guide grid, the paper frame,
-// the grey buckets, the normal buckets, survey points and parcels, and last
-// the running command's overlay.
+// onto the screen in the one order of every drawing's paint
+// (core/MvkDocumentPaint.h), with the guide grid and the paper frame under
+// the entities, and last the running command's overlay.
 //
 // Painting only draws. It never changes the drawing or asks the user
 // anything: a parcel that names a missing survey point is dealt with when
@@ -13,6 +12,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "core/MvkDocumentPaint.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/PointMarkerOverlay.h"
@@ -35,6 +35,35 @@ bool TMainForm::LayerDrawnGrey(int Group, int Layer) const {
   return CurrentValue.GroupShown(Group);
 }
 
+// What the paint shows of each bucket: a layer of a pickable group full
+// when it is pickable, grey when only shown; every shown layer of a group
+// only shown grey; paints while the paint switch is on.
+TDocumentPaintView TMainForm::PaintView() {
+  TDocumentPaintView V;
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) {
+      V.Full[g][l] = V.FullDims[g][l] = LayerDrawnNormally(g, l);
+      V.Grey[g][l] = V.GreyDims[g][l] = LayerDrawnGrey(g, l);
+      V.Framed[g][l] = V.Full[g][l]   ? int8_t{dmNormal}
+                       : V.Grey[g][l] ? int8_t{dmPlaceholder}
+                                      : TDocumentPaintView::kHidden;
+      V.PaintsShown[g][l] = CurrentValue.GroupShown(g) && CurrentValue.LayerVisible[g][l] == 1;
+    }
+  }
+  V.Paints = PaintSwitchOn;
+  const uint8_t SurveyGroup = CurrentValue.SurveyGroup;
+  V.SurveyShown = SurveyGroup == 0 || CurrentValue.GroupShown(SurveyGroup - 1);
+  V.ParcelOutlines = CommandValue.ParcelOutlines;
+  V.LiveOle = CommandValue.CmdMode == 45;
+  V.UnderEntities = [this] {
+    DrawGuideGridWithHint();
+    for (auto& Line : PaperFrameLines) {
+      if (Line) CanvasP->DrawData(*Line, dmXorPreview);
+    }
+  };
+  return V;
+}
+
 void TMainForm::CanvasPMvkPaint(bool) {
   if (!PaintEnabled || CurrentValue.CurrentDoc == nullptr) return;
   // A repair only mends what drawing outside a paint left on the screen:
@@ -53,15 +82,7 @@ void TMainForm::CanvasPMvkPaint(bool) {
   // pen it finds then: the paint hands the band the pen it was given, not
   // the last entity's.
   const auto BandPen = CanvasP->Canvas.Pen;
-  DrawPictures();
-  DrawPaints();
-  DrawGuideGridWithHint();
-  for (auto& Line : PaperFrameLines) {
-    if (Line) CanvasP->DrawData(*Line, dmXorPreview);
-  }
-  DrawGreyBuckets();
-  DrawNormalBuckets();
-  DrawSurveyAndParcels();
+  if (!PaintDocument(*CanvasP, PaintView())) SetStatusPanel(1, QStringLiteral("画像表示可能倍率オーバー"));
   DrawCommandOverlay();
   QApplication::restoreOverrideCursor();
   CommandValue.RubberMode = 1;
@@ -69,57 +90,6 @@ void TMainForm::CanvasPMvkPaint(bool) {
   ServicesValue.Operations->DrawRubberBand(CommandValue, CanvasP->ScreenToWorld(CommandValue.MousePixel), 2);
   if (Repair) SetStatusPanel(1, Message);
   if (OnPainted) OnPainted();
-}
-
-// Pictures and OLE objects of a pickable layer in full, of a layer only
-// shown as grey frames; those of hidden layers are not drawn.
-void TMainForm::DrawPictures() {
-  const auto ModeOf = [this](const TMvkData& Data) {
-    const int G = Data.LayerGroup & 15;
-    const int L = Data.Layer & 15;
-    if (LayerDrawnNormally(G, L)) return static_cast<int>(dmNormal);
-    return LayerDrawnGrey(G, L) ? static_cast<int>(dmPlaceholder) : -1;
-  };
-  if (TMvkList* Images = CurrentValue.CurLists[lkImages]) {
-    for (int i = 0; i < Images->Count(); ++i) {
-      auto* Image = dynamic_cast<TMvkImage*>(Images->Item(i));
-      const int Mode = Image ? ModeOf(*Image) : -1;
-      if (Mode < 0) continue;
-      if (!CanvasP->DrawImage(*Image, Mode) && Mode == dmNormal) {
-        SetStatusPanel(1, QStringLiteral("画像表示可能倍率オーバー"));
-      }
-    }
-  }
-  if (TMvkList* Objects = CurrentValue.CurLists[lkObjects]) {
-    const bool Live = CommandValue.CmdMode == 45;
-    for (int i = 0; i < Objects->Count(); ++i) {
-      auto* Obj = dynamic_cast<TMvkObj*>(Objects->Item(i));
-      const int Mode = Obj ? ModeOf(*Obj) : -1;
-      if (Mode < 0) continue;
-      if (!CanvasP->DrawOleObject(*Obj, Mode, Live) && Mode == dmNormal) {
-        SetStatusPanel(1, QStringLiteral("画像表示可能倍率オーバー"));
-      }
-    }
-  }
-}
-
-// Paints of every shown layer, never grey; the background fills go over
-// the others in a second pass.
-void TMainForm::DrawPaints() {
-  if (!PaintSwitchOn) return;
-  for (const bool BackFills : {false, true}) {
-    for (int g = 0; g < 16; ++g) {
-      if (!CurrentValue.GroupShown(g)) continue;
-      for (int l = 0; l < 16; ++l) {
-        if (CurrentValue.LayerVisible[g][l] != 1) continue;
-        if (BackFills) {
-          CanvasP->DrawBackPaintLayer(g, l, dmNormal);
-        } else {
-          CanvasP->DrawPaintLayer(g, l, dmNormal);
-        }
-      }
-    }
-  }
 }
 
 void TMainForm::DrawGuideGridWithHint() {
@@ -138,53 +108,6 @@ void TMainForm::DrawGuideGridWithHint() {
   HintWindow->setGeometry(BarTop.x() - W, BarTop.y(), W, HintWindow->heightForWidth(W));
   HintWindow->show();
   HintWindow->raise();
-}
-
-void TMainForm::DrawGreyBuckets() {
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnGrey(g, l)) CanvasP->DrawLayerLinework(g, l, true);
-    }
-  }
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnGrey(g, l)) CanvasP->DrawLayerGrey(g, l, dmNormal, lkTexts);
-    }
-  }
-  RedrawChangedLayers(0);
-}
-
-void TMainForm::DrawNormalBuckets() {
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnNormally(g, l)) CanvasP->DrawLayerLinework(g, l, false);
-    }
-  }
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) {
-      if (LayerDrawnNormally(g, l)) CanvasP->DrawLayer(g, l, false, dmNormal, lkTexts);
-    }
-  }
-  RedrawChangedLayers(1);
-}
-
-// The dimension buckets: 0 the grey part, 1 the normal part, 2 both.
-void TMainForm::RedrawChangedLayers(uint8_t Which) {
-  for (int g = 0; g < 16; ++g) {
-    for (int l = 0; l < 16; ++l) {
-      if (Which != 1 && LayerDrawnGrey(g, l)) CanvasP->DrawLayerGrey(g, l, dmNormal, lkSizes);
-      if (Which != 0 && LayerDrawnNormally(g, l)) CanvasP->DrawLayer(g, l, false, dmNormal, lkSizes);
-    }
-  }
-}
-
-void TMainForm::DrawSurveyAndParcels() {
-  const uint8_t SurveyGroup = CurrentValue.SurveyGroup;
-  if (SurveyGroup == 0 || CurrentValue.GroupShown(SurveyGroup - 1)) CanvasP->DrawSurveyPoints();
-  if (CanvasP->Parcels == nullptr) return;
-  for (auto& Parcel : *CanvasP->Parcels) {
-    if (Parcel) CanvasP->DrawParcel(*Parcel, CommandValue.ParcelOutlines, dmNormal);
-  }
 }
 
 void TMainForm::DrawCommandOverlay() {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <algorithm>
 
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MenuPanel.h"
@@ -21,8 +22,12 @@
 #include "platform/SafeSaveFile.h"
 #include "platform/UiServices.h"
 #include "platform/RegularFile.h"
+#include "platform/ui/PopupPassOn.h"
 
 namespace {
+
+// Under the file menu's first items, in the window's client coordinates.
+const QPoint kRecentPopupPoint(134, 20);
 
 constexpr int kRecentLogLines = 50;
 
@@ -63,6 +68,7 @@ QString MenuCaption(const QString& Path) {
 void TMainForm::CreateFilesMenu() {
   FilesMenu = new QMenu(this);
   FilesMenu->setObjectName(QStringLiteral("FilesMenu"));
+  mvk::PassOnClosingPress(*FilesMenu);
   for (int i = 0; i < mvksettings::kRecentFileCount; ++i) {
     QAction* Item = FilesMenu->addAction(QString());
     Item->setObjectName(QStringLiteral("File%1").arg(i));
@@ -123,12 +129,21 @@ void RemoveStaleSaveTemporariesOfRecentFiles() {
   for (const QString& Folder : Folders) mvk::RemoveStaleSaveTemporaries(Folder);
 }
 
+// An empty list would pop up as a bare frame that only catches the next
+// click, so there is nothing to open then.
+void TMainForm::PopupRecentFiles() {
+  const QList<QAction*> Items = FilesMenu->actions();
+  const bool Any =
+      std::any_of(Items.begin(), Items.end(), [](const QAction* A) { return A->isVisible() && !A->isSeparator(); });
+  if (Any) FilesMenu->popup(mapToGlobal(kRecentPopupPoint));
+}
+
 void TMainForm::File0Click(int Tag) {
   const QString Path = Tag >= 0 && Tag < RecentFiles.size() ? RecentFiles[Tag] : QString();
   if (Path.isEmpty() || !QFileInfo::exists(Path)) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("このファイルは存在しません"));
-    FilesMenu->popup(QPoint(134, 38));
+    PopupRecentFiles();
     return;
   }
   OpenDrawing(Path, -1);

@@ -102,6 +102,7 @@ struct TDrawingValues {
   ::PrintSetting PrintSetting;
   TFPoint PrintFrameOrigin;
   uint8_t PrintFrameSize = 0;
+  TPrintPlacement PrintPlacement;
   std::array<std::string, 16> PrintSetNames;
   std::array<int16_t, 18> PrintSetMasks{};
   int32_t PrintSetValue = 0;

@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "core/MvkCanvasBase.h"
+#include "printing/PrintFrames.h"
+#include "printing/PrintRenderer.h"
+#include "printing/PrinterSheet.h"
 
 QSizeF DocumentSheet(const TMvkWorkData& Doc) {
   const auto Paper = static_cast<TPaperSize>(std::min<int>(Doc.PaperSizeIndex, A5A));
@@ -36,7 +39,21 @@ void SetJobMetrics(TPrintJob& Job, const TPrintMetrics& Metrics) {
   Job.PixelsPerMmX = Metrics.PixelsPerMmX;
   Job.PixelsPerMmY = Metrics.PixelsPerMmY;
   Job.PageHeight = Metrics.PhysicalHeight;
-  Job.OffsetY = static_cast<float>(Metrics.PixelsPerMmY > 0 ? Metrics.PhysicalOffsetY / Metrics.PixelsPerMmY : 0);
+  Job.OffsetY = PaperOf(Metrics).OffsetY;
+}
+
+bool PrintPlacedPage(TPrintTarget& Target, TPrintJob Job, TFPoint Origin, const TPrintPlacement& Placement) {
+  const TPrintMetrics Metrics = Target.Metrics();
+  const TPrintFrames Frames = RestingPrintFrames(PaperOf(Metrics), Origin, Placement);
+  Job.Rotation = Placement.Rotation;
+  Job.Scale = EffectivePrintScale(static_cast<float>(Placement.Scale));
+  Job.PaperFrame = TPrintJob::TFrame{Frames.PaperTopLeft, Frames.PaperBottomRight};
+  Job.AreaFrame = TPrintJob::TFrame{Frames.AreaTopLeft, Frames.AreaBottomRight};
+  SetJobMetrics(Job, Metrics);
+  for (int Copy = 0; Copy < Target.CopiesWritten(); ++Copy) {
+    if (!DirectPrint(Target, Job)) return false;
+  }
+  return true;
 }
 
 void ShowOnlyGroups(TPrintJob& Job, uint16_t Mask) {
@@ -50,4 +67,12 @@ void SetupPdfPrinter(QPrinter& Printer, const QString& Path, QSizeF SheetMm) {
   const QSizeF Portrait(std::min(SheetMm.width(), SheetMm.height()), std::max(SheetMm.width(), SheetMm.height()));
   const auto Orientation = SheetMm.width() > SheetMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
   Printer.setPageLayout(QPageLayout(QPageSize(Portrait, QPageSize::Millimeter), Orientation, QMarginsF()));
+}
+
+void SetupDocumentPdfPrinter(QPrinter& Printer, const QString& Path, const TMvkWorkData& Doc) {
+  Printer.setOutputFormat(QPrinter::PdfFormat);
+  Printer.setOutputFileName(Path);
+  Printer.setFullPage(true);
+  const int Long = static_cast<int>(std::lround(DocumentSheet(Doc).width()));
+  Printer.setPageLayout(DrawingSheetLayout(Long, Doc.PrintPlacement.Rotation));
 }

@@ -47,9 +47,12 @@ TPrintJob TMainFormPrintHost::CurrentJob() {
 
 int TMainFormPrintHost::PaperLength() { return Form.CanvasP->PaperLength; }
 
-void TMainFormPrintHost::DrawFrameBox(TFPoint TopLeft, TFPoint BottomRight) {
-  TMvkLine Box(TopLeft, 0, BottomRight, 1, 1, stNormal, 0, 0);
-  Form.CanvasP->DrawLineBox(Box, pmNotXor);
+void TMainFormPrintHost::DrawFrames(const TPrintFrames& Frames) {
+  const TFRect Boxes[2] = {TFRect{Frames.PaperTopLeft.X, Frames.PaperTopLeft.Y, Frames.PaperBottomRight.X,
+                                  Frames.PaperBottomRight.Y},
+                           TFRect{Frames.AreaTopLeft.X, Frames.AreaTopLeft.Y, Frames.AreaBottomRight.X,
+                                  Frames.AreaBottomRight.Y}};
+  Form.CanvasP->DrawBoxOutlines(Boxes, 1, pmNotXor);
   Form.CanvasP->ScreenChanged();
 }
 
@@ -95,12 +98,9 @@ void TMainFormPrintHost::SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoin
   if (Form.PrintAreaFrame) Form.PrintAreaFrame->Pos = AreaTL, Form.PrintAreaFrame->EndPos = AreaBR;
 }
 
-int32_t& TMainFormPrintHost::PrintScale() { return Form.PrintScale; }
-
 TFPoint& TMainFormPrintHost::PrintFrameOrigin() { return Form.DrawingValues.PrintFrameOrigin; }
 
-// The drawing keeps the frame's base point next to its origin.
-uint8_t& TMainFormPrintHost::PrintFrameAnchor() { return Form.DrawingValues.PrintFrameSize; }
+TPrintPlacement& TMainFormPrintHost::PrintPlacement() { return Form.DrawingValues.PrintPlacement; }
 
 void TMainFormPrintHost::ShowGauge(bool Shown) {
   if (Form.Gauge) Form.Gauge->setVisible(Shown);

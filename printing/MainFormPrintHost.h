@@ -11,7 +11,7 @@ class TMainFormPrintHost : public TPrintHost {
 
   TPrintJob CurrentJob() override;
   int PaperLength() override;
-  void DrawFrameBox(TFPoint TopLeft, TFPoint BottomRight) override;
+  void DrawFrames(const TPrintFrames& Frames) override;
   void SetPrintPreviewWidths(bool On) override;
   void ResetView() override;
   void Repaint() override;
@@ -19,9 +19,8 @@ class TMainFormPrintHost : public TPrintHost {
   bool CommitRectangle(TFPoint TopLeft, TFPoint BottomRight, const QString& Label) override;
   void UpdateCounters(int Delta, int Kind) override;
   void SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint AreaTL, TFPoint AreaBR) override;
-  int32_t& PrintScale() override;
   TFPoint& PrintFrameOrigin() override;
-  uint8_t& PrintFrameAnchor() override;
+  TPrintPlacement& PrintPlacement() override;
   void ShowGauge(bool Shown) override;
   void SetGauge(int Position, int Maximum) override;
   void SelectFileCategory() override;

@@ -13,14 +13,15 @@ TMvkPrintService::~TMvkPrintService() = default;
 
 // Mode 2: the pointer moved to Origin while the range is being changed, and
 // the frames follow it. Otherwise the window repainted the canvas in print
-// mode: the frames go on again, at the window's working frame origin (a
-// range change may have moved it since the document last stored its own).
+// mode: the frames go on again where they stand (at the window's working
+// frame origin, which a range change may have moved since the document last
+// stored its own, or at the pointer).
 void TMvkPrintService::DrawPrintFrame(TFPoint Origin, uint8_t Mode) {
   if (Mode == kFollowPointer) {
     CommandValue->FollowPointer(Origin);
     return;
   }
-  CommandValue->RedrawFramesAfterPaint(Host->PrintFrameOrigin());
+  CommandValue->RedrawFramesAfterPaint();
 }
 
 int TMvkPrintService::GroupPrintDialog(bool WithThumbnails) { return CommandValue->GroupPrintDialog(WithThumbnails); }

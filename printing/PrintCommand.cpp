@@ -15,6 +15,7 @@
 #include "platform/print/PrintTargetDialog.h"
 #include "mainwindow/CommandPad.h"
 #include "printing/BatchPrint.h"
+#include "printing/DocumentPrint.h"
 #include "printing/GroupPrintConfirmDlg.h"
 #include "printing/GrpPrintDlg.h"
 #include "printing/ManyFilePrnDlg.h"
@@ -74,8 +75,8 @@ void TPrintCommand::ShowPrintMenu(TCommandContext& Context, int Level, bool Firs
   const QString Prompt = !FirstPrompt ? kAgainPrompt : Level == 22 ? kGroupPrompt : kFirstPrompt;
   Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("線幅･ﾋﾟｯﾁ･点ｻｲｽﾞ･印刷色の設定"),
                          QStringLiteral("部数【%1】").arg(Context.State.CmdOption + 1), QStringLiteral("ﾌﾟﾘﾝﾀｰ設定"),
-                         QStringLiteral("回転【%1】").arg(Rotation), QStringLiteral("枠書込")},
-                        true, Prompt, {static_cast<Extended>(Host.PrintScale())}, Level);
+                         QStringLiteral("回転【%1】").arg(Host.PrintPlacement().Rotation), QStringLiteral("枠書込")},
+                        true, Prompt, {static_cast<Extended>(Host.PrintPlacement().Scale)}, Level);
   Following = false;
   Context.State.CmdMode = 1;
   Host.SetPrintPreviewWidths(true);
@@ -90,7 +91,7 @@ void TPrintCommand::ShowTopMenu(TCommandContext& Context) {
 void TPrintCommand::EndByCategorySwitch() {
   EndRun();
   if (!PrintMode && !GroupsSaved) return;
-  if (PrintMode) DrawPrintFrame(Host.PrintFrameOrigin(), false);
+  if (PrintMode) DrawPrintFrame(false);
   PrintMode = false;
   Following = false;
   RestoreGroups();
@@ -99,7 +100,7 @@ void TPrintCommand::EndByCategorySwitch() {
 
 void TPrintCommand::EndPrintMode(TCommandContext& Context) {
   EndRun();
-  DrawPrintFrame(Host.PrintFrameOrigin(), false);
+  DrawPrintFrame(false);
   PrintMode = false;
   Following = false;
   ShowTopMenu(Context);
@@ -136,8 +137,8 @@ bool TPrintCommand::PrintMenuStep(TCommandContext& Context, const TItemClick& Cl
         mvk::Beep();
         return true;
       }
-      Host.PrintScale() = static_cast<int32_t>(std::lround(static_cast<double>(Click.Value1)));
-      DrawPrintFrame(Host.PrintFrameOrigin(), true);
+      Host.PrintPlacement().Scale = static_cast<int32_t>(std::lround(static_cast<double>(Click.Value1)));
+      DrawPrintFrame(true);
       return true;
     case 211:
       PrintNow(Context);
@@ -158,19 +159,23 @@ bool TPrintCommand::PrintMenuStep(TCommandContext& Context, const TItemClick& Cl
     case 215: case 225:
       if (SetupPrinter()) Host.Repaint();
       return true;
-    case 216: case 226:
+    case 216: case 226: {
+      int32_t& Rotation = Host.PrintPlacement().Rotation;
       Rotation = Rotation == 180 ? 0 : Rotation + 90;
       Context.MenuP.SetItemCaption(6, QStringLiteral("回転【%1】").arg(Rotation));
+      // The frames come off the screen as they were drawn before the sheet turns.
+      DrawPrintFrame(false);
       FollowDrawingSheet();
-      DrawPrintFrame(Host.PrintFrameOrigin(), true);
+      DrawPrintFrame(true);
       return true;
+    }
     case 217: case 227:
       Context.MenuP.SetMenu({QStringLiteral("用紙枠(L)"), QStringLiteral("印刷領域枠(R)")}, true,
                             QStringLiteral("◆印刷枠書込◆"), {}, Index);
       return true;
     case -21: case -22:
       EndRun();
-      DrawPrintFrame(Host.PrintFrameOrigin(), false);
+      DrawPrintFrame(false);
       PrintMode = false;
       Host.SetPrintPreviewWidths(false);
       if (Index == -22) RestoreGroups();
@@ -187,28 +192,28 @@ bool TPrintCommand::SubMenuStep(TCommandContext& Context, int32_t Index) {
     case 2121: case 2122: case 2221: case 2222: {
       TFPoint P;
       if (!Host.MousePoint(Index % 10 == 2, P)) return true;
-      DrawPrintFrame(Host.PrintFrameOrigin(), false);
-      Host.PrintFrameOrigin() = P;
-      DrawPrintFrame(P, true);
+      PlaceRangeAt(P);
       Context.MenuP.DrawBasePointMark(-1, false);
       ShowPrintMenu(Context, Index / 100, false);
       return true;
     }
-    case 2123: case 2223:
-      Host.PrintFrameAnchor() = static_cast<uint8_t>(Host.PrintFrameAnchor() % 9 + 1);
-      Context.MenuP.DrawBasePointMark(Host.PrintFrameAnchor(), false);
+    case 2123: case 2223: {
+      uint8_t& Anchor = Host.PrintPlacement().Anchor;
+      Anchor = static_cast<uint8_t>(Anchor % 9 + 1);
+      Context.MenuP.DrawBasePointMark(Anchor, false);
       // The frame under the pointer takes the new base point at once.
-      if (Following) DrawPrintFrame(ShownOrigin(), true);
+      if (Following) DrawPrintFrame(true);
       return true;
+    }
     case 2171: case 2172: case 2271: case 2272: {
       const bool Paper = Index % 10 == 1;
       // The frames are drawn in XOR: off the screen while the lines go in.
-      DrawPrintFrame(Host.PrintFrameOrigin(), false);
+      DrawPrintFrame(false);
       if (Host.CommitRectangle(Paper ? Frames.PaperTopLeft : Frames.AreaTopLeft,
                                Paper ? Frames.PaperBottomRight : Frames.AreaBottomRight, QStringLiteral("枠書込"))) {
         Host.UpdateCounters(4, lkLines);
       }
-      DrawPrintFrame(Host.PrintFrameOrigin(), true);
+      DrawPrintFrame(true);
       ShowPrintMenu(Context, Index / 100, false);
       return true;
     }
@@ -232,49 +237,54 @@ bool TPrintCommand::SetupPrinter() {
   if (!Printer) Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   const QPageLayout Kept = Printer->pageLayout();
   // The dialog opens on the drawing's sheet, which the user may change.
-  Sheet.Apply(*Printer, Host.PaperLength(), Rotation);
+  Sheet.Apply(*Printer, Host.PaperLength(), Host.PrintPlacement().Rotation);
   if (!RunSetupDialog || !RunSetupDialog(*Printer)) {
     Printer->setPageLayout(Kept);
     return false;
   }
   Sheet.Answered(*Printer);
   Host.ResetView();
+  DrawPrintFrame(false);
   Metrics = MetricsOf(*Printer);
-  DrawPrintFrame(Host.PrintFrameOrigin(), false);
-  DrawPrintFrame(Host.PrintFrameOrigin(), true);
+  DrawPrintFrame(true);
   return true;
 }
 
 void TPrintCommand::FollowDrawingSheet() {
-  if (Printer && Sheet.Apply(*Printer, Host.PaperLength(), Rotation)) Metrics = MetricsOf(*Printer);
+  if (Printer && Sheet.Apply(*Printer, Host.PaperLength(), Host.PrintPlacement().Rotation)) {
+    Metrics = MetricsOf(*Printer);
+  }
 }
 
-void TPrintCommand::DrawFrames() {
-  Host.DrawFrameBox(Frames.PaperTopLeft, Frames.PaperBottomRight);
-  Host.DrawFrameBox(Frames.AreaTopLeft, Frames.AreaBottomRight);
+TPrintFrames TPrintCommand::FramesNow() const {
+  const TPrinterPaper Paper = PaperOf(Metrics);
+  const TPrintPlacement& Placement = Host.PrintPlacement();
+  if (Following && PointerAt) {
+    return PlacePrintFrames(Paper, *PointerAt, Placement.Anchor, static_cast<float>(Placement.Scale),
+                            Placement.Rotation);
+  }
+  return RestingPrintFrames(Paper, Host.PrintFrameOrigin(), Placement);
 }
 
-void TPrintCommand::DrawPrintFrame(TFPoint Origin, bool Show) {
-  if (FramesShown) DrawFrames();
+void TPrintCommand::DrawPrintFrame(bool Show) {
+  if (FramesShown) Host.DrawFrames(Frames);
   FramesShown = false;
   if (!Show) return;
-  Frames = PlacePrintFrames(PaperOf(Metrics), Origin, Host.PrintFrameAnchor(),
-                            static_cast<float>(Host.PrintScale()), Rotation);
+  Frames = FramesNow();
   Host.SetPrintFrames(Frames.PaperTopLeft, Frames.PaperBottomRight, Frames.AreaTopLeft, Frames.AreaBottomRight);
-  DrawFrames();
+  Host.DrawFrames(Frames);
   FramesShown = true;
 }
 
-void TPrintCommand::RedrawFramesAfterPaint(TFPoint Origin) {
+void TPrintCommand::RedrawFramesAfterPaint() {
   FramesShown = false;
-  if (!PrintMode) return;
-  DrawPrintFrame(Following && PointerAt ? *PointerAt : Origin, true);
+  if (PrintMode) DrawPrintFrame(true);
 }
 
 void TPrintCommand::StartRangeChange(TCommandContext& Context, int32_t Index) {
   Context.MenuP.SetMenu({QString(), QString(), QStringLiteral("基点変更")}, false,
                         QStringLiteral("◆印刷範囲ﾏｳｽ指示◆ 任意(L) / 読取(R)"), {}, Index);
-  Context.MenuP.DrawBasePointMark(Host.PrintFrameAnchor(), false);
+  Context.MenuP.DrawBasePointMark(Host.PrintPlacement().Anchor, false);
   Context.State.CmdMode = 2;
   Following = true;
   PointerAt.reset();
@@ -283,10 +293,18 @@ void TPrintCommand::StartRangeChange(TCommandContext& Context, int32_t Index) {
 void TPrintCommand::FollowPointer(TFPoint P) {
   if (!Following || !PrintMode) return;
   PointerAt = P;
-  DrawPrintFrame(P, true);
+  DrawPrintFrame(true);
 }
 
-TFPoint TPrintCommand::ShownOrigin() { return Following && PointerAt ? *PointerAt : Host.PrintFrameOrigin(); }
+void TPrintCommand::PlaceRangeAt(TFPoint P) {
+  DrawPrintFrame(false);
+  PointerAt = P;
+  Following = true;
+  Host.PrintFrameOrigin() = LowerLeftOf(FramesNow());
+  Following = false;
+  PointerAt.reset();
+  DrawPrintFrame(true);
+}
 
 // ---- printing ----
 
@@ -294,27 +312,27 @@ void TPrintCommand::WarnAbout300DpiLandscape() {
   if (Metrics.DpiY == 300 && Metrics.Landscape) mvk::ShowMessage(k300DpiNotice);
 }
 
-void TPrintCommand::EndRun() { RunTarget.reset(); }
+bool TPrintCommand::EndRun() {
+  if (!RunTarget) return true;
+  const bool Kept = RunTarget->Finish();
+  if (!Kept) mvk::ShowError(PrintFailureText(*RunTarget));
+  RunTarget.reset();
+  return Kept;
+}
+
+void TPrintCommand::DropRun() { RunTarget.reset(); }
 
 bool TPrintCommand::PrintPage() {
   TPrintJob Job = Host.CurrentJob();
-  Job.Rotation = Rotation;
-  Job.Scale = EffectivePrintScale(static_cast<float>(Host.PrintScale()));
-  Job.PaperFrame = TPrintJob::TFrame{Frames.PaperTopLeft, Frames.PaperBottomRight};
-  Job.AreaFrame = TPrintJob::TFrame{Frames.AreaTopLeft, Frames.AreaBottomRight};
-  Job.OffsetY = PaperOf(Metrics).OffsetY;
-  Job.PixelsPerMmX = Metrics.PixelsPerMmX;
-  Job.PixelsPerMmY = Metrics.PixelsPerMmY;
-  Job.PageHeight = Metrics.PhysicalHeight;
   Job.OnGauge = [this](int Position) { Host.SetGauge(Position, TPrintJob::GaugeMax); };
   if (!Printer) Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!RunTarget) RunTarget = MakeTarget(*Printer);
   Host.ShowGauge(true);
-  const bool Printed = DirectPrint(*RunTarget, Job);
+  const bool Printed = PrintPlacedPage(*RunTarget, std::move(Job), Host.PrintFrameOrigin(), Host.PrintPlacement());
   Host.ShowGauge(false);
   if (!Printed) {
     const QString Text = PrintFailureText(*RunTarget);
-    EndRun();
+    DropRun();
     mvk::ShowError(Text);
   }
   return Printed;
@@ -347,10 +365,10 @@ void TPrintCommand::ContinueBatch(TCommandContext& Context) {
     EndPrintMode(Context);
     return;
   }
-  DrawPrintFrame(Host.PrintFrameOrigin(), false);
+  DrawPrintFrame(false);
   Host.MakeCurrent(Next);
   FollowDrawingSheet();
-  DrawPrintFrame(Host.PrintFrameOrigin(), true);
+  DrawPrintFrame(true);
   if (AskEachPrint) {
     ShowPrintMenu(Context, 21, true);
     return;

@@ -38,12 +38,15 @@ class TPrintCommand {
   // is measured and the frames placed at the drawing's frame origin. False
   // when the dialog was cancelled (nothing changes).
   bool SetupPrinter();
-  // Erases the frames drawn before; with Show recomputes them at Origin and
-  // draws them.
-  void DrawPrintFrame(TFPoint Origin, bool Show);
+  // Takes the frames drawn before off the screen and, with Show, places
+  // them where they stand now (FramesNow) and draws them.
+  void DrawPrintFrame(bool Show);
+  // Where the frames stand: following the pointer during the range change,
+  // at rest at the drawing's frame origin otherwise.
+  TPrintFrames FramesNow() const;
   // After a repaint the screen holds no frame: draws them afresh while the
   // print menus are shown.
-  void RedrawFramesAfterPaint(TFPoint Origin);
+  void RedrawFramesAfterPaint();
   // While the range is being changed (command mode 2) the frames follow the
   // pointer: they are placed at P by the frame's base point and drawn there.
   // Outside the range change nothing happens.
@@ -62,8 +65,7 @@ class TPrintCommand {
   std::function<bool(QPrinter&)> RunSetupDialog;
   std::function<std::unique_ptr<TPrintTarget>(QPrinter&)> MakeTarget;
 
-  int Rotation = 0;  // 0, 90, 180
-  TPrintFrames Frames;
+  TPrintFrames Frames;  // as last placed
   TPrintMetrics Metrics;
   int BatchRemaining = 0;  // tabs the batch may still advance; 0 no batch
   bool AskEachPrint = false;
@@ -97,18 +99,21 @@ class TPrintCommand {
   void ContinueBatch(TCommandContext& Context);
   // False (the user was told) when the page could not be printed.
   bool PrintPage();
-  // The run's pages are complete: a file printed to is finished.
-  void EndRun();
+  // The run's pages are complete: a file printed to is put in place. False
+  // (the user was told) when it could not be written.
+  bool EndRun();
+  // A run given up: a file printed to stays as it was.
+  void DropRun();
   void WarnAbout300DpiLandscape();
   void CopiesDialog(TCommandContext& Context);
   void SaveGroups();
   void RestoreGroups();
   void ApplyGroupSet(uint16_t Mask);
-  void DrawFrames();
   // The rotation or the drawing changed: the sheet follows them unless the
   // user chose one, and the printer is measured again.
   void FollowDrawingSheet();
   void StartRangeChange(TCommandContext& Context, int32_t Index);
-  // Where the frames stand now: at the pointer during the range change.
-  TFPoint ShownOrigin();
+  // The range change's click at P: the frame stays where the pointer put it,
+  // and the drawing keeps its lower-left corner.
+  void PlaceRangeAt(TFPoint P);
 };

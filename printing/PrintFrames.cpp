@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 
 TPrinterPaper PaperOf(const TPrintMetrics& M) {
   TPrinterPaper P;
@@ -61,6 +62,20 @@ TPrintFrames PlacePrintFrames(const TPrinterPaper& Paper, TFPoint Origin, int An
   F.AreaTopLeft = TFPoint{AreaX, AreaY};
   F.AreaBottomRight = TFPoint{AreaX + G, AreaY - E};
   return F;
+}
+
+TFPoint LowerLeftOf(const TPrintFrames& Frames) {
+  return TFPoint{Frames.PaperTopLeft.X, Frames.PaperBottomRight.Y};
+}
+
+TFPoint UsablePrintOrigin(TFPoint Origin) {
+  const auto Usable = [](float V) { return std::isfinite(V) && std::fabs(V) <= kPaperReach; };
+  return Usable(Origin.X) && Usable(Origin.Y) ? Origin : TFPoint{};
+}
+
+TPrintFrames RestingPrintFrames(const TPrinterPaper& Paper, TFPoint Origin, const TPrintPlacement& Placement) {
+  return PlacePrintFrames(Paper, UsablePrintOrigin(Origin), 1, static_cast<float>(Placement.Scale),
+                          Placement.Rotation);
 }
 
 void ApplyPrintFrames(const TPrintFrames& Frames, TMvkLine& PaperFrame, TMvkLine& AreaFrame) {

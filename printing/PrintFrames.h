@@ -5,6 +5,7 @@
 
 #include "core/MvkLine.h"
 #include "core/MvkTypes.h"
+#include "core/MvkWorkData.h"
 #include "printing/PrintTarget.h"
 
 // The printer's sheet in paper millimetres.
@@ -28,6 +29,19 @@ struct TPrintFrames {
 // the centre).
 TPrintFrames PlacePrintFrames(const TPrinterPaper& Paper, TFPoint Origin, int Anchor, float Scale,
                               int Rotation);
+
+// The paper frame's lower-left corner: what a drawing keeps as the frame's
+// place (PrintFrameOrigin), whatever base point placed it.
+TFPoint LowerLeftOf(const TPrintFrames& Frames);
+
+// The frame's place as a drawing holds it, with a damaged or unreachable
+// one (from a file) taken as the sheet's corner.
+TFPoint UsablePrintOrigin(TFPoint Origin);
+
+// The frames at rest: the paper frame's lower-left corner at Origin, sized
+// by the placement's scale and turned by its rotation. The window shows
+// these, and every print of a drawing places its page by them.
+TPrintFrames RestingPrintFrames(const TPrinterPaper& Paper, TFPoint Origin, const TPrintPlacement& Placement);
 
 void ApplyPrintFrames(const TPrintFrames& Frames, TMvkLine& PaperFrame, TMvkLine& AreaFrame);
 

@@ -10,6 +10,7 @@
 
 #include "core/MvkTypes.h"
 #include "printing/GroupPrintSets.h"
+#include "printing/PrintFrames.h"
 #include "printing/PrintJob.h"
 
 class QPrinter;
@@ -28,8 +29,10 @@ class TPrintHost {
   virtual int PaperLength() = 0;
 
   // ---- the canvas ----
-  // The rectangle between the two corners in not-XOR (drawn twice it is gone).
-  virtual void DrawFrameBox(TFPoint TopLeft, TFPoint BottomRight) = 0;
+  // The paper frame and, where it differs, the printable-area frame, each
+  // pixel once in not-XOR: drawn twice they are gone, and two frames that
+  // lie on each other never take each other off.
+  virtual void DrawFrames(const TPrintFrames& Frames) = 0;
   virtual void SetPrintPreviewWidths(bool On) = 0;
   virtual void ResetView() = 0;
   virtual void Repaint() = 0;
@@ -45,10 +48,11 @@ class TPrintHost {
   // The print frames the window keeps (also read by automation printing).
   virtual void SetPrintFrames(TFPoint PaperTL, TFPoint PaperBR, TFPoint AreaTL, TFPoint AreaBR) = 0;
 
-  // ---- the print values of the window and the current drawing ----
-  virtual int32_t& PrintScale() = 0;
+  // ---- the print values of the current drawing ----
+  // The frame's lower-left corner on the paper.
   virtual TFPoint& PrintFrameOrigin() = 0;
-  virtual uint8_t& PrintFrameAnchor() = 0;
+  // The base point, the scale in per cent and the rotation.
+  virtual TPrintPlacement& PrintPlacement() = 0;
 
   // ---- the window around the command ----
   virtual void ShowGauge(bool Shown) = 0;

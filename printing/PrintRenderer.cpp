@@ -250,6 +250,5 @@ bool DirectPrint(TPrintTarget& Target, const TPrintJob& Job) {
   if (!Target.BeginPage(Job.Title)) return false;
   TPrintRenderer Renderer(Job, Target.PageCanvas(), Target.Metrics().PageWidth);
   Renderer.PrintPage();
-  Target.EndPage();
-  return true;
+  return Target.EndPage();
 }

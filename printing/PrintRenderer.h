@@ -29,7 +29,7 @@ class TMvkPaint;
 class TMvkSize;
 class TMvkText;
 
-// Prints one page; false when the target could not be opened.
+// Prints one page; false when the target could not be opened or written.
 bool DirectPrint(TPrintTarget& Target, const TPrintJob& Job);
 
 // Where drawing point P lies on a page turned by Rotation (0, 90, 180) of a

@@ -1,11 +1,13 @@
 #include "printing/PrintTarget.h"
 
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/RegularFile.h"
+#include "platform/SafeSaveFile.h"
 
 TImagePrintTarget::TImagePrintTarget(double PixelsPerMm, double WidthMm, double HeightMm) {
   TPrintMetrics& M = MetricsValue;
@@ -45,23 +47,37 @@ TPrintMetrics MetricsOf(QPrinter& Printer) {
   return M;
 }
 
+// The PDF file being written: a writer over the safe save's temporary
+// file, and the painter on it, both kept between the pages of a run.
+struct TPrinterPrintTarget::TFileOutput {
+  explicit TFileOutput(const QString& Name) : Save(Name) {}
+  mvk::TSafeSaveFile Save;
+  std::unique_ptr<QPdfWriter> Writer;
+  QPainter Painter;
+  int Pages = 0;  // ended so far
+};
+
 TPrinterPrintTarget::TPrinterPrintTarget(QPrinter& Printer, bool RunOfPages)
     : Printer(Printer), RunOfPages(RunOfPages) {}
 
 TPrinterPrintTarget::~TPrinterPrintTarget() {
-  EndPage();
-  FinishFile();
+  if (PageOpen && !File) Painter->end();
+  DropFile();
 }
 
 TPrintMetrics TPrinterPrintTarget::Metrics() const { return MetricsOf(Printer); }
 
+bool TPrinterPrintTarget::WritesFile() const {
+  return Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty();
+}
+
+int TPrinterPrintTarget::CopiesWritten() const { return WritesFile() ? std::max(1, Printer.copyCount()) : 1; }
+
 bool TPrinterPrintTarget::BeginPage(const QString& Title) {
-  EndPage();
+  if (PageOpen && !EndPage()) return false;
   Reason.clear();
-  if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
-    return BeginFilePage(Title);
-  }
-  FinishFile();
+  if (WritesFile()) return BeginFilePage(Title);
+  if (!FinishFile()) return false;
   Printer.setDocName(Title);
   Painter = std::make_unique<QPainter>();
   if (!Painter->begin(&Printer)) {
@@ -74,60 +90,85 @@ bool TPrinterPrintTarget::BeginPage(const QString& Title) {
 }
 
 bool TPrinterPrintTarget::BeginFilePage(const QString& Title) {
-  if (FilePrinter && FilePrinter->outputFileName() == Printer.outputFileName()) {
-    // A PDF printer takes a new sheet for the page it starts next.
-    FilePrinter->setPageLayout(Printer.pageLayout());
-    if (!FilePrinter->newPage()) return false;
-  } else {
-    FinishFile();
-    if (!mvk::CheckWriteTarget(Printer.outputFileName(), Reason)) {
-      Reason = Printer.outputFileName() + QStringLiteral("\n") + Reason;
+  const QString Name = Printer.outputFileName();
+  if (File && File->Save.FileName() == Name) {
+    // A PDF writer takes a new sheet for the page it starts next.
+    File->Writer->setPageLayout(Printer.pageLayout());
+    if (!File->Writer->newPage()) {
+      Reason = Name + QStringLiteral("\n") + QStringLiteral("ファイルに書き込めませんでした。");
+      DropFile();
       return false;
     }
-    FilePrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    FilePrinter->setOutputFormat(Printer.outputFormat());
-    FilePrinter->setOutputFileName(Printer.outputFileName());
-    FilePrinter->setResolution(Printer.resolution());
-    FilePrinter->setFullPage(Printer.fullPage());
-    FilePrinter->setPageLayout(Printer.pageLayout());
-    FilePrinter->setColorMode(Printer.colorMode());
-    FilePrinter->setCopyCount(Printer.copyCount());
-    FilePrinter->setCreator(Printer.creator());
-    FilePrinter->setPdfVersion(Printer.pdfVersion());
-    FilePrinter->setDocName(Title);
-    Painter = std::make_unique<QPainter>();
-    if (!Painter->begin(FilePrinter.get())) {
-      Reason = Printer.outputFileName() + QStringLiteral("\n") + QStringLiteral("ファイルに書き込めませんでした。");
-      Painter.reset();
-      FilePrinter.reset();
+  } else {
+    if (!FinishFile()) return false;
+    if (!mvk::CheckWriteTarget(Name, Reason)) {
+      Reason = Name + QStringLiteral("\n") + Reason;
+      return false;
+    }
+    File = std::make_unique<TFileOutput>(Name);
+    if (!File->Save.Open()) {
+      Reason = Name + QStringLiteral("\n") + File->Save.ErrorString();
+      File.reset();
+      return false;
+    }
+    File->Writer = std::make_unique<QPdfWriter>(&File->Save.Device());
+    QPdfWriter& W = *File->Writer;
+    W.setResolution(Printer.resolution());
+    W.setPageLayout(Printer.pageLayout());
+    W.setPdfVersion(static_cast<QPagedPaintDevice::PdfVersion>(Printer.pdfVersion()));
+    W.setCreator(Printer.creator());
+    W.setTitle(Title);
+    if (!File->Painter.begin(&W)) {
+      Reason = Name + QStringLiteral("\n") + QStringLiteral("ファイルに書き込めませんでした。");
+      DropFile();
       return false;
     }
   }
   // Each page starts from the painter's first state.
-  Painter->save();
-  Canvas.SetTarget(Painter.get());
+  File->Painter.save();
+  Canvas.SetTarget(&File->Painter);
   PageOpen = true;
   return true;
 }
 
-void TPrinterPrintTarget::EndPage() {
-  if (!PageOpen) return;
+bool TPrinterPrintTarget::EndPage() {
+  if (!PageOpen) return true;
   PageOpen = false;
   Canvas.SetTarget(static_cast<QPainter*>(nullptr));
-  if (FilePrinter) {
-    Painter->restore();
-    if (!RunOfPages) FinishFile();
-    return;
+  if (File) {
+    File->Painter.restore();
+    // A page and its copies make a file, unless the file takes a run.
+    return RunOfPages || ++File->Pages < CopiesWritten() || FinishFile();
   }
   Painter->end();
   Painter.reset();
+  return true;
 }
 
-void TPrinterPrintTarget::FinishFile() {
-  if (!FilePrinter) return;
-  if (Painter) Painter->end();
-  Painter.reset();
-  FilePrinter.reset();
+bool TPrinterPrintTarget::Finish() {
+  if (PageOpen && !EndPage()) return false;
+  return FinishFile();
+}
+
+// The writer puts the file's last part out when its painter ends; only then
+// is the whole file checked and put in place of the old one.
+bool TPrinterPrintTarget::FinishFile() {
+  if (!File) return true;
+  File->Painter.end();
+  File->Writer.reset();
+  const bool Kept = File->Save.Commit();
+  if (!Kept) Reason = File->Save.FileName() + QStringLiteral("\n") + File->Save.ErrorString();
+  File.reset();
+  return Kept;
+}
+
+// Output that is not to be kept: the old file stays as it was.
+void TPrinterPrintTarget::DropFile() {
+  if (!File) return;
+  if (File->Painter.isActive()) File->Painter.end();
+  File->Writer.reset();
+  File->Save.Cancel();
+  File.reset();
 }
 
 QString PrintFailureText(const TPrintTarget& Target) {

@@ -36,15 +36,22 @@ struct TPrintMetrics {
 
 // One page target. BeginPage starts the page (the print job titled Title)
 // and gives the canvas to draw on; EndPage finishes it. False when the
-// device could not be opened.
+// device could not be opened or written.
 class TPrintTarget {
  public:
   virtual ~TPrintTarget() = default;
   virtual TPrintMetrics Metrics() const = 0;
   virtual bool BeginPage(const QString& Title) = 0;
   virtual mvk::TCanvas& PageCanvas() = 0;
-  virtual void EndPage() = 0;
-  // Why the last BeginPage failed, in Japanese, where the target knows it.
+  virtual bool EndPage() = 0;
+  // The output is complete: a file that held a run of pages is put in
+  // place. False when it could not be written; nothing is then left of it.
+  virtual bool Finish() { return true; }
+  // How many times one print goes onto the target: a printer makes its
+  // copies itself, a file holds each copy as a page of its own.
+  virtual int CopiesWritten() const { return 1; }
+  // Why the last BeginPage, EndPage or Finish failed, in Japanese, where
+  // the target knows it.
   virtual QString FailureReason() const { return QString(); }
 };
 
@@ -60,7 +67,7 @@ class TImagePrintTarget : public TPrintTarget {
   TPrintMetrics Metrics() const override { return MetricsValue; }
   bool BeginPage(const QString& Title) override;
   mvk::TCanvas& PageCanvas() override { return Canvas; }
-  void EndPage() override {}
+  bool EndPage() override { return true; }
 
   TPrintMetrics MetricsValue;
   QImage Page;
@@ -77,32 +84,39 @@ TPrintMetrics MetricsOf(QPrinter& Printer);
 // A printer or PDF file as Printer is set up at each page; Printer is the
 // caller's and must outlive the target. On a printer each page is a print
 // job of its own, as a page of the drawing is. A file is complete when its
-// page ends, unless the target was made for a run of pages (a batch or the
-// group sets): then the pages all go into one file in order while the
-// target lives, each at the sheet Printer gives at its page, and a page to
-// another file finishes the one before. The file is written through a
-// printer of the target's own, so the set-up dialog may run between pages.
-// Qt opens the file itself, and would wait for ever on a named pipe: the
-// name goes through the write check first (platform/RegularFile.h).
+// page ends with its copies (CopiesWritten), unless the target was made for
+// a run of pages (a batch or the group sets): then the pages all go into
+// one file in order until Finish, each at the sheet Printer gives at its
+// page, and a page to another file finishes the one before. The file is
+// written by a PDF writer of the target's own, so the set-up dialog may run
+// between pages, through the one safe save (platform/SafeSaveFile.h): a
+// file that cannot be written whole (a full disk) leaves the old one as it
+// was and the target says why.
 class TPrinterPrintTarget : public TPrintTarget {
  public:
   explicit TPrinterPrintTarget(QPrinter& Printer, bool RunOfPages = false);
+  // Unfinished output is given up; call Finish to keep it.
   ~TPrinterPrintTarget() override;
   TPrintMetrics Metrics() const override;
   bool BeginPage(const QString& Title) override;
   mvk::TCanvas& PageCanvas() override { return Canvas; }
-  void EndPage() override;
+  bool EndPage() override;
+  bool Finish() override;
+  int CopiesWritten() const override;
   QString FailureReason() const override { return Reason; }
 
  private:
+  struct TFileOutput;
   QPrinter& Printer;
   QString Reason;
   bool RunOfPages;
-  std::unique_ptr<QPrinter> FilePrinter;  // the open file, between pages too
-  std::unique_ptr<QPainter> Painter;
+  std::unique_ptr<TFileOutput> File;  // the open file, between pages too
+  std::unique_ptr<QPainter> Painter;  // on a printer, one per page
   bool PageOpen = false;
   mvk::TCanvas Canvas;
 
+  bool WritesFile() const;
   bool BeginFilePage(const QString& Title);
-  void FinishFile();
+  bool FinishFile();
+  void DropFile();
 };

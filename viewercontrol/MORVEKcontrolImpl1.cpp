@@ -104,6 +104,10 @@ void TMORVEKcontrol::BuildComponents() {
   connect(MenuAboutBox, &QAction::triggered, this, [this] { MenuAboutBoxClick(); });
   connect(N1, &QAction::triggered, this, [this] { N1Click(); });
   MvkFileCtrl1 = std::make_unique<TMvkFileCtrl>();
+  // The viewer asks nothing about a linked picture that is not there: it
+  // keeps it as the drawing stores it, shown as its frame, as the window
+  // and the tools show it.
+  MvkFileCtrl1->OnPictureMissing = [](TMvkFileCtrl*, const QString&, const QString&) { return int{pcKeepAsStored}; };
 }
 
 void TMORVEKcontrol::ActiveFormCreate() {

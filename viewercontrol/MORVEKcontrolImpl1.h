@@ -224,9 +224,6 @@ class MORVEKX_EXPORT TMORVEKcontrol : public QWidget {
   bool LayerFull(int G, int L) const;
   bool LayerGrey(int G, int L) const;
   int FramedModeOf(int G, int L) const;
-  void PaintFramed();
-  void PaintLayers();
-  void PaintSurvey();
 
   IMORVEKcontrolEvents* EventSink = nullptr;
   QString FileName;

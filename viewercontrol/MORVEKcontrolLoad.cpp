@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "core/MvkDocumentPaint.h"
 #include "core/MvkImage.h"
 #include "core/MvkNewDrawing.h"
 #include "core/MvkWorkData.h"
@@ -119,13 +120,7 @@ void TMORVEKcontrol::HandOnSettings(TMvkWorkData& Doc) {
       GrpDlg->LayerNames[g][l] = Doc.LayerNames[g][l].substr(0, 8);
     }
   }
-  CanvasP->SurveyLabelShown = Doc.SurveyLabelShown;
-  CanvasP->SurveyKindShown = Doc.SurveyKindShown;
-  CanvasP->SurveyLabelKind = Doc.SurveyLabelKind;
-  CanvasP->SurveyMarkColor = Doc.SurveyMarkColor;
-  CanvasP->ParcelLabelShown = Doc.ParcelLabelShown;
-  CanvasP->ParcelLabelKind = Doc.ParcelLabelKind;
-  CanvasP->SurveyLabelFill = Doc.SurveyLabelFill;
+  TakeSurveyDisplay(*CanvasP, Doc);
   SurveyKindNames = Doc.SurveyKindNames;
   SurveyGroup = Doc.SurveyGroup;
   for (std::size_t k = 0; k < GrpDlg->Lists.size(); ++k) GrpDlg->Lists[k] = CanvasP->DocLists[k];

@@ -7,8 +7,7 @@
 
 #include <QApplication>
 
-#include "core/MvkImage.h"
-#include "core/MvkObj.h"
+#include "core/MvkDocumentPaint.h"
 #include "core/MvkWorkData.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/panels/MvkGrid.h"
@@ -40,76 +39,29 @@ int TMORVEKcontrol::FramedModeOf(int G, int L) const {
   return -1;
 }
 
+// The view the display-settings dialog gives, painted as every drawing is
+// (core/MvkDocumentPaint.h): paints only below the zoom at which they would
+// take too long, dimensions by the drawing's own layer states, and only the
+// parcels that take part.
 void TMORVEKcontrol::CanvasPMvkPaint() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   CanvasP->Canvas.Pen.Width = 1;
-  PaintFramed();
-  PaintLayers();
-  PaintSurvey();
-  QApplication::restoreOverrideCursor();
-}
-
-void TMORVEKcontrol::PaintFramed() {
-  if (TMvkList* Images = CanvasP->DocLists[lkImages]) {
-    for (int i = 0; i < Images->Count(); ++i) {
-      auto* Image = dynamic_cast<TMvkImage*>(Images->Item(i));
-      if (Image == nullptr) continue;
-      const int Mode = FramedModeOf(Image->LayerGroup & 15, Image->Layer & 15);
-      if (Mode >= 0) CanvasP->DrawImage(*Image, Mode);
-    }
-  }
-  if (TMvkList* Objects = CanvasP->DocLists[lkObjects]) {
-    for (int i = 0; i < Objects->Count(); ++i) {
-      auto* Obj = dynamic_cast<TMvkObj*>(Objects->Item(i));
-      if (Obj == nullptr) continue;
-      const int Mode = FramedModeOf(Obj->LayerGroup & 15, Obj->Layer & 15);
-      if (Mode >= 0) CanvasP->DrawOleObject(*Obj, Mode, false);
-    }
-  }
-}
-
-void TMORVEKcontrol::PaintLayers() {
-  const auto EachLayer = [](auto&& Draw) {
-    for (int g = 0; g < 16; ++g) {
-      for (int l = 0; l < 16; ++l) Draw(g, l);
-    }
-  };
-  TMvkCanvas& C = *CanvasP;
-  if (C.GetZoom() < MaxPaintZoom) {
-    EachLayer([&](int g, int l) {
-      if (GroupShown(g) && GrpDlg->LayerVisible[g][l] != 0) C.DrawPaintLayer(g, l, dmNormal);
-    });
-    EachLayer([&](int g, int l) {
-      if (GroupShown(g) && GrpDlg->LayerVisible[g][l] != 0) C.DrawBackPaintLayer(g, l, dmNormal);
-    });
-  }
-  EachLayer([&](int g, int l) {
-    if (LayerGrey(g, l)) C.DrawLayerLinework(g, l, true);
-  });
-  EachLayer([&](int g, int l) {
-    if (LayerGrey(g, l)) C.DrawLayerGrey(g, l, dmNormal, lkTexts);
-  });
   const TMvkWorkData* Doc = ViewerDocument.get();
   const auto DocState = [Doc](int g, int l) { return Doc != nullptr ? Doc->LayerStates[g][l] : 0; };
-  EachLayer([&](int g, int l) {
-    const bool Grey = GroupSearchable(g) ? DocState(g, l) == 1 : GroupShown(g) && DocState(g, l) != 0;
-    if (Grey) C.DrawLayerGrey(g, l, dmNormal, lkSizes);
-  });
-  EachLayer([&](int g, int l) {
-    if (LayerFull(g, l)) C.DrawLayerLinework(g, l, false);
-  });
-  EachLayer([&](int g, int l) {
-    if (LayerFull(g, l)) C.DrawLayer(g, l, false, dmNormal, lkTexts);
-  });
-  EachLayer([&](int g, int l) {
-    if (GroupSearchable(g) && DocState(g, l) > 1) C.DrawLayer(g, l, false, dmNormal, lkSizes);
-  });
-}
-
-void TMORVEKcontrol::PaintSurvey() {
-  if (SurveyGroup == 0 || GroupShown(SurveyGroup - 1)) CanvasP->DrawSurveyPoints();
-  if (CanvasP->Parcels == nullptr) return;
-  for (auto& Parcel : *CanvasP->Parcels) {
-    if (Parcel && Parcel->Active != 0) CanvasP->DrawParcel(*Parcel, false, dmNormal);
+  TDocumentPaintView V;
+  for (int g = 0; g < 16; ++g) {
+    for (int l = 0; l < 16; ++l) {
+      V.Framed[g][l] = static_cast<int8_t>(FramedModeOf(g, l));
+      V.PaintsShown[g][l] = GroupShown(g) && GrpDlg->LayerVisible[g][l] != 0;
+      V.Full[g][l] = LayerFull(g, l);
+      V.Grey[g][l] = LayerGrey(g, l);
+      V.GreyDims[g][l] = GroupSearchable(g) ? DocState(g, l) == 1 : GroupShown(g) && DocState(g, l) != 0;
+      V.FullDims[g][l] = GroupSearchable(g) && DocState(g, l) > 1;
+    }
   }
+  V.Paints = CanvasP->GetZoom() < MaxPaintZoom;
+  V.SurveyShown = SurveyGroup == 0 || GroupShown(SurveyGroup - 1);
+  V.ActiveParcelsOnly = true;
+  PaintDocument(*CanvasP, V);
+  QApplication::restoreOverrideCursor();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The drawing formats the viewer shows.
+// The drawing formats the viewer shows. A read drawing without states is
+// made ready for the screen as everywhere (GiveStatesToStatelessDrawing).
 
 #include <QString>
 

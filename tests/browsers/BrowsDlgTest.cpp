@@ -91,18 +91,6 @@ TEST_F(Browser, ThumbnailPagesFollowTheScrollBar) {
   EXPECT_EQ(Dlg->MemoED->text(), QStringLiteral("配置図メモ"));
 }
 
-// Whether the canvas drew anything but its background below the caption bar.
-bool DrewSomething(TMvkCanvas& C) {
-  C.PaintNow();
-  const QImage& S = C.Screen;
-  const QRgb Back = S.pixel(S.width() / 2, S.height() - 2);
-  int Other = 0;
-  for (int y = TMvkCanvasBase::CaptionBarHeight + 2; y < S.height() - 2; ++y) {
-    for (int x = 2; x < S.width() - 2; ++x) Other += S.pixel(x, y) != Back;
-  }
-  return Other > 20;
-}
-
 TEST_F(Browser, ThumbnailsAreDrawnByTheCanvasFromPreviewReads) {
   QFile::copy(Fixture("mvk/every-kind-v260.mvk"), Root + QStringLiteral("/a.mvk"));
   QFile::copy(Fixture("jwc/win.jwc"), Root + QStringLiteral("/b.jwc"));

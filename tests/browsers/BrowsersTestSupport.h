@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/canvas/MvkCanvas.h"
+
 inline QString WriteBytes(const QString& Path, const QByteArray& Bytes) {
   QDir().mkpath(QFileInfo(Path).absolutePath());
   QFile File(Path);
@@ -33,4 +35,16 @@ inline QByteArray JwcHead(const QByteArray& First, const QByteArray& Second,
   Head.replace(40, First.size(), First);
   Head.replace(72, Second.size(), Second);
   return Head;
+}
+
+// Whether the canvas drew anything but its background below the caption bar.
+inline bool DrewSomething(TMvkCanvas& C) {
+  C.PaintNow();
+  const QImage& S = C.Screen;
+  const QRgb Back = S.pixel(S.width() / 2, S.height() - 2);
+  int Other = 0;
+  for (int y = TMvkCanvasBase::CaptionBarHeight + 2; y < S.height() - 2; ++y) {
+    for (int x = 2; x < S.width() - 2; ++x) Other += S.pixel(x, y) != Back;
+  }
+  return Other > 20;
 }

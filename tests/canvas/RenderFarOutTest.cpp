@@ -18,6 +18,7 @@
 #include "RenderFixture.h"
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkDot.h"
 #include "core/MvkImage.h"
 #include "core/MvkPaint.h"

@@ -56,6 +56,9 @@ TEST(MvkWorkData, FreshDocumentHoldsEmptyListsAndStartValues) {
   EXPECT_EQ(Doc.PrintMark, 0);
   EXPECT_EQ(Doc.Modified, 0);
   EXPECT_EQ(Doc.RefSize, 518);
+  EXPECT_EQ(Doc.PrintPlacement.Anchor, 1);
+  EXPECT_EQ(Doc.PrintPlacement.Scale, 100);
+  EXPECT_EQ(Doc.PrintPlacement.Rotation, 0);
   EXPECT_TRUE(Doc.UndoHint.empty());
   EXPECT_TRUE(Doc.DrawingMemo.empty());
   EXPECT_EQ(Doc.PrintSetMasks, (std::array<int16_t, 18>{}));
@@ -116,6 +119,7 @@ void FillEverything(TMvkWorkData& D, int Seed) {
   D.PrintSetting.DashDotDotPich2[2] = static_cast<int16_t>(Seed);
   D.PrintFrameOrigin = {Seed * 1.0f, -Seed * 1.0f};
   D.PrintFrameSize = B(12);
+  D.PrintPlacement = TPrintPlacement{B(20), Seed * 7, Seed * 90};
   D.SurveyLabelShown[3] = B(13);
   D.SurveyKindShown[9] = B(14);
   D.SurveyLabelKind[0] = B(15);
@@ -182,6 +186,7 @@ const std::vector<TFieldCheck>& FieldChecks() {
       FIELD(LeaderAngleStep, true),   FIELD(DimensionSettings, true),
       FIELD(DimLineSettings, true),   FIELD(PrintSetting, true),
       FIELD(PrintFrameOrigin, true),  FIELD(PrintFrameSize, true),
+      FIELD(PrintPlacement, false),
       FIELD(SurveyLabelShown, true),  FIELD(SurveyKindShown, true),
       FIELD(SurveyLabelKind, true),   FIELD(SurveyMarkColor, true),
       FIELD(SurveyKindNames, true),   FIELD(ParcelLabelShown, true),

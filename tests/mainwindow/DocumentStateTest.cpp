@@ -175,7 +175,8 @@ std::vector<TStateRow> StateTable() {
       {"print frame",
        [](TMainForm& F) {
          return TChecks{Put(F, HOME(F.DrawingValues.PrintFrameOrigin), TFPoint{31.5f, -2.75f}),
-                        Put(F, HOME(F.DrawingValues.PrintFrameSize), uint8_t{7})};
+                        Put(F, HOME(F.DrawingValues.PrintFrameSize), uint8_t{7}),
+                        Put(F, HOME(F.DrawingValues.PrintPlacement), TPrintPlacement{5, 250, 90})};
        }},
       {"survey display",
        [](TMainForm& F) {

@@ -28,10 +28,9 @@ class TFakePrintHost : public TPrintHost {
   std::array<uint8_t, 16> States{};
   std::array<std::string, 16> Names;
   TGroupPrintSetData Sets;
-  int32_t Scale = 100;
+  TPrintPlacement Placement;
   TFPoint Origin;
-  uint8_t Anchor = 1;
-  int FrameBoxes = 0;
+  int FrameBoxes = 0;  // both frames drawn (or taken off) once
   TFPoint PaperTopLeft, PaperBottomRight;  // the paper frame as last placed
   bool Preview = false;
   std::vector<int> MadeCurrent;
@@ -61,7 +60,7 @@ class TFakePrintHost : public TPrintHost {
   int PaperLength() override {
     return static_cast<int>(std::lround(DocumentSheet(*Docs[static_cast<std::size_t>(Current)]).width()));
   }
-  void DrawFrameBox(TFPoint, TFPoint) override { ++FrameBoxes; }
+  void DrawFrames(const TPrintFrames&) override { ++FrameBoxes; }
   void SetPrintPreviewWidths(bool On) override { Preview = On; }
   void ResetView() override {}
   void Repaint() override {}
@@ -81,9 +80,8 @@ class TFakePrintHost : public TPrintHost {
     PaperTopLeft = PaperTL;
     PaperBottomRight = PaperBR;
   }
-  int32_t& PrintScale() override { return Scale; }
   TFPoint& PrintFrameOrigin() override { return Origin; }
-  uint8_t& PrintFrameAnchor() override { return Anchor; }
+  TPrintPlacement& PrintPlacement() override { return Placement; }
   void ShowGauge(bool) override {}
   void SetGauge(int, int) override {}
   void SelectFileCategory() override {}
@@ -113,13 +111,19 @@ class TRecordingTarget : public TImagePrintTarget {
  public:
   TRecordingTarget(std::vector<TPrintedPage>& Pages, QPrinter& Printer)
       : TImagePrintTarget(1, 1, 1), Pages(Pages), Printer(Printer) {}
-  bool BeginPage(const QString& PageTitle) override {
+  TPrintMetrics Metrics() const override {
     const TPrintMetrics M = MetricsOf(Printer);
-    MetricsValue = TImagePrintTarget(M.PixelsPerMmX, M.PhysicalWidth / M.PixelsPerMmX,
-                                     M.PhysicalHeight / M.PixelsPerMmY).MetricsValue;
+    return TImagePrintTarget(M.PixelsPerMmX, M.PhysicalWidth / M.PixelsPerMmX, M.PhysicalHeight / M.PixelsPerMmY)
+        .MetricsValue;
+  }
+  bool BeginPage(const QString& PageTitle) override {
+    MetricsValue = Metrics();
     return TImagePrintTarget::BeginPage(PageTitle);
   }
-  void EndPage() override { Pages.push_back(TPrintedPage{Title, {}, Page}); }
+  bool EndPage() override {
+    Pages.push_back(TPrintedPage{Title, {}, Page});
+    return true;
+  }
 
  private:
   std::vector<TPrintedPage>& Pages;

@@ -65,7 +65,7 @@ TEST_F(PrintCommandTest, NormalPrintShowsThePrintMenuAndPrintsOnePage) {
   EXPECT_EQ(Host.FrameBoxes % 2, 0) << "the frames are off the screen again";
   EXPECT_FALSE(Command.InPrintMode());
   const int Boxes = Host.FrameBoxes;
-  Command.RedrawFramesAfterPaint(TFPoint{});
+  Command.RedrawFramesAfterPaint();
   EXPECT_EQ(Host.FrameBoxes, Boxes) << "no frame outside print mode";
 }
 
@@ -83,10 +83,10 @@ TEST_F(PrintCommandTest, PrintMenuItemsSetScaleCopiesAndRotation) {
   Click(21);
   Click(210, 1, -5);
   Click(210, 1, 0);
-  EXPECT_EQ(Host.Scale, 100);
+  EXPECT_EQ(Host.Placement.Scale, 100);
   EXPECT_EQ(Ui.BeepCount(), 2);
   Click(210, 1, 200);
-  EXPECT_EQ(Host.Scale, 200);
+  EXPECT_EQ(Host.Placement.Scale, 200);
   // Rotation 0, 90, 180, 0: never 270.
   for (const char* Expected : {"回転【90】", "回転【180】", "回転【0】"}) {
     Click(216);
@@ -100,7 +100,7 @@ TEST_F(PrintCommandTest, PrintMenuItemsSetScaleCopiesAndRotation) {
   Click(212);
   EXPECT_EQ(State.CmdMode, 2);
   for (int i = 0; i < 9; ++i) Click(2123);
-  EXPECT_EQ(Host.Anchor, 1);
+  EXPECT_EQ(Host.Placement.Anchor, 1);
   Click(2121);
   EXPECT_FLOAT_EQ(Host.Origin.X, 12);
   EXPECT_EQ(MenuP.MenuLevel, 21);
@@ -133,9 +133,9 @@ TEST_F(PrintCommandTest, RangeFrameFollowsThePointerUntilAClickPlacesIt) {
     Command.FollowPointer(P);
     EXPECT_FLOAT_EQ(Host.PaperTopLeft.X, P.X);
     EXPECT_FLOAT_EQ(Host.PaperBottomRight.Y, P.Y);
-    EXPECT_EQ(Host.FrameBoxes % 4, 2) << "the old frames are erased before the new ones go on";
+    EXPECT_EQ(Host.FrameBoxes % 2, 1) << "the old frames are erased before the new ones go on";
   }
-  Command.RedrawFramesAfterPaint(Host.Origin);
+  Command.RedrawFramesAfterPaint();
   EXPECT_FLOAT_EQ(Host.PaperTopLeft.X, -30) << "a repaint draws them at the pointer";
   // 基点変更 to anchor 5 turns the frame about the pointer at once.
   for (int i = 0; i < 4; ++i) Click(2123);
@@ -150,10 +150,10 @@ TEST_F(PrintCommandTest, RangeFrameFollowsThePointerUntilAClickPlacesIt) {
   EXPECT_FLOAT_EQ(Host.PaperBottomRight.X, 12);
   Command.FollowPointer(TFPoint{700, 700});
   EXPECT_FLOAT_EQ(Host.PaperBottomRight.X, 12);
-  Command.RedrawFramesAfterPaint(Host.Origin);
+  Command.RedrawFramesAfterPaint();
   EXPECT_FLOAT_EQ(Host.PaperTopLeft.Y, 34);
   Command.EndByCategorySwitch();
-  EXPECT_EQ(Host.FrameBoxes % 4, 0);
+  EXPECT_EQ(Host.FrameBoxes % 2, 0);
 }
 
 // 枠書込 writes the chosen frame as it stands on the drawing and counts its

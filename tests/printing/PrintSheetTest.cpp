@@ -75,8 +75,7 @@ class PrintSheet : public MainFormTest {
           std::make_unique<TMvkLine>(C[i], 0, C[(i + 1) % 4], 1, 1, stNormal, 0, static_cast<uint8_t>(Group)));
     }
     F.DrawingValues.PrintFrameOrigin = TFPoint{0, 0};
-    F.DrawingValues.PrintFrameSize = 1;
-    F.PrintScale = 100;
+    F.DrawingValues.PrintPlacement = TPrintPlacement{};
     return F;
   }
   // The print dialog answered with OK as a user would: shown, the PDF

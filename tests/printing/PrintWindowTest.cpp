@@ -108,7 +108,7 @@ TEST_F(PrintWindow, RangeFrameFollowsTheMouseOverTheCanvas) {
   Install(F);
   F.Print1Click();
   ASSERT_EQ(F.MenuP->MenuLevel, 21);
-  F.DrawingValues.PrintFrameSize = 1;  // the lower-left base point
+  ASSERT_EQ(F.DrawingValues.PrintPlacement.Anchor, 1) << "the lower-left base point";
   Click(F, 212);
   ASSERT_EQ(F.Command().CmdMode, 2);
   for (const QPoint Pixel : {QPoint(120, 200), QPoint(300, 150)}) {

@@ -249,17 +249,7 @@ std::string DumpDocument(const TMvkWorkData& Doc) {
   return O.str();
 }
 
-void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc) {
-  if (!GiveStatesToStatelessDrawing(Doc)) return;
-  // The pens of the standard text kinds, which imported texts take, and
-  // the standard print setting (without it every pen prints 0 wide).
-  TMvkWorkData BuiltIn("", "");
-  SetBuiltInEnvironment(BuiltIn);
-  for (int k = 1; k <= 10; ++k) {
-    if (Doc.CharSets[k].Color == 0) Doc.CharSets[k].Color = BuiltIn.CharSets[k].Color;
-  }
-  if (Doc.PrintSetting == PrintSetting{}) Doc.PrintSetting = BuiltIn.PrintSetting;
-}
+void ShowGroupsAndLayersOfStatelessDrawing(TMvkWorkData& Doc) { GiveStatesToStatelessDrawing(Doc); }
 
 void LoadDocumentPictures(TMvkWorkData& Doc, const char* Note) {
   const TMvkList& Images = *Doc.Lists[lkImages];

@@ -1,10 +1,13 @@
 // mvkprint FILE OUT.pdf [--group-set N]
-// Reads a drawing of any format the file component reads and prints it
-// through the printer renderer to a PDF of one page of the drawing's paper
-// size, with the drawing's own print setting. --group-set N prints only the
-// groups of the drawing's group print set N (1 to 16). Exit code 0 on
-// success, 1 when the read or the PDF fails (the reason on standard error),
-// 2 for a wrong command line. Nothing is ever asked.
+// Reads a drawing of any format the file component reads and prints it as
+// the window prints a drawing just opened (the same page placement and
+// renderer, printing/DocumentPrint.h) to a PDF of one page of the drawing's
+// paper size, with the drawing's own print setting. --group-set N prints
+// only the groups of the drawing's group print set N (1 to 16). The PDF is
+// saved whole or not at all: an old file stays as it was when the new one
+// cannot be written. Exit code 0 on success, 1 when the read or the PDF
+// fails (the reason on standard error), 2 for a wrong command line. Nothing
+// is ever asked.
 
 #include <QApplication>
 #include <QPrinter>
@@ -15,7 +18,6 @@
 #include "core/MvkWorkData.h"
 #include "platform/Cp932.h"
 #include "printing/DocumentPrint.h"
-#include "printing/PrintRenderer.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/StderrUi.h"
 #include "tools/mvkdump/ToolFormats.h"
@@ -50,7 +52,9 @@ int main(int argc, char** argv) {
   mvk::TStderrUi Ui;
   mvk::TUiHandlerGuard UiGuard(Ui);
   RegisterToolFormats();
-  const std::unique_ptr<TMvkWorkData> Read = ReadToolDrawing(Args[0], "mvkprint");
+  // OLE objects are kept as the window keeps them, in frames of a canvas's
+  // size, so that they print as the window prints them.
+  const std::unique_ptr<TMvkWorkData> Read = ReadToolDrawing(Args[0], "mvkprint", QSize(1024, 724));
   if (!Read) return 1;
   TMvkWorkData& Doc = *Read;
 
@@ -65,10 +69,9 @@ int main(int argc, char** argv) {
     Job.Title += QStringLiteral(" ") + QString::fromStdString(mvk::Cp932ToUtf8(Doc.PrintSetNames[GroupSet - 1]));
   }
   QPrinter Printer(QPrinter::HighResolution);
-  SetupPdfPrinter(Printer, Args[1], DocumentSheet(Doc));
+  SetupDocumentPdfPrinter(Printer, Args[1], Doc);
   TPrinterPrintTarget Target(Printer);
-  SetJobMetrics(Job, Target.Metrics());
-  if (!DirectPrint(Target, Job)) {
+  if (!PrintPlacedPage(Target, Job, Doc.PrintFrameOrigin, Doc.PrintPlacement)) {
     const QString Reason = Target.FailureReason();
     PrintError(Reason.isEmpty() ? Args[1] + QStringLiteral(": the PDF cannot be written") : Reason);
     return 1;

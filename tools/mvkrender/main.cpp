@@ -1,11 +1,11 @@
 // mvkrender FILE OUT.png [WIDTH HEIGHT]
 // Reads a drawing of any format the file component reads and draws its
-// fitted sheet through the canvas renderers into a PNG of WIDTH x HEIGHT
-// pixels (1024 x 724 when not given): pictures and OLE objects first, then
-// paints, the paper frame, every entity on a shown layer, and the survey
-// points and parcels. Exit code 0 on success, 1 when the read or the image
-// fails (the reason on standard error), 2 for a wrong command line. Nothing
-// is ever asked.
+// fitted sheet into a PNG of WIDTH x HEIGHT pixels (1024 x 724 when not
+// given) as the window shows it opened: through the one paint of every
+// drawing (core/MvkDocumentPaint.h) with the drawing's own group and layer
+// states and survey display, the paper frame under the entities. Exit code
+// 0 on success, 1 when the read or the image fails (the reason on standard
+// error), 2 for a wrong command line. Nothing is ever asked.
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "core/MvkCanvasModel.h"
-#include "core/MvkImage.h"
+#include "core/MvkDocumentPaint.h"
 #include "core/MvkWorkData.h"
 #include "platform/RegularFile.h"
 #include "tools/mvkdump/MvkDump.h"
@@ -33,21 +33,6 @@ int Usage() {
   return 2;
 }
 
-// A layer is drawn when its group and the layer itself are shown.
-bool Shown(const TMvkWorkData& Doc, const TMvkData& D) {
-  const int G = std::min<int>(D.LayerGroup, 15);
-  const int L = std::min<int>(D.Layer, 15);
-  return Doc.GroupStates[G] != 0 && Doc.LayerStates[G][L] != 0 && D.State != stDeleted;
-}
-
-void DrawList(TMvkCanvasModel& Canvas, const TMvkWorkData& Doc, int Kind) {
-  const TMvkList& List = *Doc.Lists[static_cast<std::size_t>(Kind)];
-  for (int i = 0; i < List.Count(); ++i) {
-    TMvkData& D = *List.Item(i);
-    if (Shown(Doc, D)) Canvas.DrawData(D, dmNormal);
-  }
-}
-
 void DrawPaperFrame(TMvkCanvasModel& Canvas) {
   const float Long = static_cast<float>(Canvas.PaperLength);
   const QPoint A = Canvas.WorldToScreen(TFPoint{0.0f, 0.0f});
@@ -59,19 +44,6 @@ void DrawPaperFrame(TMvkCanvasModel& Canvas) {
   Canvas.Canvas.Rectangle(std::min(A.x(), B.x()), std::min(A.y(), B.y()), std::max(A.x(), B.x()) + 1,
                           std::max(A.y(), B.y()) + 1);
   Canvas.Canvas.Brush.Style = bsSolid;
-}
-
-// The order the main window paints in: pictures and objects under
-// everything, then paints, the frame, the line work and texts, survey last.
-void DrawDocument(TMvkCanvasModel& Canvas, TMvkWorkData& Doc) {
-  DrawList(Canvas, Doc, lkImages);
-  DrawList(Canvas, Doc, lkObjects);
-  DrawList(Canvas, Doc, lkPaints);
-  DrawPaperFrame(Canvas);
-  for (int Kind : {lkAuxPoints, lkDots, lkLines, lkCurves, lkArcs, lkTexts, lkSizes}) {
-    DrawList(Canvas, Doc, Kind);
-  }
-  Canvas.DrawSurveyPoints();
 }
 
 bool ParseSize(const QStringList& Args, int& W, int& H) {
@@ -112,12 +84,14 @@ int main(int argc, char** argv) {
   Canvas.SetPaperSize(static_cast<TPaperSize>(std::min<int>(Doc.PaperSizeIndex, A5A)));
   Canvas.SetRefSize(Doc.RefSize);
   for (int k = 1; k <= 11; ++k) Canvas.CharSets[k] = Doc.CharSets[k];
+  TakeSurveyDisplay(Canvas, Doc);
   Canvas.AttachDocument(Doc);
-  Canvas.FitPaper();
-  // The text kinds' fonts follow the zoom: without them every text of a
-  // kind would show as its box.
-  Canvas.UpdateCharSets();
-  Canvas.OnMvkPaint = [&](bool) { DrawDocument(Canvas, Doc); };
+  // The fitted view as the window and the viewer take it, with the text
+  // kinds' fonts and the point size that follow the zoom.
+  Canvas.ResetView(0, 0);
+  TDocumentPaintView View = OpenedDrawingView(Doc);
+  View.UnderEntities = [&Canvas] { DrawPaperFrame(Canvas); };
+  Canvas.OnMvkPaint = [&](bool) { PaintDocument(Canvas, View); };
   Canvas.Paint();
   Canvas.OnMvkPaint = nullptr;
   Canvas.DetachDocument();
