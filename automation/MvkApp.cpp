@@ -420,9 +420,11 @@ short TMvkApp::SetGroupScale(short Group, double NewScale) {
   // The scale is kept x 100 in 32 bits.
   if (!Finite({NewScale}) || !Small({NewScale}, 2.0e7)) return -1;
   if (CollectMode != 0) return 0;
-  if (!InRange(Group, 0, 15) || NewScale <= 0) return -1;
+  // The scale box and the settings dialog refuse a scale the drawing
+  // cannot keep (0.001 would store 0): so does this door.
+  if (!InRange(Group, 0, 15) || !IsStorableScale(NewScale)) return -1;
   const float Scale = static_cast<float>(NewScale);
-  Form.Current().GroupScales[static_cast<std::size_t>(Group)] = static_cast<int32_t>(std::trunc(Scale * 100.0));
+  Form.Current().GroupScales[static_cast<std::size_t>(Group)] = StoredGroupScale(NewScale);
   if (Form.CanvasP != nullptr && Group == Form.CanvasP->CurGroup) {
     Form.CanvasP->DrawScale = Scale;
     Form.Current().InvScale = 1.0L / Scale;

@@ -116,6 +116,14 @@ TEST_F(AutomationObject, NamesAndScales) {
   EXPECT_EQ(A.SetGroupScale(4, 1.005), 0);
   EXPECT_EQ(F().Current().GroupScales[4], 100);
   EXPECT_EQ(A.SetGroupScale(4, 0), -1);
+  // Scales the scale box and the settings dialog refuse are refused here
+  // too, the group keeping its scale: 1:0.001 would be stored as 0.
+  for (const double Refused : {0.001, 0.009, -100.0, 3.0e7, 1.0e12}) {
+    EXPECT_EQ(A.SetGroupScale(4, Refused), -1) << Refused;
+    EXPECT_EQ(F().Current().GroupScales[4], 100) << Refused;
+  }
+  EXPECT_EQ(A.SetGroupScale(4, 0.01), 0);
+  EXPECT_EQ(F().Current().GroupScales[4], 1);
   EXPECT_EQ(A.SetGroupScale(4, 250), 0);
   EXPECT_FLOAT_EQ(static_cast<float>(A.GetGroupScale(4)), 250.0f);
   EXPECT_EQ(A.GetGroupScale(-1), -1);
