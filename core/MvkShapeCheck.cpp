@@ -114,8 +114,9 @@ bool MakesArc(Extended CX, Extended CY, Extended Radius, Extended Flatness, Exte
   if (!IsStorablePoint(CX, CY) || !IsShapeSize(Radius)) return false;
   const float F = AsStoredSingle(Flatness);
   if (!(F > 0) || !std::isfinite(F)) return false;
-  const Extended Minor = std::min<Extended>(AsStoredSingle(Radius), static_cast<Extended>(AsStoredSingle(Radius)) * F);
-  if (!IsShapeSize(Minor)) return false;
+  const Extended Other = static_cast<Extended>(AsStoredSingle(Radius)) * F;
+  if (!IsShapeSize(Other)) return false;
+  const Extended Minor = std::min<Extended>(AsStoredSingle(Radius), Other);
   // On the paper the curve has a width: its smaller semi-axis, added to the
   // centre, moves off it (a radius below the singles' spacing there draws
   // the centre alone).

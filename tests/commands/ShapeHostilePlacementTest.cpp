@@ -56,11 +56,19 @@ constexpr double kSafeReach = kPaperReach - 1e6;
 bool SafelyInside(TFPoint P) { return std::fabs(P.X) <= kSafeReach && std::fabs(P.Y) <= kSafeReach; }
 
 // A copy of the floating shape that any click of the test places: it makes
-// a shape, and the points the check judges stay inside after the move.
+// a shape where it lies and moved farther from the origin than any click
+// moves it (the singles' spacing grows with the distance), and the points
+// the check judges stay inside after the move.
 bool SurelyPlaced(const TMvkData& Copy) {
   TFPoint End;
   Copy.GetEndPos(End);
-  return MakesShape(Copy) && SafelyInside(Copy.Pos) && SafelyInside(End);
+  if (!MakesShape(Copy) || !SafelyInside(Copy.Pos) || !SafelyInside(End)) return false;
+  for (const TFPoint Far : {TFPoint{64, 64}, TFPoint{-64, -64}, TFPoint{64, -64}, TFPoint{-64, 64}}) {
+    const std::unique_ptr<TMvkData> Moved = Copy.Clone();
+    Moved->Move(Far);
+    if (!MakesShape(*Moved)) return false;
+  }
+  return true;
 }
 
 class ShapeHostilePlacement : public EngineTest {
@@ -114,10 +122,11 @@ class ShapeHostilePlacement : public EngineTest {
     if (Refused) {
       // Some copy would have made no shape: one box says how many.
       EXPECT_LT(Sure, Floating);
-      ASSERT_EQ(Ui.Messages().size(), 1);
+      EXPECT_EQ(Ui.Messages().size(), 1);
       bool Named = false;
-      for (int N = 1; N <= Floating - Sure; ++N) Named = Named || Ui.Messages()[0] == RefusedOutOfShapeMessage(QStringLiteral("配置"), N);
-      EXPECT_TRUE(Named) << Ui.Messages()[0].toStdString();
+      const QString Said = Ui.Messages().value(0);
+      for (int N = 1; N <= Floating - Sure; ++N) Named = Named || Said == RefusedOutOfShapeMessage(QStringLiteral("配置"), N);
+      EXPECT_TRUE(Named) << Said.toStdString();
     } else {
       EXPECT_EQ(Placed, Floating);
       if (SourceLeftOut == 0) {

@@ -410,7 +410,8 @@ TEST(ExchangeFile, NumbersAreJudgedOnThePaperAtTheDrawingsScale) {
       {" 0 0 2e9 0\r\n", 1},
       {"ci 2e9 -2e9 1e10\r\n", 1},
       {" 0 0 1e-39 0\r\n", 0},
-      {" 0 0 1e-30 0\r\n", 0},
+      {" 0 0 1e-30 0\r\n", 1},                    // 1e-32 mm at the origin: a line the paper holds
+      {" 5000 0 5000.0000001 0\r\n", 0},           // one point on the paper at 50 mm
       {"ci 0 0 1e-37\r\n", 0},
       {"pt 1e12 0\r\n", 0},
       {" 0 0 1e300 0\r\n", 0},
