@@ -397,7 +397,9 @@ short TMvkApp::SetGroupName(short Group, const QString& NewName) {
   // Drawing files keep a group name in a 255-byte string.
   if (!Text(NewName, 255)) return -1;
   if (!InRange(Group, 0, 15)) return -1;
-  Form.Current().GroupNames[static_cast<std::size_t>(Group)] = mvk::Cp932Truncate(mvk::QStringToCp932(NewName), 255);
+  // Cut as the group dialog cuts the names typed into it.
+  Form.Current().GroupNames[static_cast<std::size_t>(Group)] =
+      mvk::Cp932Truncate(mvk::QStringToCp932(NewName), TGroupDlg::GroupNameBytes);
   if (Form.GroupDialog != nullptr) {
     if (Form.GroupDialog->GroupGrid != nullptr)
       Form.GroupDialog->GroupGrid->LayerNames[static_cast<std::size_t>(Group)] = Form.Current().GroupNames[static_cast<std::size_t>(Group)];

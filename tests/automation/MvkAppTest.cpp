@@ -112,6 +112,12 @@ TEST_F(AutomationObject, NamesAndScales) {
   EXPECT_EQ(A.GetLayerName(0, -1), QString());
   EXPECT_EQ(A.SetGroupName(3, QStringLiteral("敷地")), 0);
   EXPECT_EQ(A.GetGroupName(3), QStringLiteral("敷地"));
+  // Cut as the group dialog cuts a typed name: 16 bytes, never inside a
+  // double-byte character.
+  EXPECT_EQ(A.SetGroupName(3, QStringLiteral("ABCDEFGHIJKLMNOPQRST")), 0);
+  EXPECT_EQ(A.GetGroupName(3), QStringLiteral("ABCDEFGHIJKLMNOP"));
+  EXPECT_EQ(A.SetGroupName(3, QStringLiteral("髙髙髙髙髙髙髙髙髙")), 0);
+  EXPECT_EQ(A.GetGroupName(3), QStringLiteral("髙髙髙髙髙髙髙髙"));
   EXPECT_EQ(A.GetGroupName(16), QString());
   EXPECT_EQ(A.SetGroupScale(4, 1.005), 0);
   EXPECT_EQ(F().Current().GroupScales[4], 100);
