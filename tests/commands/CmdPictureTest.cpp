@@ -138,7 +138,8 @@ TEST(PictureFrame, SmallPicturesAreEnlargedWholeKeepingTheirProportions) {
 
 // A picture between Qt's own limit for a decoded picture (128 MB, 33.5
 // million pixels in 32 bits) and the program's (64 million pixels), a
-// camera photo's size, is taken, with a frame of its proportions.
+// camera photo's size, is taken, with a frame of its proportions within the
+// widest frame the canvas shows.
 TEST_F(CmdPictureTest, APictureUpToTheProgramsOwnLimitIsTaken) {
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
@@ -159,7 +160,8 @@ TEST_F(CmdPictureTest, APictureUpToTheProgramsOwnLimitIsTaken) {
   ASSERT_EQ(Host.Doc(lkImages).Count(), 1);
   const auto& Picture = static_cast<const TMvkImage&>(*Host.Doc(lkImages).Item(0));
   EXPECT_EQ(Picture.PictureSize(), Size);
-  EXPECT_EQ(QSize(Picture.Control.Width, Picture.Control.Height), QSize(3150, 2250));  // at 180 / 400
+  // 3150 x 2250 at 180 / 400, shrunk whole to the canvas's 400 across.
+  EXPECT_EQ(QSize(Picture.Control.Width, Picture.Control.Height), QSize(400, 286));
 }
 
 TEST_F(CmdPictureTest, AHugePictureIsRefusedForItsSizeUndecoded) {

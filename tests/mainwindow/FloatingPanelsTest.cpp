@@ -84,7 +84,9 @@ TEST_F(HatchPanelTest, HostileValuesAreRefusedWithOneBoxAndChangeNothing) {
       if (!Taken) Ui.AnswerMessage(mvk::mrOk);
       EXPECT_EQ(Type(Edit, C.Typed), Taken);
       EXPECT_EQ(Ui.Messages().size(), Taken ? 0 : 1);
-      if (!Taken) EXPECT_EQ(Values.Values, Before.Values);
+      if (!Taken) {
+        EXPECT_EQ(Values.Values, Before.Values);
+      }
       for (const float V : Values.Values) EXPECT_TRUE(std::isfinite(V));
       EXPECT_GT(Values.Values[hvPitch], 0.0f);
     }

@@ -198,6 +198,7 @@ TEST_F(MenuPanelFixture, DefaultsAreShownSelectedAndSentAsTheyAre) {
   EXPECT_EQ(Panel.Edit()->text(), " 1.5000");
   EXPECT_EQ(Panel.Edit()->selectedText(), " 1.5000");
   Panel.CommitInput();
+  Panel.PlusOnly = false;  // the minus of the default is asked for
   Panel.SetMenu({}, false, "p", {1, -2}, 4);
   EXPECT_EQ(Panel.Edit()->text(), "  1.000, -2.000");
   EXPECT_EQ(Panel.InputKind(), 1);
