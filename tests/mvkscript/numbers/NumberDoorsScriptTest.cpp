@@ -15,6 +15,7 @@
 // after every value the field took. The screen is checked against a full
 // repaint after every step, as in every script.
 
+#include <QComboBox>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/MorvekMain.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
 
@@ -57,6 +59,9 @@ struct TNumberDoor {
   // The way to the field depends on what the window remembers (an input
   // kind that the steps cycle): each value starts a fresh window.
   bool Fresh = false;
+  // The drawing's scale denominator, typed into the scale box first; 0
+  // keeps the new drawing's 1:100.
+  int Scale = 0;
 };
 
 // Two lines 30 mm apart.
@@ -185,6 +190,10 @@ const std::vector<TNumberDoor>& Doors() {
       {25, "文字 指定角度", "", "category 25\nitem 4", "move 20 20\nclick 20 20\ntype ABC"},
       {25, "文章 行間", "", "category 25\ndialog-field Editor ABCD\ndialog-button 図面に書き込んで終了\nitem 5",
        "move 20 50\nclick 20 50"},
+      // ---- the sun-shadow command's heights, at 1:200
+      {26, "日影図 高さ入力",
+       "category 5\nitem 7\nclick 10 10\nclick 40 10\nclick 40 40\nclick 10 40\nclick 10 10\n",
+       "category 26\nitem 6\nitem 1\nclick 5 5\nrclick 45 45\nclick 10 10", "", true, false, 200},
       // ---- measurement
       {29, "座標測定 原点座標", "", "category 29\nitem 5", "click 10 10\nclick 30 20", false},
       {29, "勾配高低 起点高", "", "category 29\nitem 6", "click 0 0\nclick 50 0", false},
@@ -278,6 +287,14 @@ class NumberDoors : public ::testing::TestWithParam<int> {
     if (!Session->Start(QString(), Error)) {
       ADD_FAILURE() << Error.toStdString();
       return false;
+    }
+    if (Door.Scale != 0) {
+      TMainForm& Form = Session->Form();
+      Form.ScaleBox->setEditText(QString::number(Door.Scale));
+      if (!Form.ScaleBoxClick()) {
+        ADD_FAILURE() << "the scale box did not take 1:" << Door.Scale;
+        return false;
+      }
     }
     if (!Run(Door.Drawing, "drawing")) return false;
     Session->ScriptUi().SetBoxesCounted(true);
