@@ -6,6 +6,7 @@
 // point and ViewPolygon is moved back by it, so the renderers' culling and
 // clipping keep working without touching the copies themselves.
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -22,6 +23,18 @@ constexpr uint8_t LockBits = (1u << ifHorizontalLock) | (1u << ifVerticalLock);
 TFPoint Minus(TFPoint P, TFPoint D) { return TFPoint{P.X - D.X, P.Y - D.Y}; }
 
 Extended Degrees(Extended Radians) { return Radians * 180 / PiExt; }
+
+// How many of the held copies Judge (the document list the copy goes to,
+// the copy) holds true for.
+template <class TJudge>
+int CountCopies(const std::array<std::unique_ptr<TMvkList>, 9>& Copies, const TDocLists& Targets, TJudge&& Judge) {
+  int N = 0;
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    const TMvkList& Held = *Copies[Kind];
+    for (int i = 0; i < Held.Count(); ++i) N += Judge(*Targets[Kind], *Held.Item(i)) ? 1 : 0;
+  }
+  return N;
+}
 
 }  // namespace
 
@@ -120,64 +133,42 @@ bool TMvkCanvasSelect::KeepPlacedCopy(uint8_t Kind, int Index) {
 
 int TMvkCanvasSelect::CopiesLeavingShape(TFPoint P, int Mode) const {
   const TFPoint O = PlacementBase(P, Mode);
-  int N = 0;
-  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
-    const TMvkList& Copies = *CopyLists[Kind];
-    const TMvkList& Target = *DocLists[Kind];
-    for (int i = 0; i < Copies.Count(); ++i) N += !Target.CopyMakesShape(O, *Copies.Item(i));
-  }
-  return N;
+  return CountCopies(CopyLists, DocLists,
+                     [&](const TMvkList& Target, const TMvkData& Copy) { return !Target.CopyMakesShape(O, Copy); });
 }
 
 int TMvkCanvasSelect::CopiesStayingPut(TFPoint P, int Mode, TFPoint Origin) const {
   const TFPoint O = PlacementBase(P, Mode);
-  int N = 0;
-  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
-    const TMvkList& Copies = *CopyLists[Kind];
-    const TMvkList& Target = *DocLists[Kind];
-    for (int i = 0; i < Copies.Count(); ++i) {
-      const std::unique_ptr<TMvkData> Placed = Target.CopyOf(O, *Copies.Item(i));
-      const std::unique_ptr<TMvkData> Original = Target.CopyOf(Origin, *Copies.Item(i));
-      if (Placed && Original) N += LiesAt(*Placed, *Original);
-    }
-  }
-  return N;
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    const std::unique_ptr<TMvkData> Placed = Target.CopyOf(O, Copy);
+    const std::unique_ptr<TMvkData> Original = Target.CopyOf(Origin, Copy);
+    return Placed && Original && LiesAt(*Placed, *Original);
+  });
 }
 
 bool TMvkCanvasSelect::TurnMovesCopies(Extended Radians, TFPoint At) const {
-  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
-    const TMvkList& Copies = *CopyLists[Kind];
-    const TMvkList& Target = *DocLists[Kind];
-    for (int i = 0; i < Copies.Count(); ++i) {
-      const std::unique_ptr<TMvkData> Trial = Copies.Item(i)->Clone();
-      if (!Trial) continue;
-      Trial->Rotate(Radians);
-      // Judged where they go: a turn's rounding near the origin may vanish
-      // there.
-      const std::unique_ptr<TMvkData> Turned = Target.CopyOf(At, *Trial);
-      const std::unique_ptr<TMvkData> Unturned = Target.CopyOf(At, *Copies.Item(i));
-      if (Turned && Unturned && !LiesAt(*Turned, *Unturned)) return true;
-    }
-  }
-  return false;
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    const std::unique_ptr<TMvkData> Trial = Copy.Clone();
+    if (!Trial) return false;
+    Trial->Rotate(Radians);
+    // Judged where they go: a turn's rounding near the origin may vanish
+    // there.
+    const std::unique_ptr<TMvkData> Turned = Target.CopyOf(At, *Trial);
+    const std::unique_ptr<TMvkData> Unturned = Target.CopyOf(At, Copy);
+    return Turned && Unturned && !LiesAt(*Turned, *Unturned);
+  }) > 0;
 }
 
 int TMvkCanvasSelect::CopiesLeavingShapeScaled(Extended SX, Extended SY, TFPoint P) const {
-  int N = 0;
-  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
-    const TMvkList& Copies = *CopyLists[Kind];
-    const TMvkList& Target = *DocLists[Kind];
-    for (int i = 0; i < Copies.Count(); ++i) {
-      const std::unique_ptr<TMvkData> Trial = Copies.Item(i)->Clone();
-      if (!Trial) continue;
-      // As TMvkList::ScaleGroup scales a copy.
-      if (CrossAngle != 0) Trial->Rotate(-CrossAngle);
-      Trial->Scale(SX, SY);
-      if (CrossAngle != 0) Trial->Rotate(CrossAngle);
-      N += !Target.CopyMakesShape(P, *Trial);
-    }
-  }
-  return N;
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    const std::unique_ptr<TMvkData> Trial = Copy.Clone();
+    if (!Trial) return false;
+    // As TMvkList::ScaleGroup scales a copy.
+    if (CrossAngle != 0) Trial->Rotate(-CrossAngle);
+    Trial->Scale(SX, SY);
+    if (CrossAngle != 0) Trial->Rotate(CrossAngle);
+    return !Target.CopyMakesShape(P, *Trial);
+  });
 }
 
 int TMvkCanvasSelect::MirroredCopiesLeavingShape(TFPoint A, TFPoint B) const {
