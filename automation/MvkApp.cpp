@@ -397,7 +397,9 @@ short TMvkApp::SetGroupName(short Group, const QString& NewName) {
   // Drawing files keep a group name in a 255-byte string.
   if (!Text(NewName, 255)) return -1;
   if (!InRange(Group, 0, 15)) return -1;
-  Form.Current().GroupNames[static_cast<std::size_t>(Group)] = mvk::Cp932Truncate(mvk::QStringToCp932(NewName), 255);
+  // Cut as the group dialog cuts the names typed into it.
+  Form.Current().GroupNames[static_cast<std::size_t>(Group)] =
+      mvk::Cp932Truncate(mvk::QStringToCp932(NewName), TGroupDlg::GroupNameBytes);
   if (Form.GroupDialog != nullptr) {
     if (Form.GroupDialog->GroupGrid != nullptr)
       Form.GroupDialog->GroupGrid->LayerNames[static_cast<std::size_t>(Group)] = Form.Current().GroupNames[static_cast<std::size_t>(Group)];
@@ -420,9 +422,11 @@ short TMvkApp::SetGroupScale(short Group, double NewScale) {
   // The scale is kept x 100 in 32 bits.
   if (!Finite({NewScale}) || !Small({NewScale}, 2.0e7)) return -1;
   if (CollectMode != 0) return 0;
-  if (!InRange(Group, 0, 15) || NewScale <= 0) return -1;
+  // The scale box and the settings dialog refuse a scale the drawing
+  // cannot keep (0.001 would store 0): so does this door.
+  if (!InRange(Group, 0, 15) || !IsStorableScale(NewScale)) return -1;
   const float Scale = static_cast<float>(NewScale);
-  Form.Current().GroupScales[static_cast<std::size_t>(Group)] = static_cast<int32_t>(std::trunc(Scale * 100.0));
+  Form.Current().GroupScales[static_cast<std::size_t>(Group)] = StoredGroupScale(NewScale);
   if (Form.CanvasP != nullptr && Group == Form.CanvasP->CurGroup) {
     Form.CanvasP->DrawScale = Scale;
     Form.Current().InvScale = 1.0L / Scale;

@@ -10,6 +10,7 @@
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/ChainLine.h"
 #include "operations/Chamfer.h"
 #include "platform/UiServices.h"
@@ -151,7 +152,11 @@ void TCmdChamfer::SecondLine(TCommandContext& Context, int Kind) {
   // let go.
   ShowLevel(Context, Kind + 1);
   if (!R.Done) {
-    mvk::ShowMessage(QStringLiteral("計算不能"));
+    if (R.Shapeless) {
+      RefuseShapelessValue();
+    } else {
+      mvk::ShowMessage(QStringLiteral("計算不能"));
+    }
     return;
   }
   if (CommitCommandStep(Context, QStringLiteral("面取り"))) Context.Host->UpdateCounters(1, R.MadeKind);

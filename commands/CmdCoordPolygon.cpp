@@ -185,11 +185,11 @@ void TCmdCoordPolygon::Place(TCommandContext& Context, bool Read) {
   TFPoint P;
   if (!GetInputPoint(Context, Read, true, P)) return;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  EraseBand(Context);
   int Counts[10];
   const bool Own = S.CopyLayerMode == 1;
+  if (RefuseOutOfShape(QStringLiteral("配置"), Canvas.CopiesLeavingShape(P, 8))) return;
+  EraseBand(Context);
   Canvas.CommitCopies(P, 8, Counts, Own, Own);
-  ReportSkippedShapes(Canvas.LeftOutShapes());
   Canvas.ScreenChanged();
   if (CommitCommandStep(Context, QStringLiteral("座標多角形"))) {
     for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {

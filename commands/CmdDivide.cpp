@@ -210,8 +210,15 @@ bool TCmdDivide::Refused(TDivideOutcome Outcome, bool ByDistance) {
       return true;
     case TDivideOutcome::CannotDivide: break;
   }
-  mvk::Beep();
+  // A count below one or a spacing of nothing on the paper divides nothing.
+  Refuse(ByDistance ? QStringLiteral("許容範囲外の数値です") : QStringLiteral("分割数は1から%1までです").arg(kMaxDivideParts));
   return true;
+}
+
+void TCmdDivide::SayIfNoPoint(const std::vector<TFPoint>& Points) {
+  // A spacing longer than the span, or a single part: the division is done
+  // and places no point, which the user is told.
+  if (Points.empty()) Refuse(QStringLiteral("分割点がありません"));
 }
 
 void TCmdDivide::DividePoints(TCommandContext& Context, const TItemClick& Click) {
@@ -220,6 +227,7 @@ void TCmdDivide::DividePoints(TCommandContext& Context, const TItemClick& Click)
   TDivideOutcome Outcome = TakeValue(Click, DivideByDistance);
   if (Outcome == TDivideOutcome::Divided) Outcome = DivideSegment(From, To, Rule, Points);
   if (Refused(Outcome, DivideByDistance)) return;
+  SayIfNoPoint(Points);
   Context.State.KeyPreview = true;
   CommitDots(Context, QStringLiteral("分割点書込"), MakeDots(Context, Points));
   ShowLevel(Context, 1);
@@ -232,6 +240,7 @@ void TCmdDivide::DivideCircle(TCommandContext& Context, const TItemClick& Click)
   TDivideOutcome Outcome = Circle ? TakeValue(Click, DivideByDistance) : TDivideOutcome::CannotDivide;
   if (Outcome == TDivideOutcome::Divided) Outcome = DivideArc(*Circle, From, To, Rule, Points);
   if (Refused(Outcome, DivideByDistance)) return;
+  SayIfNoPoint(Points);
   LetGo(Context, Arc);
   Context.State.KeyPreview = true;
   CommitDots(Context, QStringLiteral("円分割点書込"), MakeDots(Context, Points));

@@ -42,6 +42,8 @@ class TCmdDivide : public TCommandHandler {
   // True after a beep when the division was refused; one that would make
   // too many parts also says so.
   static bool Refused(TDivideOutcome Outcome, bool ByDistance);
+  // A division that places no point says so.
+  static void SayIfNoPoint(const std::vector<TFPoint>& Points);
   void DividePoints(TCommandContext& Context, const TItemClick& Click);
   void DivideCircle(TCommandContext& Context, const TItemClick& Click);
   void DivideLines(TCommandContext& Context, const TItemClick& Click);

@@ -1,6 +1,7 @@
 #include "commands/CmdDoubleLine.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 #include "commands/CommandInputKinds.h"
@@ -8,10 +9,12 @@
 #include "commands/CommandSteps.h"
 #include "commands/EditCommandSupport.h"
 #include "commands/PointInput.h"
+#include "commands/ShapeCommandSupport.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
@@ -207,7 +210,20 @@ void TCmdDoubleLine::TypedWidths(TCommandContext& Context, const TItemClick& Cli
     mvk::Beep();
     return;
   }
-  if (W[0] == 0 && W[1] == 0) {
+  // Judged on the paper: a width too small to move a line off its base
+  // there is none.
+  const Extended Inv = Context.Host->InvScale();
+  const auto Vanishes = [this, Inv](Extended Width) {
+    const Extended D = Width * Inv;
+    return std::all_of(BaseEnds.begin(), BaseEnds.end(), [D](TFPoint P) {
+      return ToStoredSingle(P.X + D) == P.X && ToStoredSingle(P.Y + D) == P.Y;
+    });
+  };
+  if (!IsStorableCoordinate(W[0] * Inv) || !IsStorableCoordinate(W[1] * Inv)) {
+    shapecmd::OutOfRange();
+    return;
+  }
+  if (Vanishes(W[0]) && Vanishes(W[1])) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("両方０は許されません"));
     return;

@@ -13,10 +13,12 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkSize.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/EraseOps.h"
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
@@ -300,8 +302,19 @@ void TCmdExtend::TypedLength(TCommandContext& Context, const TItemClick& Click) 
     return;
   }
   const TFPoint Fixed = S.StartPoint;
-  const TFPoint P{static_cast<float>(Fixed.X + (Moving.X - Fixed.X) * Total / L),
-                  static_cast<float>(Fixed.Y + (Moving.Y - Fixed.Y) * Total / L)};
+  const TFPoint P{ToStoredSingle(Fixed.X + (Moving.X - Fixed.X) * Total / L),
+                  ToStoredSingle(Fixed.Y + (Moving.Y - Fixed.Y) * Total / L)};
+  // Judged as the line it makes on the paper: one past the reach is none,
+  // and a length the singles there cannot tell from the old one changes
+  // nothing.
+  if (!MakesLine(Fixed, P)) {
+    RefuseShapelessValue();
+    return;
+  }
+  if (P == Moving) {
+    RefuseMotionlessValue();
+    return;
+  }
   LogHeldLine(Context);
   MoveEnd(Context, P);
   Changed(Context, QStringLiteral("線伸縮（指定寸法）"), -1);

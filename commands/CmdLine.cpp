@@ -12,6 +12,7 @@
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/LineBand.h"
 #include "operations/MvkOperations.h"
 
@@ -162,7 +163,12 @@ void TCmdLine::EndLine(TCommandContext& Context, TFPoint P) {
   // A constrained end can fall on the start (a fixed direction across the
   // pointer): no line without length.
   const TFPoint To = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute);
-  if (To == S.StartPoint) return;
+  if (To == S.StartPoint) {
+    // A typed length that vanishes on the paper is said; a direction that
+    // crosses the pointer at the start is not.
+    if (S.InputOptionFlags & 0x01) RefuseShapelessValue();
+    return;
+  }
   const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize(Context));
   TMvkLine* Line = nullptr;
   const TFPoint End = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, &Line);

@@ -121,19 +121,32 @@ void TCmdMove::TypedOffset(TCommandContext& Context, Extended X, Extended Y) {
     Refuse(QStringLiteral("許容範囲外の数値です"));
     return;
   }
-  S.KeyPreview = true;
   const TFPoint P{static_cast<float>(X * Inv), static_cast<float>(Y * Inv)};
   int Counts[10];
   if (Copying(Context)) {
     FillFloatingCopy(Canvas, TFPoint{});
-    Canvas.CommitCopies(P, 5, Counts, true, true);
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    // A copy that would lie on its original makes nothing new.
+    if (Canvas.CopiesStayingPut(P, 5, TFPoint{}) > 0) {
+      RefuseMotionlessValue();
+      return;
+    }
+    if (!Canvas.CommitCopies(P, 5, Counts, true, true)) {
+      RefuseCopyOutOfShape(Canvas.LeftOutShapes());
+      return;
+    }
     CountCopies(Context, Counts, QStringLiteral("数値位置複写"));
   } else {
-    Canvas.ApplyToSelected(P, TMvkCanvasModel::opMove, Counts, 0);
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    if (Canvas.SelectedStayingPut(P) > 0) {
+      RefuseMotionlessValue();
+      return;
+    }
+    if (!Canvas.ApplyToSelected(P, TMvkCanvasModel::opMove, Counts, 0)) {
+      RefuseMoveOutOfShape(Canvas.LeftOutShapes());
+      return;
+    }
     CloseCommandStep(Context, QStringLiteral("数値位置移動"));
   }
+  S.KeyPreview = true;
   Canvas.ScreenChanged();
   OffsetInput = {X, Y};
   S.SecondPoint = P;
@@ -155,18 +168,10 @@ void TCmdMove::ScaleOrigin(TCommandContext& Context, bool Right) {
 
 void TCmdMove::ApplyScale(TCommandContext& Context, Extended X, Extended Y) {
   TCommandState& S = Context.State;
-  // A factor of 0 would flatten the copy, and stepping back would divide
-  // by it: the prompt stays for another value.
-  if (X == 0 || Y == 0) {
-    Refuse(QStringLiteral("倍率に０は指定できません"));
-    return;
-  }
-  if (!IsTypedScale(std::fabs(X)) || !IsTypedScale(std::fabs(Y))) {
-    Refuse(QStringLiteral("許容範囲外の数値です"));
-    return;
-  }
+  // A factor the copy could not be brought back from, or one that would
+  // leave it making no shape, is refused; the prompt stays for another.
+  if (!ScaleFloatingCopy(Context.Host->Canvas(), X, Y, S.MoveOrigin)) return;
   S.KeyPreview = true;
-  Context.Host->Canvas().ShiftLayers(X, Y);
   ScaleInput = {X, Y};
   S.InputOptionFlags |= kScaledFlag;
   if (Copying(Context)) S.CopySourceDoc = Context.Host->CurrentDocument();
@@ -185,12 +190,16 @@ void TCmdMove::Mirror(TCommandContext& Context) {
   if (Line == nullptr) return;
   int Counts[10];
   if (Copying(Context)) {
-    if (!Canvas.CommitCopies(TFPoint{}, TMvkCanvasModel::opMirror, Counts, false, false, Line)) return;
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    if (!Canvas.CommitCopies(TFPoint{}, TMvkCanvasModel::opMirror, Counts, false, false, Line)) {
+      RefuseCopyOutOfShape(Canvas.LeftOutShapes());
+      return;
+    }
     CountCopies(Context, Counts, QStringLiteral("反転複写"));
   } else {
-    if (!Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opMirror, Counts, 0, Line)) return;
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    if (!Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opMirror, Counts, 0, Line)) {
+      RefuseMoveOutOfShape(Canvas.LeftOutShapes());
+      return;
+    }
     CloseCommandStep(Context, QStringLiteral("反転移動"));
   }
   Canvas.ScreenChanged();
@@ -213,6 +222,12 @@ void TCmdMove::RotationOrigin(TCommandContext& Context, bool Right) {
 void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
+  // A turn that moves nothing would lay a copy on its original, or log a
+  // move of nothing.
+  if (!Canvas.TurnMovesCopies((Degrees - S.CurrentAngle) * RadiansPerDegree, S.MoveOrigin)) {
+    RefuseMotionlessValue();
+    return;
+  }
   S.KeyPreview = true;
   TurnTo(Context, Degrees);
   RotationInput = Degrees;
@@ -221,17 +236,17 @@ void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
   const bool KeepLayer = S.CopyLayerMode != 0, KeepGroup = S.CopyLayerMode == 1;
   int Counts[10];
   if (Copying(Context)) {
-    Canvas.CommitCopies(S.StartPoint, 8, Counts, KeepLayer, KeepGroup);
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    if (!Canvas.CommitCopies(S.StartPoint, 8, Counts, KeepLayer, KeepGroup)) {
+      RefuseCopyOutOfShape(Canvas.LeftOutShapes());
+      return;
+    }
     CountCopies(Context, Counts, QStringLiteral("回転複写"));
     Context.Host->RefreshLayerGrid();
     S.SecondPoint = TFPoint{};
     S.CmdMode = kSelectedMode;
     ShowDoneMenu(Context, false, false);
   } else {
-    Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
-    Canvas.CommitCopies(S.StartPoint, 1, Counts, KeepLayer, KeepGroup);
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    if (!MoveSelectionTo(Canvas, S.StartPoint, KeepLayer, KeepGroup)) return;
     CloseCommandStep(Context, QStringLiteral("回転移動"));
     S.CmdMode = kMovedMode;
     ShowDoneMenu(Context, false, true);

@@ -115,9 +115,12 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
   if (!ReadPickedEntity(Context, Right, false, P)) return;
   const TFPoint To = ConstrainByOption(P, S.MoveOrigin, S.CmdOption, Canvas.CrossAngle);
   const bool AngleLock = (Canvas.InputFlags & (1u << ifAngleLock)) != 0;
-  // A move takes the originals up before it places them: one that would
-  // carry any of them out of shape is refused while they are still there.
-  if (!Copying(Context) && !AngleLock && RefuseMoveOutOfShape(Canvas.CopiesLeavingShape(To))) return;
+  // A placement that would carry any copy out of shape is refused before
+  // anything changes, the preview still on the screen.
+  if (!AngleLock && RefuseOutOfShape(Copying(Context) ? QStringLiteral("複写") : QStringLiteral("移動"),
+                                     Canvas.CopiesLeavingShape(To, Copying(Context) ? 8 : 1))) {
+    return;
+  }
   S.StartPoint = To;
   S.SecondPoint = TFPoint{S.StartPoint.X - S.MoveOrigin.X, S.StartPoint.Y - S.MoveOrigin.Y};
   const bool KeepLayer = S.CopyLayerMode != 0, KeepGroup = S.CopyLayerMode == 1;
@@ -134,8 +137,10 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
   }
   S.RubberMode = 1;
   if (Copying(Context)) {
-    Canvas.CommitCopies(S.StartPoint, 8, Counts, KeepLayer, KeepGroup);
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    if (!Canvas.CommitCopies(S.StartPoint, 8, Counts, KeepLayer, KeepGroup)) {
+      RefuseCopyOutOfShape(Canvas.LeftOutShapes());
+      return;
+    }
     CountCopies(Context, Counts, QStringLiteral("複写"));
     if (S.CmdStep == kPasteStep) {
       // A paste places once.
@@ -154,9 +159,7 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
   } else {
     // The moved entities are the placed copies of the selection: they keep
     // its state, so they stay selected, and the step moves them again.
-    Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
-    Canvas.CommitCopies(S.StartPoint, 1, Counts, KeepLayer, KeepGroup);
-    ReportSkippedShapes(Canvas.LeftOutShapes());
+    if (!MoveSelectionTo(Canvas, S.StartPoint, KeepLayer, KeepGroup)) return;
     CloseCommandStep(Context, QStringLiteral("移動"));
     S.CmdMode = kMovedMode;
     S.CmdStep = kPlacedStep;
@@ -173,13 +176,19 @@ void TCmdMove::Place(TCommandContext& Context, bool Right) {
 void TCmdMove::PlaceAgain(TCommandContext& Context) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  S.StartPoint = TFPoint{S.StartPoint.X + S.SecondPoint.X, S.StartPoint.Y + S.SecondPoint.Y};
+  const TFPoint Next{S.StartPoint.X + S.SecondPoint.X, S.StartPoint.Y + S.SecondPoint.Y};
   S.RubberMode = 1;
   // Each further copy turns once more by the same angle.
-  if (std::fabs(S.CurrentAngle) > kNoTurn) TurnFloatingCopy(Canvas, S.CurrentAngle * 3.14159265358979323846L / 180);
+  const Extended Turn = std::fabs(S.CurrentAngle) > kNoTurn ? S.CurrentAngle * RadiansPerDegree : 0;
+  if (Turn != 0) TurnFloatingCopy(Canvas, Turn);
   int Counts[10];
-  Canvas.CommitCopies(S.StartPoint, 8, Counts, S.CopyLayerMode != 0, S.CopyLayerMode == 1);
-  ReportSkippedShapes(Canvas.LeftOutShapes());
+  if (!Canvas.CommitCopies(Next, 8, Counts, S.CopyLayerMode != 0, S.CopyLayerMode == 1)) {
+    // The next copy would leave the paper: the run stops where it was.
+    if (Turn != 0) TurnFloatingCopy(Canvas, -Turn);
+    RefuseCopyOutOfShape(Canvas.LeftOutShapes());
+    return;
+  }
+  S.StartPoint = Next;
   CountCopies(Context, Counts, QStringLiteral("連続複写"));
   Context.Host->RefreshLayerGrid();
   Canvas.ScreenChanged();

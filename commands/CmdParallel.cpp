@@ -16,6 +16,7 @@
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/LineBand.h"
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
@@ -207,6 +208,26 @@ void TCmdParallel::PickBase(TCommandContext& Context, bool Right) {
   }
 }
 
+namespace {
+
+// Whether a parallel at the paper distance D lies off its base: each end of
+// a line's parallel, or a circle's radius, changes as the paper's singles
+// hold it.
+bool DistanceMovesOffBase(const TCommandState& S, Extended D) {
+  if (S.CmdMode == kParallelCircleBand) return ToStoredSingle(S.SecondPoint.X + D) != S.SecondPoint.X;
+  const TFPoint A = S.SecondPoint, B = S.SecondEndPoint;
+  const Extended Length = FPointDistance(A, B);
+  if (!(Length > 0)) return false;
+  const Extended NX = -(static_cast<Extended>(B.Y) - A.Y) / Length;
+  const Extended NY = (static_cast<Extended>(B.X) - A.X) / Length;
+  const auto Moved = [&](TFPoint Q) {
+    return !(TFPoint{ToStoredSingle(Q.X + D * NX), ToStoredSingle(Q.Y + D * NY)} == Q);
+  };
+  return Moved(A) && Moved(B);
+}
+
+}  // namespace
+
 void TCmdParallel::TypedDistance(TCommandContext& Context, const TItemClick& Click) {
   TCommandState& S = Context.State;
   if (S.CmdMode != kParallelLineBand && S.CmdMode != kParallelCircleBand) return;
@@ -220,6 +241,16 @@ void TCmdParallel::TypedDistance(TCommandContext& Context, const TItemClick& Cli
       mvk::Beep();
     } else {
       shapecmd::OutOfRange();
+    }
+    return;
+  }
+  // Judged on the paper: a distance the singles there cannot tell from
+  // nothing would lay the parallel over its base.
+  if (!DistanceMovesOffBase(S, Mm * Context.Host->InvScale())) {
+    if (Click.Count == 0) {
+      mvk::Beep();
+    } else {
+      RefuseMotionlessValue();
     }
     return;
   }
@@ -241,6 +272,12 @@ void TCmdParallel::CommitAt(TCommandContext& Context, TFPoint P) {
   const Extended Inv = Context.Host->InvScale();
   S.CurrentPoint = P;
   if (Arc) {
+    // A radius the paper's singles cannot tell from the base's would lay
+    // the circle over it.
+    if (ToStoredSingle(ParallelCircleRadius(S, Arc->GetPos(), Inv, P)) == S.SecondPoint.X) {
+      RefuseMotionlessValue();
+      return;
+    }
     if (ParallelCircles(Canvas, S, Inv, P, *Arc, lbCreate) == nullptr) {
       // A circle on the inner side at a distance beyond its radius.
       mvk::Beep();
@@ -256,6 +293,17 @@ void TCmdParallel::CommitAt(TCommandContext& Context, TFPoint P) {
       return;
     }
     std::array<TFPoint, 2> Made;
+    // Judged where it would lie before it is made: on its base is no new
+    // line, and one that makes no shape is none.
+    ParallelLines(Canvas, S, Inv, P, true, lbCompute, Made);
+    if (Made[0] == S.SecondPoint || Made[1] == S.SecondEndPoint) {
+      RefuseMotionlessValue();
+      return;
+    }
+    if (!MakesLine(Made[0], Made[1])) {
+      RefuseShapelessValue();
+      return;
+    }
     ParallelLines(Canvas, S, Inv, P, true, lbCreate, Made);
     if (CommitCommandStep(Context, QStringLiteral("複線作成"))) Context.Host->UpdateCounters(1, lkLines);
   }
@@ -291,6 +339,10 @@ void TCmdParallel::CommitMany(TCommandContext& Context) {
   TCommandState& S = Context.State;
   if (!(S.ParallelDistance > 0)) {
     mvk::Beep();
+    return;
+  }
+  if (!DistanceMovesOffBase(S, S.ParallelDistance * Context.Host->InvScale())) {
+    RefuseMotionlessValue();
     return;
   }
   EraseParallelBand(Context);

@@ -41,10 +41,11 @@ QSize NewPictureFrame(QSize Picture, Extended Zoom, int Widest) {
   const int Long = std::max(Picture.width(), Picture.height());
   if (Short <= 0) return {TMvkImage::MinFrameSize, TMvkImage::MinFrameSize};
   Extended Scale = Zoom;
-  if (Short * Zoom < TMvkImage::MinFrameSize) {
-    Scale = std::min<Extended>(Extended(TMvkImage::MinFrameSize) / Short,
-                               std::max<Extended>(Long * Zoom, Widest) / Long);
-  }
+  if (Short * Zoom < TMvkImage::MinFrameSize) Scale = Extended(TMvkImage::MinFrameSize) / Short;
+  // However large or long the picture, its frame stays within the widest
+  // frame the canvas shows whole: a sliver that would run past it gets the
+  // smallest frame across.
+  if (Long * Scale > Widest) Scale = Extended(std::max(Widest, TMvkImage::MinFrameSize)) / Long;
   const auto Side = [Scale](int Pixels) { return std::max(TMvkImage::MinFrameSize, RoundHalfEven(Pixels * Scale)); };
   return {Side(Picture.width()), Side(Picture.height())};
 }

@@ -35,9 +35,10 @@ class TPictureHost {
 // The frame, in pixels, of a picture of Picture's pixels inserted at Zoom
 // (pixels of the frame per pixel of the picture). A picture whose shorter
 // side would come out smaller than a frame that can be seen and picked is
-// enlarged as a whole, so that its frame keeps the picture's proportions,
-// as long as its longer side stays within Widest pixels; only a sliver
-// beyond that gets the smallest frame across.
+// enlarged as a whole, so that its frame keeps the picture's proportions.
+// Either way the longer side stays within Widest pixels: a picture larger
+// than that is shrunk whole, and only a sliver gets the smallest frame
+// across.
 QSize NewPictureFrame(QSize Picture, Extended Zoom, int Widest);
 
 class TCmdPicture : public TCommandHandler {

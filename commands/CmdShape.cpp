@@ -216,8 +216,13 @@ void TCmdShape::Place(TCommandContext& Context, TFPoint P, bool FromPlacing) {
   if (FromPlacing && S.RubberMode != 1) Canvas.DragSelection(P, true);
   S.RubberMode = 1;
   int Counts[10] = {};
-  Canvas.CommitCopies(P, 4, Counts, S.CopyLayerMode == 1, false);
-  ReportSkippedShapes(SourceLeftOut + Canvas.LeftOutShapes());
+  // A shape goes in whole: placed where any part would make no shape it is
+  // refused, to be placed elsewhere.
+  if (!Canvas.CommitCopies(P, 4, Counts, S.CopyLayerMode == 1, false)) {
+    RefuseOutOfShape(QStringLiteral("配置"), Canvas.LeftOutShapes());
+    return;
+  }
+  ReportSkippedShapes(SourceLeftOut);
   Canvas.ScreenChanged();
   for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
     if (Counts[Kind] != 0) Context.Host->UpdateCounters(Counts[Kind], Kind);

@@ -10,6 +10,7 @@
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
 #include "core/MvkCanvasModel.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/SkippedShapes.h"
@@ -92,13 +93,25 @@ void TCmdTransform::TakeOrigin(TCommandContext& Context, bool Right) {
 void TCmdTransform::TypedOffset(TCommandContext& Context, Extended X, Extended Y) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  S.KeyPreview = true;
+  // Typed real lengths become paper millimetres, judged as they will move.
   const Extended Inv = Context.Host->InvScale();
+  if (!IsStorablePoint(X * Inv, Y * Inv)) {
+    Refuse(QStringLiteral("許容範囲外の数値です"));
+    return;
+  }
+  const TFPoint P{static_cast<float>(X * Inv), static_cast<float>(Y * Inv)};
+  if (Canvas.SelectedStayingPut(P) > 0) {
+    RefuseMotionlessValue();
+    return;
+  }
   int Counts[10];
-  // Lines with one end inside move only that end.
-  Canvas.ApplyToSelected(TFPoint{static_cast<float>(X * Inv), static_cast<float>(Y * Inv)}, TMvkCanvasModel::opMove,
-                         Counts, 0);
-  ReportSkippedShapes(Canvas.LeftOutShapes());
+  // Lines with one end inside move only that end; a move that would carry
+  // any entity out of shape moves none.
+  if (!Canvas.ApplyToSelected(P, TMvkCanvasModel::opMove, Counts, 0)) {
+    RefuseMoveOutOfShape(Canvas.LeftOutShapes());
+    return;
+  }
+  S.KeyPreview = true;
   CloseCommandStep(Context, QStringLiteral("パラ変数値位置"));
   Canvas.ScreenChanged();
   OffsetInput = {X, Y};
@@ -120,13 +133,10 @@ void TCmdTransform::ScaleOrigin(TCommandContext& Context, bool Right) {
 
 void TCmdTransform::ApplyScale(TCommandContext& Context, Extended X, Extended Y) {
   TCommandState& S = Context.State;
-  // Stepping back divides by the factors: a zero (or less) is never taken.
-  if (!(X > 0) || !(Y > 0)) {
-    Refuse(QStringLiteral("倍率に０は指定できません"));
-    return;
-  }
+  // Factors are judged as the move's are: in the typed range, and by what
+  // the stretched copy would make at the origin.
+  if (!ScaleFloatingCopy(Context.Host->Canvas(), X, Y, S.MoveOrigin)) return;
   S.KeyPreview = true;
-  Context.Host->Canvas().ShiftLayers(X, Y);
   ScaleInput = {X, Y};
   S.InputOptionFlags |= kScaledFlag;
   ShowScaleCounter(Context);
@@ -143,15 +153,16 @@ void TCmdTransform::Place(TCommandContext& Context, bool Right) {
   if (S.CmdStep == kOffsetStep) return;
   TFPoint P;
   if (!ReadPickedEntity(Context, Right, false, P)) return;
-  S.StartPoint = ConstrainByOption(P, S.MoveOrigin, S.CmdOption, Canvas.CrossAngle);
+  const TFPoint To = ConstrainByOption(P, S.MoveOrigin, S.CmdOption, Canvas.CrossAngle);
+  // Judged before the preview comes off: a refused placement leaves all
+  // as it was.
+  if (RefuseMoveOutOfShape(Canvas.CopiesLeavingShape(To, 1))) return;
+  S.StartPoint = To;
   if (S.CmdStep != kPlacedStep) EraseCommandBand(Canvas, S, Context.Host->InvScale());
   S.RubberMode = 1;
-  int Counts[10];
   // The selection (or what was placed last) goes, and the floating copy
   // comes in its place, every entity in its own group and layer and state.
-  Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
-  Canvas.CommitCopies(S.StartPoint, 1, Counts, true, true);
-  ReportSkippedShapes(Canvas.LeftOutShapes());
+  if (!MoveSelectionTo(Canvas, S.StartPoint, true, true)) return;
   CloseCommandStep(Context, QStringLiteral("パラ変"));
   Canvas.ScreenChanged();
   S.CmdMode = kMovedMode;

@@ -8,6 +8,7 @@
 #include "commands/CommandInputKinds.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/SkippedShapes.h"
 #include "mainwindow/dialogs/Z16Dlg.h"
 #include "platform/UiServices.h"
 
@@ -49,6 +50,14 @@ TCommandHandler* TMvkCommandDispatcher::HandlerOf(int Category) const {
   return Routes[static_cast<std::size_t>(Category)];
 }
 
+namespace {
+
+uint64_t RefusedShapes(TCommandContext& Context) {
+  return Context.Host != nullptr ? Context.Host->Canvas().RefusedNewCount() : 0;
+}
+
+}  // namespace
+
 TOperationService& OperationsOf(TCommandContext& Context) {
   static TOperationService StandIn;
   return Context.Host != nullptr ? Context.Host->Operations() : StandIn;
@@ -67,7 +76,16 @@ void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItem
   if (Category < 0 || Category >= CategoryCount) return;
   // The number field is answered: a calculator offered for it goes.
   if (Context.Host != nullptr && Context.MenuP.IsEditVisible()) Context.Host->ShowCalculatorInput(0);
-  if (CommandCategory(Category).AngleGate && State.AngleInputState != 5) {
+  const uint64_t Refused = RefusedShapes(Context);
+  const uint64_t Notices = mvk::NoticeCount();
+  Route(Context, Click, Category);
+  // The tools refuse an entity whose numbers make no shape on the paper
+  // and make nothing of it: a step that ends so is never silent.
+  if (RefusedShapes(Context) != Refused && mvk::NoticeCount() == Notices) RefuseShapelessValue();
+}
+
+void TMvkCommandDispatcher::Route(TCommandContext& Context, const TItemClick& Click, int32_t Category) {
+  if (CommandCategory(Category).AngleGate && Context.State.AngleInputState != 5) {
     OperationsOf(Context).AngleInput(Context, Click.Index);
     return;
   }

@@ -47,6 +47,8 @@ class TMvkCommandDispatcher : public TCommandDispatcher {
   void TrashOrRestoreEntity(TCommandContext& Context, int Mode) override;
 
  private:
+  // The step of MenuPItemClick, to the category's gates and handler.
+  void Route(TCommandContext& Context, const TItemClick& Click, int32_t Category);
   void RunSwitch(TCommandContext& Context);
   void LeaveRunningCategories(TCommandContext& Context);
 

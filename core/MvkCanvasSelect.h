@@ -109,10 +109,12 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   // infinite line through Axis (logged as modified). Without Axis, op 7
   // takes the line of document list 2 at index RoundHalfAway (P.X) when
   // there is one. With Redraw 0 each entity is erased and drawn again, else
-  // the canvas repaints once at the end. An entity that a move or mirror
-  // would leave making no shape (past the paper's reach) stays as it was,
-  // counted in LeftOutShapes. Counts receives the entities treated per list
-  // kind. False (nothing done) for another Op or a mirror without an axis.
+  // the canvas repaints once at the end. A move or mirror is done for every
+  // selected entity or for none: when it would leave any of them making no
+  // shape (past the paper's reach), nothing changes and LeftOutShapes tells
+  // how many would have. Counts receives the entities treated per list
+  // kind. False (nothing done) for another Op, a mirror without an axis, or
+  // a move or mirror refused so.
   bool ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int Redraw,
                        const TMvkLine* Axis = nullptr);
   // Moves the selected entities to the current group and layer: each is
@@ -135,17 +137,37 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   // of every selected document entity into the current group and layer,
   // mirrored about Axis (or, without it, the line of list 2 at index
   // RoundHalfAway (P.X)). Counts receives the entities added per list kind.
-  // A copy that no longer makes a shape once moved, turned, scaled or
-  // mirrored (MakesShape: beyond the paper's reach, shrunk to nothing) is
-  // not inserted; LeftOutShapes tells how many of the last commit went.
-  // False (nothing done) for mode 7 without an axis.
+  // The copies go in all together or not at all: when any would no longer
+  // make a shape once moved, turned, scaled or mirrored (MakesShape: beyond
+  // the paper's reach, shrunk to nothing), nothing is inserted and
+  // LeftOutShapes tells how many would have failed. False (nothing done)
+  // for mode 7 without an axis and for such a refusal.
   bool CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool KeepLayer, bool KeepGroup,
                     const TMvkLine* Axis = nullptr);
+  // The copies or entities the last CommitCopies or ApplyToSelected found
+  // making no shape, and so refused.
   int LeftOutShapes() const { return LeftOut; }
-  // How many of the copies a move to P (CommitCopies mode 1 without an
-  // angle lock) would carry out of shape: a move that would is refused
-  // before the originals are taken up, so nothing is lost.
-  int CopiesLeavingShape(TFPoint P) const;
+  // How many of the copies CommitCopies at P in Mode (1, 4, 5 or 8, with
+  // the locks as they stand) would carry out of shape. A move, which takes
+  // the originals up before it places their copies, asks first, so that a
+  // refused move loses nothing.
+  int CopiesLeavingShape(TFPoint P, int Mode = 1) const;
+  // How many selected entities a move by P (turned by CrossAngle, as
+  // ApplyToSelected moves) would leave where they are: on the paper's
+  // singles a displacement too small for a far entity moves it nowhere.
+  int SelectedStayingPut(TFPoint P) const;
+  // How many of the copies CommitCopies at P in Mode would put exactly
+  // where the same copy at Origin lies: placed, each would lie on top of
+  // its original.
+  int CopiesStayingPut(TFPoint P, int Mode, TFPoint Origin) const;
+  // Whether a turn of the copies by Radians about their origin moves any of
+  // them once placed at At: a turn of nothing (0, whole turns, an angle
+  // below the singles' reach) would place every copy where it lies.
+  bool TurnMovesCopies(Extended Radians, TFPoint At) const;
+  // How many of the copies scaling by (SX, SY) as ShiftLayers does and then
+  // placing at P (mode 1) would carry out of shape: a factor is judged by
+  // what it would make before the copies are scaled.
+  int CopiesLeavingShapeScaled(Extended SX, Extended SY, TFPoint P) const;
   // The XOR preview of the copies. Erase draws it at the offset it was last
   // drawn at, which takes it off the screen; otherwise it is drawn at P (or
   // at LockBase, turned towards P, under a lock) and that offset kept. The
@@ -205,19 +227,29 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   float ReachPastExtent(const TMvkList& List, int ListKind);
   // The ends of a mirror axis; false when there is none.
   bool MirrorAxis(TFPoint P, const TMvkLine* Axis, TFPoint& A, TFPoint& B) const;
-  // False when the entity was left as it was (LeftOut counts it).
-  bool ApplyOne(TMvkData& Data, uint8_t ListKind, int Op, int Redraw, TFPoint P, TFPoint D,
-                TFPoint A, TFPoint B, const std::array<TFPoint, 5>& Window);
+  void ApplyOne(TMvkData& Data, uint8_t ListKind, int Op, int Redraw, TFPoint P, TFPoint D, TFPoint A,
+                TFPoint B, const std::array<TFPoint, 5>& Window);
   // Whether Data, moved by D (opMove) or mirrored about A-B, still makes a
   // shape.
   static bool StaysShape(const TMvkData& Data, int Op, TFPoint D, TFPoint A, TFPoint B);
+  // The displacement ApplyToSelected moves by for P: P turned by CrossAngle.
+  TFPoint TurnedOffset(TFPoint P) const;
+  // How many selected entities a move by D or a mirror about A-B would
+  // leave making no shape.
+  int SelectedLeavingShape(int Op, TFPoint D, TFPoint A, TFPoint B) const;
+  // How many selected entities a mirrored copy about A-B would leave
+  // making no shape.
+  int MirroredCopiesLeavingShape(TFPoint A, TFPoint B) const;
+  // The offset CommitCopies places the copies at for P in Mode.
+  TFPoint PlacementBase(TFPoint P, int Mode) const;
   bool FilterPasses(const TMvkData& Data, uint8_t ListKind, int Scope, int Filter,
                     const std::array<bool, 6>& Exclude, const std::array<bool, 10>& Colours,
                     const std::array<bool, 9>& LineTypes) const;
   void MirrorCopySelection(TFPoint A, TFPoint B);
   void PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool KeepGroup);
   // Whether the copy just put at Index of document list Kind makes a
-  // shape; if not it is taken out again and counted in LeftOut.
+  // shape; if not it is taken out again and counted in LeftOut. The
+  // placement judged every copy first: this is its last guard.
   bool KeepPlacedCopy(uint8_t Kind, int Index);
   // Every bucket of copy lists From..8 at the offset O, in Mode.
   void DrawCopiesAt(TFPoint O, int From, int Mode);

@@ -6,7 +6,9 @@
 // point and ViewPolygon is moved back by it, so the renderers' culling and
 // clipping keep working without touching the copies themselves.
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/MvkCanvasSelect.h"
@@ -21,6 +23,18 @@ constexpr uint8_t LockBits = (1u << ifHorizontalLock) | (1u << ifVerticalLock);
 TFPoint Minus(TFPoint P, TFPoint D) { return TFPoint{P.X - D.X, P.Y - D.Y}; }
 
 Extended Degrees(Extended Radians) { return Radians * 180 / PiExt; }
+
+// How many of the held copies Judge (the document list the copy goes to,
+// the copy) holds true for.
+template <class TJudge>
+int CountCopies(const std::array<std::unique_ptr<TMvkList>, 9>& Copies, const TDocLists& Targets, TJudge&& Judge) {
+  int N = 0;
+  for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
+    const TMvkList& Held = *Copies[Kind];
+    for (int i = 0; i < Held.Count(); ++i) N += Judge(*Targets[Kind], *Held.Item(i)) ? 1 : 0;
+  }
+  return N;
+}
 
 }  // namespace
 
@@ -60,33 +74,27 @@ void TMvkCanvasSelect::MirrorCopySelection(TFPoint A, TFPoint B) {
   }
 }
 
-void TMvkCanvasSelect::PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool KeepGroup) {
+TFPoint TMvkCanvasSelect::PlacementBase(TFPoint P, int Mode) const {
   const bool AxisLock = (InputFlags & LockBits) != 0;
   const bool AngleLock = (InputFlags & (1u << ifAngleLock)) != 0;
   switch (Mode) {
     case 1:
-    case 8:
-      if (!AngleLock) LockBase = P;
-      break;
-    case 4:
-      // Under a horizontal or vertical lock the copies go where the
-      // preview showed them: at the lock's base point, turned.
-      if (AxisLock) {
-        DragOffset = TFPoint{};
-      } else {
-        LockBase = P;
-      }
-      break;
+    case 8: return AngleLock ? LockBase : P;
+    // Under a horizontal or vertical lock the copies go where the preview
+    // showed them: at the lock's base point, turned.
+    case 4: return AxisLock ? LockBase : P;
     case 5: {
       const double C = std::cos(CrossAngle);
       const double S = std::sin(CrossAngle);
-      LockBase =
-          TFPoint{static_cast<float>(C * P.X - S * P.Y), static_cast<float>(S * P.X + C * P.Y)};
-      break;
+      return TFPoint{static_cast<float>(C * P.X - S * P.Y), static_cast<float>(S * P.X + C * P.Y)};
     }
-    default:
-      break;
+    default: return LockBase;
   }
+}
+
+void TMvkCanvasSelect::PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool KeepGroup) {
+  if (Mode == 4 && (InputFlags & LockBits) != 0) DragOffset = TFPoint{};
+  LockBase = PlacementBase(P, Mode);
   const TFPoint O = LockBase;
   if (Mode == 1) DrawCopiesAt(O, lkAuxPoints, dmNormal);
   DragOffset = TFPoint{};
@@ -123,12 +131,58 @@ bool TMvkCanvasSelect::KeepPlacedCopy(uint8_t Kind, int Index) {
   return false;
 }
 
-int TMvkCanvasSelect::CopiesLeavingShape(TFPoint P) const {
+int TMvkCanvasSelect::CopiesLeavingShape(TFPoint P, int Mode) const {
+  const TFPoint O = PlacementBase(P, Mode);
+  return CountCopies(CopyLists, DocLists,
+                     [&](const TMvkList& Target, const TMvkData& Copy) { return !Target.CopyMakesShape(O, Copy); });
+}
+
+int TMvkCanvasSelect::CopiesStayingPut(TFPoint P, int Mode, TFPoint Origin) const {
+  const TFPoint O = PlacementBase(P, Mode);
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    const std::unique_ptr<TMvkData> Placed = Target.CopyOf(O, Copy);
+    const std::unique_ptr<TMvkData> Original = Target.CopyOf(Origin, Copy);
+    return Placed && Original && LiesAt(*Placed, *Original);
+  });
+}
+
+bool TMvkCanvasSelect::TurnMovesCopies(Extended Radians, TFPoint At) const {
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    const std::unique_ptr<TMvkData> Trial = Copy.Clone();
+    if (!Trial) return false;
+    Trial->Rotate(Radians);
+    // Judged where they go: a turn's rounding near the origin may vanish
+    // there.
+    const std::unique_ptr<TMvkData> Turned = Target.CopyOf(At, *Trial);
+    const std::unique_ptr<TMvkData> Unturned = Target.CopyOf(At, Copy);
+    return Turned && Unturned && !LiesAt(*Turned, *Unturned);
+  }) > 0;
+}
+
+int TMvkCanvasSelect::CopiesLeavingShapeScaled(Extended SX, Extended SY, TFPoint P) const {
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    const std::unique_ptr<TMvkData> Trial = Copy.Clone();
+    if (!Trial) return false;
+    // As TMvkList::ScaleGroup scales a copy.
+    if (CrossAngle != 0) Trial->Rotate(-CrossAngle);
+    Trial->Scale(SX, SY);
+    if (CrossAngle != 0) Trial->Rotate(CrossAngle);
+    return !Target.CopyMakesShape(P, *Trial);
+  });
+}
+
+int TMvkCanvasSelect::MirroredCopiesLeavingShape(TFPoint A, TFPoint B) const {
   int N = 0;
   for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) {
-    const TMvkList& Copies = *CopyLists[Kind];
-    const TMvkList& Target = *DocLists[Kind];
-    for (int i = 0; i < Copies.Count(); ++i) N += !Target.CopyMakesShape(P, *Copies.Item(i));
+    const TMvkList& List = *DocLists[Kind];
+    for (int i = 0; i < List.Count(); ++i) {
+      const TMvkData& Source = *List.Item(i);
+      if (Source.State != stSelected) continue;
+      const std::unique_ptr<TMvkData> Trial = List.CopyOf(TFPoint{}, Source);
+      if (!Trial) continue;
+      Trial->Mirror(A, B);
+      N += !MakesShape(*Trial);
+    }
   }
   return N;
 }
@@ -141,6 +195,10 @@ bool TMvkCanvasSelect::CommitCopies(TFPoint P, int Mode, int (&Counts)[10], bool
   TFPoint A;
   TFPoint B;
   if (Mode == opMirror && !MirrorAxis(P, Axis, A, B)) return false;
+  // Every copy is judged where it would go before the first goes in: a
+  // placement is made whole or not at all.
+  LeftOut = Mode == opMirror ? MirroredCopiesLeavingShape(A, B) : CopiesLeavingShape(P, Mode);
+  if (LeftOut > 0) return false;
   for (uint8_t Kind = lkDots; Kind <= lkSizes; ++Kind) DocLists[Kind]->ClearCopyCounts();
   if (Mode == opMirror) {
     MirrorCopySelection(A, B);

@@ -146,7 +146,42 @@ bool TMvkCanvasSelect::StaysShape(const TMvkData& E, int Op, TFPoint D, TFPoint 
   return MakesShape(*Trial);
 }
 
-bool TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, TFPoint P, TFPoint D,
+TFPoint TMvkCanvasSelect::TurnedOffset(TFPoint P) const {
+  const double C = std::cos(CrossAngle);
+  const double S = std::sin(CrossAngle);
+  return TFPoint{static_cast<float>(C * P.X - S * P.Y), static_cast<float>(S * P.X + C * P.Y)};
+}
+
+int TMvkCanvasSelect::SelectedStayingPut(TFPoint P) const {
+  const TFPoint D = TurnedOffset(P);
+  int N = 0;
+  for (uint8_t Kind = FirstSelectable; Kind <= LastSelectable; ++Kind) {
+    const TMvkList& List = *DocLists[Kind];
+    for (int i = 0; i < List.Count(); ++i) {
+      const TMvkData& E = *List.Item(i);
+      if (!IsTreatedState(E.State)) continue;
+      const std::unique_ptr<TMvkData> Trial = E.Clone();
+      if (!Trial) continue;
+      Trial->Move(D);
+      N += LiesAt(*Trial, E);
+    }
+  }
+  return N;
+}
+
+int TMvkCanvasSelect::SelectedLeavingShape(int Op, TFPoint D, TFPoint A, TFPoint B) const {
+  int N = 0;
+  for (uint8_t Kind = FirstSelectable; Kind <= LastSelectable; ++Kind) {
+    const TMvkList& List = *DocLists[Kind];
+    for (int i = 0; i < List.Count(); ++i) {
+      const TMvkData& E = *List.Item(i);
+      if (IsTreatedState(E.State) && !StaysShape(E, Op, D, A, B)) ++N;
+    }
+  }
+  return N;
+}
+
+void TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, TFPoint P, TFPoint D,
                                 TFPoint A, TFPoint B, const std::array<TFPoint, 5>& Window) {
   switch (Op) {
     case opCopy: {
@@ -170,13 +205,7 @@ bool TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, T
       E.SetState(stRemembered);
       if (Redraw == 0) DrawData(E, dmNormal);
       break;
-    default:  // move, mirror
-      // An entity the move or mirror would carry past the paper's reach
-      // stays where it is.
-      if (!StaysShape(E, Op, D, A, B)) {
-        ++LeftOut;
-        return false;
-      }
+    default:  // move, mirror (every result judged before the first change)
       if (Redraw != 1) DrawData(E, dmErase);
       LogChange(&E, ckModified, Kind);
       if (Op == opMove) {
@@ -187,7 +216,6 @@ bool TMvkCanvasSelect::ApplyOne(TMvkData& E, uint8_t Kind, int Op, int Redraw, T
       if (Redraw != 1) DrawData(E, dmNormal);
       break;
   }
-  return true;
 }
 
 bool TMvkCanvasSelect::ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int Redraw,
@@ -201,9 +229,13 @@ bool TMvkCanvasSelect::ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int
   TFPoint A;
   TFPoint B;
   if (Op == opMirror && !MirrorAxis(P, Axis, A, B)) return false;
-  const double C = std::cos(CrossAngle);
-  const double S = std::sin(CrossAngle);
-  const TFPoint D{static_cast<float>(C * P.X - S * P.Y), static_cast<float>(S * P.X + C * P.Y)};
+  const TFPoint D = TurnedOffset(P);
+  // A move or mirror that would leave any entity making no shape moves
+  // none: half a drawing moved is not what was asked for.
+  if (Op == opMove || Op == opMirror) {
+    LeftOut = SelectedLeavingShape(Op, D, A, B);
+    if (LeftOut > 0) return false;
+  }
   std::array<TFPoint, 5> Window{};
   if (Op == opCopy) {
     TFPoint C1 = SelWindow[0];
@@ -223,7 +255,8 @@ bool TMvkCanvasSelect::ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int
       const int i = Op == opDelete ? N - 1 - k : k;
       TMvkData& E = *List->Item(i);
       if (!IsTreatedState(E.State)) continue;
-      if (ApplyOne(E, Kind, Op, Redraw, P, D, A, B, Window)) IncKindCount(Kind, Counts);
+      ApplyOne(E, Kind, Op, Redraw, P, D, A, B, Window);
+      IncKindCount(Kind, Counts);
     }
   }
   if (Op == opDelete) DetailText = 1;

@@ -47,6 +47,7 @@ void TMvkCanvasTools::SetToolPen(int Mode) {
 
 bool TMvkCanvasTools::AdmitNew(const TMvkData& Data, uint8_t ListKind) {
   if (MakesShape(Data)) return true;
+  ++RefusedNew;
 #ifndef NDEBUG
   // Every door checks its numbers before it makes an entity; one that
   // reaches here is a door that forgot.

@@ -116,6 +116,12 @@ class TMvkCanvasTools : public TMvkCanvasRender {
   // Fill byte and kind-0 font style of the texts the text tool creates.
   void SetTextOptions(uint8_t Flag, uint8_t FillBack);
 
+  // How many entities the tools have refused so far because they made no
+  // shape (see InsertNew): the command engine compares it around a step,
+  // so that a step whose numbers vanished on the paper never ends in
+  // silence.
+  uint64_t RefusedNewCount() const { return RefusedNew; }
+
  protected:
   // Pen mode by Mode, style by CurLineType, colour by Mode (commit: the
   // current colour, erase: the background, else the caller's); brush clear.
@@ -135,12 +141,19 @@ class TMvkCanvasTools : public TMvkCanvasRender {
     LogChange(Raw, ckAdded, ListKind);
     return Raw;
   }
-  // Whether InsertNew may take Data (MakesShape); a refusal is reported.
-  static bool AdmitNew(const TMvkData& Data, uint8_t ListKind);
+  // Whether InsertNew may take Data (MakesShape); a refusal is counted.
+  bool AdmitNew(const TMvkData& Data, uint8_t ListKind);
   // Index of Data in List, looked for in its bucket first; -1 when absent.
   static int IndexOf(const TMvkList& List, const TMvkData* Data);
 
  private:
+  uint64_t RefusedNew = 0;
+
+  // The closed figure through Corners (the first repeated last) drawn in
+  // Mode, side by side.
+  template <class TCorners>
+  void DrawSides(const TCorners& Corners, int Mode);
+
   // Arc tool parts. ScratchArc takes the given values in the current line
   // type and colour.
   void SetScratchArc(TFPoint Centre, Extended Tilt, Extended End, Extended Start, Extended Flatness,

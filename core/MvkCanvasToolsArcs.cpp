@@ -51,7 +51,14 @@ TMvkArc* TMvkCanvasTools::CommitArc(TFPoint Centre, Extended Tilt, Extended End,
 
 void TMvkCanvasTools::DrawToolArc(TMvkArc& Arc) {
   Canvas.Brush.Style = bsClear;
-  DrawArc(Arc);
+  // What stays on the screen is drawn as a repaint draws it (a huge circle
+  // only where it meets the view); a preview in XOR as before, so that it
+  // comes off again exactly.
+  if (Canvas.Pen.Mode == pmNotXor) {
+    DrawArc(Arc);
+  } else {
+    DrawArcSafely(Arc);
+  }
 }
 
 bool TMvkCanvasTools::FitsPlatformArc(TFPoint Centre, Extended Radius) const {
@@ -108,7 +115,11 @@ TMvkArc* TMvkCanvasTools::ArcPointsTool(TFPoint Centre, TFPoint P1, int Mode, TF
   }
   SetToolPen(Mode);
   TMvkArc* Made = nullptr;
-  if (Mode == dmCommit) Made = CommitArc(Centre, Tilt, End, Start, Flatness, Radius, true);
+  if (Mode == dmCommit) {
+    Made = CommitArc(Centre, Tilt, End, Start, Flatness, Radius, true);
+    // What was refused is not shown either.
+    if (Made == nullptr) return nullptr;
+  }
   // The preview shows the values as given; a turned commit has the same outline.
   SetScratchArc(Centre, Tilt, End, Start, Flatness, Radius);
   DrawToolArc(*ScratchArc);

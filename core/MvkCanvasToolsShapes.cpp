@@ -3,14 +3,26 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/MvkCanvasTools.h"
 #include "core/MvkGeometry.h"
+#include "core/MvkShapeCheck.h"
 
 namespace {
 
 TFPoint Offset(TFPoint P, Extended DX, Extended DY) {
   return TFPoint{static_cast<float>(P.X + DX), static_cast<float>(P.Y + DY)};
+}
+
+// Whether every side of the closed figure through Corners (the first
+// repeated last) makes a line.
+template <class TCorners>
+bool AllSidesMakeShapes(const TCorners& Corners) {
+  for (std::size_t i = 0; i + 1 < Corners.size(); ++i) {
+    if (!MakesLine(Corners[i], Corners[i + 1])) return false;
+  }
+  return true;
 }
 
 // The point at distance D from From towards To; along the math angle
@@ -22,6 +34,20 @@ TFPoint Towards(TFPoint From, TFPoint To, Extended D, Extended Fallback) {
 }
 
 }  // namespace
+
+template <class TCorners>
+void TMvkCanvasTools::DrawSides(const TCorners& Corners, int Mode) {
+  // Committed sides end on their last pixel as a repaint draws the lines
+  // (a figure smaller than a pixel is that pixel); a preview drawn twice in
+  // XOR leaves it off, so that its joints cancel nowhere.
+  if (Mode == dmCommit) {
+    for (std::size_t i = 1; i < Corners.size(); ++i) DrawSegment(Corners[i - 1], Corners[i], Mode);
+    return;
+  }
+  MoveToPoint(Corners[0]);
+  for (std::size_t i = 1; i < Corners.size(); ++i) LineToPoint(Corners[i], Mode);
+}
+
 
 void TMvkCanvasTools::RectangleTool(TFPoint P1, TFPoint P2, TFPoint& Size, int Mode, bool Fixed,
                                     float W, float H, Extended Angle) {
@@ -51,14 +77,20 @@ void TMvkCanvasTools::RectangleTool(TFPoint P1, TFPoint P2, TFPoint& Size, int M
                    static_cast<float>(FPointDistance(C[1], C[2]))};
   }
   if (Mode == dmCommit) {
+    // The four sides go in together or not at all: a side that vanishes on
+    // the paper leaves no half rectangle.
+    if (!AllSidesMakeShapes(C)) {
+      ++RefusedNew;
+      CurLineType = KeptLineType;
+      return;
+    }
     for (int i = 0; i < 4; ++i) {
       InsertNew(std::make_unique<TMvkLine>(C[i], 0, C[i + 1], CurLineType, CurColor, stNormal,
                                            CurLayer, CurGroup),
                 lkLines);
     }
   }
-  MoveToPoint(C[0]);
-  for (int i = 1; i <= 4; ++i) LineToPoint(C[i], DrawMode);
+  DrawSides(C, DrawMode);
   CurLineType = KeptLineType;
 }
 
@@ -103,21 +135,24 @@ bool TMvkCanvasTools::PolygonTool(TFPoint P1, TFPoint P2, int Mode, float Size, 
   if (!std::isfinite(static_cast<double>(R))) return false;
   const Extended G =
       Type == 0 && Fixed ? Angle + HalfPi + (Even ? HalfStep : 0) : FPointAngle(O, First, 2);
+  std::vector<TFPoint> Vertices(static_cast<std::size_t>(Count) + 1);
+  for (int i = 0; i <= Count; ++i) {
+    const Extended T = i == 0 ? G : i == Count ? G + TwoPi : G + i * Sigma;
+    EllipsePoint(O, Vertices[static_cast<std::size_t>(i)], T, R, 0, 1);
+  }
+  // The sides go in together or not at all.
+  if (Mode == dmCommit && !AllSidesMakeShapes(Vertices)) {
+    ++RefusedNew;
+    return true;
+  }
   SetToolPen(Mode);
-  TFPoint Previous;
-  EllipsePoint(O, Previous, G, R, 0, 1);
-  MoveToPoint(Previous);
-  for (int i = 1; i <= Count; ++i) {
-    const Extended T = i == Count ? G + TwoPi : G + i * Sigma;
-    TFPoint Vertex;
-    EllipsePoint(O, Vertex, T, R, 0, 1);
-    LineToPoint(Vertex, Mode);
-    if (Mode == dmCommit) {
-      InsertNew(std::make_unique<TMvkLine>(Previous, 0, Vertex, CurLineType, CurColor, stNormal,
+  if (Mode == dmCommit) {
+    for (std::size_t i = 1; i < Vertices.size(); ++i) {
+      InsertNew(std::make_unique<TMvkLine>(Vertices[i - 1], 0, Vertices[i], CurLineType, CurColor, stNormal,
                                            CurLayer, CurGroup),
                 lkLines);
     }
-    Previous = Vertex;
   }
+  DrawSides(Vertices, Mode);
   return true;
 }

@@ -185,6 +185,10 @@ class TMvkList {
   // Whether CopyOffset would make of Source, moved by Offset, an entity
   // that makes a shape (false when it would make none at all).
   bool CopyMakesShape(TFPoint Offset, const TMvkData& Source) const;
+  // The copy CopyOffset would make of Source moved by Offset, in Source's
+  // own state, group and layer, without putting it anywhere; null when it
+  // makes none. A caller turns or mirrors it to judge the result first.
+  std::unique_ptr<TMvkData> CopyOf(TFPoint Offset, const TMvkData& Source) const;
   // The parts of a line, polyline, circle, arc or ellipse that lie inside the
   // selection window, moved by Offset, each put last in the bucket chosen as
   // for CopyOffset. Points holds the window's corners upper-left, lower-left,

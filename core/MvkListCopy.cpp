@@ -204,9 +204,13 @@ std::unique_ptr<TMvkData> BuildCopy(uint8_t ListKind, const TMvkData& S, const T
 }  // namespace
 
 bool TMvkList::CopyMakesShape(TFPoint Offset, const TMvkData& Source) const {
-  const TCopyTarget Target{Source.State, Source.Layer, Source.LayerGroup, Offset};
-  const std::unique_ptr<TMvkData> Copy = BuildCopy(ListKind, Source, Target);
+  const std::unique_ptr<TMvkData> Copy = CopyOf(Offset, Source);
   return Copy && MakesShape(*Copy);
+}
+
+std::unique_ptr<TMvkData> TMvkList::CopyOf(TFPoint Offset, const TMvkData& Source) const {
+  const TCopyTarget Target{Source.State, Source.Layer, Source.LayerGroup, Offset};
+  return BuildCopy(ListKind, Source, Target);
 }
 
 int TMvkList::CopyOffset(int Group, int Layer, bool KeepOwnLayer, uint8_t State, TFPoint Offset,

@@ -1,5 +1,6 @@
 #include "core/MvkShapeCheck.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -14,14 +15,7 @@
 
 namespace {
 
-// The single the number becomes when stored; NaN stays NaN, a number out of
-// the single's range becomes an infinity.
-float AsStoredSingle(Extended V) {
-  if (std::isnan(V)) return NAN;
-  if (V > FLT_MAX) return INFINITY;
-  if (V < -FLT_MAX) return -INFINITY;
-  return static_cast<float>(V);
-}
+float AsStoredSingle(Extended V) { return ToStoredSingle(V); }
 
 bool IsFiniteAsSingle(Extended V) { return std::isfinite(AsStoredSingle(V)); }
 
@@ -74,6 +68,13 @@ bool BoxMakesShape(const TMvkData& Data) {
 
 }  // namespace
 
+float ToStoredSingle(Extended V) {
+  if (std::isnan(V)) return NAN;
+  if (V > FLT_MAX) return INFINITY;
+  if (V < -FLT_MAX) return -INFINITY;
+  return static_cast<float>(V);
+}
+
 bool IsStorableCoordinate(Extended V) {
   const float F = AsStoredSingle(V);
   return std::isfinite(F) && std::fabs(F) <= kPaperReach;
@@ -96,7 +97,12 @@ bool IsTypedScale(Extended V) {
   return std::isfinite(V) && V >= 1 / static_cast<Extended>(kMaxTypedScale) && V <= kMaxTypedScale;
 }
 
-bool MakesLine(TFPoint A, TFPoint B) { return IsStorablePoint(A) && IsStorablePoint(B) && !(A == B); }
+bool MakesLine(TFPoint A, TFPoint B) {
+  if (!IsStorablePoint(A) || !IsStorablePoint(B) || A == B) return false;
+  const Extended DX = static_cast<Extended>(B.X) - A.X;
+  const Extended DY = static_cast<Extended>(B.Y) - A.Y;
+  return std::sqrt(DX * DX + DY * DY) >= FLT_MIN;
+}
 
 bool MakesLine(Extended X1, Extended Y1, Extended X2, Extended Y2) {
   if (!IsStorablePoint(X1, Y1) || !IsStorablePoint(X2, Y2)) return false;
@@ -108,7 +114,14 @@ bool MakesArc(Extended CX, Extended CY, Extended Radius, Extended Flatness, Exte
   if (!IsStorablePoint(CX, CY) || !IsShapeSize(Radius)) return false;
   const float F = AsStoredSingle(Flatness);
   if (!(F > 0) || !std::isfinite(F)) return false;
-  if (!IsShapeSize(static_cast<Extended>(AsStoredSingle(Radius)) * F)) return false;
+  const Extended Other = static_cast<Extended>(AsStoredSingle(Radius)) * F;
+  if (!IsShapeSize(Other)) return false;
+  const Extended Minor = std::min<Extended>(AsStoredSingle(Radius), Other);
+  // On the paper the curve has a width: its smaller semi-axis, added to the
+  // centre, moves off it (a radius below the singles' spacing there draws
+  // the centre alone).
+  const float X = AsStoredSingle(CX), Y = AsStoredSingle(CY);
+  if (AsStoredSingle(X + Minor) == X && AsStoredSingle(Y + Minor) == Y) return false;
   return IsFiniteAsSingle(StartAngle) && IsFiniteAsSingle(EndAngle) && IsFiniteAsSingle(Tilt);
 }
 
@@ -121,6 +134,16 @@ bool MakesText(Extended X, Extended Y, Extended Angle, Extended Height, Extended
 bool MakesPoint(Extended X, Extended Y) { return IsStorablePoint(X, Y); }
 
 bool MakesShape(const TMvkData& Data) { return JudgeShape(Data, false); }
+
+bool LiesAt(const TMvkData& A, const TMvkData& B) {
+  TFPoint EndA, EndB;
+  A.GetEndPos(EndA);
+  B.GetEndPos(EndB);
+  TFRect BoxA, BoxB;
+  A.GetExtent(BoxA);
+  B.GetExtent(BoxB);
+  return A.Pos == B.Pos && EndA == EndB && BoxA == BoxB;
+}
 
 bool KeepsShape(const TMvkData& Data) { return JudgeShape(Data, true); }
 

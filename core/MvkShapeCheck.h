@@ -20,6 +20,10 @@ class TMvkList;
 // paper millimetres.
 inline constexpr double kPaperReach = 1e9;
 
+// The single V becomes when stored: NaN stays NaN, a number beyond the
+// single's range becomes an infinity (never the undefined conversion).
+float ToStoredSingle(Extended V);
+
 // A coordinate: finite, and within the paper's reach once stored as a
 // single. 0, -0 and negatives are coordinates.
 bool IsStorableCoordinate(Extended V);
@@ -38,12 +42,15 @@ inline constexpr double kMaxTypedScale = 1e6;
 bool IsTypedScale(Extended V);
 
 // Per entity kind, with the numbers the entity would be made of.
-// A line: two storable, distinct points.
+// A line: two storable points at least the smallest normal single apart
+// (not merely two points a denormal apart, which no drawing can show or
+// measure).
 bool MakesLine(TFPoint A, TFPoint B);
 bool MakesLine(Extended X1, Extended Y1, Extended X2, Extended Y2);
 // A circle, arc or ellipse: a storable centre, a radius that is a size, a
 // flatness above 0 whose other semi-axis (Radius x Flatness) is also a
-// size, and finite angles.
+// size, the smaller semi-axis large enough to move a point off the centre
+// on the paper's singles, and finite angles.
 bool MakesArc(Extended CX, Extended CY, Extended Radius, Extended Flatness, Extended StartAngle,
               Extended EndAngle, Extended Tilt);
 // A text: a storable place, finite angle, a height and width that are
@@ -63,6 +70,11 @@ bool MakesShape(const TMvkData& Data);
 // text may hold no characters. Drawings store such texts; one draws
 // nothing, and its numbers are judged all the same.
 bool KeepsShape(const TMvkData& Data);
+
+// Whether A lies exactly where B lies on the paper (first point, end point
+// and extent): a copy so placed lies on top of its original, a move so made
+// moved nothing.
+bool LiesAt(const TMvkData& A, const TMvkData& B);
 
 // Frees the entities of List (or Items, null entries too) that make no
 // shape; returns how many went.

@@ -35,9 +35,9 @@ class TMvzRecordReader {
 
   // A dot, or an arrow when the record is marked 10.
   std::unique_ptr<TMvkDot> Point();
-  // Null for a line whose |dx| + |dy| is not above 0.001, which is not
-  // recreated.
-  std::unique_ptr<TMvkLine> Line();
+  // Null for a line that is not recreated (KeptLine; OfItsOwn false for a
+  // polyline's segment).
+  std::unique_ptr<TMvkLine> Line(bool OfItsOwn = true);
   // The polyline with the segments that are kept.
   std::unique_ptr<TMvkCurve> Polyline();
   // Reversed taken from the record.

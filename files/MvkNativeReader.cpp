@@ -394,9 +394,7 @@ std::unique_ptr<TMvkLine> TNativeReader::ReadLine(bool TopLevel) {
   const TLineRecord R = ReadLineRecord();
   const TPlace At = Place(R.Group, R.Layer, TopLevel);
   if (In.Failed() || !At.Keep) return nullptr;
-  // Not above the threshold (NaN included): a zero-length line is not recreated.
-  const float Size = std::fabs(R.P1.X - R.P2.X) + std::fabs(R.P1.Y - R.P2.Y);
-  if (!(Size > MinLineLength)) return nullptr;
+  if (!KeptLine(R.P1, R.P2, TopLevel)) return nullptr;
   auto L =
       std::make_unique<TMvkLine>(R.P1, 0, R.P2, R.LineType, R.Colour, stNormal, At.Layer, At.Group);
   L->SetSubKind(R.SubKind);

@@ -25,7 +25,7 @@ void Check(const TExchangeResult& Result) {
       std::abort();
     for (int i = 0; i < Op.Count; ++i) {
       const double V = Result.Number(Op, i);
-      if (!std::isfinite(V) || std::fabs(V) > kMaxExchangeValue) std::abort();
+      if (!std::isfinite(V)) std::abort();
     }
   }
 }

@@ -281,9 +281,11 @@ bool ReadExchangeResult(const QString& Path, QByteArray& Bytes, QString& Error) 
 
 namespace {
 
+// The real millimetres of a result on the paper, as singles: a number
+// the paper cannot hold becomes an infinity, which the shape check refuses.
 TFPoint PaperPoint(double X, double Y, const TExchangeSettings& S, TFPoint Origin) {
   const double K = static_cast<double>(S.InvScale);
-  return TFPoint{static_cast<float>(K * X + Origin.X), static_cast<float>(K * Y + Origin.Y)};
+  return TFPoint{ToStoredSingle(K * X + Origin.X), ToStoredSingle(K * Y + Origin.Y)};
 }
 
 // Inserts Data, unless its numbers make no shape the drawing can keep (a
@@ -383,10 +385,9 @@ int ApplyExchangeResult(TMvkCanvasModel& Canvas, const TExchangeResult& Result, 
         const double Flat = Op.Count >= 6 ? V(5) : 1;
         const double Tilt = Op.Count >= 7 ? V(6) : 0;
         Insert(Canvas, lkArcs,
-               std::make_unique<TMvkArc>(PaperPoint(V(0), V(1), S, Origin), 0, static_cast<float>(Tilt),
-                                         static_cast<float>(End), static_cast<float>(Start),
-                                         static_cast<float>(Flat), static_cast<float>(K * V(2)), C.LineType,
-                                         C.Color, stNormal, L, G),
+               std::make_unique<TMvkArc>(PaperPoint(V(0), V(1), S, Origin), 0, ToStoredSingle(Tilt),
+                                         ToStoredSingle(End), ToStoredSingle(Start), ToStoredSingle(Flat),
+                                         ToStoredSingle(K * V(2)), C.LineType, C.Color, stNormal, L, G),
                Counts, Skipped);
         break;
       }

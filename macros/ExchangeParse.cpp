@@ -11,8 +11,9 @@
 namespace {
 
 // How the numbers of a record read: all of them, or one that is a number
-// but none to draw with (not finite, beyond kMaxExchangeValue: the record
-// is skipped), or one that is no number (the result does not parse).
+// but none to draw with (not finite: the record is skipped), or one that
+// is no number (the result does not parse). Whether a finite number makes
+// a shape is judged once it is on the paper, at the drawing scale.
 enum class TNumbersRead { Read, OutOfRange, Unreadable };
 
 TNumbersRead ReadNumbers(const QString& S, std::array<double, 8>& Values, int& Count) {
@@ -24,7 +25,7 @@ TNumbersRead ReadNumbers(const QString& S, std::array<double, 8>& Values, int& C
     bool Ok = false;
     const double V = Part.trimmed().toDouble(&Ok);
     if (!Ok) return TNumbersRead::Unreadable;
-    OutOfRange = OutOfRange || !std::isfinite(V) || std::fabs(V) > kMaxExchangeValue;
+    OutOfRange = OutOfRange || !std::isfinite(V);
     Values[static_cast<std::size_t>(Count++)] = V;
   }
   return OutOfRange ? TNumbersRead::OutOfRange : TNumbersRead::Read;
@@ -48,7 +49,7 @@ bool ReadPlainNumbers(std::string_view S, std::array<double, 8>& Values, int& Co
     double V = 0;
     const auto [Stop, Error] = std::from_chars(Part.data(), Part.data() + Part.size(), V);
     if (Error != std::errc() || Stop != Part.data() + Part.size()) return false;
-    if (!std::isfinite(V) || std::fabs(V) > kMaxExchangeValue) return false;
+    if (!std::isfinite(V)) return false;
     Values[static_cast<std::size_t>(Count++)] = V;
   }
   return true;

@@ -7,10 +7,12 @@
 // checked and every record checked for the count it needs. A file that
 // does not parse (a record cut short, a number that cannot be read) is
 // refused whole, so the drawing never holds half a result; an entity
-// record whose numbers read but make no entity (one not finite or beyond
-// kMaxExchangeValue, a circle of a count of numbers no circle has) is left
-// out and counted. This part needs nothing of the drawing or the
-// window, so that the fuzz targets link it alone.
+// record whose numbers read but make no entity (one not finite, a circle
+// of a count of numbers no circle has) is left out and counted. Finite
+// numbers are real millimetres: whether they make a shape is judged on the
+// paper, after the drawing scale, when the result is applied. This part
+// needs nothing of the drawing or the window, so that the fuzz targets
+// link it alone.
 
 #include <QByteArray>
 #include <QString>
@@ -28,8 +30,6 @@
 // nothing selected) make none.
 inline constexpr qint64 kMaxExchangeBytes = 16LL << 20;
 inline constexpr int kMaxExchangeLineBytes = 4096;
-// The largest real coordinate or length a result may carry.
-inline constexpr double kMaxExchangeValue = 1.0e9;
 
 // The write context of the result: where new entities go and how they look.
 struct TExchangeContext {

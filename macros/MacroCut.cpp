@@ -9,6 +9,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 #include "macros/MacroRunner.h"
 #include "operations/Chamfer.h"
@@ -18,6 +19,21 @@ namespace {
 constexpr double kCutPi = 3.14159265358979323846;
 constexpr int kDrawNormal = 0;
 constexpr int kDrawErase = 4;
+
+// The end of Line on the right of S1->S2 (its start when that lies right).
+TFPoint RightEndOf(const TMvkLine& Line, TFPoint S1, TFPoint S2) {
+  return VertexAngle(S1, S2, Line.GetPos(), 2) > 0 ? Line.GetPos() : Line.GetEndPos();
+}
+
+// Whether a gap of Gap from the crossing X opens on the paper: its far
+// point lies off X (a right part no longer than the gap goes whole).
+bool CutGapOpens(const TMvkLine& Line, TFPoint X, TFPoint S1, TFPoint S2, double Gap) {
+  const TFPoint Right = RightEndOf(Line, S1, S2);
+  if (!(FPointDistance(X, Right) > Gap)) return true;
+  TFPoint G0 = Right;
+  PointTowards(X, G0, Gap);
+  return IsStorablePoint(G0) && !(G0 == X);
+}
 
 }  // namespace
 
@@ -137,6 +153,7 @@ void TMacroRunner::Corner(int Assign) {
                                            Assign != 0 ? ckRounded : ckBySides, 1, First);
   Values = Saved;
   if (Made.Done) ++Run.Counts[Made.MadeKind];
+  Sound(!Made.Shapeless);
   // The corner replaces the cut at the end of the run.
   for (auto [Line, Cut, Delete] : {std::tuple{&L1, &CutAtEnd1, Delete1}, std::tuple{&L2, &CutAtEnd2, Delete2}}) {
     if (*Cut) Line->SetState(stNormal);
@@ -193,6 +210,9 @@ void TMacroRunner::LineCut(int Tens, int Units) {
   // a line would otherwise cut it there with no side to keep.
   if (!CutSegment(Tens, Units, S1, S2) || S1 == S2) return;
   const double Gap = V[6] * Run.Scale.X * J;
+  // No gap takes the right part whole; any other gap is a length the paper
+  // holds. A negative one would take the right part as if it were none.
+  if (!Sound(Gap == 0 || IsShapeSize(Gap))) return;
   TMvkList& Lines = *Canvas.DocLists[lkLines];
   std::vector<TMvkLine*> Crossing;
   std::vector<TFPoint> At;
@@ -203,6 +223,11 @@ void TMacroRunner::LineCut(int Tens, int Units) {
     if (LineIntersection(X, S1, S2, L->GetPos(), L->GetEndPos()) != 0) continue;
     Crossing.push_back(L);
     At.push_back(X);
+  }
+  // A gap too small to open on the paper, at any line it crosses, makes
+  // the instruction none: every line stays whole.
+  for (std::size_t I = 0; I < Crossing.size() && Gap > 0; ++I) {
+    if (!Sound(CutGapOpens(*Crossing[I], At[I], S1, S2, Gap))) return;
   }
   std::vector<std::unique_ptr<TMvkData>> Pieces;
   for (std::size_t I = 0; I < Crossing.size(); ++I) {

@@ -153,6 +153,11 @@ class TMenuPanel : public QFrame {
   uint8_t InputKind() const { return InputKindValue; }
   const std::array<Extended, 3>& Values() const { return ValuesValue; }
   const QString& Prompt() const { return PromptValue; }
+  // Why numbers sent to the shown menu are refused, or empty when the
+  // commands can take them: each stays a finite number on the paper's
+  // singles, and not zero unless AllowZero. The number field and the
+  // calculator's door judge alike.
+  QString RefusalOf(Extended Value1, Extended Value2) const;
 
   // The controls, for the owner's highlights and for tests. Label 0 is the
   // "[ESC]" item, labels 1..9 the items of tags 1..9; nullptr for other indices.
@@ -209,8 +214,6 @@ class TMenuPanel : public QFrame {
   // Input (MenuPanelInput.cpp).
   bool EditKeyPress(QKeyEvent* Event);
   bool EditCharacter(QKeyEvent* Event);
-  // Whether the caret (or the selection it replaces) follows an "e" or "E".
-  bool FollowsExponentMark() const;
   void EditArrowKey(int Key);
   bool ComboKeyPress(QKeyEvent* Event);
   bool MouseFilter(QObject* Watched, QEvent* Event);

@@ -27,10 +27,17 @@ void Complain(const QString& message) {
   mvk::ShowMessage(message);
 }
 
-// Up to two comma-separated numbers of the number field; 0 when unreadable.
-int ReadNumbers(const QString& text, std::array<Extended, 2>& values) {
-  values = {0, 0};
+// The comma-separated numbers of the number field, one more than any field
+// asks for, so that a number too many is seen; 0 when unreadable.
+int ReadNumbers(const QString& text, std::array<Extended, 3>& values) {
+  values = {0, 0, 0};
   return ParseFloatList(values, mvk::QStringToCp932(text));
+}
+
+// The refusal of more numbers than the field shows: a number left out would
+// make the entry another one than typed ("1,5" is no radius of 1).
+QString TooManyNumbersMessage(int asked) {
+  return asked == 1 ? QStringLiteral("数値は１つだけ入力して下さい") : QStringLiteral("数値は２つまで入力して下さい");
 }
 
 // A typed number the commands can take: one that stays a finite number
@@ -191,10 +198,9 @@ bool TMenuPanel::EditKeyPress(QKeyEvent* Event) {
   return EditCharacter(Event);
 }
 
-// Typed characters: digits, ".", "," and (unless PlusOnly) "-" pass, a blank
-// becomes the separator "," and so does a second "." typed after a ".";
-// anything else is dropped without a sound. Control characters (backspace,
-// the clipboard keys) pass.
+// Typed characters stay as typed, except that a blank becomes the separator
+// "," and so does a second "." typed after a ".". Control characters
+// (backspace, the clipboard keys) pass.
 bool TMenuPanel::EditCharacter(QKeyEvent* Event) {
   const QString text = Event->text();
   if (text.isEmpty()) return false;
@@ -215,31 +221,36 @@ bool TMenuPanel::EditCharacter(QKeyEvent* Event) {
       return true;
     }
   }
-  // The minus is not typed where only plus values are asked for, but as
-  // the sign of an exponent it stays ("1e-1" is a tenth, not ten). Every
-  // other character stays in the field: one left out would make the text
-  // another number than the one typed ("1e30" read as 130), so Enter reads
-  // the text as it stands or refuses it.
-  return ch == u'-' && PlusOnly && !FollowsExponentMark();
+  // Every other character stays in the field, the minus too where only
+  // plus values are asked for: one left out would make the text another
+  // number than the one typed ("1e30" read as 130, "-5" as 5), so Enter
+  // reads the text as it stands or refuses it.
+  return false;
 }
 
-bool TMenuPanel::FollowsExponentMark() const {
-  const int at = EditWidget->hasSelectedText() ? EditWidget->selectionStart() : EditWidget->cursorPosition();
-  if (at <= 0) return false;
-  const QChar before = EditWidget->text().at(at - 1);
-  return before == u'e' || before == u'E';
+QString TMenuPanel::RefusalOf(Extended Value1, Extended Value2) const {
+  return IsTakenNumber(Value1, AllowZero) && IsTakenNumber(Value2, AllowZero) ? QString() : kOutOfRangeMessage;
 }
 
 void TMenuPanel::EditEnter() {
-  std::array<Extended, 2> v;
+  std::array<Extended, 3> v;
   const int count = ReadNumbers(EditWidget->text(), v);
   if (count == 0) {
     Complain(kBadNumberMessage);
     return;
   }
+  const int asked = InputKindValue == 1 ? 2 : 1;
+  if (count > asked) {
+    Complain(TooManyNumbersMessage(asked));
+    return;
+  }
   if (count == 1) v[1] = v[0];
-  if (!IsTakenNumber(v[0], AllowZero) || !IsTakenNumber(v[1], AllowZero)) {
-    Complain(kOutOfRangeMessage);
+  // A minus where only plus values are asked for ("-0" too) is refused as
+  // a value out of range, never read as its magnitude.
+  const bool signRefused = PlusOnly && (std::signbit(v[0]) || std::signbit(v[1]));
+  const QString refusal = signRefused ? kOutOfRangeMessage : RefusalOf(v[0], v[1]);
+  if (!refusal.isEmpty()) {
+    Complain(refusal);
     return;
   }
   RaiseItemClick(MenuLevel * 10, count, v[0], v[1]);
@@ -247,7 +258,7 @@ void TMenuPanel::EditEnter() {
 
 // One typed value sent along the arrow's axis: right and up positive.
 void TMenuPanel::EditArrowKey(int Key) {
-  std::array<Extended, 2> v;
+  std::array<Extended, 3> v;
   const int count = ReadNumbers(EditWidget->text(), v);
   if (count == 0) {
     Complain(kBadNumberMessage);

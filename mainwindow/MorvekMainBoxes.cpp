@@ -8,13 +8,37 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <memory>
+
+#include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/SkippedShapes.h"
 #include "platform/UiServices.h"
 
 namespace {
 
 QString ScaleText(Extended Scale) { return QString::number(static_cast<double>(Scale)); }
+
+// How many entities of the canvas's current group a rescale by F would
+// leave making no shape (carried past the paper's reach, shrunk to
+// nothing): a new scale is judged by the drawing it would make.
+int RescaledOutOfShape(const TMvkCanvas& Canvas, Extended F) {
+  int N = 0;
+  for (int Kind = lkAuxPoints; Kind <= lkSizes; ++Kind) {
+    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
+    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
+      const TMvkData& E = *List->Item(i);
+      if (E.LayerGroup != Canvas.CurGroup) continue;
+      const std::unique_ptr<TMvkData> Trial = E.Clone();
+      if (!Trial) continue;
+      Trial->Scale(F, F);
+      N += !MakesShape(*Trial);
+    }
+  }
+  return N;
+}
 
 }  // namespace
 
@@ -55,6 +79,15 @@ bool TMainForm::ScaleBoxClick() {
     ScaleBox->setFocus();
     return false;
   }
+  // The group's entities are rescaled: a scale that would leave any of them
+  // making no shape changes nothing.
+  if (const int Out = RescaledOutOfShape(*CanvasP, CanvasP->DrawScale / S); Out > 0) {
+    mvk::Beep();
+    mvk::ShowMessage(RefusedRescaleMessage(Out));
+    ScaleBox->setEditText(ScaleText(CanvasP->DrawScale));
+    ScaleBox->setFocus();
+    return false;
+  }
   TCurrentDocValues& C = CurrentValue;
   // The survey points and their origin belong to the survey group: they
   // follow the scale only when that group is the one being rescaled.
@@ -62,7 +95,7 @@ bool TMainForm::ScaleBoxClick() {
   const Extended OldScale = CanvasP->DrawScale;
   CanvasP->SetDrawingScale(ScaleCopies, C.SurveyOriginPoint, S);
   C.InvScale = 1.0L / CanvasP->DrawScale;
-  C.GroupScales[CanvasP->CurGroup] = static_cast<int32_t>(CanvasP->DrawScale * 100);
+  C.GroupScales[CanvasP->CurGroup] = StoredGroupScale(S);
   // The group's scale is stored with the drawing, and the grid's pitch is
   // at full scale: both follow the new scale.
   if (CanvasP->DrawScale != OldScale) SetModified(true);

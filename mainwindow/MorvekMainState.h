@@ -20,14 +20,26 @@ inline const QString kUntitledName = QStringLiteral("無題");
 // A path that names no file yet: an untitled drawing's.
 inline bool IsUntitledPath(const QString& Path) { return Path.isEmpty() || Path == kUntitledName; }
 
-// Whether Text is a scale the drawing can keep: a number from 0.01 up to the
-// largest denominator a group scale (times 100, in 32 bits) can hold.
-inline bool IsStorableScale(const QString& Text, double& Scale) {
+// Whether S is a scale the drawing can keep: from 0.01 up to the largest
+// denominator a group scale (times 100, in 32 bits) can hold. Every door
+// that sets a group's scale (the scale box, the forced scale, the settings
+// dialog, automation) judges by it.
+inline bool IsStorableScale(double S) {
   constexpr double kSmallestScale = 0.01;
   constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
+  return std::isfinite(S) && S >= kSmallestScale && S <= kLargestScale;
+}
+
+// The group scale a drawing stores for S (a storable scale): S x 100,
+// truncated, taken from the number as typed (a single's 0.01 is a hair
+// below it and would store 0).
+inline int32_t StoredGroupScale(double S) { return static_cast<int32_t>(std::trunc(S * 100.0)); }
+
+// The same for a typed text, read as a number.
+inline bool IsStorableScale(const QString& Text, double& Scale) {
   bool IsNumber = false;
   const double S = Text.trimmed().toDouble(&IsNumber);
-  if (!IsNumber || !std::isfinite(S) || S < kSmallestScale || S > kLargestScale) return false;
+  if (!IsNumber || !IsStorableScale(S)) return false;
   Scale = S;
   return true;
 }

@@ -127,7 +127,7 @@ bool ApplyForcedScale(TMainForm& F, const TUtyDlg& Dlg) {
   Canvas.DrawScale = Scale;
   C.InvScale = 1.0L / Canvas.DrawScale;
   F.ScaleBox->setEditText(Dlg.Edit1->text());
-  C.GroupScales[Canvas.CurGroup & 15] = static_cast<int32_t>(Canvas.DrawScale * 100);
+  C.GroupScales[Canvas.CurGroup & 15] = StoredGroupScale(Scale);
   if (C.Grid.Display != 0) F.RebuildGuideGrid();
   Canvas.Invalidate();
   return true;

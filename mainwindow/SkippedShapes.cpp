@@ -16,12 +16,36 @@ void ReportSkippedShapes(int Count) {
   if (Count > 0) mvk::ShowMessage(SkippedShapesMessage(Count));
 }
 
-QString RefusedMoveMessage(int Count) {
-  return QStringLiteral("移動先では図形にならないデータが%1個あるため、移動しませんでした").arg(Count);
+QString RefusedOutOfShapeMessage(const QString& Action, int Count) {
+  return QStringLiteral("%1先では図形にならないデータが%2個あるため、%1しませんでした").arg(Action).arg(Count);
 }
 
-bool RefuseMoveOutOfShape(int Count) {
+bool RefuseOutOfShape(const QString& Action, int Count) {
   if (Count <= 0) return false;
-  mvk::ShowMessage(RefusedMoveMessage(Count));
+  mvk::ShowMessage(RefusedOutOfShapeMessage(Action, Count));
   return true;
+}
+
+QString RefusedMoveMessage(int Count) { return RefusedOutOfShapeMessage(QStringLiteral("移動"), Count); }
+
+bool RefuseMoveOutOfShape(int Count) { return RefuseOutOfShape(QStringLiteral("移動"), Count); }
+
+bool RefuseCopyOutOfShape(int Count) { return RefuseOutOfShape(QStringLiteral("複写"), Count); }
+
+QString RefusedRescaleMessage(int Count) {
+  return QStringLiteral("この縮尺では図形にならないデータが%1個あるため、縮尺を変更しませんでした").arg(Count);
+}
+
+QString ShapelessValueMessage() { return QStringLiteral("図面上で図形にならない数値です"); }
+
+void RefuseShapelessValue() {
+  mvk::Beep();
+  mvk::ShowMessage(ShapelessValueMessage());
+}
+
+QString MotionlessValueMessage() { return QStringLiteral("図面上で位置の変わらない数値です"); }
+
+void RefuseMotionlessValue() {
+  mvk::Beep();
+  mvk::ShowMessage(MotionlessValueMessage());
 }

@@ -315,10 +315,9 @@ bool TUtyDlg::EditNumber(const QLineEdit& Edit, double& Value) {
 }
 
 void TUtyDlg::Edit1KeyPress(QLineEdit& Sender, char& Key) {
-  if (Key != '\r') {
-    NumericKeyFilter(Key, 2);
-    return;
-  }
+  // Every other key stays in the text: one left out would make it another
+  // number than the one typed. Enter and OK read it or refuse it.
+  if (Key != '\r') return;
   Key = 0;
   double V = 0.0;
   if (!EditNumber(Sender, V)) {

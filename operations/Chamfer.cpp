@@ -7,6 +7,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 
 TChamferValues& ChamferValues() {
@@ -38,6 +39,25 @@ void TrimTo(TMvkLine& Line, TFPoint K, TFPoint T) {
   } else {
     Line.SetPos(T);
   }
+}
+
+// The rounding arc's centre: on the bisector, r / sin(half) from the corner.
+TFPoint RoundingCentre(TFPoint X, TFPoint T1, TFPoint T2, Extended Rad, Extended Half) {
+  const TFPoint Mid{static_cast<float>((T1.X + T2.X) / 2.0), static_cast<float>((T1.Y + T2.Y) / 2.0)};
+  return Toward(X, Mid, Rad / std::sin(Half));
+}
+
+// Whether the cut makes shapes on the paper: each cut point lies off the
+// corner and off the other, the lines keep a length, and the rounding arc
+// has a centre and a radius the drawing holds. A length that vanishes on the
+// paper's singles would otherwise make a chamfer of nothing or a centre of
+// no number.
+bool CutMakesShapes(TFPoint X, TFPoint K1, TFPoint K2, TFPoint T1, TFPoint T2, bool Rounded, Extended Rad,
+                    Extended Half) {
+  if (!IsStorablePoint(T1) || !IsStorablePoint(T2) || T1 == X || T2 == X || T1 == T2) return false;
+  if (!MakesLine(K1, T1) || !MakesLine(K2, T2)) return false;
+  if (!Rounded) return MakesLine(T1, T2);
+  return IsStorablePoint(RoundingCentre(X, T1, T2, Rad, Half)) && IsShapeSize(Rad);
 }
 
 }  // namespace
@@ -74,6 +94,12 @@ TChamferResult ChamferLines(TMvkCanvasModel& Canvas, TFPoint FirstPick, TFPoint 
   if (!(D1 > 0) || !(D2 > 0) || D1 >= L1 || D2 >= L2) return Result;
   const TFPoint T1 = Toward(X, K1, D1);
   const TFPoint T2 = Toward(X, K2, D2);
+  const Extended Rad = Radius * InvScale;
+  // Everything the cut makes is judged before either line changes.
+  if (!CutMakesShapes(X, K1, K2, T1, T2, Kind == ckRounded, Rad, Half)) {
+    Result.Shapeless = true;
+    return Result;
+  }
   Canvas.LogChange(&First, ckModified, lkLines);
   Canvas.LogChange(&Second, ckModified, lkLines);
   if (TrimFirst) TrimTo(First, K1, T1);
@@ -82,11 +108,9 @@ TChamferResult ChamferLines(TMvkCanvasModel& Canvas, TFPoint FirstPick, TFPoint 
     Canvas.LineTool(T1, T2, 0, 3);
     Result.MadeKind = lkLines;
   } else {
-    // The centre lies on the bisector, r / sin(half) from the corner; the
-    // arc runs counter-clockwise over the short way between the tangents.
-    const Extended Rad = Radius * InvScale;
-    const TFPoint Mid{static_cast<float>((T1.X + T2.X) / 2.0), static_cast<float>((T1.Y + T2.Y) / 2.0)};
-    const TFPoint B = Toward(X, Mid, Rad / std::sin(Half));
+    // The arc runs counter-clockwise over the short way between the
+    // tangents.
+    const TFPoint B = RoundingCentre(X, T1, T2, Rad, Half);
     const Extended Cross =
         (static_cast<Extended>(T1.X) - B.X) * (T2.Y - B.Y) - (static_cast<Extended>(T1.Y) - B.Y) * (T2.X - B.X);
     if (Cross > 0) {

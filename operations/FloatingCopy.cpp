@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
+#include "mainwindow/SkippedShapes.h"
+#include "platform/UiServices.h"
 
 TFPoint ConstrainByOption(TFPoint P, TFPoint Origin, int Option, Extended CrossAngle) {
   if (Option != 1 && Option != 2) return P;
@@ -32,4 +35,32 @@ void TurnFloatingCopy(TMvkCanvasModel& Canvas, Extended Radians) {
     if (List == nullptr) continue;
     for (int Group = 0; Group < TMvkList::BucketCount; ++Group) List->RotateLayer(Group, Radians);
   }
+}
+
+bool MoveSelectionTo(TMvkCanvasModel& Canvas, TFPoint P, bool KeepLayer, bool KeepGroup) {
+  if (RefuseMoveOutOfShape(Canvas.CopiesLeavingShape(P, 1))) return false;
+  int Counts[10];
+  Canvas.ApplyToSelected(TFPoint{}, TMvkCanvasModel::opDelete, Counts, 0);
+  Canvas.CommitCopies(P, 1, Counts, KeepLayer, KeepGroup);
+  return true;
+}
+
+bool ScaleFloatingCopy(TMvkCanvasModel& Canvas, Extended SX, Extended SY, TFPoint Origin) {
+  // Stepping back divides by the factors: a zero (or less) is never taken.
+  if (SX == 0 || SY == 0) {
+    mvk::Beep();
+    mvk::SetStatusText(1, QStringLiteral("倍率に０は指定できません"));
+    return false;
+  }
+  if (!IsTypedScale(std::fabs(SX)) || !IsTypedScale(std::fabs(SY))) {
+    mvk::Beep();
+    mvk::SetStatusText(1, QStringLiteral("許容範囲外の数値です"));
+    return false;
+  }
+  if (Canvas.CopiesLeavingShapeScaled(SX, SY, Origin) > 0) {
+    RefuseShapelessValue();
+    return false;
+  }
+  Canvas.ShiftLayers(SX, SY);
+  return true;
 }

@@ -18,3 +18,15 @@ void FloatingCopyBand(TMvkCanvasModel& Canvas, const TCommandState& State, TFPoi
 void FillFloatingCopy(TMvkCanvasModel& Canvas, TFPoint Origin);
 // Turns every bucket of the copy lists by Radians about the origin.
 void TurnFloatingCopy(TMvkCanvasModel& Canvas, Extended Radians);
+// A move's placement: the selection taken up and the floating copy put at
+// P in its place (CommitCopies mode 1, every entity keeping its state), both
+// logged, the step left to the caller. Every copy is judged at P first: when
+// any would make no shape there the move is refused whole with its box and
+// false, the selection still in place.
+bool MoveSelectionTo(TMvkCanvasModel& Canvas, TFPoint P, bool KeepLayer, bool KeepGroup);
+// Scales the floating copy by (SX, SY) as the typed factors of the move and
+// transform commands do, judging it first by what it would make placed at
+// Origin: a factor outside the typed range, or one that would leave a copy
+// making no shape, is refused with its message and false, the copy as it
+// was.
+bool ScaleFloatingCopy(TMvkCanvasModel& Canvas, Extended SX, Extended SY, TFPoint Origin);

@@ -99,11 +99,7 @@ bool TOffsetDlg::eventFilter(QObject* Watched, QEvent* Event) {
     EditEnter(Edit);
     return true;
   }
-  const QString Text = Key->text();
-  if (Text.size() != 1 || Text[0].unicode() >= 128 || Text[0].unicode() < 32) {
-    return QDialog::eventFilter(Watched, Event);  // editing keys
-  }
-  char C = static_cast<char>(Text[0].unicode());
-  if (!NumericKeyFilter(C, 2)) return true;
+  // Every other key stays: one left out would make the text another number
+  // than the one typed; Enter and OK read it as it stands or refuse it.
   return QDialog::eventFilter(Watched, Event);
 }

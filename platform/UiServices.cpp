@@ -58,6 +58,11 @@ int& OpenBoxes() {
   return open;
 }
 
+uint64_t& Notices() {
+  static uint64_t count = 0;
+  return count;
+}
+
 // Counts the boxes and dialogs open while they are shown, whichever handler
 // shows them, so that work arriving in their event loop can wait.
 class TCountingUiHandler final : public TUiHandler {
@@ -65,6 +70,7 @@ class TCountingUiHandler final : public TUiHandler {
   TModalResult MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                           TMsgIcon icon) override {
     const TOpenBox open;
+    ++Notices();
     return InstalledOrSilent().MessageBox(text, caption, buttons, icon);
   }
   void Beep() override { InstalledOrSilent().Beep(); }
@@ -119,6 +125,8 @@ TUiHandler& Ui() {
 }
 
 bool ModalBoxOpen() { return OpenBoxes() > 0; }
+
+uint64_t NoticeCount() { return Notices(); }
 
 std::unique_ptr<TUiHandler> SetUiHandler(std::unique_ptr<TUiHandler> handler) {
   return std::exchange(InstalledHandler(), std::move(handler));

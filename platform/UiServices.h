@@ -9,6 +9,7 @@
 // The handler is meant for the GUI thread only.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,11 @@ TUiHandler& Ui();
 // True while a message box, input box or modal dialog shown through Ui() is
 // open (whichever handler shows it): events served meanwhile run inside it.
 bool ModalBoxOpen();
+// How many message boxes have been shown through Ui() so far. Work that must
+// say why it made nothing compares it before and after, so that it never
+// says so a second time. (The status bar is no measure: bands write their
+// readings there at every step.)
+uint64_t NoticeCount();
 
 // Installs HANDLER and returns the previous one. The silent default is
 // reported as nullptr, and installing nullptr brings the silent default back,

@@ -23,6 +23,8 @@ constexpr int kBarStep = 25;
 
 QString HeightText(double Metres) { return QString::asprintf("%6.3f", Metres); }
 
+bool InPlaneHeightRange(double Metres) { return std::fabs(Metres) <= 100; }
+
 void Refuse(QLineEdit* Edit, const QString& Message) {
   mvk::Beep();
   mvk::ShowMessage(Message);
@@ -181,26 +183,35 @@ bool THiKageDlg::GetShadowParams(double& Declination, double& Latitude, double& 
   return true;
 }
 
+// The plane height as the command takes it: a number within 100 m of the
+// ground either way. Read by the command as by leaving the edit, so that a
+// height the edit refuses never reaches the shadows because the edit kept
+// the focus.
 bool THiKageDlg::GetBaseHeight(double& PlaneHeight) {
-  bool Ok = false;
-  const double V = BaseHEdit->text().trimmed().toDouble(&Ok);
-  if (!Ok || !std::isfinite(V)) {
-    Refuse(BaseHEdit, QStringLiteral("不正な数値です"));
+  const std::optional<double> V = TypedBaseHeight();
+  if (!V || !InPlaneHeightRange(*V)) {
+    if (V) Refuse(BaseHEdit, QStringLiteral("許容範囲外の数値です"));
     return false;
   }
-  PlaneHeight = V;
+  PlaneHeight = *V;
   return true;
 }
 
-void THiKageDlg::BaseHEditExit() {
+std::optional<double> THiKageDlg::TypedBaseHeight() {
   bool Ok = false;
   const double V = BaseHEdit->text().trimmed().toDouble(&Ok);
   if (!Ok || !std::isfinite(V)) {
     Refuse(BaseHEdit, QStringLiteral("不正な数値です"));
-    return;
+    return std::nullopt;
   }
-  BaseHEdit->setText(HeightText(V));
-  if (std::fabs(V) > 100) Refuse(BaseHEdit, QStringLiteral("許容範囲外の数値です"));
+  return V;
+}
+
+void THiKageDlg::BaseHEditExit() {
+  const std::optional<double> V = TypedBaseHeight();
+  if (!V) return;
+  BaseHEdit->setText(HeightText(*V));
+  if (!InPlaneHeightRange(*V)) Refuse(BaseHEdit, QStringLiteral("許容範囲外の数値です"));
 }
 
 void THiKageDlg::IdoMEExit() {

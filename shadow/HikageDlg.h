@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "platform/CanvasTypes.h"
 
@@ -65,6 +66,8 @@ class THiKageDlg : public QWidget {
   void BuildTimeRow();
   void BuildAnimationRow();
   void BaseHEditExit();
+  // The number in BaseHEdit, or nullopt after saying that it is none.
+  std::optional<double> TypedBaseHeight();
   void IdoMEExit();
   void ColorPClick();
   void CtyBtnClick();

@@ -473,8 +473,15 @@ void TCalcDlg::GoBtnClick() {
     return;
   }
   if (Count == 1) Values[1] = Values[0];
-  const bool AllowZero = MenuP != nullptr && MenuP->AllowZero;
-  if (!AllowZero && (Values[0] == 0 || Values[1] == 0)) {
+  // The numbers are judged as the number field judges them: what the field
+  // would refuse, the calculator does not send past it.
+  if (MenuP != nullptr) {
+    if (const QString Refusal = MenuP->RefusalOf(Values[0], Values[1]); !Refusal.isEmpty()) {
+      mvk::Beep();
+      mvk::ShowMessage(Refusal);
+      return;
+    }
+  } else if (Values[0] == 0 || Values[1] == 0) {
     mvk::Beep();
     return;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MvkWorkData.h"
+#include "mainwindow/MorvekMainState.h"
 
 namespace settingscells {
 
@@ -107,8 +108,9 @@ TCellEntry GridOrigin(const QString& Text) {
 
 TCellEntry GroupScale(const QString& Text) {
   const std::optional<double> V = Number(Text);
-  // A scale of zero or below would divide every coordinate by nothing.
-  if (!V || *V <= 0 || *V > 2e7 || std::lround(*V * 100) < 1) return Refuse(QStringLiteral("不正な数値です"));
+  // A scale of zero or below would divide every coordinate by nothing; the
+  // scale box and automation judge by the same rule.
+  if (!V || !IsStorableScale(*V)) return Refuse(QStringLiteral("不正な数値です"));
   const long Stored = std::lround(*V * 100);
   return Accept(static_cast<double>(Stored), ScaleText(static_cast<int32_t>(Stored)));
 }

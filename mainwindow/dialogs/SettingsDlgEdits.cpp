@@ -1,7 +1,6 @@
 // The settings dialog's number edits and cells as the user types into them
-// and leaves them: the grid pitches and origins with their key filters,
-// Enter and leave checks, the leader and dimension edits' leave checks, the
-// key filters of the text-kind and offset cells, Return moving on through
+// and leaves them: the grid pitches and origins with their Enter and leave
+// checks, the leader and dimension edits' leave checks, Return moving on through
 // the text-kind and pitch grids, Delete in the group page's grids, and the
 // print size grid's up-down that sits at the selected cell. Also the
 // offset cells that follow the base-point position, and the point-type grid
@@ -19,37 +18,16 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "core/MvkNumbers.h"
 #include "core/MvkWorkData.h"
 #include "mainwindow/dialogs/SettingsCellRules.h"
 #include "mainwindow/dialogs/SettingsDlg.h"
 #include "mainwindow/dialogs/SettingsNumberEdit.h"
 #include "mainwindow/dialogs/SettingsPreviews.h"
 
-namespace {
-
-// The key filter mode of an edit or cell editor: 1 digits and ".", 2 also
-// "-"; the Y origin takes any key.
-int SettingsKeyMode(const TInitSetDlg& D, const QObject* Edit) {
-  if (const QVariant Mode = Edit->property("settingsKeyMode"); Mode.isValid()) return Mode.toInt();
-  if (Edit == D.PitchX || Edit == D.PitchY) return 1;
-  if (Edit == D.OriginX) return 2;
-  return -1;
-}
-
-// A typed character the filter drops (it beeps); control keys, Return and
-// the arrows pass untouched.
-bool DropsSettingsKey(const QKeyEvent& Key, int Mode) {
-  const QString T = Key.text();
-  if (T.size() != 1) return false;
-  const char16_t U = T.at(0).unicode();
-  if (U < 0x20 && U != 8) return false;
-  char C = U < 0x80 ? static_cast<char>(U) : '\x7f';
-  return !NumericKeyFilter(C, static_cast<uint8_t>(Mode));
-}
-
-}  // namespace
-
+// The number edits and cells keep every key typed: a key left out would
+// make the entry another number than the one typed ("1e-50" read as 150,
+// "-5" as 5). The rules read the text as it stands when the entry is left
+// or OK is pressed, and refuse it with their message.
 void TInitSetDlg::WireEdits() {
   for (QLineEdit* Edit : {PitchX, PitchY}) {
     connect(Edit, &QLineEdit::returnPressed, this, [this, Edit] { PitchEditDone(Edit, false); });
@@ -59,9 +37,8 @@ void TInitSetDlg::WireEdits() {
   for (QTableWidget* Grid : {LayerGrid, SwitchGrid, CommandGrid, TextKindGrid, PitchGrid, OffsetGrid}) {
     Grid->installEventFilter(this);
   }
-  // Text kinds take decimals, offsets also a minus.
-  TextKindGrid->setItemDelegate(new TNumberCellDelegate(1, this, TextKindGrid));
-  OffsetGrid->setItemDelegate(new TNumberCellDelegate(2, this, OffsetGrid));
+  TextKindGrid->setItemDelegate(new TNumberCellDelegate(this, TextKindGrid));
+  OffsetGrid->setItemDelegate(new TNumberCellDelegate(this, OffsetGrid));
   // Return in a cell's editor commits it and closes the editor with this
   // hint; Tab and leaving close it with others.
   for (QTableWidget* Grid : {TextKindGrid, PitchGrid}) {
@@ -282,8 +259,6 @@ bool TInitSetDlg::eventFilter(QObject* Watched, QEvent* Event) {
       DeleteGroupCell(static_cast<QTableWidget*>(Watched));
       return true;
     }
-    const int Mode = SettingsKeyMode(*this, Watched);
-    if (Mode >= 0 && DropsSettingsKey(*static_cast<QKeyEvent*>(Event), Mode)) return true;
     return QDialog::eventFilter(Watched, Event);
   }
   if (Event->type() != QEvent::FocusOut || Loading || CheckingEdit) return QDialog::eventFilter(Watched, Event);

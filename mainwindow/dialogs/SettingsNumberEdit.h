@@ -1,7 +1,7 @@
 #pragma once
 // A number edit of the settings dialog: a click selects its whole text, so
 // that the next digits typed replace the value rather than mend it. And the
-// delegate of number cells whose editors go through a key filter.
+// delegate of number cells whose editors the dialog watches.
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,23 +20,17 @@ class TNumberEdit : public QLineEdit {
   }
 };
 
-// The editors it opens carry their key filter mode (NumericKeyFilter) as the
-// property "settingsKeyMode" and report their keys to Filter.
+// The editors it opens report their keys to Filter (Return moves on).
 class TNumberCellDelegate : public QStyledItemDelegate {
  public:
-  TNumberCellDelegate(int KeyMode, QObject* Filter, QObject* Parent)
-      : QStyledItemDelegate(Parent), KeyMode(KeyMode), Filter(Filter) {}
+  TNumberCellDelegate(QObject* Filter, QObject* Parent) : QStyledItemDelegate(Parent), Filter(Filter) {}
 
   QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
     QWidget* Editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
-    if (Editor != nullptr) {
-      Editor->setProperty("settingsKeyMode", KeyMode);
-      Editor->installEventFilter(Filter);
-    }
+    if (Editor != nullptr) Editor->installEventFilter(Filter);
     return Editor;
   }
 
  private:
-  int KeyMode;
   QObject* Filter;
 };

@@ -33,11 +33,14 @@ const char* const kInvalidNumber = "無効な数値です:";
 
 QString Millimetres(int Tenths) { return QString::asprintf("%4.1f", Tenths / 10.0); }
 
-// A size box's value; the locale's separator counts as the point.
+// A size box's value; the locale's separator counts as the point. "nan"
+// and "inf", pasted, are no size: they would pass every bound unclamped.
 double SizeValue(const QString& Text, bool& Ok) {
   QString S = Text.trimmed();
   S.replace(QLocale().decimalPoint(), QStringLiteral("."));
-  return S.toDouble(&Ok);
+  const double V = S.toDouble(&Ok);
+  Ok = Ok && std::isfinite(V);
+  return V;
 }
 
 int TagOf(const QObject* Box) { return Box->property("Tag").toInt(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -187,18 +188,25 @@ bool THachP::EditExit(QLineEdit* Edit) {
   // of being cut off or failing the conversion.
   const bool CountBox = Tag == 2 && Kind == 5;
   if (CountBox && Text.contains(QLatin1Char('.'))) return Refuse(QStringLiteral("不正な数値です"));
-  const double Value = Text.toDouble();  // a failed conversion counts as 0
+  // A text that is no number is refused as such, never read as 0 (an angle
+  // of 0 is a value of its own).
+  bool Read = false;
+  const double Value = Text.toDouble(&Read);
+  if (!Read) return Refuse(QStringLiteral("不正な数値です"));
+  // Every value is kept as a single: one it cannot hold is out of range.
+  if (!std::isfinite(ToStoredSingle(Value))) return Refuse(QStringLiteral("許容範囲外の数値です"));
   auto& V = Values.Values;
   if (Tag == 0) {
     // Any angle, however large, is taken into one turn.
     float A = static_cast<float>(std::fmod(Value, 360.0));
     if (A < 0) A += 360.0f;
-    if (!std::isfinite(A)) A = 0;
     V[hvAngle] = A;
     Edit->setText(Angle(A));
     return true;
   }
-  if (Value == 0 || !std::isfinite(Value)) return Refuse(QStringLiteral("許容範囲外の数値です"));
+  // Spacings, pitches and counts are above 0; a minus typed is refused,
+  // never taken as its magnitude.
+  if (!(Value > 0)) return Refuse(QStringLiteral("許容範囲外の数値です"));
   const float F = static_cast<float>(Value);
   if (CountBox) {
     if (Value > INT32_MAX) return Refuse(QStringLiteral("許容範囲外の数値です"));
@@ -230,8 +238,9 @@ bool THachP::FilterKey(QLineEdit* Edit, QKeyEvent* Event) {
   char Key = static_cast<char>(T.at(0).unicode());
   const int Limit = Edit->property("TypedLength").toInt();
   if (Key != 8 && Limit > 0 && Edit->text().size() - Edit->selectedText().size() >= Limit) return true;
-  if (Key == '.' && Edit->text().contains(QLatin1Char('.')) && !Edit->hasSelectedText()) return true;
-  return !NumericKeyFilter(Key, 1) || Key == 0;
+  // Every other key stays in the text (one left out would make it another
+  // number than the one typed); leaving the box reads it or refuses it.
+  return false;
 }
 
 bool THachP::eventFilter(QObject* Watched, QEvent* Event) {

@@ -326,12 +326,9 @@ bool TInfoP::eventFilter(QObject* Watched, QEvent* Event) {
         TakeSlopeText(KakudoShu->currentText());
         return true;
       }
-      const QString T = Key->text();
-      if (T.size() == 1 && T.at(0).unicode() < 0x80) {
-        char C = static_cast<char>(T.at(0).unicode());
-        if (!NumericKeyFilter(C, 2)) return true;
-        SlopeTag = 1;
-      }
+      // Every typed key stays in the text (one left out would make it
+      // another number); Enter and leaving read it or refuse it.
+      if (!Key->text().isEmpty() && Key->text().at(0).unicode() >= 0x20) SlopeTag = 1;
     } else if (Event->type() == QEvent::FocusOut && SlopeTag == 1) {
       SlopeTag = 0;
       if (!TakeSlopeText(KakudoShu->currentText())) KakudoShu->setFocus();

@@ -112,10 +112,24 @@ TEST_F(AutomationObject, NamesAndScales) {
   EXPECT_EQ(A.GetLayerName(0, -1), QString());
   EXPECT_EQ(A.SetGroupName(3, QStringLiteral("敷地")), 0);
   EXPECT_EQ(A.GetGroupName(3), QStringLiteral("敷地"));
+  // Cut as the group dialog cuts a typed name: 16 bytes, never inside a
+  // double-byte character.
+  EXPECT_EQ(A.SetGroupName(3, QStringLiteral("ABCDEFGHIJKLMNOPQRST")), 0);
+  EXPECT_EQ(A.GetGroupName(3), QStringLiteral("ABCDEFGHIJKLMNOP"));
+  EXPECT_EQ(A.SetGroupName(3, QStringLiteral("髙髙髙髙髙髙髙髙髙")), 0);
+  EXPECT_EQ(A.GetGroupName(3), QStringLiteral("髙髙髙髙髙髙髙髙"));
   EXPECT_EQ(A.GetGroupName(16), QString());
   EXPECT_EQ(A.SetGroupScale(4, 1.005), 0);
   EXPECT_EQ(F().Current().GroupScales[4], 100);
   EXPECT_EQ(A.SetGroupScale(4, 0), -1);
+  // Scales the scale box and the settings dialog refuse are refused here
+  // too, the group keeping its scale: 1:0.001 would be stored as 0.
+  for (const double Refused : {0.001, 0.009, -100.0, 3.0e7, 1.0e12}) {
+    EXPECT_EQ(A.SetGroupScale(4, Refused), -1) << Refused;
+    EXPECT_EQ(F().Current().GroupScales[4], 100) << Refused;
+  }
+  EXPECT_EQ(A.SetGroupScale(4, 0.01), 0);
+  EXPECT_EQ(F().Current().GroupScales[4], 1);
   EXPECT_EQ(A.SetGroupScale(4, 250), 0);
   EXPECT_FLOAT_EQ(static_cast<float>(A.GetGroupScale(4)), 250.0f);
   EXPECT_EQ(A.GetGroupScale(-1), -1);

@@ -1,7 +1,8 @@
 // Sound entities near the paper's reach copied, moved and mirrored at
-// random offsets: what would leave the reach is not put into the drawing
-// (copies) or stays where it was (moves), is counted, and the undo step
-// holds only what went in. And the drawing tools, the last guard, refuse an
+// random offsets: a placement or move is made for every entity or for none.
+// When any would leave the reach nothing changes, nothing is logged, and
+// the refusal says how many would have; otherwise all go, and the undo step
+// holds exactly them. And the drawing tools, the last guard, refuse an
 // entity that makes no shape without a trace in the drawing or the log.
 
 #include <algorithm>
@@ -38,7 +39,7 @@ std::unique_ptr<TMvkData> SoundEntity(std::mt19937& Random, int Kind) {
       return std::make_unique<TMvkLine>(P, 0, Q, 1, 1, stSelected, 0, 0);
     }
     default:
-      return std::make_unique<TMvkArc>(P, 0, 0.0f, 1.0f, 0.0f, 1.0f, Random() % 2 == 0 ? 5.0f : 4e8f, 1, 1,
+      return std::make_unique<TMvkArc>(P, 0, 0.0f, 1.0f, 0.0f, 1.0f, Random() % 2 == 0 ? 500.0f : 4e8f, 1, 1,
                                        stSelected, 0, 0);
   }
 }
@@ -104,7 +105,7 @@ class ShapelessPlacement : public ToolCanvas {
 
 }  // namespace
 
-TEST_F(ShapelessPlacement, CopiesThatWouldLeaveTheReachAreLeftOutAndCounted) {
+TEST_F(ShapelessPlacement, CopiesGoInAllTogetherOrNotAtAll) {
   std::mt19937 Random(8621);
   static const int kModes[] = {8, 4, 5, 1, TMvkCanvasModel::opMirror};
   const TMvkLine Axis({0, 1e9f}, 0, {1, 1e9f}, 1, 1, stNormal, 0, 0);
@@ -132,16 +133,17 @@ TEST_F(ShapelessPlacement, CopiesThatWouldLeaveTheReachAreLeftOutAndCounted) {
     // A move asks first what the placement would leave out, and is refused
     // while the originals are still there.
     if (Mode == 1 || Mode == 8) {
-      EXPECT_EQ(C.CopiesLeavingShape(P), Selected - Expected);
+      EXPECT_EQ(C.CopiesLeavingShape(P, Mode), Selected - Expected);
     }
     const int Before = DocCount();
-    ASSERT_TRUE(C.CommitCopies(P, Mode, Counts, false, false, &Axis));
-    EXPECT_EQ(Sum(), Expected);
+    const bool All = Expected == Selected;
+    EXPECT_EQ(C.CommitCopies(P, Mode, Counts, false, false, &Axis), All);
+    EXPECT_EQ(Sum(), All ? Selected : 0);
     EXPECT_EQ(C.LeftOutShapes(), Selected - Expected);
-    EXPECT_EQ(DocCount(), Before + Expected);
-    EXPECT_EQ(C.UndoPending(), Expected);
+    EXPECT_EQ(DocCount(), Before + (All ? Selected : 0));
+    EXPECT_EQ(C.UndoPending(), All ? Selected : 0);
     ExpectEveryEntityMakesAShape();
-    LeftOutRounds += C.LeftOutShapes() > 0 ? 1 : 0;
+    LeftOutRounds += All ? 0 : 1;
     // The step takes back exactly what went in.
     if (C.CloseUndoStep("copy")) {
       ASSERT_TRUE(C.Undo(Counts, Caption, true));
@@ -153,7 +155,7 @@ TEST_F(ShapelessPlacement, CopiesThatWouldLeaveTheReachAreLeftOutAndCounted) {
   EXPECT_GT(LeftOutRounds, 30);
 }
 
-TEST_F(ShapelessPlacement, AMoveOrMirrorLeavesWhatWouldLeaveTheReachWhereItWas) {
+TEST_F(ShapelessPlacement, AMoveOrMirrorMovesEveryEntityOrNone) {
   std::mt19937 Random(8622);
   const TMvkLine Axis({1e9f, 0}, 0, {1e9f, 1}, 1, 1, stNormal, 0, 0);
   for (int Round = 0; Round < 300; ++Round) {
@@ -174,12 +176,14 @@ TEST_F(ShapelessPlacement, AMoveOrMirrorLeavesWhatWouldLeaveTheReachWhereItWas) 
         Expected += MakesShape(*Moved) ? 1 : 0;
       }
     }
-    ASSERT_TRUE(C.ApplyToSelected(D, Mirror ? TMvkCanvasModel::opMirror : TMvkCanvasModel::opMove, Counts, 0,
-                                  &Axis));
-    EXPECT_EQ(Sum(), Expected);
+    const bool All = Expected == Selected;
+    EXPECT_EQ(C.ApplyToSelected(D, Mirror ? TMvkCanvasModel::opMirror : TMvkCanvasModel::opMove, Counts, 0, &Axis),
+              All);
+    EXPECT_EQ(Sum(), All ? Selected : 0);
     EXPECT_EQ(C.LeftOutShapes(), Selected - Expected);
-    EXPECT_EQ(C.UndoPending(), Expected);
+    EXPECT_EQ(C.UndoPending(), All ? Selected : 0);
     ExpectEveryEntityMakesAShape();
+    if (!All) EXPECT_EQ(Places(), Was);
     // Undone, every entity is where it was.
     if (C.CloseUndoStep("move")) {
       ASSERT_TRUE(C.Undo(Counts, Caption, true));
@@ -236,5 +240,45 @@ TEST_F(ShapelessPlacement, TheToolsRefuseWhatMakesNoShapeWithoutATrace) {
     ExpectEveryEntityMakesAShape();
     // A refusal leaves no step behind to close.
     EXPECT_EQ(C.CloseUndoStep("tool"), Case.Sound);
+  }
+}
+
+// A figure of several lines goes in whole or not at all: a side that
+// vanishes on the paper's singles (a width of 1e-32 mm beside a corner at
+// 15 mm) refuses the rectangle or polygon whole, and the refusal is counted
+// for the command engine to say.
+TEST_F(ShapelessPlacement, FiguresOfSeveralLinesGoInWholeOrNotAtAll) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TMvkCanvasModel&)> Draw;
+    int Lines;  // made when sound, else 0
+  };
+  const std::vector<TCase> Cases = {
+      {"rectangle", [](TMvkCanvasModel& M) {
+         TFPoint Size;
+         M.RectangleTool({15, 7}, {65, 37}, Size, dmCommit, true, 30, 50, 0);
+       }, 4},
+      {"rectangle of a vanishing width", [](TMvkCanvasModel& M) {
+         TFPoint Size;
+         M.RectangleTool({15, 7}, {65, 37}, Size, dmCommit, true, 1e-32f, 50, 0);
+       }, 0},
+      {"rectangle of no size", [](TMvkCanvasModel& M) {
+         TFPoint Size;
+         M.RectangleTool({15, 7}, {15, 7}, Size, dmCommit, false, 0, 0, 0);
+       }, 0},
+      {"hexagon", [](TMvkCanvasModel& M) { M.PolygonTool({0, 0}, {40, 40}, dmCommit, 10, 0, false, 1, 0, 6); }, 6},
+      {"hexagon of a vanishing size",
+       [](TMvkCanvasModel& M) { M.PolygonTool({0, 0}, {40, 40}, dmCommit, 1e-32f, 0, false, 1, 0, 6); }, 0},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const int Before = Doc(lkLines).Count();
+    const uint64_t Refused = C.RefusedNewCount();
+    Case.Draw(C);
+    EXPECT_EQ(Doc(lkLines).Count(), Before + Case.Lines);
+    EXPECT_EQ(C.UndoPending(), Case.Lines);
+    EXPECT_EQ(C.RefusedNewCount() > Refused, Case.Lines == 0);
+    ExpectEveryEntityMakesAShape();
+    EXPECT_EQ(C.CloseUndoStep("figure"), Case.Lines > 0);
   }
 }

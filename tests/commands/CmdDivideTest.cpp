@@ -124,6 +124,8 @@ TEST_F(CmdDivideTest, CountsThatCannotDivideAreRefusedWithABeep) {
   EXPECT_TRUE(Host.Labels.empty());
 }
 
+// A single part, or a spacing longer than the span, places no point: the
+// user is told so with a beep, and the step made before is left alone.
 TEST_F(CmdDivideTest, DivisionsThatMakeNothingLeaveTheUsersStepAlone) {
   Host.UserStep(QStringLiteral("線引き"));
   struct TCase {
@@ -140,7 +142,7 @@ TEST_F(CmdDivideTest, DivisionsThatMakeNothingLeaveTheUsersStepAlone) {
     EXPECT_EQ(MenuP.MenuLevel, 0);
   }
   EXPECT_EQ(Host.Undos, 0);
-  EXPECT_EQ(Ui.BeepCount(), 0);
+  EXPECT_EQ(Ui.BeepCount(), 2);
 }
 
 TEST_F(CmdDivideTest, AuxiliaryPointColourMakesUncountedAuxiliaryPoints) {

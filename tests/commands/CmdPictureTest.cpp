@@ -103,10 +103,11 @@ TEST_F(CmdPictureTest, TinyPicturesGetAFrameThatCanBePicked) {
 }
 
 // Random pictures at random zooms: a frame is never smaller than one that
-// can be picked; one the zoom makes large enough is the picture at the zoom;
-// a smaller one is enlarged whole and keeps the picture's proportions as
-// far as whole pixels allow, unless its longer side would leave the widest
-// frame.
+// can be picked nor longer than the widest; one the zoom makes large enough
+// and no longer than the widest is the picture at the zoom; a smaller one is
+// enlarged whole and keeps the picture's proportions as far as whole pixels
+// allow, unless its longer side would leave the widest frame; a larger one
+// is shrunk whole to the widest.
 TEST(PictureFrame, SmallPicturesAreEnlargedWholeKeepingTheirProportions) {
   std::mt19937 Random(86);
   constexpr int Min = TMvkImage::MinFrameSize;
@@ -118,24 +119,27 @@ TEST(PictureFrame, SmallPicturesAreEnlargedWholeKeepingTheirProportions) {
     SCOPED_TRACE(testing::Message() << Picture.width() << " x " << Picture.height() << " at " << double(Zoom));
     const QSize Frame = NewPictureFrame(Picture, Zoom, Widest);
     ASSERT_GE(std::min(Frame.width(), Frame.height()), Min);
+    ASSERT_LE(std::max(Frame.width(), Frame.height()), Widest);
     const int Short = std::min(Picture.width(), Picture.height());
     const int Long = std::max(Picture.width(), Picture.height());
-    if (Short * Zoom >= Min) {
+    if (Short * Zoom >= Min && Long * Zoom <= Widest) {
       ASSERT_EQ(Frame, QSize(RoundHalfEven(Picture.width() * Zoom), RoundHalfEven(Picture.height() * Zoom)));
-    } else if (Long * Min <= std::max<Extended>(Long * Zoom, Widest) * Short) {
+    } else if (Short * Zoom < Min && Long * Min <= Extended(Widest) * Short) {
       ASSERT_EQ(std::min(Frame.width(), Frame.height()), Min);
       // Each side is the picture's times Min / Short, rounded.
       ASSERT_LE(std::fabs(Frame.width() - Picture.width() * Extended(Min) / Short), 0.5L + 1e-9L);
       ASSERT_LE(std::fabs(Frame.height() - Picture.height() * Extended(Min) / Short), 0.5L + 1e-9L);
     } else {
-      ASSERT_LE(std::max(Frame.width(), Frame.height()), std::max<int>(Widest, RoundHalfEven(Long * Zoom)));
+      // Shrunk whole to the widest: the longer side is the widest.
+      ASSERT_EQ(std::max(Frame.width(), Frame.height()), Widest);
     }
   }
 }
 
 // A picture between Qt's own limit for a decoded picture (128 MB, 33.5
 // million pixels in 32 bits) and the program's (64 million pixels), a
-// camera photo's size, is taken, with a frame of its proportions.
+// camera photo's size, is taken, with a frame of its proportions within the
+// widest frame the canvas shows.
 TEST_F(CmdPictureTest, APictureUpToTheProgramsOwnLimitIsTaken) {
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
@@ -156,7 +160,8 @@ TEST_F(CmdPictureTest, APictureUpToTheProgramsOwnLimitIsTaken) {
   ASSERT_EQ(Host.Doc(lkImages).Count(), 1);
   const auto& Picture = static_cast<const TMvkImage&>(*Host.Doc(lkImages).Item(0));
   EXPECT_EQ(Picture.PictureSize(), Size);
-  EXPECT_EQ(QSize(Picture.Control.Width, Picture.Control.Height), QSize(3150, 2250));  // at 180 / 400
+  // 3150 x 2250 at 180 / 400, shrunk whole to the canvas's 400 across.
+  EXPECT_EQ(QSize(Picture.Control.Width, Picture.Control.Height), QSize(400, 286));
 }
 
 TEST_F(CmdPictureTest, AHugePictureIsRefusedForItsSizeUndecoded) {

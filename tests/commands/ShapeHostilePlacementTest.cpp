@@ -1,9 +1,9 @@
 // Shape files of random and hostile numbers placed with the shape command at
-// random scales, angles and points: what the shape check refuses in the file,
-// and what the scale, turn and move carry past the paper's reach or shrink
-// to nothing, never reaches the drawing; every placement that leaves
-// something out says how much; every copy that stays well inside the reach
-// is placed.
+// random scales, angles and points: what the shape check refuses in the file
+// is left out and counted at every placement; a placement where the scale,
+// turn and move would carry any copy past the paper's reach or shrink it to
+// nothing places none and says how many would have failed; a placement
+// whose copies all stay well inside the reach places them all.
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,19 @@ constexpr double kSafeReach = kPaperReach - 1e6;
 bool SafelyInside(TFPoint P) { return std::fabs(P.X) <= kSafeReach && std::fabs(P.Y) <= kSafeReach; }
 
 // A copy of the floating shape that any click of the test places: it makes
-// a shape, and the points the check judges stay inside after the move.
+// a shape where it lies and moved farther from the origin than any click
+// moves it (the singles' spacing grows with the distance), and the points
+// the check judges stay inside after the move.
 bool SurelyPlaced(const TMvkData& Copy) {
   TFPoint End;
   Copy.GetEndPos(End);
-  return MakesShape(Copy) && SafelyInside(Copy.Pos) && SafelyInside(End);
+  if (!MakesShape(Copy) || !SafelyInside(Copy.Pos) || !SafelyInside(End)) return false;
+  for (const TFPoint Far : {TFPoint{64, 64}, TFPoint{-64, -64}, TFPoint{64, -64}, TFPoint{-64, 64}}) {
+    const std::unique_ptr<TMvkData> Moved = Copy.Clone();
+    Moved->Move(Far);
+    if (!MakesShape(*Moved)) return false;
+  }
+  return true;
 }
 
 class ShapeHostilePlacement : public EngineTest {
@@ -96,8 +104,8 @@ class ShapeHostilePlacement : public EngineTest {
   }
   // Places the floating shape at a random point; checks what went in
   // against the floating copy and the message against what stayed out.
-  // Returns how many copies the placement left out.
-  int PlaceAndCheck(std::mt19937& Random, int SourceLeftOut) {
+  // Returns whether the placement was refused.
+  bool PlaceAndCheck(std::mt19937& Random, int SourceLeftOut) {
     int Floating = 0;
     int Sure = 0;
     for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
@@ -110,21 +118,30 @@ class ShapeHostilePlacement : public EngineTest {
     Ui.AnswerMessage(mvk::mrOk);
     ClickAt(static_cast<float>(Random() % 41) - 20.0f, static_cast<float>(Random() % 31) - 15.0f);
     const int Placed = DrawnCount() - Before;
-    EXPECT_GE(Placed, Sure);
-    EXPECT_LE(Placed, Floating);
-    const int LeftOut = SourceLeftOut + Floating - Placed;
-    if (LeftOut == 0) {
-      EXPECT_EQ(Ui.PendingAnswers(), 1u);
-      Ui.ClearAnswers();
+    const bool Refused = Placed == 0;
+    if (Refused) {
+      // Some copy would have made no shape: one box says how many.
+      EXPECT_LT(Sure, Floating);
+      EXPECT_EQ(Ui.Messages().size(), 1);
+      bool Named = false;
+      const QString Said = Ui.Messages().value(0);
+      for (int N = 1; N <= Floating - Sure; ++N) Named = Named || Said == RefusedOutOfShapeMessage(QStringLiteral("配置"), N);
+      EXPECT_TRUE(Named) << Said.toStdString();
+    } else {
+      EXPECT_EQ(Placed, Floating);
+      if (SourceLeftOut == 0) {
+        EXPECT_EQ(Ui.PendingAnswers(), 1u);
+        Ui.ClearAnswers();
+      }
+      EXPECT_EQ(Ui.Messages(), SourceLeftOut > 0 ? QStringList{SkippedShapesMessage(SourceLeftOut)} : QStringList{});
     }
-    EXPECT_EQ(Ui.Messages(), LeftOut > 0 ? QStringList{SkippedShapesMessage(LeftOut)} : QStringList{});
     for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
       TMvkList& Drawn = H.Doc(Kind);
       for (int I = 0; I < Drawn.Count(); ++I) {
         EXPECT_TRUE(MakesShape(*Drawn.Item(I))) << hostile::Describe(*Drawn.Item(I));
       }
     }
-    return Floating - Placed;
+    return Refused;
   }
   TShapeFileHost H;
 };
@@ -137,7 +154,7 @@ int SoundCount(const hostile::TRandomCopy& Copy) {
 
 }  // namespace
 
-TEST_F(ShapeHostilePlacement, WhatMakesNoShapeOnceMovedTurnedOrScaledIsLeftOutAndCountedAtEveryPlacement) {
+TEST_F(ShapeHostilePlacement, APlacementThatWouldMakeNoShapeIsRefusedWholeAndTheFilesOwnAreCountedAtEveryPlacement) {
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
   H.ShapeFile = Dir.filePath(QStringLiteral("shape.mvz"));
@@ -183,8 +200,7 @@ TEST_F(ShapeHostilePlacement, WhatMakesNoShapeOnceMovedTurnedOrScaledIsLeftOutAn
     // The same shape twice: the second placement is told as much as the
     // first.
     for (int Again = 0; Again < 2; ++Again) {
-      const int LeftOut = PlaceAndCheck(Random, Read.Refused);
-      (LeftOut > 0 ? PlacementsLeavingOut : WholePlacements) += 1;
+      (PlaceAndCheck(Random, Read.Refused) ? PlacementsLeavingOut : WholePlacements) += 1;
     }
     if (HasFailure()) return;
   }

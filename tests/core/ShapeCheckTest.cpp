@@ -219,3 +219,23 @@ TEST(ShapeCheck, DropShapelessFreesOnlyWhatMakesNoShape) {
   EXPECT_EQ(DropShapeless(Items), 3);
   EXPECT_EQ(Items.size(), 2u);
 }
+
+// Judged on the paper: a curve whose smaller semi-axis is below the
+// singles' spacing at its centre draws nothing but its centre; a line whose
+// ends are two singles a denormal apart measures nothing.
+TEST(ShapeCheck, SizesTooSmallForThePaperAtTheirPlaceAreRefused) {
+  struct TCase {
+    Extended X, Radius, Flatness;
+    bool Shape;
+  };
+  for (const TCase& C : {TCase{0, 1e-30L, 1, true}, {50, 1e-32L, 1, false}, {50, 1e-5L, 1, true},
+                         {1e8L, 1, 1, false}, {1e8L, 100, 1, true}, {1e9L, 5, 1, false}, {1e9L, 500, 1, true},
+                         {50, 10, 1e-9L, false}, {50, 10, 1e-3L, true}}) {
+    SCOPED_TRACE(static_cast<double>(C.X));
+    EXPECT_EQ(MakesArc(C.X, C.X, C.Radius, C.Flatness, 0, 1, 0), C.Shape) << static_cast<double>(C.Radius);
+  }
+  EXPECT_FALSE(MakesLine(TFPoint{0, 0}, TFPoint{1e-41f, 0}));
+  EXPECT_FALSE(MakesLine(0, 0, 1e-39L, 0));
+  EXPECT_TRUE(MakesLine(TFPoint{0, 0}, TFPoint{1e-37f, 0}));
+  EXPECT_TRUE(MakesLine(-1e9L, 0, 1e9L, 0));
+}

@@ -111,9 +111,10 @@ TEST(ExchangeFile, ResultRecordsAreCheckedWhole) {
       {"ci 1 2 3 4 5 6 7 8\r\npt 1 2\r\n", true, 1, 1},  // of eight
       {"ci 1 2\r\nci 1 2 3 4 5 6 7 8 9\r\n", true, 0, 2},
       {" 0 0 nan 1\r\n 0 0 1 1\r\n", true, 1, 1},
-      {" 0 0 1e300 1\r\n", true, 0, 1},
       {" 0 0 -inf 1\r\n", true, 0, 1},
-      {"pt 1e10 0\r\n", true, 0, 1},
+      // Finite numbers are real lengths, judged once on the paper.
+      {" 0 0 1e300 1\r\n", true, 1, 0},
+      {"pt 1e10 0\r\n", true, 1, 0},
       {"ch 0 0 nan 0 \"abc\r\n", true, 0, 1},
   };
   for (const auto& C : Cases) {
@@ -181,7 +182,7 @@ TEST(ExchangeFile, EveryFormOfANumberReadsAsBefore) {
       {" 1 2 3 x\r\n", false, {}},
       {" 1 2 3 0x10\r\n", false, {}},
       {" 1 2 3 1e9\r\n", true, {1, 2, 3, 1e9}},
-      {" 1 2 3 -1.0000001e9\r\n", true, {}},           // read, and left out
+      {" 1 2 3 -1.0000001e9\r\n", true, {1, 2, 3, -1.0000001e9}},  // judged on the paper
       {" 1 2 3 inf\r\n", true, {}},
       {"pt 7 -8\r\n", true, {7, -8}},
       {"pt 7\r\n", false, {}},
@@ -392,5 +393,48 @@ TEST_F(ExternalRunTest, FileThatCannotRunIsNamedWithItsReason) {
     EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("外部プログラム未実行\n%1\n%2").arg(Path, C.Why)});
     EXPECT_FALSE(QFile::exists(Dir.filePath(kExchangeFileName)));
     EXPECT_EQ(Canvas.DocLists[lkLines]->Count(), 1);
+  }
+}
+
+// A result's numbers are real millimetres: they are judged as the entity
+// they make on the paper at the drawing's scale. At 1:100 a point ten
+// billion millimetres out lies a hundred million out on the paper and is
+// drawn; a line of 1e-39 mm is none and is counted; what lies beyond the
+// reach on the paper is counted too.
+TEST(ExchangeFile, NumbersAreJudgedOnThePaperAtTheDrawingsScale) {
+  const struct {
+    const char* Record;
+    int Made;  // at 1:100
+  } Cases[] = {
+      {"pt 1e10 0\r\n", 1},
+      {" 0 0 2e9 0\r\n", 1},
+      {"ci 2e9 -2e9 1e10\r\n", 1},
+      {" 0 0 1e-39 0\r\n", 0},
+      {" 0 0 1e-30 0\r\n", 1},                    // 1e-32 mm at the origin: a line the paper holds
+      {" 5000 0 5000.0000001 0\r\n", 0},           // one point on the paper at 50 mm
+      {"ci 0 0 1e-37\r\n", 0},
+      {"pt 1e12 0\r\n", 0},
+      {" 0 0 1e300 0\r\n", 0},
+      {"ci 0 0 1e300\r\n", 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Record);
+    TExchangeResult Result;
+    QString Error;
+    ASSERT_TRUE(ParseExchangeResult(QByteArray(C.Record), TExchangeContext{}, Result, Error));
+    EXPECT_EQ(Result.Skipped, 0);
+    TMvkCanvasModel Canvas;
+    TExchangeSettings Settings;
+    Settings.InvScale = 0.01L;
+    int Counts[10] = {};
+    const int Skipped = ApplyExchangeResult(Canvas, Result, Settings, {0, 0}, Counts);
+    int Made = 0;
+    for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
+      const TMvkList& List = *Canvas.DocLists[static_cast<std::size_t>(Kind)];
+      for (int I = 0; I < List.Count(); ++I) EXPECT_TRUE(MakesShape(*List.Item(I)));
+      Made += List.Count();
+    }
+    EXPECT_EQ(Made, C.Made);
+    EXPECT_EQ(Skipped, 1 - C.Made);
   }
 }

@@ -243,6 +243,32 @@ TEST_F(MacroInterpreterTest, LineCutOpensAGap) {
   EXPECT_EQ(H->Doc(lkLines).Count(), 1);
 }
 
+// A gap is none (the right part goes whole) or a length the paper holds:
+// a negative gap, one that is no number, or one too small to open on the
+// paper at 1:100 cuts nothing; the row is skipped and counted, every line
+// stays whole, and nothing is logged.
+TEST_F(MacroInterpreterTest, ALineCutOfAGapThatIsNoLengthCutsNothingAndIsCounted) {
+  for (const char* Gap : {"-3", "-200", "nan", "-0.000001", "1e-30", "1e-37", "1e41"}) {
+    SCOPED_TRACE(Gap);
+    H->PutLine({0, 0}, {40, 0});
+    H->PutLine({40, 5}, {0, 5});
+    TMacroRun R;
+    R.InvScale = 0.01L;
+    TMacroSymbol S = Symbol(0, {QStringLiteral("9,0,0,-1,0,6,") + QString::fromLatin1(Gap)});
+    S.Lines[0] = QStringLiteral("0,12,0,1");  // real lengths
+    ASSERT_TRUE(RunMacro(H->Model, S, R, {20, 0}, 2));
+    EXPECT_EQ(R.Skipped, 1);
+    const std::vector<TSeg> Got = Lines();
+    ASSERT_EQ(Got.size(), 2u);
+    ExpectNear(Got[0].A, {40, 5});
+    ExpectNear(Got[1].A, {0, 0});
+    ExpectNear(Got[1].B, {40, 0});
+    EXPECT_EQ(R.Counts[lkLines], 0);
+    EXPECT_EQ(H->Model.UndoPending(), 0);
+    Fresh();
+  }
+}
+
 // A cutting segment of no length crosses nothing, whichever of its forms
 // makes it and wherever its one point lies: on a line, at its end, on line 1
 // itself, with or without a gap.

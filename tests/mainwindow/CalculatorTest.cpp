@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/dialogs/CalcDlg.h"
 #include "tests/mainwindow/MenuPanelFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -119,12 +120,42 @@ TEST_F(CalculatorTest, GoSendsItemThenThePair) {
   EXPECT_EQ(Sent.at(0), Plain(13));
   Sent.clear();
   Keys(Calc, "C 0");
+  Ui.AnswerMessage(mvk::mrOk);
   Calc.GoBtnClick();
   EXPECT_TRUE(Sent.empty());
   EXPECT_EQ(Ui.BeepCount(), 1);
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("許容範囲外の数値です")});
   Panel.AllowZero = true;
   Calc.GoBtnClick();
   EXPECT_EQ(Sent.size(), 2u);
+}
+
+// The calculator's door judges its numbers as the number field does: a
+// result the drawing cannot hold (beyond a single, beyond the paper) is
+// refused with the field's box and sent nowhere.
+TEST_F(CalculatorTest, GoRefusesWhatTheNumberFieldRefuses) {
+  const struct {
+    const char* Keys;
+    bool Sent;
+  } Cases[] = {
+      {"C 100000000 x 10 =", true},                                            // 1e9
+      {"C 100000000 x 100 =", false},                                          // 1e10
+      {"C 100000000000 x 100000000000 = x 100000000000 = x 100000000000 =", false},  // 1e44
+      {"C 1 / 3 =", true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Keys);
+    Sent.clear();
+    Ui.ClearCalls();
+    Keys(Calc, QString::fromUtf8(C.Keys));
+    if (!C.Sent) Ui.AnswerMessage(mvk::mrOk);
+    Calc.GoBtnClick();
+    EXPECT_EQ(Sent.size(), C.Sent ? 2u : 0u);
+    EXPECT_EQ(Ui.Messages(), C.Sent ? QStringList{} : QStringList{QStringLiteral("許容範囲外の数値です")});
+    for (const TRecordedClick& Click : Sent) {
+      EXPECT_TRUE(IsStorableCoordinate(Click.Value1) && IsStorableCoordinate(Click.Value2));
+    }
+  }
 }
 
 TEST_F(CalculatorTest, GoButtonOnlyInLineAndDimensionCategories) {

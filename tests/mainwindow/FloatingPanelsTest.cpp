@@ -62,6 +62,37 @@ TEST_F(HatchPanelTest, ZeroAndDecimalCountsAreRefused) {
   EXPECT_EQ(Ui.Messages(), QStringList({"許容範囲外の数値です", "不正な数値です"}));
 }
 
+// The hostile values typed into the pitch and angle boxes: what is no
+// number, what a single cannot hold, and (pitch) what is not above 0 are
+// refused with one box, the value kept; nothing is read as another number.
+TEST_F(HatchPanelTest, HostileValuesAreRefusedWithOneBoxAndChangeNothing) {
+  const struct {
+    const char* Typed;
+    bool PitchTaken, AngleTaken;
+  } Cases[] = {
+      {"1e41", false, false},  {"-1e41", false, false}, {"nan", false, false},  {"inf", false, false},
+      {"1e400", false, false}, {"0x10", false, false},  {"1,5", false, false},  {"", false, false},
+      {"abc", false, false},   {"0", false, true},      {"-0", false, true},    {"-5", false, true},
+      {"1e-30", true, true},   {"1e9", true, true},     {"2.5", true, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    for (QLineEdit* Edit : {Panel.HachPichEdit, Panel.HachAngleEdit}) {
+      const bool Taken = Edit == Panel.HachPichEdit ? C.PitchTaken : C.AngleTaken;
+      const THatchValues Before = Values;
+      Ui.ClearCalls();
+      if (!Taken) Ui.AnswerMessage(mvk::mrOk);
+      EXPECT_EQ(Type(Edit, C.Typed), Taken);
+      EXPECT_EQ(Ui.Messages().size(), Taken ? 0 : 1);
+      if (!Taken) {
+        EXPECT_EQ(Values.Values, Before.Values);
+      }
+      for (const float V : Values.Values) EXPECT_TRUE(std::isfinite(V));
+      EXPECT_GT(Values.Values[hvPitch], 0.0f);
+    }
+  }
+}
+
 TEST_F(HatchPanelTest, BoxesStoreByKind) {
   Panel.SpeedButton2Click(4);
   EXPECT_EQ(Panel.HachLabel2->text(), QStringLiteral("縦間隔:"));

@@ -132,38 +132,55 @@ TEST_F(MenuPanelFixture, HiddenItemStillActsThroughTheKeyboardRoute) {
 
 // --- Number field -----------------------------------------------------------------------
 
+// Every key typed stays in the field, so that Enter reads the number the
+// user typed or refuses it; nothing typed is read as another number (a
+// minus left out, a third number dropped).
 TEST_F(MenuPanelFixture, TypedNumbersAndTheirEnter) {
   struct TCase {
     QString Typed;
     bool PlusOnly;
+    int Fields;  // the numbers the field asks for
     QString Shown;
-    TRecordedClick Sent;
+    TRecordedClick Sent;  // Index 0: refused with Refusal
+    QString Refusal;
   };
+  const QString Range = QStringLiteral("許容範囲外の数値です");
   const std::vector<TCase> cases = {
-      {"12..5", true, "12,5", {50, 2, 12, 5, {}}},     // ".." is the separator
-      {"3 4", true, "3,4", {50, 2, 3, 4, {}}},         // so is a blank
-      {"3", true, "3", {50, 1, 3, 3, {}}},             // one number stands for both
-      {"2.25,7", true, "2.25,7", {50, 2, 2.25L, 7, {}}},
-      {"-2", true, "2", {50, 1, 2, 2, {}}},            // no minus typed where it is not asked for
-      {"-2", false, "-2", {50, 1, -2, -2, {}}},
-      {"1e8", true, "1e8", {50, 1, 1e8L, 1e8L, {}}},  // read as it says, not as 18
-      // The exponent keeps its sign where no minus is asked for: a tenth
-      // is a tenth, not ten; the minus of the number itself is not typed.
-      {"1e-1", true, "1e-1", {50, 1, 1e-1L, 1e-1L, {}}},
-      {"-2.5E-3", true, "2.5E-3", {50, 1, 2.5E-3L, 2.5E-3L, {}}},
-      {"4,1e-2", true, "4,1e-2", {50, 2, 4, 1e-2L, {}}},
-      {"1-1", true, "11", {50, 1, 11, 11, {}}},
-      {"1,2,3", true, "1,2,3", {50, 2, 1, 2, {}}},     // a third number is left over
+      {"12..5", true, 2, "12,5", {50, 2, 12, 5, {}}, {}},     // ".." is the separator
+      {"3 4", true, 2, "3,4", {50, 2, 3, 4, {}}, {}},         // so is a blank
+      {"3", true, 1, "3", {50, 1, 3, 3, {}}, {}},
+      {"3", true, 2, "3", {50, 1, 3, 3, {}}, {}},             // one number stands for both
+      {"2.25,7", true, 2, "2.25,7", {50, 2, 2.25L, 7, {}}, {}},
+      // A minus where none is asked for is refused, never read as the
+      // magnitude; the exponent's sign is no such minus.
+      {"-2", true, 1, "-2", {}, Range},
+      {"-0", true, 1, "-0", {}, Range},
+      {"-2", false, 1, "-2", {50, 1, -2, -2, {}}, {}},
+      {"1e8", true, 1, "1e8", {50, 1, 1e8L, 1e8L, {}}, {}},  // read as it says, not as 18
+      {"1e-1", true, 1, "1e-1", {50, 1, 1e-1L, 1e-1L, {}}, {}},
+      {"-2.5E-3", true, 1, "-2.5E-3", {}, Range},
+      {"4,1e-2", true, 2, "4,1e-2", {50, 2, 4, 1e-2L, {}}, {}},
+      {"1-1", true, 1, "1-1", {}, "数値を正しく入力して下さい"},
+      // A number more than the field asks for is no number of it.
+      {"1,5", true, 1, "1,5", {}, "数値は１つだけ入力して下さい"},
+      {"1,2,3", true, 2, "1,2,3", {}, "数値は２つまで入力して下さい"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Typed.toStdString());
-    Panel.SetMenu({}, false, "p", {10}, 5);
+    Panel.SetMenu({}, false, "p", c.Fields == 1 ? std::vector<Extended>{10} : std::vector<Extended>{10, 10}, 5);
     Panel.PlusOnly = c.PlusOnly;
     Clicks.clear();
     Type(Panel.Edit(), c.Typed);  // the default text is selected, so it is replaced
     EXPECT_EQ(Panel.Edit()->text(), c.Shown);
+    TScopedScriptedUi ui;
+    if (!c.Refusal.isEmpty()) ui.AnswerMessage(mrOk);
     Enter(Panel.Edit());
-    EXPECT_EQ(Clicks, std::vector<TRecordedClick>{c.Sent});
+    if (c.Refusal.isEmpty()) {
+      EXPECT_EQ(Clicks, std::vector<TRecordedClick>{c.Sent});
+    } else {
+      EXPECT_TRUE(Clicks.empty());
+      EXPECT_EQ(ui.Transcript(), QStringList({"beep", "message: " + c.Refusal}));
+    }
   }
 }
 
@@ -181,6 +198,7 @@ TEST_F(MenuPanelFixture, DefaultsAreShownSelectedAndSentAsTheyAre) {
   EXPECT_EQ(Panel.Edit()->text(), " 1.5000");
   EXPECT_EQ(Panel.Edit()->selectedText(), " 1.5000");
   Panel.CommitInput();
+  Panel.PlusOnly = false;  // the minus of the default is asked for
   Panel.SetMenu({}, false, "p", {1, -2}, 4);
   EXPECT_EQ(Panel.Edit()->text(), "  1.000, -2.000");
   EXPECT_EQ(Panel.InputKind(), 1);
@@ -203,27 +221,27 @@ TEST_F(MenuPanelFixture, UnreadableOrZeroNumberBeepsWithItsMessageAndSendsNothin
       {"2a", true, "数値を正しく入力して下さい"},
       {"1x30", true, "数値を正しく入力して下さい"},
       {"0", false, "許容範囲外の数値です"},
-      {"5,0", false, "許容範囲外の数値です"},
       {"0", true, ""},
       // Numbers the drawing cannot store: beyond a single, beyond the
       // paper, or zero once stored; in either place of a pair.
       {"1e41", false, "許容範囲外の数値です"},
       {"1e41", true, "許容範囲外の数値です"},
       {"3.5e40", true, "許容範囲外の数値です"},
-      {"1e41,0", true, "許容範囲外の数値です"},
-      {"0,1e41", true, "許容範囲外の数値です"},
       {"1e20", true, "許容範囲外の数値です"},
       {"1e-50", false, "許容範囲外の数値です"},
       {"1e-400", false, "許容範囲外の数値です"},
-      {"5,1e-50", false, "許容範囲外の数値です"},
       {"1e-50", true, ""},
       {"1e9", false, ""},
       {"1e-3", false, ""},
+      {"5,0", false, "許容範囲外の数値です"},
+      {"1e41,0", true, "許容範囲外の数値です"},
+      {"0,1e41", true, "許容範囲外の数値です"},
+      {"5,1e-50", false, "許容範囲外の数値です"},
       {"1e30,5", false, "許容範囲外の数値です"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text.toStdString());
-    Panel.SetMenu({}, false, "p", {10}, 5);
+    Panel.SetMenu({}, false, "p", {10, 10}, 5);
     Panel.AllowZero = c.AllowZero;
     Panel.PlusOnly = true;
     Panel.SetEditText(QString());
@@ -257,7 +275,7 @@ TEST_F(MenuPanelFixture, RandomTypedNumbersReachCommandsOnlyWhenStorable) {
     const bool AllowZero = Coin(Rng), Pair = Coin(Rng), Arrow = !Pair && Coin(Rng);
     const QString Text = Pair ? Numbers[Pick(Rng)] + "," + Numbers[Pick(Rng)] : Numbers[Pick(Rng)];
     SCOPED_TRACE(Text.toStdString());
-    Panel.SetMenu({}, false, "p", {10}, 5);
+    Panel.SetMenu({}, false, "p", {10, 10}, 5);
     Panel.AllowZero = AllowZero;
     Panel.PlusOnly = false;
     Panel.ArrowInput = Arrow;

@@ -108,6 +108,10 @@ TEST_F(SettingsDlgTest, CellRulesRefuseOrReformatEachEntry) {
       {"spacing 0", &TInitSetDlg::TextKindGrid, 0, 4, "0", "", " 0.0"},
       {"pen 7", &TInitSetDlg::TextKindGrid, 0, 1, "7", "ペンは０から６の間です", "1"},
       {"height x", &TInitSetDlg::TextKindGrid, 0, 2, "x", "無効な数値です:x", "99.9"},
+      // Typed as they stand: never read as 150 or 5.
+      {"height 1e-50", &TInitSetDlg::TextKindGrid, 0, 2, "1e-50", "下限値は0.5です", "99.9"},
+      {"height -5", &TInitSetDlg::TextKindGrid, 0, 2, "-5", "下限値は0.5です", "99.9"},
+      {"spacing -5", &TInitSetDlg::TextKindGrid, 0, 4, "-5", "下限値は0.0です", " 0.0"},
       {"pitch 0.05", &TInitSetDlg::PitchGrid, 0, 1, "0.05", "下限値は0.1です", " 1.0"},
       {"pitch 99.9", &TInitSetDlg::PitchGrid, 0, 1, "99.9", "", "99.9"},
       {"pitch 100", &TInitSetDlg::PitchGrid, 0, 2, "100", "上限値は99.9です", " 1.0"},
@@ -292,51 +296,46 @@ TEST_F(SettingsEditTest, PitchAndOriginEditsOnEnterAndOnLeaving) {
   }
 }
 
-TEST_F(SettingsEditTest, KeysTheEditsTakeAndClicksSelectTheWholeText) {
-  const struct {
-    QLineEdit* TInitSetDlg::*Edit;
-    const char* Key;
-    bool Taken;
-  } Keys[] = {
-      {&TInitSetDlg::PitchX, "5", true},  {&TInitSetDlg::PitchX, ".", true},   {&TInitSetDlg::PitchX, "-", false},
-      {&TInitSetDlg::PitchY, "a", false}, {&TInitSetDlg::OriginX, "-", true},  {&TInitSetDlg::OriginX, "a", false},
-      {&TInitSetDlg::OriginY, "a", true},
-  };
-  for (const auto& K : Keys) {
-    QLineEdit* Edit = Dialog.*K.Edit;
-    Edit->clear();
-    Ui.ClearCalls();
-    Send(Edit, QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(K.Key)));
-    EXPECT_EQ(Edit->text(), K.Taken ? QString::fromUtf8(K.Key) : QString()) << Edit->objectName().toStdString() << K.Key;
-    EXPECT_EQ(Ui.BeepCount(), K.Taken ? 0 : 1) << Edit->objectName().toStdString() << K.Key;
+// Every key typed stays: one dropped would make the entry another number
+// than the one typed ("1e-50" read as 150, "-5" as 5); the rules refuse
+// the text as it stands when it is committed.
+TEST_F(SettingsEditTest, EveryKeyStaysInTheEditsAndClicksSelectTheWholeText) {
+  const char* const Typed[] = {"5", ".", "-", "a", "1e-50", "-5"};
+  for (QLineEdit* Edit : {Dialog.PitchX, Dialog.PitchY, Dialog.OriginX, Dialog.OriginY}) {
+    for (const char* Text : Typed) {
+      Edit->clear();
+      Ui.ClearCalls();
+      for (const QChar C : QString::fromUtf8(Text)) Send(Edit, QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(C)));
+      EXPECT_EQ(Edit->text(), QString::fromUtf8(Text)) << Edit->objectName().toStdString();
+      EXPECT_EQ(Ui.BeepCount(), 0) << Edit->objectName().toStdString() << Text;
+    }
   }
   // The editors of the text-kind number cells and of the offsets.
   const struct {
     QTableWidget* TInitSetDlg::*Grid;
     int Page, Row, Col;
-    const char* Key;
-    bool Taken;
-  } CellKeys[] = {
-      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 2, "5", true},
-      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 2, ".", true},
-      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 1, "-", false},
-      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 3, 4, "a", false},
-      {&TInitSetDlg::OffsetGrid, TInitSetDlg::pgBasePoint, 0, 0, "-", true},
-      {&TInitSetDlg::OffsetGrid, TInitSetDlg::pgBasePoint, 1, 2, "a", false},
+  } Cells[] = {
+      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 2},
+      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 0, 1},
+      {&TInitSetDlg::TextKindGrid, TInitSetDlg::pgTextKinds, 3, 4},
+      {&TInitSetDlg::OffsetGrid, TInitSetDlg::pgBasePoint, 0, 0},
+      {&TInitSetDlg::OffsetGrid, TInitSetDlg::pgBasePoint, 1, 2},
   };
-  for (const auto& K : CellKeys) {
-    QTableWidget* Grid = Dialog.*K.Grid;
-    Dialog.ShowPage(K.Page);
-    Grid->setCurrentCell(K.Row, K.Col);
-    Grid->editItem(Grid->item(K.Row, K.Col));
-    auto* Editor = qobject_cast<QLineEdit*>(Grid->indexWidget(Grid->currentIndex()));
-    ASSERT_NE(Editor, nullptr) << K.Row << "," << K.Col;
-    Editor->clear();
-    Ui.ClearCalls();
-    Send(Editor, QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(K.Key)));
-    EXPECT_EQ(Editor->text(), K.Taken ? QString::fromUtf8(K.Key) : QString()) << K.Row << "," << K.Col << K.Key;
-    EXPECT_EQ(Ui.BeepCount(), K.Taken ? 0 : 1) << K.Row << "," << K.Col << K.Key;
-    Send(Editor, QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  for (const auto& K : Cells) {
+    for (const char* Text : Typed) {
+      QTableWidget* Grid = Dialog.*K.Grid;
+      Dialog.ShowPage(K.Page);
+      Grid->setCurrentCell(K.Row, K.Col);
+      Grid->editItem(Grid->item(K.Row, K.Col));
+      auto* Editor = qobject_cast<QLineEdit*>(Grid->indexWidget(Grid->currentIndex()));
+      ASSERT_NE(Editor, nullptr) << K.Row << "," << K.Col;
+      Editor->clear();
+      Ui.ClearCalls();
+      for (const QChar C : QString::fromUtf8(Text)) Send(Editor, QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(C)));
+      EXPECT_EQ(Editor->text(), QString::fromUtf8(Text)) << K.Row << "," << K.Col;
+      EXPECT_EQ(Ui.BeepCount(), 0) << K.Row << "," << K.Col << Text;
+      Send(Editor, QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
   }
   for (QLineEdit* Edit : {Dialog.PitchX, Dialog.PitchY, Dialog.OriginX, Dialog.OriginY, Dialog.LeaderEdits[0],
                           Dialog.LeaderEdits[1], Dialog.LeaderEdits[2], Dialog.Protrusion, Dialog.Gap}) {

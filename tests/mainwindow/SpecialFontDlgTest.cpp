@@ -123,6 +123,12 @@ TEST_F(SpecialFontDlgTest, ChangeTestAndTheSettingsHandedBack) {
   EXPECT_EQ(Target.Width, 40);
   EXPECT_EQ(Target.Spacing, 0);
   EXPECT_EQ(mvk::Cp932ToQString(Target.FontName), kFaces[0]);
+  // A size pasted as no number keeps the one before.
+  Dlg.Edit2->setText(QStringLiteral("nan"));
+  Dlg.Edit3->setText(QStringLiteral("inf"));
+  EXPECT_EQ(Dlg.GetSettings(Target), 0);
+  EXPECT_EQ(Target.Height, 22);
+  EXPECT_EQ(Target.Width, 40);
 
   // A text kind: only the pen is written.
   Dlg.ComboBox1Change(3);
@@ -150,6 +156,8 @@ TEST_F(SpecialFontDlgTest, SizeBoxesAreCheckedOnLeaving) {
       {Dlg.Edit4, "0.0", " 0.0", nullptr},
       {Dlg.Edit2, "1.2.3", " 3.5", "message: 無効な数値です:1.2.3"},  // entry 0's height
       {Dlg.Edit3, "7", " 7.0", nullptr},
+      {Dlg.Edit2, "nan", " 3.5", "message: 無効な数値です:nan"},
+      {Dlg.Edit4, "-inf", " 0.5", "message: 無効な数値です:-inf"},  // entry 0's spacing
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Typed);

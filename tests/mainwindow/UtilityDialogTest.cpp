@@ -180,18 +180,17 @@ class UtilityDialogKeys : public ::testing::Test {
   TUtyDlg Dlg;
 };
 
-TEST_F(UtilityDialogKeys, OnlyDigitsPointAndMinusAreTyped) {
+// Every key typed stays: one dropped would make the text another number
+// than the one typed ("1e-5" read as 15); Enter and OK read it as it
+// stands or refuse it.
+TEST_F(UtilityDialogKeys, EveryKeyTypedStays) {
   Dlg.SetMode(5);
-  const struct {
-    const char* Typed;
-    bool Taken;
-  } Cases[] = {{"7", true}, {".", true}, {"-", true}, {"a", false}, {"+", false}, {"５", false}};
-  for (const auto& C : Cases) {
+  for (const char* Typed : {"7", ".", "-", "a", "+", "５", "e"}) {
     Dlg.Edit1->clear();
     Ui.ClearCalls();
-    Press(Dlg.Edit1, 0, QString::fromUtf8(C.Typed));
-    EXPECT_EQ(Dlg.Edit1->text(), C.Taken ? QString::fromUtf8(C.Typed) : QString()) << C.Typed;
-    EXPECT_EQ(Ui.BeepCount(), C.Taken ? 0 : 1) << C.Typed;
+    Press(Dlg.Edit1, 0, QString::fromUtf8(Typed));
+    EXPECT_EQ(Dlg.Edit1->text(), QString::fromUtf8(Typed)) << Typed;
+    EXPECT_EQ(Ui.BeepCount(), 0) << Typed;
   }
   Dlg.Edit1->setText(QStringLiteral("12"));
   Dlg.Edit1->end(false);

@@ -157,7 +157,8 @@ TEST_F(ScriptCanvasInput, TypeReplacesTheFieldAndEntersIt) {
   Menu.OnItemClick = [&Clicks](TMenuPanel*, int32_t Index, int32_t Count, Extended V1, Extended V2,
                                const std::string& S) { Clicks.push_back({Index, Count, V1, V2, S}); };
 
-  Menu.SetMenu({QStringLiteral("a"), QStringLiteral("b")}, true, QStringLiteral("数値"), {7}, 3);
+  // A field of two numbers: the blank typed between them is their separator.
+  Menu.SetMenu({QStringLiteral("a"), QStringLiteral("b")}, true, QStringLiteral("数値"), {7, 7}, 3);
   Step("type 5 2.5");
   ASSERT_EQ(Clicks.size(), 1u);
   EXPECT_EQ(Clicks[0].Index, 30);

@@ -7,12 +7,17 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
 #include "files/MvkFileMerge.h"
+#include "mainwindow/SkippedShapes.h"
+#include "operations/CopyDataFile.h"
 #include "platform/RegularFile.h"
 #include "tests/operations/HostileCopyLists.h"
 #include "tests/support/ScriptedUi.h"
@@ -141,4 +146,51 @@ TEST(ShapelessLoad, APreviewLeavesTheRefusedOutWithoutAWord) {
   EXPECT_EQ(Preview->Lists[lkLines]->Count(), 1);
   EXPECT_EQ(Preview->Lists[lkDots]->Count(), 0);
   EXPECT_EQ(Preview->Lists[lkTexts]->Count(), 1);
+}
+
+// A line of no length or with an end that is no number is counted among
+// what a read leaves out, by every door that reads the drawing's records: a
+// drawing opened, the copy data pasted. A line merely too short to be
+// recreated (a thousandth of a millimetre) is not made, as before, and is
+// no shape left out.
+TEST(ShapelessLoad, LinesOfNoLengthOrNoNumberAreCountedByEveryReader) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const float Nan = std::nanf("");
+  const std::vector<std::pair<TFPoint, TFPoint>> Lines = {
+      {{0, 0}, {10, 0}},          // sound
+      {{5, 5}, {5, 5}},           // no length
+      {{Nan, 0}, {10, 0}},        // no number
+      {{0, Nan}, {Nan, 3}},       // none at either end
+      {{7, 7}, {7.0003f, 7}},     // too short to be recreated, no shape left out
+  };
+  auto Source = NewDocument();
+  for (const auto& [A, B] : Lines) {
+    Source->Lists[lkLines]->InsertInLayer(0, 0, std::make_unique<TMvkLine>(A, 0, B, 1, 1, stNormal, 0, 0));
+  }
+  const QString Drawing = Dir.filePath(QStringLiteral("lines.mvk"));
+  TMvkFileCtrl Ctrl;
+  ASSERT_TRUE(Ctrl.WriteFile(Drawing, false, *Source));
+  {
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
+    const auto Doc = NewDocument();
+    QString Path;
+    ASSERT_TRUE(Ctrl.ReadFile(Drawing, rmOpen, Path, *Doc));
+    EXPECT_EQ(Ui.Messages(), QStringList{ShapelessReadMessage(3)});
+    EXPECT_EQ(Doc->Lists[lkLines]->Count(), 1);
+  }
+  // The same lines as copy data, pasted.
+  TMvkCanvasModel From;
+  for (const auto& [A, B] : Lines) {
+    From.CopyLists[lkLines]->InsertInLayer(0, 0, std::make_unique<TMvkLine>(A, 0, B, 1, 1, stSelected, 0, 0));
+  }
+  const QString Copy = Dir.filePath(QStringLiteral("MvkTemp.ctp"));
+  ASSERT_TRUE(CopyToClipFile(From, Copy, true, false));
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  TMvkCanvasModel To;
+  ASSERT_TRUE(PasteFromClipFile(To, Copy));
+  EXPECT_EQ(Ui.Messages(), QStringList{SkippedShapesMessage(3)});
+  EXPECT_EQ(To.CopyLists[lkLines]->Count(), 1);
 }

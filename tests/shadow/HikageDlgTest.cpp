@@ -53,6 +53,36 @@ TEST_F(HikageDlgTest, PlaneHeightThatIsNoNumberIsRefused) {
   EXPECT_EQ(Ui.Transcript(), QStringList({"beep", QStringLiteral("message: 不正な数値です")}));
 }
 
+// The command reads the height as leaving the edit judges it: a number the
+// edit refuses is refused when read, with one box, and the height before
+// stays.
+TEST_F(HikageDlgTest, PlaneHeightIsReadAsTheEditJudgesIt) {
+  const struct {
+    const char* Typed;
+    bool Taken;
+    const char* Said;
+  } Cases[] = {{"100", true, ""},       {"-100", true, ""},   {" 12.5 ", true, ""},
+               {"100.001", false, "許容範囲外の数値です"}, {"-1e9", false, "許容範囲外の数値です"},
+               {"1e300", false, "許容範囲外の数値です"},   {"inf", false, "不正な数値です"},
+               {"nan", false, "不正な数値です"},          {"", false, "不正な数値です"},
+               {"1,5", false, "不正な数値です"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    mvk::TScopedScriptedUi Ui;
+    if (!C.Taken) Ui.AnswerMessage(mvk::mrOk);
+    Panel.BaseHEdit->setText(QString::fromUtf8(C.Typed));
+    double Height = 7;
+    EXPECT_EQ(Panel.GetBaseHeight(Height), C.Taken);
+    if (C.Taken) {
+      EXPECT_DOUBLE_EQ(Height, QString::fromUtf8(C.Typed).trimmed().toDouble());
+      EXPECT_TRUE(Ui.Transcript().isEmpty());
+    } else {
+      EXPECT_DOUBLE_EQ(Height, 7);
+      EXPECT_EQ(Ui.Transcript(), QStringList({"beep", QStringLiteral("message: ") + QString::fromUtf8(C.Said)}));
+    }
+  }
+}
+
 TEST_F(HikageDlgTest, FullPlaybackEndsWithNoFrameShown) {
   Animate();
   Panel.PlayButtonClick(0);

@@ -88,13 +88,14 @@ TModalResult TScriptUi::MessageBox(const QString& Text, const QString& Caption, 
   const QString Box = QStringLiteral("message box \"") + Text + QStringLiteral("\"") +
                       (Caption.isEmpty() ? QString() : QStringLiteral(" [") + Caption + QStringLiteral("]"));
   LastBox = Text;
+  ++Boxes;
   // A question while the window starts (the first start's desktop
   // association) is answered no: a script changes nothing it does not name.
   const TModalResult Default =
       LineValue == 0 && ButtonsAllow(Buttons, mrNo) ? mrNo : DefaultAnswer(Buttons);
   TQueued Answer{};
   if (!TakeAnswer(Answer)) {
-    Unexpected(Box + QStringLiteral(" answered ") + AnswerName(Default));
+    if (!BoxesCounted) Unexpected(Box + QStringLiteral(" answered ") + AnswerName(Default));
     return Default;
   }
   if (IsChoiceForBox(Answer, Box, AnswerName(Default))) return Default;

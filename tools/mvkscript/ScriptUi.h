@@ -64,16 +64,28 @@ class TScriptUi final : public TUiHandler {
   void ReportUnusedAnswers();
   // The text of the last message box, empty before the first.
   const QString& LastBoxText() const { return LastBox; }
+  // Message boxes shown so far.
+  int BoxCount() const { return Boxes; }
+  // While on, a message box nothing was queued for takes its default
+  // button without being recorded as unexpected: a caller that counts the
+  // boxes itself (a table of values, each of which may be refused) asks
+  // for it.
+  void SetBoxesCounted(bool On) { BoxesCounted = On; }
 
   TModalResult MessageBox(const QString& Text, const QString& Caption, TMsgButtons Buttons,
                           TMsgIcon Icon) override;
-  void Beep() override {}
+  void Beep() override { ++Beeps; }
+  // Beeps so far.
+  int BeepCount() const { return Beeps; }
   void SetStatusText(int Panel, const QString& Text) override { StatusValue.SetStatusText(Panel, Text); }
   bool InputBox(const QString& Caption, const QString& Prompt, QString& Value) override;
   int ShowModal(QObject* Dialog) override;
 
  private:
   QString LastBox;
+  int Boxes = 0;
+  int Beeps = 0;
+  bool BoxesCounted = false;
   struct TQueued {
     int Result;
     int Line;
