@@ -4,6 +4,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
+#include "survey/ParcelRegistration.h"
 #include "survey/SurveyWindowPlacement.h"
 
 namespace automation {
@@ -112,7 +113,17 @@ bool DeleteSurveyPoint(TMainForm& Form, int Num) {
   TSurveyPointList* List = Points(Form);
   if (List == nullptr || Num < 1 || Num >= static_cast<int>(List->size())) return false;
   (*List)[static_cast<std::size_t>(Num)].reset();
+  if (TParcelList* Lots = Parcels(Form)) survey::RemoveParcelsWithoutPoints(*Lots, *List, nullptr);
   return true;
+}
+
+bool ClearSurveyPoints(TMainForm& Form) {
+  TSurveyPointList* List = Points(Form);
+  TParcelList* Lots = Parcels(Form);
+  const bool Held = (List != nullptr && !List->empty()) || (Lots != nullptr && !Lots->empty());
+  if (List != nullptr) List->clear();
+  if (Lots != nullptr && List != nullptr) survey::RemoveParcelsWithoutPoints(*Lots, *List, nullptr);
+  return Held;
 }
 
 void RepositionSurveyPoints(TMainForm& Form) {

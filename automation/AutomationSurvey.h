@@ -31,8 +31,12 @@ bool ReadSurveyPoint(const TMainForm& Form, int Num, TSurveyPointValues& V);
 // Creates point Num (the list grows to it) or changes it, and draws it;
 // false, with nothing changed, when its coordinates lie off the paper.
 bool WriteSurveyPoint(TMainForm& Form, int Num, const TSurveyPointValues& V);
-// Empties slot Num; false when Num is outside the list.
+// Empties slot Num; false when Num is outside the list. The parcels that
+// named the point go with it: a parcel cannot stand without its points.
 bool DeleteSurveyPoint(TMainForm& Form, int Num);
+// Every survey point goes, and so every parcel; false when there was none
+// of either.
+bool ClearSurveyPoints(TMainForm& Form);
 // Every point to where its coordinates put it (no undo step).
 void RepositionSurveyPoints(TMainForm& Form);
 

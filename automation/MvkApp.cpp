@@ -443,7 +443,7 @@ int TMvkApp::ServeyPtCount() {
   return automation::SurveyPointCount(Form);
 }
 
-short TMvkApp::GetServeyPt(int Num, QString& Name, double& X, double& Y, double& H, short& ProtMark,
+int TMvkApp::GetServeyPt(int Num, QString& Name, double& X, double& Y, double& H, short& ProtMark,
                            short& ServeyType, double& MarkSize, QString& ServeySign, QString& Memo, short& HKeta) {
   NoteClient();
   if (!Ready()) return {};
@@ -464,7 +464,7 @@ short TMvkApp::GetServeyPt(int Num, QString& Name, double& X, double& Y, double&
   ServeySign = V.ServeySign;
   Memo = V.Memo;
   HKeta = V.HKeta;
-  return static_cast<short>(Num);
+  return Num;
 }
 
 void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, double H, short ProtMark,
@@ -517,9 +517,9 @@ void TMvkApp::DelServeyPt(int Num) {
 void TMvkApp::ClearServeyPt() {
   NoteClient();
   if (!Ready()) return;
-  if (Form.Current().CurSurveyPoints == nullptr) return;
-  Form.Current().CurSurveyPoints->clear();
-  if (Form.CanvasP != nullptr) Form.CanvasP->Invalidate();
+  if (!HasDocument() || !automation::ClearSurveyPoints(Form)) return;
+  Form.CanvasP->Invalidate();
+  Form.SetModified(true);
 }
 
 void TMvkApp::SetServeyOrigin(double Sx, double Sy, double Azimuth, double Px, double Py) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "automation/AutomationText.h"
+#include "survey/SurveyText.h"
 
 class TMainForm;
 class TMvkData;
@@ -32,10 +33,9 @@ class TMvkApp : public QObject, protected QDBusContext {
   int ClientCount() const { return static_cast<int>(Clients.size()); }
   bool InCollectMode() const { return CollectMode != 0; }
 
-  // The most a client may name: a survey point number beyond this would make
-  // the list grow by as many empty slots, and GetServeyPt answers the number
-  // in 16 bits.
-  static constexpr int MaxSurveyPointNumber = 32767;
+  // The most a client may name: the survey point table's highest number (a
+  // number beyond it would make the list grow by as many empty slots).
+  static constexpr int MaxSurveyPointNumber = survey::MaxPointNumber;
   // Longest string accepted from a client, in characters.
   static constexpr int MaxStringLength = 1024;
 
@@ -67,7 +67,8 @@ class TMvkApp : public QObject, protected QDBusContext {
   void ZukeiSetEnd();
   void DrawDot(double X1, double Y1, short Group, short Layer, short PenNo);
   int ServeyPtCount();
-  short GetServeyPt(int Num, QString& Name, double& X, double& Y, double& H, short& ProtMark,
+  // Ret: Num, or -1; 32 bits, as point numbers run to 99999.
+  int GetServeyPt(int Num, QString& Name, double& X, double& Y, double& H, short& ProtMark,
                     short& ServeyType, double& MarkSize, QString& ServeySign, QString& Memo, short& HKeta);
   void SetServeyPt(int Num, const QString& Name, double X, double Y, double H, short ProtMark,
                    short ServeyType, double MarkSize, const QString& ServeySign, const QString& Memo,

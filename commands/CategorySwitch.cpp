@@ -127,6 +127,7 @@ void ResetCommandState(TCommandContext& Context) {
   State.AngleInputState = 5;
   State.CommandMadeCount = 0;
   State.CommittedStepId = 0;
+  State.TakenBackSteps.clear();
   // Picks are the drawing's own entities, held only for the command.
   State.PickedEntity = nullptr;
   State.PickedEntity2 = nullptr;
@@ -166,8 +167,6 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
   MenuP.SetPopupMode(TPopupMode::pmNon);
   MenuP.SetMessageMode(false);
   State.LineModeState = 0;
-  if (Host != nullptr) State.CurrentTextKind = Host->ToolTextKind();
-  State.TextAngle = 0;
   if (State.ParcelOutlines && Host != nullptr) {
     if (TParcelList* Parcels = Host->Canvas().Parcels) {
       for (auto& Parcel : *Parcels) {
@@ -188,6 +187,10 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
     Host->CloseCommandWindows();
   }
   OperationsOf(Context).EndCommandMode(State);
+  // The text being placed is erased in its own kind and at its own angle
+  // before they go back to the category's defaults.
+  if (Host != nullptr) State.CurrentTextKind = Host->ToolTextKind();
+  State.TextAngle = 0;
   if (Host != nullptr) {
     ReleaseCommandHolds(Context);
     Host->Canvas().ScreenChanged();

@@ -1,6 +1,7 @@
 #include "core/MvkUndoLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "core/MvkList.h"
@@ -189,6 +190,17 @@ bool TMvkUndoLog::WithdrawPendingAddition(const TMvkData* Data) {
 // Dropping the oldest done step makes its deletions final (the log frees the
 // entities it holds) and frees its snapshots; its additions stay in their
 // lists.
+namespace {
+
+// Step numbers run through every log of the program, so that a number
+// remembered in one drawing never names a step of another.
+uint64_t NewStepId() {
+  static std::atomic<uint64_t> Last{0};
+  return ++Last;
+}
+
+}  // namespace
+
 bool TMvkUndoLog::CloseUndoStep(const std::string& Label, bool EvenEmpty) {
   if (Pending.empty() && !EvenEmpty) return false;
   if (UndoSteps() >= MaxSteps) {
@@ -196,7 +208,7 @@ bool TMvkUndoLog::CloseUndoStep(const std::string& Label, bool EvenEmpty) {
     --Top;
   }
   Steps.push_back(
-      TStep{std::move(Pending), std::move(PendingImages), Label, ++LastStepId, PendingCount});
+      TStep{std::move(Pending), std::move(PendingImages), Label, NewStepId(), PendingCount});
   Pending.clear();
   PendingImages = TMvkUndoImages();
   PendingCount = 0;
@@ -293,6 +305,10 @@ void TMvkUndoLog::TakeOut(TChange& C, int (&Counts)[10]) {
   Draw(*C.Entity, DrawErase);
   NotePlace(C, Index);
   C.Held = ListOf(Kind)->Extract(Index);
+  // Hidden while a command held it taken up (a text being moved): the
+  // command lets go of what the log takes, and the entity comes back shown.
+  // State 4 on a held entity then means only that it was thrown away later.
+  if (C.Held->State == stDeleted) C.Held->SetState(stNormal);
   --Counts[Kind];
 }
 
@@ -454,6 +470,10 @@ void TMvkUndoLog::Clear() {
 
 uint64_t TMvkUndoLog::TopStepId() const {
   return Top >= 0 && Top < UndoSteps() ? Steps[static_cast<std::size_t>(Top)].Id : 0;
+}
+
+uint64_t TMvkUndoLog::RedoStepId() const {
+  return CanRedo() ? Steps[static_cast<std::size_t>(Top + 1)].Id : 0;
 }
 
 // ---- survey points and parcels ----

@@ -150,7 +150,10 @@ class TMvkUndoLog {
   // A number naming the newest done step for as long as the log holds it (0
   // when there is none): a command that closed a step compares it before it
   // takes "its" step back, so it never undoes a step that is not its own.
+  // No two steps of any logs of the program share a number.
   uint64_t TopStepId() const;
+  // The number of the step the next redo repeats, 0 when none.
+  uint64_t RedoStepId() const;
   // Label of held step Index (0 the oldest); empty outside the held steps.
   std::string StepLabel(int Index) const;
   // Number of changes in held step Index; 0 outside the held steps.
@@ -221,7 +224,6 @@ class TMvkUndoLog {
   TMvkUndoImages PendingImages;
   int32_t PendingCount = 0;
   int32_t Top = -1;
-  uint64_t LastStepId = 0;
 
   static TChange NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data);
   void DiscardUndone();

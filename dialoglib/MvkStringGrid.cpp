@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
@@ -149,6 +151,33 @@ void TMvkStringGrid::CommitEdit() {
   if (Editor == nullptr) return;
   commitData(Editor);
   closeEditor(Editor, QAbstractItemDelegate::NoHint);
+}
+
+void TMvkStringGrid::closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) {
+  QTableWidget::closeEditor(Editor, Hint);
+  // The delegate ends an entry with Enter by submitting it.
+  if (EnterMovesOn && Hint == QAbstractItemDelegate::SubmitModelCache) MoveToNextCell();
+}
+
+void TMvkStringGrid::keyPressEvent(QKeyEvent* Event) {
+  const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+  if (EnterMovesOn && Enter && state() != QAbstractItemView::EditingState) {
+    MoveToNextCell();
+    Event->accept();
+    return;
+  }
+  QTableWidget::keyPressEvent(Event);
+}
+
+void TMvkStringGrid::MoveToNextCell() {
+  if (FixedCols >= columnCount() || FixedRows >= rowCount()) return;
+  int Col = std::max(currentColumn(), FixedCols - 1) + 1;
+  int Row = std::max(currentRow(), FixedRows);
+  if (Col >= columnCount()) {
+    Col = FixedCols;
+    if (++Row >= rowCount()) Row = FixedRows;
+  }
+  setCurrentCell(Row, Col);
 }
 
 QString TMvkStringGrid::Cell(int Col, int Row) const {

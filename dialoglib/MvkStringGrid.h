@@ -52,6 +52,11 @@ class TMvkStringGrid : public QTableWidget {
   // What the table holds, set by the window that fills it (7: a lot area
   // table).
   int Tag = 0;
+  // Enter, after an entry or on a cell, goes on to the next normal cell:
+  // the one to the right, after a row's last the first of the next row,
+  // after the last row the first. Otherwise the next key typed would
+  // start over the cell just entered.
+  bool EnterMovesOn = false;
 
   // The fixed cells show headings instead of their texts.
   void SetDefaultFixedText(bool Value);
@@ -95,6 +100,8 @@ class TMvkStringGrid : public QTableWidget {
   std::function<void(int Col, int Row, const QString& Text)> OnSetEditText;
 
  protected:
+  void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+  void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
@@ -108,6 +115,7 @@ class TMvkStringGrid : public QTableWidget {
   void RefreshFixedCell(int Col, int Row);
   // A normal cell chosen while lines are selected clears the selection.
   void ClearLineSelection();
+  void MoveToNextCell();
   bool DefaultFixedTextValue = false;
   bool Filling = false;
   bool Toggling = false;          // a drag along the fixed cells is on

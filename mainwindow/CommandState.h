@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/MvkTypes.h"
 
@@ -104,6 +105,12 @@ struct TCommandState {
   // 0 when none: Esc takes back only this step, and only while it is the
   // newest one.
   uint64_t CommittedStepId = 0;
+  // The undo steps the running command took back itself (its Esc, or the
+  // undo button stepping it back). The command then stands before them: a
+  // redo of one would put the drawing forward and leave the command behind,
+  // to make the step a second time. Such a redo waits until the command
+  // ends (the category switch).
+  std::vector<uint64_t> TakenBackSteps;
 
   // The survey command's parcel menu shows every parcel's outline while
   // picking; only the category switch takes them off again.

@@ -22,7 +22,7 @@ Extended TMainFormCommandHost::InvScale() const { return Form.Current().InvScale
 bool TMainFormCommandHost::CommitUndo(const QString& Label) { return Form.CommitUndo(Label); }
 bool TMainFormCommandHost::CommitUndoEvenEmpty(const QString& Label) { return Form.CommitUndo(Label, true); }
 // The window's undo step paints the canvas again whole.
-void TMainFormCommandHost::UndoStep(bool Deselect) { Form.UndoStep(Deselect); }
+void TMainFormCommandHost::UndoStep(bool Deselect) { Form.TakeBackCommandStep(Deselect); }
 void TMainFormCommandHost::UpdateCounters(int Delta, int Kind) { Form.UpdateCounters(Delta, Kind); }
 void TMainFormCommandHost::SetCounterMessage(int Line, const QString& Text) {
   if (Line >= 0 && Line < static_cast<int>(Form.CounterMessages.size())) {
@@ -77,8 +77,7 @@ void TMainFormCommandHost::CloseCommandWindows() {
   // Readings of a digitizer left running would go on making points.
   Form.Services().Digitizer->Close();
   Form.Services().Shadow->CommandEnded();
-  Form.CounterMessages = {};
-  Form.ShowCounterMessages();
+  Form.ClearCommandMessages();
 }
 
 void TMainFormCommandHost::ShowCategoryPanels(int Category) {

@@ -209,6 +209,14 @@ class TMainForm : public QMainWindow {
   // ---- undo and the modified flag (MorvekMainUndo.cpp) ----
   bool CommitUndo(const QString& Label, bool EvenEmpty = false);
   void UndoStep(bool Deselect);
+  // UndoStep for the running command, which takes back a step of its own:
+  // the step is not redone while the command runs.
+  void TakeBackCommandStep(bool Deselect);
+  // Whether the step a redo would repeat is one the running command took back.
+  bool RedoHeldByCommand() const;
+  // The redo button can be pressed while a step can be redone and the
+  // running command holds none of them back.
+  void UpdateRedoButton();
   void UndoBtnClick();
   void RedoBtnClick();
   void AppHint();
@@ -352,6 +360,9 @@ class TMainForm : public QMainWindow {
   // KindCounts and CounterMessages into the counter panel.
   void ShowCounters();
   void ShowCounterMessages();
+  // An ended command's messages go, those kept behind the prompt of a held
+  // Shift or Ctrl too, whose release would show them again.
+  void ClearCommandMessages();
   void CalcBtn1MouseDown();
   void CalcDlgClose();
   // The calculator, created on first use.
@@ -426,6 +437,12 @@ class TMainForm : public QMainWindow {
   // own (a floating panel, not a dialog, which Qt centres) opens at
   // FloatingWindowPlace instead of the screen's corner.
   void PlaceUnplacedWindow(QObject* Shown);
+  // Where a floating tool panel of Size opens (hatch, distance presets,
+  // measurement, dimension defaults, restriction, sun-shadow): the canvas
+  // area's top-left corner, clear of the floating group dialog.
+  QPoint FloatingPanelPlace(QSize Size) const;
+  // Shows Panel there.
+  void PlaceFloatingPanel(QWidget& Panel);
 
   // ---- the property panel (mainwindow/panels/MorvekMainProperty.cpp) ----
   // Ctrl+click: the panel on the entity under the mouse (Shapes: points,

@@ -53,6 +53,8 @@ void TMainForm::MenuBtnsBtnClick() {
   TCommandContext Context = CommandContext();
   ServicesValue.Commands->MenuBtnsBtnClick(Context);
   CommandValue.KeyPreview = true;
+  // The steps the ended command held back can be redone now.
+  UpdateRedoButton();
   ReturnFocus();
   ShowCounterMessages();
   CanvasP->ScreenChanged();

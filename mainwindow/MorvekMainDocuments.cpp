@@ -242,7 +242,7 @@ void TMainForm::RestoreView(const TMvkWorkData& Doc) {
   const double AxisAngle = static_cast<double>(DrawingValues.CommandValues.AxisAngle * PiExt / 180.0L);
   CanvasP->SetCrosshairAngle(DrawingValues.AxisAngleOn ? AxisAngle : 0.0);
   setWindowTitle(QStringLiteral("MORVEK - ") + CurrentValue.CurrentFileName);
-  RedoBtn->setEnabled(Doc.UndoList.CanRedo());
+  UpdateRedoButton();
   CanvasP->Invalidate();
 }
 

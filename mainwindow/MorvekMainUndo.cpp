@@ -4,8 +4,11 @@
 
 #include <QEvent>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
@@ -47,6 +50,8 @@ bool TMainForm::CommitUndo(const QString& Label, bool EvenEmpty) {
   CurrentValue.UndoHint = UndoHintFor(Label);
   UndoBtn->setToolTip(CurrentValue.UndoHint);
   SetModified(true);
+  // The undone steps are gone with the new one, those the command held too.
+  CommandValue.TakenBackSteps.clear();
   RedoBtn->setEnabled(false);
   return true;
 }
@@ -55,13 +60,34 @@ void TMainForm::UndoStep(bool Deselect) {
   int Counts[10] = {};
   std::string Caption;
   if (!CanvasP->Undo(Counts, Caption, Deselect)) return;
-  RedoBtn->setEnabled(true);
+  UpdateRedoButton();
   ShowUndoneCounts(Counts);
   CurrentValue.UndoHint = Caption.empty() ? kNoUndo : UndoHintFor(mvk::Cp932ToQString(Caption));
   UndoBtn->setToolTip(CurrentValue.UndoHint);
   // The drawing now differs from what was saved, even when the undo took
   // it back to the state of the last save: closing must ask.
   SetModified(true);
+}
+
+void TMainForm::TakeBackCommandStep(bool Deselect) {
+  const TMvkUndoLog* Log = CanvasP->UndoList;
+  const uint64_t Step = Log != nullptr ? Log->TopStepId() : 0;
+  UndoStep(Deselect);
+  if (Step == 0 || Log->TopStepId() == Step) return;
+  CommandValue.TakenBackSteps.push_back(Step);
+  UpdateRedoButton();
+}
+
+bool TMainForm::RedoHeldByCommand() const {
+  const TMvkUndoLog* Log = CanvasP->UndoList;
+  const uint64_t Next = Log != nullptr ? Log->RedoStepId() : 0;
+  const std::vector<uint64_t>& Held = CommandValue.TakenBackSteps;
+  return Next != 0 && std::find(Held.begin(), Held.end(), Next) != Held.end();
+}
+
+void TMainForm::UpdateRedoButton() {
+  const TMvkUndoLog* Log = CanvasP->UndoList;
+  RedoBtn->setEnabled(Log != nullptr && Log->CanRedo() && !RedoHeldByCommand());
 }
 
 void TMainForm::UndoBtnClick() {
@@ -74,13 +100,14 @@ void TMainForm::UndoBtnClick() {
 }
 
 void TMainForm::RedoBtnClick() {
-  if (CanvasP->UndoList == nullptr || !CanvasP->UndoList->CanRedo()) {
-    RedoBtn->setEnabled(false);
+  if (CanvasP->UndoList == nullptr || !CanvasP->UndoList->CanRedo() || RedoHeldByCommand()) {
+    UpdateRedoButton();
     return;
   }
   int Counts[10] = {};
   std::string Caption;
-  RedoBtn->setEnabled(CanvasP->Redo(Counts, Caption));
+  CanvasP->Redo(Counts, Caption);
+  UpdateRedoButton();
   ShowUndoneCounts(Counts);
   CurrentValue.UndoHint = UndoHintFor(mvk::Cp932ToQString(Caption));
   UndoBtn->setToolTip(CurrentValue.UndoHint);

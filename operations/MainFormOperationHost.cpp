@@ -41,7 +41,7 @@ Extended TMainFormOperationHost::InvScale() const { return Form.Current().InvSca
 
 QWidget* TMainFormOperationHost::KeyWindow() const { return &Form; }
 
-QPoint TMainFormOperationHost::CanvasCorner() const { return Form.CanvasBackP->mapToGlobal(QPoint(0, 0)); }
+QPoint TMainFormOperationHost::PanelPlace(QSize Size) const { return Form.FloatingPanelPlace(Size); }
 
 void TMainFormOperationHost::EnableTextEntryBoxes(bool Enabled) {
   if (Form.ToolDialog != nullptr) Form.ToolDialog->CharTypeCombo->setEnabled(Enabled);

@@ -20,7 +20,7 @@ class TMainFormOperationHost : public TOperationHost {
   std::vector<const TMvkLine*> PaperFrameLines() const override;
   void DrawPointMarker(QPoint P) override;
   Extended InvScale() const override;
-  QPoint CanvasCorner() const override;
+  QPoint PanelPlace(QSize Size) const override;
   void EnableTextEntryBoxes(bool Enabled) override;
 
  private:

@@ -47,7 +47,7 @@ void TMvkOperations::ShowRestrictionPanel(bool Shown) {
   if (Panel) return;
   PanelOwner = HostValue->KeyWindow() != nullptr ? HostValue->KeyWindow() : QApplication::activeWindow();
   Panel = std::make_unique<TDataLimterDlg>(HostValue->Canvas());
-  Panel->move(HostValue->CanvasCorner());
+  Panel->move(HostValue->PanelPlace(Panel->frameGeometry().size()));
   // The command goes on at the canvas while the panel shows: Esc, the
   // digit keys and typed values are the command's, not the panel's.
   Panel->LeaveKeysTo(PanelOwner);

@@ -6,6 +6,7 @@
 // operations a canvas model of their own.
 
 #include <QPoint>
+#include <QSize>
 #include <vector>
 
 #include "core/MvkCanvasModel.h"
@@ -34,9 +35,10 @@ class TOperationHost {
   virtual void DrawPointMarker(QPoint P) = 0;
   // The current group's 1 / scale.
   virtual Extended InvScale() const = 0;
-  // The canvas panel's top-left corner on the screen, where the floating
-  // panels of the operations open.
-  virtual QPoint CanvasCorner() const { return {}; }
+  // Where a floating panel of the operations of Size opens on the screen:
+  // the canvas panel's top-left corner, clear of the window's other
+  // floating windows there.
+  virtual QPoint PanelPlace(QSize /*Size*/) const { return {}; }
   // The window whose canvas takes the keys the floating panels leave to it.
   virtual QWidget* KeyWindow() const { return nullptr; }
   // The text-kind, paper-size and scale boxes, which stay disabled while a

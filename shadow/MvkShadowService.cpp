@@ -152,9 +152,7 @@ void TMvkShadowService::ShowPanel(int Kind) {
         // closed, or the command dropped them, the animation stops.
         [this, Document] { return Form.Current().CurrentDoc == Document && Form.CollectedPoints->Count() > 0; });
   }
-  if (Form.CanvasBackP != nullptr) {
-    PanelP->move(Form.CanvasBackP->mapToGlobal(QPoint(0, 0)));
-  }
+  if (Form.CanvasBackP != nullptr) PanelP->move(Form.FloatingPanelPlace(PanelP->frameGeometry().size()));
   PanelP->show();
   // The panel only holds values: the keys (Esc among them) and the command
   // stay with the window.

@@ -2,13 +2,13 @@
 
 #include <QStringList>
 #include <cmath>
-#include <cstdio>
 
 #include "core/MvkConstructions.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
 #include "core/MvkServey.h"
 #include "platform/Cp932.h"
+#include "survey/SurveyText.h"
 
 namespace survey {
 
@@ -25,13 +25,15 @@ const TMvkServey* PointOf(std::span<const std::unique_ptr<TMvkServey>> Points, i
 
 Extended Millimetres(double Metres) { return std::nearbyint(Extended(Metres) * 1000); }
 
-// "%15.7f" of a value past a double's digits (a product of far-off
-// coordinates), printed from its long double.
-QString LongFixed(Extended V) {
-  char Text[64];
-  std::snprintf(Text, sizeof Text, "%15.7Lf", V);
-  return QString::fromLatin1(Text);
+// A figure as the table shows it; one that reads zero has no sign (a
+// product of a negative coordinate and a zero difference is -0).
+QString AreaFigure(const char* Pattern, Extended V) {
+  return QString::fromStdString(Format(Pattern, static_cast<double>(V)));
 }
+
+// "%15.7f" of a value past a double's digits (a product of far-off
+// coordinates), printed from its extended value.
+QString LongFixed(Extended V) { return QString::fromStdString(FormatExtended("%15.7Lf", V)); }
 
 class TBuilder {
  public:
@@ -75,17 +77,17 @@ class TBuilder {
       Prev = Millimetres(P[K]->SurveyX);
       std::vector<QString> Row{QStringLiteral(" ") + LabelText(P[K]->Labels[1])};
       if (Options[paoMarker]) Row.push_back(QStringLiteral(" ") + LabelText(P[K]->Labels[3]));
-      Row.push_back(QString::asprintf("%11.3f", static_cast<double>(P[K]->SurveyX)));
-      Row.push_back(QString::asprintf("%11.3f", static_cast<double>(P[K]->SurveyY)));
+      Row.push_back(AreaFigure("%11.3f", P[K]->SurveyX));
+      Row.push_back(AreaFigure("%11.3f", P[K]->SurveyY));
       if (Options[paoCalculation]) {
-        Row.push_back(QString::asprintf("%9.3f", static_cast<double>(Diff)));
+        Row.push_back(AreaFigure("%9.3f", Diff));
         Row.push_back(LongFixed(Product));
       }
       if (Options[paoSideLength]) {
         const TMvkServey& Before = *P[(K + N - 1) % N];
         const TDPoint A{P[K]->SurveyX, P[K]->SurveyY};
         const TDPoint B{Before.SurveyX, Before.SurveyY};
-        Row.push_back(QString::asprintf("%9.3f", static_cast<double>(DPointDistance(A, B))));
+        Row.push_back(AreaFigure("%9.3f", DPointDistance(A, B)));
       }
       Table.Rows.push_back(std::move(Row));
     }
@@ -95,13 +97,13 @@ class TBuilder {
   }
 
   void SummaryRows() {
-    ValueRow(QStringLiteral("倍面積"), QString::asprintf("%15.7f", static_cast<double>(Table.DoubleArea)));
-    ValueRow(QStringLiteral("面　積"), QString::asprintf("%15.7f", static_cast<double>(Table.Area)));
+    ValueRow(QStringLiteral("倍面積"), AreaFigure("%15.7f", Table.DoubleArea));
+    ValueRow(QStringLiteral("面　積"), AreaFigure("%15.7f", Table.Area));
     ValueRow(QStringLiteral("地　積"),
-             QString::asprintf("%10.2f", static_cast<double>(RoundToDigits(2, 1, Table.Area))) + QStringLiteral("㎡"));
+             AreaFigure("%10.2f", RoundToDigits(2, 1, Table.Area)) + QStringLiteral("㎡"));
     if (Options[paoTsubo]) {
       ValueRow(QStringLiteral("坪　数"),
-               QString::asprintf("%10.2f", static_cast<double>(ParcelTsubo(Table.Area))) + QStringLiteral("坪"));
+               AreaFigure("%10.2f", ParcelTsubo(Table.Area)) + QStringLiteral("坪"));
     }
   }
 

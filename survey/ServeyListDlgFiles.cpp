@@ -57,15 +57,23 @@ QString TServeyListDlg::AskOpenPath(const QString& Filter) {
   return Files.isEmpty() ? QString() : Files.first();
 }
 
+namespace {
+
+void ShowReadWarnings(const TReadResult& Result) {
+  for (const QString& Warning : Result.Warnings) {
+    mvk::Beep();
+    mvk::ShowWarning(Warning);
+  }
+}
+
+}  // namespace
+
 void TServeyListDlg::AfterRead(const TReadResult& Result) {
   if (!Result.Ok) {
     if (!Result.Message.isEmpty()) mvk::ShowError(Result.Message);
     return;
   }
-  for (const QString& Warning : Result.Warnings) {
-    mvk::Beep();
-    mvk::ShowWarning(Warning);
-  }
+  ShowReadWarnings(Result);
   if (!Result.SkippedLines.empty()) mvk::ShowWarning(SkippedLinesMessage(Result));
   Grid1->Reload();
   Grid1->GoTo({ColName, Input.RowCount() - 1});
@@ -131,6 +139,7 @@ void TServeyListDlg::Paste() {
     mvk::ShowMessage(Result.Message);
     return;
   }
+  ShowReadWarnings(Result);
   Grid1->Reload();
 }
 

@@ -80,6 +80,8 @@ std::optional<std::string> SurveyFileText(std::string_view Bytes, QStringList& W
 TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMode Mode) {
   TReadResult Result;
   std::vector<TSimaRecord> Records;
+  std::vector<TNumberAt> Read;
+  std::vector<int> ZeroElevations;
   int32_t Highest = 0;
   const std::vector<std::string> Lines = SplitLines(Text);
   for (std::size_t I = 0; I < Lines.size(); ++I) {
@@ -92,15 +94,22 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
     const auto X = ParseNumber(Fields[3]);
     const auto Y = ParseNumber(Fields[4]);
     if (!X || !Y) return LineError(LineNo, "座標値が数値ではありません");
-    const double Height = ParseNumber(Fields[5]).value_or(0.0);
+    const double Height = ElevationOrZero(Fields[5], LineNo, ZeroElevations);
     if (!CoordinateInRange(*X) || !CoordinateInRange(*Y) || !ElevationInRange(Height)) {
       return LineError(LineNo, OutOfRangeMessage);
     }
     Records.push_back({*N, Fields[2], *X, *Y, Height});
+    Read.push_back({*N, LineNo});
     Highest = std::max(Highest, *N);
   }
   TSurveyTable Scratch = Table;
   if (Mode == TSimaReadMode::New) Scratch.ClearForNewRead();
+  // The add read keeps the rows that have a name, so of a number read twice
+  // the first line stays; the other reads write each line over the last.
+  const bool Adding = Mode == TSimaReadMode::Add;
+  WarnDoubledNumbers(Read, Adding ? TKeptLine::First : TKeptLine::Last,
+                     [&Scratch, Adding](int32_t N) { return Adding && Scratch.HasName(N); }, Result);
+  WarnZeroElevations(ZeroElevations, Result);
   // The table grows once to the highest number, not once per row.
   detail::GrowSurveyTable(Scratch, Highest);
   for (const TSimaRecord& R : Records) WriteRecord(Scratch, R, Mode);

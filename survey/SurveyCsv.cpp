@@ -41,20 +41,22 @@ void SetAttributes(TRow& Row, const std::vector<std::string>& F, int KindCount, 
 }
 
 // A line read from a CSV file into the cells of row N; the reason (UTF-8)
-// when X, Y, elevation or size is no number or a coordinate or the
-// elevation lies out of range, else null.
-const char* CsvRow(const std::vector<std::string>& F, int32_t N, int KindCount, TRow& Row) {
+// when X, Y or size is no number or a coordinate or the elevation lies out
+// of range, else null. An elevation that is no number reads as 0, as in a
+// SIMA file, with LINE noted in ZEROELEVATIONS.
+const char* CsvRow(const std::vector<std::string>& F, int32_t N, int KindCount, int Line,
+                   std::vector<int>& ZeroElevations, TRow& Row) {
   const auto X = ParseNumber(F[2]);
   const auto Y = ParseNumber(F[3]);
-  const auto H = ParseNumber(F[4]);
   const auto Size = ParseNumber(F[6]);
-  if (!X || !Y || !H || !Size) return "数値でない値があります";
-  if (!CoordinateInRange(*X) || !CoordinateInRange(*Y) || !ElevationInRange(*H)) return OutOfRangeMessage;
+  if (!X || !Y || !Size) return "数値でない値があります";
+  const double H = ElevationOrZero(F[4], Line, ZeroElevations);
+  if (!CoordinateInRange(*X) || !CoordinateInRange(*Y) || !ElevationInRange(H)) return OutOfRangeMessage;
   Row[ColNumber] = FormatInt("%4lld", N);
   Row[ColName] = F[1].empty() ? "Pt-" + std::to_string(N) : F[1];
   Row[ColX] = Format("%11.3f", *X);
   Row[ColY] = Format("%11.3f", *Y);
-  Row[ColHeight] = Format("%8.3f", *H);
+  Row[ColHeight] = Format("%8.3f", H);
   SetAttributes(Row, F, KindCount, Size);
   return nullptr;
 }
@@ -81,6 +83,8 @@ bool WriteSurveyCsvFile(const TSurveyTable& Table, const std::vector<int>& Rows,
 TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
   TReadResult Result;
   std::vector<std::pair<int32_t, TRow>> Read;
+  std::vector<TNumberAt> Numbers;
+  std::vector<int> ZeroElevations;
   int32_t Highest = 0;
   const std::vector<std::string> Lines = SplitLines(Text);
   for (std::size_t I = 0; I < Lines.size(); ++I) {
@@ -91,10 +95,16 @@ TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
     if (!N) return LineError(LineNo, "測点番号が数値ではありません");
     if (!AcceptPointNumber(*N, LineNo, Result)) continue;
     TRow Row{};
-    if (const char* Refusal = CsvRow(F, *N, Table.KindCount, Row)) return LineError(LineNo, Refusal);
+    if (const char* Refusal = CsvRow(F, *N, Table.KindCount, LineNo, ZeroElevations, Row)) {
+      return LineError(LineNo, Refusal);
+    }
     Read.emplace_back(*N, std::move(Row));
+    Numbers.push_back({*N, LineNo});
     Highest = std::max(Highest, *N);
   }
+  // Each line is written over the last of its number.
+  WarnDoubledNumbers(Numbers, TKeptLine::Last, nullptr, Result);
+  WarnZeroElevations(ZeroElevations, Result);
   TSurveyTable Scratch = Table;
   Scratch.ClearForNewRead();
   // The table grows once to the highest number, not once per row.
@@ -133,7 +143,10 @@ struct TPasteLine {
 };
 
 // One clipboard line checked whole; empty with MESSAGE set when refused.
-std::optional<TPasteLine> CheckPasteLine(const std::vector<std::string>& F, int KindCount, QString& Message) {
+// An elevation that is no number reads as 0, LINENO noted in
+// ZEROELEVATIONS.
+std::optional<TPasteLine> CheckPasteLine(const std::vector<std::string>& F, int KindCount, int LineNo,
+                                         std::vector<int>& ZeroElevations, QString& Message) {
   const auto N = ParseInt(F[0]);
   if (!N || *N < MinPointNumber || *N > MaxPointNumber) {
     Message = QStringLiteral("測点番号が異常です！貼り付けを中止します");
@@ -148,10 +161,9 @@ std::optional<TPasteLine> CheckPasteLine(const std::vector<std::string>& F, int 
                      : QStringLiteral("のＸ座標が異常です！貼り付けを中止します"));
     return std::nullopt;
   }
-  // An elevation that is no number reads as none; one out of range is no
-  // elevation the point can keep.
-  const auto Height = ParseNumber(F[4]);
-  if (Height && !ElevationInRange(*Height)) {
+  // One out of range is no elevation the point can keep.
+  const double Height = ElevationOrZero(F[4], LineNo, ZeroElevations);
+  if (!ElevationInRange(Height)) {
     Message = QStringLiteral("測点番号") + mvk::Cp932ToQString(F[0]) + QStringLiteral("の標高が異常です！貼り付けを中止します");
     return std::nullopt;
   }
@@ -162,7 +174,7 @@ std::optional<TPasteLine> CheckPasteLine(const std::vector<std::string>& F, int 
   Row[ColName] = F[1].empty() ? "Pt-" + std::to_string(*N) : F[1];
   Row[ColX] = Format("%11.3f", *X);
   Row[ColY] = Format("%11.3f", *Y);
-  Row[ColHeight] = Format("%8.3f", Height.value_or(0.0));
+  Row[ColHeight] = Format("%8.3f", Height);
   SetAttributes(Row, F, KindCount, ParseNumber(F[6]));
   return Line;
 }
@@ -173,16 +185,23 @@ TReadResult PasteSurveyText(TSurveyTable& Table, std::string_view Text) {
   TReadResult Result;
   if (Trim(Text).empty()) return Result;
   std::vector<TPasteLine> Lines;
-  for (const std::string& Line : SplitLines(Text)) {
-    const std::vector<std::string> F = SplitFields(Line, '\t', 11);
+  std::vector<TNumberAt> Numbers;
+  std::vector<int> ZeroElevations;
+  const std::vector<std::string> Texts = SplitLines(Text);
+  for (std::size_t I = 0; I < Texts.size(); ++I) {
+    const int LineNo = static_cast<int>(I) + 1;
+    const std::vector<std::string> F = SplitFields(Texts[I], '\t', 11);
     if (IsTitleOrBlank(F[0])) continue;
-    auto Checked = CheckPasteLine(F, Table.KindCount, Result.Message);
+    auto Checked = CheckPasteLine(F, Table.KindCount, LineNo, ZeroElevations, Result.Message);
     if (!Checked) {
       Result.Ok = false;
       return Result;
     }
+    Numbers.push_back({Checked->Number, LineNo});
     Lines.push_back(std::move(*Checked));
   }
+  WarnDoubledNumbers(Numbers, TKeptLine::Last, nullptr, Result);
+  WarnZeroElevations(ZeroElevations, Result);
   // Pasting leaves the row marks as they are.
   for (TPasteLine& Line : Lines) {
     Table.EnsureRow(Line.Number);

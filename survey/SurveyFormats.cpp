@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <map>
 
 #include "platform/Cp932.h"
 #include "platform/SafeSaveFile.h"
@@ -38,17 +40,60 @@ TReadResult LineError(int Line, const char* Utf8Reason) {
   return R;
 }
 
+namespace {
+
+// At most this many entries are named in one message; "…" stands for more.
+constexpr int kNamedEntries = 20;
+
+QString JoinNamed(const QStringList& Entries, const QString& Separator) {
+  if (Entries.size() <= kNamedEntries) return Entries.join(Separator);
+  return Entries.mid(0, kNamedEntries).join(Separator) + Separator + QStringLiteral("…");
+}
+
+QString LineNumbers(const std::vector<int>& Lines) {
+  QStringList Entries;
+  for (const int Line : Lines) Entries << QString::number(Line);
+  return JoinNamed(Entries, QStringLiteral(","));
+}
+
+}  // namespace
+
 QString SkippedLinesMessage(const TReadResult& Result) {
   if (Result.SkippedLines.empty()) return QString();
-  QStringList Lines;
-  for (const int Line : Result.SkippedLines) {
-    if (Lines.size() == 20) {
-      Lines << QStringLiteral("…");
-      break;
-    }
-    Lines << QString::number(Line);
+  return QStringLiteral("測点番号が範囲外（1～99999）の行を読み飛ばしました：") + LineNumbers(Result.SkippedLines);
+}
+
+void WarnDoubledNumbers(const std::vector<TNumberAt>& Read, TKeptLine Kept,
+                        const std::function<bool(int32_t)>& TableKeeps, TReadResult& Result) {
+  std::map<int32_t, std::vector<int>> LinesOf;
+  for (const TNumberAt& At : Read) LinesOf[At.Number].push_back(At.Line);
+  QStringList Entries;
+  for (const auto& [Number, Lines] : LinesOf) {
+    if (Lines.size() < 2) continue;
+    QStringList Named;
+    for (const int Line : Lines) Named << QStringLiteral("%1行目").arg(Line);
+    const QString KeptText = TableKeeps && TableKeeps(Number)
+                                 ? QStringLiteral("表にあった測点を残しました")
+                                 : QStringLiteral("%1行目を読み込みました")
+                                       .arg(Kept == TKeptLine::First ? Lines.front() : Lines.back());
+    Entries << QStringLiteral("測点番号 %1：%2 → %3").arg(Number).arg(Named.join(QStringLiteral("・")), KeptText);
   }
-  return QStringLiteral("測点番号が範囲外（1～99999）の行を読み飛ばしました：") + Lines.join(QLatin1Char(','));
+  if (Entries.isEmpty()) return;
+  Result.Warnings << QStringLiteral("同じ測点番号の行が複数あります。番号ごとに一つの行だけを読み込み、ほかは読み込んでいません：\n") +
+                         JoinNamed(Entries, QStringLiteral("\n"));
+}
+
+double ElevationOrZero(const std::string& Field, int Line, std::vector<int>& Lines) {
+  if (Field.empty()) return 0.0;
+  if (const auto Value = ParseNumber(Field)) return *Value;
+  Lines.push_back(Line);
+  return 0.0;
+}
+
+void WarnZeroElevations(const std::vector<int>& Lines, TReadResult& Result) {
+  if (Lines.empty()) return;
+  Result.Warnings << QStringLiteral("標高が数値でない行は標高を 0.000 として読み込みました：") + LineNumbers(Lines) +
+                         QStringLiteral("行目");
 }
 
 std::optional<QString> SeparatorInRows(const TSurveyTable& Table, const std::vector<int>& Rows,

@@ -5,6 +5,8 @@
 // separator of the format they are written in.
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,5 +48,25 @@ std::string DrawingNamePart(const QString& DrawingFileName);
 // A point number read from a file: true when it is within 1..99999;
 // otherwise LINE goes into the skipped lines.
 bool AcceptPointNumber(int32_t Number, int Line, TReadResult& Result);
+
+// The rows a text carried, by number and line (from 1), in the text's order.
+struct TNumberAt {
+  int32_t Number = 0;
+  int Line = 0;
+};
+// Which of the lines holding one number a read keeps.
+enum class TKeptLine { First, Last };
+// Warns of every number the text holds more than once: its lines and the
+// one kept, or that the table kept the row it had (TableKeeps, when given,
+// names such numbers: the add reads keep named rows).
+void WarnDoubledNumbers(const std::vector<TNumberAt>& Read, TKeptLine Kept,
+                        const std::function<bool(int32_t)>& TableKeeps, TReadResult& Result);
+
+// An elevation field of a SIMA, CSV or clipboard line: empty reads as no
+// elevation (0), a number as itself; any other text also reads as 0, and
+// LINE goes into LINES for the warning below.
+double ElevationOrZero(const std::string& Field, int Line, std::vector<int>& Lines);
+// Warns of the lines whose elevation was read as 0 for not being a number.
+void WarnZeroElevations(const std::vector<int>& Lines, TReadResult& Result);
 
 }  // namespace survey

@@ -160,6 +160,7 @@ void TSurveyGridDlg::SetupSimpleTable(QPoint Size) {
   SurveyGrid->MouseSelect = 1;
   SurveyGrid->IncludeFixed = false;
   SurveyGrid->Tag = 0;
+  SurveyGrid->EnterMovesOn = true;
   SurveyGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
   SurveyGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -173,6 +174,7 @@ void TSurveyGridDlg::SetupSimpleTable(QPoint Size) {
 
 void TSurveyGridDlg::FillResultTable(const TResultTable& Table) {
   SurveyGrid->MouseSelect = 0;
+  SurveyGrid->EnterMovesOn = false;
   SurveyGrid->Tag = Tag;
   SurveyGrid->setRowCount(0);
   SurveyGrid->setColumnCount(0);

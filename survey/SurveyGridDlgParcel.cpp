@@ -25,6 +25,7 @@ void TSurveyGridDlg::FillParcelAreaTable(const TParcelAreaTable& Table) {
   CellsSelectable = 1;
   Tag = kParcelTag;
   SurveyGrid->Tag = kParcelTag;
+  SurveyGrid->EnterMovesOn = false;
   setWindowTitle(QStringLiteral("求積表"));
   SurveyGrid->setRowCount(0);
   SurveyGrid->setColumnCount(0);

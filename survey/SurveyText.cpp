@@ -56,20 +56,29 @@ std::optional<double> ParseNumber(std::string_view S) {
   return V == 0 ? 0.0 : V;
 }
 
-std::string Format(const char* Pattern, double Value) {
+namespace {
+
+template <class TValue>
+std::string FormatFloating(const char* Pattern, TValue Value) {
   char Buf[400];
   const int N = std::snprintf(Buf, sizeof Buf, Pattern, Value);
   if (N < 0) return std::string();
   std::string Text(Buf, std::min<std::size_t>(static_cast<std::size_t>(N), sizeof Buf - 1));
   // A value that shows as zero shows as zero does, without a sign ("-0.000"
   // is 0.000).
-  if (Value != 0.0 || std::signbit(Value)) {
+  if (Value != 0 || std::signbit(Value)) {
     if (Text.find('-') != std::string::npos && Text.find_first_of("123456789") == std::string::npos) {
-      return Format(Pattern, 0.0);
+      return FormatFloating(Pattern, TValue{0});
     }
   }
   return Text;
 }
+
+}  // namespace
+
+std::string Format(const char* Pattern, double Value) { return FormatFloating(Pattern, Value); }
+
+std::string FormatExtended(const char* Pattern, Extended Value) { return FormatFloating(Pattern, Value); }
 
 std::string FormatInt(const char* Pattern, long long Value) {
   char Buf[64];

@@ -47,6 +47,8 @@ std::optional<double> ParseNumber(std::string_view S);
 
 // printf-style formatting into a std::string.
 std::string Format(const char* Pattern, double Value);
+// Format for an extended value (a pattern such as "%15.7Lf").
+std::string FormatExtended(const char* Pattern, Extended Value);
 std::string FormatInt(const char* Pattern, long long Value);
 // The text right-aligned in WIDTH characters ("%9s").
 std::string PadLeft(const std::string& S, std::size_t Width);

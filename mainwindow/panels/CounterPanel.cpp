@@ -1,5 +1,7 @@
 #include "mainwindow/panels/CounterPanel.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
 
@@ -11,6 +13,11 @@ constexpr int kValueLabel = 3;    // labels 3..5 show the three values
 constexpr int kMessageLabel = 6;  // labels 6 and 7 the message lines, 8 the extra line
 constexpr int kExtraLabel = 8;
 constexpr int kRightMargin = 2;
+// Each value's own room: the 40 pixels left of its right edge (40, 80, 120).
+// The first value's label begins 20 pixels left of the panel, so a wider
+// figure would lose its first digits there.
+constexpr int kValueRoom = 40;
+constexpr int kSmallestPixelSize = 6;
 
 // Which shown value a list kind feeds: -1 none (kinds 0, 5, 6, 9 are
 // counted but not shown).
@@ -90,7 +97,20 @@ void TCounterPanel::ShowValue(int Value) {
     case 1: N = Counts[4]; break;
     default: N = Counts[7] + Counts[8]; break;
   }
-  Labels[static_cast<std::size_t>(kValueLabel + Value)]->setText(QString::number(N));
+  QLabel* L = Labels[static_cast<std::size_t>(kValueLabel + Value)];
+  L->setText(QString::number(N));
+  FitValue(*L);
+}
+
+// A figure too wide for its room is shown in a smaller font, whole.
+void TCounterPanel::FitValue(QLabel& Label) const {
+  QFont Font = font();
+  const QString Text = Label.text();
+  int Pixels = QFontInfo(Font).pixelSize();
+  while (QFontMetrics(Font).horizontalAdvance(Text) > kValueRoom && Pixels > kSmallestPixelSize) {
+    Font.setPixelSize(--Pixels);
+  }
+  Label.setFont(Font);
 }
 
 void TCounterPanel::AddCount(int Delta, int Kind) {

@@ -48,6 +48,7 @@ class TCounterPanel : public QFrame {
 
  private:
   void ShowValue(int Value);
+  void FitValue(QLabel& Label) const;
   void SetPanelColor(TColor Color);
   void ShowCounters();
   void SetExtraFont(TColor Color);

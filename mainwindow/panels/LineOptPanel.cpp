@@ -90,7 +90,6 @@ void StepLineOption(TLineOptions& O, int Tag) {
 TLineOptPanel::TLineOptPanel(QWidget* Parent) : QFrame(Parent) {
   setObjectName(QStringLiteral("LineOptP"));
   setMouseTracking(true);
-  setAutoFillBackground(true);
   for (int Tag = 0; Tag < 4; ++Tag) {
     auto* Box = new QGroupBox(QString::fromUtf8(kLabels[Tag].Box), this);
     Box->setGeometry(kLabels[Tag].Left, 0, 48, kHeight);
@@ -117,14 +116,18 @@ void TLineOptPanel::ShowOptions(const TLineOptions& O) {
   }
 }
 
+// Closed, the panel is the canvas's top-left corner itself: nothing of it
+// is drawn over the drawing, and the pointer coming there opens it.
 void TLineOptPanel::Collapse() {
   resize(kCollapsedWidth, kHeight);
-  setStyleSheet(QStringLiteral("QFrame#LineOptP { background-color: palette(highlight); }"));
+  setAutoFillBackground(false);
 }
 
+bool TLineOptPanel::IsOpen() const { return width() != kCollapsedWidth; }
+
 void TLineOptPanel::mouseMoveEvent(QMouseEvent* Event) {
-  if (width() == kCollapsedWidth) {
-    setStyleSheet(QString());
+  if (!IsOpen()) {
+    setAutoFillBackground(true);
     resize(kOpenWidth, kHeight);
   }
   QFrame::mouseMoveEvent(Event);

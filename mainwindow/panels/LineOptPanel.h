@@ -2,7 +2,8 @@
 // The line options of the line categories: a dimension value, end marks at
 // one or both ends, for the next line only or until changed. TLineOptPanel
 // is the strip at the canvas's top-left corner that shows and switches
-// them; it stays 6 pixels wide until the mouse passes over it.
+// them; until the mouse passes over the corner it is closed, 6 pixels wide
+// and drawn as nothing.
 
 #include <QFrame>
 #include <array>
@@ -30,8 +31,9 @@ class TLineOptPanel : public QFrame {
  public:
   explicit TLineOptPanel(QWidget* Parent = nullptr);
   void ShowOptions(const TLineOptions& O);
-  // Narrowed to its 6-pixel handle in the caption colour.
+  // Narrowed to its 6-pixel corner, which shows the canvas beneath.
   void Collapse();
+  bool IsOpen() const;
   QLabel* OptionLabel(int Tag) const { return Labels[static_cast<std::size_t>(Tag)]; }
   std::function<void(int Tag)> OnLabelMouseDown;
 

@@ -21,12 +21,6 @@ namespace {
 constexpr int kPresetRowHeight = 22;
 constexpr int kTextMoveCategory = 24;
 
-// Shows a floating panel with its top-left corner at the canvas area's.
-void PlaceAtCanvas(QWidget& Panel, const QWidget& CanvasArea) {
-  Panel.move(CanvasArea.mapToGlobal(QPoint(0, 0)));
-  Panel.show();
-}
-
 // Hiding frees a panel, so that the next show starts from its design.
 template <class TPanel>
 void FreePanel(TPanel*& Panel) {
@@ -35,6 +29,29 @@ void FreePanel(TPanel*& Panel) {
 }
 
 }  // namespace
+
+// A floating panel opens with its top-left corner at the canvas area's;
+// where the group dialog floats there, the panel goes beside it (below it
+// when the canvas is too narrow), so that the dialog's name field and its
+// first groups stay in sight.
+QPoint TMainForm::FloatingPanelPlace(QSize Size) const {
+  const QRect Canvas(CanvasBackP->mapToGlobal(QPoint(0, 0)), CanvasBackP->size());
+  QPoint At = Canvas.topLeft();
+  if (GroupDlg == nullptr || !GroupDlg->isWindow() || !GroupDlg->isVisible()) return At;
+  const QRect Groups = GroupDlg->frameGeometry();
+  if (!QRect(At, Size).intersects(Groups)) return At;
+  if (Groups.right() + 1 + Size.width() <= Canvas.right() + 1) {
+    At.setX(Groups.right() + 1);
+  } else {
+    At.setY(Groups.bottom() + 1);
+  }
+  return At;
+}
+
+void TMainForm::PlaceFloatingPanel(QWidget& Panel) {
+  Panel.move(FloatingPanelPlace(Panel.frameGeometry().size()));
+  Panel.show();
+}
 
 void TMainForm::PlaceUnplacedWindow(QObject* Shown) {
   if (!Shown->isWidgetType()) return;
@@ -67,7 +84,7 @@ void TMainForm::ShowHatchPanel(bool Show, int Kind) {
     HachP->ShowValues(Settings.LDistances);
   }
   if (!Presets) HachP->setProperty("Tag", CommandValue.CmdOption);
-  PlaceAtCanvas(*HachP, *CanvasBackP);
+  PlaceFloatingPanel(*HachP);
   // The panel only holds values; keys and the command stay with the window.
   activateWindow();
 }
@@ -84,7 +101,7 @@ void TMainForm::ShowInfoPanel(bool Show) {
     InfoP->OnTable = [this] { PasteMeasureTable(); };
     InfoP->OnReturnFocus = [this] { activateWindow(); };
   }
-  PlaceAtCanvas(*InfoP, *CanvasBackP);
+  PlaceFloatingPanel(*InfoP);
   InfoP->SetMode(0);
   activateWindow();
 }
@@ -123,7 +140,7 @@ void TMainForm::ShowDimensionPanel(bool Show) {
       if (SunpouP != nullptr) SunpouP->LoadChoices();
     };
   }
-  PlaceAtCanvas(*SunpouP, *CanvasBackP);
+  PlaceFloatingPanel(*SunpouP);
   activateWindow();
 }
 

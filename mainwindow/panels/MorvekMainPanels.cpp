@@ -123,6 +123,17 @@ void TMainForm::ShowCounterMessages() {
   for (int Line = 0; Line < 3; ++Line) CounterPanel->SetDisplayMode(CounterMessages[static_cast<std::size_t>(Line)], Line + 1);
 }
 
+void TMainForm::ClearCommandMessages() {
+  KeptCounterMessages = {};
+  if (CounterTag == 1) {
+    // The key's own prompt stays while the key is held.
+    CounterMessages[2].clear();
+  } else {
+    CounterMessages = {};
+  }
+  ShowCounterMessages();
+}
+
 // ---- the calculator ----
 
 TCalcDlg& TMainForm::Calculator() {

@@ -140,6 +140,10 @@ TEST_F(AutomationBus, AClientOpensDrawsSavesPrintsAndReadsBack) {
   EXPECT_EQ(Call({"GetServeyPt", "2"}),
             (QStringList{"2", "T2", "12.5", "30.25", "4.5", "3", "2", "1.5", "鋲", "", "2"}));
   EXPECT_EQ(Call({"GetServeyPt", "1"}).value(0), "-1");
+  // Point numbers run as far as the table's, beyond 16 bits.
+  Call({"SetServeyPt", "40000", "T4", "1.5", "2.5", "0", "3", "1", "1", "", "", "0"});
+  EXPECT_EQ(Call({"GetServeyPt", "40000"}).mid(0, 2), (QStringList{"40000", "T4"}));
+  Call({"ClearServeyPt"});
   Call({"ClearKakuti"});
   EXPECT_EQ(Call({"KakutiCount"}), QStringList{"0"});
   EXPECT_EQ(Call({"GetKakuti", "1"}).value(0), "-1");
@@ -242,7 +246,7 @@ TEST_F(AutomationBus, BadArgumentsGetAnErrorReplyAndChangeNothing) {
       {{"DrawLine", "0", "0", "inf", "10", "0", "0", "1", "1"}},
       {{"DrawArc", "0", "0", "nan", "1", "0", "1", "0", "0", "0", "1", "1"}},
       {{"DrawDot", "nan", "1", "0", "0", "1"}},
-      {{"SetServeyPt", "40000", "A", "1", "1", "0", "3", "1", "1", "", "", "0"}},
+      {{"SetServeyPt", "100000", "A", "1", "1", "0", "3", "1", "1", "", "", "0"}},
       {{"SetServeyPt", "1", "A", "nan", "1", "0", "3", "1", "1", "", "", "0"}},
       {{"SetServeyPt", "1", "A", "1", "1e300", "0", "3", "1", "1", "", "", "0"}},
       {{"SetServeyPt", "1", "A", "1", "1", "1e40", "3", "1", "1", "", "", "0"}},

@@ -178,6 +178,47 @@ TEST_F(AutomationObject, SurveyPointsAreMadeReadChangedAndDeleted) {
   EXPECT_EQ(A.ServeyPtCount(), 0);
 }
 
+// Numbers beyond 16 bits are read and written as far as the table takes
+// them, and no more.
+TEST_F(AutomationObject, SurveyPointNumbersRunAsFarAsTheTables) {
+  TMvkApp& A = App();
+  A.ClearServeyPt();
+  QString Name, Sign, Memo;
+  double X = 0, Y = 0, H = 0, Size = 0;
+  short Mark = 0, Kind = 0, Digits = 0;
+  for (const int Num : {32767, 32768, 40000, 65536, 99999}) {
+    SCOPED_TRACE(Num);
+    A.SetServeyPt(Num, QStringLiteral("N%1").arg(Num), 1.0, 2.0, 0, 3, 1, 1, QString(), QString(), 0);
+    EXPECT_EQ(A.GetServeyPt(Num, Name, X, Y, H, Mark, Kind, Size, Sign, Memo, Digits), Num);
+    EXPECT_EQ(Name, QStringLiteral("N%1").arg(Num));
+  }
+  A.SetServeyPt(100000, QStringLiteral("far"), 1.0, 2.0, 0, 3, 1, 1, QString(), QString(), 0);
+  EXPECT_EQ(A.ServeyPtCount(), 100000);
+  EXPECT_EQ(A.GetServeyPt(100000, Name, X, Y, H, Mark, Kind, Size, Sign, Memo, Digits), -1);
+}
+
+// A parcel cannot stand without its points: deleting one of them takes the
+// parcel along, clearing all of them every parcel; the drawing is changed.
+TEST_F(AutomationObject, PointsThatGoTakeTheirParcelsAlong) {
+  TMvkApp& A = App();
+  A.ClearServeyPt();
+  for (int Num = 1; Num <= 6; ++Num) A.SetServeyPt(Num, "P", Num * 1.0, (Num % 3) * 1.0, 0, 3, 1, 1, "", "", 0);
+  AddParcels(2);
+  TParcelList& Parcels = *F().CanvasP->Parcels;
+  for (const int Num : {1, 2, 3}) Parcels[0]->AddPoint(Num);
+  for (const int Num : {4, 5, 6}) Parcels[1]->AddPoint(Num);
+  F().SetModified(false);
+  A.DelServeyPt(2);
+  ASSERT_EQ(A.KakutiCount(), 1);
+  EXPECT_EQ(Parcels[0]->NameLabel->Text, "P2");
+  EXPECT_TRUE(F().Current().Modified);
+  F().SetModified(false);
+  A.ClearServeyPt();
+  EXPECT_EQ(A.ServeyPtCount(), 0);
+  EXPECT_EQ(A.KakutiCount(), 0);
+  EXPECT_TRUE(F().Current().Modified);
+}
+
 TEST_F(AutomationObject, LineBetweenSurveyPoints) {
   TMvkApp& A = App();
   A.ClearServeyPt();

@@ -598,3 +598,60 @@ TEST_F(UndoLog, SelectLastStepReplacesTheSelectionWithTheLastAdditions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command took up what it had just made (a text hidden while it is moved)
+// and then took its step back: a redo brings the entity back shown, and
+// every redo and undo after that keeps it in the drawing or the log.
+TEST_F(UndoLog, AnEntityHiddenByACommandWhenItsAdditionIsUndoneComesBackShown) {
+  TMvkData* Taken = AddLine(1.0f);
+  ASSERT_TRUE(Log.CloseUndoStep("made"));
+  Taken->SetState(stDeleted);
+  ASSERT_TRUE(Undo());
+  EXPECT_FALSE(InLines(Taken));
+  Redo();
+  ASSERT_TRUE(InLines(Taken));
+  EXPECT_EQ(Taken->State, stNormal);
+  EXPECT_EQ(Counts[lkLines], 1);
+  for (int Round = 0; Round < 3; ++Round) {
+    ASSERT_TRUE(Undo());
+    EXPECT_FALSE(InLines(Taken));
+    Redo();
+    EXPECT_TRUE(InLines(Taken));
+  }
+  EXPECT_EQ(AliveLines, 1);
+}
+
+// The number of the step a redo repeats names that step while the log holds
+// it, and no step of another drawing's log shares it.
+TEST_F(UndoLog, StepNumbersNameTheStepToRedoAndDifferAcrossLogs) {
+  TMvkWorkData Other{"other.mvk", "/tmp/other.mvk"};
+  EXPECT_EQ(Log.RedoStepId(), 0u);
+  AddLine(1.0f);
+  ASSERT_TRUE(Log.CloseUndoStep("first"));
+  const uint64_t First = Log.TopStepId();
+  AddLine(2.0f);
+  ASSERT_TRUE(Log.CloseUndoStep("second"));
+  const uint64_t Second = Log.TopStepId();
+  EXPECT_NE(First, Second);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Log.TopStepId(), First);
+  EXPECT_EQ(Log.RedoStepId(), Second);
+  ASSERT_TRUE(Undo());
+  EXPECT_EQ(Log.RedoStepId(), First);
+  Redo();
+  EXPECT_EQ(Log.RedoStepId(), Second);
+  Redo();
+  EXPECT_EQ(Log.RedoStepId(), 0u);
+
+  auto Line = std::make_unique<TCountedLine>(5.0f, 0, 0);
+  TMvkData* Raw = Line.get();
+  Other.Lists[lkLines]->InsertInLayer(0, 0, std::move(Line));
+  Other.UndoList.LogChange(Raw, ckAdded, lkLines);
+  ASSERT_TRUE(Other.UndoList.CloseUndoStep("other"));
+  EXPECT_NE(Other.UndoList.TopStepId(), First);
+  EXPECT_NE(Other.UndoList.TopStepId(), Second);
+}
+
+}  // namespace

@@ -1,10 +1,14 @@
 // The pen panel and the counter panel on their own.
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "core/MvkList.h"
 #include "mainwindow/panels/BtnsPanel.h"
 #include "mainwindow/panels/CounterPanel.h"
 
@@ -139,6 +143,29 @@ TEST(CounterPanel, CountsFeedTheirValues) {
   C.GetCounts(Counts);
   EXPECT_EQ(Counts, TCounterPanel::TCounts{});
   EXPECT_EQ(C.Label(3)->text(), "0");
+}
+
+// Figures of every length a drawing reaches, in each of the three values:
+// each shows whole, right-aligned in its own 40 pixels (the first begins
+// left of the panel), none cut at the panel's edge.
+TEST(CounterPanel, EveryFigureShowsWholeInItsColumn) {
+  const int KindOf[3] = {lkLines, lkArcs, lkTexts};
+  for (const int Count : {0, 7, 99999, 400003, 999999, 1234567, 12345678}) {
+    TCounterPanel C;
+    C.resize(133, 50);
+    for (int Value = 0; Value < 3; ++Value) C.AddCount(Count, KindOf[Value]);
+    for (int Value = 0; Value < 3; ++Value) {
+      SCOPED_TRACE(std::to_string(Count) + " in value " + std::to_string(Value));
+      const QLabel& L = *C.Label(3 + Value);
+      EXPECT_EQ(L.text(), QString::number(Count));
+      EXPECT_EQ(L.x() + L.width(), 40 * (Value + 1));
+      EXPECT_LE(QFontMetrics(L.font()).horizontalAdvance(L.text()), 40);
+    }
+    // The figures' row as drawn: no pixel of a figure (white on the grey
+    // panel) at the panel's left edge, where a cut figure would begin.
+    const QImage Shown = C.grab().toImage();
+    for (int Y = 19; Y < 33; ++Y) EXPECT_LT(qGray(Shown.pixel(0, Y)), 0xB0) << Count << " row " << Y;
+  }
 }
 
 TEST(CounterPanel, MessageLinesReplaceTheCounters) {

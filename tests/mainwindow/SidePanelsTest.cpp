@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QImage>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -75,6 +77,43 @@ TEST_F(SidePanelsTest, OffsetSwitchCyclesOffOnResident) {
     EXPECT_EQ(F.OffsetSwitch->text(), Expected[i]);
     EXPECT_EQ(F.OffsetSwitchTag(), (i + 1) % 3);
   }
+}
+
+// The line categories' closed line options draw nothing over the drawing:
+// at every window size the canvas area's corner shows what it shows
+// without them, and the pointer coming to the corner opens them.
+TEST_F(SidePanelsTest, TheClosedLineOptionsLeaveTheCanvasCornerToTheDrawing) {
+  TMainForm& F = Started();
+  F.setGeometry(300, 200, 1000, 700);
+  F.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&F));
+  for (const int Category : {5, 3}) {
+    F.ShowCategoryPanels(Category);
+    for (const QSize Size : {QSize(1000, 700), QSize(640, 480), QSize(1300, 900)}) {
+      SCOPED_TRACE(std::to_string(Category) + " at " + std::to_string(Size.width()));
+      F.resize(Size);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(F.LineOptP->isVisible());
+      ASSERT_FALSE(F.LineOptP->IsOpen());
+      const QRect Corner(F.LineOptP->pos(), QSize(F.LineOptP->width(), F.LineOptP->height()));
+      const QImage With = F.CanvasBackP->grab(Corner).toImage();
+      F.LineOptP->hide();
+      const QImage Without = F.CanvasBackP->grab(Corner).toImage();
+      F.LineOptP->show();
+      EXPECT_EQ(With, Without);
+    }
+  }
+  QMouseEvent Move(QEvent::MouseMove, QPointF(3, 10), F.LineOptP->mapToGlobal(QPointF(3, 10)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(F.LineOptP, &Move);
+  EXPECT_TRUE(F.LineOptP->IsOpen());
+  EXPECT_TRUE(F.LineOptP->OptionLabel(3)->isVisible());
+  // Another category closes them again; choosing the line category shows
+  // them closed.
+  F.ShowCategoryPanels(0);
+  EXPECT_FALSE(F.LineOptP->isVisible());
+  F.ShowCategoryPanels(5);
+  EXPECT_FALSE(F.LineOptP->IsOpen());
 }
 
 TEST_F(SidePanelsTest, FunctionKeysSetLineOptionsInTheLineCategories) {

@@ -172,7 +172,9 @@ TEST_F(ToolButtonsTest, TheFloatedGroupDialogOpensOverTheMainWindow) {
 // dialog neither docked nor ever shown): the group button opens the dialog
 // over the main window, at the canvas's top-left corner, not at the
 // screen's corner. Every other floating window the window opens gets a
-// place over it the same way, and so does one that nothing placed.
+// place over it the same way, and so does one that nothing placed; the
+// tool panels, which open at that corner too, open beside the group dialog
+// that floats there, never over its name field and first groups.
 TEST_F(ToolButtonsTest, EveryFloatingWindowOpensOverTheMainWindow) {
   TMainForm& F = Started();
   F.setGeometry(300, 200, 1200, 800);
@@ -202,6 +204,10 @@ TEST_F(ToolButtonsTest, EveryFloatingWindowOpensOverTheMainWindow) {
          F.ShowDimensionPanel(true);
          return F.SunpouP;
        }},
+      {"measurement panel", [&F]() -> QWidget* {
+         F.ShowInfoPanel(true);
+         return F.InfoP;
+       }},
       {"a tool window nothing placed", [Unplaced]() -> QWidget* {
          Unplaced->show();
          return Unplaced;
@@ -219,6 +225,12 @@ TEST_F(ToolButtonsTest, EveryFloatingWindowOpensOverTheMainWindow) {
     ASSERT_TRUE(Shown->isWindow());
     const QRect Frame = Shown->frameGeometry();
     EXPECT_TRUE(Window.contains(Frame.topLeft())) << Frame.x() << "," << Frame.y();
+    const QRect Groups = F.GroupDlg->frameGeometry();
+    if (Shown != F.GroupDlg && Shown != Unplaced) {
+      EXPECT_FALSE(Frame.intersects(Groups)) << Frame.x() << "," << Frame.y();
+      EXPECT_EQ(Shown->geometry().topLeft(), QPoint(Groups.right() + 1, Canvas.y()));
+      continue;
+    }
     const QPoint FromCorner = Shown->geometry().topLeft() - Canvas;
     EXPECT_TRUE(FromCorner.x() >= 0 && FromCorner.y() >= 0 && FromCorner.manhattanLength() <= 4)
         << FromCorner.x() << "," << FromCorner.y();

@@ -39,7 +39,7 @@ class TFakeOperationHost : public TOperationHost {
   std::vector<const TMvkLine*> PaperFrameLines() const override { return {}; }
   void DrawPointMarker(QPoint P) override { Markers.push_back(P); }
   Extended InvScale() const override { return Inv; }
-  QPoint CanvasCorner() const override { return Corner; }
+  QPoint PanelPlace(QSize) const override { return Corner; }
 
   TMvkCanvasModel Model;
   QPoint Corner{120, 80};

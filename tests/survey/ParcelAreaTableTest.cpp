@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "core/MvkConstructions.h"
 #include "core/MvkServey.h"
 #include "survey/ParcelAreaTable.h"
@@ -160,6 +162,27 @@ TEST(ParcelAreaTable, FarOffParcelsAreCutFromTheirExactAreas) {
         const std::vector<const TMvkServey*> Ring{F->Points[1].get(), F->Points[2].get(), F->Points[3].get()};
         if (F == &Triangle) {
           EXPECT_EQ(ParcelAreaText(SurveyPolygonArea(Ring)), Exact) << What;
+        }
+      }
+    }
+  }
+}
+
+// Parcels in every quadrant, with sides along the axes: products of a
+// negative coordinate and a zero difference, and coordinates that round to
+// zero from below, read as zero without a sign in every cell.
+TEST(ParcelAreaTable, NoCellShowsAMinusZero) {
+  const std::pair<double, double> Quadrants[] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  for (const auto& [SX, SY] : Quadrants) {
+    for (const double Near : {0.0, -0.0, -0.0004}) {
+      SCOPED_TRACE(std::to_string(SX) + "," + std::to_string(SY) + " near " + std::to_string(Near));
+      const TAreaFixture F{{Near, Near}, {SX * 30, Near}, {SX * 30, SY * 40}, {Near, SY * 40}};
+      const TParcelAreaTable T = F.Build({true, true, true, true, true, true});
+      for (const auto& Row : T.Rows) {
+        for (const QString& Cell : Row) {
+          const QString Figure = Cell.trimmed();
+          if (!Figure.startsWith(QLatin1Char('-'))) continue;
+          EXPECT_TRUE(Figure.contains(QRegularExpression(QStringLiteral("[1-9]")))) << Cell.toStdString();
         }
       }
     }

@@ -216,6 +216,36 @@ TEST(ServeyListDlg, EachFormatIsSavedThroughItsOwnDialog) {
   EXPECT_EQ(Other.Table().Cell(ColName, 1), "A");
 }
 
+// A file that holds a point number twice, or an elevation that is no
+// number, is read all the same, and the table says so after the read: the
+// SIMA and CSV reads alike.
+TEST(ServeyListDlg, ReadingTellsOfDoubledNumbersAndElevationsThatAreNoNumbers) {
+  mvk::TScopedScriptedUi Ui;
+  QTemporaryDir Dir;
+  const QString Sima = Dir.filePath(QStringLiteral("b.sim"));
+  const QString Csv = Dir.filePath(QStringLiteral("b.csv"));
+  for (const auto& [Path, Bytes] : {std::pair{Sima, QByteArray("A01,5,A,1,1,x,\r\nA01,5,B,2,2,1,\r\n")},
+                                    std::pair{Csv, QByteArray("5,A,1,1,x,3,1.0,0,\r\n5,B,2,2,1,3,1.0,0,\r\n")}}) {
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Bytes);
+  }
+  const QStringList Told = {QStringLiteral("同じ測点番号の行が複数あります。番号ごとに一つの行だけを読み込み、ほかは読み込んでいません：\n"
+                                           "測点番号 5：1行目・2行目 → 2行目を読み込みました"),
+                            QStringLiteral("標高が数値でない行は標高を 0.000 として読み込みました：1行目")};
+  TServeyListDlg Dialog(TTableMode::List);
+  AnswerFile(Ui, Sima);
+  Ui.AnswerMessage(mvk::mrOk).AnswerMessage(mvk::mrOk);
+  Dialog.ReadSima(TSimaReadMode::New);
+  EXPECT_EQ(Ui.Messages(), Told);
+  EXPECT_EQ(Dialog.Table().Cell(ColName, 5), "B");
+  AnswerFile(Ui, Csv);
+  Ui.AnswerMessage(mvk::mrOk).AnswerMessage(mvk::mrOk);
+  Dialog.ReadCsv();
+  EXPECT_EQ(Ui.Messages(), Told + Told);
+  EXPECT_EQ(Dialog.Table().Cell(ColName, 5), "B");
+}
+
 // The table's save dialog lists the folder as the program's other file
 // dialogs do: sizes and dates written the Japanese way.
 TEST(ServeyListDlg, TheSaveDialogShowsSizesAndDatesInJapanese) {

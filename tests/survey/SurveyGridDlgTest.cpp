@@ -126,6 +126,37 @@ TEST_F(SimpleTableTest, IsAnEmptyEditableTableWithLetteredColumnsAndNumberedRows
   EXPECT_EQ(Grid().Cell(2, 1), QStringLiteral("ab"));
 }
 
+// Typing a table as a user does, cell after cell with Enter between: each
+// Enter takes what was typed and goes on to the next cell, to the right,
+// from a row's last cell to the first of the next row, from the last row
+// to the first; Enter on a cell not being typed into goes on as well.
+TEST_F(SimpleTableTest, EnterGoesOnToTheNextCell) {
+  Dlg.show();
+  Dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg));
+  Grid().setFocus();
+  ClickCell(1, 1);
+  // Each key goes where the focus is: the first opens the cell's editor.
+  const auto TypeAndEnter = [](const QString& Text) {
+    for (const QChar C : Text) QTest::keyClick(QApplication::focusWidget(), C.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits after the key
+  };
+  for (int i = 1; i <= 21; ++i) TypeAndEnter(QString::number(i * 11));
+  // 20 cells, then the first again.
+  for (int Row = 1; Row <= 4; ++Row) {
+    for (int Col = 1; Col <= 5; ++Col) {
+      const int Typed = (Row - 1) * 5 + Col;
+      EXPECT_EQ(Grid().Cell(Col, Row), QString::number((Typed == 1 ? 21 : Typed) * 11)) << Col << "," << Row;
+    }
+  }
+  EXPECT_EQ(Grid().currentColumn(), 2);
+  EXPECT_EQ(Grid().currentRow(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Grid().currentColumn(), 3);
+  EXPECT_EQ(Grid().Cell(2, 1), QStringLiteral("22"));
+}
+
 TEST(SurveyGridDlg, SettingUpASimpleTableClearsTheTableTheWindowHeld) {
   TSurveyGridDlg Dlg;
   TMvkStringGrid& Grid = *Dlg.SurveyGrid;

@@ -1,13 +1,19 @@
 // The SIMA and CSV readers at scale and in other encodings: a large file
 // grows the table once, a UTF-8 file reads its rows as CP932 and says so,
-// a UTF-16 file is refused with the reason.
+// a UTF-16 file is refused with the reason. Every door (the SIMA reads, the
+// CSV read, the paste) says which point numbers it found twice and reads
+// an elevation that is no number alike.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "survey/SimaFile.h"
 #include "survey/SurveyCsv.h"
@@ -181,4 +187,100 @@ TEST(SurveyReaders, MinusZeroIsKeptAndShownAsZero) {
   EXPECT_EQ(Read.Cell(ColX, 1), "      0.000");
   EXPECT_EQ(Read.Cell(ColY, 1), "      0.000");
   EXPECT_EQ(Trim(Read.Cell(ColHeight, 1)), "0.000");
+}
+
+namespace {
+
+// One text of each door with the given rows (number, name, X, elevation).
+struct TReadDoor {
+  const char* Name;
+  std::function<std::string(const std::vector<std::tuple<int, std::string, double, std::string>>&)> Text;
+  std::function<TReadResult(TSurveyTable&, const std::string&)> Read;
+};
+
+std::vector<TReadDoor> ReadDoors() {
+  const auto Sima = [](const auto& Rows) {
+    std::string Text;
+    for (const auto& [N, Name, X, H] : Rows) {
+      Text += "A01," + std::to_string(N) + "," + Name + "," + std::to_string(X) + ",1," + H + ",\r\n";
+    }
+    return Text;
+  };
+  const auto Fields = [](const auto& Rows, char Separator) {
+    std::string Text;
+    for (const auto& [N, Name, X, H] : Rows) {
+      for (const std::string& F : {std::to_string(N), Name, std::to_string(X), std::string("1"), H,
+                                   std::string("3"), std::string("1.0"), std::string("0")}) {
+        Text += F + Separator;
+      }
+      Text += "\r\n";
+    }
+    return Text;
+  };
+  return {
+      {"SIMA新規読込", Sima, [](TSurveyTable& T, const std::string& S) { return ReadSimaText(T, S, TSimaReadMode::New); }},
+      {"SIMA上書読込", Sima,
+       [](TSurveyTable& T, const std::string& S) { return ReadSimaText(T, S, TSimaReadMode::Overwrite); }},
+      {"SIMA追加読込", Sima, [](TSurveyTable& T, const std::string& S) { return ReadSimaText(T, S, TSimaReadMode::Add); }},
+      {"CSV", [Fields](const auto& Rows) { return Fields(Rows, ','); },
+       [](TSurveyTable& T, const std::string& S) { return ReadSurveyCsvText(T, S); }},
+      {"貼り付け", [Fields](const auto& Rows) { return Fields(Rows, '\t'); },
+       [](TSurveyTable& T, const std::string& S) { return PasteSurveyText(T, S); }},
+  };
+}
+
+}  // namespace
+
+// A number that a file holds twice: one row is read, and the user is told
+// which numbers were doubled, on which lines, and which line was read (the
+// add read keeps the first, as it keeps the rows the table names; the
+// others write each line over the last).
+TEST(SurveyReaders, ADoubledPointNumberIsReportedWithTheLineRead) {
+  const std::vector<std::tuple<int, std::string, double, std::string>> Rows = {
+      {5, "A", 1, "0"}, {6, "B", 2, "0"}, {5, "C", 3, "0"}, {7, "D", 4, "0"}, {5, "E", 5, "0"}, {7, "F", 6, "0"}};
+  for (const TReadDoor& Door : ReadDoors()) {
+    SCOPED_TRACE(Door.Name);
+    const bool Adding = std::string(Door.Name) == "SIMA追加読込";
+    TSurveyTable T;
+    const TReadResult R = Door.Read(T, Door.Text(Rows));
+    ASSERT_TRUE(R.Ok) << R.Message.toStdString();
+    EXPECT_EQ(T.NamedRows(false), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(T.Cell(ColName, 5), Adding ? "A" : "E");
+    EXPECT_EQ(T.Cell(ColName, 7), Adding ? "D" : "F");
+    const QString Expected = QStringLiteral("同じ測点番号の行が複数あります。番号ごとに一つの行だけを読み込み、ほかは読み込んでいません：\n") +
+                             (Adding ? QStringLiteral("測点番号 5：1行目・3行目・5行目 → 1行目を読み込みました\n"
+                                                      "測点番号 7：4行目・6行目 → 4行目を読み込みました")
+                                     : QStringLiteral("測点番号 5：1行目・3行目・5行目 → 5行目を読み込みました\n"
+                                                      "測点番号 7：4行目・6行目 → 6行目を読み込みました"));
+    EXPECT_EQ(R.Warnings, QStringList{Expected});
+  }
+  // The add read keeps a row the table names, whatever the file holds.
+  TSurveyTable Named;
+  PutPoint(Named, 5, "kept", 0, 0);
+  const TReadResult R = ReadSimaText(Named, "A01,5,A,1,1,\r\nA01,5,B,2,2,\r\n", TSimaReadMode::Add);
+  EXPECT_EQ(Named.Cell(ColName, 5), "kept");
+  EXPECT_EQ(R.Warnings, QStringList{QStringLiteral("同じ測点番号の行が複数あります。番号ごとに一つの行だけを読み込み、ほかは読み込んでいません：\n"
+                                                   "測点番号 5：1行目・2行目 → 表にあった測点を残しました")});
+}
+
+// An elevation that is no number reads as 0.000 by every door, and the
+// lines are named; an empty elevation is none, said nowhere; a number out
+// of range still refuses the read.
+TEST(SurveyReaders, AnElevationThatIsNoNumberReadsAsZeroByEveryDoor) {
+  for (const TReadDoor& Door : ReadDoors()) {
+    SCOPED_TRACE(Door.Name);
+    TSurveyTable T;
+    const TReadResult R =
+        Door.Read(T, Door.Text({{1, "A", 1, "12.5"}, {2, "B", 2, "abc"}, {3, "C", 3, ""}}));
+    ASSERT_TRUE(R.Ok) << R.Message.toStdString();
+    EXPECT_EQ(T.Cell(ColHeight, 1), "  12.500");
+    EXPECT_EQ(T.Cell(ColHeight, 2), "   0.000");
+    EXPECT_EQ(T.Cell(ColHeight, 3), "   0.000");
+    EXPECT_EQ(R.Warnings, QStringList{QStringLiteral("標高が数値でない行は標高を 0.000 として読み込みました：2行目")});
+    TSurveyTable Kept;
+    PutPoint(Kept, 1, "keep", 0, 0);
+    const TReadResult Far = Door.Read(Kept, Door.Text({{2, "B", 2, "10000"}}));
+    EXPECT_FALSE(Far.Ok);
+    EXPECT_EQ(Kept.Cell(ColName, 1), "keep");
+  }
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -60,11 +61,26 @@ void TScriptInput::Move(const QWidget& Widget, QPoint At) {
   Idle();
 }
 
+void TScriptInput::HoldModifiers(Qt::KeyboardModifiers Modifiers, bool Down) {
+  static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
+      {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}};
+  QWindow* Window = WindowOf(TopValue);
+  // A modifier's own press comes without it, its release with it.
+  Qt::KeyboardModifiers Held = Down ? Qt::KeyboardModifiers() : Modifiers;
+  for (const auto& [Flag, Code] : kModifierKeys) {
+    if (!(Modifiers & Flag)) continue;
+    QTest::sendKeyEvent(Down ? QTest::Press : QTest::Release, Window, Code, QString(), Held);
+    Held = Down ? Held | Flag : Held & ~Qt::KeyboardModifiers(Flag);
+    Idle();
+  }
+}
+
 void TScriptInput::Click(const QWidget& Widget, QPoint At, Qt::MouseButton Button,
                          Qt::KeyboardModifiers Modifiers, bool Double) {
   Move(Widget, At);
   QWindow* Window = WindowOf(TopValue);
   const QPoint Pos = InWindow(Widget, At);
+  HoldModifiers(Modifiers, true);
   if (Double) {
     // Press, release, press, release within the double-click time: Qt makes
     // the second press a double click.
@@ -75,12 +91,14 @@ void TScriptInput::Click(const QWidget& Widget, QPoint At, Qt::MouseButton Butto
     QTest::mouseRelease(Window, Button, Modifiers, Pos);
   }
   Idle();
+  HoldModifiers(Modifiers, false);
 }
 
 void TScriptInput::Drag(const QWidget& Widget, QPoint From, QPoint To, Qt::MouseButton Button,
                         Qt::KeyboardModifiers Modifiers) {
   Move(Widget, From);
   QWindow* Window = WindowOf(TopValue);
+  HoldModifiers(Modifiers, true);
   QTest::mousePress(Window, Button, Modifiers, InWindow(Widget, From));
   Idle();
   for (int Step = 1; Step <= kDragSteps; ++Step) {
@@ -90,11 +108,15 @@ void TScriptInput::Drag(const QWidget& Widget, QPoint From, QPoint To, Qt::Mouse
   }
   QTest::mouseRelease(Window, Button, Modifiers, InWindow(Widget, To));
   Idle();
+  HoldModifiers(Modifiers, false);
 }
 
 void TScriptInput::Key(Qt::Key Code, const QString& Text, Qt::KeyboardModifiers Modifiers) {
+  const bool Modifier = Code == Qt::Key_Shift || Code == Qt::Key_Control;
+  if (!Modifier) HoldModifiers(Modifiers, true);
   QTest::sendKeyEvent(QTest::Click, WindowOf(TopValue), Code, Text, Modifiers);
   Idle();
+  if (!Modifier) HoldModifiers(Modifiers, false);
 }
 
 void TScriptInput::Type(const QString& Text) {

@@ -41,6 +41,9 @@ class TScriptInput {
 
  private:
   QPoint InWindow(const QWidget& Widget, QPoint At) const;
+  // Shift and Ctrl go down before and up after what they modify, each a key
+  // of its own as on a keyboard (the window answers a held Shift or Ctrl).
+  void HoldModifiers(Qt::KeyboardModifiers Modifiers, bool Down);
 
   QWidget& TopValue;
 };

@@ -244,7 +244,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 36> kLineKinds{{
+constexpr std::array<TLineKind, 37> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -263,6 +263,7 @@ constexpr std::array<TLineKind, 36> kLineKinds{{
     {"expect-status", TScriptStep::ExpectStatus},
     {"expect-prompt", TScriptStep::ExpectPrompt},
     {"expect-undo", TScriptStep::ExpectUndo},
+    {"expect-redo", TScriptStep::ExpectRedo},
     {"expect-count", TScriptStep::ExpectCount},
     {"expect-counter", TScriptStep::ExpectCounter},
     {"expect-measure", TScriptStep::ExpectMeasure},
@@ -318,6 +319,13 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
                                                   : QStringLiteral("expected what the button reads");
       return false;
     case TScriptStep::Tab: return ReadTab(W, Step.Number, Error);
+    case TScriptStep::ExpectRedo:
+      if (W.size() == 1 && (W[0] == QLatin1String("yes") || W[0] == QLatin1String("no"))) {
+        Step.Number = W[0] == QLatin1String("yes") ? 1 : 0;
+        return true;
+      }
+      Error = QStringLiteral("expected yes or no");
+      return false;
     case TScriptStep::RepaintCheck:
       if (W.size() == 1 && (W[0] == QLatin1String("on") || W[0] == QLatin1String("off"))) {
         Step.Number = W[0] == QLatin1String("on") ? 1 : 0;
@@ -389,6 +397,8 @@ const char* ScriptLineHelp() {
     "  expect-status TEXT  the status bar's message panel shows TEXT\n"
     "  expect-prompt TEXT  the menu panel's prompt is TEXT\n"
     "  expect-undo TEXT    the undo hint of the last closed step is TEXT\n"
+    "  expect-redo yes|no  the redo button can (yes) or cannot (no) be\n"
+    "                      pressed\n"
     "  expect-count LIST N the list mvkdump names LIST (aux, dots, lines,\n"
     "                      curves, arcs, paints, images, texts, sizes,\n"
     "                      objects, survey, parcels) holds N entries\n"

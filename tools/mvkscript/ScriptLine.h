@@ -53,6 +53,7 @@ struct TScriptStep {
     DialogTab,   // Text: what the tab of the dialog's page reads
     RepaintCheck,  // Number 1 on, 0 off
     ExpectMessage,  // Number: the counter panel's message line 1 or 2, Text: what it shows
+    ExpectRedo,     // Number: 1 the redo button can be pressed, 0 not
   };
   TKind Kind = None;
   // World points in paper millimetres: X1 Y1 and, for drags, X2 Y2.

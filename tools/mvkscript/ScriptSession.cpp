@@ -60,6 +60,7 @@ bool MayChangeScreen(TScriptStep::TKind Kind) {
     case TScriptStep::ExpectMeasure:
     case TScriptStep::DialogExpectCell:
     case TScriptStep::ExpectBox:
+    case TScriptStep::ExpectRedo:
     case TScriptStep::ExpectMessage: return false;
     default: return true;
   }
@@ -404,6 +405,7 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
     case TScriptStep::ExpectStatus:
     case TScriptStep::ExpectPrompt:
     case TScriptStep::ExpectUndo:
+    case TScriptStep::ExpectRedo:
     case TScriptStep::ExpectCount: return Expect(Step, Error);
     case TScriptStep::ExpectCounter: return ExpectCounter(Step, Error);
     case TScriptStep::ExpectMeasure: return !Mismatch("measure", Step.Text, MeasureShown(), Error);
@@ -642,6 +644,12 @@ bool TScriptSession::Expect(const TScriptStep& Step, QString& Error) const {
     case TScriptStep::ExpectStatus: return !Mismatch("status", Step.Text, F.StatusPanelText(1), Error);
     case TScriptStep::ExpectPrompt: return !Mismatch("prompt", Step.Text, F.MenuP->Prompt(), Error);
     case TScriptStep::ExpectUndo: return !Mismatch("undo", Step.Text, F.UndoHint(), Error);
+    case TScriptStep::ExpectRedo: {
+      const bool Can = F.RedoBtn->isEnabled();
+      if (Can == (Step.Number == 1)) return true;
+      Error = Can ? QStringLiteral("the redo button can be pressed") : QStringLiteral("the redo button cannot be pressed");
+      return false;
+    }
     default: {
       const int Seen = ListCount(Step.Text);
       if (Seen == Step.Number) return true;

@@ -2,13 +2,14 @@
 // category switch gives back whatever the command held. From each category
 // the walk takes every step a user has (the shown items, a value, clicks
 // and right clicks on the drawing's entities and beside them, Esc), level
-// after level, and at each level it reaches another command is chosen:
-// afterwards no entity may be shown selected, carry a command's mark or be
-// held hidden, the drawing must be as it was, and the counter panel's
-// message lines must be gone.
+// after level, and at each level it reaches another command is chosen, in
+// turn by each way a user has: the command pad's button, a lower-case and
+// an upper-case letter (Shift held), a category of a drag's popup menu and
+// a command of the left drag's menu. Afterwards no entity may be shown
+// selected, carry a command's mark or be held hidden, the drawing must be
+// as it was, and the counter panel's message lines must be gone.
 
 #include <QString>
-#include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <set>
@@ -16,74 +17,70 @@
 #include <utility>
 #include <vector>
 
-#include "core/MvkData.h"
-#include "core/MvkList.h"
-#include "core/canvas/MvkCanvas.h"
-#include "mainwindow/MenuPanel.h"
+#include "mainwindow/CommandPad.h"
 #include "mainwindow/panels/CounterPanel.h"
+#include "tests/mvkscript/CategoryWalk.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
-#include "tools/mvkscript/ScriptSession.h"
 
 namespace {
 
-// The command pad's buttons 0..29 and the axis-angle interrupt (30).
-constexpr int kCategories = 31;
-constexpr int kAxisAngleCategory = 30;
-// The file category: its items open, save, print and end the program.
-constexpr int kFileCategory = 28;
+using namespace category_walk;
+
 // How deep and how far each category's walk goes: a count of steps and of
 // walks, not a time.
 constexpr int kMaxDepth = 3;
 constexpr int kMaxWalks = 30;
 
-// A square's two sides, a circle, a text and a point.
-const char* const kDrawing =
-    "category 5\nclick 40 40\nclick 80 40\nclick 80 40\nclick 80 80\n"
-    "category 21\nclick 120 60\nclick 130 60\n"
-    "category 25\nmove 20 100\nclick 20 100\ntype AB\n"
-    "category 12\nclick 100 100\n";
+// One way of choosing another category: the script lines that do it from
+// the running command, and the category they choose.
+struct TSwitchWay {
+  QString Lines;
+  int Target = 0;
+};
 
-// Where the walk clicks: on a line, at a line's end, on the circle, on the
-// text, and on nothing.
-const std::vector<std::pair<float, float>> kPoints = {{60, 40}, {80, 40}, {130, 60}, {21, 101}, {100, 20}};
+enum TWayKind { wkButton, wkLowerLetter, wkUpperLetter, wkDragMenu, wkLeftDragMenu, wkWayCount };
 
-QString StartOf(int Category) {
-  return Category == kAxisAngleCategory ? QStringLiteral("axis-angle\n")
-                                        : QStringLiteral("category %1\n").arg(Category);
+TSwitchWay LetterOf(TMainForm& Form, int Target) {
+  return {QStringLiteral("key %1\n").arg(Form.MenuBtns->KeyChars.at(Target)), Target};
 }
 
-// Every entity of the drawing with its list kind and place in the list.
-void ForEachEntity(TMvkCanvas& Canvas, const std::function<void(int, int, const TMvkData&)>& Visit) {
-  for (int Kind = lkAuxPoints; Kind <= lkSizes; ++Kind) {
-    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
-    for (int i = 0; List != nullptr && i < List->Count(); ++i) Visit(Kind, i, *List->Item(i));
+// The way of walk number Walk leaving Category; a way the running command
+// does not offer (no letter while a field takes the keys, no drag menu while
+// a band takes the drag, the left drag's menu starting an interrupt while no
+// step is pending) gives way to the button.
+TSwitchWay WayOf(TMainForm& Form, int Category, int Walk) {
+  const TCommandState& S = Form.Command();
+  const bool Letters = S.KeyPreview && !Form.MenuP->IsEditVisible() && !Form.MenuP->IsComboVisible();
+  // A command with a band of its own takes a left drag for itself (a range,
+  // a copy being placed).
+  const bool DragsFree = S.CmdMode == 0 && S.InterruptMode == -1;
+  // A drag in the middle of the canvas, away from the drawing; the choice
+  // is queued before the drag that opens its menu.
+  const QString Right = QStringLiteral("drag 150 130 190 130\n");
+  const QString Left = QStringLiteral("drag 190 130 150 130\n");
+  switch (Walk % wkWayCount) {
+    // A shown number or text field takes a letter as typed.
+    case wkLowerLetter:
+      if (Letters) return LetterOf(Form, Category == 18 ? 4 : 18);  // "d" 消去, "x" ハッチ
+      break;
+    case wkUpperLetter:
+      if (Letters) return LetterOf(Form, Category == 5 ? 19 : 5);  // "X" ／, "D" 線消
+      break;
+    case wkDragMenu:
+      if (!DragsFree) break;
+      // The right drag's menu: ┼, ／, □, ...
+      return Category == 5 ? TSwitchWay{QStringLiteral("choose 0\n") + Right, 3}
+                           : TSwitchWay{QStringLiteral("choose 1\n") + Right, 5};
+    case wkLeftDragMenu:
+      if (!DragsFree || S.CmdStep == 0 || S.CmdStep == 5) break;
+      // The left drag's menu: 複線, ├─, ＜, 線消, ...
+      return Category == 19 ? TSwitchWay{QStringLiteral("choose 0\n") + Left, 9}
+                            : TSwitchWay{QStringLiteral("choose 3\n") + Left, 19};
+    default:
+      break;
   }
-}
-
-// What the switch must leave alone: each entity's kind and place.
-std::string Geometry(TMvkCanvas& Canvas) {
-  std::string Text;
-  ForEachEntity(Canvas, [&Text](int Kind, int, const TMvkData& E) {
-    TFPoint End;
-    E.GetEndPos(End);
-    Text += std::to_string(Kind) + ':' + std::to_string(E.Pos.X) + ',' + std::to_string(E.Pos.Y) + ',' +
-            std::to_string(End.X) + ',' + std::to_string(End.Y) + ';';
-  });
-  return Text;
-}
-
-// The entities still held by a command: shown selected (or filtered out of
-// a selection), marked for a step, hidden while taken up, or carrying a
-// command's mark.
-std::string Held(TMvkCanvas& Canvas) {
-  std::string Text;
-  ForEachEntity(Canvas, [&Text](int Kind, int i, const TMvkData& E) {
-    const bool Shown = E.State == stNormal || E.State == stRemembered || E.State == stGrey;
-    if (Shown && E.Mark == 0) return;
-    Text += "list " + std::to_string(Kind) + " #" + std::to_string(i) + " state " + std::to_string(E.State) +
-            " mark " + std::to_string(E.Mark) + "; ";
-  });
-  return Text;
+  const int Target = Category == 5 ? 19 : 5;
+  return {StartOf(Target), Target};
 }
 
 class CategorySwitchScript : public ::testing::TestWithParam<int> {
@@ -111,44 +108,20 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
     return true;
   }
 
-  // The steps a user has at the shown menu.
-  std::vector<QString> Steps(int Category) {
-    std::vector<QString> List;
-    TMenuPanel& Menu = *Session->Form().MenuP;
-    const TMenuPanel::TMenuState Shown = Menu.ShownMenu();
-    if (Category != kFileCategory) {
-      for (int Tag = 1; Tag <= 9 && Tag <= Shown.ItemCount; ++Tag) {
-        if (!Shown.Items[static_cast<std::size_t>(Tag - 1)].isEmpty()) List.push_back(QStringLiteral("item %1").arg(Tag));
-      }
-    }
-    if (Menu.IsEditVisible()) List.push_back(QStringLiteral("type 10"));
-    if (Menu.IsComboVisible()) List.push_back(QStringLiteral("type AB"));
-    for (const auto& [X, Y] : kPoints) {
-      const QString At = QStringLiteral("%1 %2").arg(X).arg(Y);
-      List.push_back(QStringLiteral("move %1\nclick %1").arg(At));
-      List.push_back(QStringLiteral("move %1\nrclick %1").arg(At));
-    }
-    List.push_back(QStringLiteral("key Escape"));
-    return List;
-  }
-
-  std::pair<int, int> Where() {
-    return {Session->Form().MenuP->MenuLevel, Session->Form().Command().CmdMode};
-  }
-
   // Walks Path in Category, then switches and checks what the switch left.
   std::pair<int, int> WalkAndLeave(int Category, const QString& Path) {
     if (Session->ProgramEnded() && !Restart()) return {0, 0};
     Session->Run(StartOf(Category) + Path, QStringLiteral("walk"));
     if (Session->ProgramEnded()) return {-1, -1};
-    const std::pair<int, int> Reached = Where();
+    const std::pair<int, int> Reached = Where(Session->Form());
     TMvkCanvas& Canvas = *Session->Form().CanvasP;
     const std::string Before = Geometry(Canvas);
-    const int Other = Category == 5 ? 19 : 5;
-    Session->Run(StartOf(Other), QStringLiteral("switch"));
+    const TSwitchWay Way = WayOf(Session->Form(), Category, WalkCount++);
+    Session->Run(Way.Lines, QStringLiteral("switch"));
     const std::string Context = "category " + std::to_string(Category) + " after\n" + Path.toStdString() +
                                 "\n(level " + std::to_string(Reached.first) + ", mode " +
-                                std::to_string(Reached.second) + ")";
+                                std::to_string(Reached.second) + ") left by\n" + Way.Lines.toStdString();
+    EXPECT_EQ(Session->Form().MenuBtns->Selection(), Way.Target) << Context;
     EXPECT_EQ(Held(Canvas), "") << Context;
     EXPECT_EQ(Geometry(Canvas), Before) << Context;
     for (int Line = 1; Line <= 2; ++Line) {
@@ -161,6 +134,7 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
 
   TScriptTestEnv Env;
   std::unique_ptr<TScriptSession> Session;
+  int WalkCount = 0;
 };
 
 TEST_P(CategorySwitchScript, LeavingAtEveryLevelGivesBackWhatTheCommandHeld) {
@@ -177,7 +151,7 @@ TEST_P(CategorySwitchScript, LeavingAtEveryLevelGivesBackWhatTheCommandHeld) {
     if (Depth >= kMaxDepth) continue;
     Session->Run(StartOf(Category) + Path, QStringLiteral("walk"));
     if (Session->ProgramEnded()) continue;
-    for (const QString& Step : Steps(Category)) {
+    for (const QString& Step : Steps(Session->Form(), Category)) {
       if (Walks++ >= kMaxWalks) break;
       const QString Longer = Path + Step + QLatin1Char('\n');
       if (Seen.insert(WalkAndLeave(Category, Longer)).second) Queue.emplace_back(Longer, Depth + 1);
