@@ -56,6 +56,10 @@ void SortDistinct(std::vector<int32_t>& Out, std::size_t N) {
 
 }  // namespace
 
+bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High) {
+  return ExtentMayMeet(ExtentOf(&Item), Low, High);
+}
+
 int TMvkListIndex::ColOf(double X) const {
   const double C = std::floor((X - X0) / CellW);
   return static_cast<int>(std::clamp(C, 0.0, static_cast<double>(Cols - 1)));

@@ -68,6 +68,10 @@ class TMvkListRuns {
   void Replace(std::size_t At, std::initializer_list<TRun> With);
 };
 
+// Whether an item may show in the box from Low to High: its extent meets
+// the box, or it has none (as the grid answers for it).
+bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High);
+
 class TMvkListIndex {
  public:
   explicit TMvkListIndex(const TMvkList& List);

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 #include <utility>
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
@@ -46,7 +47,14 @@ void TMvkCanvas::PaintNow() {
   if (!Pending) return;
   Pending = false;
   RepairingNow = std::exchange(RepairOnly, false);
-  Paint();
+  const std::vector<QRect> Painted = std::exchange(Boxes, {});
+  if (std::exchange(Whole, false)) {
+    Paint();
+  } else {
+    Painting = true;
+    PaintBoxes(Painted);
+    Painting = false;
+  }
   RepairingNow = false;
 }
 
@@ -61,9 +69,63 @@ void TMvkCanvas::DrawData(TMvkData& Data, int Mode) {
   // XOR drawings take themselves back; a paint is what the others are
   // repaired to.
   if (Painting || Mode == dmXorPreview) return;
-  if (!Pending) RepairOnly = true;
+  ShownChanged(Data);
+}
+
+void TMvkCanvas::ShownChanged(const TMvkData& Data) {
+  if (Painting) return;
+  // A repair of everything is asked for already: no box to work out.
+  if (Pending && Whole) return;
+  AskRepair(ScreenBoxOf(Data));
+}
+
+namespace {
+
+// Boxes this close are painted as one: each box paint walks the buckets.
+constexpr int kJoinGap = 16;
+// Boxes that cover more of the control than this share are painted as the
+// whole control: a box paint sets its pixels on the paint's thread alone.
+constexpr int kWholeShareDivisor = 3;
+
+}  // namespace
+
+void TMvkCanvas::AskRepair(const QRect& Box) {
+  if (Box.isEmpty()) return;
+  if (!Pending) {
+    RepairOnly = true;
+    Whole = false;
+    Boxes.clear();
+  }
   Pending = true;
-  update();
+  if (Whole) {
+    update();
+    return;
+  }
+  update(Box);
+  QRect Joined = Box;
+  for (bool Grew = true; Grew;) {
+    Grew = false;
+    for (auto It = Boxes.begin(); It != Boxes.end(); ++It) {
+      if (!It->adjusted(-kJoinGap, -kJoinGap, kJoinGap, kJoinGap).intersects(Joined)) continue;
+      Joined |= *It;
+      Boxes.erase(It);
+      Grew = true;
+      break;
+    }
+  }
+  Boxes.push_back(Joined);
+  if (Boxes.size() > MaxRepairBoxes) {
+    QRect All;
+    for (const QRect& B : Boxes) All |= B;
+    Boxes.assign(1, All);
+  }
+  qint64 Area = 0;
+  for (const QRect& B : Boxes) Area += qint64(B.width()) * B.height();
+  if (Area * kWholeShareDivisor > qint64(Width()) * Height()) {
+    Whole = true;
+    Boxes.clear();
+    update();
+  }
 }
 
 void TMvkCanvas::RegisterCursor(TCursor Number, const QCursor& Cursor) {
@@ -83,6 +145,8 @@ QCursor TMvkCanvas::CursorFor(TCursor Number) const {
 void TMvkCanvas::Invalidate() {
   Pending = true;
   RepairOnly = false;
+  Whole = true;
+  Boxes.clear();
   update();
 }
 

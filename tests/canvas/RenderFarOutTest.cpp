@@ -19,6 +19,7 @@
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkImage.h"
 #include "core/MvkPaint.h"
 #include "core/MvkServey.h"
