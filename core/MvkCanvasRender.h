@@ -115,6 +115,9 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // nothing on it); the whole control for what cannot be bounded so (a
   // survey point with its labels, an entity without an extent).
   QRect ScreenBoxOf(const TMvkData& Data) const;
+  // The same as boxes that hold less besides: a line, and each segment of a
+  // polyline, in pieces along it. Nothing where it draws nothing.
+  void ScreenBoxesOf(const TMvkData& Data, std::vector<QRect>& Boxes) const;
 
   // ---- text kinds ----
   bool UpdateCharSet(int Kind);
@@ -153,6 +156,7 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   int TextReach(const TMvkText& Text) const;
   QRect ScreenBoxOfExtent(const TMvkData& Data, int Reach) const;
   QRect ScreenBoxOfRect(const TFRect& R, int Reach) const;
+  void LineBoxes(TFPoint P1, TFPoint P2, int Reach, std::vector<QRect>& Boxes) const;
   // Where a text with baseline P1-P2 in Kind stands in pixels, worked out
   // in extended precision before anything of it becomes an int: wholly off
   // the screen (never laid out), near enough to lay out, or with cells too

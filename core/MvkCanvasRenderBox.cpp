@@ -6,14 +6,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <typeinfo>
+#include <vector>
 
 #include "core/MvkCanvasRender.h"
 #include "core/MvkFramedData.h"
+#include "core/MvkPixelClip.h"
 
 namespace {
 
 // Pixels a mark or a pen's rounding may reach past what it is drawn about.
 constexpr int kRoundingSlack = 2;
+// A slanted line's box holds far more than the line: it is told in pieces
+// of about this many pixels along it, at most kMaxLinePieces.
+constexpr Extended kLinePiece = 128;
+constexpr int kMaxLinePieces = 8;
 
 }  // namespace
 
@@ -107,4 +114,51 @@ QRect TMvkCanvasRender::ScreenBoxOf(const TMvkData& Data) const {
     return ScreenBoxOfExtent(Data, TMvkFramedData::GripSize + Pen);
   }
   return ScreenBoxOfExtent(Data, Pen);
+}
+
+void TMvkCanvasRender::LineBoxes(TFPoint P1, TFPoint P2, int Reach, std::vector<QRect>& Boxes) const {
+  using pixelclip::TXPoint;
+  TXPoint A, B;
+  WorldToScreenExact(P1, A.X, A.Y);
+  WorldToScreenExact(P2, B.X, B.Y);
+  const QRect Control(0, 0, Width(), Height());
+  if (!pixelclip::Finite(A) || !pixelclip::Finite(B)) {
+    Boxes.push_back(Control);
+    return;
+  }
+  const pixelclip::TXBox Near{-Extended(Reach) - 1, -Extended(Reach) - 1, Width() + Extended(Reach) + 1,
+                              Height() + Extended(Reach) + 1};
+  if (!pixelclip::ClipToBox(A, B, Near)) return;
+  const Extended Long = std::max(std::abs(B.X - A.X), std::abs(B.Y - A.Y));
+  const int Pieces = static_cast<int>(std::clamp<Extended>(std::ceil(Long / kLinePiece), 1, kMaxLinePieces));
+  const auto At = [&](int i) {
+    const Extended T = Extended(i) / Pieces;
+    return TXPoint{A.X + T * (B.X - A.X), A.Y + T * (B.Y - A.Y)};
+  };
+  for (int i = 0; i < Pieces; ++i) {
+    const TXPoint U = At(i), V = At(i + 1);
+    const QRect Piece(QPoint(static_cast<int>(std::floor(std::min(U.X, V.X))) - Reach,
+                             static_cast<int>(std::floor(std::min(U.Y, V.Y))) - Reach),
+                      QPoint(static_cast<int>(std::ceil(std::max(U.X, V.X))) + Reach,
+                             static_cast<int>(std::ceil(std::max(U.Y, V.Y))) + Reach));
+    if (const QRect In = Piece & Control; !In.isEmpty()) Boxes.push_back(In);
+  }
+}
+
+void TMvkCanvasRender::ScreenBoxesOf(const TMvkData& Data, std::vector<QRect>& Boxes) const {
+  // Lines drawn at a drag offset (one end of a dragged line without it) are
+  // told by their whole box.
+  const bool Dragged = DragOffset.X != 0.0f || DragOffset.Y != 0.0f;
+  if (!Dragged && typeid(Data) == typeid(TMvkLine)) {
+    const auto& Line = static_cast<const TMvkLine&>(Data);
+    LineBoxes(Line.GetPos(), Line.GetEndPos(), PenReach(), Boxes);
+    return;
+  }
+  if (!Dragged && typeid(Data) == typeid(TMvkCurve)) {
+    for (const auto& Segment : static_cast<const TMvkCurve&>(Data).Segments) {
+      if (Segment) LineBoxes(Segment->GetPos(), Segment->GetEndPos(), PenReach(), Boxes);
+    }
+    return;
+  }
+  if (const QRect Box = ScreenBoxOf(Data); !Box.isEmpty()) Boxes.push_back(Box);
 }

@@ -16,7 +16,8 @@
 // a paint draws over it, erasing takes pixels of its neighbours, and it
 // overwrites the XOR crosshair and bands. Each such drawing, and each
 // entity made, taken out or changed (ShownChanged), asks for a repair: a
-// repaint of the entity's box (ScreenBoxOf) in the order a paint draws,
+// repaint of the entity's boxes (ScreenBoxesOf: a slanted line in pieces
+// along it) in the order a paint draws,
 // which shows the drawing there as a paint does, but leaves the status
 // text and the marker of a point just read alone. The boxes of one turn of
 // the event loop are painted together; where they cover much of the
@@ -47,8 +48,8 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   // The boxes the pending repair paints; empty when none is pending or it
   // paints the whole control.
   const std::vector<QRect>& RepairBoxes() const { return Boxes; }
-  // Boxes beyond this many become one.
-  static constexpr std::size_t MaxRepairBoxes = 8;
+  // Beyond this many boxes, the two whose union adds least become one.
+  static constexpr std::size_t MaxRepairBoxes = 24;
 
   // The Qt cursor shown for one of the program's own cursor numbers.
   void RegisterCursor(TCursor Number, const QCursor& Cursor);

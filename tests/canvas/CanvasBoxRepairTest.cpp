@@ -100,7 +100,9 @@ class BoxRepair : public ::testing::TestWithParam<Extended> {
     TMvkItems Lines, Arcs, Curves, Dots, Aux, Texts, Paints;
     for (int i = 0; i < 420; ++i) {
       const TFPoint P = Point();
-      Lines.push_back(std::make_unique<TMvkLine>(P, 0, Near(P, Reach), static_cast<uint8_t>(1 + Pick(9)),
+      // Some cross the control, repaired in pieces along them.
+      const TFPoint Q = i % 8 == 0 ? Point() : Near(P, Reach);
+      Lines.push_back(std::make_unique<TMvkLine>(P, 0, Q, static_cast<uint8_t>(1 + Pick(9)),
                                                  static_cast<uint8_t>(1 + Pick(6)), Pick(9) == 0 ? stGrey : stNormal,
                                                  Bucket(), Bucket()));
     }
@@ -112,7 +114,7 @@ class BoxRepair : public ::testing::TestWithParam<Extended> {
       auto Curve = std::make_unique<TMvkCurve>(P, 0, static_cast<uint8_t>(1 + Pick(9)),
                                                static_cast<uint8_t>(1 + Pick(6)), stNormal, Bucket(), Bucket());
       for (int s = 0; s < 3; ++s) {
-        const TFPoint Q = Near(P, Reach);
+        const TFPoint Q = s == 1 && i % 4 == 0 ? Point() : Near(P, Reach);
         Curve->Add(std::make_unique<TMvkLine>(P, 0, Q, 1, 3, stNormal, 0, 0));
         P = Q;
       }
@@ -169,8 +171,9 @@ class BoxRepair : public ::testing::TestWithParam<Extended> {
     W.CurColor = static_cast<uint8_t>(1 + Pick(6));
     W.CurLineType = static_cast<uint8_t>(1 + Pick(9));
     const TFPoint P = Point(), Q = Near(P, static_cast<float>(80 / W.View.Zoom));
-    switch (Pick(5)) {
+    switch (Pick(6)) {
       case 0: W.LineTool(P, Q, 0, dmCommit); break;
+      case 5: W.LineTool(P, Point(), 0, dmCommit); break;
       case 1: W.CircleTool(P, dmCommit, static_cast<float>(20 / W.View.Zoom) * (0.2f + Unit())); break;
       case 2: W.PointTool(P, static_cast<uint8_t>(Pick(2) == 0 ? 9 : 1 + Pick(6)), 0, dmCommit); break;
       case 3: W.ArrowTool(P, dmCommit, 6 * Unit(), 0.4f, static_cast<float>(15 / W.View.Zoom)); break;
