@@ -33,6 +33,11 @@ namespace {
 // Pixels around the screen that pens, point marks and arrow heads may
 // reach from an entity whose extent lies just outside.
 constexpr int ScreenMarginPixels = 64;
+// The same about a repair's box for all but characters: no more than a
+// repair grants an entity's own box past its extent (a mark's rounding, an
+// auxiliary point's circle), so that the pieces of a slanted line ask for
+// little more than lies along it.
+constexpr int BoxMarginPixels = 8;
 // Below this many items a walk costs less than asking.
 constexpr int MinCulledCount = 256;
 
@@ -105,7 +110,9 @@ bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, TFPoint& Low,
   if (!(Zoom > 0) || !std::isfinite(static_cast<double>(Zoom))) return false;
   int PenPixels = 1;
   for (const uint8_t W : PenWidths) PenPixels = std::max<int>(PenPixels, W);
-  const Extended Pixels = ScreenMarginPixels + PenPixels + 2 * std::max(DotRadius, 0);
+  const bool Characters = ListKind == lkTexts || ListKind == lkSizes;
+  const int Around = PaintingBox() != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels;
+  const Extended Pixels = Around + PenPixels + 2 * std::max(DotRadius, 0);
   const Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
   const Extended DX = std::abs(static_cast<Extended>(DragOffset.X));
   const Extended DY = std::abs(static_cast<Extended>(DragOffset.Y));
@@ -176,7 +183,9 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   if (Items.empty()) return;
   // The copy lists change under every move of a preview: always walked.
   const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
-  const auto Meets = Near == nullptr && !FromCopy ? BoxCull(*List, ListKind) : nullptr;
+  // The grid answers by its cells: a box paint reads each extent as well,
+  // which costs less than drawing all that lies in the cells about a box.
+  const auto Meets = FromCopy ? nullptr : BoxCull(*List, ListKind);
   const auto DrawAt = [&](std::size_t i) {
     TMvkData* Data = Items[i].get();
     if (Data == nullptr || Data->State == stDeleted) return;
@@ -227,16 +236,17 @@ void TMvkCanvasSelect::DrawPaintsBackwards(int Group, int Layer, int Mode, bool 
     DrawPaint(*Paint, Mode);
   };
   const std::vector<int32_t>* Near = NearScreen(*List, lkPaints);
+  const auto Meets = BoxCull(*List, lkPaints);
+  const auto DrawNear = [&](int i) {
+    if (!Meets || Meets(*List->Item(i))) DrawAt(i);
+  };
   if (Near == nullptr) {
-    const auto Meets = BoxCull(*List, lkPaints);
-    for (int i = Start + Count - 1; i >= Start; --i) {
-      if (!Meets || Meets(*List->Item(i))) DrawAt(i);
-    }
+    for (int i = Start + Count - 1; i >= Start; --i) DrawNear(i);
     return;
   }
   const auto First = std::lower_bound(Near->begin(), Near->end(), Start);
   const auto Last = std::lower_bound(First, Near->end(), Start + Count);
-  for (auto It = Last; It != First;) DrawAt(*--It);
+  for (auto It = Last; It != First;) DrawNear(*--It);
 }
 
 void TMvkCanvasSelect::DrawPaintLayer(int Group, int Layer, int Mode) {

@@ -114,6 +114,9 @@ class TMvkListIndex {
   std::vector<int32_t> CellStarts;
   std::vector<int32_t> Entries;
   std::vector<float> ReachX, ReachY;
+  // How far right and up each entry's item reaches: a question takes of a
+  // cell only the items that reach into its box, without reading them.
+  std::vector<TFPoint> EntryReach;
   std::vector<int32_t> Aside;
   TMvkListRuns Runs;
   // More changes than this, or as many runs, and the grid gives up.
