@@ -15,7 +15,8 @@
 //              5: a new line of two clicks in 線 (category 5).
 //       steps 0: the sheet fitted; 4: four zoom steps in on the middle.
 //   Each iteration puts the drawing back afterwards (undo), untimed, and
-//   clicks where the last one did not: points spread over the view.
+//   clicks where the last one did not: on the middle of a pickable line
+//   of the drawing in view (a new line: anywhere), spread over the view.
 //
 // Counters:
 //   over_full_paint  median over the iterations of the action's time over
@@ -44,6 +45,8 @@
 #include "bench/BenchDrawingFile.h"
 #include "bench/BenchDrawings.h"
 #include "bench/BenchWindow.h"
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MorvekMain.h"
@@ -159,6 +162,30 @@ class TScene {
     return QPoint(X(Random), Y(Random));
   }
 
+  // Whether a command can take Data: its layer is drawn normally.
+  bool Pickable(const TMvkData& Data) const {
+    const TCurrentDocValues& Values = Form->Current();
+    return Values.GroupPickable(Data.LayerGroup) && Values.LayerSearchable[Data.LayerGroup & 15][Data.Layer & 15] == 1;
+  }
+
+  // The middle of a pickable line of the drawing in that part of the view, so that
+  // an erase or a pick finds something there; any pixel when none is found.
+  QPoint NextLinePixel() {
+    const TMvkList* Lines = Canvas().DocLists[lkLines];
+    const int W = Canvas().Width(), H = Canvas().Height();
+    const QRect Inner(W / 10, H / 10, W - W / 5, H - H / 5);
+    if (Lines == nullptr || Lines->Count() == 0) return NextPixel();
+    std::uniform_int_distribution<int> Index(0, Lines->Count() - 1);
+    for (int Try = 0; Try < 10000; ++Try) {
+      const auto* Line = dynamic_cast<const TMvkLine*>(Lines->Item(Index(Random)));
+      if (Line == nullptr || !Pickable(*Line)) continue;
+      const TFPoint A = Line->GetPos(), B = Line->GetEndPos();
+      const QPoint At = Canvas().WorldToScreen(TFPoint{(A.X + B.X) / 2, (A.Y + B.Y) / 2});
+      if (Inner.contains(At)) return At;
+    }
+    return NextPixel();
+  }
+
  private:
   int64_t ViewSteps = -1;
   std::mt19937 Random{98};
@@ -187,7 +214,7 @@ void BM_EditLatency(benchmark::State& State) {
   // One round of the action with what it needs before and what puts the
   // drawing back after; the action's time.
   const auto Round = [&]() {
-    const QPoint At = S.NextPixel();
+    const QPoint At = Action == acNewLine ? S.NextPixel() : S.NextLinePixel();
     S.Move(At);
     double Ms = 0;
     switch (Action) {
