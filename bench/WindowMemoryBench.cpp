@@ -35,7 +35,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -44,13 +43,13 @@
 
 #include "bench/BenchDrawingFile.h"
 #include "bench/BenchDrawings.h"
+#include "bench/BenchWindow.h"
 #include "bench/ProcessMemory.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkFileCtrl.h"
 #include "mainwindow/MorvekMain.h"
-#include "mainwindow/app/ProgramServices.h"
 #include "tools/mvkdump/StderrUi.h"
 
 namespace {
@@ -122,16 +121,8 @@ class TStages {
 // The window as the program starts it, shown at 1920 x 1080 and painted
 // with its untitled drawing; null when it did not start.
 std::unique_ptr<TMainForm> StartWindow() {
-  auto Form = std::make_unique<TMainForm>();
-  InstallProgramServices(*Form);
-  TStartupOptions Options;
-  Options.ProgramFolder = QStringLiteral(MORVEK_PROGRAM_FOLDER);
-  Options.DataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  QDir().mkpath(Options.DataFolder);
-  if (!Form->FormCreate(Options).Continue) return nullptr;
-  Form->resize(1920, 1080);
-  Form->show();
-  Paint(*Form);
+  auto Form = bench::StartWindow(1920, 1080);
+  if (Form) Paint(*Form);
   return Form;
 }
 
@@ -228,19 +219,7 @@ BENCHMARK(BM_WindowMemory)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  // The window runs offscreen with settings of its own: a store in which the
-  // file-type question was answered, so that nothing waits for a user.
-  const QString Work = QDir(QDir::tempPath()).filePath(QStringLiteral("morvek-window-memory-settings"));
-  QDir().mkpath(Work);
-  const QString Registry = QDir(Work).filePath(QStringLiteral("registry.ini"));
-  if (QFile Store(Registry); Store.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    Store.write("MORVEK REGISTRY 1\n"
-                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrevane\\MORVEK_Setings\\FileTypeSet]\n"
-                "END\n");
-  }
-  qputenv("MORVEK_REGISTRY", Registry.toLocal8Bit());
-  qputenv("XDG_DATA_HOME", QDir(Work).filePath(QStringLiteral("data")).toLocal8Bit());
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseOwnSettings(QStringLiteral("morvek-window-memory-settings"));
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("MORVEK"));
   const std::string Write = "--write=";

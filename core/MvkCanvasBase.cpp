@@ -89,6 +89,10 @@ void TMvkCanvasBase::DetachDocument() {
 void TMvkCanvasBase::DrawData(TMvkData&, int) {}
 
 void TMvkCanvasBase::LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind) {
+  // A new entity is drawn on top by the tool that made it, where a paint
+  // draws it under what follows it in its bucket; an entity taken out or
+  // changed leaves its old look behind unless its command erased it.
+  if (Data != nullptr) ShownChanged(*Data);
   UndoList->LogChange(Data, Kind, ListKind);
 }
 

@@ -22,7 +22,8 @@
 //    It copies the screen image to the window, turns Qt events into the calls
 //    below and maps cursor numbers to Qt cursors.
 // Hooks that a widget or a later layer fills in are virtual: Invalidate,
-// ScreenChanged, ApplyCursor, ResetScreenCursor, UpdateCharSets, DrawData.
+// ScreenChanged, ApplyCursor, ResetScreenCursor, UpdateCharSets, DrawData,
+// ShownChanged.
 //
 // Units: world points are TFPoint in paper millimetres (Y up); pixels are
 // relative to the control (Y down), the mapping counting from the control's
@@ -38,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -356,6 +358,23 @@ class TMvkCanvasBase {
   // Draws the caption bar and the drawable area, recomputes the pen widths,
   // raises OnMvkPaint and puts the crosshair back.
   virtual void Paint();
+  // Paints again only inside BOXES (pixels of the control), each clipped
+  // to itself, in the order a paint draws: what they show becomes what a
+  // paint of the whole control shows there, and the screen around them
+  // stays as it is. What lies over the whole screen and follows the
+  // pointer (the crosshair, the owner's band through OnLiftBands) comes off
+  // before and goes back on whole after. False when the whole control was
+  // painted instead: the owner could not lift its band, or the text tool's
+  // outline is on the screen.
+  bool PaintBoxes(std::span<const QRect> Boxes);
+  // The box PaintBoxes paints now; null during a paint of the whole
+  // control and between paints.
+  const QRect* PaintingBox() const { return BoxPainted ? &*BoxPainted : nullptr; }
+  // Asked by PaintBoxes before it paints (Lift true): the owner takes off
+  // the screen what it drew over it that a box would cut (a command's
+  // band), or answers false to have the whole control painted instead;
+  // after the boxes (Lift false) it puts that back on whole.
+  std::function<bool(bool Lift)> OnLiftBands;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void MouseMove(TShiftState Shift, int X, int Y);
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -383,6 +402,11 @@ class TMvkCanvasBase {
   virtual void UpdateCharSets() {}
   // Draws one entity in Mode (the render layer).
   virtual void DrawData(TMvkData& Data, int Mode);
+  // What the screen shows of Data may no longer be what a paint shows (it
+  // was made, taken out or changed, and maybe drawn on top of what a paint
+  // draws over it): a widget paints its box again. Called while Data is in
+  // its list, before it is taken out or changed, after it was put in.
+  virtual void ShownChanged(const TMvkData& /*Data*/) {}
 
   // ---- undo (the attached document's log) ----
   void LogChange(TMvkData* Data, uint8_t Kind, uint8_t ListKind);
@@ -436,6 +460,9 @@ class TMvkCanvasBase {
   void PanTo(int X, int Y);
   void EndGesture(int X, int Y);
   void DrawCaptionBar();
+  // The caption bar, the drawable area, the pens and OnMvkPaint: the part
+  // of a paint that a box paint repeats within its clip.
+  void PaintDrawable();
 
   // Notes that a drawer drew on the screen only inside Area (pixels, the
   // pen's width included): made before the drawer draws, so that drawing
@@ -473,6 +500,7 @@ class TMvkCanvasBase {
   static constexpr std::size_t NotedMax = 64;
   std::vector<QRect> Noted;
   bool AllChanged = true;
+  std::optional<QRect> BoxPainted;
   qint64 NotedKey = 0;
   void NoteDrawn(std::span<const QRect> Areas, bool Clean);
 

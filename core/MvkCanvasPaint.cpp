@@ -108,6 +108,19 @@ QRegion TMvkCanvasBase::TakeScreenChanges() {
 void TMvkCanvasBase::Paint() {
   ++PaintCount;
   AllChanged = true;
+  // The screen is wiped: no outline or mark of the text tool is on it
+  // (until the owner's paint draws one again).
+  TextFrameOnScreen = false;
+  TextFrameShown = 0;
+  PaintDrawable();
+  if (CursorMode == CrosshairCursorMode) {
+    DrawCrosshair(CrossPixel);
+    CrossHidden = 0;
+  }
+  ScreenChanged();
+}
+
+void TMvkCanvasBase::PaintDrawable() {
   RecomputeDotRadius();
   Canvas.Pen.Style = psSolid;
   Canvas.Brush.Style = bsSolid;
@@ -122,17 +135,50 @@ void TMvkCanvasBase::Paint() {
   Canvas.Pen.Color = FrameRect ? FrameColor : Color;
   Canvas.Pen.Mode = pmCopy;
   Canvas.Rectangle(0, Height() - DrawHeight, Width(), Height());
-  // The screen is wiped: no outline or mark of the text tool is on it.
-  TextFrameOnScreen = false;
-  TextFrameShown = 0;
   UpdateViewCorners();
   RecomputePenWidths();
   const bool ReZoom = View.Zoom != PaintedZoom;
   if (OnMvkPaint) OnMvkPaint(ReZoom);
   PaintedZoom = View.Zoom;
+}
+
+// XOR drawings commute: what lies over the whole screen may come off before
+// the boxes are painted and go on again after, wherever it stands, and the
+// screen ends as a paint of the whole control leaves it. Only the text
+// tool's outline, which a paint takes off for good, cannot be kept so.
+bool TMvkCanvasBase::PaintBoxes(std::span<const QRect> Boxes) {
+  if (Boxes.empty()) return true;
+  if (TextFrameOnScreen || TextFrameShown != 0) {
+    Paint();
+    return false;
+  }
+  HideCrosshair();
+  if (OnLiftBands && !OnLiftBands(true)) {
+    Paint();
+    return false;
+  }
+  // The boxes are noted whole at the end; the drawers inside note nothing.
+  const bool WasAllChanged = AllChanged;
+  AllChanged = true;
+  const QRect Control(0, 0, Width(), Height());
+  for (const QRect& Box : Boxes) {
+    const QRect Clipped = Box & Control;
+    if (Clipped.isEmpty()) continue;
+    ++PaintCount;
+    BoxPainted = Clipped;
+    Canvas.SetClipRect(Clipped.left(), Clipped.top(), Clipped.right() + 1, Clipped.bottom() + 1);
+    PaintDrawable();
+  }
+  Canvas.SetClipRegion(nullptr);
+  BoxPainted.reset();
+  AllChanged = WasAllChanged;
+  NotedKey = Screen.cacheKey();
+  NoteDrawn(Boxes, true);
+  if (OnLiftBands) OnLiftBands(false);
   if (CursorMode == CrosshairCursorMode) {
     DrawCrosshair(CrossPixel);
     CrossHidden = 0;
   }
   ScreenChanged();
+  return true;
 }

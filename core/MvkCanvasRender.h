@@ -108,6 +108,17 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // A filled circle of Radius pixels without outline.
   void DrawDotMark(QPoint Pixel, int Radius, TColor Fill);
 
+  // ---- where an entity draws ----
+  // The pixels DrawData may set drawing Data in the present view, in any
+  // state and mode: its extent widened by pens, marks and the characters
+  // standing on a baseline, cut to the control (empty where it draws
+  // nothing on it); the whole control for what cannot be bounded so (a
+  // survey point with its labels, an entity without an extent).
+  QRect ScreenBoxOf(const TMvkData& Data) const;
+  // The same as boxes that hold less besides: a line, and each segment of a
+  // polyline, in pieces along it. Nothing where it draws nothing.
+  void ScreenBoxesOf(const TMvkData& Data, std::vector<QRect>& Boxes) const;
+
   // ---- text kinds ----
   bool UpdateCharSet(int Kind);
   void UpdateCharSets() override;
@@ -138,6 +149,14 @@ class TMvkCanvasRender : public TMvkCanvasBase {
 
  private:
   void DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline);
+  // ScreenBoxOf's parts: pixels a pen reaches past its line, the
+  // characters of a text past its baseline, and the box of an extent (of
+  // Data, or R in world coordinates) widened by Reach pixels.
+  int PenReach() const;
+  int TextReach(const TMvkText& Text) const;
+  QRect ScreenBoxOfExtent(const TMvkData& Data, int Reach) const;
+  QRect ScreenBoxOfRect(const TFRect& R, int Reach) const;
+  void LineBoxes(TFPoint P1, TFPoint P2, int Reach, std::vector<QRect>& Boxes) const;
   // Where a text with baseline P1-P2 in Kind stands in pixels, worked out
   // in extended precision before anything of it becomes an int: wholly off
   // the screen (never laid out), near enough to lay out, or with cells too

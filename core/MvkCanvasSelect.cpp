@@ -9,6 +9,7 @@
 #include "core/MvkBucketWalk.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkImage.h"
+#include "core/MvkListIndex.h"
 #include "core/MvkObj.h"
 
 TMvkCanvasSelect::TMvkCanvasSelect() = default;
@@ -32,6 +33,11 @@ namespace {
 // Pixels around the screen that pens, point marks and arrow heads may
 // reach from an entity whose extent lies just outside.
 constexpr int ScreenMarginPixels = 64;
+// The same about a repair's box for all but characters: no more than a
+// repair grants an entity's own box past its extent (a mark's rounding, an
+// auxiliary point's circle), so that the pieces of a slanted line ask for
+// little more than lies along it.
+constexpr int BoxMarginPixels = 8;
 // Below this many items a walk costs less than asking.
 constexpr int MinCulledCount = 256;
 
@@ -78,27 +84,13 @@ const std::vector<int32_t>* TMvkCanvasSelect::NearScreen(const TMvkList& List, i
   // Pictures and objects draw grips and frames in pixels of their own.
   if (ListKind == lkImages || ListKind == lkObjects) return nullptr;
   if (List.Count() < MinCulledCount) return nullptr;
-  const Extended Zoom = View.Zoom;
-  if (!(Zoom > 0) || !std::isfinite(static_cast<double>(Zoom))) return nullptr;
-  int PenPixels = 1;
-  for (const uint8_t W : PenWidths) PenPixels = std::max<int>(PenPixels, W);
-  const Extended Pixels = ScreenMarginPixels + PenPixels + 2 * std::max(DotRadius, 0);
-  const Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
-  const Extended DX = std::abs(static_cast<Extended>(DragOffset.X));
-  const Extended DY = std::abs(static_cast<Extended>(DragOffset.Y));
-  const Extended Left = View.Origin.X, Bottom = View.Origin.Y;
-  const Extended Right = std::max<Extended>(ViewTopRight.X, Left + Width() / Zoom);
-  const Extended Top = std::max<Extended>(ViewTopRight.Y, Bottom + Height() / Zoom);
+  TFPoint Low, High;
+  Extended Area = 0;
+  if (!NearBox(List, ListKind, Low, High, &Area)) return nullptr;
   // With a quarter of the sheet or more in view most of the drawing is
   // drawn anyway: walking costs less than making and asking the grid.
   const Extended Sheet = static_cast<Extended>(PaperLength) * PaperLength / std::sqrt(2.0L);
-  if ((Right - Left) * (Top - Bottom) * 4 >= Sheet) return nullptr;
-  const TFPoint Low{static_cast<float>(Left - Margin - DX), static_cast<float>(Bottom - Margin - DY)};
-  const TFPoint High{static_cast<float>(Right + Margin + DX), static_cast<float>(Top + Margin + DY)};
-  if (!std::isfinite(Low.X) || !std::isfinite(Low.Y) || !std::isfinite(High.X) ||
-      !std::isfinite(High.Y)) {
-    return nullptr;
-  }
+  if (Area * 4 >= Sheet) return nullptr;
   TNearAnswer& A = NearAnswers[static_cast<std::size_t>(ListKind)];
   const bool Same = A.List == &List && A.Stamp == List.ChangeStamp() && A.Low.X == Low.X &&
                     A.Low.Y == Low.Y && A.High.X == High.X && A.High.Y == High.Y;
@@ -110,6 +102,47 @@ const std::vector<int32_t>* TMvkCanvasSelect::NearScreen(const TMvkList& List, i
   A.High = High;
   A.Walk = !List.IndicesNear(Low, High, A.Indices);
   return A.Walk ? nullptr : &A.Indices;
+}
+
+bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, TFPoint& Low, TFPoint& High,
+                               Extended* Area) {
+  const Extended Zoom = View.Zoom;
+  if (!(Zoom > 0) || !std::isfinite(static_cast<double>(Zoom))) return false;
+  int PenPixels = 1;
+  for (const uint8_t W : PenWidths) PenPixels = std::max<int>(PenPixels, W);
+  const bool Characters = ListKind == lkTexts || ListKind == lkSizes;
+  const int Around = PaintingBox() != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels;
+  const Extended Pixels = Around + PenPixels + 2 * std::max(DotRadius, 0);
+  const Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
+  const Extended DX = std::abs(static_cast<Extended>(DragOffset.X));
+  const Extended DY = std::abs(static_cast<Extended>(DragOffset.Y));
+  Extended Left = View.Origin.X, Bottom = View.Origin.Y;
+  Extended Right = std::max<Extended>(ViewTopRight.X, Left + Width() / Zoom);
+  Extended Top = std::max<Extended>(ViewTopRight.Y, Bottom + Height() / Zoom);
+  // A box paint asks only for what comes near its box.
+  if (const QRect* Box = PaintingBox()) {
+    const Extended X0 = View.Origin.X, Y0 = View.Origin.Y;
+    Left = X0 + Box->left() / Zoom;
+    Right = X0 + (Box->right() + 1) / Zoom;
+    Bottom = Y0 + (Height() - (Box->bottom() + 1)) / Zoom;
+    Top = Y0 + (Height() - Box->top()) / Zoom;
+  }
+  if (Area != nullptr) *Area = (Right - Left) * (Top - Bottom);
+  Low = TFPoint{static_cast<float>(Left - Margin - DX), static_cast<float>(Bottom - Margin - DY)};
+  High = TFPoint{static_cast<float>(Right + Margin + DX), static_cast<float>(Top + Margin + DY)};
+  return std::isfinite(Low.X) && std::isfinite(Low.Y) && std::isfinite(High.X) && std::isfinite(High.Y);
+}
+
+// A box paint that walks a list (its grid is being remade, or it is small)
+// hands the renderers only what may reach the box: its extent against the
+// box widened as the grid is asked.
+std::function<bool(const TMvkData&)> TMvkCanvasSelect::BoxCull(const TMvkList& List, int ListKind) {
+  if (!CullByIndex || PaintingBox() == nullptr || ListKind == lkImages || ListKind == lkObjects) {
+    return nullptr;
+  }
+  TFPoint Low, High;
+  if (!NearBox(List, ListKind, Low, High)) return nullptr;
+  return [Low, High](const TMvkData& Data) { return ItemMayMeet(Data, Low, High); };
 }
 
 // ---- bucket passes ----
@@ -148,16 +181,20 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   if (List == nullptr) return;
   const auto Items = List->LayerItems(Group, Layer);
   if (Items.empty()) return;
+  // The copy lists change under every move of a preview: always walked.
+  const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
+  // The grid answers by its cells: a box paint reads each extent as well,
+  // which costs less than drawing all that lies in the cells about a box.
+  const auto Meets = FromCopy ? nullptr : BoxCull(*List, ListKind);
   const auto DrawAt = [&](std::size_t i) {
     TMvkData* Data = Items[i].get();
     if (Data == nullptr || Data->State == stDeleted) return;
+    if (Meets && !Meets(*Data)) return;
     const uint8_t Kept = Data->State;
     if (ForcedState >= 0) Data->SetState(static_cast<uint8_t>(ForcedState));
     DrawPassEntity(*Data, Mode, ListKind);
     Data->SetState(Kept);
   };
-  // The copy lists change under every move of a preview: always walked.
-  const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
   // A text reads its look from all of its three lines.
   const std::size_t Bytes = ListKind == lkTexts ? sizeof(TMvkText) : SmallEntityBytes;
   if (Near == nullptr) {
@@ -199,13 +236,17 @@ void TMvkCanvasSelect::DrawPaintsBackwards(int Group, int Layer, int Mode, bool 
     DrawPaint(*Paint, Mode);
   };
   const std::vector<int32_t>* Near = NearScreen(*List, lkPaints);
+  const auto Meets = BoxCull(*List, lkPaints);
+  const auto DrawNear = [&](int i) {
+    if (!Meets || Meets(*List->Item(i))) DrawAt(i);
+  };
   if (Near == nullptr) {
-    for (int i = Start + Count - 1; i >= Start; --i) DrawAt(i);
+    for (int i = Start + Count - 1; i >= Start; --i) DrawNear(i);
     return;
   }
   const auto First = std::lower_bound(Near->begin(), Near->end(), Start);
   const auto Last = std::lower_bound(First, Near->end(), Start + Count);
-  for (auto It = Last; It != First;) DrawAt(*--It);
+  for (auto It = Last; It != First;) DrawNear(*--It);
 }
 
 void TMvkCanvasSelect::DrawPaintLayer(int Group, int Layer, int Mode) {

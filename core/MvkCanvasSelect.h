@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/MvkCanvasTools.h"
@@ -225,6 +226,15 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   const std::vector<int32_t>* NearScreen(const TMvkList& List, int ListKind);
   // How far past its extent an entity of the list may draw, in mm.
   float ReachPastExtent(const TMvkList& List, int ListKind);
+  // The world box an entity of the list must reach into to show: the
+  // control, or the box being painted, widened by what draws past an
+  // extent and by the drag offset; false when the view gives none. Area
+  // receives the area of the control's or the box's part alone.
+  bool NearBox(const TMvkList& List, int ListKind, TFPoint& Low, TFPoint& High,
+               Extended* Area = nullptr);
+  // During a box paint, whether an entity of the list may reach the box
+  // (a walk's cull); null otherwise.
+  std::function<bool(const TMvkData&)> BoxCull(const TMvkList& List, int ListKind);
   // The ends of a mirror axis; false when there is none.
   bool MirrorAxis(TFPoint P, const TMvkLine* Axis, TFPoint& A, TFPoint& B) const;
   void ApplyOne(TMvkData& Data, uint8_t ListKind, int Op, int Redraw, TFPoint P, TFPoint D, TFPoint A,

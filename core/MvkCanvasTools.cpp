@@ -118,7 +118,11 @@ void TMvkCanvasTools::RemoveLast(int ListKind) {
     }
   }
   const bool Repaint = ListKind == lkPaints || ListKind == lkImages || ListKind == lkObjects;
-  if (!Repaint) EraseForRemoval(*Target, ListKind);
+  if (!Repaint) {
+    EraseForRemoval(*Target, ListKind);
+    // The erase took its neighbours' pixels too.
+    ShownChanged(*Target);
+  }
   std::unique_ptr<TMvkData> Taken = List->Extract(IndexOf(*List, Target));
   if (!Taken) return;
   // Withdrawn pending changes free nothing of the log; otherwise a closed

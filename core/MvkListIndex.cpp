@@ -56,6 +56,10 @@ void SortDistinct(std::vector<int32_t>& Out, std::size_t N) {
 
 }  // namespace
 
+bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High) {
+  return ExtentMayMeet(ExtentOf(&Item), Low, High);
+}
+
 int TMvkListIndex::ColOf(double X) const {
   const double C = std::floor((X - X0) / CellW);
   return static_cast<int>(std::clamp(C, 0.0, static_cast<double>(Cols - 1)));
@@ -112,10 +116,14 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) : Runs(List.Count()) {
   }
   for (std::size_t c = 1; c <= Cells; ++c) CellStarts[c] += CellStarts[c - 1];
   Entries.resize(static_cast<std::size_t>(CellStarts[Cells]));
+  EntryReach.resize(Entries.size());
   std::vector<int32_t> Fill(CellStarts.begin(), CellStarts.end() - 1);
   for (int i = 0; i < N; ++i) {
     const TFRect& R = Extents[static_cast<std::size_t>(i)];
-    if (Filed(R)) Entries[static_cast<std::size_t>(Fill[CellOf(R)]++)] = i;
+    if (!Filed(R)) continue;
+    const auto At = static_cast<std::size_t>(Fill[CellOf(R)]++);
+    Entries[At] = i;
+    EntryReach[At] = TFPoint{R.x2, R.y2};
   }
 }
 
@@ -151,8 +159,10 @@ void TMvkListIndex::FiledNear(TFPoint Low, TFPoint High, std::vector<int32_t>& O
         const auto Cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(Cols) +
                           static_cast<std::size_t>(c);
         if (ReachX[Cell] < Low.X || ReachY[Cell] < Low.Y) continue;
-        Out.insert(Out.end(), Entries.begin() + CellStarts[Cell],
-                   Entries.begin() + CellStarts[Cell + 1]);
+        for (int32_t k = CellStarts[Cell]; k < CellStarts[Cell + 1]; ++k) {
+          const TFPoint& Reach = EntryReach[static_cast<std::size_t>(k)];
+          if (Reach.X >= Low.X && Reach.Y >= Low.Y) Out.push_back(Entries[static_cast<std::size_t>(k)]);
+        }
       }
     }
   }

@@ -68,6 +68,10 @@ class TMvkListRuns {
   void Replace(std::size_t At, std::initializer_list<TRun> With);
 };
 
+// Whether an item may show in the box from Low to High: its extent meets
+// the box, or it has none (as the grid answers for it).
+bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High);
+
 class TMvkListIndex {
  public:
   explicit TMvkListIndex(const TMvkList& List);
@@ -110,6 +114,9 @@ class TMvkListIndex {
   std::vector<int32_t> CellStarts;
   std::vector<int32_t> Entries;
   std::vector<float> ReachX, ReachY;
+  // How far right and up each entry's item reaches: a question takes of a
+  // cell only the items that reach into its box, without reading them.
+  std::vector<TFPoint> EntryReach;
   std::vector<int32_t> Aside;
   TMvkListRuns Runs;
   // More changes than this, or as many runs, and the grid gives up.

@@ -220,6 +220,7 @@ bool TMvkUndoLog::Undo(int (&Counts)[10], std::string& Caption, bool Deselect) {
   if (!Pending.empty()) CloseUndoStep(std::string());
   if (Top < 0) return false;
   ClearKindCounts(Counts);
+  Undrawn = false;
   ReplayStep(Steps[static_cast<std::size_t>(Top)], true, Counts, Deselect);
   --Top;
   Caption = StepLabel(Top);
@@ -231,6 +232,7 @@ bool TMvkUndoLog::Undo(int (&Counts)[10], std::string& Caption, bool Deselect) {
 // first time.
 bool TMvkUndoLog::Redo(int (&Counts)[10], std::string& Caption) {
   ClearKindCounts(Counts);
+  Undrawn = false;
   if (!CanRedo()) return false;
   ++Top;
   TStep& Step = Steps[static_cast<std::size_t>(Top)];
@@ -539,6 +541,9 @@ void TMvkUndoLog::LogValueSwap(std::function<void()> Swap) {
 void TMvkUndoLog::Replay(TChange& C, bool Back, bool Deselect) {
   const bool Added = C.Log.ChangeKind == ckAdded;
   const bool Deleted = C.Log.ChangeKind == ckDeleted;
+  // Survey points are drawn (and a changed point's box is the whole
+  // screen, which its parcels lie on); parcels and values are not.
+  if (C.Target == TTarget::Parcel || C.Target == TTarget::Value) Undrawn = true;
   switch (C.Target) {
     case TTarget::SurveySlot:
       if ((Added && Back) || (Deleted && !Back)) {

@@ -158,6 +158,10 @@ class TMvkUndoLog {
   std::string StepLabel(int Index) const;
   // Number of changes in held step Index; 0 outside the held steps.
   int StepSize(int Index) const;
+  // The last undo or redo changed what the log does not draw (parcels, a
+  // value of the document such as its text kinds, which every text of a
+  // kind shows): the screen needs a whole paint.
+  bool ReplayedUndrawn() const { return Undrawn; }
 
  private:
   // What a change is about: an entity of a document list, a survey point's
@@ -224,6 +228,7 @@ class TMvkUndoLog {
   TMvkUndoImages PendingImages;
   int32_t PendingCount = 0;
   int32_t Top = -1;
+  bool Undrawn = false;
 
   static TChange NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data);
   void DiscardUndone();

@@ -81,6 +81,7 @@ TMainForm::~TMainForm() {
   // the documents go.
   if (CanvasP != nullptr) {
     CanvasP->OnMvkPaint = nullptr;
+    CanvasP->OnLiftBands = nullptr;
     CanvasP->DetachDocument();
   }
 }
@@ -223,6 +224,7 @@ void TMainForm::CreateDockClients() {
 
 void TMainForm::BindEvents() {
   CanvasP->OnMvkPaint = [this](bool ReZoom) { CanvasPMvkPaint(ReZoom); };
+  CanvasP->OnLiftBands = [this](bool Lift) { return LiftCanvasBand(Lift); };
   CanvasP->OnBeforeZoom = [this] { CanvasPBeforeZoom(); };
   CanvasP->OnNonZoom = [this](int X, int Y) { CanvasPNonZoom(X, Y); };
   CanvasP->OnZoomIn = [this](int X, int Y) { CanvasPZoomIn(X, Y); };

@@ -799,6 +799,12 @@ class TMainForm : public QMainWindow {
   TDocumentPaintView PaintView();
   void DrawGuideGridWithHint();
   void DrawCommandOverlay();
+  // The canvas's OnLiftBands: the running command's band off the screen
+  // before a repaint of boxes, and on it again whole after.
+  bool LiftCanvasBand(bool Lift);
+  // The band was lifted for the boxes being painted, and the pen found.
+  bool BandLifted = false;
+  mvk::TPen LiftPen;
   bool LayerDrawnNormally(int Group, int Layer) const;
   bool LayerDrawnGrey(int Group, int Layer) const;
 

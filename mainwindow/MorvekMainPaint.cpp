@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScrollBar>
+#include <utility>
 
 #include "core/MvkDocumentPaint.h"
 #include "core/canvas/MvkCanvas.h"
@@ -85,11 +86,34 @@ void TMainForm::CanvasPMvkPaint(bool) {
   if (!PaintDocument(*CanvasP, PaintView())) SetStatusPanel(1, QStringLiteral("画像表示可能倍率オーバー"));
   DrawCommandOverlay();
   QApplication::restoreOverrideCursor();
-  CommandValue.RubberMode = 1;
   CanvasP->Canvas.Pen = BandPen;
-  ServicesValue.Operations->DrawRubberBand(CommandValue, CanvasP->ScreenToWorld(CommandValue.MousePixel), 2);
+  // A band lifted for a repaint of boxes goes on again whole after them.
+  if (CanvasP->PaintingBox() == nullptr || !BandLifted) {
+    CommandValue.RubberMode = 1;
+    ServicesValue.Operations->DrawRubberBand(CommandValue, CanvasP->ScreenToWorld(CommandValue.MousePixel), 2);
+  }
   if (Repair) SetStatusPanel(1, Message);
   if (OnPainted) OnPainted();
+}
+
+// A repair keeps the message the band's readout would write over.
+bool TMainForm::LiftCanvasBand(bool Lift) {
+  using TBandLift = TOperationService::TBandLift;
+  const QString Message = StatusPanelText(1);
+  if (Lift) {
+    // The band is drawn again with the pen a paint hands it.
+    LiftPen = CanvasP->Canvas.Pen;
+    const TBandLift How = ServicesValue.Operations->LiftBand(CommandValue);
+    SetStatusPanel(1, Message);
+    BandLifted = How == TBandLift::Lifted;
+    return How != TBandLift::Whole;
+  }
+  if (!std::exchange(BandLifted, false)) return true;
+  CanvasP->Canvas.Pen = LiftPen;
+  CommandValue.RubberMode = 1;
+  ServicesValue.Operations->DrawRubberBand(CommandValue, CanvasP->ScreenToWorld(CommandValue.MousePixel), 2);
+  SetStatusPanel(1, Message);
+  return true;
 }
 
 void TMainForm::DrawGuideGridWithHint() {

@@ -116,10 +116,14 @@ void TMainForm::RedoBtnClick() {
 
 // The log draws and erases each entity itself, and an erase in the
 // background colour wipes whatever else crossed it (a neighbour's line, a
-// paint, a picture, a parcel's label): every step, by whichever door it
-// came (the buttons, a command's own step back), is painted again whole.
+// paint, a picture, a parcel's label): the canvas paints the boxes of what
+// the step drew again, as it repairs every drawing outside a paint, by
+// whichever door the step came (the buttons, a command's own step back).
+// A step that put paints back or took them away, or changed what the log
+// does not draw (parcels, text kinds), paints the canvas whole.
 void TMainForm::ShowUndoneCounts(const int (&Counts)[10]) {
-  CanvasP->Invalidate();
+  const bool Undrawn = CanvasP->UndoList != nullptr && CanvasP->UndoList->ReplayedUndrawn();
+  if (Undrawn || Counts[lkPaints] != 0) CanvasP->Invalidate();
   CanvasP->ScreenChanged();
   for (std::size_t Kind = 0; Kind < KindCounts.size(); ++Kind) KindCounts[Kind] += Counts[Kind];
   ShowCounters();

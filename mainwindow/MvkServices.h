@@ -89,6 +89,14 @@ class TOperationService {
   // before a zoom, 15 on a mouse move); it moves State.CurrentPoint and
   // State.RubberMode along. The stand-in draws none.
   virtual void DrawRubberBand(TCommandState&, TFPoint /*P*/, uint8_t /*Marker*/) {}
+  // Before a repaint of boxes of the canvas, which keeps the screen around
+  // them: Kept where what the running command draws at a paint (marker 2)
+  // is on the screen as that draws it, or nothing; Lifted where its band,
+  // which follows the pointer, was taken off the whole screen, to be drawn
+  // again whole after the boxes; Whole where it cannot be told what the
+  // band left where (the canvas is painted whole instead).
+  enum class TBandLift : uint8_t { Kept, Lifted, Whole };
+  virtual TBandLift LiftBand(TCommandState&) { return TBandLift::Kept; }
   // The paint being built by the paint command and the collected points,
   // drawn last by the paint handler.
   virtual void DrawCommandOverlay(const TCommandState&) {}

@@ -202,6 +202,24 @@ void TMvkOperations::DrawRubberBand(TCommandState& S, TFPoint P, uint8_t Marker)
   if (S.CmdMode == 10 || S.CmdMode == 17) S.CmdStep = 4;
 }
 
+// The outlines that a paint draws again where they stand (the paint's
+// outline, the freehand stroke, the text being changed, the symbol held)
+// are on the screen as a box paint draws them; the previews of texts and
+// blocks that follow the pointer keep their own account of what they show.
+TOperationService::TBandLift TMvkOperations::LiftBand(TCommandState& S) {
+  const int32_t Mode = S.CmdMode;
+  if (Mode == kPaintOutlineMode || Mode == kFreehandMode || Mode == kTextChangeMode ||
+      Mode == kMacroScaleMode) {
+    return TBandLift::Kept;
+  }
+  if (Mode == kTextEntryMode || FollowsBlockFrame(Mode) || Mode == kTextMoveMode || IsTextEditBandMode(Mode)) {
+    return TBandLift::Whole;
+  }
+  if (!HasBand(Mode)) return TBandLift::Kept;
+  EraseBand(S);
+  return TBandLift::Lifted;
+}
+
 void TMvkOperations::AngleInput(TCommandContext& Context, int32_t Index) {
   AngleInputStep(*this, HostValue->Canvas(), Context, Index);
 }

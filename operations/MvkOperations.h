@@ -30,6 +30,7 @@ class TMvkOperations : public TOperationService {
   ~TMvkOperations() override;
 
   void DrawRubberBand(TCommandState& State, TFPoint P, uint8_t Marker) override;
+  TBandLift LiftBand(TCommandState& State) override;
   void EndCommandMode(TCommandState& State) override;
   void AngleInput(TCommandContext& Context, int32_t Index) override;
   int PickInLayers(QPoint Pixel, int ListKind, bool ReportMiss, int& Part) override;

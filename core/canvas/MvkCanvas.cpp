@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons) {
@@ -46,7 +48,14 @@ void TMvkCanvas::PaintNow() {
   if (!Pending) return;
   Pending = false;
   RepairingNow = std::exchange(RepairOnly, false);
-  Paint();
+  const std::vector<QRect> Painted = std::exchange(Boxes, {});
+  if (std::exchange(Whole, false)) {
+    Paint();
+  } else {
+    Painting = true;
+    PaintBoxes(Painted);
+    Painting = false;
+  }
   RepairingNow = false;
 }
 
@@ -61,9 +70,95 @@ void TMvkCanvas::DrawData(TMvkData& Data, int Mode) {
   // XOR drawings take themselves back; a paint is what the others are
   // repaired to.
   if (Painting || Mode == dmXorPreview) return;
-  if (!Pending) RepairOnly = true;
+  ShownChanged(Data);
+}
+
+void TMvkCanvas::ShownChanged(const TMvkData& Data) {
+  if (Painting) return;
+  // A repair of everything is asked for already: no box to work out.
+  if (Pending && Whole) return;
+  std::vector<QRect> Pieces;
+  ScreenBoxesOf(Data, Pieces);
+  for (const QRect& Piece : Pieces) AskRepair(Piece);
+}
+
+namespace {
+
+// Boxes this close are painted as one where that paints little more than
+// the two: each box paint walks the buckets, but the pieces of a slanted
+// line joined would hold all that lies beside it.
+constexpr int kJoinGap = 16;
+constexpr qint64 kJoinWasteDivisor = 4;
+// Boxes that cover more of the control than this share are painted as the
+// whole control: a box paint sets its pixels on the paint's thread alone.
+constexpr int kWholeShareDivisor = 3;
+
+qint64 AreaOf(const QRect& R) { return qint64(R.width()) * R.height(); }
+
+// Whether A and B painted as one box cost about what they cost apart.
+bool WorthJoining(const QRect& A, const QRect& B) {
+  if (!A.adjusted(-kJoinGap, -kJoinGap, kJoinGap, kJoinGap).intersects(B)) return false;
+  const qint64 Apart = AreaOf(A) + AreaOf(B);
+  return AreaOf(A | B) <= Apart + Apart / kJoinWasteDivisor;
+}
+
+// The two boxes whose union grows least past them.
+std::pair<std::size_t, std::size_t> CheapestPair(const std::vector<QRect>& Boxes) {
+  std::pair<std::size_t, std::size_t> Best{0, 1};
+  qint64 Least = std::numeric_limits<qint64>::max();
+  for (std::size_t i = 0; i < Boxes.size(); ++i) {
+    for (std::size_t j = i + 1; j < Boxes.size(); ++j) {
+      const qint64 Waste = AreaOf(Boxes[i] | Boxes[j]) - AreaOf(Boxes[i]) - AreaOf(Boxes[j]);
+      if (Waste < Least) {
+        Least = Waste;
+        Best = {i, j};
+      }
+    }
+  }
+  return Best;
+}
+
+}  // namespace
+
+void TMvkCanvas::AskRepair(const QRect& Box) {
+  if (Box.isEmpty()) return;
+  if (!Pending) {
+    RepairOnly = true;
+    Whole = false;
+    Boxes.clear();
+  }
   Pending = true;
-  update();
+  if (Whole) {
+    update();
+    return;
+  }
+  update(Box);
+  QRect Joined = Box;
+  for (bool Grew = true; Grew;) {
+    Grew = false;
+    for (auto It = Boxes.begin(); It != Boxes.end(); ++It) {
+      if (!WorthJoining(*It, Joined)) continue;
+      Joined |= *It;
+      Boxes.erase(It);
+      Grew = true;
+      break;
+    }
+  }
+  Boxes.push_back(Joined);
+  if (Boxes.size() > MaxRepairBoxes) {
+    const auto [First, Second] = CheapestPair(Boxes);
+    const QRect Pair = Boxes[First] | Boxes[Second];
+    Boxes.erase(Boxes.begin() + static_cast<std::ptrdiff_t>(Second));
+    Boxes.erase(Boxes.begin() + static_cast<std::ptrdiff_t>(First));
+    Boxes.push_back(Pair);
+  }
+  qint64 Area = 0;
+  for (const QRect& B : Boxes) Area += AreaOf(B);
+  if (Area * kWholeShareDivisor > qint64(Width()) * Height()) {
+    Whole = true;
+    Boxes.clear();
+    update();
+  }
 }
 
 void TMvkCanvas::RegisterCursor(TCursor Number, const QCursor& Cursor) {
@@ -83,6 +178,8 @@ QCursor TMvkCanvas::CursorFor(TCursor Number) const {
 void TMvkCanvas::Invalidate() {
   Pending = true;
   RepairOnly = false;
+  Whole = true;
+  Boxes.clear();
   update();
 }
 

@@ -14,13 +14,20 @@
 // An entity drawn outside a paint (picked, let go, made, erased in the
 // background colour) lands on top of whatever is there: it covers entities
 // a paint draws over it, erasing takes pixels of its neighbours, and it
-// overwrites the XOR crosshair and bands. Each such drawing asks for a
-// repair: a repaint that shows the drawing as a paint does, but leaves the
-// status text and the marker of a point just read alone.
+// overwrites the XOR crosshair and bands. Each such drawing, and each
+// entity made, taken out or changed (ShownChanged), asks for a repair: a
+// repaint of the entity's boxes (ScreenBoxesOf: a slanted line in pieces
+// along it) in the order a paint draws,
+// which shows the drawing there as a paint does, but leaves the status
+// text and the marker of a point just read alone. The boxes of one turn of
+// the event loop are painted together; where they cover much of the
+// control, the whole control is painted instead.
 
 #include <QCursor>
+#include <QRect>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 #include "core/MvkCanvasModel.h"
 
@@ -38,6 +45,11 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   // Whether the paint under way only repairs what drawings outside a paint
   // left (see above), rather than one the view or the drawing asked for.
   bool Repairing() const { return RepairingNow; }
+  // The boxes the pending repair paints; empty when none is pending or it
+  // paints the whole control.
+  const std::vector<QRect>& RepairBoxes() const { return Boxes; }
+  // Beyond this many boxes, the two whose union adds least become one.
+  static constexpr std::size_t MaxRepairBoxes = 24;
 
   // The Qt cursor shown for one of the program's own cursor numbers.
   void RegisterCursor(TCursor Number, const QCursor& Cursor);
@@ -47,6 +59,7 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   void Invalidate() override;
   void Paint() override;
   void DrawData(TMvkData& Data, int Mode) override;
+  void ShownChanged(const TMvkData& Data) override;
   void ScreenChanged() override;
   void ApplyCursor() override;
   void ResetScreenCursor() override;
@@ -62,10 +75,17 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
  private:
   bool Pending = false;
   bool RepairOnly = false;
+  // The pending paint covers the whole control (an asked paint, or a repair
+  // whose boxes grew too large); otherwise it paints Boxes.
+  bool Whole = false;
+  std::vector<QRect> Boxes;
   bool RepairingNow = false;
   bool Painting = false;
   bool InPaintEvent = false;
   std::map<TCursor, QCursor> Cursors;
+
+  // Adds BOX to the pending repair.
+  void AskRepair(const QRect& Box);
 };
 
 // Shift state of a Qt mouse event: the keys and the buttons held after it.

@@ -81,13 +81,18 @@ int TCounterPanel::TextWidth() const {
   return Needed;
 }
 
+// Setting a style sheet polishes the panel and its labels again, which costs
+// more than the edit that shows the counters: an unchanged one is kept.
 void TCounterPanel::SetPanelColor(TColor Color) {
   PanelColorValue = Color;
-  setStyleSheet(QStringLiteral("TCounterPanel, QFrame#CounterP { background-color: %1; }").arg(BgrName(Color)));
+  const QString Sheet =
+      QStringLiteral("TCounterPanel, QFrame#CounterP { background-color: %1; }").arg(BgrName(Color));
+  if (styleSheet() != Sheet) setStyleSheet(Sheet);
 }
 
 void TCounterPanel::SetExtraFont(TColor Color) {
-  Labels[kExtraLabel]->setStyleSheet(QStringLiteral("color: %1;").arg(BgrName(Color)));
+  const QString Sheet = QStringLiteral("color: %1;").arg(BgrName(Color));
+  if (Labels[kExtraLabel]->styleSheet() != Sheet) Labels[kExtraLabel]->setStyleSheet(Sheet);
 }
 
 void TCounterPanel::ShowValue(int Value) {

@@ -168,7 +168,9 @@ TEST(CanvasWidgetTest, DrawingOutsideAPaintIsRepairedToWhatARepaintShows) {
     const bool Drew = Kind <= 2 && (Kind == 2 || Some != nullptr);
     EXPECT_EQ(W.PaintPending(), Drew) << Step;
     W.PaintNow();
-    EXPECT_EQ(Repairs, Drew ? std::vector<bool>{true} : std::vector<bool>{}) << Step;
+    // A repair paints one box or a few (a slanted line in pieces).
+    EXPECT_EQ(!Repairs.empty(), Drew) << Step;
+    EXPECT_EQ(std::count(Repairs.begin(), Repairs.end(), false), 0) << Step;
     const QImage Shown = W.Screen.copy();
     W.Invalidate();
     W.PaintNow();

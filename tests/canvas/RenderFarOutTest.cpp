@@ -20,6 +20,7 @@
 #include "core/MvkCurve.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkDot.h"
+#include "core/MvkGeometry.h"
 #include "core/MvkImage.h"
 #include "core/MvkPaint.h"
 #include "core/MvkServey.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
@@ -136,29 +137,77 @@ class CanvasCullTest : public ::testing::Test {
   }
 };
 
+// The views the culls are tried at: zoomed in at the middle, at a corner
+// of the sheet and beyond it, under a caption bar and a drag offset, fitted.
+struct TCullView {
+  const char* What;
+  Extended Zoom;
+  TFPoint Origin;
+  QString Caption;
+  TFPoint Drag;
+};
+const TCullView CullViews[] = {
+    {"middle", 20, {190, 130}, {}, {}},
+    {"sheet corner", 12, {-5, -5}, {}, {}},
+    {"beyond the sheet", 30, {395, 270}, {}, {}},
+    {"caption bar", 20, {100, 60}, QStringLiteral("Cull"), {}},
+    {"drag offset", 16, {150, 100}, {}, {-7.5f, 4.0f}},
+    {"fitted", 0.8L, {0, 0}, {}, {}},
+};
+
+void SetCullView(TMvkCanvasModel& C, const TCullView& V) {
+  C.SetCaption(V.Caption);
+  C.DragOffset = V.Drag;
+  C.SetPixelView(V.Zoom, V.Origin);
+}
+
 TEST_F(CanvasCullTest, ZoomedViewsShowWhatTheWalkShows) {
-  const struct {
-    const char* What;
-    Extended Zoom;
-    TFPoint Origin;
-    QString Caption;
-    TFPoint Drag;
-  } Views[] = {
-      {"middle", 20, {190, 130}, {}, {}},
-      {"sheet corner", 12, {-5, -5}, {}, {}},
-      {"beyond the sheet", 30, {395, 270}, {}, {}},
-      {"caption bar", 20, {100, 60}, QStringLiteral("Cull"), {}},
-      {"drag offset", 16, {150, 100}, {}, {-7.5f, 4.0f}},
-      {"fitted", 0.8L, {0, 0}, {}, {}},
-  };
-  for (const auto& V : Views) {
-    C.SetCaption(V.Caption);
-    C.DragOffset = V.Drag;
-    C.SetPixelView(V.Zoom, V.Origin);
+  for (const TCullView& V : CullViews) {
+    SetCullView(C, V);
     ExpectSameAsWalk(V.What);
     // Zoomed in on the sheet, most of it is left out before the renderers.
     if (V.Zoom >= 20) {
       EXPECT_LT(CulledShare, 0.5) << V.What;
+    }
+  }
+}
+
+// A paint of boxes asks the grids (or, walking, the extents) for what comes
+// near each box only: every box then shows what a paint of the whole
+// control shows there, whatever the box held before, and the screen around
+// the boxes stays as it was. Boxes of every size and place, on the caption
+// bar, at the edges, under a drag offset, fitted and zoomed in.
+TEST_F(CanvasCullTest, BoxesShowWhatTheWholePaintShows) {
+  std::uniform_int_distribution<int> X(-20, 330), Y(-20, 250), Side(1, 90);
+  for (const TCullView& V : CullViews) {
+    SetCullView(C, V);
+    C.Paint();
+    C.Drawn = 0;
+    C.Paint();  // through the grids made
+    const int WholeDrawn = C.Drawn;
+    const QImage Whole = C.Screen.copy();
+    QImage Before = Whole.copy();
+    Before.invertPixels();
+    for (int Round = 0; Round < 12; ++Round) {
+      std::vector<QRect> Boxes;
+      for (int n = 1 + Round % 3; n > 0; --n) Boxes.emplace_back(X(Random), Y(Random), Side(Random), Side(Random));
+      QImage Expected = Before.copy();
+      for (const QRect& B : Boxes) {
+        const QRect In = B & QRect(0, 0, C.Width(), C.Height());
+        for (int y = In.top(); y <= In.bottom(); ++y) {
+          for (int x = In.left(); x <= In.right(); ++x) Expected.setPixel(x, y, Whole.pixel(x, y));
+        }
+      }
+      C.Screen = Before.copy();
+      C.Drawn = 0;
+      ASSERT_TRUE(C.PaintBoxes(Boxes));
+      EXPECT_EQ(C.Screen, Expected) << V.What << ", round " << Round << FirstDifference(Expected);
+      // A small box of a zoomed-in view hands over less than the whole
+      // control needs (the texts of their own style standing up to 55 mm
+      // tall come from far around it).
+      if (V.Zoom >= 20 && Boxes.size() == 1 && Boxes[0].width() * Boxes[0].height() < 900) {
+        EXPECT_LT(C.Drawn, WholeDrawn) << V.What << ", round " << Round;
+      }
     }
   }
 }
