@@ -183,7 +183,9 @@ TEST_F(ShapelessPlacement, AMoveOrMirrorMovesEveryEntityOrNone) {
     EXPECT_EQ(C.LeftOutShapes(), Selected - Expected);
     EXPECT_EQ(C.UndoPending(), All ? Selected : 0);
     ExpectEveryEntityMakesAShape();
-    if (!All) EXPECT_EQ(Places(), Was);
+    if (!All) {
+      EXPECT_EQ(Places(), Was);
+    }
     // Undone, every entity is where it was.
     if (C.CloseUndoStep("move")) {
       ASSERT_TRUE(C.Undo(Counts, Caption, true));

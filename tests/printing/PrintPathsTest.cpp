@@ -311,7 +311,7 @@ TEST_F(PrintPaths, APdfThatDoesNotFitKeepsTheOldFile) {
   Doc.PaperSizeIndex = 3;
   for (int i = 0; i < 3000; ++i) {
     Doc.Lists[lkLines]->InsertData(std::make_unique<TMvkLine>(TFPoint{static_cast<float>(i % 400), 1}, 0,
-                                                              TFPoint{1, static_cast<float>(i % 290)}, 1, 1, stNormal, 0, 0));
+                                                              TFPoint{1, static_cast<float>(i % 290) + 2}, 1, 1, stNormal, 0, 0));
   }
   Doc.GroupStates.fill(2);
   for (auto& Row : Doc.LayerStates) Row.fill(2);

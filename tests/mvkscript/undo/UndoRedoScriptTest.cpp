@@ -150,7 +150,9 @@ class UndoRedoScript : public ::testing::TestWithParam<int> {
       return TFound::Forward;
     }
     // The command took its step back: the step waits to be redone.
-    if (Undone) EXPECT_TRUE(Form.CanvasP->UndoList->CanRedo()) << "the undone step is gone, " << Context;
+    if (Undone) {
+      EXPECT_TRUE(Form.CanvasP->UndoList->CanRedo()) << "the undone step is gone, " << Context;
+    }
     EXPECT_EQ(RepaintFailure(RunLines(Again, QStringLiteral("again"))), "") << Context;
     return Undone ? TFound::Waiting : TFound::SteppedBack;
   }
