@@ -221,47 +221,48 @@ const std::vector<QString>& SecondNumberValues() {
   return Values;
 }
 
+// Calls Visit(kind, index, entity) for every entity of the drawing, in
+// list order.
+template <class TVisit>
+void ForEachEntity(TMvkCanvas& Canvas, TVisit&& Visit) {
+  for (int Kind = lkAuxPoints; Kind <= lkObjects; ++Kind) {
+    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
+    for (int i = 0; List != nullptr && i < List->Count(); ++i) Visit(Kind, i, *List->Item(i));
+  }
+}
+
 // Every entity of the drawing, each number at full single precision, in
 // list order: what the value may or may not change (a selection the
 // command remembers is no change).
 std::string Geometry(TMvkCanvas& Canvas) {
   std::string Text;
-  for (int Kind = lkAuxPoints; Kind <= lkObjects; ++Kind) {
-    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
-    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
-      const TMvkData& E = *List->Item(i);
-      TFPoint End;
-      E.GetEndPos(End);
-      TFRect Box;
-      E.GetExtent(Box);
-      char Line[200];
-      std::snprintf(Line, sizeof Line, "%d: %.9g,%.9g %.9g,%.9g [%.9g,%.9g %.9g,%.9g]\n", Kind,
-                    static_cast<double>(E.Pos.X), static_cast<double>(E.Pos.Y), static_cast<double>(End.X),
-                    static_cast<double>(End.Y), static_cast<double>(Box.x1), static_cast<double>(Box.y1),
-                    static_cast<double>(Box.x2), static_cast<double>(Box.y2));
-      Text += Line;
-    }
-  }
+  ForEachEntity(Canvas, [&Text](int Kind, int, const TMvkData& E) {
+    TFPoint End;
+    E.GetEndPos(End);
+    TFRect Box;
+    E.GetExtent(Box);
+    char Line[200];
+    std::snprintf(Line, sizeof Line, "%d: %.9g,%.9g %.9g,%.9g [%.9g,%.9g %.9g,%.9g]\n", Kind,
+                  static_cast<double>(E.Pos.X), static_cast<double>(E.Pos.Y), static_cast<double>(End.X),
+                  static_cast<double>(End.Y), static_cast<double>(Box.x1), static_cast<double>(Box.y1),
+                  static_cast<double>(Box.x2), static_cast<double>(Box.y2));
+    Text += Line;
+  });
   return Text;
 }
 
 int EntityCount(TMvkCanvas& Canvas) {
   int N = 0;
-  for (int Kind = lkAuxPoints; Kind <= lkObjects; ++Kind) {
-    if (const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)]) N += List->Count();
-  }
+  ForEachEntity(Canvas, [&N](int, int, const TMvkData&) { ++N; });
   return N;
 }
 
 // The entities that make no shape, described.
 std::string Shapeless(TMvkCanvas& Canvas) {
   std::string Text;
-  for (int Kind = lkAuxPoints; Kind <= lkObjects; ++Kind) {
-    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
-    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
-      if (!KeepsShape(*List->Item(i))) Text += "list " + std::to_string(Kind) + " #" + std::to_string(i) + "; ";
-    }
-  }
+  ForEachEntity(Canvas, [&Text](int Kind, int i, const TMvkData& E) {
+    if (!KeepsShape(E)) Text += "list " + std::to_string(Kind) + " #" + std::to_string(i) + "; ";
+  });
   return Text;
 }
 
