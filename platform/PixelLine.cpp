@@ -269,8 +269,16 @@ int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TL
   }
   const QRect& bounds = surface.Bounds;
   if (surface.Region != nullptr) {
-    return WalkLine(a, b, bounds, style, phase,
-                    [&](int x, int y) { surface.PlotInBounds(x, y, pixel); });
+    // Each rectangle of a finer clipping on its own (they do not overlap):
+    // the same pixels, each set once, without asking the region about
+    // every pixel.
+    TPixelSurface part = surface;
+    part.Region = nullptr;
+    for (const QRect& r : *surface.Region) {
+      part.Bounds = r & bounds;
+      if (!part.Bounds.isEmpty()) StrokeSegment(part, a, b, style, phase, pixel);
+    }
+    return phase + detail::TLineSteps(a, b, bounds).DMajor;
   }
   // An end outside: only the steps whose pixel lies inside the bounds are
   // walked, worked out along both axes, so that the walk itself tests
