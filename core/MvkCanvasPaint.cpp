@@ -178,7 +178,11 @@ bool TMvkCanvasBase::PaintBoxes(std::span<const QRect> Boxes) {
     ++PaintCount;
     BoxPainted = Bounding;
     Canvas.SetClipRegion(&Clip);
+    // Lines and characters kept and set by the band workers under the
+    // clipping, as in a paint of the whole control.
+    Canvas.DeferLines(true);
     PaintDrawable();
+    Canvas.DeferLines(false);
   }
   Canvas.SetClipRegion(nullptr);
   BoxPainted.reset();

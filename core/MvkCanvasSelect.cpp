@@ -64,15 +64,6 @@ bool SegmentMayMeet(TFPoint A, TFPoint B, TFPoint Low, TFPoint High) {
          Keep(DY, L(High.Y) - A.Y);
 }
 
-// Whether Data may draw into the box: its extent meets it, and a line
-// itself does (a slanted line's extent holds far more than the line).
-bool MayMeetBox(const TMvkData& Data, TFPoint Low, TFPoint High) {
-  if (!ItemMayMeet(Data, Low, High)) return false;
-  if (typeid(Data) != typeid(TMvkLine)) return true;
-  const auto& Line = static_cast<const TMvkLine&>(Data);
-  return SegmentMayMeet(Line.GetPos(), Line.GetEndPos(), Low, High);
-}
-
 float OwnRiseOf(const TMvkText* Text) {
   if (Text == nullptr || Text->GetTextKind() != 0) return 0.0f;
   return static_cast<float>(std::abs(static_cast<double>(Text->CharHeight)) / 10.0);
@@ -155,24 +146,24 @@ const std::vector<int32_t>* TMvkCanvasSelect::NearBoxes(const TMvkList& List, in
   A.Indices.clear();
   A.Walk = false;
   Extended Area = 0;
-  std::vector<int32_t> Part;
+  std::vector<TMvkBox> Near;
+  Near.reserve(PaintingBoxes().size());
   for (const QRect& Box : PaintingBoxes()) {
-    TFPoint Low, High;
+    TMvkBox B;
     Extended BoxArea = 0;
-    if (!NearBox(List, ListKind, &Box, Low, High, &BoxArea) || !List.IndicesNear(Low, High, Part)) {
+    if (!NearBox(List, ListKind, &Box, B.Low, B.High, &BoxArea)) {
       A.Walk = true;
       break;
     }
     Area += BoxArea;
-    A.Indices.insert(A.Indices.end(), Part.begin(), Part.end());
+    Near.push_back(B);
   }
-  if (A.Walk || Area * 4 >= SheetArea()) {
+  // One question for all the boxes: the cells they share are read once.
+  if (A.Walk || Area * 4 >= SheetArea() || !List.IndicesNear(Near, A.Indices)) {
     A.Walk = true;
     A.Indices.clear();
     return nullptr;
   }
-  std::sort(A.Indices.begin(), A.Indices.end());
-  A.Indices.erase(std::unique(A.Indices.begin(), A.Indices.end()), A.Indices.end());
   return &A.Indices;
 }
 
@@ -183,8 +174,11 @@ bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, const QRect* 
   int PenPixels = 1;
   for (const uint8_t W : PenWidths) PenPixels = std::max<int>(PenPixels, W);
   const bool Characters = ListKind == lkTexts || ListKind == lkSizes;
+  // Lines, polylines and arcs draw no marks: within their pen's reach, as
+  // the repair of one of them is told.
+  const bool Strokes = ListKind == lkLines || ListKind == lkCurves || ListKind == lkArcs;
   const int Around = Box != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels;
-  const Extended Pixels = Around + PenPixels + 2 * std::max(DotRadius, 0);
+  const Extended Pixels = Box != nullptr && Strokes ? PenReach() : Around + PenPixels + 2 * std::max(DotRadius, 0);
   const Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
   const Extended DX = std::abs(static_cast<Extended>(DragOffset.X));
   const Extended DY = std::abs(static_cast<Extended>(DragOffset.Y));
@@ -219,20 +213,40 @@ std::function<bool(const TMvkData&)> TMvkCanvasSelect::BoxCull(const TMvkList& L
     Cull.List = &List;
     Cull.Paint = PaintCount;
     Cull.Near.clear();
+    Cull.Widest = 0;
     Cull.Valid = true;
     for (const QRect& Box : PaintingBoxes()) {
-      TFPoint Low, High;
-      if (!NearBox(List, ListKind, &Box, Low, High)) {
+      TMvkBox B;
+      if (!NearBox(List, ListKind, &Box, B.Low, B.High)) {
         Cull.Valid = false;
         break;
       }
-      Cull.Near.emplace_back(Low, High);
+      Cull.Near.push_back(B);
+      Cull.Widest = std::max(Cull.Widest, double(B.High.X) - double(B.Low.X));
     }
+    std::sort(Cull.Near.begin(), Cull.Near.end(),
+              [](const TMvkBox& P, const TMvkBox& Q) { return P.Low.X < Q.Low.X; });
   }
   if (!Cull.Valid) return nullptr;
-  return [Near = &Cull.Near](const TMvkData& Data) {
-    return std::any_of(Near->begin(), Near->end(),
-                       [&](const auto& B) { return MayMeetBox(Data, B.first, B.second); });
+  // Its extent, and a line itself (a slanted line's extent holds far more
+  // than the line), against the boxes that may meet it from left to right:
+  // those starting from the widest box's width left of it up to its right.
+  return [&Cull](const TMvkData& Data) {
+    const TFRect Extent = ItemExtent(Data);
+    if (!std::isfinite(Extent.x1) || !std::isfinite(Extent.x2) || !std::isfinite(Extent.y1) ||
+        !std::isfinite(Extent.y2)) {
+      return true;
+    }
+    constexpr double Rounding = 1e-3;  // mm, past any rounding of the sums
+    const double From = double(Extent.x1) - Cull.Widest - Rounding;
+    const auto ByLeft = [](const TMvkBox& B, double X) { return double(B.Low.X) < X; };
+    const auto First = std::lower_bound(Cull.Near.begin(), Cull.Near.end(), From, ByLeft);
+    const auto* Line = typeid(Data) == typeid(TMvkLine) ? static_cast<const TMvkLine*>(&Data) : nullptr;
+    for (auto It = First; It != Cull.Near.end() && It->Low.X <= Extent.x2; ++It) {
+      if (!ExtentMayMeet(Extent, It->Low, It->High)) continue;
+      if (Line == nullptr || SegmentMayMeet(Line->GetPos(), Line->GetEndPos(), It->Low, It->High)) return true;
+    }
+    return false;
   };
 }
 

@@ -228,7 +228,9 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
     const TMvkList* List = nullptr;
     uint64_t Paint = 0;
     bool Valid = false;
-    std::vector<std::pair<TFPoint, TFPoint>> Near;
+    // By their left sides; the widest's width.
+    std::vector<TMvkBox> Near;
+    double Widest = 0;
   };
   std::array<TBoxCull, 10> BoxCulls;
   // The indices of the document list ListKind near the screen, ascending,

@@ -677,13 +677,9 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
               g.Apply(s, piece.X, piece.Y, pixel);
               continue;
             }
-            // A finer clipping a rectangle at a time (they do not overlap).
-            TPixelSurface part = s;
-            part.Region = nullptr;
-            for (const QRect& r : *s.Region) {
-              part.Bounds = r & s.Bounds;
-              if (!part.Bounds.isEmpty()) g.Apply(part, piece.X, piece.Y, pixel);
-            }
+            const QRect box(QPoint(piece.X + g.Left, piece.Y + g.Top),
+                            QPoint(piece.X + g.Right, piece.Y + g.Bottom));
+            ForEachClipPart(s, box, [&](const TPixelSurface& part) { g.Apply(part, piece.X, piece.Y, pixel); });
           } else if (!piece.Text.isEmpty() && p != nullptr) {
             DrawText(*p, piece.X, piece.Y, piece.Text, opaque, *piece.Font, *fonts[i], width(i),
                      &pen);
@@ -845,8 +841,7 @@ void TCanvas::TextRect(int Left, int Top, int Right, int Bottom, int X, int Y,
     if (fill) p.fillRect(rect, DrawColor(Brush.Color));
     if (!Text.isEmpty()) DrawText(p, X, Y, Text, false, Font, *f, width);
   });
-  clip_ = saved;
-  clipDirty_ = true;
+  ReplaceClip(saved);
 }
 
 }  // namespace mvk

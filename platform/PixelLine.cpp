@@ -269,15 +269,13 @@ int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TL
   }
   const QRect& bounds = surface.Bounds;
   if (surface.Region != nullptr) {
-    // Each rectangle of a finer clipping on its own (they do not overlap):
-    // the same pixels, each set once, without asking the region about
-    // every pixel.
-    TPixelSurface part = surface;
-    part.Region = nullptr;
-    for (const QRect& r : *surface.Region) {
-      part.Bounds = r & bounds;
-      if (!part.Bounds.isEmpty()) StrokeSegment(part, a, b, style, phase, pixel);
-    }
+    // The rectangles of a finer clipping the segment's box meets, each on
+    // its own: the same pixels, each set once.
+    const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                    QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    ForEachClipPart(surface, box, [&](const TPixelSurface& part) {
+      StrokeSegment(part, a, b, style, phase, pixel);
+    });
     return phase + detail::TLineSteps(a, b, bounds).DMajor;
   }
   // An end outside: only the steps whose pixel lies inside the bounds are
