@@ -249,6 +249,9 @@ void BM_EditLatency(benchmark::State& State) {
         S.Move(To);
         Ms += Timed([&] { S.Click(To, mbLeft); });
         S.Form->UndoBtnClick();
+        // The undo leaves the command going on from the line's end: the
+        // next round's first click is to start a line again.
+        S.Category(kLineCategory);
         break;
       }
     }

@@ -367,9 +367,11 @@ class TMvkCanvasBase {
   // painted instead: the owner could not lift its band, or the text tool's
   // outline is on the screen.
   bool PaintBoxes(std::span<const QRect> Boxes);
-  // The box PaintBoxes paints now; null during a paint of the whole
-  // control and between paints.
+  // The box holding all PaintBoxes paints now; null during a paint of the
+  // whole control and between paints.
   const QRect* PaintingBox() const { return BoxPainted ? &*BoxPainted : nullptr; }
+  // The boxes PaintBoxes paints now, cut to the control; empty otherwise.
+  std::span<const QRect> PaintingBoxes() const { return BoxesPainted; }
   // Asked by PaintBoxes before it paints (Lift true): the owner takes off
   // the screen what it drew over it that a box would cut (a command's
   // band), or answers false to have the whole control painted instead;
@@ -501,6 +503,7 @@ class TMvkCanvasBase {
   std::vector<QRect> Noted;
   bool AllChanged = true;
   std::optional<QRect> BoxPainted;
+  std::vector<QRect> BoxesPainted;
   qint64 NotedKey = 0;
   void NoteDrawn(std::span<const QRect> Areas, bool Clean);
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/MvkCanvasBase.h"
+#include "platform/Region.h"
 
 void TMvkCanvasBase::DrawCaptionBar() {
   mvk::TCanvas& C = Canvas;
@@ -160,17 +161,32 @@ bool TMvkCanvasBase::PaintBoxes(std::span<const QRect> Boxes) {
   // The boxes are noted whole at the end; the drawers inside note nothing.
   const bool WasAllChanged = AllChanged;
   AllChanged = true;
+  // One pass for all the boxes, clipped to them together: the paint
+  // handler and the bucket walks run once, the lists' answers for the
+  // boxes are merged, and each entity is read against the boxes.
   const QRect Control(0, 0, Width(), Height());
+  mvk::TRegion Clip;
+  QRect Bounding;
   for (const QRect& Box : Boxes) {
     const QRect Clipped = Box & Control;
     if (Clipped.isEmpty()) continue;
+    BoxesPainted.push_back(Clipped);
+    Bounding |= Clipped;
+    Clip.Union(mvk::TRegion(Clipped.left(), Clipped.top(), Clipped.right() + 1, Clipped.bottom() + 1));
+  }
+  if (!BoxesPainted.empty()) {
     ++PaintCount;
-    BoxPainted = Clipped;
-    Canvas.SetClipRect(Clipped.left(), Clipped.top(), Clipped.right() + 1, Clipped.bottom() + 1);
+    BoxPainted = Bounding;
+    Canvas.SetClipRegion(&Clip);
+    // Lines and characters kept and set by the band workers under the
+    // clipping, as in a paint of the whole control.
+    Canvas.DeferLines(true);
     PaintDrawable();
+    Canvas.DeferLines(false);
   }
   Canvas.SetClipRegion(nullptr);
   BoxPainted.reset();
+  BoxesPainted.clear();
   AllChanged = WasAllChanged;
   NotedKey = Screen.cacheKey();
   NoteDrawn(Boxes, true);

@@ -146,13 +146,14 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // Draws a label in text kind Kind with background fill Fill, through a
   // copy when that changes the label.
   void DrawLabelAs(TMvkText& Label, int Kind, uint8_t Fill, int Mode);
+  // Pixels a pen reaches past its line (ScreenBoxOf's widening of a line).
+  int PenReach() const;
 
  private:
   void DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline);
-  // ScreenBoxOf's parts: pixels a pen reaches past its line, the
-  // characters of a text past its baseline, and the box of an extent (of
-  // Data, or R in world coordinates) widened by Reach pixels.
-  int PenReach() const;
+  // ScreenBoxOf's parts: the characters of a text past its baseline, and
+  // the box of an extent (of Data, or R in world coordinates) widened by
+  // Reach pixels.
   int TextReach(const TMvkText& Text) const;
   QRect ScreenBoxOfExtent(const TMvkData& Data, int Reach) const;
   QRect ScreenBoxOfRect(const TFRect& R, int Reach) const;

@@ -19,8 +19,8 @@ namespace {
 constexpr int kRoundingSlack = 2;
 // A slanted line's box holds far more than the line: it is told in pieces
 // of about this many pixels along it, at most kMaxLinePieces.
-constexpr Extended kLinePiece = 128;
-constexpr int kMaxLinePieces = 8;
+constexpr Extended kLinePiece = 32;
+constexpr int kMaxLinePieces = 48;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/MvkBucketWalk.h"
 #include "core/MvkGeometry.h"
@@ -40,6 +41,28 @@ constexpr int ScreenMarginPixels = 64;
 constexpr int BoxMarginPixels = 8;
 // Below this many items a walk costs less than asking.
 constexpr int MinCulledCount = 256;
+
+// Whether the segment from A to B meets the box from Low to High (a cut of
+// the segment to the box); true when it cannot be told.
+bool SegmentMayMeet(TFPoint A, TFPoint B, TFPoint Low, TFPoint High) {
+  using L = long double;
+  if (!std::isfinite(A.X) || !std::isfinite(A.Y) || !std::isfinite(B.X) || !std::isfinite(B.Y)) return true;
+  L T0 = 0, T1 = 1;
+  // The part of the segment where P * t <= Q.
+  const auto Keep = [&](L P, L Q) {
+    if (P == 0) return Q >= 0;
+    const L R = Q / P;
+    if (P < 0) {
+      T0 = std::max(T0, R);
+    } else {
+      T1 = std::min(T1, R);
+    }
+    return T0 <= T1;
+  };
+  const L DX = L(B.X) - A.X, DY = L(B.Y) - A.Y;
+  return Keep(-DX, L(A.X) - Low.X) && Keep(DX, L(High.X) - A.X) && Keep(-DY, L(A.Y) - Low.Y) &&
+         Keep(DY, L(High.Y) - A.Y);
+}
 
 float OwnRiseOf(const TMvkText* Text) {
   if (Text == nullptr || Text->GetTextKind() != 0) return 0.0f;
@@ -84,35 +107,78 @@ const std::vector<int32_t>* TMvkCanvasSelect::NearScreen(const TMvkList& List, i
   // Pictures and objects draw grips and frames in pixels of their own.
   if (ListKind == lkImages || ListKind == lkObjects) return nullptr;
   if (List.Count() < MinCulledCount) return nullptr;
+  if (!PaintingBoxes().empty()) return NearBoxes(List, ListKind);
   TFPoint Low, High;
   Extended Area = 0;
-  if (!NearBox(List, ListKind, Low, High, &Area)) return nullptr;
+  if (!NearBox(List, ListKind, nullptr, Low, High, &Area)) return nullptr;
   // With a quarter of the sheet or more in view most of the drawing is
   // drawn anyway: walking costs less than making and asking the grid.
-  const Extended Sheet = static_cast<Extended>(PaperLength) * PaperLength / std::sqrt(2.0L);
-  if (Area * 4 >= Sheet) return nullptr;
+  if (Area * 4 >= SheetArea()) return nullptr;
   TNearAnswer& A = NearAnswers[static_cast<std::size_t>(ListKind)];
-  const bool Same = A.List == &List && A.Stamp == List.ChangeStamp() && A.Low.X == Low.X &&
+  const bool Same = !A.ForBoxes && A.List == &List && A.Stamp == List.ChangeStamp() && A.Low.X == Low.X &&
                     A.Low.Y == Low.Y && A.High.X == High.X && A.High.Y == High.Y;
   if (Same && (!A.Walk || A.Paint == PaintCount)) return A.Walk ? nullptr : &A.Indices;
   A.List = &List;
   A.Stamp = List.ChangeStamp();
   A.Paint = PaintCount;
+  A.ForBoxes = false;
   A.Low = Low;
   A.High = High;
   A.Walk = !List.IndicesNear(Low, High, A.Indices);
   return A.Walk ? nullptr : &A.Indices;
 }
 
-bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, TFPoint& Low, TFPoint& High,
-                               Extended* Area) {
+Extended TMvkCanvasSelect::SheetArea() const {
+  return static_cast<Extended>(PaperLength) * PaperLength / std::sqrt(2.0L);
+}
+
+// A box paint asks the grid about each box and hands the renderers what
+// comes near any of them: the answers of one paint, merged in list order.
+const std::vector<int32_t>* TMvkCanvasSelect::NearBoxes(const TMvkList& List, int ListKind) {
+  TNearAnswer& A = NearAnswers[static_cast<std::size_t>(ListKind)];
+  if (A.ForBoxes && A.List == &List && A.Stamp == List.ChangeStamp() && A.Paint == PaintCount) {
+    return A.Walk ? nullptr : &A.Indices;
+  }
+  A.List = &List;
+  A.Stamp = List.ChangeStamp();
+  A.Paint = PaintCount;
+  A.ForBoxes = true;
+  A.Indices.clear();
+  A.Walk = false;
+  Extended Area = 0;
+  std::vector<TMvkBox> Near;
+  Near.reserve(PaintingBoxes().size());
+  for (const QRect& Box : PaintingBoxes()) {
+    TMvkBox B;
+    Extended BoxArea = 0;
+    if (!NearBox(List, ListKind, &Box, B.Low, B.High, &BoxArea)) {
+      A.Walk = true;
+      break;
+    }
+    Area += BoxArea;
+    Near.push_back(B);
+  }
+  // One question for all the boxes: the cells they share are read once.
+  if (A.Walk || Area * 4 >= SheetArea() || !List.IndicesNear(Near, A.Indices)) {
+    A.Walk = true;
+    A.Indices.clear();
+    return nullptr;
+  }
+  return &A.Indices;
+}
+
+bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, const QRect* Box, TFPoint& Low,
+                               TFPoint& High, Extended* Area) {
   const Extended Zoom = View.Zoom;
   if (!(Zoom > 0) || !std::isfinite(static_cast<double>(Zoom))) return false;
   int PenPixels = 1;
   for (const uint8_t W : PenWidths) PenPixels = std::max<int>(PenPixels, W);
   const bool Characters = ListKind == lkTexts || ListKind == lkSizes;
-  const int Around = PaintingBox() != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels;
-  const Extended Pixels = Around + PenPixels + 2 * std::max(DotRadius, 0);
+  // Lines, polylines and arcs draw no marks: within their pen's reach, as
+  // the repair of one of them is told.
+  const bool Strokes = ListKind == lkLines || ListKind == lkCurves || ListKind == lkArcs;
+  const int Around = Box != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels;
+  const Extended Pixels = Box != nullptr && Strokes ? PenReach() : Around + PenPixels + 2 * std::max(DotRadius, 0);
   const Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
   const Extended DX = std::abs(static_cast<Extended>(DragOffset.X));
   const Extended DY = std::abs(static_cast<Extended>(DragOffset.Y));
@@ -120,7 +186,7 @@ bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, TFPoint& Low,
   Extended Right = std::max<Extended>(ViewTopRight.X, Left + Width() / Zoom);
   Extended Top = std::max<Extended>(ViewTopRight.Y, Bottom + Height() / Zoom);
   // A box paint asks only for what comes near its box.
-  if (const QRect* Box = PaintingBox()) {
+  if (Box != nullptr) {
     const Extended X0 = View.Origin.X, Y0 = View.Origin.Y;
     Left = X0 + Box->left() / Zoom;
     Right = X0 + (Box->right() + 1) / Zoom;
@@ -137,12 +203,51 @@ bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, TFPoint& Low,
 // hands the renderers only what may reach the box: its extent against the
 // box widened as the grid is asked.
 std::function<bool(const TMvkData&)> TMvkCanvasSelect::BoxCull(const TMvkList& List, int ListKind) {
-  if (!CullByIndex || PaintingBox() == nullptr || ListKind == lkImages || ListKind == lkObjects) {
+  if (!CullByIndex || PaintingBoxes().empty() || ListKind < 0 ||
+      ListKind >= static_cast<int>(BoxCulls.size()) || ListKind == lkImages || ListKind == lkObjects) {
     return nullptr;
   }
-  TFPoint Low, High;
-  if (!NearBox(List, ListKind, Low, High)) return nullptr;
-  return [Low, High](const TMvkData& Data) { return ItemMayMeet(Data, Low, High); };
+  // Worked out once a paint for each list: the buckets ask for it 256 times.
+  TBoxCull& Cull = BoxCulls[static_cast<std::size_t>(ListKind)];
+  if (Cull.List != &List || Cull.Paint != PaintCount) {
+    Cull.List = &List;
+    Cull.Paint = PaintCount;
+    Cull.Near.clear();
+    Cull.Widest = 0;
+    Cull.Valid = true;
+    for (const QRect& Box : PaintingBoxes()) {
+      TMvkBox B;
+      if (!NearBox(List, ListKind, &Box, B.Low, B.High)) {
+        Cull.Valid = false;
+        break;
+      }
+      Cull.Near.push_back(B);
+      Cull.Widest = std::max(Cull.Widest, double(B.High.X) - double(B.Low.X));
+    }
+    std::sort(Cull.Near.begin(), Cull.Near.end(),
+              [](const TMvkBox& P, const TMvkBox& Q) { return P.Low.X < Q.Low.X; });
+  }
+  if (!Cull.Valid) return nullptr;
+  // Its extent, and a line itself (a slanted line's extent holds far more
+  // than the line), against the boxes that may meet it from left to right:
+  // those starting from the widest box's width left of it up to its right.
+  return [&Cull](const TMvkData& Data) {
+    const TFRect Extent = ItemExtent(Data);
+    if (!std::isfinite(Extent.x1) || !std::isfinite(Extent.x2) || !std::isfinite(Extent.y1) ||
+        !std::isfinite(Extent.y2)) {
+      return true;
+    }
+    constexpr double Rounding = 1e-3;  // mm, past any rounding of the sums
+    const double From = double(Extent.x1) - Cull.Widest - Rounding;
+    const auto ByLeft = [](const TMvkBox& B, double X) { return double(B.Low.X) < X; };
+    const auto First = std::lower_bound(Cull.Near.begin(), Cull.Near.end(), From, ByLeft);
+    const auto* Line = typeid(Data) == typeid(TMvkLine) ? static_cast<const TMvkLine*>(&Data) : nullptr;
+    for (auto It = First; It != Cull.Near.end() && It->Low.X <= Extent.x2; ++It) {
+      if (!ExtentMayMeet(Extent, It->Low, It->High)) continue;
+      if (Line == nullptr || SegmentMayMeet(Line->GetPos(), Line->GetEndPos(), It->Low, It->High)) return true;
+    }
+    return false;
+  };
 }
 
 // ---- bucket passes ----

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/MvkCanvasTools.h"
@@ -214,6 +215,7 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
     uint64_t Paint = 0;  // PaintCount when a walk was the answer
     TFPoint Low{}, High{};
     bool Walk = true;
+    bool ForBoxes = false;  // the answer of a box paint, for its boxes
     std::vector<int32_t> Indices;
     // Kind-0 texts carry their own height: the tallest of the list's, kept
     // for the stamp it was measured at.
@@ -221,19 +223,34 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
     float OwnRise = 0.0f;
   };
   std::array<TNearAnswer, 10> NearAnswers;
+  // The world boxes of one box paint an entity of a list must reach into.
+  struct TBoxCull {
+    const TMvkList* List = nullptr;
+    uint64_t Paint = 0;
+    bool Valid = false;
+    // By their left sides; the widest's width.
+    std::vector<TMvkBox> Near;
+    double Widest = 0;
+  };
+  std::array<TBoxCull, 10> BoxCulls;
   // The indices of the document list ListKind near the screen, ascending,
   // or null when its buckets are to be walked whole.
   const std::vector<int32_t>* NearScreen(const TMvkList& List, int ListKind);
   // How far past its extent an entity of the list may draw, in mm.
   float ReachPastExtent(const TMvkList& List, int ListKind);
   // The world box an entity of the list must reach into to show: the
-  // control, or the box being painted, widened by what draws past an
+  // control (Box null), or Box of a box paint, widened by what draws past an
   // extent and by the drag offset; false when the view gives none. Area
   // receives the area of the control's or the box's part alone.
-  bool NearBox(const TMvkList& List, int ListKind, TFPoint& Low, TFPoint& High,
+  bool NearBox(const TMvkList& List, int ListKind, const QRect* Box, TFPoint& Low, TFPoint& High,
                Extended* Area = nullptr);
-  // During a box paint, whether an entity of the list may reach the box
-  // (a walk's cull); null otherwise.
+  // NearScreen during a box paint: what comes near any of its boxes.
+  const std::vector<int32_t>* NearBoxes(const TMvkList& List, int ListKind);
+  // The sheet's area, past a quarter of which a walk costs less than asking.
+  Extended SheetArea() const;
+  // During a box paint, whether an entity of the list may reach any of its
+  // boxes (a walk's cull, and a grid answer's, which is by cells); null
+  // otherwise.
   std::function<bool(const TMvkData&)> BoxCull(const TMvkList& List, int ListKind);
   // The ends of a mirror axis; false when there is none.
   bool MirrorAxis(TFPoint P, const TMvkLine* Axis, TFPoint& A, TFPoint& B) const;

@@ -148,6 +148,11 @@ int TMvkList::LayerStart(int Group, int Layer) const {
 }
 
 bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
+  const TMvkBox Box{Low, High};
+  return IndicesNear(std::span<const TMvkBox>(&Box, 1), Out);
+}
+
+bool TMvkList::IndicesNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const {
   const std::lock_guard<std::mutex> Lock(IndexLock);
   if (Grid && Grid->Stale) {
     // Remaking the grid costs several walks of the list: the first paint
@@ -160,14 +165,14 @@ bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out)
     }
     // A box the grid would not answer (most of the drawing in view) is
     // walked without remaking it.
-    if (Grid->WouldWalk(Low, High)) {
+    if (Grid->WouldWalk(Boxes)) {
       Out.clear();
       return false;
     }
     Grid.reset();
   }
   if (!Grid) Grid = std::make_unique<TMvkListIndex>(*this);
-  return Grid->Near(*this, Low, High, Out);
+  return Grid->Near(*this, Boxes, Out);
 }
 
 // A change of the list is never made while another thread reads it, so

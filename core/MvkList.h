@@ -150,6 +150,8 @@ class TMvkList {
   // TouchItem or TouchAt (or Touch). Texts whose height lives outside the
   // entity, dot marks and pens drawn in pixels reach past their extent.
   bool IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
+  // The same for what may show in any of BOXES, each index once.
+  bool IndicesNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const;
   // Marks the grid out of date: items' geometry changed in place, which
   // ones unknown.
   void Touch() const;

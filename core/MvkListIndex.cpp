@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/MvkList.h"
@@ -18,21 +19,9 @@ bool Finite(const TFRect& R) {
          std::isfinite(R.y2);
 }
 
-// The extent of D with its corners in order; NaN when it has none (kinds
-// that leave the rectangle untouched).
 TFRect ExtentOf(const TMvkData* D) {
-  TFRect R{Unset, Unset, Unset, Unset};
-  if (D == nullptr) return R;
-  D->GetExtent(R);
-  return TFRect{std::min(R.x1, R.x2), std::min(R.y1, R.y2), std::max(R.x1, R.x2),
-                std::max(R.y1, R.y2)};
-}
-
-// Whether an item of extent R may show in the box: always without an
-// extent, as the filed items kept aside.
-bool ExtentMayMeet(const TFRect& R, TFPoint Low, TFPoint High) {
-  if (!Finite(R)) return true;
-  return R.x2 >= Low.X && R.x1 <= High.X && R.y2 >= Low.Y && R.y1 <= High.Y;
+  if (D == nullptr) return TFRect{Unset, Unset, Unset, Unset};
+  return ItemExtent(*D);
 }
 
 // Puts the distinct indices below N in OUT in order. Many of them are
@@ -55,6 +44,18 @@ void SortDistinct(std::vector<int32_t>& Out, std::size_t N) {
 }
 
 }  // namespace
+
+TFRect ItemExtent(const TMvkData& Item) {
+  TFRect R{Unset, Unset, Unset, Unset};
+  Item.GetExtent(R);
+  return TFRect{std::min(R.x1, R.x2), std::min(R.y1, R.y2), std::max(R.x1, R.x2),
+                std::max(R.y1, R.y2)};
+}
+
+bool ExtentMayMeet(const TFRect& R, TFPoint Low, TFPoint High) {
+  if (!Finite(R)) return true;
+  return R.x2 >= Low.X && R.x1 <= High.X && R.y2 >= Low.Y && R.y1 <= High.Y;
+}
 
 bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High) {
   return ExtentMayMeet(ExtentOf(&Item), Low, High);
@@ -136,32 +137,59 @@ std::size_t TMvkListIndex::CellOf(const TFRect& R) const {
          static_cast<std::size_t>(ColOf(R.x1));
 }
 
-bool TMvkListIndex::WouldWalk(TFPoint Low, TFPoint High) const {
-  if (!(Low.X <= High.X && Low.Y <= High.Y)) return true;  // NaN or upside down: walk all
-  if (High.X < X0 || High.Y < Y0) return false;  // only the items kept aside
-  // Past a quarter of the cells, sorting the answer costs more than the
-  // walk it saves.
-  const int64_t Covered = static_cast<int64_t>(ColOf(High.X) - ColOf(Low.X) + 1) *
-                          (RowOf(High.Y) - RowOf(Low.Y) + 1);
-  return Covered * 4 > static_cast<int64_t>(Cols) * Rows;
+bool TMvkListIndex::WouldWalk(std::span<const TMvkBox> Boxes) const {
+  for (const TMvkBox& B : Boxes) {
+    if (!(B.Low.X <= B.High.X && B.Low.Y <= B.High.Y)) return true;  // NaN or upside down: walk all
+    if (B.High.X < X0 || B.High.Y < Y0) continue;  // only the items kept aside
+    // Past a quarter of the cells, sorting the answer costs more than the
+    // walk it saves.
+    const int64_t Covered = static_cast<int64_t>(ColOf(B.High.X) - ColOf(B.Low.X) + 1) *
+                            (RowOf(B.High.Y) - RowOf(B.Low.Y) + 1);
+    if (Covered * 4 > static_cast<int64_t>(Cols) * Rows) return true;
+  }
+  return false;
 }
 
-void TMvkListIndex::FiledNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const {
+void TMvkListIndex::CellsOf(const TMvkBox& Box, int& C1, int& R1, int& C2, int& R2) const {
+  // One cell more down and left than the longest item takes the rounding
+  // of the extents' sizes.
+  C1 = ColOf(static_cast<double>(Box.Low.X) - MaxW - CellW);
+  C2 = ColOf(Box.High.X);
+  R1 = RowOf(static_cast<double>(Box.Low.Y) - MaxH - CellH);
+  R2 = RowOf(Box.High.Y);
+}
+
+void TMvkListIndex::FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const {
   // Every filed item starts at or above and right of (X0, Y0); beyond the
   // grid's other sides the cells at its edge stand for the rest.
-  if (High.X >= X0 && High.Y >= Y0) {
-    // One cell more down and left than the longest item takes the rounding
-    // of the extents' sizes.
-    const int C1 = ColOf(static_cast<double>(Low.X) - MaxW - CellW), C2 = ColOf(High.X);
-    const int R1 = RowOf(static_cast<double>(Low.Y) - MaxH - CellH), R2 = RowOf(High.Y);
+  Asks.clear();
+  AskedCells.clear();
+  AskedIn.resize(CellStarts.size() - 1, 0);
+  for (const TMvkBox& B : Boxes) {
+    if (B.High.X < X0 || B.High.Y < Y0) continue;
+    int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
+    CellsOf(B, C1, R1, C2, R2);
     for (int r = R1; r <= R2; ++r) {
       for (int c = C1; c <= C2; ++c) {
         const auto Cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(Cols) +
                           static_cast<std::size_t>(c);
-        if (ReachX[Cell] < Low.X || ReachY[Cell] < Low.Y) continue;
-        for (int32_t k = CellStarts[Cell]; k < CellStarts[Cell + 1]; ++k) {
-          const TFPoint& Reach = EntryReach[static_cast<std::size_t>(k)];
-          if (Reach.X >= Low.X && Reach.Y >= Low.Y) Out.push_back(Entries[static_cast<std::size_t>(k)]);
+        if (ReachX[Cell] < B.Low.X || ReachY[Cell] < B.Low.Y) continue;
+        uint32_t& In = AskedIn[Cell];
+        if (In == 0) AskedCells.push_back(Cell);
+        Asks.push_back({Cell, B.Low, In});
+        In = static_cast<uint32_t>(Asks.size());
+      }
+    }
+  }
+  for (const std::size_t Cell : AskedCells) {
+    const uint32_t Last = std::exchange(AskedIn[Cell], 0);
+    for (int32_t k = CellStarts[Cell]; k < CellStarts[Cell + 1]; ++k) {
+      const TFPoint& Reach = EntryReach[static_cast<std::size_t>(k)];
+      for (uint32_t In = Last; In != 0; In = Asks[In - 1].Next) {
+        const TFPoint& Low = Asks[In - 1].Low;
+        if (Reach.X >= Low.X && Reach.Y >= Low.Y) {
+          Out.push_back(Entries[static_cast<std::size_t>(k)]);
+          break;
         }
       }
     }
@@ -170,11 +198,11 @@ void TMvkListIndex::FiledNear(TFPoint Low, TFPoint High, std::vector<int32_t>& O
   SortDistinct(Out, Entries.size() + Aside.size());
 }
 
-bool TMvkListIndex::Near(const TMvkList& List, TFPoint Low, TFPoint High,
+bool TMvkListIndex::Near(const TMvkList& List, std::span<const TMvkBox> Boxes,
                          std::vector<int32_t>& Out) const {
   Out.clear();
-  if (WouldWalk(Low, High)) return false;
-  FiledNear(Low, High, Out);
+  if (WouldWalk(Boxes)) return false;
+  FiledNear(Boxes, Out);
   if (Runs.Unchanged()) return true;
   // The filed answer goes through the runs to today's positions; the items
   // not filed are tested one by one where they stand.
@@ -183,13 +211,17 @@ bool TMvkListIndex::Near(const TMvkList& List, TFPoint Low, TFPoint High,
   Out.reserve(AsFiled.size() + static_cast<std::size_t>(Runs.Unfiled()));
   auto F = AsFiled.begin();
   int Pos = 0;
+  const auto Meets = [&](const TFRect& R) {
+    return std::any_of(Boxes.begin(), Boxes.end(),
+                       [&](const TMvkBox& B) { return ExtentMayMeet(R, B.Low, B.High); });
+  };
   for (const TMvkListRuns::TRun& R : Runs.All()) {
     if (R.Filed()) {
       F = std::lower_bound(F, AsFiled.end(), R.Base);
       for (; F != AsFiled.end() && *F < R.Base + R.Length; ++F) Out.push_back(Pos + *F - R.Base);
     } else {
       for (int i = Pos; i < Pos + R.Length; ++i) {
-        if (ExtentMayMeet(ExtentOf(List.Item(i)), Low, High)) Out.push_back(i);
+        if (Meets(ExtentOf(List.Item(i)))) Out.push_back(i);
       }
     }
     Pos += R.Length;

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -71,16 +72,21 @@ class TMvkListRuns {
 // Whether an item may show in the box from Low to High: its extent meets
 // the box, or it has none (as the grid answers for it).
 bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High);
+// The item's extent with its corners in order; NaN when it has none (kinds
+// that leave the rectangle untouched).
+TFRect ItemExtent(const TMvkData& Item);
+// ItemMayMeet for an item of extent R.
+bool ExtentMayMeet(const TFRect& R, TFPoint Low, TFPoint High);
 
 class TMvkListIndex {
  public:
   explicit TMvkListIndex(const TMvkList& List);
 
   // As TMvkList::IndicesNear; List is the list the grid follows.
-  bool Near(const TMvkList& List, TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
-  // True when Near would answer the box with a walk (false) whatever the
-  // items: the box is not the right way up or covers too many cells.
-  bool WouldWalk(TFPoint Low, TFPoint High) const;
+  bool Near(const TMvkList& List, std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const;
+  // True when Near would answer the boxes with a walk (false) whatever the
+  // items: a box is not the right way up or covers too many cells.
+  bool WouldWalk(std::span<const TMvkBox> Boxes) const;
 
   // Changes of the list, told right after them (Renewed: before or after).
   // Each is false when the grid no longer follows the list: too many
@@ -127,6 +133,20 @@ class TMvkListIndex {
   bool Filed(const TFRect& R) const;
   std::size_t CellOf(const TFRect& R) const;
   bool Following() const;
-  // The filed items of Low .. High as they were filed, ascending.
-  void FiledNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
+  // The filed items near the boxes as they were filed, ascending.
+  void FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const;
+  // The cells a question about the box reads (its items may start up to
+  // the longest item and a cell below and left of it).
+  void CellsOf(const TMvkBox& Box, int& C1, int& R1, int& C2, int& R2) const;
+  // What FiledNear asks of a cell: its items that reach Low, for each box
+  // that reads it; the cells of several boxes are read once. Next is 1 +
+  // the place in Asks of the cell's ask for another box, or 0.
+  struct TCellAsk {
+    std::size_t Cell;
+    TFPoint Low;
+    uint32_t Next;
+  };
+  mutable std::vector<TCellAsk> Asks;
+  mutable std::vector<std::size_t> AskedCells;
+  mutable std::vector<uint32_t> AskedIn;  // per cell: 1 + its last ask's place in Asks, or 0
 };

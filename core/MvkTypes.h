@@ -23,6 +23,12 @@ struct TFRect {
   friend bool operator==(const TFRect&, const TFRect&) = default;
 };
 
+// A box of the world from its lower-left corner Low to High, as the
+// questions of a list's grid ask about.
+struct TMvkBox {
+  TFPoint Low, High;
+};
+
 // Grows R (x1, y1 the lower corner) to take in P or Box.
 inline void WidenRect(TFRect& R, TFPoint P) {
   R.x1 = std::min(R.x1, P.X);

@@ -221,22 +221,23 @@ QBrush TCanvas::QtBrush() const {
 // ---- clipping ----
 
 void TCanvas::SetClipRect(int Left, int Top, int Right, int Bottom) {
-  clip_ = TRegion(Left, Top, Right, Bottom).Pixels();
-  clipDirty_ = true;
+  ReplaceClip(TRegion(Left, Top, Right, Bottom).Pixels());
 }
 
 void TCanvas::IntersectClipRect(int Left, int Top, int Right, int Bottom) {
   const QRegion r = TRegion(Left, Top, Right, Bottom).Pixels();
-  clip_ = clip_ ? clip_->intersected(r) : r;
-  clipDirty_ = true;
+  ReplaceClip(clip_ ? clip_->intersected(r) : r);
 }
 
 void TCanvas::SetClipRegion(const TRegion* Region) {
-  if (Region != nullptr) {
-    clip_ = Region->Pixels();
-  } else {
-    clip_.reset();
-  }
+  ReplaceClip(Region != nullptr ? std::optional<QRegion>(Region->Pixels()) : std::nullopt);
+}
+
+// What was kept under the clipping before is set under it first.
+void TCanvas::ReplaceClip(std::optional<QRegion> Clip) {
+  FlushKept();
+  clip_ = std::move(Clip);
+  kept_.SetClip(clip_);
   clipDirty_ = true;
 }
 
@@ -405,7 +406,7 @@ void TCanvas::DeferLines(bool On) {
 }
 
 bool TCanvas::Keeping() const {
-  return deferLines_ && Pen.Mode == pmCopy && !clip_ && ThinPen() && Pen.Style != psClear &&
+  return deferLines_ && Pen.Mode == pmCopy && ThinPen() && Pen.Style != psClear &&
          image_ != nullptr && image_->size() == keptSize_;
 }
 
@@ -425,7 +426,7 @@ void TCanvas::KeepLine(QPoint a, QPoint b, int64_t phase, bool end, bool dots) {
 }
 
 bool TCanvas::KeepingStamps() const {
-  return deferLines_ && shareBands_ && !clip_ && image_ != nullptr && image_->size() == keptSize_;
+  return deferLines_ && shareBands_ && image_ != nullptr && image_->size() == keptSize_;
 }
 
 bool TCanvas::KeptRows(int X, int Y, int left, int top, int right, int bottom, int& y0,
@@ -533,6 +534,7 @@ void TCanvas::HandOverKept() const {
   busyKept_.Swap(kept_);
   busyPending_.swap(pending_);
   kept_.SetHeight(keptSize_.height());
+  kept_.SetClip(clip_);
   madeCount_.store(0, std::memory_order_relaxed);
   const int jobs = static_cast<int>(busyPending_.size()) + busyKept_.BandCount();
   const auto draw = [this](int job) {

@@ -265,7 +265,7 @@ class TCanvas {
   void KeepStampsWithinBudget();
 
   // Whether a line drawn now in the pen would be kept (copy mode, a thin
-  // pen, the image kept for, no clipping).
+  // pen, the image kept for; a clipping is kept with the lines).
   bool Keeping() const;
   // Keeping() for a canvas already known to draw on an image of SIZE with a
   // thin pen that draws and no clipping.
@@ -274,7 +274,7 @@ class TCanvas {
   }
   void KeepLine(QPoint a, QPoint b, int64_t phase, bool end, bool dots = false);
   // Whether the records of texts drawn now in copy mode would be kept with
-  // the lines (band workers set them; no clipping).
+  // the lines (band workers set them, under the clipping of the moment).
   bool KeepingStamps() const;
   // The rows Y0..Y1 of the kept image that the box from (LEFT, TOP) to
   // (RIGHT, BOTTOM) about (X, Y) covers; false where it misses the image.
@@ -347,6 +347,7 @@ class TCanvas {
   bool clipDirty_ = true;  // the device painter's clip is out of date
   bool fallbackColors_ = false;
   std::optional<QRegion> clip_;
+  void ReplaceClip(std::optional<QRegion> Clip);
   QPoint pos_;
   int64_t dashPhase_ = 0;
   // Fonts resolved lately: the text kinds of a drawing take turns, and

@@ -59,7 +59,12 @@ void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size
   const auto inside = [w, h](QPoint p) {
     return uint32_t(p.x()) < uint32_t(w) && uint32_t(p.y()) < uint32_t(h);
   };
-  if (bits != nullptr && !records.empty()) {
+  if (bits != nullptr && !records.empty() && clip_) {
+    const int top = band * BandRows;
+    const int bottom = std::min(top + BandRows, h) - 1;
+    DrawClipped(records, TPixelSurface{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1),
+                                       nullptr, pmCopy});
+  } else if (bits != nullptr && !records.empty()) {
     const int top = band * BandRows;
     const int bottom = std::min(top + BandRows, h) - 1;
     const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1), nullptr,
@@ -102,6 +107,44 @@ void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size
   records.clear();
 }
 
+// Each record on the rectangles of the clipping its box meets, as the
+// canvas sets them when it draws at once under a clipping.
+void TKeptBatch::DrawClipped(const std::vector<TRecord>& records, const TPixelSurface& band) const {
+  TPixelSurface s = band;
+  s.Bounds = band.Bounds & clip_->boundingRect();
+  if (s.Bounds.isEmpty()) return;
+  s.Region = clip_->rectCount() > 1 ? &*clip_ : nullptr;
+  const auto boxAbout = [](QPoint at, int left, int top, int right, int bottom) {
+    return QRect(QPoint(at.x() + left, at.y() + top), QPoint(at.x() + right, at.y() + bottom));
+  };
+  for (const TRecord& r : records) {
+    const auto [a, b] = EndsOf(r);
+    if (r.Has(TRecord::Stamp)) {
+      const TGlyphStamp& g = *stamps_[IndexOf(r.Bx, r.By)];
+      ForEachClipPart(s, boxAbout(a, g.Left, g.Top, g.Right, g.Bottom),
+                      [&](const TPixelSurface& part) { g.Apply(part, a.x(), a.y(), r.Pixel); });
+      continue;
+    }
+    if (r.Has(TRecord::Run)) {
+      const TTextRun& run = *runs_[IndexOf(r.Bx, r.By)];
+      const TTextRun::TBox& box = run.Box();
+      ForEachClipPart(s, boxAbout(a, box.Left, box.Top, box.Right, box.Bottom),
+                      [&](const TPixelSurface& part) { run.Apply(part, a.x(), a.y(), r.Pixel); });
+      continue;
+    }
+    if (r.Has(TRecord::Dots) && s.Visible(a.x(), a.y())) s.At(a.x(), a.y()) = r.Pixel;
+    if (a != b) {
+      const TLineStyle& style = r.Has(TRecord::Dots) ? TLineStyle::EveryThird() : TLineStyle::Of(r.Style);
+      const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                      QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+      ForEachClipPart(s, box, [&](const TPixelSurface& part) {
+        StrokeSegment(part, a, b, style, r.Phase, r.Pixel);
+      });
+    }
+    if (r.Has(TRecord::End) && s.Visible(b.x(), b.y())) s.At(b.x(), b.y()) = r.Pixel;
+  }
+}
+
 void TKeptBatch::Release() {
   stamps_.clear();
   runs_.clear();
@@ -116,6 +159,7 @@ void TKeptBatch::Swap(TKeptBatch& other) noexcept {
   far_.swap(other.far_);
   std::swap(stampSlots_, other.stampSlots_);
   std::swap(count_, other.count_);
+  std::swap(clip_, other.clip_);
 }
 
 }  // namespace mvk

@@ -10,12 +10,14 @@
 // records, are held beside the bands.
 
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QtGlobal>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/CanvasTypes.h"
@@ -24,6 +26,7 @@ namespace mvk {
 
 struct TGlyphStamp;
 class TTextRun;
+struct TPixelSurface;
 
 class TKeptBatch {
  public:
@@ -54,6 +57,10 @@ class TKeptBatch {
   // RUN the same way; it must outlive the batch's records (it counts as
   // many records as it has characters).
   void AddRun(const TTextRun& run, QPoint at, uint32_t pixel, int y0, int y1);
+
+  // The clipping the records are set under (the canvas's while they are
+  // kept), or none.
+  void SetClip(const std::optional<QRegion>& clip) { clip_ = clip; }
 
   // Sets band BAND's records on BITS (an image of SIZE, or none: the
   // records are dropped) and empties the band. Bands may be set at once on
@@ -90,6 +97,7 @@ class TKeptBatch {
   std::vector<TEnds> far_;
   std::array<TStampSlot, 256> stampSlots_{};
   std::size_t count_ = 0;
+  std::optional<QRegion> clip_;
 
   void Add(const TRecord& record, int y0, int y1, std::size_t weight = 1) {
     for (int band = y0 / BandRows; band <= y1 / BandRows; ++band) {
@@ -109,6 +117,8 @@ class TKeptBatch {
     return r;
   }
   TRecord FarEnds(QPoint a, QPoint b);
+  // DrawBand's records under a clipping, on BAND (the band's rows).
+  void DrawClipped(const std::vector<TRecord>& records, const TPixelSurface& band) const;
   std::size_t StampIndex(const TGlyphStamp& stamp);
   TEnds EndsOf(const TRecord& r) const {
     if (r.Has(TRecord::Far)) return far_[IndexOf(r.Ax, r.Ay)];

@@ -647,7 +647,7 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
       stamps.assign(Pieces.size(), nullptr);
       stamped = true;
       bool allStamped = true;
-      const bool stamping = !opaque && FineClip() == nullptr && image_ != nullptr &&
+      const bool stamping = !opaque && image_ != nullptr &&
                             !image_->isNull() && image_->devicePixelRatio() == 1;
       const QRect bounds = ClipBounds();
       const uint64_t tick = stampClock.load(std::memory_order_relaxed);
@@ -672,7 +672,14 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
           if (stamps[i] != nullptr) {
             const TGlyphStamp& g = *stamps[i];
             CountOnPaint(CanvasCounters().GlyphPixels, BoxPixels(g.Left, g.Top, g.Right, g.Bottom));
-            stamps[i]->Apply(s, piece.X, piece.Y, ColorToPixel(piece.Font->Color));
+            const uint32_t pixel = ColorToPixel(piece.Font->Color);
+            if (s.Region == nullptr) {
+              g.Apply(s, piece.X, piece.Y, pixel);
+              continue;
+            }
+            const QRect box(QPoint(piece.X + g.Left, piece.Y + g.Top),
+                            QPoint(piece.X + g.Right, piece.Y + g.Bottom));
+            ForEachClipPart(s, box, [&](const TPixelSurface& part) { g.Apply(part, piece.X, piece.Y, pixel); });
           } else if (!piece.Text.isEmpty() && p != nullptr) {
             DrawText(*p, piece.X, piece.Y, piece.Text, opaque, *piece.Font, *fonts[i], width(i),
                      &pen);
@@ -834,8 +841,7 @@ void TCanvas::TextRect(int Left, int Top, int Right, int Bottom, int X, int Y,
     if (fill) p.fillRect(rect, DrawColor(Brush.Color));
     if (!Text.isEmpty()) DrawText(p, X, Y, Text, false, Font, *f, width);
   });
-  clip_ = saved;
-  clipDirty_ = true;
+  ReplaceClip(saved);
 }
 
 }  // namespace mvk

@@ -269,8 +269,14 @@ int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TL
   }
   const QRect& bounds = surface.Bounds;
   if (surface.Region != nullptr) {
-    return WalkLine(a, b, bounds, style, phase,
-                    [&](int x, int y) { surface.PlotInBounds(x, y, pixel); });
+    // The rectangles of a finer clipping the segment's box meets, each on
+    // its own: the same pixels, each set once.
+    const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                    QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    ForEachClipPart(surface, box, [&](const TPixelSurface& part) {
+      StrokeSegment(part, a, b, style, phase, pixel);
+    });
+    return phase + detail::TLineSteps(a, b, bounds).DMajor;
   }
   // An end outside: only the steps whose pixel lies inside the bounds are
   // walked, worked out along both axes, so that the walk itself tests

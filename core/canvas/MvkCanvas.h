@@ -49,7 +49,7 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   // paints the whole control.
   const std::vector<QRect>& RepairBoxes() const { return Boxes; }
   // Beyond this many boxes, the two whose union adds least become one.
-  static constexpr std::size_t MaxRepairBoxes = 24;
+  static constexpr std::size_t MaxRepairBoxes = 64;
 
   // The Qt cursor shown for one of the program's own cursor numbers.
   void RegisterCursor(TCursor Number, const QCursor& Cursor);

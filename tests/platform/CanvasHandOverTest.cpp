@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Region.h"
 
 using namespace mvk;
 
@@ -157,6 +158,42 @@ TEST(CanvasHandOver, TextsSetInTurnWithTheLines) {
     }
     EXPECT_EQ(Differ, 0) << "paint " << Paint;
   }
+}
+
+// A repair paints under a clipping (a slanted line's pieces, a single box)
+// that may change during the paint: what was kept is set under the
+// clipping it was kept under, each pixel once, as drawing at once leaves it.
+TEST(CanvasHandOver, UnderAClippingAsDrawnAtOnce) {
+  std::vector<TStep> D = Steps(20261215u, 300000);
+  for (std::size_t i = 0; i < D.size(); i += 89) D[i].Other = 5;
+  TRegion Pieces;
+  for (int k = 0; k < 40; ++k) {
+    const int X = 30 + 23 * k, Y = 20 + 19 * k;
+    Pieces.Union(TRegion(X - 9, Y - 9, X + 32, Y + 28));
+  }
+  TRegion Corner(0, 0, W / 3, H);
+  Corner.Union(TRegion(0, H - 70, W, H));
+  const TRegion Box(W / 2 - 65, 3, W / 2 + 64, H - 200);
+  const TRegion* Clips[] = {&Pieces, &Corner, &Box, nullptr};
+  QImage Painted = Blank(), Drawn = Blank();
+  TCanvas P(&Painted), I(&Drawn);
+  P.DeferLines(true);
+  for (std::size_t i = 0; i < D.size(); ++i) {
+    // The clipping changes a few times in the middle of the kept lines.
+    if (i % 70000 == 0) {
+      const TRegion* Clip = Clips[(i / 70000) % std::size(Clips)];
+      P.SetClipRegion(Clip);
+      I.SetClipRegion(Clip);
+    }
+    Draw(P, D[i]);
+    Draw(I, D[i]);
+  }
+  P.DeferLines(false);
+  int Differ = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) Differ += Painted.pixel(x, y) != Drawn.pixel(x, y);
+  }
+  EXPECT_EQ(Differ, 0);
 }
 
 // The owner replaces the image by one of another size while a batch may be
