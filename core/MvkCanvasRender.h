@@ -148,6 +148,10 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   void DrawLabelAs(TMvkText& Label, int Kind, uint8_t Fill, int Mode);
   // Pixels a pen reaches past its line (ScreenBoxOf's widening of a line).
   int PenReach() const;
+  // Pixels the characters of a text reach past its extent, for characters
+  // of CELL mm, the larger of their height and width (ScreenBoxOf's
+  // widening of a text, without the pen).
+  int CellReach(Extended Cell) const;
 
  private:
   void DrawTextBox(const TMvkText& Text, const TCharSet& Kind, bool Outline);

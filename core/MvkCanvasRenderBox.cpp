@@ -36,11 +36,14 @@ int TMvkCanvasRender::TextReach(const TMvkText& Text) const {
   const bool Own = Kind == 0 || Kind >= static_cast<int>(CharSets.size());
   const Extended Height = Own ? Text.CharHeight : CharSets[static_cast<std::size_t>(Kind)].Height;
   const Extended Width = Own ? Text.CharWidth : CharSets[static_cast<std::size_t>(Kind)].Width;
+  return CellReach(std::max(std::abs(Height), std::abs(Width)) / 10);
+}
+
+int TMvkCanvasRender::CellReach(Extended Cell) const {
   // The characters stand on the baseline up to their height, hang below it
   // by less, and the first and last of them may reach a cell past its ends
   // (turned, upright, half-size and raised characters within the same).
-  const Extended Cell = std::max(std::abs(Height), std::abs(Width)) / 10 * View.Zoom;
-  const Extended Reach = 2 * Cell + 2 * kRoundingSlack;
+  const Extended Reach = 2 * Cell * View.Zoom + 2 * kRoundingSlack;
   constexpr Extended Far = SafePixelReach;
   return static_cast<int>(std::ceil(std::min(std::isfinite(static_cast<double>(Reach)) ? Reach : Far, Far)));
 }

@@ -69,6 +69,16 @@ float OwnRiseOf(const TMvkText* Text) {
   return static_cast<float>(std::abs(static_cast<double>(Text->CharHeight)) / 10.0);
 }
 
+// The larger of a text's character height and width in mm, for a text in
+// its own style (kind 0, or no kind the canvas has); 0 otherwise.
+float OwnCellOf(const TMvkText* Text, int KindCount) {
+  if (Text == nullptr) return 0.0f;
+  const int Kind = Text->GetTextKind();
+  if (Kind != 0 && Kind < KindCount) return 0.0f;
+  return static_cast<float>(std::max(std::abs(static_cast<double>(Text->CharHeight)),
+                                     std::abs(static_cast<double>(Text->CharWidth))) / 10.0);
+}
+
 }  // namespace
 
 float TMvkCanvasSelect::ReachPastExtent(const TMvkList& List, int ListKind) {
@@ -81,23 +91,45 @@ float TMvkCanvasSelect::ReachPastExtent(const TMvkList& List, int ListKind) {
     if (Kind == OwnStyleKind) continue;
     Rise = std::max(Rise, std::abs(CharSets[static_cast<std::size_t>(Kind)].Height) / 10.0f);
   }
-  TNearAnswer& A = NearAnswers[static_cast<std::size_t>(ListKind)];
-  if (A.List != &List || A.RiseStamp != List.ChangeStamp()) {
-    float Own = 0.0f;
-    for (int i = 0; i < List.Count(); ++i) {
-      TMvkData* D = List.Item(i);
-      if (auto* Text = dynamic_cast<TMvkText*>(D)) {
-        Own = std::max(Own, OwnRiseOf(Text));
-      } else if (auto* Dim = dynamic_cast<TMvkSize*>(D)) {
-        Own = std::max(Own, OwnRiseOf(Dim->Label.get()));
-      }
-    }
-    A.List = &List;
-    A.RiseStamp = List.ChangeStamp();
-    A.OwnRise = Own;
-    A.Stamp = 0;  // the answer was for another list
-  }
+  const TNearAnswer& A = MeasureTexts(List, ListKind);
   return std::max(Rise, A.OwnRise);
+}
+
+TMvkCanvasSelect::TNearAnswer& TMvkCanvasSelect::MeasureTexts(const TMvkList& List, int ListKind) {
+  TNearAnswer& A = NearAnswers[static_cast<std::size_t>(ListKind)];
+  if (A.List == &List && A.RiseStamp == List.ChangeStamp()) return A;
+  const int KindCount = static_cast<int>(CharSets.size());
+  float Own = 0.0f, Cell = 0.0f;
+  uint32_t Kinds = 0;
+  for (int i = 0; i < List.Count(); ++i) {
+    TMvkData* D = List.Item(i);
+    const TMvkText* Text = dynamic_cast<TMvkText*>(D);
+    if (Text == nullptr) {
+      if (auto* Dim = dynamic_cast<TMvkSize*>(D)) Text = Dim->Label.get();
+    }
+    Own = std::max(Own, OwnRiseOf(Text));
+    Cell = std::max(Cell, OwnCellOf(Text, KindCount));
+    if (Text != nullptr && Text->GetTextKind() > 0 && Text->GetTextKind() < KindCount) {
+      Kinds |= 1u << Text->GetTextKind();
+    }
+  }
+  A.List = &List;
+  A.RiseStamp = List.ChangeStamp();
+  A.OwnRise = Own;
+  A.OwnCell = Cell;
+  A.Kinds = Kinds;
+  A.Stamp = 0;  // the answer was for another list
+  return A;
+}
+
+float TMvkCanvasSelect::TextCell(const TMvkList& List) {
+  const TNearAnswer& A = MeasureTexts(List, lkTexts);
+  float Cell = A.OwnCell;
+  for (std::size_t Kind = 1; Kind < CharSets.size(); ++Kind) {
+    if ((A.Kinds & (1u << Kind)) == 0) continue;
+    Cell = std::max(Cell, std::max(std::abs(CharSets[Kind].Height), std::abs(CharSets[Kind].Width)) / 10.0f);
+  }
+  return Cell;
 }
 
 const std::vector<int32_t>* TMvkCanvasSelect::NearScreen(const TMvkList& List, int ListKind) {
@@ -179,7 +211,13 @@ bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, const QRect* 
   const bool Strokes = ListKind == lkLines || ListKind == lkCurves || ListKind == lkArcs;
   const int Around = Box != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels;
   const Extended Pixels = Box != nullptr && Strokes ? PenReach() : Around + PenPixels + 2 * std::max(DotRadius, 0);
-  const Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
+  Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
+  // Texts of a box paint no further than the repair of one of them is told
+  // either: two character cells past the extent, the rounding and the pen
+  // (and a pixel more for the rounding of the box to pixels).
+  if (Box != nullptr && ListKind == lkTexts) {
+    Margin = std::min(Margin, (CellReach(TextCell(List)) + PenReach() + 1) / Zoom);
+  }
   const Extended DX = std::abs(static_cast<Extended>(DragOffset.X));
   const Extended DY = std::abs(static_cast<Extended>(DragOffset.Y));
   Extended Left = View.Origin.X, Bottom = View.Origin.Y;

@@ -221,8 +221,17 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
     // for the stamp it was measured at.
     uint64_t RiseStamp = 0;
     float OwnRise = 0.0f;
+    // The larger of their own character heights and widths, in mm, and
+    // the text kinds the others are in (bit k for kind k).
+    float OwnCell = 0.0f;
+    uint32_t Kinds = 0;
   };
   std::array<TNearAnswer, 10> NearAnswers;
+  // The list's answer with its kind-0 texts measured for its stamp.
+  TNearAnswer& MeasureTexts(const TMvkList& List, int ListKind);
+  // The largest character cell of the texts of List in mm: the larger of
+  // height and width, of the text kinds they are in and of their own.
+  float TextCell(const TMvkList& List);
   // The world boxes of one box paint an entity of a list must reach into.
   struct TBoxCull {
     const TMvkList* List = nullptr;
