@@ -118,7 +118,10 @@ void TKeptBatch::DrawClipped(const std::vector<TRecord>& records, const TPixelSu
     return QRect(QPoint(at.x() + left, at.y() + top), QPoint(at.x() + right, at.y() + bottom));
   };
   for (const TRecord& r : records) {
-    const auto [a, b] = EndsOf(r);
+    // Named ends: the lambdas below take them (a structured binding cannot
+    // be taken by every compiler the build allows).
+    const TEnds ends = EndsOf(r);
+    const QPoint a = ends.A, b = ends.B;
     if (r.Has(TRecord::Stamp)) {
       const TGlyphStamp& g = *stamps_[IndexOf(r.Bx, r.By)];
       ForEachClipPart(s, boxAbout(a, g.Left, g.Top, g.Right, g.Bottom),
