@@ -364,9 +364,7 @@ void TCanvas::LineThrough(int X, int Y) {
 }
 
 bool TCanvas::LineThroughInside(QPoint A, QPoint B) {
-  if (image_ == nullptr || clip_ || !ThinPen() || Pen.Style == psClear || Pen.Mode == pmNop) {
-    return false;
-  }
+  if (image_ == nullptr || !ThinPen() || Pen.Style == psClear || Pen.Mode == pmNop) return false;
   // One look at the image's size, out of line, for both questions.
   const QSize size = image_->size();
   const auto w = uint32_t(size.width()), h = uint32_t(size.height());
@@ -380,7 +378,8 @@ bool TCanvas::LineThroughInside(QPoint A, QPoint B) {
     pos_ = B;
     return true;
   }
-  if (ImageBits() == nullptr) return false;
+  // A kept line takes the clipping with it; one set now would ignore it.
+  if (clip_ || ImageBits() == nullptr) return false;
   const uint32_t pixel = ColorToPixel(Pen.Color);
   dashPhase_ = StrokeInside(bits_, stride_, Pen.Mode, A, B, TLineStyle::Of(Pen.Style), 0, pixel);
   pos_ = B;

@@ -120,8 +120,9 @@ class TCanvas {
   // LineTo, then PlotPixel(X, Y): the line with its last pixel.
   void LineThrough(int X, int Y);
   // MoveTo(A) then LineThrough(B.x(), B.y()) where that is the plain case:
-  // a one-pixel pen that draws, on an image without clipping, both ends
-  // inside it. False, with nothing done, in every other case.
+  // a one-pixel pen that draws, on an image, both ends inside it, and no
+  // clipping unless the line is kept (the kept lines carry theirs). False,
+  // with nothing done, in every other case.
   bool LineThroughInside(QPoint A, QPoint B);
   // While on, the lines LineThroughInside draws in copy mode are kept and
   // drawn later, band of rows by band of rows, each band's lines in the

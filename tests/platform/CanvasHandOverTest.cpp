@@ -105,6 +105,11 @@ void Draw(TCanvas& C, const TStep& S) {
       if ((S.A.x() & 3) == 0) {  // an outline, its pattern running on
         const QPoint Points[] = {S.A, S.B, QPoint(S.B.x() + 5, S.A.y()), S.A};
         C.Polyline(Points);
+      } else if ((S.A.x() & 3) == 1) {  // the plain case where it holds
+        if (!C.LineThroughInside(S.A, S.B)) {
+          C.MoveTo(S.A.x(), S.A.y());
+          C.LineThrough(S.B.x(), S.B.y());
+        }
       } else {
         C.MoveTo(S.A.x(), S.A.y());
         C.LineThrough(S.B.x(), S.B.y());
