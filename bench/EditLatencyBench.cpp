@@ -11,7 +11,8 @@
 //              1: a line picked by a left click there for a partial erase;
 //              2: Esc after such a pick, which lets the line go;
 //              3: the undo button after an erase;
-//              4: the redo button after that undo;
+//              4: the redo button after that undo, once the erase's
+//                 command has ended (a switch to 線);
 //              5: a new line of two clicks in 線 (category 5).
 //       steps 0: the sheet fitted; 4: four zoom steps in on the middle.
 //   Each iteration puts the drawing back afterwards (undo), untimed, and
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -239,9 +241,13 @@ void BM_EditLatency(benchmark::State& State) {
       case acRedo:
         S.Click(At, mbRight);
         S.Form->UndoBtnClick();
-        S.Settle();
+        // The erase's own command took it back: the step waits for redo
+        // until that command ends, as the switch to another one ends it.
+        S.Category(kLineCategory);
+        if (!S.Form->RedoBtn->isEnabled()) return -1.0;
         Ms = Timed([&] { S.Form->RedoBtnClick(); });
         S.Form->UndoBtnClick();
+        S.Category(kEraseCategory);
         break;
       case acNewLine: {
         const QPoint To = S.NextPixel();
@@ -263,6 +269,10 @@ void BM_EditLatency(benchmark::State& State) {
   std::vector<double> Actions, Wholes, Ratios;
   for (auto _ : State) {
     const double Ms = Round();
+    if (Ms < 0) {
+      State.SkipWithError("the action could not be taken (its button was disabled)");
+      return;
+    }
     const double Whole = S.PaintWhole();
     State.SetIterationTime(Ms / 1000.0);
     Actions.push_back(Ms);
