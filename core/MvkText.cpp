@@ -14,6 +14,25 @@ TFPoint Along(TFPoint P, Extended Length, Extended Angle) {
           static_cast<float>(P.Y + Length * std::sin(Angle))};
 }
 
+// The direction across a text of ANGLE, as cosine and sine in extended
+// precision. A repair measures thousands of texts, which mostly share an
+// angle, and the two cost more than the rest of an extent: the last
+// angle's are kept.
+struct TAcross {
+  float Angle = 0.0f;
+  Extended Cos = 0, Sin = 0;
+  bool Set = false;
+};
+
+const TAcross& AcrossOf(float Angle) {
+  thread_local TAcross Last;
+  if (!Last.Set || Last.Angle != Angle) {
+    const Extended Across = static_cast<Extended>(Angle) + HalfPi;
+    Last = {Angle, std::cos(Across), std::sin(Across), true};
+  }
+  return Last;
+}
+
 }  // namespace
 
 TMvkText::TMvkText(TFPoint P1, int16_t Tag, uint8_t Kind, const std::string& Text, float Angle,
@@ -99,8 +118,11 @@ void TMvkText::GetBoxExtent(TFRect& R, int Height) const {
   GetPos(p1);
   GetEndPos(p2);
   const Extended h = Height / 10.0L;
-  const Extended across = static_cast<Extended>(Angle) + HalfPi;
-  const TFPoint corners[4] = {p1, p2, Along(p1, h, across), Along(p2, h, across)};
+  const TAcross& across = AcrossOf(Angle);
+  const auto up = [&](TFPoint p) {
+    return TFPoint{static_cast<float>(p.X + h * across.Cos), static_cast<float>(p.Y + h * across.Sin)};
+  };
+  const TFPoint corners[4] = {p1, p2, up(p1), up(p2)};
   R = {p1.X, p1.Y, p1.X, p1.Y};
   for (const TFPoint& c : corners) WidenRect(R, c);
 }
