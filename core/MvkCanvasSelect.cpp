@@ -12,6 +12,7 @@
 #include "core/MvkImage.h"
 #include "core/MvkListIndex.h"
 #include "core/MvkObj.h"
+#include "core/MvkPixelClip.h"
 
 TMvkCanvasSelect::TMvkCanvasSelect() = default;
 
@@ -42,26 +43,12 @@ constexpr int BoxMarginPixels = 8;
 // Below this many items a walk costs less than asking.
 constexpr int MinCulledCount = 256;
 
-// Whether the segment from A to B meets the box from Low to High (a cut of
-// the segment to the box); true when it cannot be told.
+// Whether the segment from A to B meets the box from Low to High; true when
+// it cannot be told.
 bool SegmentMayMeet(TFPoint A, TFPoint B, TFPoint Low, TFPoint High) {
-  using L = long double;
-  if (!std::isfinite(A.X) || !std::isfinite(A.Y) || !std::isfinite(B.X) || !std::isfinite(B.Y)) return true;
-  L T0 = 0, T1 = 1;
-  // The part of the segment where P * t <= Q.
-  const auto Keep = [&](L P, L Q) {
-    if (P == 0) return Q >= 0;
-    const L R = Q / P;
-    if (P < 0) {
-      T0 = std::max(T0, R);
-    } else {
-      T1 = std::min(T1, R);
-    }
-    return T0 <= T1;
-  };
-  const L DX = L(B.X) - A.X, DY = L(B.Y) - A.Y;
-  return Keep(-DX, L(A.X) - Low.X) && Keep(DX, L(High.X) - A.X) && Keep(-DY, L(A.Y) - Low.Y) &&
-         Keep(DY, L(High.Y) - A.Y);
+  pixelclip::TXPoint P{A.X, A.Y}, Q{B.X, B.Y};
+  if (!pixelclip::Finite(P) || !pixelclip::Finite(Q)) return true;
+  return pixelclip::ClipToBox(P, Q, pixelclip::TXBox{Low.X, Low.Y, High.X, High.Y});
 }
 
 float OwnRiseOf(const TMvkText* Text) {
@@ -177,21 +164,9 @@ const std::vector<int32_t>* TMvkCanvasSelect::NearBoxes(const TMvkList& List, in
   A.ForBoxes = true;
   A.Indices.clear();
   A.Walk = false;
-  Extended Area = 0;
-  std::vector<TMvkBox> Near;
-  Near.reserve(PaintingBoxes().size());
-  for (const QRect& Box : PaintingBoxes()) {
-    TMvkBox B;
-    Extended BoxArea = 0;
-    if (!NearBox(List, ListKind, &Box, B.Low, B.High, &BoxArea)) {
-      A.Walk = true;
-      break;
-    }
-    Area += BoxArea;
-    Near.push_back(B);
-  }
   // One question for all the boxes: the cells they share are read once.
-  if (A.Walk || Area * 4 >= SheetArea() || !List.IndicesNear(Near, A.Indices)) {
+  const TBoxCull& Boxes = RepairBoxes(List, ListKind);
+  if (!Boxes.Valid || Boxes.Area * 4 >= SheetArea() || !List.IndicesNear(Boxes.Near, A.Indices)) {
     A.Walk = true;
     A.Indices.clear();
     return nullptr;
@@ -245,26 +220,7 @@ std::function<bool(const TMvkData&)> TMvkCanvasSelect::BoxCull(const TMvkList& L
       ListKind >= static_cast<int>(BoxCulls.size()) || ListKind == lkImages || ListKind == lkObjects) {
     return nullptr;
   }
-  // Worked out once a paint for each list: the buckets ask for it 256 times.
-  TBoxCull& Cull = BoxCulls[static_cast<std::size_t>(ListKind)];
-  if (Cull.List != &List || Cull.Paint != PaintCount) {
-    Cull.List = &List;
-    Cull.Paint = PaintCount;
-    Cull.Near.clear();
-    Cull.Widest = 0;
-    Cull.Valid = true;
-    for (const QRect& Box : PaintingBoxes()) {
-      TMvkBox B;
-      if (!NearBox(List, ListKind, &Box, B.Low, B.High)) {
-        Cull.Valid = false;
-        break;
-      }
-      Cull.Near.push_back(B);
-      Cull.Widest = std::max(Cull.Widest, double(B.High.X) - double(B.Low.X));
-    }
-    std::sort(Cull.Near.begin(), Cull.Near.end(),
-              [](const TMvkBox& P, const TMvkBox& Q) { return P.Low.X < Q.Low.X; });
-  }
+  const TBoxCull& Cull = RepairBoxes(List, ListKind);
   if (!Cull.Valid) return nullptr;
   // Its extent, and a line itself (a slanted line's extent holds far more
   // than the line), against the boxes that may meet it from left to right:
@@ -286,6 +242,33 @@ std::function<bool(const TMvkData&)> TMvkCanvasSelect::BoxCull(const TMvkList& L
     }
     return false;
   };
+}
+
+// Worked out once a paint for each list: the grid is asked about them and
+// the buckets cull by them, 256 times.
+const TMvkCanvasSelect::TBoxCull& TMvkCanvasSelect::RepairBoxes(const TMvkList& List, int ListKind) {
+  TBoxCull& Cull = BoxCulls[static_cast<std::size_t>(ListKind)];
+  if (Cull.List == &List && Cull.Paint == PaintCount) return Cull;
+  Cull.List = &List;
+  Cull.Paint = PaintCount;
+  Cull.Near.clear();
+  Cull.Widest = 0;
+  Cull.Area = 0;
+  Cull.Valid = true;
+  for (const QRect& Box : PaintingBoxes()) {
+    TMvkBox B;
+    Extended Area = 0;
+    if (!NearBox(List, ListKind, &Box, B.Low, B.High, &Area)) {
+      Cull.Valid = false;
+      break;
+    }
+    Cull.Near.push_back(B);
+    Cull.Widest = std::max(Cull.Widest, double(B.High.X) - double(B.Low.X));
+    Cull.Area += Area;
+  }
+  std::sort(Cull.Near.begin(), Cull.Near.end(),
+            [](const TMvkBox& P, const TMvkBox& Q) { return P.Low.X < Q.Low.X; });
+  return Cull;
 }
 
 // ---- bucket passes ----

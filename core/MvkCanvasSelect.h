@@ -237,11 +237,16 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
     const TMvkList* List = nullptr;
     uint64_t Paint = 0;
     bool Valid = false;
-    // By their left sides; the widest's width.
+    // By their left sides; the widest's width; their areas on the screen's
+    // part alone, summed.
     std::vector<TMvkBox> Near;
     double Widest = 0;
+    Extended Area = 0;
   };
   std::array<TBoxCull, 10> BoxCulls;
+  // The boxes of the box paint going on for List (ListKind below the size
+  // of BoxCulls); not Valid when the view gives none.
+  const TBoxCull& RepairBoxes(const TMvkList& List, int ListKind);
   // The indices of the document list ListKind near the screen, ascending,
   // or null when its buckets are to be walked whole.
   const std::vector<int32_t>* NearScreen(const TMvkList& List, int ListKind);

@@ -59,16 +59,12 @@ void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size
   const auto inside = [w, h](QPoint p) {
     return uint32_t(p.x()) < uint32_t(w) && uint32_t(p.y()) < uint32_t(h);
   };
+  const int top = band * BandRows;
+  const int bottom = std::min(top + BandRows, h) - 1;
+  const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1), nullptr, pmCopy};
   if (bits != nullptr && !records.empty() && clip_) {
-    const int top = band * BandRows;
-    const int bottom = std::min(top + BandRows, h) - 1;
-    DrawClipped(records, TPixelSurface{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1),
-                                       nullptr, pmCopy});
+    DrawClipped(records, s);
   } else if (bits != nullptr && !records.empty()) {
-    const int top = band * BandRows;
-    const int bottom = std::min(top + BandRows, h) - 1;
-    const TPixelSurface s{bits, stride, QPoint(0, 0), QRect(0, top, w, bottom - top + 1), nullptr,
-                          pmCopy};
     // A run lies where the paint made it, long ago and mostly far from the
     // processor setting the band: it is asked for a few records ahead.
     constexpr std::size_t Ahead = 8;
