@@ -293,6 +293,23 @@ constexpr int kRoom = 2;
 
 QPoint RecordReference(const QRect& box) { return QPoint(kRoom - box.left(), kRoom - box.top()); }
 
+// F's Qt font with a sharing of its own on this thread. Qt keeps a font's
+// engines per thread and lets go of them when another thread asks for the
+// same shared font, so the band workers and the paint each loading the
+// engine anew for every record they take after the other.
+const QFont& ThreadFont(const TResolvedFont& f) {
+  thread_local const TResolvedFont* owner = nullptr;
+  thread_local QFont own;
+  if (owner != &f || own != f.Font) {
+    own = f.Font;
+    const int px = own.pixelSize();
+    own.setPixelSize(px > 1 ? px - 1 : px + 1);  // a sharing of its own
+    own.setPixelSize(px);
+    owner = &f;
+  }
+  return own;
+}
+
 // The record of TEXT's outline filled by FreeType, whose pixels lie in BOX:
 // whether the record holds them, or nothing where FreeType could not fill
 // it.
@@ -300,7 +317,7 @@ std::optional<bool> RecordFilledByFreeType(const QRect& box, const TRecordText& 
                                            TGlyphStamp& stamp) {
   QPainterPath outline;
   outline.setFillRule(Qt::WindingFill);
-  outline.addText(QPointF(0, text.F.Ascent), text.F.Font, text.Text);
+  outline.addText(QPointF(0, text.F.Ascent), ThreadFont(text.F), text.Text);
   // A character of a face without outlines (one of coloured pictures) has
   // none: Qt draws it.
   if (outline.isEmpty() && !text.Text.trimmed().isEmpty()) return std::nullopt;
@@ -333,7 +350,7 @@ bool RecordDrawnByQt(const TTargetLike& target, const QRect& box, const TRecordT
   const auto start = std::chrono::steady_clock::now();
   {
     QPainter p(&scratch);
-    p.setFont(text.F.Font);
+    p.setFont(ThreadFont(text.F));
     p.setPen(text.White);
     p.setWorldTransform(text.Place(ref.x(), ref.y()));
     DrawAcross(p, text.Text, text.F);
