@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/MvkCanvasModel.h"
+#include "core/MvkDocumentPaint.h"
 
 namespace bench {
 
@@ -33,10 +34,11 @@ inline void ZoomOnMiddle(TMvkCanvasModel& C, int Times = 10) {
 }
 
 // The drawing as the main window's paint handler draws it, through the
-// canvas's own bucket passes: the line-work lists of each (group, layer),
-// then its texts, then its dimensions. TEXTS_MS, when given, gains the
+// canvas's own bucket passes: the texts laid out ahead, the line-work lists
+// of each (group, layer), then its texts, then its dimensions. TEXTS_MS, when given, gains the
 // milliseconds the texts took.
 inline void PaintBuckets(TMvkCanvasModel& C, double* TextsMs = nullptr) {
+  PrepareTexts(C, [](int, int) { return true; });
   for (int g = 0; g < 16; ++g) {
     for (int l = 0; l < 16; ++l) C.DrawLayerLinework(g, l, false);
   }

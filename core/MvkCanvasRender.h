@@ -79,6 +79,9 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   void DrawDot(TMvkDot& Data, int Mode);
   // The caller sets the font and pen colour (Canvas.Font.Color, Canvas.Pen).
   void DrawTextItem(TMvkText& Text);
+  // Makes the run and the records that DrawTextItem will keep for TEXT in
+  // a paint, drawing nothing: their pixels can be drawn ahead.
+  void PrepareTextItem(TMvkText& Text);
   void DrawDimension(TMvkSize& Dim, int Mode);
   void DrawPaint(TMvkPaint& Paint, int Mode);
   // The paint's outline in pixels, at most Max points; a result of Max
@@ -201,6 +204,11 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // run for them, GLYPHS then holding them laid out.
   bool DrawTextRun(const TMvkText& Text, const TKindFont& Kind, const TTextLine& Line,
                    const mvk::TFont& Font, std::vector<TTextGlyph>& Glyphs);
+  // The canvas's run for the text, found or made; null as DrawTextRun's false.
+  const mvk::TTextRun* TextRunOf(const TMvkText& Text, const TKindFont& Kind, const TTextLine& Line,
+                                 const mvk::TFont& Font, std::vector<TTextGlyph>& Glyphs);
+  // DrawTextItem, or only PrepareTextItem's part of it (PREPARE).
+  void TextItem(TMvkText& Text, bool Prepare);
   void DrawFramePlaceholder(const QRect& R, TColor Color, bool Cross);
   // The frame on the screen; null when it lies off the screen. A frame
   // reaching beyond SafePixelReach is cut to the screen's surroundings

@@ -143,11 +143,11 @@ void TMvkCanvasRender::DrawTextBox(const TMvkText& Text, const TCharSet& Kind, b
   Canvas.Brush = KeptBrush;
 }
 
-bool TMvkCanvasRender::DrawTextRun(const TMvkText& Text, const TKindFont& Face,
-                                   const TTextLine& Line, const mvk::TFont& Font,
-                                   std::vector<TTextGlyph>& Glyphs) {
+const mvk::TTextRun* TMvkCanvasRender::TextRunOf(const TMvkText& Text, const TKindFont& Face,
+                                                 const TTextLine& Line, const mvk::TFont& Font,
+                                                 std::vector<TTextGlyph>& Glyphs) {
   Glyphs.clear();
-  if (!Canvas.KeepingTextRuns()) return false;
+  if (!Canvas.KeepingTextRuns()) return nullptr;
   // The places of the characters about the first point follow from the
   // font (its size and angle), the spread to the second point, and the
   // alignment their cells hang by.
@@ -159,8 +159,15 @@ bool TMvkCanvasRender::DrawTextRun(const TMvkText& Text, const TKindFont& Face,
   if (Run == nullptr) {
     LayoutText(Text.Text, Line, QDateTime(), Glyphs);
     Run = MakeTextRun(Canvas, Key, Glyphs, Font, Line.P1);
-    if (Run == nullptr) return false;
   }
+  return Run;
+}
+
+bool TMvkCanvasRender::DrawTextRun(const TMvkText& Text, const TKindFont& Face,
+                                   const TTextLine& Line, const mvk::TFont& Font,
+                                   std::vector<TTextGlyph>& Glyphs) {
+  const mvk::TTextRun* Run = TextRunOf(Text, Face, Line, Font, Glyphs);
+  if (Run == nullptr) return false;
   Canvas.KeepTextRun(*Run, Line.P1.x(), Line.P1.y(), Font.Color);
   return true;
 }
@@ -190,7 +197,21 @@ const TMvkCanvasRender::TKindFont& TMvkCanvasRender::KindFont(const TCharSet& Ki
   return Slot;
 }
 
-void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
+void TMvkCanvasRender::DrawTextItem(TMvkText& Text) { TextItem(Text, false); }
+
+void TMvkCanvasRender::PrepareTextItem(TMvkText& Text) {
+  // As a bucket pass draws a text (DrawData): the runs and records it keeps
+  // are those of copying onto the screen.
+  const TPenMode KeptMode = Canvas.Pen.Mode;
+  const TBrushStyle KeptBrush = Canvas.Brush.Style;
+  Canvas.Pen.Mode = pmCopy;
+  Canvas.Brush.Style = bsClear;
+  TextItem(Text, true);
+  Canvas.Pen.Mode = KeptMode;
+  Canvas.Brush.Style = KeptBrush;
+}
+
+void TMvkCanvasRender::TextItem(TMvkText& Text, bool Prepare) {
   Canvas.TextAlignH = CanvasHAlign(HTextAlign);
   Canvas.TextAlignV = VTextAlign == taTop ? TTextVAlign::Top : TTextVAlign::Bottom;
   const int KindNo = PrepareTextKind(Text);
@@ -208,17 +229,19 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
     case TTextReach::TooFar:
       // Its characters would stand beyond what pixel arithmetic holds: the
       // text is its box, cut to the screen.
-      DrawTextBox(Text, Kind, true);
+      if (!Prepare) DrawTextBox(Text, Kind, true);
       return;
     case TTextReach::Near: break;
   }
   QPoint A, B;
   if (!WorldToScreenChecked(Text.GetPos(), A) || !WorldToScreenChecked(End, B)) return;
   if (!Kind.Drawable || DetailText == 0) {
-    DrawTextBox(Text, Kind, true);
+    if (!Prepare) DrawTextBox(Text, Kind, true);
     return;
   }
-  if (Text.FillBack == 1 || (Text.FontStyle & tfFramed) != 0) DrawTextBox(Text, Kind, false);
+  if (!Prepare && (Text.FillBack == 1 || (Text.FontStyle & tfFramed) != 0)) {
+    DrawTextBox(Text, Kind, false);
+  }
   if (Text.Text.empty()) return;
   // Kept from text to text and its face name assigned only when it is
   // another string: a copy of the name takes and drops a locked count,
@@ -233,6 +256,10 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) {
   // Only texts that may hold a date or time field ask for the time; the
   // others lay out alike at every paint.
   const bool HasField = MayHoldField(Text.Text);
+  if (Prepare) {
+    if (!HasField) TextRunOf(Text, Face, Line, Font, Glyphs);
+    return;
+  }
   if (HasField || !DrawTextRun(Text, Face, Line, Font, Glyphs)) {
     const QDateTime Now = !HasField   ? QDateTime()
                           : TextClock ? TextClock()

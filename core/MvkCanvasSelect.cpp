@@ -301,6 +301,22 @@ void TMvkCanvasSelect::DrawPassEntity(TMvkData& Data, int Mode, int ListKind) {
   DrawData(Data, Mode);
 }
 
+namespace {
+
+// The bucket (GROUP, LAYER) of LIST, of ITEMS: the entities at the indices
+// NEAR lists, or all of them where it is null.
+template <class TVisit>
+void WalkNearOrAll(TMvkSlots Items, const TMvkList& List, int Group, int Layer,
+                   const std::vector<int32_t>* Near, TVisit&& Visit, std::size_t Bytes) {
+  if (Near == nullptr) {
+    WalkBucket(Items, Visit, Bytes);
+  } else {
+    WalkBucketAt(Items, List.LayerStart(Group, Layer), *Near, Visit, Bytes);
+  }
+}
+
+}  // namespace
+
 void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode, int ListKind,
                                   int ForcedState) {
   TMvkList* List = PassList(FromCopy, ListKind);
@@ -323,11 +339,46 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   };
   // A text reads its look from all of its three lines.
   const std::size_t Bytes = ListKind == lkTexts ? sizeof(TMvkText) : SmallEntityBytes;
-  if (Near == nullptr) {
-    WalkBucket(Items, DrawAt, Bytes);
-    return;
-  }
-  WalkBucketAt(Items, List->LayerStart(Group, Layer), *Near, DrawAt, Bytes);
+  WalkNearOrAll(Items, *List, Group, Layer, Near, DrawAt, Bytes);
+}
+
+namespace {
+
+// Texts in a row that hand out no record: the paint's records are all made,
+// or its characters are small (drawn from Qt's glyph cache).
+constexpr int kTextsNeedingNone = 64;
+
+}  // namespace
+
+bool TMvkCanvasSelect::BeginPreparingTexts() {
+  PreparingTexts = PaintingBoxes().empty() && Canvas.PendingRecords();
+  TextsNeedingNone = 0;
+  return PreparingTexts;
+}
+
+void TMvkCanvasSelect::PrepareTextLayer(int Group, int Layer) {
+  if (!PreparingTexts) return;
+  TMvkList* List = PassList(false, lkTexts);
+  if (List == nullptr) return;
+  const auto Items = List->LayerItems(Group, Layer);
+  if (Items.empty()) return;
+  const auto Prepare = [&](std::size_t i) {
+    TMvkData* Data = Items[i].get();
+    if (!PreparingTexts || Data == nullptr || Data->State == stDeleted) return;
+    if (ShowAuxiliary == 0 && Data->LineType == 9) return;
+    auto* Text = dynamic_cast<TMvkText*>(Data);
+    if (Text == nullptr) return;
+    const uint64_t Before = Canvas.RecordsHandedOut();
+    PrepareTextItem(*Text);
+    TextsNeedingNone = Canvas.RecordsHandedOut() != Before ? 0 : TextsNeedingNone + 1;
+    PreparingTexts = TextsNeedingNone < kTextsNeedingNone;
+  };
+  WalkNearOrAll(Items, *List, Group, Layer, NearScreen(*List, lkTexts), Prepare, sizeof(TMvkText));
+}
+
+void TMvkCanvasSelect::EndPreparingTexts() {
+  PreparingTexts = false;
+  Canvas.HandOverRecords();
 }
 
 void TMvkCanvasSelect::DrawLayer(int Group, int Layer, bool FromCopy, int Mode, int ListKind) {

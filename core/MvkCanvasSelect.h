@@ -59,6 +59,15 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   void DrawLayerGrey(int Group, int Layer, int Mode, int ListKind);
   // List kinds 0 to 4 of the bucket, normal or grey.
   void DrawLayerLinework(int Group, int Layer, bool Grey);
+  // Texts ahead of the linework. A paint that makes records of large
+  // characters (at a new zoom close in) makes them at its text passes, after
+  // all the linework: laid out first, the texts of the buckets near the
+  // screen hand their records to the band workers, which draw them while
+  // the linework is drawn. Whole paints only, and only until a run of texts
+  // comes that needs no record. Begin says whether to walk the buckets.
+  bool BeginPreparingTexts();
+  void PrepareTextLayer(int Group, int Layer);
+  void EndPreparingTexts();
   // The bucket's paints from the last to the first (the first ends on top):
   // all but background fills (brush style 1), or only those.
   void DrawPaintLayer(int Group, int Layer, int Mode);
@@ -199,6 +208,9 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   // Copies the last CommitCopies left out, and those per list kind.
   int LeftOut = 0;
   std::array<int, 10> LeftOutByKind{};
+
+  bool PreparingTexts = false;
+  int TextsNeedingNone = 0;  // in a row, while preparing
 
   // The bucket drawn with every entity in ForcedState (-1: its own).
   void DrawBucket(bool FromCopy, int Group, int Layer, int Mode, int ListKind, int ForcedState);

@@ -71,7 +71,16 @@ void TakeSurveyDisplay(TMvkCanvasModel& C, const TMvkWorkData& Doc) {
   C.SurveyLabelFill = Doc.SurveyLabelFill;
 }
 
+void PrepareTexts(TMvkCanvasModel& C, const std::function<bool(int Group, int Layer)>& Shown) {
+  if (!C.BeginPreparingTexts()) return;
+  EachBucket([&](int g, int l) {
+    if (Shown(g, l)) C.PrepareTextLayer(g, l);
+  });
+  C.EndPreparingTexts();
+}
+
 bool PaintDocument(TMvkCanvasModel& C, const TDocumentPaintView& View) {
+  PrepareTexts(C, [&View](int g, int l) { return View.Grey[g][l] || View.Full[g][l]; });
   const bool AllShown = PaintFramed(C, View);
   if (View.Paints) {
     EachBucket([&](int g, int l) {

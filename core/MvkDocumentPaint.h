@@ -56,6 +56,12 @@ TDocumentPaintView OpenedDrawingView(const TMvkWorkData& Doc);
 // the label fill.
 void TakeSurveyDisplay(TMvkCanvasModel& Canvas, const TMvkWorkData& Doc);
 
+// Lays out ahead of the line work the texts of the buckets SHOWN picks, so
+// that the band workers draw the records of large characters they ask for
+// while the line work is drawn (TMvkCanvasSelect::BeginPreparingTexts).
+// PaintDocument does it first.
+void PrepareTexts(TMvkCanvasModel& Canvas, const std::function<bool(int Group, int Layer)>& Shown);
+
 // Draws the canvas's attached lists as View says. False when a picture of a
 // full layer was left as its frame, the zoom being too large for it.
 bool PaintDocument(TMvkCanvasModel& Canvas, const TDocumentPaintView& View);

@@ -552,10 +552,15 @@ void TCanvas::HandOverPending() {
   // A few at a time: the workers start on them at once, and a hand-over
   // costs a wake-up of the workers.
   constexpr std::size_t kHandOverPending = 8;
-  if (pending_.size() < kHandOverPending) return;
-  if (busy_ && !TBandWorkers::Shared().Finished()) return;
+  if (pending_.size() < kHandOverPending || !WorkersFree()) return;
   HandOverKept();
 }
+
+void TCanvas::HandOverRecords() {
+  if (!pending_.empty() && WorkersFree()) HandOverKept();
+}
+
+bool TCanvas::WorkersFree() const { return !busy_ || TBandWorkers::Shared().Finished(); }
 
 void TCanvas::SettleKept() const {
   if (!busy_) return;

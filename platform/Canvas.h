@@ -185,6 +185,17 @@ class TCanvas {
   // Keeps RUN set at (X, Y) in COLOR with the lines; only while
   // KeepingTextRuns().
   void KeepTextRun(const TTextRun& Run, int X, int Y, TColor Color);
+  // Whether the records of filled outlines made now are drawn beside the
+  // bands (see CanvasPendingRecord.h).
+  bool PendingRecords() const;
+  // How many records of filled outlines this canvas has handed out to be
+  // drawn beside the bands, ever.
+  uint64_t RecordsHandedOut() const { return recordsHandedOut_; }
+  // Hands the records handed out and not yet taken to the band workers now,
+  // with what is kept so far, or, where the workers are still at those
+  // handed over before, as soon as they are free: they draw them while the
+  // paint goes on.
+  void HandOverRecords();
   // TextOut clipped to the rectangle; with a solid brush the whole
   // rectangle is first filled in the brush colour. Position unchanged.
   void TextRect(int Left, int Top, int Right, int Bottom, int X, int Y, const QString& Text);
@@ -255,9 +266,6 @@ class TCanvas {
   // stands and BOUNDS the clipping: a filled outline's record depends on them.
   const TGlyphStamp* StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
                               int width, QPoint at, const QRect& bounds);
-  // Whether the records of filled outlines made now are drawn beside the
-  // bands (see CanvasPendingRecord.h).
-  bool PendingRecords() const;
   // The canvas's share of F, or null when F is not among its fonts.
   TResolvedFontPtr Owner(const TResolvedFont& f) const;
   // Drops the single places of fonts whose records are full, and the
@@ -311,10 +319,15 @@ class TCanvas {
   // Waits until the lines handed over are set.
   void SettleKept() const;
   uint32_t* KeptBits(qsizetype& stride) const;
-  // Hands the batch over once it holds keptLimit_ records.
+  // Hands the batch over once it holds keptLimit_ records, or, now and
+  // then, once the workers are free for the records it holds.
   void HandOverWhenFull() {
-    if (kept_.Count() >= keptLimit_) HandOverKept();
+    const std::size_t count = kept_.Count();
+    if (count >= keptLimit_ || (!pending_.empty() && count % 256 == 0 && WorkersFree())) {
+      HandOverKept();
+    }
   }
+  bool WorkersFree() const;
   void FlushKept() const {
     if (busy_) SettleKept();
     if (kept_.Count() != 0 || !pending_.empty()) DrawKeptLines();
@@ -323,6 +336,7 @@ class TCanvas {
   // and those of the lines handed over. The jobs of a hand-over draw them
   // first (madeCount_ counts them), then the bands.
   mutable std::vector<TPendingRecord> pending_;
+  uint64_t recordsHandedOut_ = 0;
   mutable std::vector<TPendingRecord> busyPending_;
   mutable std::atomic<int> madeCount_{0};
   // Job JOB of a hand-over: the drawing of a record of PENDING, or then a

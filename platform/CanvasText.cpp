@@ -507,6 +507,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
       stamp->Usable = true;
       stamp->SetBox(box);
       pending_.push_back(std::move(pending));
+      ++recordsHandedOut_;
       deferred = true;
     } else {
       const auto start = std::chrono::steady_clock::now();
