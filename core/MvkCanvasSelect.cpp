@@ -325,9 +325,11 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
   if (Items.empty()) return;
   // The copy lists change under every move of a preview: always walked.
   const std::vector<int32_t>* Near = FromCopy ? nullptr : NearScreen(*List, ListKind);
-  // The grid answers by its cells: a box paint reads each extent as well,
-  // which costs less than drawing all that lies in the cells about a box.
-  const auto Meets = FromCopy ? nullptr : BoxCull(*List, ListKind);
+  // The grid's answer for a box paint holds little that misses the boxes
+  // (each entry is asked whether it reaches them): drawing those few under
+  // the clipping costs less than reading every extent against the boxes
+  // again. A walk of the whole bucket is culled.
+  const auto Meets = FromCopy || Near != nullptr ? nullptr : BoxCull(*List, ListKind);
   const auto DrawAt = [&](std::size_t i) {
     TMvkData* Data = Items[i].get();
     if (Data == nullptr || Data->State == stDeleted) return;
