@@ -202,13 +202,18 @@ void TMvkCanvasRender::DrawTextItem(TMvkText& Text) { TextItem(Text, false); }
 void TMvkCanvasRender::PrepareTextItem(TMvkText& Text) {
   // As a bucket pass draws a text (DrawData): the runs and records it keeps
   // are those of copying onto the screen.
+  // What it sets is put back: the paint goes on as if nothing was drawn.
   const TPenMode KeptMode = Canvas.Pen.Mode;
   const TBrushStyle KeptBrush = Canvas.Brush.Style;
+  const TTextHAlign KeptH = Canvas.TextAlignH;
+  const TTextVAlign KeptV = Canvas.TextAlignV;
   Canvas.Pen.Mode = pmCopy;
   Canvas.Brush.Style = bsClear;
   TextItem(Text, true);
   Canvas.Pen.Mode = KeptMode;
   Canvas.Brush.Style = KeptBrush;
+  Canvas.TextAlignH = KeptH;
+  Canvas.TextAlignV = KeptV;
 }
 
 void TMvkCanvasRender::TextItem(TMvkText& Text, bool Prepare) {
