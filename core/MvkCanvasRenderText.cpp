@@ -200,9 +200,9 @@ const TMvkCanvasRender::TKindFont& TMvkCanvasRender::KindFont(const TCharSet& Ki
 void TMvkCanvasRender::DrawTextItem(TMvkText& Text) { TextItem(Text, false); }
 
 void TMvkCanvasRender::PrepareTextItem(TMvkText& Text) {
-  // As a bucket pass draws a text (DrawData): the runs and records it keeps
-  // are those of copying onto the screen.
-  // What it sets is put back: the paint goes on as if nothing was drawn.
+  // In the pen mode and brush a bucket pass draws a text in (DrawData), so
+  // that the runs and records made are those the pass keeps; all it sets is
+  // put back after, as if nothing was drawn.
   const TPenMode KeptMode = Canvas.Pen.Mode;
   const TBrushStyle KeptBrush = Canvas.Brush.Style;
   const TTextHAlign KeptH = Canvas.TextAlignH;
