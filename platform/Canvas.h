@@ -172,7 +172,8 @@ class TCanvas {
   void TextOuts(std::span<const TTextPiece> Pieces);
   // ---- whole texts set as runs (see CanvasTextRun.h) ----
   // Whether a text drawn now in the font's colour may be set from a run: a
-  // paint in copy mode without a background, whose records band workers set.
+  // paint in copy mode without a background, whose records band workers set
+  // (under a repair's clipping too, a rectangle of it at a time).
   bool KeepingTextRuns() const;
   // The run made for KEY, or null.
   const TTextRun* FindTextRun(const TTextRunKey& Key) const { return textRuns_.Find(Key); }

@@ -772,8 +772,8 @@ void TCanvas::KeepStampsWithinBudget() {
 }
 
 bool TCanvas::KeepingTextRuns() const {
-  return Pen.Mode == pmCopy && Brush.Style != bsSolid && KeepingStamps() &&
-         FineClip() == nullptr && !image_->isNull() && image_->devicePixelRatio() == 1;
+  return Pen.Mode == pmCopy && Brush.Style != bsSolid && KeepingStamps() && !image_->isNull() &&
+         image_->devicePixelRatio() == 1;
 }
 
 const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTextPiece> Pieces,

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +24,8 @@
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 #include "core/canvas/MvkCanvas.h"
+#include "platform/BandWorkers.h"
+#include "platform/CanvasCounters.h"
 
 namespace {
 
@@ -250,6 +253,32 @@ TEST_P(BoxRepair, EveryEditShowsWhatAWholePaintShows) {
   // Most repairs painted their boxes alone.
   EXPECT_GT(Repairs, 60);
   EXPECT_GT(BoxRepairs * 4, Repairs * 3) << BoxRepairs << " of " << Repairs;
+
+  // Texts new in boxes apart (the clipping is of more than one rectangle)
+  // are set from runs of their characters there, as in a whole paint,
+  // where band workers set them.
+  const std::atomic<uint64_t>& Runs = mvk::CanvasCounters().Runs;
+  int Tallest = 1;
+  for (int k = 2; k <= 10; ++k) {
+    if (W.CharSets[k].Height > W.CharSets[Tallest].Height) Tallest = k;
+  }
+  const Extended Z = W.View.Zoom;
+  for (const float Share : {0.1f, 0.6f}) {
+    const TFPoint At{static_cast<float>(kBoxW / Z * Share), static_cast<float>(kBoxH / Z * (Share + 0.1f))};
+    auto T = std::make_unique<TMvkText>(At, 0, static_cast<uint8_t>(Tallest), "Runs", 0.0f, At, stNormal, 0, 0);
+    T->FitToString(W.CharSets[Tallest].Width, 0);
+    const TMvkText& Made = *T;
+    Doc.Lists[lkTexts]->InsertData(std::move(T));
+    W.ShownChanged(Made);
+  }
+  ASSERT_EQ(W.RepairBoxes().size(), 2u);
+  const uint64_t RunsBefore = Runs.load();
+  W.PaintNow();
+  if (mvk::TBandWorkers::Shared().Helpers() > 0) EXPECT_GT(Runs.load(), RunsBefore);
+  const QImage Shown = W.Screen.copy();
+  W.Invalidate();
+  W.PaintNow();
+  EXPECT_EQ(Shown, W.Screen);
 }
 
 // Fitted, the lists are walked (each box's cull reads the extents); zoomed
