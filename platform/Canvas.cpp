@@ -28,6 +28,9 @@ constexpr std::size_t kMaxKept = std::size_t{1} << 18;
 // the workers set one while the paint keeps the next, and a batch that fits
 // the cache leaves less to wait for at the end.
 constexpr std::size_t kMaxHandedOver = std::size_t{1} << 16;
+// A paint's first batch for free workers; each next one twice as large, up
+// to kMaxHandedOver.
+constexpr std::size_t kFirstHandOver = 1024;
 // From this many kept lines on, the band workers share the drawing.
 constexpr std::size_t kShareKept = std::size_t{1} << 13;
 
@@ -401,6 +404,7 @@ void TCanvas::DeferLines(bool On) {
   keptSize_ = image_->size();
   shareBands_ = TBandWorkers::Shared().Helpers() > 0;
   keptLimit_ = shareBands_ ? kMaxHandedOver : kMaxKept;
+  handOverAt_ = shareBands_ ? kFirstHandOver : keptLimit_;
   kept_.SetHeight(keptSize_.height());
 }
 

@@ -34,6 +34,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -297,6 +298,7 @@ class TCanvas {
   bool deferLines_ = false;
   QSize keptSize_;  // the image's size when the lines were kept
   std::size_t keptLimit_ = 0;  // kept lines are drawn or handed over at this many
+  std::size_t handOverAt_ = 0;  // and handed over at this many once the workers are free
   // Band workers set the kept lines: outlines are kept too (on the paint's
   // own thread they cost more kept than drawn at once).
   bool shareBands_ = false;
@@ -321,10 +323,16 @@ class TCanvas {
   void SettleKept() const;
   uint32_t* KeptBits(qsizetype& stride) const;
   // Hands the batch over once it holds keptLimit_ records, or, now and
-  // then, once the workers are free for the records it holds.
+  // then, once the workers are free for the records it holds: a batch of
+  // handOverAt_ records (a paint's first batches are small, so that the
+  // workers set them while the paint walks on, even when it keeps a few
+  // thousand lines in all), or records waiting to be made.
   void HandOverWhenFull() {
     const std::size_t count = kept_.Count();
-    if (count >= keptLimit_ || (!pending_.empty() && count % 256 == 0 && WorkersFree())) {
+    if (count >= keptLimit_) {
+      HandOverKept();
+    } else if (count % 256 == 0 && (count >= handOverAt_ || !pending_.empty()) && WorkersFree()) {
+      if (count >= handOverAt_) handOverAt_ = std::min(2 * handOverAt_, keptLimit_);
       HandOverKept();
     }
   }
