@@ -69,11 +69,17 @@ void ForEachClipPart(const TPixelSurface& Surface, const QRect& Near, TDraw&& Dr
     Draw(Part);
     return;
   }
-  const QRect* It = std::lower_bound(Surface.Region->begin(), Surface.Region->end(), Within.top(),
+  // Qt's region and rectangle calls are not inlined: a record of a repair
+  // meets a few of its rectangles, and a band sets thousands of records.
+  const QRect* End = Surface.Region->end();
+  const QRect* It = std::lower_bound(Surface.Region->begin(), End, Within.top(),
                                      [](const QRect& R, int Top) { return R.bottom() < Top; });
-  for (; It != Surface.Region->end() && It->top() <= Within.bottom(); ++It) {
-    Part.Bounds = *It & Within;
-    if (!Part.Bounds.isEmpty()) Draw(Part);
+  for (; It != End && It->top() <= Within.bottom(); ++It) {
+    const QPoint Low(std::max(It->left(), Within.left()), std::max(It->top(), Within.top()));
+    const QPoint High(std::min(It->right(), Within.right()), std::min(It->bottom(), Within.bottom()));
+    if (Low.x() > High.x() || Low.y() > High.y()) continue;
+    Part.Bounds = QRect(Low, High);
+    Draw(Part);
   }
 }
 
