@@ -175,7 +175,14 @@ void TMvkListIndex::FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_
                           static_cast<std::size_t>(c);
         if (ReachX[Cell] < B.Low.X || ReachY[Cell] < B.Low.Y) continue;
         uint32_t& In = AskedIn[Cell];
-        if (In == 0) AskedCells.push_back(Cell);
+        if (In == 0) {
+          AskedCells.push_back(Cell);
+        } else if (TFPoint& Last = Asks[In - 1].Low; Last.X <= B.Low.X && Last.Y <= B.Low.Y) {
+          continue;  // what reaches this box reaches the cell's last one
+        } else if (B.Low.X <= Last.X && B.Low.Y <= Last.Y) {
+          Last = B.Low;  // and the other way round
+          continue;
+        }
         Asks.push_back({Cell, B.Low, In});
         In = static_cast<uint32_t>(Asks.size());
       }

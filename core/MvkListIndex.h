@@ -140,7 +140,9 @@ class TMvkListIndex {
   void CellsOf(const TMvkBox& Box, int& C1, int& R1, int& C2, int& R2) const;
   // What FiledNear asks of a cell: its items that reach Low, for each box
   // that reads it; the cells of several boxes are read once. Next is 1 +
-  // the place in Asks of the cell's ask for another box, or 0.
+  // the place in Asks of the cell's ask for another box, or 0. A box whose
+  // Low lies up and right of the last ask's adds nothing to it (the
+  // pieces of a slanted line ask so, one after the other).
   struct TCellAsk {
     std::size_t Cell;
     TFPoint Low;

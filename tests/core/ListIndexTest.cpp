@@ -108,6 +108,34 @@ TEST_F(ListIndexTest, SmallBoxesFindEveryItemThatMeetsThemAndLeaveTheRestOut) {
   EXPECT_TRUE(Near.empty());
 }
 
+// The boxes of a repair asked together: the pieces of a slanted line one
+// after the other, in each of the four directions and in either order,
+// with boxes apart. The answer is what the boxes answer asked one at a time.
+TEST_F(ListIndexTest, BoxesAskedTogetherAnswerWhatEachAnswersAlone) {
+  Fill(20000);
+  for (int Round = 0; Round < 48; ++Round) {
+    const float Dx = Round % 2 == 0 ? 6.0f : -6.0f, Dy = Round % 4 < 2 ? 4.0f : -4.0f;
+    const TFPoint Start{100 + Coord() * 0.8f, 100 + Coord() * 0.8f};
+    std::vector<TMvkBox> Boxes;
+    for (int i = 0; i < 12; ++i) {
+      const TFPoint P{Start.X + Dx * i, Start.Y + Dy * i}, Q{P.X + Dx, P.Y + Dy};
+      Boxes.push_back({{std::min(P.X, Q.X) - 1, std::min(P.Y, Q.Y) - 1}, {std::max(P.X, Q.X) + 1, std::max(P.Y, Q.Y) + 1}});
+    }
+    if (Round % 8 >= 4) std::reverse(Boxes.begin(), Boxes.end());
+    const TFPoint Apart{Coord(), Coord()};
+    Boxes.push_back({Apart, {Apart.X + 20, Apart.Y + 5}});
+    std::vector<int32_t> Together, Alone, One;
+    ASSERT_TRUE(Lines.IndicesNear(Boxes, Together));
+    for (const TMvkBox& B : Boxes) {
+      ASSERT_TRUE(Lines.IndicesNear(B.Low, B.High, One));
+      Alone.insert(Alone.end(), One.begin(), One.end());
+    }
+    std::sort(Alone.begin(), Alone.end());
+    Alone.erase(std::unique(Alone.begin(), Alone.end()), Alone.end());
+    EXPECT_EQ(Together, Alone) << "round " << Round;
+  }
+}
+
 TEST_F(ListIndexTest, TheAnswerFollowsEveryChangeOfTheList) {
   Fill(5000);
   ExpectCovers(Middle);  // the grid is made here; each change must mark it
