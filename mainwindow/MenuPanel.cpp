@@ -176,7 +176,7 @@ void TMenuPanel::SetMenu(const std::vector<QString>& Items, bool ShowEsc, const 
   ItemLabelList[0]->setHidden(!ShowEsc);
   PromptValue = Prompt;
   PromptLabelWidget->setText(QStringLiteral(" ") + Prompt + QStringLiteral(" "));
-  PromptLabelWidget->adjustSize();
+  FitLabel(PromptLabelWidget);
   PromptLabelWidget->setHidden(Prompt.isEmpty());
   ArrowInput = false;
   ShowField(Values);
@@ -251,6 +251,34 @@ void TMenuPanel::EmptyCombo() {
   --QuietCombo;
 }
 
+// The commands show the same few menus again and again, and Qt lays a
+// label's text out anew at every change of it: the sizes of the captions
+// shown are kept (the prompt and the items share the panel's font) until
+// the font or the style changes.
+void TMenuPanel::FitLabel(QLabel* Label) {
+  const QString& Text = Label->text();
+  if (const auto It = FittedSizes.constFind(Text); It != FittedSizes.cend()) {
+    Label->resize(*It);
+    return;
+  }
+  Label->adjustSize();
+  if (FittedSizes.size() >= kFittedSizesKept) FittedSizes.clear();
+  FittedSizes.insert(Text, Label->size());
+}
+
+void TMenuPanel::changeEvent(QEvent* Event) {
+  QFrame::changeEvent(Event);
+  switch (Event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ApplicationFontChange:
+      FittedSizes.clear();
+      break;
+    default:
+      break;
+  }
+}
+
 void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
   ItemCountValue = static_cast<int32_t>(std::min<std::size_t>(Items.size(), 9));
   VisibleCountValue = 0;
@@ -270,7 +298,7 @@ void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
     ++VisibleCountValue;
     if (FirstVisibleTagValue == 0) FirstVisibleTagValue = t;
     label->setText(kItemHeads[static_cast<std::size_t>(VisibleCountValue)] + text);
-    label->adjustSize();
+    FitLabel(label);
     label->show();
   }
   PlaceRow();
@@ -365,7 +393,7 @@ void TMenuPanel::ShowPrompt(bool ShowEsc, const QString& Prompt, bool KeepItems)
   }
   PromptValue = Prompt;
   PromptLabelWidget->setText(QStringLiteral(" ") + Prompt + QStringLiteral(" "));
-  PromptLabelWidget->adjustSize();
+  FitLabel(PromptLabelWidget);
   PromptLabelWidget->resize(PromptLabelWidget->width(), height());
   PromptLabelWidget->show();
   EditWidget->hide();
@@ -392,7 +420,7 @@ void TMenuPanel::SetItemCaption(int Index, const QString& Caption) {
   if (Index < 1 || Index > 9) return;
   QLabel* item = ItemLabelList[static_cast<std::size_t>(Index)];
   item->setText(item->text().left(kHeadLength) + Caption);
-  item->adjustSize();
+  FitLabel(item);
   PlaceRow();
 }
 

@@ -15,6 +15,8 @@
 // saved menu, so it is driven and read back in tests without being shown.
 
 #include <QFrame>
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -188,6 +190,7 @@ class TMenuPanel : public QFrame {
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
@@ -210,6 +213,8 @@ class TMenuPanel : public QFrame {
   void PlaceRow();
   bool FlowItems(int Wrap, bool Apply, int& X, int& Row);
   void ResetItemColors();
+  // Label->adjustSize (), from the sizes kept for texts shown before.
+  void FitLabel(QLabel* Label);
 
   // Input (MenuPanelInput.cpp).
   bool EditKeyPress(QKeyEvent* Event);
@@ -250,4 +255,6 @@ class TMenuPanel : public QFrame {
   bool MarkFilled = false;
   int QuietCombo = 0;  // >0 while the panel itself changes the combo text
   TMenuState SavedMenu;
+  static constexpr qsizetype kFittedSizesKept = 512;
+  QHash<QString, QSize> FittedSizes;
 };

@@ -3,6 +3,8 @@
 // panel and the base-point indicator.
 #include "tests/mainwindow/MenuPanelFixture.h"
 
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
 
 namespace {
@@ -85,6 +87,43 @@ TEST_F(MenuPanelFixture, CaptionChangeMovesTheFollowingItems) {
   EXPECT_EQ(Panel.ItemLabels(4)->x(), Right(Panel.ItemLabels(3)) + 8);
   EXPECT_EQ(Panel.ItemLabels(6)->x() - Right(Panel.ItemLabels(4)), gap);
   EXPECT_EQ(Panel.ItemLabels(6)->text(), "③表作成");
+}
+
+// The prompt and every caption are as large as their text in the panel's
+// font: in a menu shown for the first time, shown again after another, in
+// a caption changed to one shown before, and once the font changed.
+TEST_F(MenuPanelFixture, CaptionsFitTheirTextShownAgainAndInAnotherFont) {
+  const auto Fitted = [this]() -> ::testing::AssertionResult {
+    for (int i = 0; i <= 9; ++i) {
+      const QLabel* L = i == 0 ? Panel.PromptLabel() : Panel.ItemLabels(i);
+      if (L->isHidden()) continue;
+      QLabel Probe(L->text());
+      Probe.setFont(L->font());
+      Probe.setAlignment(L->alignment());
+      Probe.adjustSize();
+      // Each is as tall as its row.
+      if (L->width() != Probe.width()) {
+        return ::testing::AssertionFailure() << '"' << L->text().toStdString() << "\" is " << L->width()
+                                             << " wide, its text " << Probe.width();
+      }
+    }
+    return ::testing::AssertionSuccess();
+  };
+  const std::vector<QString> Start{"", "", "矩形", "水平・垂直", "傾き", "寸法"};
+  const std::vector<QString> End{"", "", "矩形", "寸法", "15度毎"};
+  QFont Larger = Panel.font();
+  Larger.setPixelSize(QFontInfo(Larger).pixelSize() * 2);
+  for (const QFont& Font : {Panel.font(), Larger}) {
+    Panel.setFont(Font);
+    for (const auto* Items : {&Start, &End, &Start}) {
+      Panel.SetMenu(*Items, true, Items == &End ? "終点指示" : "始点指示", {}, 0);
+      EXPECT_TRUE(Fitted());
+    }
+    Panel.SetItemCaption(4, "寸法");
+    EXPECT_TRUE(Fitted());
+    Panel.ShowPrompt(true, "終点指示", true);
+    EXPECT_TRUE(Fitted());
+  }
 }
 
 TEST_F(MenuPanelFixture, ComboMenuFocusesTheComboAndNumberMenuTheEdit) {
