@@ -121,13 +121,21 @@ void TMvkGrid::LayerStateCode(int Square, std::string& S) const {
 
 void TMvkGrid::SetLayerFlag(int Square, int Kind) {
   if (Kind < 0 || Kind > 6) return;
-  Flags[FlagIndexOfKind(Kind)] |= CellBit(Square);
-  update(CellRect(Square));
+  const int Index = FlagIndexOfKind(Kind);
+  ChangeFlags(Index, Square, static_cast<T16Flags>(Flags[Index] | CellBit(Square)));
 }
 
 void TMvkGrid::ClearLayerFlag(int Square, int Kind) {
   if (Kind < 0 || Kind > 6) return;
-  Flags[FlagIndexOfKind(Kind)] &= static_cast<T16Flags>(~CellBit(Square));
+  const int Index = FlagIndexOfKind(Kind);
+  ChangeFlags(Index, Square, static_cast<T16Flags>(Flags[Index] & ~CellBit(Square)));
+}
+
+// The marks are set again after every entity made or taken out: only a
+// change repaints the cell.
+void TMvkGrid::ChangeFlags(int Index, int Square, T16Flags Value) {
+  if (Flags[Index] == Value) return;
+  Flags[Index] = Value;
   update(CellRect(Square));
 }
 

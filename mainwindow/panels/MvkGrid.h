@@ -102,6 +102,7 @@ class TMvkGrid : public QWidget {
 
  private:
   void Changed();
+  void ChangeFlags(int Index, int Square, T16Flags Value);
   void Show(int Cell, bool Pickable);
   void Hide(int Cell);
   void CycleCell(int Cell);
