@@ -172,7 +172,7 @@ void TMenuPanel::SetRightReserve(int Pixels) {
 void TMenuPanel::SetMenu(const std::vector<QString>& Items, bool ShowEsc, const QString& Prompt,
                          const std::vector<Extended>& Values, int32_t Level) {
   ResetItemColors();
-  MarkPosition = -1;
+  ForgetMark();
   ItemLabelList[0]->setHidden(!ShowEsc);
   PromptValue = Prompt;
   PromptLabelWidget->setText(QStringLiteral(" ") + Prompt + QStringLiteral(" "));
@@ -183,8 +183,25 @@ void TMenuPanel::SetMenu(const std::vector<QString>& Items, bool ShowEsc, const 
   LayoutItems(Items);
   if (AutoFocusEdit && IsEditVisible()) EditWidget->setFocus();
   MenuLevel = Level;
-  update();
 }
+
+// The bar draws only the indicator itself; its controls repaint what they
+// change.
+void TMenuPanel::ForgetMark() {
+  if (MarkPosition >= 0) update(MarkArea(NextLeftValue));
+  MarkPosition = -1;
+}
+
+// The indicator follows the field's right edge.
+void TMenuPanel::MoveMark(int Left) {
+  if (MarkPosition >= 0 && Left != NextLeftValue) {
+    update(MarkArea(NextLeftValue));
+    update(MarkArea(Left));
+  }
+  NextLeftValue = Left;
+}
+
+QRect TMenuPanel::MarkArea(int Left) const { return QRect(Left - 3, 0, 22, height()); }
 
 // The field chosen by the number of default values: 1 one number, 2 two
 // numbers, 3 the combo (third value kComboMarker) or nothing. No values at
@@ -370,7 +387,7 @@ void TMenuPanel::ResetItemColors() {
 
 void TMenuPanel::ShowItemsOnly(const std::vector<QString>& Items) {
   ResetItemColors();
-  MarkPosition = -1;
+  ForgetMark();
   NextLeftValue = 0;
   ItemLabelList[0]->hide();
   PromptLabelWidget->hide();
@@ -382,7 +399,6 @@ void TMenuPanel::ShowItemsOnly(const std::vector<QString>& Items) {
   InputKindValue = 2;
   ValuesValue[2] = 0;
   LayoutItems(Items);
-  update();
 }
 
 void TMenuPanel::ShowPrompt(bool ShowEsc, const QString& Prompt, bool KeepItems) {
@@ -409,9 +425,9 @@ void TMenuPanel::ShowPrompt(bool ShowEsc, const QString& Prompt, bool KeepItems)
   // shown, and everything after it follow its edge.
   if (IsComboVisible()) {
     ComboWidget->move(PromptRight(), -1);
-    NextLeftValue = RightEdge(ComboWidget);
+    MoveMark(RightEdge(ComboWidget));
   } else {
-    NextLeftValue = PromptRight();
+    MoveMark(PromptRight());
   }
   PlaceRow();
 }

@@ -213,6 +213,10 @@ class TMenuPanel : public QFrame {
   void PlaceRow();
   bool FlowItems(int Wrap, bool Apply, int& X, int& Row);
   void ResetItemColors();
+  // Takes the base-point indicator off; moves it to a new NextLeft.
+  void ForgetMark();
+  void MoveMark(int Left);
+  QRect MarkArea(int Left) const;
   // Label->adjustSize (), from the sizes kept for texts shown before.
   void FitLabel(QLabel* Label);
 

@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -123,6 +126,37 @@ TEST_F(MenuPanelFixture, CaptionsFitTheirTextShownAgainAndInAnotherFont) {
     EXPECT_TRUE(Fitted());
     Panel.ShowPrompt(true, "終点指示", true);
     EXPECT_TRUE(Fitted());
+  }
+}
+
+// The bar repaints only what a step changes: what the window shows after
+// each step (the indicator on and off, menus of every field, items only)
+// is what a paint of the whole bar shows.
+TEST_F(MenuPanelFixture, TheWindowShowsWhatAWholePaintOfTheBarShows) {
+  Panel.resize(900, Panel.height());
+  Panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Panel));
+  const auto Shown = [this] {
+    QCoreApplication::processEvents();
+    return Panel.screen()->grabWindow(Panel.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto Whole = [this] { return Panel.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const std::vector<std::function<void()>> Steps = {
+      [&] { Panel.SetMenu({"矩形", "水平・垂直"}, true, "始点指示", {12.5}, 1); },
+      [&] { Panel.DrawBasePointMark(5, true); },
+      [&] { Panel.SetMenu({"", "寸法"}, false, "◆文字位置ﾏｳｽ指示◆　水平(L,R)", {1, 2}, 2); },
+      [&] { Panel.DrawBasePointMark(0, false); },
+      [&] { Panel.ShowItemsOnly({"中心"}); },
+      [&] { Panel.DrawBasePointMark(9, false); },
+      [&] { Panel.SetItemCaption(1, "円周上点"); },
+      [&] { Panel.ShowPrompt(true, "基点指示", true); },
+      [&] { Panel.SetMenu({"文字"}, true, "文字入力", {0, 0, TMenuPanel::kComboMarker}, 3); },
+  };
+  for (std::size_t i = 0; i < Steps.size(); ++i) {
+    Steps[i]();
+    const QImage Window = Shown();
+    ASSERT_FALSE(Window.isNull());
+    EXPECT_EQ(Window, Whole()) << "after step " << i;
   }
 }
 
