@@ -40,7 +40,14 @@ constexpr int kLineEditTextMargin = 2;
 QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
 void SetColors(QWidget* w, const QColor& text, const QColor& back) {
-  QPalette p = w->palette();
+  // Every menu sets the items' colours again; Qt resolves a palette set
+  // even when it is the one the control has.
+  const QPalette& shown = w->palette();
+  if (w->autoFillBackground() && shown.color(QPalette::WindowText) == text &&
+      shown.color(QPalette::Window) == back) {
+    return;
+  }
+  QPalette p = shown;
   p.setColor(QPalette::WindowText, text);
   p.setColor(QPalette::Window, back);
   w->setPalette(p);
