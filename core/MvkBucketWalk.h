@@ -76,3 +76,33 @@ std::size_t WalkBucketAt(TMvkSlots Items, int Start, const std::vector<int32_t>&
   }
   return static_cast<std::size_t>(Last - First);
 }
+
+// Asks for the slots, then the entities, at the sorted list indices NEAR
+// of the buckets BucketAt (k) gives (k from 0 to Buckets - 1, each with the
+// list index it starts at), into the outer caches. A repair reads a few
+// entities in each of hundreds of buckets: too few for a bucket's own walk
+// to ask for them in time. Past a few thousand they would not stay there.
+template <class TBucketAt>
+void WarmNear(int Buckets, TBucketAt&& BucketAt, const std::vector<int32_t>& Near,
+              std::size_t EntityBytes = SmallEntityBytes) {
+  constexpr std::size_t MaxWarmed = 8192;
+  if (Near.empty() || Near.size() > MaxWarmed) return;
+  for (const bool Slots : {true, false}) {
+    const int32_t* It = Near.data();
+    const int32_t* const End = It + Near.size();
+    for (int k = 0; k < Buckets && It != End; ++k) {
+      const auto [Items, Start] = BucketAt(k);
+      const int Stop = Start + static_cast<int>(Items.size());
+      for (; It != End && *It < Stop; ++It) {
+        if (*It < Start) continue;
+        const auto& Slot = Items[static_cast<std::size_t>(*It - Start)];
+        if (Slots) {
+          __builtin_prefetch(&Slot, 0, 1);
+          continue;
+        }
+        const auto* Bytes = reinterpret_cast<const char*>(Slot.get());
+        for (std::size_t At = 0; At < EntityBytes; At += 64) __builtin_prefetch(Bytes + At, 0, 1);
+      }
+    }
+  }
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "core/MvkBucketWalk.h"
 #include "core/MvkGeometry.h"
@@ -42,6 +43,10 @@ constexpr int ScreenMarginPixels = 64;
 constexpr int BoxMarginPixels = 8;
 // Below this many items a walk costs less than asking.
 constexpr int MinCulledCount = 256;
+
+// What a bucket walk reads of an entity of a list: a text reads its look
+// from all of its three lines.
+std::size_t EntityBytes(int ListKind) { return ListKind == lkTexts ? sizeof(TMvkText) : SmallEntityBytes; }
 
 // Whether the segment from A to B meets the box from Low to High; true when
 // it cannot be told.
@@ -171,6 +176,11 @@ const std::vector<int32_t>* TMvkCanvasSelect::NearBoxes(const TMvkList& List, in
     A.Indices.clear();
     return nullptr;
   }
+  const auto BucketAt = [&List](int k) {
+    const int Group = k / TMvkList::BucketCount, Layer = k % TMvkList::BucketCount;
+    return std::pair(List.LayerItems(Group, Layer), List.LayerStart(Group, Layer));
+  };
+  WarmNear(TMvkList::BucketCount * TMvkList::BucketCount, BucketAt, A.Indices, EntityBytes(ListKind));
   return &A.Indices;
 }
 
@@ -339,9 +349,7 @@ void TMvkCanvasSelect::DrawBucket(bool FromCopy, int Group, int Layer, int Mode,
     DrawPassEntity(*Data, Mode, ListKind);
     Data->SetState(Kept);
   };
-  // A text reads its look from all of its three lines.
-  const std::size_t Bytes = ListKind == lkTexts ? sizeof(TMvkText) : SmallEntityBytes;
-  WalkNearOrAll(Items, *List, Group, Layer, Near, DrawAt, Bytes);
+  WalkNearOrAll(Items, *List, Group, Layer, Near, DrawAt, EntityBytes(ListKind));
 }
 
 namespace {
@@ -375,7 +383,7 @@ void TMvkCanvasSelect::PrepareTextLayer(int Group, int Layer) {
     TextsNeedingNone = Canvas.RecordsHandedOut() != Before ? 0 : TextsNeedingNone + 1;
     PreparingTexts = TextsNeedingNone < kTextsNeedingNone;
   };
-  WalkNearOrAll(Items, *List, Group, Layer, NearScreen(*List, lkTexts), Prepare, sizeof(TMvkText));
+  WalkNearOrAll(Items, *List, Group, Layer, NearScreen(*List, lkTexts), Prepare, EntityBytes(lkTexts));
 }
 
 void TMvkCanvasSelect::EndPreparingTexts() {
