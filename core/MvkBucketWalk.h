@@ -24,12 +24,14 @@ constexpr std::size_t BucketFetchDistance = 8;
 // An entity that fits a cache line: two lines at most hold it.
 constexpr std::size_t SmallEntityBytes = 64;
 
-// The cache lines holding the SIZE bytes of an entity. A null slot asks
-// for nothing that can fault: a prefetch never does.
+// The cache lines holding the SIZE bytes of an entity, into every cache
+// level (Locality 3) or only the outer ones (1). A null slot asks for
+// nothing that can fault: a prefetch never does.
+template <int Locality = 3>
 inline void FetchEntity(const TMvkData* Data, std::size_t Size = SmallEntityBytes) {
   const auto* Bytes = reinterpret_cast<const char*>(Data);
-  for (std::size_t At = 0; At + 1 < Size; At += 64) __builtin_prefetch(Bytes + At);
-  __builtin_prefetch(Bytes + Size - 1);
+  for (std::size_t At = 0; At + 1 < Size; At += 64) __builtin_prefetch(Bytes + At, 0, Locality);
+  __builtin_prefetch(Bytes + Size - 1, 0, Locality);
 }
 
 // Calls Visit(i) for every i of ITEMS (entities of ENTITYBYTES) in order.
@@ -98,10 +100,9 @@ void WarmNear(int Buckets, TBucketAt&& BucketAt, const std::vector<int32_t>& Nea
         const auto& Slot = Items[static_cast<std::size_t>(*It - Start)];
         if (Slots) {
           __builtin_prefetch(&Slot, 0, 1);
-          continue;
+        } else {
+          FetchEntity<1>(Slot.get(), EntityBytes);
         }
-        const auto* Bytes = reinterpret_cast<const char*>(Slot.get());
-        for (std::size_t At = 0; At < EntityBytes; At += 64) __builtin_prefetch(Bytes + At, 0, 1);
       }
     }
   }
