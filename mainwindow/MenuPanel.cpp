@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mainwindow/panels/CaptionLabel.h"
 #include "platform/CanvasTypes.h"
 
 namespace {
@@ -79,7 +80,7 @@ TMenuPanel::~TMenuPanel() = default;
 void TMenuPanel::CreateItemLabels() {
   int x = 4;
   for (int i = 0; i < 10; ++i) {
-    auto* label = new QLabel(QStringLiteral("Item%1").arg(i), this);
+    auto* label = new TCaptionLabel(QStringLiteral("Item%1").arg(i), this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setCursor(Qt::PointingHandCursor);
     label->adjustSize();
@@ -133,7 +134,7 @@ void TMenuPanel::CreateSideLabels() {
   HelpLabelWidget->move(RightEdge(ItemLabelList[9]) + 4, 0);
   HelpLabelWidget->installEventFilter(this);
 
-  PromptLabelWidget = new QLabel(this);
+  PromptLabelWidget = new TCaptionLabel(this);
   SetColors(PromptLabelWidget, ToQColor(0x800000), Qt::white);
   PromptLabelWidget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   PromptLabelWidget->move(0, 0);
@@ -276,18 +277,19 @@ void TMenuPanel::EmptyCombo() {
 }
 
 // The commands show the same few menus again and again, and Qt lays a
-// label's text out anew at every change of it: the sizes of the captions
+// label's text out anew at every change of it: the widths of the captions
 // shown are kept (the prompt and the items share the panel's font) until
-// the font or the style changes.
+// the font or the style changes. Only the width: the row's height is the
+// bar's, and a label resized at all repaints, changed or not.
 void TMenuPanel::FitLabel(QLabel* Label) {
   const QString& Text = Label->text();
-  if (const auto It = FittedSizes.constFind(Text); It != FittedSizes.cend()) {
-    Label->resize(*It);
-    return;
+  auto It = FittedWidths.constFind(Text);
+  if (It == FittedWidths.cend()) {
+    if (FittedWidths.size() >= kFittedWidthsKept) FittedWidths.clear();
+    Label->ensurePolished();
+    It = FittedWidths.insert(Text, Label->sizeHint().width());
   }
-  Label->adjustSize();
-  if (FittedSizes.size() >= kFittedSizesKept) FittedSizes.clear();
-  FittedSizes.insert(Text, Label->size());
+  Label->resize(*It, Label->height());
 }
 
 void TMenuPanel::changeEvent(QEvent* Event) {
@@ -296,7 +298,7 @@ void TMenuPanel::changeEvent(QEvent* Event) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::ApplicationFontChange:
-      FittedSizes.clear();
+      FittedWidths.clear();
       break;
     default:
       break;
@@ -307,6 +309,9 @@ void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
   ItemCountValue = static_cast<int32_t>(std::min<std::size_t>(Items.size(), 9));
   VisibleCountValue = 0;
   FirstVisibleTagValue = 0;
+  // An item that comes into view is shown where it goes: shown where it
+  // stood hidden and moved, it would paint its neighbours there again.
+  TItemFlags Appearing{};
   for (int t = 1; t <= 9; ++t) {
     QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
     if (t > ItemCountValue) {
@@ -323,9 +328,12 @@ void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
     if (FirstVisibleTagValue == 0) FirstVisibleTagValue = t;
     label->setText(kItemHeads[static_cast<std::size_t>(VisibleCountValue)] + text);
     FitLabel(label);
-    label->show();
+    Appearing[static_cast<std::size_t>(t)] = label->isHidden();
   }
-  PlaceRow();
+  PlaceRow(Appearing);
+  for (int t = 1; t <= 9; ++t) {
+    if (Appearing[static_cast<std::size_t>(t)]) ItemLabelList[static_cast<std::size_t>(t)]->show();
+  }
 }
 
 // The [ESC] item right of the field (and of the indicator), the shown items
@@ -335,7 +343,7 @@ void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {
 // first item, or under the field when only that way it fits (a long prompt
 // with the text combo). There is never a third row: what overflows the
 // second row runs on past the edge rather than over another item.
-void TMenuPanel::PlaceRow() {
+void TMenuPanel::PlaceRow(const TItemFlags& Appearing) {
   QLabel* esc = ItemLabelList[0];
   const int escLeft = NextLeftValue + (MarkPosition >= 0 ? kMenuPanelMarkRoom : 0);
   esc->move(escLeft, esc->y());
@@ -344,8 +352,10 @@ void TMenuPanel::PlaceRow() {
   int x = 0;
   int row = 0;
   const int underField = PromptRight() + 4;
-  if (!FlowItems(wrap, false, x, row) && FlowItems(underField, false, x, row)) wrap = underField;
-  FlowItems(wrap, true, x, row);
+  if (!FlowItems(wrap, false, Appearing, x, row) && FlowItems(underField, false, Appearing, x, row)) {
+    wrap = underField;
+  }
+  FlowItems(wrap, true, Appearing, x, row);
   if (row == 0 && FlowWidth() < HelpLabelWidget->width() + x + 4) {
     x = wrap;
     row = 1;
@@ -354,10 +364,10 @@ void TMenuPanel::PlaceRow() {
   SetBarHeight(row == 1 ? 2 * RowHeightValue : RowHeightValue);
 }
 
-// Flows the shown items from ItemStart, wrapping once to Wrap on the second
-// row; X and Row end where the help label may go. False when an item or the
+// Flows the shown items (and those APPEARING) from ItemStart, wrapping once
+// to Wrap on the second row; X and Row end where the help label may go. False when an item or the
 // help label runs past the edge. Only with Apply are the items moved.
-bool TMenuPanel::FlowItems(int Wrap, bool Apply, int& X, int& Row) {
+bool TMenuPanel::FlowItems(int Wrap, bool Apply, const TItemFlags& Appearing, int& X, int& Row) {
   X = IsEscVisible() ? ItemStart : ItemLabelList[0]->x();
   Row = 0;
   bool fits = true;
@@ -370,7 +380,7 @@ bool TMenuPanel::FlowItems(int Wrap, bool Apply, int& X, int& Row) {
   };
   for (int t = 1; t <= ItemCountValue; ++t) {
     QLabel* label = ItemLabelList[static_cast<std::size_t>(t)];
-    if (label->isHidden()) continue;
+    if (label->isHidden() && !Appearing[static_cast<std::size_t>(t)]) continue;
     if (Row == 0) X = std::max(X, ItemStart);
     place(label->width());
     if (Apply) label->setGeometry(X, Row * RowHeightValue, label->width(), RowHeightValue);

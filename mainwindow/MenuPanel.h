@@ -210,14 +210,17 @@ class TMenuPanel : public QFrame {
   void EmptyCombo();
   int FieldWidthFor(const QString& Text, int Minimum) const;
   void LayoutItems(const std::vector<QString>& Items);
-  void PlaceRow();
-  bool FlowItems(int Wrap, bool Apply, int& X, int& Row);
+  // By item tag (0 the [ESC] item).
+  using TItemFlags = std::array<bool, 10>;
+  void PlaceRow(const TItemFlags& Appearing = {});
+  bool FlowItems(int Wrap, bool Apply, const TItemFlags& Appearing, int& X, int& Row);
   void ResetItemColors();
   // Takes the base-point indicator off; moves it to a new NextLeft.
   void ForgetMark();
   void MoveMark(int Left);
   QRect MarkArea(int Left) const;
-  // Label->adjustSize (), from the sizes kept for texts shown before.
+  // Label's width fitted to its text, from the widths kept for texts shown
+  // before; its height stays.
   void FitLabel(QLabel* Label);
 
   // Input (MenuPanelInput.cpp).
@@ -259,6 +262,6 @@ class TMenuPanel : public QFrame {
   bool MarkFilled = false;
   int QuietCombo = 0;  // >0 while the panel itself changes the combo text
   TMenuState SavedMenu;
-  static constexpr qsizetype kFittedSizesKept = 512;
-  QHash<QString, QSize> FittedSizes;
+  static constexpr qsizetype kFittedWidthsKept = 512;
+  QHash<QString, int> FittedWidths;
 };

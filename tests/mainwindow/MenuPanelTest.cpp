@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QLabel>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -157,6 +159,73 @@ TEST_F(MenuPanelFixture, TheWindowShowsWhatAWholePaintOfTheBarShows) {
     const QImage Window = Shown();
     ASSERT_FALSE(Window.isNull());
     EXPECT_EQ(Window, Whole()) << "after step " << i;
+  }
+}
+
+// A caption that keeps its text and its place is not painted again, by
+// whichever door the bar changes: Qt lays a label's text out at every
+// paint, and a click in a command shows a new menu.
+TEST_F(MenuPanelFixture, CaptionsThatStayAsTheyWereAreNotPaintedAgain) {
+  Panel.resize(900, Panel.height());
+  Panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Panel));
+  struct TPaints : QObject {
+    std::map<const QObject*, int> Count;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+      if (Event->type() == QEvent::Paint) ++Count[Watched];
+      return false;
+    }
+  } Paints;
+  std::vector<QLabel*> Captions{Panel.HelpLabel()};
+  for (int i = 0; i <= 9; ++i) Captions.push_back(Panel.ItemLabels(i));
+  for (QLabel* Caption : Captions) Caption->installEventFilter(&Paints);
+  struct TShown {
+    QString Text;
+    QRect Place;
+    bool Visible;
+  };
+  const auto Now = [&] {
+    std::vector<TShown> Shown;
+    for (const QLabel* Caption : Captions) {
+      Shown.push_back({Caption->text(), Caption->geometry(), Caption->isVisible()});
+    }
+    return Shown;
+  };
+  const std::vector<QString> Line{"寸法", "角度", "平行", "垂直", "【一本線】", "矢印"};
+  const std::vector<QString> LineEnd{"寸法", "角度", "平行", "垂直", "【一本線】", "線引終", " ┼ "};
+  const std::vector<std::function<void()>> Steps = {
+      [&] { Panel.SetMenu(Line, false, "◆始点指示◆ 任意(L) / 読取(R)", {}, 0); },
+      [&] { Panel.SetMenu(LineEnd, true, "◆終点指示◆ 任意(L) / 読取(R)", {}, 0); },
+      [&] { Panel.SetMenu(Line, false, "◆始点指示◆ 任意(L) / 読取(R)", {}, 0); },
+      [&] { Panel.SetMenu(Line, false, "◆始点指示◆ 任意(L) / 読取(R)", {}, 0); },
+      [&] { Panel.SetMenu({"矩形", "水平・垂直"}, true, "始点指示", {12.5}, 1); },
+      [&] { Panel.SetMenu({"矩形", "水平・垂直"}, true, "始点指示", {12.5}, 1); },
+      [&] { Panel.DrawBasePointMark(5, true); },
+      [&] { Panel.ShowPrompt(true, "基点指示", true); },
+      [&] { Panel.ShowPrompt(true, "基点指示", true); },
+      [&] { Panel.SetItemCaption(2, "水平・垂直"); },
+      [&] { Panel.SetItemCaption(1, "円周上点"); },
+      [&] { Panel.ShowItemsOnly({"円周上点", "水平・垂直"}); },
+      [&] { Panel.ShowItemsOnly({"円周上点", "水平・垂直"}); },
+      [&] { Panel.SetMenu({"文字"}, true, "文字入力", {0, 0, TMenuPanel::kComboMarker}, 3); },
+      [&] { Panel.SetMenu({"文字"}, true, "文字入力", {0, 0, TMenuPanel::kComboMarker}, 3); },
+  };
+  // The first pass shows each caption once, and the bar keeps its image (a
+  // drawing into the image, no paint of the screen); the second counts.
+  QCoreApplication::processEvents();
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    for (std::size_t i = 0; i < Steps.size(); ++i) {
+      const std::vector<TShown> Before = Now();
+      Paints.Count.clear();
+      Steps[i]();
+      QCoreApplication::processEvents();
+      const std::vector<TShown> After = Now();
+      for (std::size_t c = 0; Pass == 1 && c < Captions.size(); ++c) {
+        const TShown &Was = Before[c], &Is = After[c];
+        if (!Was.Visible || !Is.Visible || Was.Text != Is.Text || Was.Place != Is.Place) continue;
+        EXPECT_EQ(Paints.Count[Captions[c]], 0) << "step " << i << ": " << Is.Text.toStdString();
+      }
+    }
   }
 }
 
