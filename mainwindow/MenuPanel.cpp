@@ -127,7 +127,9 @@ void TMenuPanel::CreateFields() {
 }
 
 void TMenuPanel::CreateSideLabels() {
-  HelpLabelWidget = new QLabel(QStringLiteral("ヘルプ"), this);
+  // On the bar's own ground, so that its image is kept too.
+  HelpLabelWidget = new TCaptionLabel(QStringLiteral("ヘルプ"), this);
+  HelpLabelWidget->setAutoFillBackground(true);
   HelpLabelWidget->setCursor(Qt::PointingHandCursor);
   HelpLabelWidget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   HelpLabelWidget->adjustSize();

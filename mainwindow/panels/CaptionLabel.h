@@ -1,32 +1,56 @@
 #pragma once
-// A caption on an opaque ground that keeps the image of each text it has
-// shown.
+// A caption on an opaque ground that keeps the images of the texts it has
+// shown lately.
 //
 // Qt lays a label's text out again at every paint, and a Japanese caption
 // through its font fallback costs several times what copying its pixels
 // does. The menu bar shows the same few prompts and items again and again,
 // a click in a command changing some of them: a caption shown before is
 // set from its kept image. A caption not seen before is drawn by QLabel as
-// usual, and its image is taken just after, outside the paint.
+// usual, and its image is taken just after, outside the paint. A change of
+// the font, the palette, the style, the direction or the enabled state lets
+// the images go.
 
 #include <QLabel>
+#include <QPixmap>
+#include <QSize>
 #include <QString>
+#include <array>
+#include <vector>
 
 class TCaptionLabel : public QLabel {
  public:
   using QLabel::QLabel;
   // Whether the image of what it shows now is kept.
-  bool HasKeptImage() const;
+  bool HasKeptImage() const { return Find() != nullptr; }
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
  private:
-  // Everything the label's pixels depend on, or empty when they are not
-  // its own alone (a ground that lets its parent show through).
-  QString ImageKey() const;
-  void KeepImage(const QString& Key);
+  // What the pixels depend on beside the font, the palette and the style.
+  struct TLook {
+    QString Text;
+    QSize Size;
+    qreal Ratio = 1;
+    std::array<int, 5> Shape{};  // alignment, margin, indent, frame, text format
+    bool operator==(const TLook&) const = default;
+  };
+  struct TKept {
+    TLook Look;
+    QPixmap Image;
+  };
+  static constexpr std::size_t kKept = 8;
 
-  bool Drawing = false;  // a paint into the kept image
-  bool Keeping = false;  // an image to be taken after this paint
+  // False when the label's pixels are not its own alone (a ground that
+  // lets its parent show through).
+  bool Opaque() const;
+  TLook Look() const;
+  const TKept* Find() const;
+  void KeepImage();
+
+  std::vector<TKept> Kept;  // the latest last
+  bool Drawing = false;     // a paint into the kept image
+  bool Keeping = false;     // an image to be taken after this paint
 };

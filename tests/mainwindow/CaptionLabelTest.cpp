@@ -63,6 +63,12 @@ TEST(CaptionLabel, ShowsWhatAPlainLabelShowsFromItsKeptImages) {
          L.setFont(F);
          Fit(L);
        }},
+      {"bold in the same room",
+       [](QLabel& L) {
+         QFont F = L.font();
+         F.setBold(true);
+         L.setFont(F);
+       }},
       {"centred", [](QLabel& L) { L.setAlignment(Qt::AlignCenter); }},
       {"disabled", [](QLabel& L) { L.setEnabled(false); }},
       {"enabled", [](QLabel& L) { L.setEnabled(true); }},
