@@ -8,12 +8,42 @@
 namespace mvk {
 namespace {
 
+// A converter of each direction for each thread (one is not to be used by
+// two threads at once). Opening one looks its tables up again, which costs
+// far more than converting a short text: an undo step's caption, a text of a
+// drawing being read.
+class TConverter {
+ public:
+  TConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~TConverter() {
+    if (Open()) iconv_close(cd_);
+  }
+  TConverter(const TConverter&) = delete;
+  TConverter& operator=(const TConverter&) = delete;
+  bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Cd() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+const TConverter& FromCp932ToUtf8() {
+  thread_local const TConverter converter("UTF-8", "CP932");
+  return converter;
+}
+
+const TConverter& FromUtf32ToCp932() {
+  thread_local const TConverter converter("CP932", "UTF-32LE");
+  return converter;
+}
+
 // Converts with iconv; an input sequence the target cannot take is replaced by
 // REPLACEMENT (in the target encoding) and the scan resumes after SKIP bytes.
-std::string Convert(const char* to, const char* from, const std::string& in,
+std::string Convert(const TConverter& converter, const std::string& in,
                     const std::string& replacement, std::size_t skipUnit) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  if (!converter.Open()) return {};
+  const iconv_t cd = converter.Cd();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial state
   std::string out;
   std::vector<char> buf(in.size() * 4 + 16);
   char* inPtr = const_cast<char*>(in.data());
@@ -31,8 +61,6 @@ std::string Convert(const char* to, const char* from, const std::string& in,
     inPtr += skip;
     inLeft -= skip;
   }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  iconv_close(cd);
   return out;
 }
 
@@ -40,7 +68,7 @@ std::string Convert(const char* to, const char* from, const std::string& in,
 
 QString Cp932ToQString(const std::string& bytes) {
   if (bytes.empty()) return {};
-  const std::string utf8 = Convert("UTF-8", "CP932", bytes, "\xEF\xBF\xBD", 1);
+  const std::string utf8 = Convert(FromCp932ToUtf8(), bytes, "\xEF\xBF\xBD", 1);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -50,7 +78,7 @@ std::string QStringToCp932(const QString& text) {
   // surrogate pairs included.
   const std::u32string u32 = text.toStdU32String();
   const std::string in(reinterpret_cast<const char*>(u32.data()), u32.size() * 4);
-  return Convert("CP932", "UTF-32LE", in, "?", 4);
+  return Convert(FromUtf32ToCp932(), in, "?", 4);
 }
 
 std::string Utf8ToCp932(const std::string& utf8) {

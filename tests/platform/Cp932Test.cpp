@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <vector>
+
 using namespace mvk;
 
 TEST(Cp932, RoundTripsCharactersPlainShiftJisLacks) {
@@ -23,6 +26,27 @@ TEST(Cp932, KnownByteValues) {
 TEST(Cp932, BadBytesAndUnmappableCharactersDoNotStopConversion) {
   EXPECT_EQ(Cp932ToQString(std::string("a\x81", 2)), QString::fromUtf8("a\xEF\xBF\xBD"));
   EXPECT_EQ(QStringToCp932(QString::fromUtf8("a😀b")), "a?b");
+}
+
+// Each thread converts with converters of its own, kept from text to text:
+// a text cut inside a character leaves nothing behind for the next one.
+TEST(Cp932, EveryConversionStartsAfreshOnEveryThread) {
+  const std::string Cut("\x82\xA0\x82", 3);  // あ and a lead byte alone
+  const std::string Whole = Utf8ToCp932("線引き 123");
+  const auto Check = [&] {
+    for (int i = 0; i < 200; ++i) {
+      if (Cp932ToQString(Cut) != QString::fromUtf8("あ\xEF\xBF\xBD")) return false;
+      if (Cp932ToUtf8(Whole) != "線引き 123") return false;
+      if (QStringToCp932(QString::fromUtf8("a😀")) != "a?" || Utf8ToCp932("①") != "\x87\x40") {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::vector<std::future<bool>> Threads;
+  for (int t = 0; t < 4; ++t) Threads.push_back(std::async(std::launch::async, Check));
+  EXPECT_TRUE(Check());
+  for (auto& T : Threads) EXPECT_TRUE(T.get());
 }
 
 TEST(Cp932, TruncateNeverSplitsADoubleByteCharacter) {
