@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QEvent>
 #include <QLabel>
 #include <algorithm>
 
@@ -107,15 +108,39 @@ void TCounterPanel::ShowValue(int Value) {
   FitValue(*L);
 }
 
-// A figure too wide for its room is shown in a smaller font, whole.
-void TCounterPanel::FitValue(QLabel& Label) const {
-  QFont Font = font();
+// A figure too wide for its room is shown in a smaller font, whole. The
+// figures change at every entity made or taken out, an undo shows the last
+// ones again, and measuring one lays it out: the sizes found are kept until
+// the font or the style changes. A font set again, even the same, costs
+// the label its style sheet's look-up.
+void TCounterPanel::FitValue(QLabel& Label) {
   const QString Text = Label.text();
-  int Pixels = QFontInfo(Font).pixelSize();
-  while (QFontMetrics(Font).horizontalAdvance(Text) > kValueRoom && Pixels > kSmallestPixelSize) {
-    Font.setPixelSize(--Pixels);
+  auto Kept = FittedPixels.constFind(Text);
+  if (Kept == FittedPixels.cend()) {
+    QFont Font = font();
+    int Pixels = QFontInfo(Font).pixelSize();
+    while (QFontMetrics(Font).horizontalAdvance(Text) > kValueRoom && Pixels > kSmallestPixelSize) {
+      Font.setPixelSize(--Pixels);
+    }
+    if (FittedPixels.size() >= kFittedKept) FittedPixels.clear();
+    Kept = FittedPixels.insert(Text, Pixels);
   }
-  Label.setFont(Font);
+  QFont Font = font();
+  if (*Kept != QFontInfo(Font).pixelSize()) Font.setPixelSize(*Kept);
+  if (Label.font() != Font) Label.setFont(Font);
+}
+
+void TCounterPanel::changeEvent(QEvent* Event) {
+  switch (Event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ApplicationFontChange:
+      FittedPixels.clear();
+      break;
+    default:
+      break;
+  }
+  QFrame::changeEvent(Event);
 }
 
 void TCounterPanel::AddCount(int Delta, int Kind) {

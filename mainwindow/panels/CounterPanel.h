@@ -5,6 +5,7 @@
 // (the axis angle) that is independent of both.
 
 #include <QFrame>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -45,10 +46,11 @@ class TCounterPanel : public QFrame {
  protected:
   void mouseMoveEvent(QMouseEvent* Event) override;
   void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
  private:
   void ShowValue(int Value);
-  void FitValue(QLabel& Label) const;
+  void FitValue(QLabel& Label);
   void SetPanelColor(TColor Color);
   void ShowCounters();
   void SetExtraFont(TColor Color);
@@ -57,4 +59,7 @@ class TCounterPanel : public QFrame {
   std::array<QLabel*, 9> Labels{};
   TCounts Counts{};
   TColor PanelColorValue = clGray;
+  // The pixel size each figure shown was fitted to.
+  static constexpr qsizetype kFittedKept = 256;
+  QHash<QString, int> FittedPixels;
 };

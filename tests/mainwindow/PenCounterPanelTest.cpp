@@ -1,5 +1,6 @@
 // The pen panel and the counter panel on their own.
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -165,6 +166,29 @@ TEST(CounterPanel, EveryFigureShowsWholeInItsColumn) {
     // panel) at the panel's left edge, where a cut figure would begin.
     const QImage Shown = C.grab().toImage();
     for (int Y = 19; Y < 33; ++Y) EXPECT_LT(qGray(Shown.pixel(0, Y)), 0xB0) << Count << " row " << Y;
+  }
+}
+
+// A figure shown again, after wider or narrower ones and after the
+// panel's font changed, gets the font a fresh panel gives it.
+TEST(CounterPanel, FiguresShownAgainFitAsOnAFreshPanel) {
+  TCounterPanel C;
+  int Shown = 0;
+  const auto Show = [&](int Count) {
+    C.AddCount(Count - Shown, lkLines);
+    Shown = Count;
+    TCounterPanel Fresh;
+    Fresh.setFont(C.font());
+    Fresh.AddCount(Count, lkLines);
+    EXPECT_EQ(C.Label(3)->font(), Fresh.Label(3)->font()) << Count;
+    EXPECT_LE(QFontMetrics(C.Label(3)->font()).horizontalAdvance(C.Label(3)->text()), 40);
+  };
+  for (int Round = 0; Round < 3; ++Round) {
+    SCOPED_TRACE(Round);
+    for (const int Count : {7, 12345678, 7, 950001, 950000, 12345678, 0}) Show(Count);
+    QFont Larger = C.font();
+    Larger.setPixelSize(QFontInfo(Larger).pixelSize() + 3);
+    C.setFont(Larger);
   }
 }
 
