@@ -7,7 +7,7 @@
 bool TCaptionLabel::Opaque() const {
   const QBrush& Ground = palette().brush(backgroundRole());
   return autoFillBackground() && Ground.style() == Qt::SolidPattern && Ground.isOpaque() &&
-         textFormat() != Qt::RichText;
+         textFormat() != Qt::RichText && !text().isEmpty();
 }
 
 TCaptionLabel::TLook TCaptionLabel::Look() const {
@@ -15,7 +15,7 @@ TCaptionLabel::TLook TCaptionLabel::Look() const {
                size(),
                devicePixelRatioF(),
                {static_cast<int>(alignment()), margin(), indent(), frameStyle(),
-                static_cast<int>(textFormat())}};
+                static_cast<int>(textFormat()), wordWrap() ? 1 : 0}};
 }
 
 const TCaptionLabel::TKept* TCaptionLabel::Find() const {

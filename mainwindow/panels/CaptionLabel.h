@@ -34,7 +34,7 @@ class TCaptionLabel : public QLabel {
     QString Text;
     QSize Size;
     qreal Ratio = 1;
-    std::array<int, 5> Shape{};  // alignment, margin, indent, frame, text format
+    std::array<int, 6> Shape{};  // alignment, margin, indent, frame, text format, wrap
     bool operator==(const TLook&) const = default;
   };
   struct TKept {
@@ -43,8 +43,8 @@ class TCaptionLabel : public QLabel {
   };
   static constexpr std::size_t kKept = 8;
 
-  // False when the label's pixels are not its own alone (a ground that
-  // lets its parent show through).
+  // False when the label's pixels are not its text's on its own ground
+  // alone (a ground that lets its parent show through, a picture).
   bool Opaque() const;
   TLook Look() const;
   const TKept* Find() const;

@@ -70,6 +70,13 @@ TEST(CaptionLabel, ShowsWhatAPlainLabelShowsFromItsKeptImages) {
          L.setFont(F);
        }},
       {"centred", [](QLabel& L) { L.setAlignment(Qt::AlignCenter); }},
+      {"two words wrapped in the same room",
+       [](QLabel& L) {
+         L.setText(QStringLiteral("①寸法 ②角度"));
+         L.resize(L.sizeHint().width() / 2 + 4, 40);
+       }},
+      {"wrapped", [](QLabel& L) { L.setWordWrap(true); }},
+      {"unwrapped", [](QLabel& L) { L.setWordWrap(false); }},
       {"disabled", [](QLabel& L) { L.setEnabled(false); }},
       {"enabled", [](QLabel& L) { L.setEnabled(true); }},
       {"the ground let through", [](QLabel& L) { L.setAutoFillBackground(false); }},
