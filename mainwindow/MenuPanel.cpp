@@ -354,7 +354,8 @@ void TMenuPanel::PlaceRow(const TItemFlags& Appearing) {
   int x = 0;
   int row = 0;
   const int underField = PromptRight() + 4;
-  if (!FlowItems(wrap, false, Appearing, x, row) && FlowItems(underField, false, Appearing, x, row)) {
+  if (!FlowItems(wrap, false, Appearing, x, row) &&
+      FlowItems(underField, false, Appearing, x, row)) {
     wrap = underField;
   }
   FlowItems(wrap, true, Appearing, x, row);
@@ -367,8 +368,9 @@ void TMenuPanel::PlaceRow(const TItemFlags& Appearing) {
 }
 
 // Flows the shown items (and those APPEARING) from ItemStart, wrapping once
-// to Wrap on the second row; X and Row end where the help label may go. False when an item or the
-// help label runs past the edge. Only with Apply are the items moved.
+// to Wrap on the second row; X and Row end where the help label may go.
+// False when an item or the help label runs past the edge. Only with Apply
+// are the items moved.
 bool TMenuPanel::FlowItems(int Wrap, bool Apply, const TItemFlags& Appearing, int& X, int& Row) {
   X = IsEscVisible() ? ItemStart : ItemLabelList[0]->x();
   Row = 0;
