@@ -8,41 +8,50 @@
 namespace mvk {
 namespace {
 
-// A converter of each direction for each thread (one is not to be used by
-// two threads at once). Opening one looks its tables up again, which costs
-// far more than converting a short text: an undo step's caption, a text of a
-// drawing being read.
-class TConverter {
- public:
-  TConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~TConverter() {
-    if (Open()) iconv_close(cd_);
-  }
-  TConverter(const TConverter&) = delete;
-  TConverter& operator=(const TConverter&) = delete;
-  bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t Cd() const { return cd_; }
+// The converters of each thread, kept from text to text (one is not to be
+// used by two threads at once): opening one looks its tables up again,
+// which costs far more than converting a short text (an undo step's
+// caption, a text of a drawing being read). Plain handles, so that they
+// outlive the closer, which lets them go when the thread ends; a
+// conversion after that (a destructor running at exit) opens a converter
+// of its own.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
- private:
-  iconv_t cd_;
+struct TKeptConverters {
+  iconv_t ToUtf8 = kNoConverter;
+  iconv_t ToCp932 = kNoConverter;
+  bool Closed = false;
 };
+thread_local TKeptConverters kept;
 
-const TConverter& FromCp932ToUtf8() {
-  thread_local const TConverter converter("UTF-8", "CP932");
-  return converter;
-}
+struct TConverterCloser {
+  ~TConverterCloser() {
+    for (iconv_t* cd : {&kept.ToUtf8, &kept.ToCp932}) {
+      if (*cd != kNoConverter) iconv_close(*cd);
+      *cd = kNoConverter;
+    }
+    kept.Closed = true;
+  }
+};
+thread_local TConverterCloser closer;
 
-const TConverter& FromUtf32ToCp932() {
-  thread_local const TConverter converter("CP932", "UTF-32LE");
-  return converter;
+// A converter from FROM to TO: the thread's kept one in SLOT, or one of its
+// own the caller closes (OWN true).
+iconv_t ConverterFor(iconv_t& slot, const char* to, const char* from, bool& own) {
+  own = kept.Closed;
+  if (own) return iconv_open(to, from);
+  if (slot == kNoConverter) {
+    static_cast<void>(&closer);  // made now, so that it closes what is kept
+    slot = iconv_open(to, from);
+  }
+  return slot;
 }
 
 // Converts with iconv; an input sequence the target cannot take is replaced by
 // REPLACEMENT (in the target encoding) and the scan resumes after SKIP bytes.
-std::string Convert(const TConverter& converter, const std::string& in,
-                    const std::string& replacement, std::size_t skipUnit) {
-  if (!converter.Open()) return {};
-  const iconv_t cd = converter.Cd();
+std::string Convert(iconv_t cd, const std::string& in, const std::string& replacement,
+                    std::size_t skipUnit) {
+  if (cd == kNoConverter) return {};
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial state
   std::string out;
   std::vector<char> buf(in.size() * 4 + 16);
@@ -64,11 +73,20 @@ std::string Convert(const TConverter& converter, const std::string& in,
   return out;
 }
 
+std::string Convert(iconv_t& slot, const char* to, const char* from, const std::string& in,
+                    const std::string& replacement, std::size_t skipUnit) {
+  bool own = false;
+  const iconv_t cd = ConverterFor(slot, to, from, own);
+  std::string out = Convert(cd, in, replacement, skipUnit);
+  if (own && cd != kNoConverter) iconv_close(cd);
+  return out;
+}
+
 }  // namespace
 
 QString Cp932ToQString(const std::string& bytes) {
   if (bytes.empty()) return {};
-  const std::string utf8 = Convert(FromCp932ToUtf8(), bytes, "\xEF\xBF\xBD", 1);
+  const std::string utf8 = Convert(kept.ToUtf8, "UTF-8", "CP932", bytes, "\xEF\xBF\xBD", 1);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -78,7 +96,7 @@ std::string QStringToCp932(const QString& text) {
   // surrogate pairs included.
   const std::u32string u32 = text.toStdU32String();
   const std::string in(reinterpret_cast<const char*>(u32.data()), u32.size() * 4);
-  return Convert(FromUtf32ToCp932(), in, "?", 4);
+  return Convert(kept.ToCp932, "CP932", "UTF-32LE", in, "?", 4);
 }
 
 std::string Utf8ToCp932(const std::string& utf8) {

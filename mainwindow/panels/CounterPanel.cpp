@@ -1,8 +1,8 @@
 #include "mainwindow/panels/CounterPanel.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QEvent>
 #include <QLabel>
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 #include <vector>
 
 using namespace mvk;
@@ -47,6 +48,24 @@ TEST(Cp932, EveryConversionStartsAfreshOnEveryThread) {
   for (int t = 0; t < 4; ++t) Threads.push_back(std::async(std::launch::async, Check));
   EXPECT_TRUE(Check());
   for (auto& T : Threads) EXPECT_TRUE(T.get());
+}
+
+// A destructor that converts as its thread ends, after the thread let its
+// converters go, still converts.
+TEST(Cp932, AConversionAsItsThreadEndsStillConverts) {
+  std::string Seen;
+  std::thread([&] {
+    struct TAtEnd {
+      std::string* Out = nullptr;
+      ~TAtEnd() {
+        if (Out != nullptr) *Out = Cp932ToUtf8(Utf8ToCp932("線引き"));
+      }
+    };
+    thread_local TAtEnd AtEnd;
+    AtEnd.Out = &Seen;
+    EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932("①")), "①");
+  }).join();
+  EXPECT_EQ(Seen, "線引き");
 }
 
 TEST(Cp932, TruncateNeverSplitsADoubleByteCharacter) {
