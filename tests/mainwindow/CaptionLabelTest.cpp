@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
-#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -93,10 +92,17 @@ TEST(CaptionLabel, ShowsWhatAPlainLabelShowsFromItsKeptImages) {
     }
     Each([](QLabel& L) { L.update(); });
     QCoreApplication::processEvents();
-    const QImage Shown =
-        Window.screen()->grabWindow(Window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    // The window drawn whole, in its device's pixels (a scaled screen has
+    // more of them than the widgets have logical ones).
+    const QImage Shown = Window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(Shown.isNull());
-    EXPECT_EQ(Shown.copy(Caption.geometry()), Shown.copy(Plain.geometry()));
+    const qreal Ratio = Shown.devicePixelRatio();
+    const auto Pixels = [&](const QLabel& L) {
+      const QRect Place = L.geometry();
+      return Shown.copy(QRectF(QPointF(Place.topLeft()) * Ratio, QSizeF(Place.size()) * Ratio)
+                            .toAlignedRect());
+    };
+    EXPECT_EQ(Pixels(Caption), Pixels(Plain));
   }
 }
 
