@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "mainwindow/panels/CaptionLabel.h"
+#include "mainwindow/panels/TextMeasures.h"
 #include "platform/CanvasTypes.h"
 
 namespace {
@@ -296,15 +297,7 @@ void TMenuPanel::FitLabel(QLabel* Label) {
 
 void TMenuPanel::changeEvent(QEvent* Event) {
   QFrame::changeEvent(Event);
-  switch (Event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::ApplicationFontChange:
-      FittedWidths.clear();
-      break;
-    default:
-      break;
-  }
+  if (ChangesTextMeasures(*Event)) FittedWidths.clear();
 }
 
 void TMenuPanel::LayoutItems(const std::vector<QString>& Items) {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "mainwindow/panels/TextMeasures.h"
+
 bool TCaptionLabel::Opaque() const {
   const QBrush& Ground = palette().brush(backgroundRole());
   return autoFillBackground() && Ground.style() == Qt::SolidPattern && Ground.isOpaque() &&
@@ -58,16 +60,10 @@ void TCaptionLabel::KeepImage() {
 }
 
 void TCaptionLabel::changeEvent(QEvent* Event) {
-  switch (Event->type()) {
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::EnabledChange:
-    case QEvent::LayoutDirectionChange:
-      Kept.clear();
-      break;
-    default:
-      break;
+  const QEvent::Type Type = Event->type();
+  if (ChangesTextMeasures(*Event) || Type == QEvent::PaletteChange ||
+      Type == QEvent::EnabledChange || Type == QEvent::LayoutDirectionChange) {
+    Kept.clear();
   }
   QLabel::changeEvent(Event);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "mainwindow/panels/PanelColors.h"
+#include "mainwindow/panels/TextMeasures.h"
 
 namespace {
 
@@ -131,15 +132,7 @@ void TCounterPanel::FitValue(QLabel& Label) {
 }
 
 void TCounterPanel::changeEvent(QEvent* Event) {
-  switch (Event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::ApplicationFontChange:
-      FittedPixels.clear();
-      break;
-    default:
-      break;
-  }
+  if (ChangesTextMeasures(*Event)) FittedPixels.clear();
   QFrame::changeEvent(Event);
 }
 
