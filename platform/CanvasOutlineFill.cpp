@@ -119,7 +119,7 @@ using TOutlineCount = decltype(FT_Outline::n_points);
 using TContourEnd = std::remove_pointer_t<decltype(FT_Outline::contours)>;
 
 // The outline as the polygon FreeType fills: points in 1/64 pixel.
-class TPolygon {
+class TPolygon final : public TOutlineSink {
  public:
   explicit TPolygon(const QTransform& place) : place_(place) {
     const double scale = AxisScale(place);
@@ -128,11 +128,14 @@ class TPolygon {
     ends_.clear();
   }
 
-  void MoveTo(double x, double y) {
+  void MoveTo(QPointF to) override {
     Close();
-    Add(x, y);
+    Add(to.x(), to.y());
   }
-  void LineTo(double x, double y) { Add(x, y); }
+  void LineTo(QPointF to) override { Add(to.x(), to.y()); }
+  void CubicTo(QPointF c1, QPointF c2, QPointF to) override {
+    CurveTo(TCubic{lastX_, lastY_, c1.x(), c1.y(), c2.x(), c2.y(), to.x(), to.y()});
+  }
   // A curve from the last point, put in as the chords of its halves.
   void CurveTo(const TCubic& curve) {
     constexpr int kDepth = 32;
@@ -180,6 +183,8 @@ class TPolygon {
       std::numeric_limits<TOutlineCount>::max(), std::numeric_limits<TContourEnd>::max());
 
   void Add(double x, double y) {
+    lastX_ = x;
+    lastY_ = y;
     if (tooMany_) return;
     const QPointF p = place_.map(QPointF(x, y));
     points_.push_back(FT_Vector{qRound(p.x() * 64), qRound(p.y() * 64)});
@@ -187,6 +192,7 @@ class TPolygon {
   }
 
   QTransform place_;
+  double lastX_ = 0, lastY_ = 0;  // the last point, in the outline's coordinates
   double tolerance_ = 0.25;
   bool tooMany_ = false;
   // Kept for the thread's next outline.
@@ -199,35 +205,47 @@ thread_local std::vector<FT_Vector> TPolygon::points_;
 thread_local std::vector<TContourEnd> TPolygon::ends_;
 thread_local std::vector<char> TPolygon::tags_;
 
-void AddPath(const QPainterPath& path, TPolygon& polygon) {
-  const int count = path.elementCount();
-  double lastX = 0, lastY = 0;
-  for (int i = 0; i < count; ++i) {
-    const QPainterPath::Element e = path.elementAt(i);
-    switch (e.type) {
-      case QPainterPath::MoveToElement:
-        if (i + 1 < count) polygon.MoveTo(e.x, e.y);
-        break;
-      case QPainterPath::LineToElement:
-        polygon.LineTo(e.x, e.y);
-        break;
-      case QPainterPath::CurveToElement: {
-        if (i + 2 >= count) return;
-        const QPainterPath::Element c2 = path.elementAt(i + 1);
-        const QPainterPath::Element end = path.elementAt(i + 2);
-        polygon.CurveTo(TCubic{lastX, lastY, e.x, e.y, c2.x, c2.y, end.x, end.y});
-        lastX = end.x;
-        lastY = end.y;
-        i += 2;
-        continue;
+// PATH's elements, a move that ends it left out.
+class TPathSource final : public TOutlineSource {
+ public:
+  explicit TPathSource(const QPainterPath& path) : path_(path) {}
+
+  void Trace(TOutlineSink& sink) const override {
+    const int count = path_.elementCount();
+    for (int i = 0; i < count; ++i) {
+      const QPainterPath::Element e = path_.elementAt(i);
+      switch (e.type) {
+        case QPainterPath::MoveToElement:
+          if (i + 1 < count) sink.MoveTo(e);
+          break;
+        case QPainterPath::LineToElement:
+          sink.LineTo(e);
+          break;
+        case QPainterPath::CurveToElement:
+          if (i + 2 >= count) return;
+          sink.CubicTo(e, path_.elementAt(i + 1), path_.elementAt(i + 2));
+          i += 2;
+          break;
+        case QPainterPath::CurveToDataElement:
+          break;
       }
-      case QPainterPath::CurveToDataElement:
-        break;
     }
-    lastX = e.x;
-    lastY = e.y;
   }
-}
+
+ private:
+  const QPainterPath& path_;
+};
+
+class TPathSink final : public TOutlineSink {
+ public:
+  explicit TPathSink(QPainterPath& path) : path_(path) {}
+  void MoveTo(QPointF to) override { path_.moveTo(to); }
+  void LineTo(QPointF to) override { path_.lineTo(to); }
+  void CubicTo(QPointF c1, QPointF c2, QPointF to) override { path_.cubicTo(c1, c2, to); }
+
+ private:
+  QPainterPath& path_;
+};
 
 // Takes FreeType's spans of coverage, in lists kept for the thread's next
 // outline; the record gets them sized to fit.
@@ -309,7 +327,20 @@ thread_local std::vector<TGlyphStamp::TEdge> TSpanSink::edges_;
 
 }  // namespace
 
+QPainterPath TracedPath(const TOutlineSource& source, Qt::FillRule fill) {
+  QPainterPath path;
+  path.setFillRule(fill);
+  TPathSink sink(path);
+  source.Trace(sink);
+  return path;
+}
+
 TTake FillOutline(const QPainterPath& outline, const QTransform& place, const QRect& view,
+                  QPoint origin, TGlyphStamp& stamp) {
+  return FillOutline(TPathSource(outline), place, view, origin, stamp);
+}
+
+TTake FillOutline(const TOutlineSource& source, const QTransform& place, const QRect& view,
                   QPoint origin, TGlyphStamp& stamp) {
   stamp.Spans.clear();
   stamp.Edges.clear();
@@ -324,7 +355,7 @@ TTake FillOutline(const QPainterPath& outline, const QTransform& place, const QR
     return TTake::Unfit;
   }
   TPolygon polygon(place);
-  AddPath(outline, polygon);
+  source.Trace(polygon);
   FT_Outline ft;
   if (!polygon.Outline(ft)) return TTake::Unfit;
   TSpanSink sink(view, origin - view.topLeft());

@@ -15,6 +15,7 @@
 
 #include <QPainterPath>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QTransform>
 
@@ -24,6 +25,30 @@ namespace mvk {
 
 struct TGlyphStamp;
 
+// Takes an outline element by element, as a QPainterPath holds them: a
+// subpath closed by a line back to its start where it ends elsewhere.
+class TOutlineSink {
+ public:
+  virtual void MoveTo(QPointF to) = 0;
+  virtual void LineTo(QPointF to) = 0;
+  virtual void CubicTo(QPointF c1, QPointF c2, QPointF to) = 0;
+
+ protected:
+  ~TOutlineSink() = default;
+};
+
+// An outline that gives its elements to a sink, without a path between.
+class TOutlineSource {
+ public:
+  virtual void Trace(TOutlineSink& sink) const = 0;
+
+ protected:
+  ~TOutlineSource() = default;
+};
+
+// The path SOURCE traces, with FILL's rule.
+QPainterPath TracedPath(const TOutlineSource& source, Qt::FillRule fill);
+
 // Fills OUTLINE (in the text's coordinates, as QPainterPath::addText makes
 // it) mapped by PLACE to the pixels of a target, and records what the fill
 // sets inside VIEW (in those pixels), each pixel at its place less
@@ -32,6 +57,10 @@ struct TGlyphStamp;
 // hold all of it; Unfit: FreeType could not fill it (the caller lets Qt
 // draw it). Safe on any thread.
 TTake FillOutline(const QPainterPath& outline, const QTransform& place, const QRect& view,
+                  QPoint origin, TGlyphStamp& stamp);
+// The same fill of the outline SOURCE traces: the record the fill of the
+// path it traces (TracedPath) makes.
+TTake FillOutline(const TOutlineSource& source, const QTransform& place, const QRect& view,
                   QPoint origin, TGlyphStamp& stamp);
 
 // Whether the canvases' records of large characters are filled by FreeType

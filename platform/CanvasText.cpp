@@ -17,6 +17,7 @@
 #include "platform/CanvasCounters.h"
 #include "platform/BandWorkers.h"
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/CanvasKeptOutlines.h"
 #include "platform/CanvasOutlineFill.h"
 #include "platform/CanvasPendingRecord.h"
 #include "platform/CanvasStampReader.h"
@@ -315,15 +316,22 @@ const QFont& ThreadFont(const TResolvedFont& f) {
 // it.
 std::optional<bool> RecordFilledByFreeType(const QRect& box, const TRecordText& text,
                                            TGlyphStamp& stamp) {
-  QPainterPath outline;
-  outline.setFillRule(Qt::WindingFill);
-  outline.addText(QPointF(0, text.F.Ascent), ThreadFont(text.F), text.Text);
-  // A character of a face without outlines (one of coloured pictures) has
-  // none: Qt draws it.
-  if (outline.isEmpty() && !text.Text.trimmed().isEmpty()) return std::nullopt;
   const QPoint ref = RecordReference(box);
-  const TTake take = FillOutline(outline, text.Place(ref.x(), ref.y()),
-                                 QRect(QPoint(kRoom, kRoom), box.size()), box.topLeft(), stamp);
+  const QTransform place = text.Place(ref.x(), ref.y());
+  const QRect view(QPoint(kRoom, kRoom), box.size());
+  const QPointF at(0, text.F.Ascent);
+  TTake take = TTake::Unfit;
+  if (const std::optional<TKeptOutline> kept = FindKeptOutline(at, ThreadFont(text.F), text.Text)) {
+    take = FillOutline(*kept, place, view, box.topLeft(), stamp);
+  } else {
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    outline.addText(at, ThreadFont(text.F), text.Text);
+    // A character of a face without outlines (one of coloured pictures)
+    // has none: Qt draws it.
+    if (outline.isEmpty() && !text.Text.trimmed().isEmpty()) return std::nullopt;
+    take = FillOutline(outline, place, view, box.topLeft(), stamp);
+  }
   if (take == TTake::Unfit) return std::nullopt;
   CanvasCounters().FreeTypeRecords.fetch_add(1, std::memory_order_relaxed);
   return take == TTake::Held;
