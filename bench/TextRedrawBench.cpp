@@ -26,6 +26,8 @@
 //         records        glyphs rasterized, once per size and character
 //         records_freetype  of them, those FreeType filled (the others Qt
 //                        drew)
+//         records_kept   of those, the ones filled from the outline kept
+//                        across sizes (platform/CanvasKeptOutlines.h)
 //         record_ms      the time spent making them (the outline, its fill,
 //                        the record), on whichever thread
 //         record_fill_ms of record_ms, the time inside the fill of the
@@ -187,7 +189,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   constexpr int Restart = 40;
   // What the paints with texts spent, and the lines-only ones' bands.
   mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
-  double Records = 0, FreeTypeRecords = 0, RecordMs = 0, RecordFillMs = 0, Runs = 0, Pixels = 0,
+  double Records = 0, FreeTypeRecords = 0, KeptRecords = 0, RecordMs = 0, RecordFillMs = 0, Runs = 0, Pixels = 0,
          BandMs = 0;
   double HelperRecords = 0, HelperRecordMs = 0, HelperBandMs = 0;
   double LinesBandMs = 0;
@@ -216,6 +218,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
       }
       Records += Take(Counters.Records);
       FreeTypeRecords += Take(Counters.FreeTypeRecords);
+      KeptRecords += Take(Counters.KeptOutlineRecords);
       RecordMs += Take(Counters.RecordNs) / 1e6;
       RecordFillMs += Take(Counters.RecordDrawNs) / 1e6;
       Runs += Take(Counters.Runs);
@@ -241,6 +244,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["ms_texts"] = Pair[1]->TextsMs / Iterations;
   State.counters["records"] = Records / Iterations;
   State.counters["records_freetype"] = FreeTypeRecords / Iterations;
+  State.counters["records_kept"] = KeptRecords / Iterations;
   State.counters["record_ms"] = RecordMs / Iterations;
   State.counters["record_fill_ms"] = RecordFillMs / Iterations;
   State.counters["runs"] = Runs / Iterations;

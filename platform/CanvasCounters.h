@@ -17,6 +17,9 @@ struct TCanvasCounters {
   std::atomic<uint64_t> Records{0};
   // Of them, those FreeType filled (the others Qt drew).
   std::atomic<uint64_t> FreeTypeRecords{0};
+  // Of those, the ones whose outline was the one kept across sizes (the
+  // others Qt's path of the text).
+  std::atomic<uint64_t> KeptOutlineRecords{0};
   // Nanoseconds spent making them (the outline, its fill and the reading of
   // the pixels), on whichever thread.
   std::atomic<uint64_t> RecordNs{0};

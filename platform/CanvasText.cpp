@@ -323,6 +323,9 @@ std::optional<bool> RecordFilledByFreeType(const QRect& box, const TRecordText& 
   TTake take = TTake::Unfit;
   if (const std::optional<TKeptOutline> kept = FindKeptOutline(at, ThreadFont(text.F), text.Text)) {
     take = FillOutline(*kept, place, view, box.topLeft(), stamp);
+    if (take != TTake::Unfit) {
+      CanvasCounters().KeptOutlineRecords.fetch_add(1, std::memory_order_relaxed);
+    }
   } else {
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);

@@ -209,10 +209,12 @@ TEST_F(RenderTextPixels, LargeTextsPannedAcrossTheEdges) {
     ASSERT_TRUE(SameGlyphPixels(Painted(), DrawnByQt())) << Origin.X << ", " << Origin.Y;
   }
   // Each character once, at its size: panning made no record of its own.
-  // Their widths are not the faces' own, and FreeType filled them all.
+  // Their widths are not the faces' own, and FreeType filled them all, from
+  // the outlines kept for their faces.
   const uint64_t Records = Counters.Records.load();
   EXPECT_GT(Records, 0u);
   EXPECT_EQ(Counters.FreeTypeRecords.load(), Records);
+  EXPECT_EQ(Counters.KeptOutlineRecords.load(), Records);
   // A character shows the same pixels wherever the view moves it: each pan
   // is the first view moved by whole pixels, where both hold it.
   SetView(Zoom, Origins[0]);

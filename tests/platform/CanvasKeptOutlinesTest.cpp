@@ -121,7 +121,10 @@ TEST(KeptOutlines, MakeQtsPathOfEveryFaceSizeAndCharacter) {
   UseKeptOutlines(was);
   const TKeptOutlineCounts after = KeptOutlineCounts();
   EXPECT_EQ(after.Failed, before.Failed) << "a check against Qt's path failed";
-  // The checks are the first of each character of a face.
+  // Every character the faces hold is found (DejaVu Sans has no kana or
+  // kanji: Qt takes them from another face, and so they are left to Qt),
+  // and the checks are the first of each character of a face.
+  EXPECT_GT(kept, int(kFonts.size() * sizes.size() * kTexts.size()));
   EXPECT_EQ(after.Found - before.Found, kept);
   EXPECT_LT(after.Checked - before.Checked, kept / 4);
 }
