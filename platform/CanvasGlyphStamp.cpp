@@ -114,8 +114,27 @@ __attribute__((target("avx512f,avx512vl"))) void SetMasked(std::span<const TPlac
     }
   }
 }
+
+// The spans from FIRST up to END or the first below row BOTTOM (with the
+// reference point's row Y), each row at ORIGIN plus its place: a store for
+// every eight pixels, the last under a mask, where a loop of each span's
+// own length would mispredict its end.
+__attribute__((target("avx512f,avx512vl"))) void SetSpansMasked(const TGlyphStamp::TSpan* first,
+                                                                const TGlyphStamp::TSpan* end,
+                                                                int Y, int bottom, uint32_t* origin,
+                                                                qsizetype stride, uint32_t pixel) {
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(pixel));
+  for (const TGlyphStamp::TSpan* span = first; span != end && Y + span->Y <= bottom; ++span) {
+    uint32_t* p = origin + qsizetype{span->Y} * stride + span->X;
+    int length = span->Length;
+    for (; length > 8; length -= 8, p += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    _mm256_mask_storeu_epi32(p, static_cast<__mmask8>((1u << length) - 1), v);
+  }
+}
 #else
 void SetMasked(std::span<const TPlacedStamp>, const TPixelSurface&, int, int, uint32_t) {}
+void SetSpansMasked(const TGlyphStamp::TSpan*, const TGlyphStamp::TSpan*, int, int, uint32_t*,
+                    qsizetype, uint32_t) {}
 #endif
 
 }  // namespace
@@ -191,50 +210,54 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
   const auto firstEdge =
       Y + Top >= minY ? Edges.begin() : std::partition_point(Edges.begin(), Edges.end(), below);
   if (X + Left >= minX && X + Right <= maxX) {
-    // Wholly inside from left to right (the bands split the screen across):
-    // row by row, the row's place worked out once; the spans of small
-    // glyphs are mostly a few pixels long.
+    // Wholly inside from left to right (the bands split the screen across).
+    // The spans of small glyphs are mostly a few pixels long, and those of
+    // large ones of any length: under a mask, a span is a store or two.
     const qsizetype stride = surface.Stride;
     const qsizetype origin =
         qsizetype{Y - surface.Origin.y()} * stride + (X - surface.Origin.x());
-    int rowY = INT_MIN;
-    uint32_t* row = nullptr;
-    for (auto span = firstSpan; span != Spans.end() && Y + span->Y <= bottom; ++span) {
-      if (span->Y != rowY) {
-        rowY = span->Y;
-        row = surface.Bits + (origin + qsizetype{rowY} * stride);
-      }
-      uint32_t* p = row + span->X;
-      switch (span->Length) {
-        case 3: p[2] = pixel; [[fallthrough]];
-        case 2: p[1] = pixel; [[fallthrough]];
-        case 1: p[0] = pixel; break;
-        default: std::fill_n(p, span->Length, pixel); break;
+    if (MaskedStores()) {
+      SetSpansMasked(std::to_address(firstSpan), Spans.data() + Spans.size(), Y, bottom,
+                     surface.Bits + origin, stride, pixel);
+    } else {
+      int rowY = INT_MIN;
+      uint32_t* row = nullptr;
+      for (auto span = firstSpan; span != Spans.end() && Y + span->Y <= bottom; ++span) {
+        if (span->Y != rowY) {
+          rowY = span->Y;
+          row = surface.Bits + (origin + qsizetype{rowY} * stride);
+        }
+        uint32_t* p = row + span->X;
+        switch (span->Length) {
+          case 3: p[2] = pixel; [[fallthrough]];
+          case 2: p[1] = pixel; [[fallthrough]];
+          case 1: p[0] = pixel; break;
+          default: std::fill_n(p, span->Length, pixel); break;
+        }
       }
     }
-    rowY = INT_MIN;
-    auto edge = firstEdge;
-    const auto next = [&]() -> uint32_t& {
-      if (edge->Y != rowY) {
-        rowY = edge->Y;
-        row = surface.Bits + (origin + qsizetype{rowY} * stride);
-      }
-      return row[edge->X];
+    // The edges of the rows inside, each pixel's place worked out from its
+    // row and column alone: no branch on a change of row to mispredict.
+    const auto edgeEnd = Y + Bottom <= bottom
+                             ? Edges.end()
+                             : std::partition_point(firstEdge, Edges.end(), [&](const TEdge& e) {
+                                 return Y + e.Y <= bottom;
+                               });
+    uint32_t* const at = surface.Bits + origin;
+    const auto place = [&](const TEdge& e) -> uint32_t& {
+      return at[qsizetype{e.Y} * stride + e.X];
     };
-    const auto inRows = [&](auto e) { return e != Edges.end() && Y + e->Y <= bottom; };
+    auto edge = firstEdge;
 #if defined(__SSE2__)
     // Four at a time: the edges of a large glyph are most of its work.
-    while (inRows(edge) && inRows(edge + 1) && inRows(edge + 2) && inRows(edge + 3)) {
-      uint32_t* d[4];
-      uint8_t c[4];
-      for (int i = 0; i < 4; ++i, ++edge) {
-        c[i] = edge->Coverage;
-        d[i] = &next();
-      }
+    for (; edgeEnd - edge >= 4; edge += 4) {
+      uint32_t* const d[4] = {&place(edge[0]), &place(edge[1]), &place(edge[2]), &place(edge[3])};
+      const uint8_t c[4] = {edge[0].Coverage, edge[1].Coverage, edge[2].Coverage,
+                            edge[3].Coverage};
       MixFour(d, c, *pen);
     }
 #endif
-    for (; inRows(edge); ++edge) mix(next(), edge->Coverage);
+    for (; edge != edgeEnd; ++edge) mix(place(*edge), edge->Coverage);
     return;
   }
   for (auto span = firstSpan; span != Spans.end() && Y + span->Y <= bottom; ++span) {

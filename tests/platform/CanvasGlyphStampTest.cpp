@@ -407,3 +407,84 @@ TEST(CanvasGlyphStamp, PlacedStampsSetAsEachAlone) {
   }
   EXPECT_EQ(together, alone) << FirstDifference(together, alone);
 }
+
+namespace {
+
+// A record of spans and edges as a large character's fill gives: on rows
+// TOP.. of at most WIDTH columns from LEFT, runs of full pixels of every
+// length from one to forty, each row's partly covered pixels apart from
+// them.
+TGlyphStamp RandomSpansAndEdges(std::mt19937& rng, int left, int top, int width, int rows) {
+  TGlyphStamp s;
+  s.Usable = true;
+  s.Filled = true;
+  for (int y = top; y < top + rows; ++y) {
+    int x = left + static_cast<int>(rng() % 3);
+    while (x < left + width) {
+      const int length = 1 + static_cast<int>(rng() % std::min(40, left + width - x));
+      const auto ry = static_cast<int16_t>(y);
+      if (rng() % 3 != 0) {
+        s.Spans.push_back(
+            TGlyphStamp::TSpan{ry, static_cast<int16_t>(x), static_cast<int16_t>(length)});
+      } else {
+        for (int k = 0; k < length; ++k) {
+          s.Edges.push_back(TGlyphStamp::TEdge{ry, static_cast<int16_t>(x + k),
+                                               static_cast<uint8_t>(1 + rng() % 254)});
+        }
+      }
+      x += length + static_cast<int>(rng() % 3);
+    }
+  }
+  s.Box();
+  return s;
+}
+
+// What setting STAMP means, pixel by pixel: the spans' pixels set, the
+// edges' mixed, inside the surface's bounds.
+void SetPixelByPixel(const TGlyphStamp& stamp, const TPixelSurface& surface, int X, int Y,
+                     uint32_t pixel) {
+  for (const TGlyphStamp::TSpan& s : stamp.Spans) {
+    for (int x = X + s.X; x < X + s.X + s.Length; ++x) {
+      if (surface.Bounds.contains(x, Y + s.Y)) surface.At(x, Y + s.Y) = pixel;
+    }
+  }
+  for (const TGlyphStamp::TEdge& e : stamp.Edges) {
+    if (!surface.Bounds.contains(X + e.X, Y + e.Y)) continue;
+    uint32_t& d = surface.At(X + e.X, Y + e.Y);
+    d = MixPixel(pixel, e.Coverage, d);
+  }
+}
+
+}  // namespace
+
+TEST(CanvasGlyphStamp, SetsWhatItsSpansAndEdgesMean) {
+  // Records of full runs of every length and partly covered pixels, set on
+  // a band of an image whose surface starts away from its corner: wholly
+  // inside, across each edge of the band and beyond it; the pixels of
+  // setting each pixel of the record by itself, and nothing else touched.
+  std::mt19937 rng(17);
+  for (const int width : {3, 9, 17, 40, 90, 130}) {
+    const TGlyphStamp stamp = RandomSpansAndEdges(rng, -width / 2, -30, width, 34);
+    for (const QPoint origin : {QPoint(0, 0), QPoint(30, 20)}) {
+      QImage set = RandomPixels(260, 160, 11);
+      QImage byPixel = set.copy();
+      const auto surface = [&](QImage& image) {
+        return TPixelSurface{reinterpret_cast<uint32_t*>(image.bits()) + 3,
+                             image.bytesPerLine() / 4,
+                             origin,
+                             QRect(origin.x() + 5, origin.y() + 40, 200, 64),
+                             nullptr,
+                             pmCopy};
+      };
+      const TPixelSurface a = surface(set), b = surface(byPixel);
+      for (int i = 0; i < 120; ++i) {
+        const int x = origin.x() - 60 + static_cast<int>(rng() % 330);
+        const int y = origin.y() + 20 + static_cast<int>(rng() % 110);
+        const uint32_t pixel = 0xFF000000u | (rng() & 0xFFFFFFu);
+        stamp.Apply(a, x, y, pixel);
+        SetPixelByPixel(stamp, b, x, y, pixel);
+      }
+      ASSERT_EQ(set, byPixel) << "width " << width << " first at " << FirstDifference(set, byPixel);
+    }
+  }
+}
