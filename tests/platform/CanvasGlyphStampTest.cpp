@@ -330,6 +330,28 @@ TGlyphStamp RandomSpans(std::mt19937& rng, int left, int top, int width, int row
   return s;
 }
 
+// A band of IMAGE of SIZE, 5 and 40 pixels in from ORIGIN, on a surface
+// whose pixels start away from the image's corner.
+TPixelSurface OffsetBand(QImage& image, QPoint origin, QSize size) {
+  return TPixelSurface{reinterpret_cast<uint32_t*>(image.bits()) + 3,
+                       image.bytesPerLine() / 4,
+                       origin,
+                       QRect(QPoint(origin.x() + 5, origin.y() + 40), size),
+                       nullptr,
+                       pmCopy};
+}
+
+// Calls SET (x, y, pixel) COUNT times, at places in AREA moved by ORIGIN,
+// in random opaque colours.
+template <typename TSet>
+void SetAtRandom(std::mt19937& rng, QPoint origin, QRect area, int count, TSet set) {
+  for (int i = 0; i < count; ++i) {
+    const int x = origin.x() + area.left() + static_cast<int>(rng() % unsigned(area.width()));
+    const int y = origin.y() + area.top() + static_cast<int>(rng() % unsigned(area.height()));
+    set(x, y, 0xFF000000u | (rng() & 0xFFFFFFu));
+  }
+}
+
 }  // namespace
 
 TEST(CanvasGlyphStamp, MasksSetTheSpansPixels) {
@@ -349,22 +371,12 @@ TEST(CanvasGlyphStamp, MasksSetTheSpansPixels) {
     for (const QPoint origin : {QPoint(0, 0), QPoint(30, 20)}) {
       QImage withMasks = RandomPixels(160, 120, 11);
       QImage withSpans = withMasks.copy();
-      const auto surface = [&](QImage& image) {
-        return TPixelSurface{reinterpret_cast<uint32_t*>(image.bits()) + 3,
-                             image.bytesPerLine() / 4,
-                             origin,
-                             QRect(origin.x() + 5, origin.y() + 40, 120, 50),
-                             nullptr,
-                             pmCopy};
-      };
-      const TPixelSurface a = surface(withMasks), b = surface(withSpans);
-      for (int i = 0; i < 200; ++i) {
-        const int x = origin.x() - 40 + static_cast<int>(rng() % 220);
-        const int y = origin.y() + 20 + static_cast<int>(rng() % 90);
-        const uint32_t pixel = 0xFF000000u | (rng() & 0xFFFFFFu);
+      const TPixelSurface a = OffsetBand(withMasks, origin, QSize(120, 50));
+      const TPixelSurface b = OffsetBand(withSpans, origin, QSize(120, 50));
+      SetAtRandom(rng, origin, QRect(-40, 20, 220, 90), 200, [&](int x, int y, uint32_t pixel) {
         stamp.Apply(a, x, y, pixel);
         plain.Apply(b, x, y, pixel);
-      }
+      });
       ASSERT_EQ(withMasks, withSpans)
           << "width " << width << " first at " << FirstDifference(withMasks, withSpans);
     }
@@ -468,22 +480,12 @@ TEST(CanvasGlyphStamp, SetsWhatItsSpansAndEdgesMean) {
     for (const QPoint origin : {QPoint(0, 0), QPoint(30, 20)}) {
       QImage set = RandomPixels(260, 160, 11);
       QImage byPixel = set.copy();
-      const auto surface = [&](QImage& image) {
-        return TPixelSurface{reinterpret_cast<uint32_t*>(image.bits()) + 3,
-                             image.bytesPerLine() / 4,
-                             origin,
-                             QRect(origin.x() + 5, origin.y() + 40, 200, 64),
-                             nullptr,
-                             pmCopy};
-      };
-      const TPixelSurface a = surface(set), b = surface(byPixel);
-      for (int i = 0; i < 120; ++i) {
-        const int x = origin.x() - 60 + static_cast<int>(rng() % 330);
-        const int y = origin.y() + 20 + static_cast<int>(rng() % 110);
-        const uint32_t pixel = 0xFF000000u | (rng() & 0xFFFFFFu);
+      const TPixelSurface a = OffsetBand(set, origin, QSize(200, 64));
+      const TPixelSurface b = OffsetBand(byPixel, origin, QSize(200, 64));
+      SetAtRandom(rng, origin, QRect(-60, 20, 330, 110), 120, [&](int x, int y, uint32_t pixel) {
         stamp.Apply(a, x, y, pixel);
         SetPixelByPixel(stamp, b, x, y, pixel);
-      }
+      });
       ASSERT_EQ(set, byPixel) << "width " << width << " first at " << FirstDifference(set, byPixel);
     }
   }
