@@ -170,14 +170,9 @@ bool SameResolution(const TFont& a, const TFont& b) {
 }
 
 double TResolvedFont::FontAdvance(const QString& text) const {
-  char32_t code = 0;
-  if (text.size() == 1) {
-    code = text[0].unicode();
-  } else if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
-    code = QChar::surrogateToUcs4(text[0], text[1]);
-  } else {
-    return QFontMetricsF(Font).horizontalAdvance(text);
-  }
+  const int64_t single = SingleCode(text);
+  if (single < 0) return QFontMetricsF(Font).horizontalAdvance(text);
+  const auto code = static_cast<char32_t>(single);
   const auto known = charAdvances_.find(code);
   if (known != charAdvances_.end()) return known->second;
   const double advance = QFontMetricsF(Font).horizontalAdvance(text);

@@ -281,9 +281,6 @@ std::size_t TGlyphStamp::Bytes() const {
          Edges.capacity() * sizeof(TEdge) + Masks.capacity();
 }
 
-namespace {
-
-// The code of a text of one character (a surrogate pair included), or -1.
 int64_t SingleCode(const QString& text) {
   if (text.size() == 1) return text[0].unicode();
   if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
@@ -291,6 +288,8 @@ int64_t SingleCode(const QString& text) {
   }
   return -1;
 }
+
+namespace {
 
 QString TextKey(const QString& text, uint32_t placing) {
   const QChar prefix[2] = {QChar(static_cast<char16_t>((placing & 0xFFFu) + 1)),

@@ -93,6 +93,9 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   void MakeMasks();
 };
 
+// The code of a text of one character (a surrogate pair included), or -1.
+int64_t SingleCode(const QString& text);
+
 // A record placed at (Dx, Dy) from a reference point.
 struct TPlacedStamp {
   const TGlyphStamp* Stamp = nullptr;

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/CanvasGlyphStamp.h"
+
 namespace mvk {
 
 namespace {
@@ -253,19 +255,6 @@ std::shared_ptr<const TKeptSize> SizeOf(const QFont& font) {
   return lastSize;
 }
 
-// TEXT's one character, if that is what it holds.
-bool OneCharacter(const QString& text, char32_t& code) {
-  if (text.size() == 1 && !text[0].isSurrogate()) {
-    code = text[0].unicode();
-    return true;
-  }
-  if (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
-    code = QChar::surrogateToUcs4(text[0], text[1]);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // The glyph scaled and put into the sink at its place as Qt puts a glyph's
@@ -367,10 +356,9 @@ bool SamePath(const QPainterPath& a, const QPainterPath& b) {
 }  // namespace
 
 std::optional<TKeptOutline> FindKeptOutline(QPointF at, const QFont& font, const QString& text) {
-  char32_t code = 0;
-  if (!keepOutlines.load(std::memory_order_relaxed) || !OneCharacter(text, code)) {
-    return std::nullopt;
-  }
+  const int64_t single = SingleCode(text);
+  if (!keepOutlines.load(std::memory_order_relaxed) || single < 0) return std::nullopt;
+  const auto code = static_cast<char32_t>(single);
   const std::shared_ptr<const TKeptSize> size = SizeOf(font);
   if (!size->Face) return std::nullopt;
   std::shared_ptr<const TKeptGlyph> glyph =

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -341,15 +342,25 @@ TPixelSurface OffsetBand(QImage& image, QPoint origin, QSize size) {
                        pmCopy};
 }
 
-// Calls SET (x, y, pixel) COUNT times, at places in AREA moved by ORIGIN,
-// in random opaque colours.
-template <typename TSet>
-void SetAtRandom(std::mt19937& rng, QPoint origin, QRect area, int count, TSet set) {
+// Random pixels of IMAGE's size set two ways, by SET_A and SET_B (each
+// taking a surface, x, y and a pixel), on a band of BAND's size from
+// ORIGIN: COUNT times at places in AREA moved by ORIGIN, in random opaque
+// colours. Both images.
+template <typename TSetA, typename TSetB>
+std::pair<QImage, QImage> SetTwoWays(std::mt19937& rng, QSize image, QPoint origin, QSize band,
+                                     QRect area, int count, TSetA setA, TSetB setB) {
+  std::pair<QImage, QImage> set{RandomPixels(image.width(), image.height(), 11), QImage()};
+  set.second = set.first.copy();
+  const TPixelSurface a = OffsetBand(set.first, origin, band);
+  const TPixelSurface b = OffsetBand(set.second, origin, band);
   for (int i = 0; i < count; ++i) {
     const int x = origin.x() + area.left() + static_cast<int>(rng() % unsigned(area.width()));
     const int y = origin.y() + area.top() + static_cast<int>(rng() % unsigned(area.height()));
-    set(x, y, 0xFF000000u | (rng() & 0xFFFFFFu));
+    const uint32_t pixel = 0xFF000000u | (rng() & 0xFFFFFFu);
+    setA(a, x, y, pixel);
+    setB(b, x, y, pixel);
   }
+  return set;
 }
 
 }  // namespace
@@ -369,14 +380,10 @@ TEST(CanvasGlyphStamp, MasksSetTheSpansPixels) {
     plain.Masks = {};
     plain.MaskChunks = 0;
     for (const QPoint origin : {QPoint(0, 0), QPoint(30, 20)}) {
-      QImage withMasks = RandomPixels(160, 120, 11);
-      QImage withSpans = withMasks.copy();
-      const TPixelSurface a = OffsetBand(withMasks, origin, QSize(120, 50));
-      const TPixelSurface b = OffsetBand(withSpans, origin, QSize(120, 50));
-      SetAtRandom(rng, origin, QRect(-40, 20, 220, 90), 200, [&](int x, int y, uint32_t pixel) {
-        stamp.Apply(a, x, y, pixel);
-        plain.Apply(b, x, y, pixel);
-      });
+      const auto [withMasks, withSpans] = SetTwoWays(
+          rng, QSize(160, 120), origin, QSize(120, 50), QRect(-40, 20, 220, 90), 200,
+          [&](const TPixelSurface& a, int x, int y, uint32_t p) { stamp.Apply(a, x, y, p); },
+          [&](const TPixelSurface& b, int x, int y, uint32_t p) { plain.Apply(b, x, y, p); });
       ASSERT_EQ(withMasks, withSpans)
           << "width " << width << " first at " << FirstDifference(withMasks, withSpans);
     }
@@ -478,14 +485,12 @@ TEST(CanvasGlyphStamp, SetsWhatItsSpansAndEdgesMean) {
   for (const int width : {3, 9, 17, 40, 90, 130}) {
     const TGlyphStamp stamp = RandomSpansAndEdges(rng, -width / 2, -30, width, 34);
     for (const QPoint origin : {QPoint(0, 0), QPoint(30, 20)}) {
-      QImage set = RandomPixels(260, 160, 11);
-      QImage byPixel = set.copy();
-      const TPixelSurface a = OffsetBand(set, origin, QSize(200, 64));
-      const TPixelSurface b = OffsetBand(byPixel, origin, QSize(200, 64));
-      SetAtRandom(rng, origin, QRect(-60, 20, 330, 110), 120, [&](int x, int y, uint32_t pixel) {
-        stamp.Apply(a, x, y, pixel);
-        SetPixelByPixel(stamp, b, x, y, pixel);
-      });
+      const auto [set, byPixel] = SetTwoWays(
+          rng, QSize(260, 160), origin, QSize(200, 64), QRect(-60, 20, 330, 110), 120,
+          [&](const TPixelSurface& a, int x, int y, uint32_t p) { stamp.Apply(a, x, y, p); },
+          [&](const TPixelSurface& b, int x, int y, uint32_t p) {
+            SetPixelByPixel(stamp, b, x, y, p);
+          });
       ASSERT_EQ(set, byPixel) << "width " << width << " first at " << FirstDifference(set, byPixel);
     }
   }
