@@ -21,8 +21,13 @@
 //       sheet fitted, taken in the same run, and zoom_over_fitted the ratio
 //       of the medians; first_over_lines the first paint of the view of
 //       <steps> (no glyph of its size drawn before) with texts over the
-//       lines-only one; ms_texts as below, and where a zoom step's time
-//       goes, a paint on average (platform/CanvasCounters.h):
+//       lines-only one; first_cycle_over_lines the median ratio of the
+//       paints before the first start again (all at sizes not drawn before
+//       in this run, whatever the records' budget holds), and record_paints
+//       the share of the paints that made records (the sizes of the paints
+//       after a start again may still be held); ms_texts as below, and
+//       where a zoom step's time goes, a paint on average
+//       (platform/CanvasCounters.h):
 //         records        glyphs rasterized, once per size and character
 //         records_freetype  of them, those FreeType filled (the others Qt
 //                        drew)
@@ -196,7 +201,8 @@ void BM_TextZoomPaired(benchmark::State& State) {
   const auto Take = [](std::atomic<uint64_t>& Counter) {
     return static_cast<double>(Counter.exchange(0, std::memory_order_relaxed));
   };
-  std::vector<double> Lines, Zoomed, Ratios;
+  std::vector<double> Lines, Zoomed, Ratios, FirstCycle;
+  double PaintRecords = 0, RecordPaints = 0;
   Pair[1]->TextsMs = 0;
   int Paints = 0;
   for (auto _ : State) {
@@ -216,7 +222,8 @@ void BM_TextZoomPaired(benchmark::State& State) {
         LinesBandMs += Take(Counters.BandNs) / 1e6;
         continue;
       }
-      Records += Take(Counters.Records);
+      PaintRecords = Take(Counters.Records);
+      Records += PaintRecords;
       FreeTypeRecords += Take(Counters.FreeTypeRecords);
       KeptRecords += Take(Counters.KeptOutlineRecords);
       RecordMs += Take(Counters.RecordNs) / 1e6;
@@ -233,10 +240,14 @@ void BM_TextZoomPaired(benchmark::State& State) {
     Lines.push_back(Ms[0]);
     Zoomed.push_back(Ms[1]);
     Ratios.push_back(Ms[1] / Ms[0]);
+    RecordPaints += PaintRecords > 0 ? 1 : 0;
+    if (Paints <= Restart) FirstCycle.push_back(Ms[1] / Ms[0]);
   }
   State.counters["lines_ms"] = Median(Lines);
   State.counters["texts_ms"] = Median(Zoomed);
   State.counters["texts_over_lines"] = Median(Ratios);
+  State.counters["first_cycle_over_lines"] = Median(FirstCycle);
+  State.counters["record_paints"] = RecordPaints / static_cast<double>(State.iterations());
   State.counters["fitted_ms"] = Median(Fitted);
   State.counters["zoom_over_fitted"] = Median(Zoomed) / Median(Fitted);
   const auto Iterations = static_cast<double>(State.iterations());
