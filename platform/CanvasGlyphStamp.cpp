@@ -238,26 +238,24 @@ void TGlyphStamp::Apply(const TPixelSurface& surface, int X, int Y, uint32_t pix
     }
     // The edges of the rows inside, each pixel's place worked out from its
     // row and column alone: no branch on a change of row to mispredict.
-    const auto edgeEnd = Y + Bottom <= bottom
-                             ? Edges.end()
-                             : std::partition_point(firstEdge, Edges.end(), [&](const TEdge& e) {
-                                 return Y + e.Y <= bottom;
-                               });
     uint32_t* const at = surface.Bits + origin;
     const auto place = [&](const TEdge& e) -> uint32_t& {
       return at[qsizetype{e.Y} * stride + e.X];
     };
+    // The rows run in order: a group of four lies inside when its last
+    // does, so the band's last edge is never searched for.
+    const int lastRow = bottom - Y;
     auto edge = firstEdge;
 #if defined(__SSE2__)
     // Four at a time: the edges of a large glyph are most of its work.
-    for (; edgeEnd - edge >= 4; edge += 4) {
+    for (; Edges.end() - edge >= 4 && edge[3].Y <= lastRow; edge += 4) {
       uint32_t* const d[4] = {&place(edge[0]), &place(edge[1]), &place(edge[2]), &place(edge[3])};
       const uint8_t c[4] = {edge[0].Coverage, edge[1].Coverage, edge[2].Coverage,
                             edge[3].Coverage};
       MixFour(d, c, *pen);
     }
 #endif
-    for (; edge != edgeEnd; ++edge) mix(place(*edge), edge->Coverage);
+    for (; edge != Edges.end() && edge->Y <= lastRow; ++edge) mix(place(*edge), edge->Coverage);
     return;
   }
   for (auto span = firstSpan; span != Spans.end() && Y + span->Y <= bottom; ++span) {

@@ -47,8 +47,9 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
     int16_t Length;
   };
   // A pixel the text covers in part (1..254 of 255), relative to the
-  // reference point.
-  struct TEdge {
+  // reference point. Packed: a large character has a thousand of them, and
+  // its record is made anew at every zoom, in memory touched afresh.
+  struct __attribute__((packed)) TEdge {
     int16_t Y;
     int16_t X;
     uint8_t Coverage;
