@@ -4,8 +4,8 @@ namespace mvk {
 
 void TCanvasCounters::Reset() {
   for (std::atomic<uint64_t>* c :
-       {&Records, &FreeTypeRecords, &KeptOutlineRecords, &RecordNs, &RecordDrawNs, &HelperRecords,
-        &HelperRecordNs, &Runs, &GlyphPixels, &BandNs, &HelperBandNs}) {
+       {&Records, &FreeTypeRecords, &KeptOutlineRecords, &UnheldRecords, &RecordNs, &RecordDrawNs,
+        &HelperRecords, &HelperRecordNs, &Runs, &GlyphPixels, &BandNs, &HelperBandNs}) {
     c->store(0, std::memory_order_relaxed);
   }
 }

@@ -20,6 +20,10 @@ struct TCanvasCounters {
   // Of those, the ones whose outline was the one kept across sizes (the
   // others Qt's path of the text).
   std::atomic<uint64_t> KeptOutlineRecords{0};
+  // Of the records, those that could not hold the pixels (ink at the edge
+  // of the box they were looked for in, or Qt's drawing not a plain set of
+  // pixels): Qt draws those characters from then on.
+  std::atomic<uint64_t> UnheldRecords{0};
   // Nanoseconds spent making them (the outline, its fill and the reading of
   // the pixels), on whichever thread.
   std::atomic<uint64_t> RecordNs{0};

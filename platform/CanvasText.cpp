@@ -217,6 +217,23 @@ bool ScratchFits(const QRect& area) {
          std::max(std::abs(area.top()), std::abs(area.bottom())) < 8192;
 }
 
+// The box of TEXT's ink about its reference point, in the font's own
+// pixels, from its metrics. A single character's is its glyph's box:
+// measuring a text lays it out, ten times the cost, on the paint's thread
+// for every character at every new size.
+QRectF InkBox(const QFont& font, const QString& text) {
+  const QFontMetricsF metrics(font);
+  QRectF ink = text.size() == 1 ? metrics.boundingRect(text[0]) : metrics.boundingRect(text);
+  if (font.italic()) {
+    // The metrics of a face Qt slants itself lean about twice as far as
+    // the outline it fills: the ink lies up to a sixth of its height
+    // from them across.
+    const double lean = 0.25 * std::max(std::abs(ink.top()), std::abs(ink.bottom()));
+    ink.adjust(-lean, 0, lean, 0);
+  }
+  return ink;
+}
+
 // Images whose pixels Qt's raster engine mixes an antialiased edge into
 // as MixPixel does (images with alpha round otherwise).
 bool MixesDirectly(QImage::Format format) { return format == QImage::Format_RGB32; }
@@ -378,10 +395,11 @@ bool RecordDrawnByQt(const TTargetLike& target, const QRect& box, const TRecordT
 // record cannot hold Qt's pixels.
 bool RecordWhole(const TTargetLike& target, const QRect& box, const TRecordText& text,
                  TGlyphStamp& stamp) {
-  if (FilledByFreeType(text.F, target.Format)) {
-    if (const std::optional<bool> held = RecordFilledByFreeType(box, text, stamp)) return *held;
-  }
-  return RecordDrawnByQt(target, box, text, stamp);
+  std::optional<bool> held;
+  if (FilledByFreeType(text.F, target.Format)) held = RecordFilledByFreeType(box, text, stamp);
+  if (!held) held = RecordDrawnByQt(target, box, text, stamp);
+  if (!*held) CanvasCounters().UnheldRecords.fetch_add(1, std::memory_order_relaxed);
+  return *held;
 }
 
 // Lets go of the room the reading left over, and of all the pixels when the
@@ -480,7 +498,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   white.Color = clWhite;
   auto stamp = std::make_shared<TGlyphStamp>();
   if (outlined && first == nullptr) {
-    const QRectF ink = QFontMetricsF(f.Font).boundingRect(text);
+    const QRectF ink = InkBox(f.Font, text);
     const QRectF cellInk(ink.left() * f.ScaleX, ink.top() + f.Ascent, ink.width() * f.ScaleX,
                          ink.height());
     const int margin = 2 + f.CellHeight() / 16;
@@ -534,7 +552,7 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     // first holds the glyphs' own box with a margin, then, should ink reach
     // its border, the cell with a wide margin; ink at that border means it
     // may not hold all of it.
-    const QRectF ink = QFontMetricsF(f.Font).boundingRect(text);
+    const QRectF ink = InkBox(f.Font, text);
     const QRectF cellInk(ink.left() * f.ScaleX, ink.top() + f.Ascent, ink.width() * f.ScaleX,
                          ink.height());
     const QTransform cell = CellTransform(0, 0, width, f, font.Escapement, TextAlignH, TextAlignV);

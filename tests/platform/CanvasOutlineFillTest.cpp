@@ -274,3 +274,49 @@ TEST(CanvasOutlineFill, LargeCharactersWithinQtsCoverage) {
   // records itself.
   EXPECT_GT(CanvasCounters().FreeTypeRecords.load(), uint64_t(rounds) / 2);
 }
+
+TEST(CanvasOutlineFill, RecordsHoldAllOfTheirCharactersInk) {
+  // A large character's record is looked for in the box its glyph's
+  // metrics give, with a margin. Characters whose ink stands high, low or
+  // wide of the line, in faces of both designs and western ones, in every
+  // style (bold and italic made by Qt where the face has none), at random
+  // heights and exact turns, filled by FreeType and by Qt (at the face's
+  // own width): every record holds all of its ink, and none is left to Qt.
+  const char* const faces[] = {"ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック",
+                               "Arial", "Times New Roman"};
+  const char* const texts[] = {"―", "、", "。", "g", "j", "_", "^", "¯", "Å", "É", "ÿ", "|",
+                               ",", "'", "〜", "ゃ", "ﾟ", "♪", "→", "漢", "㎡", "@", "Q&"};
+  const int turns[] = {0, 900, 1800, 2700};
+  std::mt19937 rng(5);
+  QImage image(900, 900, QImage::Format_RGB32);
+  CanvasCounters().Reset();
+  int asked = 0;
+  for (const char* face : faces) {
+    for (const char* text : texts) {
+      for (uint8_t style = 0; style < 4; ++style) {
+        TFont font;
+        font.Name = QString::fromUtf8(face);
+        const int height = 66 + int(rng() % 140);
+        font.Height = rng() % 2 == 0 ? -height : height;
+        font.Width = rng() % 3 == 0 ? 0 : height * (25 + int(rng() % 30)) / 100;
+        font.Escapement = turns[rng() % std::size(turns)];
+        font.SetStyle(style);
+        image.fill(0xFF000000u);
+        TCanvas canvas(&image);
+        canvas.Brush.Style = bsClear;
+        canvas.Font = font;
+        canvas.TextOut(450, 450, QString::fromUtf8(text));
+        ++asked;
+        EXPECT_EQ(CanvasCounters().UnheldRecords.exchange(0), 0u)
+            << face << " " << text << " " << font.Height << "/" << font.Width << " turn "
+            << font.Escapement << " style " << int(style);
+      }
+    }
+  }
+  // Not all made records: smaller characters come from Qt's glyph cache,
+  // in whole pixels.
+  const uint64_t records = CanvasCounters().Records.load();
+  EXPECT_GT(records, uint64_t(asked) / 2);
+  EXPECT_GT(CanvasCounters().FreeTypeRecords.load(), 0u);
+  EXPECT_LT(CanvasCounters().FreeTypeRecords.load(), records);
+}
