@@ -33,6 +33,8 @@
 //                        drew)
 //         records_kept   of those, the ones filled from the outline kept
 //                        across sizes (platform/CanvasKeptOutlines.h)
+//         records_unheld of the records, those that could not hold their
+//                        pixels (Qt draws those characters from then on)
 //         record_ms      the time spent making them (the outline, its fill,
 //                        the record), on whichever thread
 //         record_fill_ms of record_ms, the time inside the fill of the
@@ -194,8 +196,8 @@ void BM_TextZoomPaired(benchmark::State& State) {
   constexpr int Restart = 40;
   // What the paints with texts spent, and the lines-only ones' bands.
   mvk::TCanvasCounters& Counters = mvk::CanvasCounters();
-  double Records = 0, FreeTypeRecords = 0, KeptRecords = 0, RecordMs = 0, RecordFillMs = 0, Runs = 0, Pixels = 0,
-         BandMs = 0;
+  double Records = 0, FreeTypeRecords = 0, KeptRecords = 0, UnheldRecords = 0, RecordMs = 0,
+         RecordFillMs = 0, Runs = 0, Pixels = 0, BandMs = 0;
   double HelperRecords = 0, HelperRecordMs = 0, HelperBandMs = 0;
   double LinesBandMs = 0;
   const auto Take = [](std::atomic<uint64_t>& Counter) {
@@ -226,6 +228,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
       Records += PaintRecords;
       FreeTypeRecords += Take(Counters.FreeTypeRecords);
       KeptRecords += Take(Counters.KeptOutlineRecords);
+      UnheldRecords += Take(Counters.UnheldRecords);
       RecordMs += Take(Counters.RecordNs) / 1e6;
       RecordFillMs += Take(Counters.RecordDrawNs) / 1e6;
       Runs += Take(Counters.Runs);
@@ -256,6 +259,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["records"] = Records / Iterations;
   State.counters["records_freetype"] = FreeTypeRecords / Iterations;
   State.counters["records_kept"] = KeptRecords / Iterations;
+  State.counters["records_unheld"] = UnheldRecords / Iterations;
   State.counters["record_ms"] = RecordMs / Iterations;
   State.counters["record_fill_ms"] = RecordFillMs / Iterations;
   State.counters["runs"] = Runs / Iterations;
