@@ -28,6 +28,11 @@ namespace {
 
 constexpr int kFillDiffer = 3;  // units of coverage along the edges
 
+// Faces of both designs and western ones, for the records of large
+// characters.
+const char* const kRecordFaces[] = {"ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック", "Arial",
+                             "Times New Roman"};
+
 // The coverage a record sets, on an image of SIZE with the record's origin
 // at its top-left.
 std::vector<int> CoverageOf(const TGlyphStamp& stamp, QSize size) {
@@ -224,8 +229,6 @@ TEST(CanvasOutlineFill, LargeCharactersWithinQtsCoverage) {
   // (made by Qt where the face has no such style), the exact turns, single
   // characters and short strings: FreeType fills them, and each pixel is
   // Qt's but for a few units along the edges.
-  const char* const faces[] = {"ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック",
-                               "Arial", "Times New Roman"};
   const char* const texts[] = {"永", "畳", "鬱", "W", "g", "㎡", "Q&", "1,8", "北側"};
   const int turns[] = {0, 900, -900, 1800, 2700};
   std::mt19937 rng(21);
@@ -236,7 +239,7 @@ TEST(CanvasOutlineFill, LargeCharactersWithinQtsCoverage) {
   const int rounds = FillRounds(50);
   for (int round = 0; round < rounds; ++round) {
     TFont font;
-    font.Name = QString::fromUtf8(faces[rng() % std::size(faces)]);
+    font.Name = QString::fromUtf8(kRecordFaces[rng() % std::size(kRecordFaces)]);
     const int height = 66 + int(rng() % 140);
     font.Height = rng() % 3 == 0 ? -height : height;
     font.Width = height * (25 + int(rng() % 30)) / 100;
@@ -282,8 +285,6 @@ TEST(CanvasOutlineFill, RecordsHoldAllOfTheirCharactersInk) {
   // style (bold and italic made by Qt where the face has none), at random
   // heights and exact turns, filled by FreeType and by Qt (at the face's
   // own width): every record holds all of its ink, and none is left to Qt.
-  const char* const faces[] = {"ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック",
-                               "Arial", "Times New Roman"};
   const char* const texts[] = {"―", "、", "。", "g", "j", "_", "^", "¯", "Å", "É", "ÿ", "|",
                                ",", "'", "〜", "ゃ", "ﾟ", "♪", "→", "漢", "㎡", "@", "Q&"};
   const int turns[] = {0, 900, 1800, 2700};
@@ -291,7 +292,7 @@ TEST(CanvasOutlineFill, RecordsHoldAllOfTheirCharactersInk) {
   QImage image(900, 900, QImage::Format_RGB32);
   CanvasCounters().Reset();
   int asked = 0;
-  for (const char* face : faces) {
+  for (const char* face : kRecordFaces) {
     for (const char* text : texts) {
       for (uint8_t style = 0; style < 4; ++style) {
         TFont font;
