@@ -274,7 +274,9 @@ TEST_P(BoxRepair, EveryEditShowsWhatAWholePaintShows) {
   ASSERT_EQ(W.RepairBoxes().size(), 2u);
   const uint64_t RunsBefore = Runs.load();
   W.PaintNow();
-  if (mvk::TBandWorkers::Shared().Helpers() > 0) EXPECT_GT(Runs.load(), RunsBefore);
+  if (mvk::TBandWorkers::Shared().Helpers() > 0) {
+    EXPECT_GT(Runs.load(), RunsBefore);
+  }
   const QImage Shown = W.Screen.copy();
   W.Invalidate();
   W.PaintNow();

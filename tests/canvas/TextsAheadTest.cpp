@@ -148,7 +148,9 @@ TEST_F(TextsAhead, LeaveThePixelsOfAPaintThatLaysThemOutInTheirPasses) {
       ++ViewsWithRecords;
     }
   }
-  if (mvk::TBandWorkers::Shared().Helpers() > 0) EXPECT_GT(ViewsWithRecords, 0);
+  if (mvk::TBandWorkers::Shared().Helpers() > 0) {
+    EXPECT_GT(ViewsWithRecords, 0);
+  }
 }
 
 }  // namespace

@@ -349,25 +349,25 @@ void CanonicalArc(TFields& F) {
 
 std::vector<std::string> Words(const std::string& S) {
   std::vector<std::string> Out;
-  std::string Cur;
   bool Quoted = false;
+  std::size_t From = 0;  // where the word being read starts
+  const auto Take = [&](std::size_t End) {
+    if (End > From) Out.push_back(S.substr(From, End - From));
+  };
   for (std::size_t i = 0; i < S.size(); ++i) {
     const char C = S[i];
     // Within quotes a backslash takes the next character as it is.
     if (Quoted && C == '\\' && i + 1 < S.size()) {
-      Cur += C;
-      Cur += S[++i];
+      ++i;
       continue;
     }
     if (C == '"') Quoted = !Quoted;
     if (C == ' ' && !Quoted) {
-      if (!Cur.empty()) Out.push_back(Cur);
-      Cur.clear();
-    } else {
-      Cur += C;
+      Take(i);
+      From = i + 1;
     }
   }
-  if (!Cur.empty()) Out.push_back(Cur);
+  Take(S.size());
   return Out;
 }
 
@@ -396,6 +396,7 @@ bool SameAngle(const std::string& A, const std::string& B) {
 }
 
 bool SameValue(const std::string& Name, const std::string& A, const std::string& B) {
+  if (A == B) return true;
   if (Name == "angle" || Name == "tilt" || Name == "dir") return SameAngle(A, B);
   static const QRegularExpression Number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?"));
   const QString QA = QString::fromStdString(A), QB = QString::fromStdString(B);
@@ -513,9 +514,7 @@ TFPoint FirstPlace(const std::string& D) {
 }
 
 // How many of the fields of two descriptions (without their parts) differ.
-int FieldsApart(const std::string& A, const std::string& B) {
-  const TFields X = FieldsOf(A.substr(0, A.find(" [")));
-  const TFields Y = FieldsOf(B.substr(0, B.find(" [")));
+int FieldsApart(const TFields& X, const TFields& Y) {
   int N = 0;
   for (const auto& [Name, Value] : X) {
     const auto It = Y.find(Name);
@@ -536,21 +535,37 @@ std::size_t PairByPlace(std::vector<std::string>& First, std::vector<std::string
     double Cost;
     std::size_t A, B;
   };
+  // Each description read once: every one is weighed against all of the
+  // other drawing's.
+  struct TRead {
+    TFPoint Place;
+    TFields Whole;
+    TFields Own;  // without its parts
+  };
+  const auto Read = [](const std::vector<std::string>& Descriptions) {
+    std::vector<TRead> Out;
+    Out.reserve(Descriptions.size());
+    for (const std::string& D : Descriptions) {
+      Out.push_back({FirstPlace(D), FieldsOf(D), FieldsOf(D.substr(0, D.find(" [")))});
+    }
+    return Out;
+  };
+  const std::vector<TRead> ReadA = Read(First), ReadB = Read(Last);
   std::vector<TPair> Pairs;
   for (std::size_t a = 0; a < First.size(); ++a) {
-    const TFPoint P = FirstPlace(First[a]);
-    const std::string Kind = FieldsOf(First[a]).at("@");
-    const TFields FA = FieldsOf(First[a]);
+    const TFPoint P = ReadA[a].Place;
+    const TFields& FA = ReadA[a].Whole;
+    const std::string& Kind = FA.at("@");
     for (std::size_t b = 0; b < Last.size(); ++b) {
-      const TFields FB = FieldsOf(Last[b]);
+      const TFields& FB = ReadB[b].Whole;
       if (FB.at("@") != Kind) continue;
       // A polyline of other segments is another one (an arrow read back as
       // a polyline beside one gone for being of one segment).
       if (Kind == "curve" && FA.count("segments") && FB.count("segments") && FA.at("segments") != FB.at("segments")) {
         continue;
       }
-      const TFPoint Q = FirstPlace(Last[b]);
-      Pairs.push_back({1e6 * FieldsApart(First[a], Last[b]) + std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y), a, b});
+      const TFPoint Q = ReadB[b].Place;
+      Pairs.push_back({1e6 * FieldsApart(ReadA[a].Own, ReadB[b].Own) + std::hypot(double{P.X} - Q.X, double{P.Y} - Q.Y), a, b});
     }
   }
   std::stable_sort(Pairs.begin(), Pairs.end(), [](const TPair& X, const TPair& Y) { return X.Cost < Y.Cost; });
