@@ -436,9 +436,14 @@ std::vector<std::string> PartsOf(const std::string& Description) {
   return Out;
 }
 
+// The fields of an entity's description without its parts.
+TFields OwnFields(const std::string& Description) {
+  return FieldsOf(Description.substr(0, Description.find(" [")));
+}
+
 // An entity's description split into itself and its parts.
 std::vector<TFields> EntityFields(const std::string& Description) {
-  std::vector<TFields> Out{FieldsOf(Description.substr(0, Description.find(" [")))};
+  std::vector<TFields> Out{OwnFields(Description)};
   for (const std::string& Part : PartsOf(Description)) Out.push_back(FieldsOf(Part));
   return Out;
 }
@@ -546,7 +551,7 @@ std::size_t PairByPlace(std::vector<std::string>& First, std::vector<std::string
     std::vector<TRead> Out;
     Out.reserve(Descriptions.size());
     for (const std::string& D : Descriptions) {
-      Out.push_back({FirstPlace(D), FieldsOf(D), FieldsOf(D.substr(0, D.find(" [")))});
+      Out.push_back({FirstPlace(D), FieldsOf(D), OwnFields(D)});
     }
     return Out;
   };
