@@ -21,7 +21,10 @@
 //       sheet fitted, taken in the same run, and zoom_over_fitted the ratio
 //       of the medians; first_over_lines the first paint of the view of
 //       <steps> (no glyph of its size drawn before) with texts over the
-//       lines-only one; first_cycle_over_lines the median ratio of the
+//       lines-only one, and first_cpu_over_lines the same ratio of the
+//       processor time the whole process spent in those two paints (on
+//       every thread: the work, less swayed by a host that lends the
+//       processors to others); first_cycle_over_lines the median ratio of the
 //       paints before the first start again (all at sizes not drawn before
 //       in this run, whatever the records' budget holds), and record_paints
 //       the share of the paints that made records (the sizes of the paints
@@ -76,6 +79,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -116,6 +120,13 @@ double PaintMs(TMvkCanvasModel& C) {
   const auto Start = std::chrono::steady_clock::now();
   C.Paint();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// The processor time the process has spent so far, on all its threads.
+double ProcessCpuMs() {
+  timespec Now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) * 1e3 + static_cast<double>(Now.tv_nsec) / 1e6;
 }
 
 void BM_TextRedraw(benchmark::State& State) {
@@ -186,11 +197,13 @@ void BM_TextZoomPaired(benchmark::State& State) {
   Texts.Paint();
   std::vector<double> Fitted;
   for (int i = 0; i < 15; ++i) Fitted.push_back(PaintMs(Texts));
-  double First[2] = {};
+  double First[2] = {}, FirstCpu[2] = {};
   for (int k = 0; k < 2; ++k) {
     TMvkCanvasModel& C = *Pair[k]->Canvas;
     StepIn(C, State.range(0));
+    const double CpuBefore = ProcessCpuMs();
     First[k] = PaintMs(C);
+    FirstCpu[k] = ProcessCpuMs() - CpuBefore;
     C.Paint();
   }
   constexpr int Restart = 40;
@@ -255,6 +268,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["zoom_over_fitted"] = Median(Zoomed) / Median(Fitted);
   const auto Iterations = static_cast<double>(State.iterations());
   State.counters["first_over_lines"] = First[1] / First[0];
+  State.counters["first_cpu_over_lines"] = FirstCpu[1] / FirstCpu[0];
   State.counters["ms_texts"] = Pair[1]->TextsMs / Iterations;
   State.counters["records"] = Records / Iterations;
   State.counters["records_freetype"] = FreeTypeRecords / Iterations;
