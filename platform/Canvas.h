@@ -44,6 +44,7 @@
 
 #include "platform/CanvasFont.h"
 #include "platform/CanvasKeptBatch.h"
+#include "platform/CanvasOutlineCheckAhead.h"
 #include "platform/CanvasPendingRecord.h"
 #include "platform/CanvasPen.h"
 #include "platform/CanvasTextRun.h"
@@ -132,7 +133,11 @@ class TCanvas {
   // over the image. Any other use of the image's pixels through the
   // canvas (and turning it off) draws the kept lines first. Only for an
   // owner that reads its image through the canvas meanwhile (a paint).
+  // Turning it off also hands the characters the paint drew small to be
+  // checked for the zoom in (platform/CanvasOutlineCheckAhead.h).
   void DeferLines(bool On);
+  // Waits until the characters handed over so are checked.
+  void SettleOutlineChecks() { checkAhead_.Wait(); }
   // Open figure through the points, the last pixel left out; the current
   // position is neither used nor changed. A figure touches each of its
   // pixels once, also where it crosses or retraces itself.
@@ -384,6 +389,9 @@ class TCanvas {
   mutable std::vector<TFontEntry> fonts_;
   mutable std::size_t lastFont_ = 0;
   mutable std::size_t nextVictim_ = 0;
+  // The characters this canvas's paints drew from Qt's glyph cache, checked
+  // for their kept outlines after each paint.
+  TOutlineCheckAhead checkAhead_;
 };
 
 }  // namespace mvk

@@ -576,6 +576,12 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
       stamp->Usable = take == TTake::Held;
       if (take != TTake::Clipped) break;
     }
+    // A zoom in fills these characters as outlines: they are checked
+    // after the paint, ahead of it.
+    if (deferLines_ && f.ScaleX != 1.0 && MixesDirectly(image_->format()) &&
+        freeTypeFills.load(std::memory_order_relaxed)) {
+      checkAhead_.Note(f.Font, text);
+    }
   }
   if (!deferred) {
     KeepPixels(*stamp, stamp->Usable);

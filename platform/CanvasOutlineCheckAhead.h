@@ -1,0 +1,78 @@
+#pragma once
+// The characters a canvas drew from Qt's glyph cache, checked ahead of the
+// zoom that fills them as outlines.
+//
+// A character is filled from the outline kept for it
+// (platform/CanvasKeptOutlines.h) once its path has been compared with
+// Qt's, the first time its face is asked for it. That first meeting (the
+// face opened, the outline loaded, both paths made and compared) costs
+// about a fifth of the first paint that zooms in on a view full of
+// characters. The characters of a view drawn small are the ones that paint
+// needs: once a paint ends, the canvas hands the characters it met for the
+// first time to a thread of its own, which makes the same check then, at a
+// size that is filled as an outline. A character's check holds for every
+// size, so the paint in finds it made.
+
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+namespace mvk {
+
+class TOutlineCheckAhead {
+ public:
+  TOutlineCheckAhead() = default;
+  // Stops the thread after the character it is checking.
+  ~TOutlineCheckAhead();
+  TOutlineCheckAhead(const TOutlineCheckAhead&) = delete;
+  TOutlineCheckAhead& operator=(const TOutlineCheckAhead&) = delete;
+
+  // Notes the characters of TEXT in FONT not noted before (in the font at
+  // any size). Called by one thread, the paint's, with HandOver.
+  void Note(const QFont& font, const QString& text);
+  // Hands what was noted since the last hand-over to the thread (started
+  // at the first).
+  void HandOver();
+  // Waits until the thread has checked everything handed over.
+  void Wait();
+
+  // The size the characters are checked at: an outline's, whatever the
+  // glyph cache's limit, and where Qt embolden no face synthetically.
+  static constexpr int kCheckPixels = 100;
+
+ private:
+  struct TItem {
+    QFont Font;  // at kCheckPixels
+    char32_t Code;
+  };
+  // Beyond this many characters noted, no more are: the checks are made
+  // where a paint needs them, as without this.
+  static constexpr std::size_t kMaxNoted = 1 << 16;
+
+  void Serve();
+  void Check(const std::vector<TItem>& items);
+
+  // The paint's thread's: the fonts of the notes by their key at
+  // kCheckPixels, and the characters noted of each font.
+  QFont lastFont_;
+  QFont lastProbe_;
+  uint64_t lastId_ = 0;
+  QHash<QString, uint64_t> fontIds_;
+  std::unordered_set<uint64_t> noted_;
+  std::vector<TItem> notes_;
+
+  std::mutex lock_;  // guards what follows
+  std::condition_variable wake_, done_;
+  std::vector<TItem> queue_;
+  bool busy_ = false;  // checking a batch taken from the queue
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace mvk
