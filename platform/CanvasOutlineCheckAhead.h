@@ -51,9 +51,11 @@ class TOutlineCheckAhead {
     QFont Font;  // at kCheckPixels
     char32_t Code;
   };
-  // Beyond this many characters noted, no more are: the checks are made
-  // where a paint needs them, as without this.
-  static constexpr std::size_t kMaxNoted = 1 << 16;
+  // Beyond this many characters noted, no more are: they are checked where
+  // a paint needs them, as without this. It bounds the outlines kept and
+  // the thread's work (about 20 microseconds a character) for characters
+  // that may never be zoomed in on.
+  static constexpr std::size_t kMaxNoted = 1 << 13;
 
   void Serve();
   void Check(const std::vector<TItem>& items);
