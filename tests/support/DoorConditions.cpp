@@ -170,7 +170,11 @@ void TDoorSite::Leave() {
 void TDoorSite::Grow() {
   QFile File(Target);
   if (!File.open(QIODevice::Append)) return;
-  const QByteArray Piece(4096, '\n');
+  // Lines of text, as a program writing the file appends them. Lines of
+  // nothing would make a text reader's answer the million lines of the
+  // megabyte it may read, whose cost is the editor's and grows with how far
+  // the file grew before the read.
+  const QByteArray Piece = (QByteArray(63, 'x') + '\n').repeated(64);
   qint64 Grown = 0;
   while (Growing && Grown < kMostGrowth) {
     File.write(Piece);
