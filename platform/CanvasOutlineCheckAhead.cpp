@@ -44,7 +44,12 @@ void TOutlineCheckAhead::HandOver() {
     std::lock_guard lock(lock_);
     queue_.insert(queue_.end(), std::make_move_iterator(notes_.begin()),
                   std::make_move_iterator(notes_.end()));
-    if (!thread_.joinable()) thread_ = std::thread([this] { Serve(); });
+    if (!serving_) {
+      // An ended thread has left the lock for good: it only returns.
+      if (thread_.joinable()) thread_.join();
+      serving_ = true;
+      thread_ = std::thread([this] { Serve(); });
+    }
   }
   notes_.clear();
   wake_.notify_one();
@@ -58,8 +63,9 @@ void TOutlineCheckAhead::Wait() {
 void TOutlineCheckAhead::Serve() {
   std::unique_lock lock(lock_);
   for (;;) {
-    wake_.wait(lock, [this] { return !queue_.empty() || stop_; });
-    if (stop_) break;
+    if (!wake_.wait_for(lock, idle_, [this] { return !queue_.empty() || stop_; }) || stop_) {
+      break;
+    }
     std::vector<TItem> items;
     items.swap(queue_);
     busy_ = true;
@@ -69,6 +75,7 @@ void TOutlineCheckAhead::Serve() {
     busy_ = false;
     done_.notify_all();
   }
+  serving_ = false;
   done_.notify_all();
 }
 

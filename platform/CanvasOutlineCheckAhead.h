@@ -11,12 +11,15 @@
 // needs: once a paint ends, the canvas hands the characters it met for the
 // first time to a thread of its own, which makes the same check then, at a
 // size that is filled as an outline. A character's check holds for every
-// size, so the paint in finds it made.
+// size, so the paint in finds it made. The thread ends once it has waited
+// a while for more (a file browser's thumbnails are canvases too), and a
+// later hand-over starts another.
 
 #include <QFont>
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -27,7 +30,9 @@ namespace mvk {
 
 class TOutlineCheckAhead {
  public:
-  TOutlineCheckAhead() = default;
+  // IDLE: how long the thread waits for more before it ends.
+  explicit TOutlineCheckAhead(std::chrono::milliseconds idle = std::chrono::seconds(5))
+      : idle_(idle) {}
   // Stops the thread after the character it is checking.
   ~TOutlineCheckAhead();
   TOutlineCheckAhead(const TOutlineCheckAhead&) = delete;
@@ -36,8 +41,8 @@ class TOutlineCheckAhead {
   // Notes the characters of TEXT in FONT not noted before (in the font at
   // any size). Called by one thread, the paint's, with HandOver.
   void Note(const QFont& font, const QString& text);
-  // Hands what was noted since the last hand-over to the thread (started
-  // at the first).
+  // Hands what was noted since the last hand-over to the thread, started
+  // where none is waiting.
   void HandOver();
   // Waits until the thread has checked everything handed over.
   void Wait();
@@ -69,10 +74,12 @@ class TOutlineCheckAhead {
   std::unordered_set<uint64_t> noted_;
   std::vector<TItem> notes_;
 
+  const std::chrono::milliseconds idle_;
   std::mutex lock_;  // guards what follows
   std::condition_variable wake_, done_;
   std::vector<TItem> queue_;
-  bool busy_ = false;  // checking a batch taken from the queue
+  bool busy_ = false;     // checking a batch taken from the queue
+  bool serving_ = false;  // the thread has not ended
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

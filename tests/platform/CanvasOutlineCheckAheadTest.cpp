@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <thread>
 
 #include "platform/Canvas.h"
 #include "platform/CanvasCounters.h"
@@ -81,6 +83,20 @@ TEST(OutlineCheckAhead, ChecksEachCharacterNotedOnceForEverySize) {
   // One not noted is checked where it is first asked for.
   EXPECT_TRUE(FindKeptOutline(QPointF(0, 80), Italic("IPAMincho", 80), QStringLiteral("鬽")));
   EXPECT_EQ(Checked() - before, 4);
+  UseKeptOutlines(was);
+}
+
+TEST(OutlineCheckAhead, AThreadEndedForWantOfWorkIsStartedAgain) {
+  const bool was = UseKeptOutlines(true);
+  TOutlineCheckAhead ahead(std::chrono::milliseconds(5));
+  const long long before = Checked();
+  for (const QString& text : {QStringLiteral("鰯"), QStringLiteral("鱈")}) {
+    ahead.Note(Italic("IPAMincho", 11), text);
+    ahead.HandOver();
+    ahead.Wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the thread ends
+  }
+  EXPECT_EQ(Checked() - before, 2);
   UseKeptOutlines(was);
 }
 
