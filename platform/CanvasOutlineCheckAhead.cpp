@@ -27,12 +27,7 @@ void TOutlineCheckAhead::Note(const QFont& font, const QString& text) {
     lastProbe_ = probe;
     lastId_ = *id;
   }
-  for (qsizetype k = 0; k < text.size(); ++k) {
-    char32_t code = text[k].unicode();
-    if (text[k].isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
-      code = QChar::surrogateToUcs4(text[k], text[k + 1]);
-      ++k;
-    }
+  for (const char32_t code : text.toUcs4()) {
     if (QChar::isSpace(code) || !noted_.insert(lastId_ << 32 | code).second) continue;
     notes_.push_back(TItem{lastProbe_, code});
   }
@@ -86,7 +81,7 @@ void TOutlineCheckAhead::Check(const std::vector<TItem>& items) {
   const QPointF at(0, kCheckPixels);
   for (const TItem& item : items) {
     if (stop_.load(std::memory_order_relaxed)) return;
-    if (!(item.Font == last) || own.pixelSize() != kCheckPixels) {
+    if (!(item.Font == last)) {
       last = item.Font;
       own = item.Font;
       own.setPixelSize(kCheckPixels - 1);
