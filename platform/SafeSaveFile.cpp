@@ -189,8 +189,24 @@ bool TSafeSaveFile::Commit() {
   // from a stale one lasts until it has the target's name.
   if (!ReplaceTarget()) return false;
   File->close();
+  if (!SyncFolder()) return false;
   Done = true;
   return true;
+}
+
+// The new name lives in the folder: until the folder itself reaches the
+// disk, a power loss after the save can bring the old file back under it.
+// A folder that cannot be opened for reading (write and search permission
+// only) or a file system that cannot sync folders has nothing to sync.
+bool TSafeSaveFile::SyncFolder() {
+  const QByteArray Folder = QFile::encodeName(QFileInfo(Final).absolutePath());
+  const int Fd = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Fd < 0) return true;
+  errno = 0;
+  const bool Synced = ::fsync(Fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+  const int Errno = errno;
+  ::close(Fd);
+  return Synced || Fail(SystemErrorText(Errno));
 }
 
 // The complete temporary file takes the target's name in one step: a

@@ -44,6 +44,9 @@ class TSafeSaveFile {
   QIODevice& Device();
   // Puts the written contents in place of the target. False when any write,
   // the flush, the sync or the rename failed; the target is then as it was.
+  // The folder is synced after the rename; should that fail, the new file
+  // stands under the name but may not survive a power loss, and Commit
+  // fails with the reason.
   bool Commit();
   // Gives up: the temporary file goes, the target stays as it was.
   void Cancel();
@@ -58,6 +61,7 @@ class TSafeSaveFile {
  private:
   bool OpenTemporary();
   bool ReplaceTarget();
+  bool SyncFolder();
   bool Fail(const QString& Reason);
 
   QString Target;
