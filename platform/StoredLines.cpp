@@ -19,6 +19,34 @@ const QByteArray& Utf8Mark() {
   return Mark;
 }
 
+const QByteArray& Utf16LeMark() {
+  static const QByteArray Mark("\xFF\xFE", 2);
+  return Mark;
+}
+
+const QByteArray& Utf16BeMark() {
+  static const QByteArray Mark("\xFE\xFF", 2);
+  return Mark;
+}
+
+bool IsUtf16(TLineEncoding Encoding) {
+  return Encoding == TLineEncoding::Utf16Le || Encoding == TLineEncoding::Utf16Be;
+}
+
+QStringConverter::Encoding Utf16Of(TLineEncoding Encoding) {
+  return Encoding == TLineEncoding::Utf16Le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+}
+
+// The mark a file of Encoding begins with; empty for those without one.
+QByteArray MarkOf(TLineEncoding Encoding) {
+  switch (Encoding) {
+    case TLineEncoding::Utf8Mark: return Utf8Mark();
+    case TLineEncoding::Utf16Le: return Utf16LeMark();
+    case TLineEncoding::Utf16Be: return Utf16BeMark();
+    default: return QByteArray();
+  }
+}
+
 bool IsAscii(const QByteArray& Bytes) {
   return std::all_of(Bytes.begin(), Bytes.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
@@ -39,6 +67,23 @@ bool DecodeUtf8(const QByteArray& Bytes, QString& Text) {
 bool DecodeCp932(const QByteArray& Bytes, QString& Text) {
   Text = Cp932ToQString(Bytes.toStdString());
   return !Text.contains(QChar::ReplacementCharacter);
+}
+
+// The encoding a file's mark declares; Ascii when it has none (the bytes
+// then tell).
+TLineEncoding MarkedEncoding(const QByteArray& Bytes) {
+  if (Bytes.startsWith(Utf8Mark())) return TLineEncoding::Utf8Mark;
+  if (Bytes.startsWith(Utf16LeMark())) return TLineEncoding::Utf16Le;
+  if (Bytes.startsWith(Utf16BeMark())) return TLineEncoding::Utf16Be;
+  return TLineEncoding::Ascii;
+}
+
+// True when Body is whole UTF-16 code units of Encoding's byte order.
+bool DecodeUtf16(const QByteArray& Body, TLineEncoding Encoding) {
+  if (Body.size() % 2 != 0) return false;
+  QStringDecoder Decoder(Utf16Of(Encoding), QStringDecoder::Flag::Stateless);
+  const QString Text = Decoder(Body);
+  return !Decoder.hasError();
 }
 
 // Which encoding the bytes after a mark are in, and their text.
@@ -62,6 +107,8 @@ QString DecodeLine(const QByteArray& Raw, TLineEncoding Encoding) {
     case TLineEncoding::Utf8:
     case TLineEncoding::Utf8Mark: return QString::fromUtf8(Raw);
     case TLineEncoding::Cp932: return Cp932ToQString(Raw.toStdString());
+    case TLineEncoding::Utf16Le:
+    case TLineEncoding::Utf16Be: return QStringDecoder(Utf16Of(Encoding), QStringDecoder::Flag::Stateless)(Raw);
   }
   return QString();
 }
@@ -83,7 +130,9 @@ QStringList Unwritable(const QString& Line, TLineEncoding Encoding) {
         break;
       case TLineEncoding::Ascii:
       case TLineEncoding::Utf8:
-      case TLineEncoding::Utf8Mark: break;
+      case TLineEncoding::Utf8Mark:
+      case TLineEncoding::Utf16Le:
+      case TLineEncoding::Utf16Be: break;
     }
   }
   return Missing;
@@ -96,8 +145,66 @@ QByteArray EncodeLine(const QString& Line, TLineEncoding Encoding) {
     case TLineEncoding::Utf8:
     case TLineEncoding::Utf8Mark: return Line.toUtf8();
     case TLineEncoding::Cp932: return QByteArray::fromStdString(QStringToCp932(Line));
+    case TLineEncoding::Utf16Le:
+    case TLineEncoding::Utf16Be: return QStringEncoder(Utf16Of(Encoding), QStringEncoder::Flag::Stateless)(Line);
   }
   return QByteArray();
+}
+
+// Line endings are single bytes in every encoding but UTF-16.
+void CutByteLines(const QByteArray& Body, TStoredLines& Out) {
+  qsizetype Start = 0;
+  const qsizetype Size = Body.size();
+  bool FirstBreak = true;
+  for (qsizetype i = 0; i < Size; ++i) {
+    const char C = Body[i];
+    if (C != '\r' && C != '\n') continue;
+    const qsizetype End = i;
+    if (C == '\r' && i + 1 < Size && Body[i + 1] == '\n') ++i;
+    const QByteArray Ending = Body.mid(End, i + 1 - End);
+    if (FirstBreak) Out.Break = Ending;
+    FirstBreak = false;
+    Out.Raw << Body.mid(Start, End - Start);
+    Out.Endings << Ending;
+    Start = i + 1;
+  }
+  Out.LastEnded = Start == Size;
+  if (Start < Size) {
+    Out.Raw << Body.mid(Start);
+    Out.Endings << QByteArray();
+  }
+}
+
+// The lines of Body, cut at CR LF, LF and CR alone, each with its ending as
+// it stands. In UTF-16 an ending is two bytes a character, so the text is
+// cut and each piece given back in the file's own bytes; the decoding gives
+// every valid UTF-16 sequence back as it was.
+void CutLines(const QByteArray& Body, TLineEncoding Encoding, TStoredLines& Out) {
+  if (!IsUtf16(Encoding)) {
+    CutByteLines(Body, Out);
+    return;
+  }
+  const QString Text = DecodeLine(Body, Encoding);
+  const auto Bytes = [Encoding](const QString& Piece) { return EncodeLine(Piece, Encoding); };
+  qsizetype Start = 0;
+  bool FirstBreak = true;
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar C = Text[i];
+    if (C != u'\r' && C != u'\n') continue;
+    const qsizetype End = i;
+    if (C == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n') ++i;
+    const QByteArray Ending = Bytes(Text.mid(End, i + 1 - End));
+    if (FirstBreak) Out.Break = Ending;
+    FirstBreak = false;
+    Out.Raw << Bytes(Text.mid(Start, End - Start));
+    Out.Endings << Ending;
+    Start = i + 1;
+  }
+  Out.LastEnded = Start == Text.size();
+  if (Start < Text.size()) {
+    Out.Raw << Bytes(Text.mid(Start));
+    Out.Endings << QByteArray();
+  }
 }
 
 // The encoding of a file that held only ASCII, for Lines: as a new file
@@ -119,6 +226,8 @@ QString EncodingName(TLineEncoding Encoding) {
     case TLineEncoding::Utf8: return QStringLiteral("UTF-8");
     case TLineEncoding::Utf8Mark: return QStringLiteral("UTF-8（BOM 付き）");
     case TLineEncoding::Latin1: return QStringLiteral("Latin-1");
+    case TLineEncoding::Utf16Le: return QStringLiteral("UTF-16 LE（BOM 付き）");
+    case TLineEncoding::Utf16Be: return QStringLiteral("UTF-16 BE（BOM 付き）");
   }
   return QString();
 }
@@ -131,39 +240,28 @@ TStoredLines NewStoredLines(bool LastEnded) {
 
 bool DecodeStoredLines(const QByteArray& Bytes, TStoredLines& Out, QString& Reason) {
   Out = TStoredLines();
-  const bool Marked = Bytes.startsWith(Utf8Mark());
-  const QByteArray Body = Marked ? Bytes.mid(Utf8Mark().size()) : Bytes;
+  Out.Encoding = MarkedEncoding(Bytes);
+  const QByteArray Body = Bytes.mid(MarkOf(Out.Encoding).size());
   QString Text;
-  if (Marked) {
-    if (!DecodeUtf8(Body, Text)) {
-      Reason = QStringLiteral("ファイルの先頭に UTF-8 の印（BOM）がありますが、UTF-8 として読めないバイトを含んでいます。");
+  if (Out.Encoding == TLineEncoding::Utf8Mark && !DecodeUtf8(Body, Text)) {
+    Reason = QStringLiteral("ファイルの先頭に UTF-8 の印（BOM）がありますが、UTF-8 として読めないバイトを含んでいます。");
+    return false;
+  }
+  if (IsUtf16(Out.Encoding) && !DecodeUtf16(Body, Out.Encoding)) {
+    Reason = QStringLiteral("ファイルの先頭に UTF-16 の印（BOM）がありますが、UTF-16 として読めないバイトを含んでいます。");
+    return false;
+  }
+  if (Out.Encoding == TLineEncoding::Ascii) {
+    // A NUL is no character of any one-byte text: such bytes are UTF-16
+    // without its mark, or no text at all, and a line added in one byte
+    // a character would be spliced into them.
+    if (Body.contains('\0')) {
+      Reason = QStringLiteral("テキストとして読めないバイト（NUL）を含んでいます。UTF-16 のファイルは先頭に BOM を付けて保存してください。");
       return false;
     }
-    Out.Encoding = TLineEncoding::Utf8Mark;
-  } else {
     Out.Encoding = FindEncoding(Body, Text);
   }
-  // Line endings are single bytes in every encoding read here.
-  qsizetype Start = 0;
-  const qsizetype Size = Body.size();
-  bool FirstBreak = true;
-  for (qsizetype i = 0; i < Size; ++i) {
-    const char C = Body[i];
-    if (C != '\r' && C != '\n') continue;
-    const qsizetype End = i;
-    if (C == '\r' && i + 1 < Size && Body[i + 1] == '\n') ++i;
-    const QByteArray Ending = Body.mid(End, i + 1 - End);
-    if (FirstBreak) Out.Break = Ending;
-    FirstBreak = false;
-    Out.Raw << Body.mid(Start, End - Start);
-    Out.Endings << Ending;
-    Start = i + 1;
-  }
-  Out.LastEnded = Start == Size;
-  if (Start < Size) {
-    Out.Raw << Body.mid(Start);
-    Out.Endings << QByteArray();
-  }
+  CutLines(Body, Out.Encoding, Out);
   for (const QByteArray& Raw : Out.Raw) Out.Lines << DecodeLine(Raw, Out.Encoding);
   return true;
 }
@@ -198,7 +296,7 @@ bool EncodeStoredLines(const QStringList& Lines, const TStoredLines& Read, QByte
                  .arg(Line, EncodingName(Encoding), Missing.join(QLatin1Char(' ')));
     return false;
   }
-  if (Encoding == TLineEncoding::Utf8Mark) Bytes = Utf8Mark();
+  Bytes = MarkOf(Encoding);
   for (qsizetype i = 0; i < Lines.size(); ++i) {
     const qsizetype From = Source[i];
     Bytes += From >= 0 ? Read.Raw[From] : EncodeLine(Lines[i], Encoding);

@@ -12,12 +12,15 @@
 // written by someone: in UTF-8 with or without the mark (the Linux
 // default), in Latin-1, with LF endings. It is read in the encoding it is
 // in and written back in the same one: the lines nobody changed byte for
-// byte, the others in the file's encoding with its line ending. A line the
+// byte, the others in the file's encoding with its line ending. UTF-16
+// behind its byte order mark (what Windows editors call "Unicode") is read
+// and written back as UTF-16 of the same byte order. A line the
 // file's encoding cannot hold is refused, naming its characters, before
 // anything is written: a file is never re-encoded behind the user's back,
 // and no character is turned into "?" or U+FFFD. Bytes that are no text of
 // the encoding a file declares (a byte order mark before bytes that are no
-// UTF-8) are refused when the file is read, never shown as U+FFFD.
+// UTF-8 or UTF-16, or a NUL byte in a file without a mark: UTF-16 without
+// it) are refused when the file is read, never shown as U+FFFD.
 
 #include <QByteArray>
 #include <QList>
@@ -34,7 +37,7 @@ bool FitsCp932(const QString& Text);
 // The encodings a file of lines is found in. Ascii: nothing but ASCII was
 // read (or no file), so any of them holds it, and a line beyond ASCII
 // chooses as a new file does.
-enum class TLineEncoding { Ascii, Cp932, Utf8, Utf8Mark, Latin1 };
+enum class TLineEncoding { Ascii, Cp932, Utf8, Utf8Mark, Latin1, Utf16Le, Utf16Be };
 
 // The encoding's name as the user reads it in a message.
 QString EncodingName(TLineEncoding Encoding);
@@ -54,7 +57,8 @@ struct TStoredLines {
 TStoredLines NewStoredLines(bool LastEnded = true);
 
 // Bytes as lines, their encoding found. False with Reason (Japanese) when
-// they declare UTF-8 by the mark but are not.
+// they declare UTF-8 or UTF-16 by the mark but are not, or hold a NUL byte
+// without a mark.
 bool DecodeStoredLines(const QByteArray& Bytes, TStoredLines& Out, QString& Reason);
 
 // Lines as the contents of a new file (see above), each ended by CR LF.

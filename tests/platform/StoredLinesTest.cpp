@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,15 @@ using mvk::TLineEncoding;
 
 QByteArray Sjis(const char* Utf8) { return QByteArray::fromStdString(mvk::Utf8ToCp932(Utf8)); }
 QByteArray Mark() { return QByteArray(mvk::kUtf8Mark); }
+QByteArray Utf16Le(const QString& Text) { return QByteArray("\xFF\xFE", 2) + QStringEncoder(QStringConverter::Utf16LE)(Text); }
+QByteArray Utf16Be(const QString& Text) { return QByteArray("\xFE\xFF", 2) + QStringEncoder(QStringConverter::Utf16BE)(Text); }
+
+// The byte order mark Bytes begin with, if any.
+QByteArray MarkOf(const QByteArray& Bytes) {
+  if (Bytes.startsWith(Mark())) return Mark();
+  if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF")) return Bytes.left(2);
+  return QByteArray();
+}
 
 mvk::TStoredLines Decoded(const QByteArray& Bytes) {
   mvk::TStoredLines Read;
@@ -77,6 +87,11 @@ TEST(StoredLines, EveryFileKeepsItsFormWhenWrittenBack) {
       {"Shift-JIS with NEC duplicates", QByteArray("\x87\x9A\r\n"), {"∵"}, TLineEncoding::Cp932, "∴",
        Sjis("∴\r\n")},
       {"empty", QByteArray(), {}, TLineEncoding::Ascii, "x", QByteArray("x\r\n")},
+      // Notepad's "Unicode": two bytes a character, the endings too.
+      {"UTF-16 LE behind the mark, CR LF", Utf16Le("和室\r\n한글\r\n"), {"和室", "한글"}, TLineEncoding::Utf16Le, "台所",
+       Utf16Le("台所\r\n").mid(2)},
+      {"UTF-16 BE behind the mark, LF, unended", Utf16Be("a\n𠮷野家"), {"a", "𠮷野家"}, TLineEncoding::Utf16Be, "é",
+       Utf16Be("é\n").mid(2)},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -85,8 +100,8 @@ TEST(StoredLines, EveryFileKeepsItsFormWhenWrittenBack) {
     EXPECT_EQ(Read.Encoding, Case.Encoding);
     EXPECT_EQ(Encoded(Read.Lines, Read), Case.Bytes);
     // Added first: the file's bytes follow it unchanged, the mark first.
-    const QByteArray Body = Case.Bytes.startsWith(Mark()) ? Case.Bytes.mid(3) : Case.Bytes;
-    const QByteArray Head = Case.Bytes.startsWith(Mark()) ? Mark() : QByteArray();
+    const QByteArray Head = MarkOf(Case.Bytes);
+    const QByteArray Body = Case.Bytes.mid(Head.size());
     const QByteArray Added = Encoded(QStringList{Case.Added} + Read.Lines, Read);
     if (Case.Lines.isEmpty()) {
       EXPECT_EQ(Added, Case.AddedAs);
@@ -125,8 +140,19 @@ TEST(StoredLines, BytesThatAreNoTextOfTheirMarkAreRefusedNotReplaced) {
   EXPECT_FALSE(mvk::DecodeStoredLines(Mark() + QByteArray("ok\r\n\xFF\xFE\r\n"), Read, Reason));
   EXPECT_EQ(Reason, QStringLiteral("ファイルの先頭に UTF-8 の印（BOM）がありますが、UTF-8 として読めないバイトを含んでいます。"));
   EXPECT_TRUE(Read.Lines.isEmpty());
+  // Half a UTF-16 character behind its mark; UTF-16 without its mark,
+  // whose NUL bytes no one-byte encoding has: an added line would be
+  // spliced into it one byte a character.
+  const QByteArray NoUtf16[] = {Utf16Le("和室\r\n") + "x", QStringEncoder(QStringConverter::Utf16LE)(u"和室\r\n")};
+  const QString Says[] = {
+      QStringLiteral("ファイルの先頭に UTF-16 の印（BOM）がありますが、UTF-16 として読めないバイトを含んでいます。"),
+      QStringLiteral("テキストとして読めないバイト（NUL）を含んでいます。UTF-16 のファイルは先頭に BOM を付けて保存してください。")};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(mvk::DecodeStoredLines(NoUtf16[i], Read, Reason));
+    EXPECT_EQ(Reason, Says[i]);
+  }
   // Without a mark every byte is text of some encoding: no U+FFFD ever.
-  for (const QByteArray& Bytes : {QByteArray("\x81\r\n"), QByteArray("\xFF\xFE"), QByteArray("\x80\x81\x82")}) {
+  for (const QByteArray& Bytes : {QByteArray("\x81\r\n"), QByteArray("\xFF\x80"), QByteArray("\x80\x81\x82")}) {
     for (const QString& Line : Decoded(Bytes).Lines) EXPECT_FALSE(Line.contains(QChar::ReplacementCharacter));
   }
 }
@@ -137,13 +163,13 @@ TEST(StoredLines, RandomEditsKeepEveryUnchangedLineAndTheEncoding) {
   // MORVEK_LINES_SEEDS widens the run.
   const int Seeds = std::max(40, qEnvironmentVariableIntValue("MORVEK_LINES_SEEDS"));
   const QStringList Alphabet = {"a", "Z", " ", "和", "室", "①", "ｱ", "é", "ß", "한", "∵"};
-  const TLineEncoding Encodings[] = {TLineEncoding::Cp932, TLineEncoding::Utf8, TLineEncoding::Utf8Mark,
-                                     TLineEncoding::Latin1};
+  const TLineEncoding Encodings[] = {TLineEncoding::Cp932,  TLineEncoding::Utf8,    TLineEncoding::Utf8Mark,
+                                     TLineEncoding::Latin1, TLineEncoding::Utf16Le, TLineEncoding::Utf16Be};
   const char* const Breaks[] = {"\r\n", "\n", "\r"};
   for (int Seed = 1; Seed <= Seeds; ++Seed) {
     SCOPED_TRACE("seed " + std::to_string(Seed));
     QRandomGenerator Random(static_cast<quint32>(Seed));
-    const TLineEncoding Encoding = Encodings[Random.bounded(4)];
+    const TLineEncoding Encoding = Encodings[Random.bounded(6)];
     const QByteArray Break = Breaks[Random.bounded(3)];
     const auto Holds = [Encoding](const QString& Line) {
       if (Encoding == TLineEncoding::Cp932) return mvk::FitsCp932(Line);
@@ -166,6 +192,10 @@ TEST(StoredLines, RandomEditsKeepEveryUnchangedLineAndTheEncoding) {
       if (Holds(Line)) Lines << Line;
     }
     const auto Written = [&](const QStringList& These) {
+      if (Encoding == TLineEncoding::Utf16Le || Encoding == TLineEncoding::Utf16Be) {
+        const QString Text = These.join(QString::fromLatin1(Break)) + (These.isEmpty() ? "" : QString::fromLatin1(Break));
+        return Encoding == TLineEncoding::Utf16Le ? Utf16Le(Text) : Utf16Be(Text);
+      }
       QByteArray Bytes = Encoding == TLineEncoding::Utf8Mark ? Mark() : QByteArray();
       for (const QString& Line : These) {
         Bytes += Encoding == TLineEncoding::Cp932    ? QByteArray::fromStdString(mvk::QStringToCp932(Line))
