@@ -11,6 +11,7 @@
 #include "files/MvkSxfWriter.h"
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
+#include "files/sxf/SxfFormOfBytes.h"
 #include "platform/BoundedRead.h"
 #include "platform/Cp932.h"
 #include "platform/MappedFile.h"
@@ -55,7 +56,7 @@ bool ReadSxf(QIODevice& File, TDrawingReadJob& Job) {
   QString Error;
   uint16_t Lists = 0;
   const bool Ok = WithFileBytes(File, Error, [&](std::string_view Data) {
-    return ReadSxfBytes(Data, IsFeatureComment(Job.FileName), Job.Scratch, Ctx, Error, Lists);
+    return ReadSxfBytes(Data, sxf::IsFeatureCommentForm(Data, IsFeatureComment(Job.FileName)), Job.Scratch, Ctx, Error, Lists);
   });
   if (!Ok) {
     Job.ErrorText = Job.FileName + QStringLiteral(": ") + Error;

@@ -28,6 +28,15 @@ class TSheetReader {
  public:
   TSheetReader(TSxfReadState& S, TSxfReadContext& C) : State(S), Ctx(C) {}
 
+  // Our writer places every group that holds something or is not at 1:1:
+  // a group of our own file it left out is at 1:1, whatever scale the
+  // drawing read into starts its groups at.
+  void OwnUnplacedGroupsAtOneToOne() {
+    for (int g = 0; g < 16; ++g) {
+      if (!OwnPlaced[g]) State.Doc.GroupScales[g] = 100;
+    }
+  }
+
   void Sheet(std::size_t Index) {
     const sxf::TSheet& Sheet = State.Drawing.Sheets[Index];
     State.Doc.PaperSizeIndex = SxfSheetPaper(Sheet);
@@ -56,6 +65,7 @@ class TSheetReader {
   int32_t GroupCounter = 1;
   int32_t LastScale = 0;
   int32_t Counter = 0;
+  std::array<bool, 16> OwnPlaced{};
 
   static bool UsableRatio(double R) { return R > 0 && std::isfinite(R) && std::isfinite(1 / R); }
 
@@ -92,6 +102,7 @@ class TSheetReader {
     } else if (OwnGroup >= 0) {
       State.G = static_cast<uint8_t>(OwnGroup);
       State.Doc.GroupScales[OwnGroup] = Rounded;
+      OwnPlaced[OwnGroup] = true;
     } else {
       ChooseGroup(Rounded);
     }
@@ -272,6 +283,7 @@ uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource&
 
   TSheetReader Sheets(State, Ctx);
   for (std::size_t i = 0; i < Drawing.Sheets.size(); ++i) Sheets.Sheet(i);
+  if (State.OwnFile()) Sheets.OwnUnplacedGroupsAtOneToOne();
   // Every length of a group is divided by its scale: a group the file
   // leaves without one is at 1:1.
   for (int32_t& Scale : Doc.GroupScales) {

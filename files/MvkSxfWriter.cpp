@@ -85,15 +85,16 @@ class TWriter {
         L.push_back({OwnSxfLayerName(g, l, S.Name(S.Doc.LayerNames[g][l], LayerNameFieldBytes)), Shown ? 1 : 0});
       }
     }
-    if (SxfWrittenSurveyPoints(S.Doc) > 0) SurveyLayerEntry(L);
+    SurveyLayerEntry(L);
   }
 
-  // The survey points' figures go on a layer of their own (SxfSurveyLayer),
-  // named so that it reads back as that layer, never as one of the
-  // drawing's.
+  // The survey layer follows the drawing's layers in every file, points or
+  // none. The survey points' figures go on it (SxfSurveyLayer), named so
+  // that it reads back as that layer, never as one of the drawing's; with
+  // no points it is the bare name, which names no layer on reading.
   void SurveyLayerEntry(std::vector<sxf::TLayer>& L) {
     const std::string Name = mvk::Utf8ToCp932("測点");
-    const TSxfSurveyLayer At = SxfSurveyLayer(S.Doc);
+    const TSxfSurveyLayer At = SxfWrittenSurveyPoints(S.Doc) > 0 ? SxfSurveyLayer(S.Doc) : TSxfSurveyLayer{};
     L.push_back({At.Group >= 0 ? OwnSxfLayerName(At.Group, At.Layer, Name) : Name, 1});
     SurveyLayer = static_cast<int32_t>(L.size());
   }

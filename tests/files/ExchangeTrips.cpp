@@ -290,6 +290,12 @@ std::unique_ptr<TMvkWorkData> RandomExchangeDrawing(uint32_t Seed) {
     if (G != 0) Doc->GroupScales[G] = R.Pick(Scales);
     if (R.Chance(60)) Doc->GroupNames[G] = RandomName(R, 16);
   }
+  // Groups that hold nothing keep their scales and names as well.
+  for (uint8_t G = 1; G < 16; ++G) {
+    if (std::find(Used.begin(), Used.end(), G) != Used.end() || !R.Chance(30)) continue;
+    Doc->GroupScales[G] = R.Pick(Scales);
+    if (R.Chance(30)) Doc->GroupNames[G] = RandomName(R, 16);
+  }
   for (int i = 0; i < 12; ++i) Doc->LayerNames[Used[R.Below(Groups)]][R.Below(16)] = RandomName(R, 8);
   // One group has all its layers in use.
   const uint8_t Full = Used[R.Below(Groups)];

@@ -221,8 +221,9 @@ TEST(SxfRoundTrip, WriterNumbersLayersColoursAndLineTypesItDefines) {
   const sxf::TDrawing D = BuildSxfDrawing(*Doc, Display());
   std::vector<std::string> Names;
   for (const auto& L : D.Tables.Layers) Names.push_back(mvk::Cp932ToUtf8(L.Name));
-  // No survey point: no survey layer.
-  EXPECT_EQ(Names, (std::vector<std::string>{"0-0", "0-2", "0-3基礎", "0-4", "2-1"}));
+  // The survey layer comes last, points or none; without points its bare
+  // name stands for no layer of the drawing.
+  EXPECT_EQ(Names, (std::vector<std::string>{"0-0", "0-2", "0-3基礎", "0-4", "2-1", "測点"}));
   // Ten entity colours, then the paint's.
   ASSERT_EQ(D.Tables.UserColours.size(), 11u);
   EXPECT_EQ(D.Tables.UserColours[10].R, 0x99);
@@ -329,6 +330,59 @@ TEST(SxfRoundTrip, FileComponentWritesAndReadsBothWays) {
   EXPECT_TRUE(Folder.isEmpty());
   ASSERT_EQ(Ui.Messages().size(), 1);
   EXPECT_TRUE(Ui.Messages()[0].startsWith(QStringLiteral("SXFファイルを読み込めませんでした。")));
+}
+
+// The header says which form a file is in: a file named with the other
+// form's extension is read as what it is, whichever form it is in.
+TEST(SxfRoundTrip, EachFormIsReadAsItsHeaderSaysWhateverItsName) {
+  RegisterSxfDrawingFormats();
+  QTemporaryDir Dir;
+  auto Doc = Drawing();
+  mvk::TScopedScriptedUi Ui;
+  TMvkFileCtrl Ctrl;
+  QString Folder;
+  const QString Sfc = Dir.filePath("genba.sfc"), P21 = Dir.filePath("genba.p21");
+  ASSERT_TRUE(WriteSxfFile(Ctrl, Sfc, 0, true, *Doc, Display().Colors));
+  ASSERT_TRUE(WriteSxfFile(Ctrl, P21, 0, true, *Doc, Display().Colors));
+  TMvkWorkData Expected("", "");
+  ASSERT_TRUE(Ctrl.ReadFile(Sfc, rmOpen, Folder, Expected));
+  ASSERT_EQ(Expected.Lists[lkLines]->Count(), 10);
+  const QString Swapped[][2] = {{Sfc, "comments.p21"}, {P21, "step.sfc"}, {Sfc, "comments.SFC"}};
+  for (const auto& [From, Name] : Swapped) {
+    SCOPED_TRACE(Name.toStdString());
+    const QString Path = Dir.filePath(Name);
+    QFile::remove(Path);
+    ASSERT_TRUE(QFile::copy(From, Path));
+    TMvkWorkData Back("", "");
+    ASSERT_TRUE(Ctrl.ReadFile(Path, rmOpen, Folder, Back));
+    EXPECT_EQ(SxfListCounts(Back), SxfListCounts(Expected));
+  }
+  EXPECT_TRUE(Ui.Messages().isEmpty());
+}
+
+// A group that holds nothing comes back at its scale and with its name,
+// whatever scale the drawing read into gives its groups.
+TEST(SxfRoundTrip, EmptyGroupsKeepTheirScalesAndNames) {
+  auto Doc = Drawing();
+  Doc->GroupScales[3] = 100;
+  Doc->GroupScales[5] = 50000;
+  Doc->GroupScales[7] = 100;
+  Doc->GroupNames[7] = "empty";
+  for (const bool P21 : {false, true}) {
+    const sxf::TDrawing D = BuildSxfDrawing(*Doc, Display());
+    sxf::TDrawing Read = ParseSfc(sxf::WriteFeatureCommentFile(D, "t.sfc", "now"));
+    if (P21) {
+      QString Error;
+      Read = sxf::TDrawing();
+      ASSERT_TRUE(sxf::ReadAp202File(sxf::WriteAp202File(D, "t.p21", "now"), Read, Error)) << Error.toStdString();
+    }
+    auto Back = SxfTestDoc();
+    Back->GroupScales.fill(10000);  // a new drawing at 1:100
+    TSxfReadContext Ctx;
+    ReadSxfDrawing(Read, *Back, Ctx);
+    EXPECT_EQ(Back->GroupScales, Doc->GroupScales) << (P21 ? "p21" : "sfc");
+    EXPECT_EQ(Back->GroupNames[7], "empty");
+  }
 }
 
 // A full disk fails the save and leaves the earlier file whole.
