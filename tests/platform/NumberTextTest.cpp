@@ -64,7 +64,7 @@ const TParseCase kParses[] = {
 std::string AllResults() {
   std::string Out;
   for (const TFormatCase& C : kFormats) {
-    if (C.Text != nullptr) Out += Formatted(C) + "\n";
+    Out += Formatted(C) + "\n";
   }
   for (const TParseCase& C : kParses) {
     const auto V = mvk::ParseNumber(C.Text);
@@ -84,12 +84,14 @@ TEST(NumberText, WritesAndReadsOneFormInEveryLocale) {
     ASSERT_TRUE(C.Ok());
     InC = AllResults();
     for (const TFormatCase& Case : kFormats) {
-      if (Case.Text != nullptr) EXPECT_EQ(Formatted(Case), Case.Text) << Case.Format;
+      EXPECT_EQ(Formatted(Case), Case.Text) << Case.Format;
     }
     for (const TParseCase& Case : kParses) {
       const auto V = mvk::ParseNumber(Case.Text);
       EXPECT_EQ(V, Case.Value) << '"' << Case.Text << '"';
-      if (V) EXPECT_FALSE(std::signbit(*V)) << Case.Text;
+      if (V) {
+        EXPECT_FALSE(std::signbit(*V)) << Case.Text;
+      }
     }
   }
   {
