@@ -119,15 +119,20 @@ std::string FileNumbers(const QTemporaryDir& Dir) {
     const auto Doc = ExchangeTripDrawing();
     const QString Path = Dir.filePath(QStringLiteral("numbers.") + QLatin1String(Ext));
     TMvkFileCtrl Ctrl;
-    if (!Ctrl.WriteFile(Path, true, *Doc)) return std::string("not written: ") + Ext;
     QFile F(Path);
-    if (!F.open(QIODevice::ReadOnly)) return std::string("not opened: ") + Ext;
+    if (!Ctrl.WriteFile(Path, true, *Doc) || !F.open(QIODevice::ReadOnly)) {
+      ADD_FAILURE() << "not written: " << Ext;
+      return {};
+    }
     const QByteArray Bytes = F.readAll();
     Out += std::string(Ext) + " " + QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex().toStdString() +
            "\n";
     auto Back = NewDrawing("numbers", Path.toStdString());
     QString Folder;
-    if (!Ctrl.ReadFile(Path, rmOpen, Folder, *Back)) return std::string("not read: ") + Ext;
+    if (!Ctrl.ReadFile(Path, rmOpen, Folder, *Back)) {
+      ADD_FAILURE() << "not read: " << Ext;
+      return {};
+    }
     Out += DumpDocument(*Back);
   }
   return Out;
@@ -280,6 +285,10 @@ TEST(NumberForms, TextsOtherProgramsReadKeepThePoint) {
   EXPECT_NE(Exchange.find("hk 1.2345000E+001\r\n"), std::string::npos) << Exchange;
   EXPECT_NE(Exchange.find("hcw   "), std::string::npos) << Exchange;
   EXPECT_EQ(Exchange.find(",0000"), std::string::npos) << Exchange;
+  EXPECT_NE(Exchange.find("read 1 \n1.5 -2.25 1000 0.5 "), std::string::npos) << Exchange;
+  const std::string Digitizer = DigitizerNumbers();
+  EXPECT_NE(Digitizer.find("loaded 1  unit 0.025"), std::string::npos) << Digitizer;
+  EXPECT_NE(Digitizer.find("comma unit 0"), std::string::npos) << Digitizer;
 }
 
 }  // namespace

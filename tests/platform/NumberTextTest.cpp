@@ -89,7 +89,7 @@ TEST(NumberText, WritesAndReadsOneFormInEveryLocale) {
     for (const TParseCase& Case : kParses) {
       const auto V = mvk::ParseNumber(Case.Text);
       EXPECT_EQ(V, Case.Value) << '"' << Case.Text << '"';
-      if (V) {
+      if (V && *V == 0) {
         EXPECT_FALSE(std::signbit(*V)) << Case.Text;
       }
     }
