@@ -41,6 +41,7 @@
 #include "tests/support/NumberLocale.h"
 #include "tests/support/ScriptedUi.h"
 #include "tools/mvkdump/MvkDump.h"
+#include "tools/mvkdump/ToolFormats.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ std::string ExchangeNumbers() {
 // files: the bytes of every drawing format written, and the drawing read
 // back from each, as mvkdump shows it.
 std::string FileNumbers(const QTemporaryDir& Dir) {
+  RegisterToolFormats();
   const mvk::TScopedScriptedUi Ui;
   std::string Out;
   for (const char* Ext : {"mvk", "dxf", "sfc", "p21", "jwc"}) {
