@@ -425,12 +425,12 @@ short TMvkApp::SetGroupScale(short Group, double NewScale) {
   // The scale box and the settings dialog refuse a scale the drawing
   // cannot keep (0.001 would store 0): so does this door.
   if (!InRange(Group, 0, 15) || !IsStorableScale(NewScale)) return -1;
-  const float Scale = static_cast<float>(NewScale);
   Form.Current().GroupScales[static_cast<std::size_t>(Group)] = StoredGroupScale(NewScale);
   if (Form.CanvasP != nullptr && Group == Form.CanvasP->CurGroup) {
+    const Extended Scale = KeptGroupScale(NewScale);
     Form.CanvasP->DrawScale = Scale;
     Form.Current().InvScale = 1.0L / Scale;
-    if (Form.ScaleBox != nullptr) Form.ScaleBox->setEditText(QString::number(Scale));
+    if (Form.ScaleBox != nullptr) Form.ScaleBox->setEditText(QString::number(static_cast<double>(Scale)));
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/NumberText.h"
 
 namespace bench_dxf {
 
@@ -21,11 +22,7 @@ inline void Pair(std::string& Out, int Code, const std::string& Value) {
   Out += "\r\n";
 }
 
-inline std::string Number(double V) {
-  char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "%.3f", V);
-  return Buf;
-}
+inline std::string Number(double V) { return mvk::FormatNumber("%.3f", V); }
 
 // An R12 file of N entities over a 84 m x 59 m site (1/200 on A3).
 inline std::string MakeBenchDxf(int N) {

@@ -15,6 +15,7 @@
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "platform/NumberText.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -94,7 +95,7 @@ void DeleteShadowLabel(TMvkCanvasModel& Canvas, TMvkText* Label) {
 }
 
 QString HeightPrompt(double h, bool FromTargets) {
-  const QString Height = QString::asprintf("%0.3f", h);
+  const QString Height = QString::fromStdString(mvk::FormatNumber("%0.3f", h));
   return FromTargets ? QStringLiteral("◆日影図◆高さ入力点ﾏｳｽ指示　別値(L)／前回値(R)[%1]《別ﾌﾛｱ－は書込ﾚｲﾔを切替》").arg(Height)
                      : QStringLiteral("◆日影図◆高さ入力点マウス指示　別値(L)／前回値(R)[%1]《別ﾌﾛｱ－は書込ﾚｲﾔを切替》").arg(Height);
 }

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "platform/Cp932.h"
+#include "platform/NumberText.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -47,46 +47,12 @@ std::string_view TrimBlanks(std::string_view s) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t SkipDigits(std::string_view s, std::size_t i) {
-  while (i < s.size() && IsDigit(s[i])) ++i;
-  return i;
-}
-
-// A plain decimal number: sign, digits with an optional point (at least one
-// digit), optional exponent. No "inf", "nan" or hex, whatever the C library
-// would take.
-bool IsDecimalNumber(std::string_view s) {
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  const std::size_t intStart = i;
-  i = SkipDigits(s, i);
-  std::size_t digits = i - intStart;
-  if (i < s.size() && s[i] == '.') {
-    const std::size_t fracStart = ++i;
-    i = SkipDigits(s, i);
-    digits += i - fracStart;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const std::size_t expStart = i;
-    i = SkipDigits(s, i);
-    if (i == expStart) return false;
-  }
-  return i == s.size();
-}
-
-// Strict, locale-independent conversion of one list item: the whole item,
-// blanks around it aside, must be a number. VALUE is untouched on failure.
+// Strict conversion of one list item: the whole item, blanks around it
+// aside, must be a number. VALUE is untouched on failure.
 bool ParseExtended(std::string_view item, Extended& value) {
-  std::string_view s = TrimBlanks(item);
-  if (!IsDecimalNumber(s)) return false;
-  if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
-  Extended parsed = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
-  if (ec != std::errc() || end != s.data() + s.size()) return false;
-  value = parsed;
+  const auto parsed = mvk::ParseExtendedNumber(item);
+  if (!parsed) return false;
+  value = *parsed;
   return true;
 }
 
@@ -97,11 +63,7 @@ bool ParseSmallInt(std::string_view s, int& value) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
-std::string FormatWhole(const char* format, Extended value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
+std::string FormatWhole(const char* format, Extended value) { return mvk::FormatNumber(format, value); }
 
 // The full-width (double-byte) form of one single-byte character of an
 // angle text; "°" for anything without one.
@@ -293,8 +255,7 @@ bool AngleInputToDegrees(uint8_t Mode, Extended& X) {
   if (!(std::fabs(X) <= 360)) return false;  // NaN fails here as well
   // D.MMSS read from the fixed "%10.4f" columns of the magnitude; the sign
   // applies to the whole angle, minutes and seconds included.
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%10.4Lf", std::fabs(X));
+  const std::string buf = mvk::FormatNumber("%10.4f", std::fabs(X));
   const std::string_view text(buf);
   int deg = 0, min = 0, sec = 0;
   if (text.size() != 10 || !ParseSmallInt(text.substr(0, 5), deg) ||

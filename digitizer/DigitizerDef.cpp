@@ -1,5 +1,6 @@
 #include "digitizer/DigitizerDef.h"
 #include "platform/BoundedRead.h"
+#include "platform/NumberText.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -34,14 +35,6 @@ std::optional<long> ReadInteger(const std::string& S) {
   return V;
 }
 
-std::optional<double> ReadNumber(const std::string& S) {
-  if (S.empty()) return std::nullopt;
-  char* End = nullptr;
-  const double V = std::strtod(S.c_str(), &End);
-  if (End == S.c_str() || *End != '\0') return std::nullopt;
-  return V;
-}
-
 QString TooLong(const std::string& Key) {
   return QStringLiteral("機器定義ファイルの %1 のコマンドが長すぎます。").arg(QString::fromLatin1(Key.c_str()));
 }
@@ -64,7 +57,7 @@ bool StoreCommand(const TDefinitionLine& L, const std::string& Term, std::string
 
 bool StoreNumber(const TDefinitionLine& L, TDigitizerDef& Def, QString& Error) {
   if (L.Key == "UNIT") {
-    const auto V = ReadNumber(L.Value);
+    const auto V = mvk::ParseNumber(L.Value);
     if (!V) return Error = NotNumber(L.Key), false;
     Def.Unit = *V;
     return true;

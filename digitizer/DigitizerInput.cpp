@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "platform/NumberText.h"
+
 namespace {
 
 bool IsLeadByte(uint8_t C) { return (C >= 0x81 && C <= 0x9F) || (C >= 0xE0 && C <= 0xFC); }
@@ -17,12 +19,9 @@ std::string TrimBlanks(const std::string& S) {
 }
 
 bool ToNumber(const std::string& Text, double& Value) {
-  const std::string T = TrimBlanks(Text);
-  if (T.empty()) return false;
-  char* End = nullptr;
-  const double V = std::strtod(T.c_str(), &End);
-  if (End != T.c_str() + T.size() || !std::isfinite(V)) return false;
-  Value = V;
+  const std::optional<double> V = mvk::ParseNumber(Text);
+  if (!V) return false;
+  Value = *V;
   return true;
 }
 

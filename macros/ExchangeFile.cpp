@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <cstdio>
 
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
@@ -16,6 +15,7 @@
 #include "core/MvkUndoLog.h"
 #include "platform/Cp932.h"
 #include "platform/BoundedRead.h"
+#include "platform/NumberText.h"
 #include "platform/RegularFile.h"
 
 TExchangeLayers::TExchangeLayers() {
@@ -48,7 +48,7 @@ class TExchangeWriter {
 
 QString HexDigit(int V) { return QString::number(V & 15, 16).toUpper(); }
 
-QString Fixed61(double V) { return QString::asprintf("%6.1f", V); }
+QString Fixed61(double V) { return QString::fromStdString(mvk::FormatNumber("%6.1f", V)); }
 
 bool IsTarget(const TMvkData& D, const TExchangeSettings& S, int CurGroup) {
   if (S.EveryEntity) {
@@ -213,9 +213,7 @@ void WriteLayerTable(TExchangeWriter& W, const TExchangeLayers& Layers, int CurG
 
 QString ExchangeNumber(double V) {
   if (!std::isfinite(V)) V = 0;
-  char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "%.7E", V);
-  QString S = QString::fromLatin1(Buffer);
+  QString S = QString::fromStdString(mvk::FormatNumber("%.7E", V));
   // Three exponent digits at least, as the programs of this exchange expect.
   const int E = static_cast<int>(S.indexOf(QLatin1Char('E')));
   if (E >= 0 && S.size() - E - 2 < 3) S.insert(E + 2, QString(3 - (S.size() - E - 2), QLatin1Char('0')));

@@ -81,7 +81,8 @@ bool TMainForm::ScaleBoxClick() {
   }
   // The group's entities are rescaled: a scale that would leave any of them
   // making no shape changes nothing.
-  if (const int Out = RescaledOutOfShape(*CanvasP, CanvasP->DrawScale / S); Out > 0) {
+  const Extended Kept = KeptGroupScale(S);
+  if (const int Out = RescaledOutOfShape(*CanvasP, CanvasP->DrawScale / Kept); Out > 0) {
     mvk::Beep();
     mvk::ShowMessage(RefusedRescaleMessage(Out));
     ScaleBox->setEditText(ScaleText(CanvasP->DrawScale));
@@ -93,13 +94,14 @@ bool TMainForm::ScaleBoxClick() {
   // follow the scale only when that group is the one being rescaled.
   const bool ScaleCopies = C.SurveyGroup == 0 || C.SurveyGroup == CanvasP->CurGroup + 1;
   const Extended OldScale = CanvasP->DrawScale;
-  CanvasP->SetDrawingScale(ScaleCopies, C.SurveyOriginPoint, S);
+  CanvasP->SetDrawingScale(ScaleCopies, C.SurveyOriginPoint, Kept);
   C.InvScale = 1.0L / CanvasP->DrawScale;
   C.GroupScales[CanvasP->CurGroup] = StoredGroupScale(S);
   // The group's scale is stored with the drawing, and the grid's pitch is
   // at full scale: both follow the new scale.
   if (CanvasP->DrawScale != OldScale) SetModified(true);
   if (C.Grid.Display != 0) RebuildGuideGrid();
+  ScaleBox->setEditText(ScaleText(CanvasP->DrawScale));
   ScaleTextBackup.clear();
   return true;
 }

@@ -34,6 +34,10 @@ inline bool IsStorableScale(double S) {
 // truncated, taken from the number as typed (a single's 0.01 is a hair
 // below it and would store 0).
 inline int32_t StoredGroupScale(double S) { return static_cast<int32_t>(std::trunc(S * 100.0)); }
+// The scale a group works at once S is set: the one its drawing keeps, so
+// that the scale box, a switch of group, a saved and opened drawing and
+// automation all read the scale in force.
+inline Extended KeptGroupScale(double S) { return StoredGroupScale(S) / 100.0L; }
 
 // The same for a typed text, read as a number.
 inline bool IsStorableScale(const QString& Text, double& Scale) {

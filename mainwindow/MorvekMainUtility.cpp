@@ -124,9 +124,9 @@ bool ApplyForcedScale(TMainForm& F, const TUtyDlg& Dlg) {
   TMvkCanvas& Canvas = *F.CanvasP;
   TCurrentDocValues& C = F.Current();
   // Only the scale changes; the entities keep their paper positions.
-  Canvas.DrawScale = Scale;
+  Canvas.DrawScale = KeptGroupScale(Scale);
   C.InvScale = 1.0L / Canvas.DrawScale;
-  F.ScaleBox->setEditText(Dlg.Edit1->text());
+  F.ScaleBox->setEditText(QString::number(static_cast<double>(Canvas.DrawScale)));
   C.GroupScales[Canvas.CurGroup & 15] = StoredGroupScale(Scale);
   if (C.Grid.Display != 0) F.RebuildGuideGrid();
   Canvas.Invalidate();

@@ -14,6 +14,10 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVEK_SANITIZE=ON 
       -DMORVEK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" >/dev/null
 cmake --build build-test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
+# Numbers in the German form (a decimal comma), messages as they are: every
+# number the program writes or reads in a text must come out the same.
+unset LC_ALL
+export LC_NUMERIC=de_DE.UTF-8
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -1,13 +1,13 @@
 #include "shadow/ShadowBuildings.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkText.h"
 #include "platform/Cp932.h"
+#include "platform/NumberText.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -97,18 +97,10 @@ bool SamePoint(TFPoint A, TFPoint B) {
 
 std::optional<double> HeightOfLabel(const std::string& Text) {
   if (Text.size() < 3 || Text.compare(0, 2, "H=") != 0) return std::nullopt;
-  const QString Rest = QString::fromLatin1(Text.data() + 2, static_cast<qsizetype>(Text.size() - 2)).trimmed();
-  bool Ok = false;
-  const double V = Rest.toDouble(&Ok);
-  if (!Ok || !std::isfinite(V)) return std::nullopt;
-  return V;
+  return mvk::ParseNumber(std::string_view(Text).substr(2));
 }
 
-std::string HeightLabelText(double Metres) {
-  char Buffer[64];
-  std::snprintf(Buffer, sizeof Buffer, "H=%0.3f", Metres);
-  return Buffer;
-}
+std::string HeightLabelText(double Metres) { return mvk::FormatNumber("H=%0.3f", Metres); }
 
 bool CheckShadowOutline(TMvkCanvasModel& Canvas) {
   std::vector<TMvkData*> Lines;

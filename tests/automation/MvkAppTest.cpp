@@ -136,6 +136,23 @@ TEST_F(AutomationObject, NamesAndScales) {
   EXPECT_FALSE(F().Current().Modified);
 }
 
+// The current group works at the scale its drawing keeps: the scale box,
+// the scale in force and a read back agree.
+TEST_F(AutomationObject, CurrentGroupWorksAtTheKeptScale) {
+  TMvkApp& A = App();
+  const int Group = F().CanvasP->CurGroup;
+  for (const double Typed : {123.456, 1.005, 250.0, 0.01}) {
+    SCOPED_TRACE(Typed);
+    ASSERT_EQ(A.SetGroupScale(static_cast<short>(Group), Typed), 0);
+    const Extended Kept = F().Current().GroupScales[static_cast<std::size_t>(Group)] / 100.0L;
+    EXPECT_EQ(F().CanvasP->DrawScale, Kept);
+    EXPECT_EQ(F().Current().InvScale, 1.0L / Kept);
+    EXPECT_EQ(F().ScaleBox->currentText(), QString::number(static_cast<double>(Kept)));
+    EXPECT_FLOAT_EQ(static_cast<float>(A.GetGroupScale(static_cast<short>(Group))), static_cast<float>(Kept));
+  }
+  EXPECT_EQ(F().ScaleBox->currentText(), QStringLiteral("0.01"));
+}
+
 TEST_F(AutomationObject, SurveyPointsAreMadeReadChangedAndDeleted) {
   TMvkApp& A = App();
   A.ClearServeyPt();

@@ -21,16 +21,13 @@
 #include "files/MvkDxfTransform.h"
 #include "platform/Cp932.h"
 #include "tests/support/Fixtures.h"
+#include "platform/NumberText.h"
 
 namespace {
 
 using std::numbers::pi;
 
-std::string FcNum(double V) {
-  char B[64];
-  std::snprintf(B, sizeof B, "%.17g", V);
-  return B;
-}
+std::string FcNum(double V) { return mvk::FormatNumber("%.17g", V); }
 
 TDxfPairs FcLine(const std::string& Layer, double Y, TDxfPairs More = {}) {
   TDxfPairs P = {{0, "LINE"}, {8, Layer}, {10, "0"}, {20, FcNum(Y)}, {11, "10"}, {21, FcNum(Y)}};

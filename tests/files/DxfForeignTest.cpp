@@ -24,6 +24,7 @@
 #include "platform/Cp932.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedUi.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ struct TForeignRecord {
   }
   double Number(int Code, double Default = 0) const {
     const std::string V = Text(Code);
-    return V.empty() ? Default : std::stod(V);
+    return V.empty() ? Default : mvk::ParseNumber(V).value_or(NAN);
   }
   long long Integer(int Code, long long Default) const {
     const std::string V = Text(Code);
-    return V.empty() ? Default : static_cast<long long>(std::stod(V));
+    return V.empty() ? Default : static_cast<long long>(mvk::ParseNumber(V).value_or(0));
   }
 };
 
@@ -266,7 +267,7 @@ class TForeignCensus {
       } else if (R.Type == "LWPOLYLINE") {
         bool Wide = false;
         for (const TForeignPair& P : R.Pairs)
-          Wide |= (P.Code == 40 || P.Code == 41 || P.Code == 43) && std::stod(P.Value) != 0;
+          Wide |= (P.Code == 40 || P.Code == 41 || P.Code == 43) && mvk::ParseNumber(P.Value).value_or(0) != 0;
         Result.WidePolylines += Wide ? 1 : 0;
       } else if (R.Type == "POLYLINE") {
         InPolyline = true;

@@ -354,7 +354,7 @@ TEST(DxfRoundTrip, RealCoordinatesComeBackWhereTheyWere) {
     for (int i = 0; i < 4; ++i) {
       const auto Values = ValuesIn(Pairs, Line, Codes[i]);
       ASSERT_EQ(Values.size(), 1u);
-      EXPECT_NEAR(std::stod(Values[0]), Want[static_cast<std::size_t>(i)], 0.001) << Codes[i];
+      EXPECT_NEAR(DxfValue(Values[0]), Want[static_cast<std::size_t>(i)], 0.001) << Codes[i];
     }
     In = Out;
   }

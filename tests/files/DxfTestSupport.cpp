@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <cmath>
 #include <cstdio>
+
+#include "platform/NumberText.h"
 
 std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
   auto Doc = std::make_unique<TMvkWorkData>("test.mvk", "/tmp/test.mvk");
@@ -19,6 +22,8 @@ std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
   }
   return Doc;
 }
+
+double DxfValue(const std::string& Value) { return mvk::ParseNumber(Value).value_or(NAN); }
 
 std::string DxfLines(const TDxfPairs& Pairs) {
   std::string Out;

@@ -36,6 +36,11 @@ std::string DxfLines(const TDxfPairs& Pairs);
 std::string DxfFile(const TDxfPairs& Header, const TDxfPairs& Entities,
                     const TDxfPairs& Tables = {}, const TDxfPairs& Blocks = {});
 
+// A number value as a DXF file holds it, read in every locale (NaN when it
+// is none).
+double DxfValue(const std::string& Value);
+inline float DxfSingle(const std::string& Value) { return static_cast<float>(DxfValue(Value)); }
+
 // The pairs of a file as the writer writes it (CR LF lines), as (code, value).
 TDxfPairs PairsOf(const std::string& Text);
 // The values of code Code in the entity starting at pair index From.

@@ -20,6 +20,7 @@
 #include "core/MvkTextLayout.h"
 #include "platform/Cp932.h"
 #include "tools/mvkdump/MvkDump.h"
+#include "platform/NumberText.h"
 
 // Named: the test sources are built in unity batches.
 namespace exchange_trips {
@@ -325,20 +326,18 @@ using TFields = std::map<std::string, std::string>;
 
 constexpr double FullTurn = 2 * 3.14159265358979323846;
 
-std::string Decimal(double V) {
-  char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "%.9g", V);
-  return Buf;
-}
+std::string Decimal(double V) { return mvk::FormatNumber("%.9g", V); }
+
+double DecimalOf(const std::string& S) { return mvk::ParseNumber(S).value_or(0); }
 
 // An arc in one form of the many that draw it alike: a circle's angles are
 // directions, which a tilt it carries turns; angles are the same a full
 // turn apart. A whole figure keeps its sweep: 0 and a full turn differ.
 void CanonicalArc(TFields& F) {
   if (F["@"] != "arc") return;
-  double Start = std::atof(F["start"].c_str()), End = std::atof(F["end"].c_str());
-  if (std::atof(F["flat"].c_str()) == 1 && std::atof(F["tilt"].c_str()) != 0) {
-    const double Tilt = std::atof(F["tilt"].c_str());
+  double Start = DecimalOf(F["start"]), End = DecimalOf(F["end"]);
+  if (DecimalOf(F["flat"]) == 1 && DecimalOf(F["tilt"]) != 0) {
+    const double Tilt = DecimalOf(F["tilt"]);
     Start += Tilt;
     End += Tilt;
     F["tilt"] = "0";
@@ -397,7 +396,7 @@ TFields FieldsOf(const std::string& Line) {
 
 // Angles are the same modulo a full turn: -pi/2 and 3 pi/2 point alike.
 bool SameAngle(const std::string& A, const std::string& B) {
-  const double D = std::remainder(std::atof(A.c_str()) - std::atof(B.c_str()), 2 * 3.14159265358979323846);
+  const double D = std::remainder(DecimalOf(A) - DecimalOf(B), 2 * 3.14159265358979323846);
   return std::fabs(D) <= 2e-3;
 }
 

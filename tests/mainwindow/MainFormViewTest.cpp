@@ -180,6 +180,19 @@ TEST_F(MainFormView, TheScaleBoxAppliesAPositiveScale) {
   EXPECT_TRUE(Ui.Calls().empty());
 }
 
+// A scale with more digits than the drawing keeps works at the kept one:
+// the box, the group's kept scale and the scale in force agree.
+TEST_F(MainFormView, TheScaleBoxWorksAtTheScaleTheDrawingKeeps) {
+  const int Group = Form->CanvasP->CurGroup;
+  Form->ScaleBoxEnter();
+  Form->ScaleBox->setEditText("123.456");
+  ASSERT_TRUE(Form->ScaleBoxClick());
+  EXPECT_EQ(Form->Current().GroupScales[static_cast<std::size_t>(Group)], 12345);
+  EXPECT_EQ(Form->CanvasP->DrawScale, 123.45L);
+  EXPECT_EQ(Form->Current().InvScale, 1.0L / 123.45L);
+  EXPECT_EQ(Form->ScaleBox->currentText(), QStringLiteral("123.45"));
+}
+
 TEST_F(MainFormView, TheScaleBoxRefusesTextsThatAreNoScale) {
   const char* const Refused[] = {"0", "-100", "abc", "", "1e40", "nan", "0.001"};
   const Extended Old = Form->CanvasP->DrawScale;

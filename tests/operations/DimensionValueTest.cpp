@@ -17,6 +17,7 @@
 #include "operations/DimensionBuild.h"
 #include "operations/DimensionValue.h"
 #include "tests/operations/OperationsFixture.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -85,9 +86,8 @@ class ExactValueTest : public OperationsTest {
   // Units of the digits as the paper length they stand for.
   static Extended PaperOf(const TRun& R, Extended Units) { return Units / std::pow(10.0L, R.Decimals) / R.Scale; }
   static std::string Expected(const TRun& R, Extended Units) {
-    char Text[64];
-    std::snprintf(Text, sizeof Text, "%.*Lf", R.Decimals, Units / std::pow(10.0L, R.Decimals));
-    return Text;
+    const std::string Format = "%." + std::to_string(R.Decimals) + "f";
+    return mvk::FormatNumber(Format.c_str(), Units / std::pow(10.0L, R.Decimals));
   }
   static TFPoint At(TFPoint From, Extended Length, Extended Angle) {
     return {static_cast<float>(From.X + Length * std::cos(Angle)), static_cast<float>(From.Y + Length * std::sin(Angle))};
@@ -144,7 +144,7 @@ class ExactValueTest : public OperationsTest {
       EXPECT_EQ(Read, Expected(R, Units)) << What;
       return;
     }
-    const Extended Value = std::strtold(Read.c_str(), nullptr) * std::pow(10.0L, R.Decimals);
+    const Extended Value = mvk::ParseExtendedNumber(Read).value_or(NAN) * std::pow(10.0L, R.Decimals);
     EXPECT_LE(std::fabs(Value - Units), Held + 0.5L) << What << ": " << Read;
   }
   // Every kind of value for Units at one place and direction: exact in

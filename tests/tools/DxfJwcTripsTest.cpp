@@ -37,6 +37,7 @@
 #include "tests/support/ScriptedUi.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/ToolFormats.h"
+#include "platform/NumberText.h"
 
 namespace {
 namespace dxf_jwc_trips {
@@ -178,10 +179,8 @@ std::vector<std::string> DumpLines(const TMvkWorkData& D) {
     auto At = L.cbegin();
     for (std::sregex_iterator It(L.begin(), L.end(), Number), End; It != End; ++It) {
       Out.append(At, (*It)[0].first);
-      char Buf[32];
-      const double V = std::stod(It->str());
-      std::snprintf(Buf, sizeof Buf, "%.3f", std::fabs(V) < 0.0005 ? 0.0 : V);
-      Out += Buf;
+      const double V = mvk::ParseNumber(It->str()).value_or(NAN);
+      Out += mvk::FormatNumber("%.3f", V);
       At = (*It)[0].second;
     }
     Out.append(At, L.cend());

@@ -38,6 +38,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -241,12 +242,9 @@ std::string Geometry(TMvkCanvas& Canvas) {
     E.GetEndPos(End);
     TFRect Box;
     E.GetExtent(Box);
-    char Line[200];
-    std::snprintf(Line, sizeof Line, "%d: %.9g,%.9g %.9g,%.9g [%.9g,%.9g %.9g,%.9g]\n", Kind,
-                  static_cast<double>(E.Pos.X), static_cast<double>(E.Pos.Y), static_cast<double>(End.X),
-                  static_cast<double>(End.Y), static_cast<double>(Box.x1), static_cast<double>(Box.y1),
-                  static_cast<double>(Box.x2), static_cast<double>(Box.y2));
-    Text += Line;
+    const auto G = [](float V) { return mvk::FormatNumber("%.9g", static_cast<double>(V)); };
+    Text += std::to_string(Kind) + ": " + G(E.Pos.X) + "," + G(E.Pos.Y) + " " + G(End.X) + "," + G(End.Y) + " [" +
+            G(Box.x1) + "," + G(Box.y1) + " " + G(Box.x2) + "," + G(Box.y2) + "]\n";
   });
   return Text;
 }
