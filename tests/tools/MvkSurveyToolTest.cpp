@@ -96,7 +96,7 @@ TEST(MvkSurvey, AFailedReadExitsWithTheReadersMessage) {
   F.close();
   const TSurveyRun R = RunSurveyTool({Bad});
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_TRUE(R.Err.contains(QStringLiteral("2行目：座標値が数値ではありません"))) << R.Err.toStdString();
+  EXPECT_TRUE(R.Err.contains(QStringLiteral("2行目4列目（Ｘ座標）：座標値が数値ではありません"))) << R.Err.toStdString();
   EXPECT_EQ(RunSurveyTool({}).Exit, 2);
   EXPECT_EQ(RunSurveyTool({Dir.filePath(QStringLiteral("x.txt"))}).Exit, 1);
 }
