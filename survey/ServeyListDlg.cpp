@@ -218,7 +218,7 @@ void TServeyListDlg::EditMarkedRows(int Row) {
     Box->setChecked(false);
   }
   if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return;
-  survey::EditMarkedRows(Input, Dlg.Edit(), Dlg.PSizeED->text().trimmed().toStdString());
+  survey::EditMarkedRows(Input, Dlg.Edit());
   Grid1->Reload();
 }
 
