@@ -240,6 +240,34 @@ void TSurveyGridDlg::WriteIntoDrawing() {
   accept();
 }
 
+bool TSurveyGridDlg::HoldsTypedCells() const {
+  const QModelIndex Current = SurveyGrid->currentIndex();
+  if (Current.isValid() && SurveyGrid->indexWidget(Current) != nullptr) return true;
+  for (int Row = 1; Row < SurveyGrid->rowCount(); ++Row) {
+    for (int Col = 1; Col < SurveyGrid->columnCount(); ++Col) {
+      if (!SurveyGrid->Cell(Col, Row).isEmpty()) return true;
+    }
+  }
+  return false;
+}
+
+void TSurveyGridDlg::reject() {
+  if (Tag == -1 && HoldsTypedCells() &&
+      mvk::Ui().MessageBox(QStringLiteral("データは破棄されます　よろしいですか"), QString(), mvk::TMsgButtons::NoIgnore,
+                           mvk::TMsgIcon::Question) != mvk::mrIgnore) {
+    return;
+  }
+  QDialog::reject();
+}
+
+void TSurveyGridDlg::keyPressEvent(QKeyEvent* Event) {
+  if (Tag == -1 && Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}
+
 bool TSurveyGridDlg::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::ChildAdded && Watched == SurveyGrid->viewport()) {
     if (auto* Editor = qobject_cast<QWidget*>(static_cast<QChildEvent*>(Event)->child())) Editor->installEventFilter(this);
