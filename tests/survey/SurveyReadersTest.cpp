@@ -207,14 +207,14 @@ std::vector<TReadDoor> ReadDoors() {
   const auto Sima = [](const auto& Rows) {
     std::string Text;
     for (const auto& [N, Name, X, H] : Rows) {
-      Text += "A01," + std::to_string(N) + "," + Name + "," + std::to_string(X) + ",1," + H + ",\r\n";
+      Text += "A01," + std::to_string(N) + "," + Name + "," + Format("%.6f", X) + ",1," + H + ",\r\n";
     }
     return Text;
   };
   const auto Fields = [](const auto& Rows, char Separator) {
     std::string Text;
     for (const auto& [N, Name, X, H] : Rows) {
-      for (const std::string& F : {std::to_string(N), Name, std::to_string(X), std::string("1"), H,
+      for (const std::string& F : {std::to_string(N), Name, Format("%.6f", X), std::string("1"), H,
                                    std::string("3"), std::string("1.0"), std::string("0")}) {
         Text += F + Separator;
       }
