@@ -16,7 +16,7 @@ constexpr Extended RadPerDeg = std::numbers::pi_v<Extended> / 180;
 Extended Round3(Extended X) { return RoundToDigits(3, 0, X); }
 
 std::optional<Extended> DmsRadians(const std::string& Text) {
-  const auto Value = ParseNumber(Text);
+  const auto Value = ParseTypedNumber(Text);
   if (!Value) return std::nullopt;
   const auto Degrees = DmsToDegrees(*Value);
   if (!Degrees) return std::nullopt;
@@ -41,7 +41,7 @@ struct TComputed {
 // One observation; empty with MESSAGE set when a value of the row is bad.
 std::optional<TComputed> ComputeRow(const TSurveyTable& In, int R, const TTraverseStation& Station,
                                     Extended Theta0, Extended E0, QString& Message) {
-  const auto Distance = ParseNumber(In.Cell(ColY, R));
+  const auto Distance = ParseTypedNumber(In.Cell(ColY, R));
   if (!Distance) {
     Message = RowError(R, "測定距離");
     return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<TComputed> ComputeRow(const TSurveyTable& In, int R, const TTraver
     if (In.Traverse.ZenithZero) *V = std::numbers::pi_v<Extended> / 2 - *V;
     if (In.Traverse.HeightsOn()) {
       const std::string& PoleText = In.Cell(ColMemo, R);
-      const auto Pole = PoleText.empty() ? std::optional<double>(0.0) : ParseNumber(PoleText);
+      const auto Pole = PoleText.empty() ? std::optional<double>(0.0) : ParseTypedNumber(PoleText);
       if (!Pole) {
         Message = RowError(R, "ポール高");
         return std::nullopt;
@@ -102,7 +102,7 @@ TTraverseResult ComputeRadialTraverse(const TSurveyTable& Input, const TTraverse
   Extended E0 = 0;
   if (Input.Traverse.HeightsOn()) {
     const std::string Text = Trim(Options.InstrumentHeight);
-    const auto Instrument = Text.empty() ? std::optional<double>(0.0) : ParseNumber(Text);
+    const auto Instrument = Text.empty() ? std::optional<double>(0.0) : ParseTypedNumber(Text);
     if (!Instrument) return Refuse(QStringLiteral("不正な数値です"));
     E0 = *Instrument + Station.Height;
   }

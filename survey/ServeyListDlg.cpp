@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +69,7 @@ TServeyListDlg::TServeyListDlg(TTableMode TableMode, QWidget* Parent) : QDialog(
     UpdateTraverseEnables();
   }
   ShowStatus();
+  Opened = Input;
 }
 
 TServeyListDlg::~TServeyListDlg() = default;
@@ -85,6 +87,7 @@ void TServeyListDlg::SetKindNames(const std::array<std::string, 10>& Names) {
 
 void TServeyListDlg::LoadPoints(const TSurveyPointList& Points) {
   Input.LoadPoints(Points);
+  Opened = Input;
   Grid1->Reload();
 }
 
@@ -218,7 +221,7 @@ void TServeyListDlg::EditMarkedRows(int Row) {
     Box->setChecked(false);
   }
   if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk) return;
-  survey::EditMarkedRows(Input, Dlg.Edit(), Dlg.PSizeED->text().trimmed().toStdString());
+  survey::EditMarkedRows(Input, Dlg.Edit());
   Grid1->Reload();
 }
 
@@ -286,13 +289,37 @@ void TServeyListDlg::SaveAndClose() {
   accept();
 }
 
+// The traverse asks always, as its input is never the drawing's; the list
+// asks only when closing would throw something away.
 void TServeyListDlg::reject() {
-  if (Mode() == TTableMode::Traverse &&
-      mvk::Ui().MessageBox(QStringLiteral("データは破棄されます　よろしいですか"), QString(), mvk::TMsgButtons::NoIgnore,
-                           mvk::TMsgIcon::Question) != mvk::mrIgnore) {
+  const bool Ask = Mode() == TTableMode::Traverse || TableChanged();
+  if (Ask && mvk::Ui().MessageBox(QStringLiteral("データは破棄されます　よろしいですか"), QString(),
+                                  mvk::TMsgButtons::NoIgnore, mvk::TMsgIcon::Question) != mvk::mrIgnore) {
     return;
   }
   QDialog::reject();
+}
+
+void TServeyListDlg::keyPressEvent(QKeyEvent* Event) {
+  if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}
+
+bool TServeyListDlg::TableChanged() const {
+  if (Grid1->Typing()) return true;
+  TSurveyTable Now = Input;
+  if (Now.SortCol != 0) SortSurveyRows(Now, ColNumber);
+  const std::vector<int> Rows = Now.NamedRows(false);
+  if (Rows != Opened.NamedRows(false)) return true;
+  for (const int Row : Rows) {
+    for (int Col = ColName; Col <= ColDigits; ++Col) {
+      if (Now.Cell(Col, Row) != Opened.Cell(Col, Row)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace survey

@@ -17,6 +17,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -78,13 +79,24 @@ class TServeyListDlg : public QDialog {
   void InvertMarks();
   void SetAllDigits(int Digits);
   void SetHideBlankRows(bool Hide);
-  // "保存終了" and "取消終了".
+  // "保存終了" and "取消終了". The close box closes as "取消終了" does;
+  // leaving the table so throws away what was typed or read into it, which
+  // the user is asked about first.
   void SaveAndClose();
   void reject() override;
   // "印刷" (through the print dialog) and "印刷プレビュー" of the point list.
   void PrintReport(bool Preview);
 
+ protected:
+  // Esc leaves a cell's editor (the grid's own key) and does nothing else:
+  // the table closes by its two menu items or its close box only, so that
+  // "Esc, Esc" out of a cell keeps the rows typed.
+  void keyPressEvent(QKeyEvent* Event) override;
+
  private:
+  // Whether the rows the drawing would take differ from those the table
+  // opened with, or a value is being typed.
+  bool TableChanged() const;
   void BuildMenus(QWidget* MenuHost);
   QWidget* BuildTraversePanel();
   void ShowPopup(const QPoint& GlobalPos, int TableRow);
@@ -108,6 +120,7 @@ class TServeyListDlg : public QDialog {
   void InstrumentHeightEntered();
 
   TSurveyTable Input;
+  TSurveyTable Opened;  // the table as the drawing filled it
   std::unique_ptr<TSurveyGridModel> Model;
   std::unique_ptr<TSurveyGridModel> ResultsModel;
   TSurveyGridView* Grid1 = nullptr;

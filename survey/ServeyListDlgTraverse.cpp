@@ -162,7 +162,7 @@ void TServeyListDlg::FirstNumberLeft() {
 }
 
 void TServeyListDlg::InstrumentHeightEntered() {
-  const auto H = ParseNumber(mvk::QStringToCp932(InstrumentEdit->text()));
+  const auto H = ParseTypedNumber(mvk::QStringToCp932(InstrumentEdit->text()));
   if (!H) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("不正な数値です"));

@@ -1,6 +1,8 @@
 #include "survey/SimaFile.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <utility>
 
 #include "platform/Cp932.h"
 #include "survey/SurveyText.h"
@@ -32,6 +34,38 @@ void WriteRecord(TSurveyTable& Table, const TSimaRecord& R, TSimaReadMode Mode) 
   Table.SetCell(ColKind, N, "0");
   Table.SetCell(ColDigits, N, "2");
 }
+
+// The records a read leaves out, by kind. The table takes only the
+// coordinate records; the file's frame (its header "G00", the coordinate
+// part's "Z00" and "A00" and the end "A99") holds no data, while every
+// other record (the parcels' "D00", "D01", "B01" and the like) is data the
+// read does not take, and the user is told how much of which.
+class TLeftRecords {
+ public:
+  void Note(const std::string& Kind) {
+    if (Kind.empty() || Kind == "G00" || Kind == "Z00" || Kind == "A00" || Kind == "A99") return;
+    const bool Record = Kind.size() <= 4 && std::all_of(Kind.begin(), Kind.end(), [](char C) {
+                          return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
+                        });
+    const std::string Name = Record ? Kind : std::string();
+    auto It = std::find_if(Counts.begin(), Counts.end(), [&Name](const auto& E) { return E.first == Name; });
+    if (It == Counts.end()) It = Counts.insert(Counts.end(), {Name, 0});
+    ++It->second;
+  }
+
+  void Warn(TReadResult& Result) const {
+    if (Counts.empty()) return;
+    QStringList Entries;
+    for (const auto& [Kind, Count] : Counts) {
+      Entries << (Kind.empty() ? QStringLiteral("記録でない行 %1行").arg(Count)
+                               : QStringLiteral("%1 %2行").arg(QString::fromLatin1(Kind.c_str())).arg(Count));
+    }
+    Result.Warnings << QStringLiteral("座標（A01）以外の記録は読み込んでいません：") + Entries.join(QStringLiteral("、"));
+  }
+
+ private:
+  std::vector<std::pair<std::string, int>> Counts;  // in the order first met
+};
 
 bool IsUtf8(std::string_view S, bool& NonAscii) {
   NonAscii = false;
@@ -82,22 +116,27 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
   std::vector<TSimaRecord> Records;
   std::vector<TNumberAt> Read;
   std::vector<int> ZeroElevations;
+  TLeftRecords Left;
   int32_t Highest = 0;
   const std::vector<std::string> Lines = SplitLines(Text);
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     const int LineNo = static_cast<int>(I) + 1;
     const std::vector<std::string> Fields = SplitFields(Trim(Lines[I]), ',', SimaFields);
-    if (Fields[0] != "A01") continue;
+    if (Fields[0] != "A01") {
+      Left.Note(Fields[0]);
+      continue;
+    }
     const auto N = ParseInt(Fields[1]);
-    if (!N) return LineError(LineNo, "測点番号が数値ではありません");
+    if (!N) return CellError(LineNo, 2, "測点番号", QStringLiteral("測点番号が数値ではありません"));
     if (!AcceptPointNumber(*N, LineNo, Result)) continue;
     const auto X = ParseNumber(Fields[3]);
     const auto Y = ParseNumber(Fields[4]);
-    if (!X || !Y) return LineError(LineNo, "座標値が数値ではありません");
+    if (!X) return CellError(LineNo, 4, "Ｘ座標", QStringLiteral("座標値が数値ではありません"));
+    if (!Y) return CellError(LineNo, 5, "Ｙ座標", QStringLiteral("座標値が数値ではありません"));
     const double Height = ElevationOrZero(Fields[5], LineNo, ZeroElevations);
-    if (!CoordinateInRange(*X) || !CoordinateInRange(*Y) || !ElevationInRange(Height)) {
-      return LineError(LineNo, OutOfRangeMessage);
-    }
+    if (!CoordinateInRange(*X)) return CellError(LineNo, 4, "Ｘ座標", QString::fromUtf8(OutOfRangeMessage));
+    if (!CoordinateInRange(*Y)) return CellError(LineNo, 5, "Ｙ座標", QString::fromUtf8(OutOfRangeMessage));
+    if (!ElevationInRange(Height)) return CellError(LineNo, 6, "標高", QString::fromUtf8(OutOfRangeMessage));
     Records.push_back({*N, Fields[2], *X, *Y, Height});
     Read.push_back({*N, LineNo});
     Highest = std::max(Highest, *N);
@@ -110,6 +149,7 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
   WarnDoubledNumbers(Read, Adding ? TKeptLine::First : TKeptLine::Last,
                      [&Scratch, Adding](int32_t N) { return Adding && Scratch.HasName(N); }, Result);
   WarnZeroElevations(ZeroElevations, Result);
+  Left.Warn(Result);
   // The table grows once to the highest number, not once per row.
   detail::GrowSurveyTable(Scratch, Highest);
   for (const TSimaRecord& R : Records) WriteRecord(Scratch, R, Mode);

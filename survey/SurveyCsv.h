@@ -20,8 +20,8 @@ std::optional<std::string> WriteSurveyCsvText(const TSurveyTable& Table, const s
                                               QString& Error);
 bool WriteSurveyCsvFile(const TSurveyTable& Table, const std::vector<int>& Rows, const QString& Path,
                         QString& Error);
-// Empties the table and reads the file's rows into it; a failed read leaves
-// the table as it was.
+// Empties the table and reads the file's rows into it by the survey text
+// rule (SurveyTextRows.h); a failed read leaves the table as it was.
 TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text);
 TReadResult ReadSurveyCsvFile(TSurveyTable& Table, const QString& Path);
 
@@ -30,9 +30,10 @@ TReadResult ReadSurveyCsvFile(TSurveyTable& Table, const QString& Path);
 // a name, sign or memo holds a tab.
 std::optional<std::string> SurveyClipboardText(const TSurveyTable& Table, const std::vector<int>& Rows,
                                                bool WithTitle, QString& Error);
-// Pastes clipboard TEXT (lines ended by CR LF, LF or CR). Every line is
-// checked before anything is written, so a refused paste changes nothing;
-// the refusal is in the result's message.
+// Pastes clipboard TEXT (lines ended by CR LF, LF or CR) by the survey text
+// rule (SurveyTextRows.h), rows without point numbers after the table's
+// highest named row. Every line is checked before anything is written, so
+// a refused paste changes nothing; the refusal is in the result's message.
 TReadResult PasteSurveyText(TSurveyTable& Table, std::string_view Text);
 
 }  // namespace survey

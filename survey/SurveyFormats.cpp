@@ -40,10 +40,23 @@ TReadResult LineError(int Line, const char* Utf8Reason) {
   return R;
 }
 
+QString CellPlace(int Line, int Column, const char* Utf8ColumnName) {
+  return QStringLiteral("%1行目%2列目（%3）").arg(Line).arg(Column).arg(QString::fromUtf8(Utf8ColumnName));
+}
+
+TReadResult CellError(int Line, int Column, const char* Utf8ColumnName, const QString& Reason) {
+  TReadResult R;
+  R.Ok = false;
+  R.Message = CellPlace(Line, Column, Utf8ColumnName) + QStringLiteral("：") + Reason;
+  return R;
+}
+
 namespace {
 
 // At most this many entries are named in one message; "…" stands for more.
 constexpr int kNamedEntries = 20;
+
+}  // namespace
 
 QString JoinNamed(const QStringList& Entries, const QString& Separator) {
   if (Entries.size() <= kNamedEntries) return Entries.join(Separator);
@@ -55,8 +68,6 @@ QString LineNumbers(const std::vector<int>& Lines) {
   for (const int Line : Lines) Entries << QString::number(Line);
   return JoinNamed(Entries, QStringLiteral(","));
 }
-
-}  // namespace
 
 QString SkippedLinesMessage(const TReadResult& Result) {
   if (Result.SkippedLines.empty()) return QString();

@@ -33,6 +33,16 @@ bool WriteTextFile(const QString& Path, const std::string& Bytes, QString& Error
 
 // A failed read of line LINE (from 1) of a file.
 TReadResult LineError(int Line, const char* Utf8Reason);
+// The same naming the column COLUMN (from 1) of the line and what it holds
+// ("3行目4列目（Ｘ座標）：数値ではありません").
+TReadResult CellError(int Line, int Column, const char* Utf8ColumnName, const QString& Reason);
+// "3行目4列目（Ｘ座標）": a place in a file, for messages.
+QString CellPlace(int Line, int Column, const char* Utf8ColumnName);
+// Entries of a message joined by SEPARATOR, at most twenty of them ("…"
+// stands for the rest).
+QString JoinNamed(const QStringList& Entries, const QString& Separator);
+// Line numbers joined by commas, as JoinNamed names them.
+QString LineNumbers(const std::vector<int>& Lines);
 // The message that names the lines skipped for their point numbers; empty
 // when none was skipped.
 QString SkippedLinesMessage(const TReadResult& Result);

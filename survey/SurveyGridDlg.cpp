@@ -16,8 +16,10 @@
 #include "dialoglib/MvkStringGrid.h"
 #include "mainwindow/UtyDlg.h"
 #include "platform/CanvasFont.h"
+#include "platform/Cp932.h"
 #include "platform/UiServices.h"
 #include "survey/SurveyReportPrint.h"
+#include "survey/SurveyText.h"
 
 namespace survey {
 
@@ -211,17 +213,15 @@ void TSurveyGridDlg::OriginCellChanged(int Row, int Col, int PreviousRow, int Pr
 
 bool TSurveyGridDlg::TakeOrigin() {
   if (!Refill || SurveyGrid->rowCount() < 2) return false;
-  bool XOk = false;
-  bool YOk = false;
-  const double X = SurveyGrid->Cell(1, 1).trimmed().toDouble(&XOk);
-  const double Y = SurveyGrid->Cell(2, 1).trimmed().toDouble(&YOk);
-  if (!XOk || !YOk) {
+  const auto X = ParseTypedNumber(mvk::QStringToCp932(SurveyGrid->Cell(1, 1)));
+  const auto Y = ParseTypedNumber(mvk::QStringToCp932(SurveyGrid->Cell(2, 1)));
+  if (!X || !Y) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("不正な数値です"));
     return false;
   }
-  OffsetX = X;
-  OffsetY = Y;
+  OffsetX = *X;
+  OffsetY = *Y;
   Edited = 0;
   const int Row = SurveyGrid->currentRow();
   const int Col = SurveyGrid->currentColumn();
@@ -238,6 +238,34 @@ void TSurveyGridDlg::WriteIntoDrawing() {
   SurveyGrid->CommitEdit();
   if (Refill && Edited != 0 && !TakeOrigin()) return;
   accept();
+}
+
+bool TSurveyGridDlg::HoldsTypedCells() const {
+  const QModelIndex Current = SurveyGrid->currentIndex();
+  if (Current.isValid() && SurveyGrid->indexWidget(Current) != nullptr) return true;
+  for (int Row = 1; Row < SurveyGrid->rowCount(); ++Row) {
+    for (int Col = 1; Col < SurveyGrid->columnCount(); ++Col) {
+      if (!SurveyGrid->Cell(Col, Row).isEmpty()) return true;
+    }
+  }
+  return false;
+}
+
+void TSurveyGridDlg::reject() {
+  if (Tag == -1 && HoldsTypedCells() &&
+      mvk::Ui().MessageBox(QStringLiteral("データは破棄されます　よろしいですか"), QString(), mvk::TMsgButtons::NoIgnore,
+                           mvk::TMsgIcon::Question) != mvk::mrIgnore) {
+    return;
+  }
+  QDialog::reject();
+}
+
+void TSurveyGridDlg::keyPressEvent(QKeyEvent* Event) {
+  if (Tag == -1 && Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+    Event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
 }
 
 bool TSurveyGridDlg::eventFilter(QObject* Watched, QEvent* Event) {

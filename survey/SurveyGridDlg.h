@@ -19,6 +19,7 @@
 #include "survey/SurveyResultTables.h"
 
 class QMenu;
+class QKeyEvent;
 class QMenuBar;
 class QShowEvent;
 class TMvkStringGrid;
@@ -90,9 +91,17 @@ class TSurveyGridDlg : public QDialog {
   QMenuBar* MainMenu() const { return MainMenu1; }
   QMenu* PopupMenu() const { return PopupMenu1; }
 
+  // Closing without "図面に書込み" (the close box): a simple table with
+  // typed cells asks first, as the point table does, since its cells are
+  // gone with the window.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // In the simple table Esc leaves a cell's editor and nothing more; the
+  // result tables, which hold nothing typed, close on it.
+  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   QMenuBar* MainMenu1 = nullptr;
@@ -118,6 +127,8 @@ class TSurveyGridDlg : public QDialog {
   // (or Enter) takes the typed origin.
   void OriginCellChanged(int Row, int Col, int PreviousRow, int PreviousCol);
   bool OriginCell(int Row, int Col) const { return (Tag == 1 || Tag == 2) && Row == 1 && (Col == 1 || Col == 2); }
+  // The simple table holds a typed cell, or a cell is being typed into.
+  bool HoldsTypedCells() const;
   bool Refilling = false;
 };
 

@@ -254,6 +254,11 @@ void TSurveyGridView::EditAgainIfFilled(const QModelIndex& Cell) {
   if (Cell.isValid() && !Table()->Cell(Cell.column(), Cell.row() + 1).empty()) edit(Cell);
 }
 
+bool TSurveyGridView::Typing() const {
+  const QModelIndex Cell = currentIndex();
+  return Cell.isValid() && indexWidget(Cell) != nullptr;
+}
+
 bool TSurveyGridView::FinishTyping() {
   const QModelIndex Cell = currentIndex();
   return !Cell.isValid() || !indexWidget(Cell) || FinishEditing();
@@ -274,8 +279,11 @@ bool TSurveyGridView::FinishEditing() {
 }
 
 void TSurveyGridView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous) {
+  // The mark button goes with the cursor however it moved: a click, Enter,
+  // or the table putting it somewhere.
   if (Guard || !Table()) {
     QTableView::currentChanged(Current, Previous);
+    PlaceMarkButton();
     return;
   }
   // The cell is checked with what was typed into it, not with what it held

@@ -39,6 +39,8 @@ class TSurveyGridView : public QTableView {
   bool FinishEditing();
   // The same only while an editor is open: a title click changes no cell.
   bool FinishTyping();
+  // Whether the current cell's editor is open.
+  bool Typing() const;
 
   // The choice list of the mark button in COL (marks, kinds, signs,
   // digits); empty for the other columns.

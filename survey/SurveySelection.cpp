@@ -55,7 +55,7 @@ std::optional<int> IntIn(const std::string& Text, int Low, int High) {
 }
 
 std::optional<double> NumberWithin(const std::string& Text, bool (*InRange)(double)) {
-  const auto V = ParseNumber(Text);
+  const auto V = ParseTypedNumber(Text);
   if (!V || !InRange(*V)) return std::nullopt;
   return V;
 }
@@ -79,7 +79,7 @@ bool AttributeQueryActs(const TAttributeQuery& Query, const TMvkServey& Point) {
 }
 
 std::optional<uint8_t> MarkSizeTenths(const std::string& Text) {
-  const auto Size = ParseNumber(Text);
+  const auto Size = ParseTypedNumber(Text);
   if (!Size || *Size < 0 || *Size > MaxMarkSize) return std::nullopt;
   return static_cast<uint8_t>(std::nearbyint(*Size * 10));
 }

@@ -223,7 +223,7 @@ bool TSurveyTable::CheckNumberCell(int Col, int Row, bool Required) {
     if (Required) BeepAndSay("この値は必須です");
     return !Required;
   }
-  const auto Value = ParseNumber(Text);
+  const auto Value = ParseTypedNumber(Text);
   if (!Value) {
     BeepAndSay("入力値が不正です");
     return false;
@@ -282,7 +282,7 @@ bool TSurveyTable::CheckSizeCell(int Row, int BlockTop, int BlockBottom) {
   }
   std::string Text;
   if (!Current.empty()) {
-    const auto Value = ParseNumber(Current);
+    const auto Value = ParseTypedNumber(Current);
     if (!Value) {
       BeepAndSay("入力値が不正です");
       return false;
@@ -308,7 +308,7 @@ bool TSurveyTable::CheckPoleCell(int Row, int BlockTop, int BlockBottom) {
   FillFromAbove(ColMemo, Row, "0.000");
   // An empty pole height above reads as no height, as in field books.
   const std::string Text = Cell(ColMemo, Row).empty() ? std::string("0") : Cell(ColMemo, Row);
-  const auto Value = ParseNumber(Text);
+  const auto Value = ParseTypedNumber(Text);
   if (!Value) {
     BeepAndSay("入力値が不正です");
     return false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/Cp932.h"
+#include "survey/SurveyText.h"
 
 namespace survey {
 
@@ -112,12 +113,12 @@ int MarkRowsByAttribute(TSurveyTable& Table, const TAttributeQuery& Query) {
   return Changed;
 }
 
-int EditMarkedRows(TSurveyTable& Table, const TBulkEdit& Edit, const std::string& SizeText) {
+int EditMarkedRows(TSurveyTable& Table, const TBulkEdit& Edit) {
   int Changed = 0;
   for (int Row = 1; Row < Table.RowCount(); ++Row) {
     if (!Table.IsMarked(Row)) continue;
     if (Edit.Mark) Table.SetCell(ColMark, Row, std::to_string(*Edit.Mark));
-    if (Edit.SizeTenths) Table.SetCell(ColSize, Row, SizeText);
+    if (Edit.SizeTenths) Table.SetCell(ColSize, Row, Format("%3.1f", *Edit.SizeTenths / 10.0));
     if (Edit.Kind) Table.SetCell(ColKind, Row, std::to_string(*Edit.Kind));
     if (Edit.Marker) Table.SetCell(ColSign, Row, *Edit.Marker);
     if (Edit.Digits) Table.SetCell(ColDigits, Row, std::to_string(*Edit.Digits));

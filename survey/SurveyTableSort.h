@@ -30,9 +30,9 @@ int MarkRowsByName(TSurveyTable& Table, const TNameQuery& Query);
 int MarkRowsByAttribute(TSurveyTable& Table, const TAttributeQuery& Query);
 
 // The bulk edit of the marked rows: each ticked item of Edit written into
-// its cell, the size as SizeText (the table checks it when the cell is next
-// left). Returns the rows changed.
-int EditMarkedRows(TSurveyTable& Table, const TBulkEdit& Edit, const std::string& SizeText);
+// its cell, the size as the table keeps it ("%3.1f", whatever form of the
+// number was typed). Returns the rows changed.
+int EditMarkedRows(TSurveyTable& Table, const TBulkEdit& Edit);
 
 // What the bulk edit dialog starts with, read from Row: the mark, kind and
 // digits cells as item indexes; empty when one of them is no whole number.

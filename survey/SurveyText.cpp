@@ -1,6 +1,8 @@
 #include "survey/SurveyText.h"
 
-#include <cerrno>
+#include <QLocale>
+#include <QString>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,28 +44,73 @@ bool ElevationInRange(double V) { return std::fabs(V) <= LargestElevation; }
 std::optional<double> ParseNumber(std::string_view S) {
   const std::string T = Trim(S);
   if (T.empty()) return std::nullopt;
-  // Only plain decimal notation: strtod would also take hexadecimal
-  // numbers, "inf" and "nan".
+  // Only plain decimal notation: no hexadecimal numbers, "inf" or "nan".
   for (const char C : T) {
     const bool Allowed = (C >= '0' && C <= '9') || C == '.' || C == '+' || C == '-' || C == 'e' || C == 'E';
     if (!Allowed) return std::nullopt;
   }
-  char* End = nullptr;
-  errno = 0;
-  const double V = std::strtod(T.c_str(), &End);
-  if (End != T.c_str() + T.size() || errno == ERANGE || !std::isfinite(V)) return std::nullopt;
+  std::string_view Digits = T;
+  // from_chars takes a minus sign but no plus sign.
+  if (Digits.front() == '+') {
+    Digits.remove_prefix(1);
+    if (Digits.empty() || Digits.front() == '+' || Digits.front() == '-') return std::nullopt;
+  }
+  double V = 0;
+  const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), V);
+  if (Error != std::errc() || End != Digits.data() + Digits.size() || !std::isfinite(V)) return std::nullopt;
   // "-0" is kept as the zero it means.
   return V == 0 ? 0.0 : V;
 }
 
+std::optional<double> ParseTypedNumber(std::string_view S) {
+  if (const auto V = ParseNumber(S)) return V;
+  if (QLocale().decimalPoint() != QStringLiteral(",")) return std::nullopt;
+  std::string T(S);
+  const std::size_t Comma = T.find(',');
+  if (Comma == std::string::npos || T.find(',', Comma + 1) != std::string::npos || T.find('.') != std::string::npos) {
+    return std::nullopt;
+  }
+  T[Comma] = '.';
+  return ParseNumber(T);
+}
+
 namespace {
+
+// "%[width][.decimals][L]f": the width and the decimals; empty for any
+// other pattern.
+struct TFixedPattern {
+  std::size_t Width = 0;
+  int Decimals = 6;
+};
+
+std::optional<TFixedPattern> ParseFixedPattern(std::string_view Pattern) {
+  if (Pattern.size() < 2 || Pattern.front() != '%' || Pattern.back() != 'f') return std::nullopt;
+  Pattern = Pattern.substr(1, Pattern.size() - 2);
+  if (!Pattern.empty() && Pattern.back() == 'L') Pattern.remove_suffix(1);
+  TFixedPattern Result;
+  const std::size_t Point = Pattern.find('.');
+  const auto Whole = [](std::string_view Text, auto& Value) {
+    if (Text.empty()) return true;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+    return Error == std::errc() && End == Text.data() + Text.size();
+  };
+  if (!Whole(Pattern.substr(0, Point), Result.Width)) return std::nullopt;
+  if (Point != std::string_view::npos) {
+    Result.Decimals = 0;
+    if (!Whole(Pattern.substr(Point + 1), Result.Decimals) || Result.Decimals > 60) return std::nullopt;
+  }
+  if (Result.Width > 200) return std::nullopt;
+  return Result;
+}
 
 template <class TValue>
 std::string FormatFloating(const char* Pattern, TValue Value) {
-  char Buf[400];
-  const int N = std::snprintf(Buf, sizeof Buf, Pattern, Value);
-  if (N < 0) return std::string();
-  std::string Text(Buf, std::min<std::size_t>(static_cast<std::size_t>(N), sizeof Buf - 1));
+  const auto Fixed = ParseFixedPattern(Pattern);
+  if (!Fixed) return std::string();
+  char Buf[5000];
+  const auto [End, Error] = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, Fixed->Decimals);
+  if (Error != std::errc()) return std::string();
+  const std::string Text = PadLeft(std::string(Buf, End), Fixed->Width);
   // A value that shows as zero shows as zero does, without a sign ("-0.000"
   // is 0.000).
   if (Value != 0 || std::signbit(Value)) {

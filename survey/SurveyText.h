@@ -40,15 +40,31 @@ bool ElevationInRange(double V);
 // full-width blank stays, as it is part of a name).
 std::string Trim(std::string_view S);
 
+// Numbers as text. Every survey file, report, label and table cell holds
+// numbers in one form, with a decimal point, whatever the C library's or
+// the user's locale: these functions are the survey's only way between
+// numbers and text, and none of them looks at the locale, except
+// ParseTypedNumber, which takes what a person types.
+
 // A whole decimal number (optional sign), blanks around allowed.
 std::optional<int32_t> ParseInt(std::string_view S);
-// A finite floating-point number, blanks around allowed.
+// A finite number in plain decimal notation with a decimal point (optional
+// sign and exponent), blanks around allowed: how files, the clipboard and
+// the table's own cells write numbers.
 std::optional<double> ParseNumber(std::string_view S);
+// A number a person typed: as ParseNumber, and where the user's number
+// locale writes its decimal point as a comma, also with that comma (the
+// decimal key of such a keypad types it). A comma elsewhere, as in a
+// thousands separator, is no number.
+std::optional<double> ParseTypedNumber(std::string_view S);
 
-// printf-style formatting into a std::string.
+// A fixed-point number formatted by a printf pattern of the form
+// "%[width][.decimals][L]f" ("%11.3f", "%.4f", "%15.7Lf"), with a decimal
+// point; a value that shows as zero shows without its sign.
 std::string Format(const char* Pattern, double Value);
 // Format for an extended value (a pattern such as "%15.7Lf").
 std::string FormatExtended(const char* Pattern, Extended Value);
+// A whole number by a printf pattern ("%4lld", "%.3lld").
 std::string FormatInt(const char* Pattern, long long Value);
 // The text right-aligned in WIDTH characters ("%9s").
 std::string PadLeft(const std::string& S, std::size_t Width);

@@ -208,8 +208,11 @@ TEST(ServeyListDlg, EachFormatIsSavedThroughItsOwnDialog) {
   TServeyListDlg Other(TTableMode::List);
   PutPoint(Other.Table(), 1, "stale", 0, 0);
   AnswerFile(Ui, QString::fromStdString(FixturePath("survey/blocks-lf.sim")));
+  Ui.AnswerMessage(mvk::mrOk);
   Other.ReadSima(TSimaReadMode::New);
   EXPECT_EQ(Other.Table().Cell(ColName, 1), U("境界１"));
+  // The file's parcel is no survey point: the read says it left it out.
+  EXPECT_EQ(Ui.Messages().last(), QStringLiteral("座標（A01）以外の記録は読み込んでいません：D00 1行、B01 2行、D99 1行"));
   AnswerFile(Ui, Csv);
   Other.ReadCsv();
   EXPECT_EQ(Other.Table().NamedRows(false), std::vector<int>{1});

@@ -81,7 +81,7 @@ TEST(SimaFile, ABadRecordLeavesTheTableAsItWas) {
   for (const char* Text : {"A01,2,A,1,1,\nA01,x,B,1,1,\n", "A01,2,A,1,1,\nA01,3,B,north,1,\n"}) {
     const TReadResult R = ReadSimaText(T, Text, TSimaReadMode::New);
     EXPECT_FALSE(R.Ok);
-    EXPECT_TRUE(R.Message.startsWith(QStringLiteral("2行目："))) << R.Message.toStdString();
+    EXPECT_TRUE(R.Message.startsWith(QStringLiteral("2行目"))) << R.Message.toStdString();
     for (int Row = 0; Row < Before.RowCount(); ++Row) EXPECT_EQ(T.RowAt(Row), Before.RowAt(Row));
   }
 }

@@ -72,7 +72,7 @@ TEST(SurveyReaders, ABadLineLeavesTheTableAsItWas) {
   const int Rows = T.RowCount();
   const TReadResult R = ReadSimaText(T, "A01,7,A,1,2,0,\r\nA01,8,B,x,2,0,\r\n", TSimaReadMode::New);
   EXPECT_FALSE(R.Ok);
-  EXPECT_EQ(R.Message, QStringLiteral("2行目：座標値が数値ではありません"));
+  EXPECT_EQ(R.Message, QStringLiteral("2行目4列目（Ｘ座標）：座標値が数値ではありません"));
   EXPECT_EQ(T.RowCount(), Rows);
   EXPECT_EQ(T.Cell(ColName, 3), "K3");
 }
@@ -118,17 +118,19 @@ TEST(SurveyReaders, EncodingsOfSimaAndCsvFiles) {
 }
 
 // A coordinate or elevation beyond what a survey point can take refuses the
-// whole read with the line and the single-point dialog's message, in every
-// format; the largest values read.
+// whole read with the line, the column and the single-point dialog's
+// message, in every format; the largest values read.
 TEST(SurveyReaders, CoordinatesAndElevationsOutOfRangeRefuseTheRead) {
   struct {
     const char* X;
     const char* Y;
     const char* H;
     bool Ok;
-  } Cases[] = {{"9999999.999", "-9999999.999", "9999.999", true}, {"10000000", "1", "0", false},
-               {"1", "1e300", "0", false},                        {"1", "1", "1e40", false},
-               {"1", "1", "10000", false},                        {"-1e8", "1", "-9999.999", false}};
+    int Bad;  // the field refused: 0 X, 1 Y, 2 the elevation
+  } Cases[] = {{"9999999.999", "-9999999.999", "9999.999", true, 0}, {"10000000", "1", "0", false, 0},
+               {"1", "1e300", "0", false, 1},                        {"1", "1", "1e40", false, 2},
+               {"1", "1", "10000", false, 2},                        {"-1e8", "1", "-9999.999", false, 0}};
+  const char* Names[] = {"Ｘ座標", "Ｙ座標", "標高"};
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::string(C.X) + " " + C.Y + " " + C.H);
     const std::string Fields = std::string(C.X) + "," + C.Y + "," + C.H + ",";
@@ -144,7 +146,10 @@ TEST(SurveyReaders, CoordinatesAndElevationsOutOfRangeRefuseTheRead) {
         EXPECT_EQ(T.Cell(ColHeight, 2), "9999.999");
         continue;
       }
-      EXPECT_EQ(R.Message, QStringLiteral("2行目：数値が正しくありません")) << Format;
+      // SIMA lines begin with their record kind, so every field stands one column later.
+      const int Column = C.Bad + (Format == 0 ? 4 : 3);
+      EXPECT_EQ(R.Message, QStringLiteral("2行目%1列目（%2）：数値が正しくありません").arg(Column).arg(QString::fromUtf8(Names[C.Bad])))
+          << Format;
       EXPECT_EQ(T.Cell(ColName, 5), "keep") << Format;
     }
   }
@@ -202,14 +207,14 @@ std::vector<TReadDoor> ReadDoors() {
   const auto Sima = [](const auto& Rows) {
     std::string Text;
     for (const auto& [N, Name, X, H] : Rows) {
-      Text += "A01," + std::to_string(N) + "," + Name + "," + std::to_string(X) + ",1," + H + ",\r\n";
+      Text += "A01," + std::to_string(N) + "," + Name + "," + Format("%.6f", X) + ",1," + H + ",\r\n";
     }
     return Text;
   };
   const auto Fields = [](const auto& Rows, char Separator) {
     std::string Text;
     for (const auto& [N, Name, X, H] : Rows) {
-      for (const std::string& F : {std::to_string(N), Name, std::to_string(X), std::string("1"), H,
+      for (const std::string& F : {std::to_string(N), Name, Format("%.6f", X), std::string("1"), H,
                                    std::string("3"), std::string("1.0"), std::string("0")}) {
         Text += F + Separator;
       }

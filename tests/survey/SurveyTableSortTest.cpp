@@ -154,7 +154,7 @@ TEST(SurveyTableQuery, BulkEditWritesTheTickedItemsIntoMarkedRowsOnly) {
   Edit.Mark = 7;
   Edit.SizeTenths = 25;
   Edit.Marker = "PIN";
-  EXPECT_EQ(EditMarkedRows(T, Edit, "2.5"), 2);
+  EXPECT_EQ(EditMarkedRows(T, Edit), 2);
   for (int Row : {2, 4}) {
     EXPECT_EQ(T.Cell(ColMark, Row), "7");
     EXPECT_EQ(T.Cell(ColSize, Row), "2.5");

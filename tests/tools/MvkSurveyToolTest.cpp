@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <clocale>
+#include <string>
 
 #include "tests/survey/TwoDecimalRectangles.h"
 
@@ -19,8 +23,14 @@ struct TSurveyRun {
   QString Out, Err;
 };
 
-TSurveyRun RunSurveyTool(const QStringList& Args) {
+// LOCALE, when given, is the tool's whole locale (LC_ALL).
+TSurveyRun RunSurveyTool(const QStringList& Args, const char* Locale = nullptr) {
   QProcess P;
+  if (Locale != nullptr) {
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(Locale));
+    P.setProcessEnvironment(Env);
+  }
   P.start(QStringLiteral(MVKSURVEY_PATH), Args);
   TSurveyRun R;
   if (!P.waitForFinished(60000) || P.exitStatus() != QProcess::NormalExit) {
@@ -31,6 +41,15 @@ TSurveyRun RunSurveyTool(const QStringList& Args) {
   R.Out = QString::fromUtf8(P.readAllStandardOutput());
   R.Err = QString::fromUtf8(P.readAllStandardError());
   return R;
+}
+
+// A file of BYTES named NAME in DIR; its path.
+QString WriteFile(const QTemporaryDir& Dir, const char* Name, const char* Bytes) {
+  const QString Path = Dir.filePath(QString::fromLatin1(Name));
+  QFile F(Path);
+  EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(Bytes);
+  return Path;
 }
 
 QString SurveyFixture(const char* Name) { return QStringLiteral(MORVEK_FIXTURES_DIR "/survey/") + Name; }
@@ -89,14 +108,10 @@ TEST(MvkSurvey, AFieldBookWrittenReadsBackWithItsStationAndFirstNumber) {
 
 TEST(MvkSurvey, AFailedReadExitsWithTheReadersMessage) {
   QTemporaryDir Dir;
-  const QString Bad = Dir.filePath(QStringLiteral("bad.sim"));
-  QFile F(Bad);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-  F.write("A00,\r\nA01,1,A,north,1,\r\n");
-  F.close();
+  const QString Bad = WriteFile(Dir, "bad.sim", "A00,\r\nA01,1,A,north,1,\r\n");
   const TSurveyRun R = RunSurveyTool({Bad});
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_TRUE(R.Err.contains(QStringLiteral("2行目：座標値が数値ではありません"))) << R.Err.toStdString();
+  EXPECT_TRUE(R.Err.contains(QStringLiteral("2行目4列目（Ｘ座標）：座標値が数値ではありません"))) << R.Err.toStdString();
   EXPECT_EQ(RunSurveyTool({}).Exit, 2);
   EXPECT_EQ(RunSurveyTool({Dir.filePath(QStringLiteral("x.txt"))}).Exit, 1);
 }
@@ -140,6 +155,63 @@ TEST(MvkSurvey, RefusesAWrongDrawingRequest) {
   const TSurveyRun Book = RunSurveyTool({SurveyFixture("two-stations.nst"), QStringLiteral("--drawing"), Out});
   EXPECT_EQ(Book.Exit, 1);
   EXPECT_FALSE(QFile::exists(Out));
+}
+
+// Every named row becomes a point or nothing is written: a point that
+// would lie off the paper at 1:1 fails the run and names how many.
+TEST(MvkSurvey, ADrawingWithARowThatMakesNoPointIsNotWritten) {
+  QTemporaryDir Dir;
+  const QString Sima = WriteFile(Dir, "far.sim", "A00,\r\nA01,1,P1,10.000,10.000,,\r\nA01,2,P2,9999999.000,10.000,,\r\nA99,\r\n");
+  const QString Out = Dir.filePath(QStringLiteral("far.mvk"));
+  const TSurveyRun R = RunSurveyTool({Sima, QStringLiteral("--drawing"), Out, QStringLiteral("--scale"), QStringLiteral("1")});
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_TRUE(R.Err.contains(QStringLiteral("測点にならない行が1行あります"))) << R.Err.toStdString();
+  EXPECT_FALSE(QFile::exists(Out));
+}
+
+// The tool in a decimal-comma locale reads the survey files and writes
+// SIMA, CSV and drawings byte for byte as in the C locale.
+TEST(MvkSurvey, ADecimalCommaLocaleChangesNoByte) {
+  const std::string Saved = std::setlocale(LC_NUMERIC, nullptr);
+  const char* Comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
+  std::setlocale(LC_NUMERIC, Saved.c_str());
+  if (Comma == nullptr) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/setup.sh installs it)";
+  QTemporaryDir Dir;
+  const QString Five = QStringLiteral(TOOLS_TEST_DIR "/fixtures/five-points.sim");
+  QMap<QString, QByteArray> Made[2];
+  QString Printed[2];
+  for (int i = 0; i < 2; ++i) {
+    const char* Locale = i == 0 ? "C" : Comma;
+    SCOPED_TRACE(Locale);
+    for (const char* Ext : {"sim", "csv", "mvk"}) {
+      const QString Out = Dir.filePath(QStringLiteral("%1.%2").arg(i).arg(QLatin1String(Ext)));
+      QStringList Args{Five, QString::fromLatin1(Ext[0] == 'm' ? "--drawing" : "--write"), Out};
+      const TSurveyRun R = RunSurveyTool(Args, Locale);
+      ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+      Printed[i] += R.Out;
+      QFile File(Out);
+      ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+      Made[i][QLatin1String(Ext)] = File.readAll();
+    }
+    // What it wrote reads back in the same locale.
+    const TSurveyRun Back = RunSurveyTool({Dir.filePath(QStringLiteral("%1.csv").arg(i))}, Locale);
+    EXPECT_EQ(Back.Exit, 0) << Back.Err.toStdString();
+    Printed[i] += Back.Out;
+  }
+  EXPECT_TRUE(Made[0][QStringLiteral("sim")].contains("A01,   1,T1,     10.000,     10.000,   1.500,\r\n"));
+  EXPECT_EQ(Printed[0], Printed[1]);
+  for (const char* Ext : {"sim", "csv"}) EXPECT_EQ(Made[0][QLatin1String(Ext)], Made[1][QLatin1String(Ext)]) << Ext;
+  // A drawing holds its own name; the points in it are the same.
+  QString Dumps[2];
+  for (int i = 0; i < 2; ++i) {
+    QProcess Dump;
+    Dump.start(QStringLiteral(MVKDUMP_PATH), {Dir.filePath(QStringLiteral("%1.mvk").arg(i))});
+    ASSERT_TRUE(Dump.waitForFinished(60000));
+    const QString Text = QString::fromUtf8(Dump.readAllStandardOutput());
+    Dumps[i] = Text.mid(Text.indexOf(QStringLiteral("list survey")));
+  }
+  EXPECT_TRUE(Dumps[1].startsWith(QStringLiteral("list survey 5"))) << Dumps[1].toStdString();
+  EXPECT_EQ(Dumps[0], Dumps[1]);
 }
 
 // The area table of the parcel through the four corners of a 30 m x 40 m

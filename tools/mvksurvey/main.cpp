@@ -17,7 +17,10 @@
 // order (地目, 所有者, 坪数, 標識名, 計算部, 辺長), 001010 when not given.
 // With --report the rows are printed as the point table prints them, into
 // the PDF file OUT.
-// Exit code 0 on success, 1 when the read or the
+// Every named row must become a point for --drawing and --area: a row that
+// would not (its point off the paper) fails the run and nothing is written.
+// Numbers are read and written in one form, with a decimal point, in every
+// locale. Exit code 0 on success, 1 when the read or the
 // write fails (the reason on standard error), 2 for a wrong command line.
 // Nothing is ever asked.
 
@@ -129,7 +132,9 @@ std::optional<TOptions> ParseOptions(const QStringList& Args) {
   return O;
 }
 
-// The rows placed as the survey points of Doc, as the survey command places them.
+// The rows placed as the survey points of Doc, as the survey command places
+// them; every named row becomes a point, or nothing is made and Error says
+// how many would not.
 bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, double Scale, QString& Error) {
   if (Table.Mode() != TTableMode::List) {
     Error = QStringLiteral("座標のないファイルからは図面を作れません");
@@ -143,7 +148,12 @@ bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, double Scale, QStri
   Frame.AxisAngle = Doc.SurveyAxisAngle;
   Frame.InvScale = SurveyGroupInvScale(Doc.GroupScales, Doc.SurveyGroup);
   TSurveyPlacement Place{Doc.SurveyPoints, Frame, TSurveyLabelStyle{Doc.SurveyLabelKind, Doc.CharSets}, nullptr};
-  ApplySurveyTable(Place, Table, TTableApply{});
+  const int Rows = static_cast<int>(Table.NamedRows(false).size());
+  const int Made = ApplySurveyTable(Place, Table, TTableApply{});
+  if (Made != Rows) {
+    Error = QStringLiteral("測点にならない行が%1行あります").arg(Rows - Made);
+    return false;
+  }
   return true;
 }
 
