@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/MvkNumbers.h"
+#include "platform/NumberText.h"
 
 namespace survey {
 
@@ -41,26 +42,7 @@ std::optional<int32_t> ParseInt(std::string_view S) {
 bool CoordinateInRange(double V) { return std::fabs(V) <= LargestCoordinate; }
 bool ElevationInRange(double V) { return std::fabs(V) <= LargestElevation; }
 
-std::optional<double> ParseNumber(std::string_view S) {
-  const std::string T = Trim(S);
-  if (T.empty()) return std::nullopt;
-  // Only plain decimal notation: no hexadecimal numbers, "inf" or "nan".
-  for (const char C : T) {
-    const bool Allowed = (C >= '0' && C <= '9') || C == '.' || C == '+' || C == '-' || C == 'e' || C == 'E';
-    if (!Allowed) return std::nullopt;
-  }
-  std::string_view Digits = T;
-  // from_chars takes a minus sign but no plus sign.
-  if (Digits.front() == '+') {
-    Digits.remove_prefix(1);
-    if (Digits.empty() || Digits.front() == '+' || Digits.front() == '-') return std::nullopt;
-  }
-  double V = 0;
-  const auto [End, Error] = std::from_chars(Digits.data(), Digits.data() + Digits.size(), V);
-  if (Error != std::errc() || End != Digits.data() + Digits.size() || !std::isfinite(V)) return std::nullopt;
-  // "-0" is kept as the zero it means.
-  return V == 0 ? 0.0 : V;
-}
+std::optional<double> ParseNumber(std::string_view S) { return mvk::ParseNumber(S); }
 
 std::optional<double> ParseTypedNumber(std::string_view S) {
   if (const auto V = ParseNumber(S)) return V;
@@ -74,58 +56,10 @@ std::optional<double> ParseTypedNumber(std::string_view S) {
   return ParseNumber(T);
 }
 
-namespace {
 
-// "%[width][.decimals][L]f": the width and the decimals; empty for any
-// other pattern.
-struct TFixedPattern {
-  std::size_t Width = 0;
-  int Decimals = 6;
-};
+std::string Format(const char* Pattern, double Value) { return mvk::FormatNumber(Pattern, Value); }
 
-std::optional<TFixedPattern> ParseFixedPattern(std::string_view Pattern) {
-  if (Pattern.size() < 2 || Pattern.front() != '%' || Pattern.back() != 'f') return std::nullopt;
-  Pattern = Pattern.substr(1, Pattern.size() - 2);
-  if (!Pattern.empty() && Pattern.back() == 'L') Pattern.remove_suffix(1);
-  TFixedPattern Result;
-  const std::size_t Point = Pattern.find('.');
-  const auto Whole = [](std::string_view Text, auto& Value) {
-    if (Text.empty()) return true;
-    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-    return Error == std::errc() && End == Text.data() + Text.size();
-  };
-  if (!Whole(Pattern.substr(0, Point), Result.Width)) return std::nullopt;
-  if (Point != std::string_view::npos) {
-    Result.Decimals = 0;
-    if (!Whole(Pattern.substr(Point + 1), Result.Decimals) || Result.Decimals > 60) return std::nullopt;
-  }
-  if (Result.Width > 200) return std::nullopt;
-  return Result;
-}
-
-template <class TValue>
-std::string FormatFloating(const char* Pattern, TValue Value) {
-  const auto Fixed = ParseFixedPattern(Pattern);
-  if (!Fixed) return std::string();
-  char Buf[5000];
-  const auto [End, Error] = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::fixed, Fixed->Decimals);
-  if (Error != std::errc()) return std::string();
-  const std::string Text = PadLeft(std::string(Buf, End), Fixed->Width);
-  // A value that shows as zero shows as zero does, without a sign ("-0.000"
-  // is 0.000).
-  if (Value != 0 || std::signbit(Value)) {
-    if (Text.find('-') != std::string::npos && Text.find_first_of("123456789") == std::string::npos) {
-      return FormatFloating(Pattern, TValue{0});
-    }
-  }
-  return Text;
-}
-
-}  // namespace
-
-std::string Format(const char* Pattern, double Value) { return FormatFloating(Pattern, Value); }
-
-std::string FormatExtended(const char* Pattern, Extended Value) { return FormatFloating(Pattern, Value); }
+std::string FormatExtended(const char* Pattern, Extended Value) { return mvk::FormatNumber(Pattern, Value); }
 
 std::string FormatInt(const char* Pattern, long long Value) {
   char Buf[64];
