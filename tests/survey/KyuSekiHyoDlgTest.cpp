@@ -69,7 +69,9 @@ TEST(KyuSekiHyoSample, EveryChoiceGivesItsRowsAndColumns) {
     const int BlockRow = kBoxHeight - 2 - 16 * SummaryRows - 2;
     EXPECT_EQ(Image.pixelColor(Width - 1, BlockRow), QColor(Qt::white));
     EXPECT_TRUE(Dark(Image, Width, BlockRow)) << "the table's right end";
-    if (Width + 1 < kBoxWidth) EXPECT_EQ(Image.pixelColor(Width + 1, BlockRow), kFace);
+    if (Width + 1 < kBoxWidth) {
+      EXPECT_EQ(Image.pixelColor(Width + 1, BlockRow), kFace);
+    }
     // Down the label column: the top rows' rules, the header's, and the
     // summary rows' upper rules with the bottom one.
     EXPECT_EQ(DarkRunsDown(Image, 1, 0, kBoxHeight - 1), TopRows + 1 + SummaryRows + 1);
