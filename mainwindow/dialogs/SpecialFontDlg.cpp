@@ -375,10 +375,12 @@ bool TSpecialFontDlg::KeyPress(QObject* Box, QChar Key) {
     return false;
   }
   if (Box == ListBox1 || Box == ListBox2) return true;
-  const QChar Point = QLocale().decimalPoint().front();
+  // The point in every locale, and the locale's own where a keypad types
+  // a comma.
+  const bool Point = Key == QLatin1Char('.') || Key == QLocale().decimalPoint().front();
   const bool Digit = Box == Edit1 ? (Key >= QLatin1Char('0') && Key <= QLatin1Char('6'))
-                                  : (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) || Key == QLatin1Char('.');
-  if (Key.unicode() >= 32 && (Digit || Key == Point)) return true;
+                                  : (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'));
+  if (Key.unicode() >= 32 && (Digit || Point)) return true;
   mvk::Beep();
   return false;
 }

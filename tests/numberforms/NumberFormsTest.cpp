@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -126,7 +127,12 @@ std::string FileNumbers(const QTemporaryDir& Dir) {
       ADD_FAILURE() << "not written: " << Ext;
       return {};
     }
-    const QByteArray Bytes = F.readAll();
+    QByteArray Bytes = F.readAll();
+    // An SXF file names the second it was written in; the two runs may fall
+    // in different seconds.
+    static const QRegularExpression StampPattern(QStringLiteral("'\\d{4}-\\d{1,2}-\\d{1,2}T\\d\\d:\\d\\d:\\d\\d'"));
+    const QRegularExpressionMatch Stamp = StampPattern.match(QString::fromLatin1(Bytes));
+    if (Stamp.hasMatch()) Bytes.replace(Stamp.captured().toLatin1(), "'written'");
     Out += std::string(Ext) + " " + QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex().toStdString() +
            "\n";
     auto Back = NewDrawing("numbers", Path.toStdString());
