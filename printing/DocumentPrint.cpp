@@ -81,3 +81,9 @@ void SetupDocumentPdfPrinter(QPrinter& Printer, const QString& Path, const TMvkW
   const int Long = static_cast<int>(std::lround(DocumentSheet(Doc).width()));
   Printer.setPageLayout(DrawingSheetLayout(Long, Doc.PrintPlacement.Rotation));
 }
+
+void SetDocumentSheet(QPrinter& Printer, const TMvkWorkData& Doc, QPageLayout::Orientation Orientation) {
+  const int Long = static_cast<int>(std::lround(DocumentSheet(Doc).width()));
+  Printer.setPageSize(DrawingSheetLayout(Long, 0).pageSize());
+  Printer.setPageOrientation(Orientation);
+}
