@@ -6,6 +6,7 @@
 #include "mainwindow/MorvekMain.h"
 #include "printing/DocumentPrint.h"
 #include "printing/MainFormPrintHost.h"
+#include "printing/PrinterSheet.h"
 
 namespace automation {
 
@@ -28,8 +29,10 @@ bool PrintCurrentDrawing(TMainForm& Form, int Orientation, int Copies, QString& 
     Error = QStringLiteral("プリンターが設定されていません。");
     return false;
   } else {
-    // A PDF page takes the sheet's own shape; a printer is told the client's.
-    Printer.setPageOrientation(Orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape);
+    // A PDF page takes the sheet's own shape; a printer the drawing's paper
+    // in the client's orientation.
+    SetDocumentSheet(Printer, *Doc, Orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape);
+    Host.ShowPrintNote(SheetFitNote(Host.PaperLength(), Host.PrintPlacement(), PaperOf(MetricsOf(Printer))));
   }
   Printer.setCopyCount(Copies);
   TPrinterPrintTarget Target(Printer);

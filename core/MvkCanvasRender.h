@@ -59,8 +59,6 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   static constexpr int MaxOutlinePoints = 10000;
   // Text kind filled from a kind-0 text just before it is drawn.
   static constexpr int OwnStyleKind = 12;
-  // A picture magnified more than this many times is drawn as its frame.
-  static constexpr int MaxPictureMagnification = 14;
 
   TMvkCanvasRender();
   ~TMvkCanvasRender() override;
@@ -88,7 +86,7 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   // means the outline has more.
   int PaintScreenPoints(const TMvkPaint& Paint, std::vector<QPoint>& Points, int Max) const;
   // False only when a normal-mode call had to draw the frame because the
-  // view magnifies the picture too much.
+  // view magnifies the picture beyond the pixels a frame can be placed at.
   bool DrawImage(TMvkImage& Image, int Mode);
   bool DrawOleObject(TMvkObj& Obj, int Mode, bool Live);
   void DrawSurveyPoint(TMvkServey& Point, int Mode);

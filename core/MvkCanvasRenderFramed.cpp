@@ -1,14 +1,16 @@
 // Pictures and OLE objects. Neither has a window of its own here: a picture
-// draws its pixels into its rectangle on the screen, an OLE object (which no
-// server can show on this platform) a framed placeholder. Their frame state
-// (TControlFrame) is kept up to date, because hit tests and grip drags read
-// it.
+// draws its pixels into its rectangle on the screen at any magnification,
+// an OLE object (which no server can show on this platform) the content
+// its compound file caches, else a framed placeholder; the printer shows
+// both alike. Their frame state (TControlFrame) is kept up to date, because
+// hit tests and grip drags read it.
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/MvkCanvasRender.h"
 #include "core/MvkNumbers.h"
+#include "core/PictureStretch.h"
 
 QRect TMvkCanvasRender::FrameRectOf(const TMvkFramedData& Data, bool& Cut) const {
   TFPoint P2;
@@ -87,6 +89,11 @@ void TMvkCanvasRender::DrawGrips(const TMvkFramedData& Data) {
 
 namespace {
 
+TStretchRect StretchRectOf(const QRect& R) {
+  return TStretchRect{static_cast<Extended>(R.left()), static_cast<Extended>(R.top()),
+                      static_cast<Extended>(R.left()) + R.width(), static_cast<Extended>(R.top()) + R.height()};
+}
+
 // Fills R (and the grips around it) with the background: what a picture or
 // an object drew there is gone.
 void EraseFrame(mvk::TCanvas& Canvas, const QRect& R, TColor Background) {
@@ -118,9 +125,8 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
     return true;
   }
   // Without pixels (not loaded, a metafile, an unreadable file) the picture
-  // is its grey frame.
-  const bool TooLarge =
-      Image.HasPicture() && (Cut || R.width() > MaxPictureMagnification * Image.Picture().width());
+  // is its grey frame; so is a frame too large to be placed on the screen.
+  const bool TooLarge = Image.HasPicture() && Cut;
   if (!Image.HasPicture() || TooLarge || Mode == dmPlaceholder) {
     Image.Control.Visible = false;
     DrawFramePlaceholder(R, Colors[8], false);
@@ -129,8 +135,7 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
   Image.SetBounds(R.left(), R.top(), R.width(), R.height());
   Image.Control.Visible = true;
   Image.Control.GripsVisible = Image.State == stSelected;
-  Canvas.StretchDraw(R.left(), R.top(), R.left() + R.width(), R.top() + R.height(),
-                     Image.Picture());
+  StretchPictureOver(Canvas, StretchRectOf(R), QRect(0, 0, Width(), Height()), Image.Picture());
   if (Image.Control.GripsVisible) DrawGrips(Image);
   return true;
 }
@@ -160,7 +165,14 @@ bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
   const TColor Color = Obj.State == stSelected ? clRed
                        : Obj.State == stGrey   ? Colors[8]
                                                : Colors[7];
-  DrawFramePlaceholder(R, Color, !Cut);
+  const QImage& Content = Obj.Preview();
+  if (Content.isNull() || Cut) {
+    DrawFramePlaceholder(R, Color, !Cut);
+  } else {
+    StretchPictureOver(Canvas, StretchRectOf(R), QRect(0, 0, Width(), Height()), Content);
+    // A chosen object shows its frame around its content.
+    if (Obj.State == stSelected) DrawFramePlaceholder(R, Color, false);
+  }
   if (Live) {
     Obj.SetBounds(R.left(), R.top(), R.width(), R.height());
     Obj.Control.Visible = true;

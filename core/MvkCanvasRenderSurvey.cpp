@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MvkCanvasRender.h"
+#include "core/SurveyLabels.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -16,30 +17,14 @@ int RoundEven(Extended V) {
   return static_cast<int>(std::nearbyint(std::clamp<Extended>(V, -1e9L, 1e9L)));
 }
 
-int ClampKind(int Kind) { return Kind >= 1 && Kind <= 11 ? Kind : 1; }
-
 }  // namespace
 
 // ---- labels ----
 
 void TMvkCanvasRender::DrawLabelAs(TMvkText& Label, int Kind, uint8_t Fill, int Mode) {
-  Kind = ClampKind(Kind);
-  if (Label.GetTextKind() == Kind && Label.FillBack == Fill) {
-    DrawData(Label, Mode);
-    return;
-  }
-  // The display settings choose how labels look; the labels themselves keep
-  // what the survey commands gave them.
-  std::unique_ptr<TMvkData> Copy = Label.Clone();
-  auto* Styled = static_cast<TMvkText*>(Copy.get());
-  Styled->LineType = Label.LineType;
-  if (Styled->GetTextKind() != Kind) {
-    Styled->SetTextKind(static_cast<uint8_t>(Kind));
-    Styled->Color = CharSets[Kind].Color;
-    Styled->FitToString(CharSets[Kind].Width, CharSets[Kind].Spacing);
-  }
-  Styled->FillBack = Fill;
-  DrawData(*Styled, Mode);
+  Kind = SurveyLabelShownKind(Kind);
+  const std::unique_ptr<TMvkText> Styled = RestyledLabel(Label, Kind, CharSets[static_cast<std::size_t>(Kind)], Fill);
+  DrawData(Styled ? *Styled : Label, Mode);
 }
 
 // ---- survey points ----
@@ -114,7 +99,7 @@ void TMvkCanvasRender::DrawSurveyLabel(TMvkServey& Point, int Index, int Drawn, 
                                        int RawS, int Mode) {
   TMvkText* Label = Point.Labels[Index].get();
   if (Label == nullptr) return;
-  const int Kind = ClampKind(SurveyLabelKind[Index]);
+  const int Kind = SurveyLabelShownKind(SurveyLabelKind[Index]);
   if (SurveyPlainLabels == 0) {
     DrawLabelAs(*Label, Kind, SurveyLabelFill, Mode);
     return;
@@ -213,16 +198,11 @@ int TMvkCanvasRender::ParcelScreenPoints(const TMvkKakuti& Parcel, std::vector<Q
 
 int TMvkCanvasRender::ParcelFillPoints(const TMvkKakuti& Parcel, std::vector<QPoint>& Points) const {
   Points.clear();
-  const int Count = SurveyPoints == nullptr ? 0 : static_cast<int>(SurveyPoints->size());
-  if (static_cast<int>(Parcel.Points.size()) >= MaxOutlinePoints) return MaxOutlinePoints;
+  if (Parcel.Points.size() >= MaxOutlinePoints) return MaxOutlinePoints;
+  if (!ParcelOutlineComplete(Parcel, SurveyPoints)) return -1;
   std::vector<TFPoint> World;
   World.reserve(Parcel.Points.size());
-  for (const int32_t Number : Parcel.Points) {
-    if (Number < 0 || Number >= Count || !(*SurveyPoints)[Number]) return -1;
-    const TFPoint P = (*SurveyPoints)[Number]->GetPos();
-    if (!std::isfinite(P.X) || !std::isfinite(P.Y)) return -1;
-    World.push_back(P);
-  }
+  for (const int32_t Number : Parcel.Points) World.push_back((*SurveyPoints)[static_cast<std::size_t>(Number)]->GetPos());
   // Cut to the screen's surroundings when it reaches far beyond them.
   ScreenPolygon(World, Points);
   return static_cast<int>(Points.size());
@@ -261,9 +241,8 @@ bool TMvkCanvasRender::DrawParcel(TMvkKakuti& Parcel, bool Outline, int Mode) {
     Canvas.Pen = KeptPen;
     Canvas.Brush = KeptBrush;
   }
-  TMvkText* Labels[4] = {Parcel.NameLabel.get(), Parcel.CategoryLabel.get(),
-                         Parcel.OwnerLabel.get(), Parcel.AreaLabel.get()};
-  for (int k = 0; k < 4; ++k) {
+  const auto Labels = ParcelLabels(Parcel);
+  for (std::size_t k = 0; k < Labels.size(); ++k) {
     if (ParcelLabelShown[k] != 0 && Labels[k] != nullptr) {
       DrawLabelAs(*Labels[k], ParcelLabelKind[k], SurveyLabelFill, Mode);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/OleCompoundFile.h"
+#include "core/OlePreview.h"
 
 namespace {
 
@@ -60,6 +61,16 @@ void TMvkObj::SetObject(uint32_t NewAspect, std::vector<uint8_t> Bytes) {
   FromPresentation = OlePresentationExtent(Data, Cx, Cy);
   ExtentCx = FromPresentation ? Cx : DefaultOleExtentX;
   ExtentCy = FromPresentation ? Cy : DefaultOleExtentY;
+  PreviewImage = QImage();
+  PreviewRead = false;
+}
+
+const QImage& TMvkObj::Preview() const {
+  if (!PreviewRead) {
+    PreviewImage = OlePreviewImage(Data);
+    PreviewRead = true;
+  }
+  return PreviewImage;
 }
 
 bool TMvkObj::LoadFromBytes(std::span<const uint8_t> Bytes, std::size_t& Used, QString& Error) {
@@ -153,4 +164,6 @@ void TMvkObj::Assign(const TMvkData& Source) {
   ExtentCx = S->ExtentCx;
   ExtentCy = S->ExtentCy;
   FromPresentation = S->FromPresentation;
+  PreviewImage = S->PreviewImage;
+  PreviewRead = S->PreviewRead;
 }

@@ -3,10 +3,12 @@
 // corners. There is no OLE container on this platform: the object is kept
 // as the stream the drawing file holds ("BDOC", the draw aspect, the length
 // and the bytes of its compound file), exactly as read so that it is written
-// back unchanged, and shown as a framed placeholder. Its natural extent comes
-// from the presentation the compound file caches, else a default.
+// back unchanged, and shown by the picture its compound file caches (its
+// content as its server last drew it), else as a framed placeholder. Its
+// natural extent comes from that presentation, else a default.
 
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -64,6 +66,10 @@ class TMvkObj : public TMvkFramedData {
   int32_t ExtentX() const { return ExtentCx; }
   int32_t ExtentY() const { return ExtentCy; }
   bool HasPresentationExtent() const { return FromPresentation; }
+  // The content as the compound file caches it (a device-independent
+  // bitmap), read once when first asked; null when it keeps none that can
+  // be read.
+  const QImage& Preview() const;
 
   // Editing needs an OLE server, which this platform does not have: false,
   // with the message to show.
@@ -80,4 +86,6 @@ class TMvkObj : public TMvkFramedData {
   int32_t ExtentCx = DefaultOleExtentX;
   int32_t ExtentCy = DefaultOleExtentY;
   bool FromPresentation = false;
+  mutable QImage PreviewImage;
+  mutable bool PreviewRead = false;
 };

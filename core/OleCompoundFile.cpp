@@ -192,6 +192,8 @@ bool TOleCompoundFile::ReadStream(std::u16string_view Name, std::vector<uint8_t>
 // standard format number, or a length and a format name), then the size of
 // its target device record plus four and that record, then aspect, index,
 // advise flags and a reserved word, then the width and height in HIMETRIC.
+uint32_t OleWord(std::span<const uint8_t> B, std::size_t At) { return U32(B, At); }
+
 bool ReadOlePresentation(std::span<const uint8_t> B, TOlePresentation& Out) {
   std::size_t At = 0;
   auto Take = [&](uint32_t& V) {

@@ -57,6 +57,9 @@ struct TOlePresentation {
   std::span<const uint8_t> Data;
 };
 
+// The little-endian 32-bit word at At of an OLE structure (At + 4 within B).
+uint32_t OleWord(std::span<const uint8_t> B, std::size_t At);
+
 // Reads a presentation stream's header; false when it is cut short or its
 // lengths run past its end.
 bool ReadOlePresentation(std::span<const uint8_t> Stream, TOlePresentation& Out);

@@ -61,8 +61,8 @@ enum TPictureChoice : int {
   pcSkipAll = 3,               // leave this and every later picture out
   pcBrowse = 4,                // choose the file in a picture open dialog
   pcFromDrawingFolder = 6,     // this picture is in the drawing's folder
-  // Not a button of the dialog: keep the picture with its stored path
-  // although the file is missing (tools that only look at the drawing).
+  // Keep the picture with its stored path although the file is missing: it
+  // shows as its frame (the dialog's last button, and the tools' answer).
   pcKeepAsStored = 100,
 };
 

@@ -24,6 +24,9 @@ constexpr TChoiceButton kButtons[] = {
     {"Button1", "全ての画像が図面ﾃﾞｰﾀと同じﾌｫﾙﾀﾞにある", pcAllFromDrawingFolder},
     {"Button2", "この画像は読み込みをあきらめる", pcSkip},
     {"Button3", "全ての画像の読み込をあきらめる", pcSkipAll},
+    // The drawing keeps the picture and its link: it shows as its frame and
+    // is saved as it was, to be found again where the file comes back.
+    {"KeepBtn", "この画像はﾘﾝｸを残して枠だけ表示する", pcKeepAsStored},
 };
 
 const QString kPictureFilter =

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog asked when a drawing links a picture file that is not where the
 // drawing says: look for it, take it (or every picture) from the drawing's
-// folder, or give it (or every picture) up. Its results are the file
+// folder, give it (or every picture) up, or keep it with its link as a
+// frame. Its results are the file
 // component's TPictureChoice values; InstallPictureDialogs hands the dialog
 // and a picture open dialog to a file component.
 

@@ -14,7 +14,7 @@ struct TQtTextAddition {
   const char* Japanese;
 };
 
-// Texts of Qt 6 that its Japanese translation does not hold.
+// Texts of Qt 6 that its Japanese translation does not hold (Qt 6.4).
 constexpr TQtTextAddition kQtTextAdditions[] = {
     {"QAbstractFileIconProvider", "Folder", "フォルダ"},
     {"QAbstractFileIconProvider", "File Folder", "フォルダ"},
@@ -23,6 +23,18 @@ constexpr TQtTextAddition kQtTextAdditions[] = {
     {"QAbstractFileIconProvider", "Shortcut", "ショートカット"},
     {"QAbstractFileIconProvider", "Alias", "ショートカット"},
     {"QAbstractFileIconProvider", "Unknown", "不明"},
+    // The print dialog's page range, duplex choice and properties.
+    {"QPrintSettingsOutput", "Pages", "ページ指定"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+     "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "ページまたはページの範囲をカンマで区切って指定します。範囲は二つの数をハイフンでつないで指定します。"
+     "例：3,5-7,9 は 3、5、6、7、9 ページを印刷します。"},
+    {"QPrintSettingsOutput", "Double Sided Printing", "両面印刷"},
+    {"QPrintSettingsOutput", "Off", "しない"},
+    {"QPrintSettingsOutput", "Long side binding", "長辺綴じ"},
+    {"QPrintSettingsOutput", "Short side binding", "短辺綴じ"},
+    {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
 };
 
 // Asked before Qt's own translation (the translator installed last is asked

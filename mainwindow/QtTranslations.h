@@ -3,7 +3,8 @@
 // message boxes) in Japanese, whatever the user's locale: the program
 // speaks Japanese throughout. Debian ships them in qt6-translations-l10n;
 // the few texts that Qt's Japanese translation lacks (the kinds of the
-// file dialogs' entries: "Folder", "Drive", ...) are given here.
+// file dialogs' entries: "Folder", "Drive", ...; the print dialog's page
+// range "Pages" and its duplex choice) are given here.
 
 class QCoreApplication;
 

@@ -21,6 +21,7 @@ TPrintJob DocumentPrintJob(const TMvkWorkData& Doc) {
   TPrintJob Job;
   for (int k = 0; k < TMvkWorkData::ListCount; ++k) Job.Lists[k] = Doc.Lists[k].get();
   Job.SurveyPoints = &Doc.SurveyPoints;
+  Job.Parcels = &Doc.Parcels;
   Job.Setting = Doc.PrintSetting;
   for (int k = 1; k <= 11; ++k) Job.TextKinds[k] = Doc.CharSets[k];
   Job.ShowAsDocument(Doc);
@@ -28,6 +29,10 @@ TPrintJob DocumentPrintJob(const TMvkWorkData& Doc) {
   Job.SurveyGroup = Doc.SurveyGroup;
   Job.SurveyKindShown = Doc.SurveyKindShown;
   Job.SurveyLabelShown = Doc.SurveyLabelShown;
+  Job.SurveyLabelKind = Doc.SurveyLabelKind;
+  Job.ParcelLabelShown = Doc.ParcelLabelShown;
+  Job.ParcelLabelKind = Doc.ParcelLabelKind;
+  Job.SurveyLabelFill = Doc.SurveyLabelFill;
   const QSizeF Sheet = DocumentSheet(Doc);
   Job.PaperLength = static_cast<int>(std::lround(Sheet.width()));
   Job.SetWholeSheetFrames(static_cast<float>(Sheet.width()), static_cast<float>(Sheet.height()));
@@ -75,4 +80,10 @@ void SetupDocumentPdfPrinter(QPrinter& Printer, const QString& Path, const TMvkW
   Printer.setFullPage(true);
   const int Long = static_cast<int>(std::lround(DocumentSheet(Doc).width()));
   Printer.setPageLayout(DrawingSheetLayout(Long, Doc.PrintPlacement.Rotation));
+}
+
+void SetDocumentSheet(QPrinter& Printer, const TMvkWorkData& Doc, QPageLayout::Orientation Orientation) {
+  const int Long = static_cast<int>(std::lround(DocumentSheet(Doc).width()));
+  Printer.setPageSize(DrawingSheetLayout(Long, 0).pageSize());
+  Printer.setPageOrientation(Orientation);
 }

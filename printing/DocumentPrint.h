@@ -9,6 +9,7 @@
 // automation's PDF file), prints with its own print setting, text kinds,
 // shown groups and layers and survey display onto a PDF page of its sheet.
 
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 
@@ -46,3 +47,6 @@ void SetupPdfPrinter(QPrinter& Printer, const QString& Path, QSizeF SheetMm);
 // The same with the sheet the print command offers for Doc: its paper,
 // upright when its print rotation is 90.
 void SetupDocumentPdfPrinter(QPrinter& Printer, const QString& Path, const TMvkWorkData& Doc);
+// A printer given Doc's paper in Orientation (an automation client's),
+// whatever paper it was set up with.
+void SetDocumentSheet(QPrinter& Printer, const TMvkWorkData& Doc, QPageLayout::Orientation Orientation);

@@ -106,6 +106,17 @@ void TMainFormPrintHost::ShowGauge(bool Shown) {
   if (Form.Gauge) Form.Gauge->setVisible(Shown);
 }
 
+// In the status bar's message panel, which a repaint of the canvas clears:
+// the print menus put the note back with the frames after every paint.
+void TMainFormPrintHost::ShowPrintNote(const QString& Text) {
+  if (!Text.isEmpty()) {
+    Form.SetStatusPanel(1, Text);
+  } else if (!ShownNote.isEmpty() && Form.StatusPanelText(1) == ShownNote) {
+    Form.SetStatusPanel(1, QString());
+  }
+  ShownNote = Text;
+}
+
 void TMainFormPrintHost::SetGauge(int Position, int Maximum) {
   if (!Form.Gauge) return;
   Form.Gauge->setMaximum(Maximum);

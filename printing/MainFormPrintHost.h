@@ -1,6 +1,8 @@
 #pragma once
 // The print command's host over the real main window.
 
+#include <QString>
+
 #include "printing/PrintHost.h"
 
 class TMainForm;
@@ -22,6 +24,7 @@ class TMainFormPrintHost : public TPrintHost {
   TFPoint& PrintFrameOrigin() override;
   TPrintPlacement& PrintPlacement() override;
   void ShowGauge(bool Shown) override;
+  void ShowPrintNote(const QString& Text) override;
   void SetGauge(int Position, int Maximum) override;
   void SelectFileCategory() override;
   void EnvironmentSettings(int Page) override;
@@ -37,5 +40,6 @@ class TMainFormPrintHost : public TPrintHost {
 
  private:
   TMainForm& Form;
+  QString ShownNote;  // the print note the status bar shows, if still there
   const PrintSetting& ActiveSetting() const;
 };

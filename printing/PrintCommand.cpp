@@ -1,6 +1,8 @@
 #include "printing/PrintCommand.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <algorithm>
@@ -35,10 +37,13 @@ const QString k300DpiNotice = QStringLiteral(
 const QString kNoGroupSets = QStringLiteral("印刷グループが指示されませんでした");
 const QString kAskEachFile = QStringLiteral("ファイル毎に印刷確認をしますか？");
 
-bool DefaultSetupDialog(QPrinter& Printer) {
+bool DefaultSetupDialog(QPrinter& Printer, TPrintCommand::TSetupDialogRun& Run) {
   mvk::TPrintTargetDialog Dialog(&Printer);
   Dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-  return mvk::Ui().ShowModal(&Dialog) == mvk::mrOk;
+  Dialog.OfferFile(Run.OfferedFile);
+  const bool Ok = mvk::Ui().ShowModal(&Dialog) == mvk::mrOk;
+  Run.PaperChosen = Dialog.PaperChosen();
+  return Ok;
 }
 
 uint16_t MaskOf(const std::array<uint8_t, 16>& States, int AtLeast) {
@@ -92,6 +97,7 @@ void TPrintCommand::EndByCategorySwitch() {
   EndRun();
   if (!PrintMode && !GroupsSaved) return;
   if (PrintMode) DrawPrintFrame(false);
+  Host.ShowPrintNote(QString());
   PrintMode = false;
   Following = false;
   RestoreGroups();
@@ -101,6 +107,7 @@ void TPrintCommand::EndByCategorySwitch() {
 void TPrintCommand::EndPrintMode(TCommandContext& Context) {
   EndRun();
   DrawPrintFrame(false);
+  Host.ShowPrintNote(QString());
   PrintMode = false;
   Following = false;
   ShowTopMenu(Context);
@@ -176,6 +183,7 @@ bool TPrintCommand::PrintMenuStep(TCommandContext& Context, const TItemClick& Cl
     case -21: case -22:
       EndRun();
       DrawPrintFrame(false);
+      Host.ShowPrintNote(QString());
       PrintMode = false;
       Host.SetPrintPreviewWidths(false);
       if (Index == -22) RestoreGroups();
@@ -225,8 +233,28 @@ bool TPrintCommand::SubMenuStep(TCommandContext& Context, int32_t Index) {
   }
 }
 
-void TPrintCommand::StartNormalPrint(TCommandContext& Context) {
+void TPrintCommand::StartSetups() {
   Sheet.Reset();
+  SetupDone = false;
+}
+
+QString TPrintCommand::OfferedPdf() {
+  if (SetupDone) return QString();
+  const std::vector<TMvkWorkData*> Docs = Host.Documents();
+  const int Tab = Host.CurrentTab();
+  if (Tab < 0 || Tab >= static_cast<int>(Docs.size()) || Docs[static_cast<std::size_t>(Tab)] == nullptr) return QString();
+  const QFileInfo Drawing(QString::fromStdString(Docs[static_cast<std::size_t>(Tab)]->FilePath));
+  if (!Drawing.isAbsolute()) return QString();
+  return Drawing.dir().filePath(Drawing.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+QString TPrintCommand::FitNote() const {
+  if (Metrics.PhysicalWidth <= 0 || Metrics.PhysicalHeight <= 0) return QString();
+  return SheetFitNote(Host.PaperLength(), Host.PrintPlacement(), PaperOf(Metrics));
+}
+
+void TPrintCommand::StartNormalPrint(TCommandContext& Context) {
+  StartSetups();
   if (!SetupPrinter()) return;
   ShowPrintMenu(Context, 21, true);
 }
@@ -238,15 +266,19 @@ bool TPrintCommand::SetupPrinter() {
   const QPageLayout Kept = Printer->pageLayout();
   // The dialog opens on the drawing's sheet, which the user may change.
   Sheet.Apply(*Printer, Host.PaperLength(), Host.PrintPlacement().Rotation);
-  if (!RunSetupDialog || !RunSetupDialog(*Printer)) {
+  TSetupDialogRun Run;
+  Run.OfferedFile = OfferedPdf();
+  if (!RunSetupDialog || !RunSetupDialog(*Printer, Run)) {
     Printer->setPageLayout(Kept);
     return false;
   }
-  Sheet.Answered(*Printer);
+  SetupDone = true;
+  Sheet.Answered(*Printer, Run.PaperChosen);
   Host.ResetView();
   DrawPrintFrame(false);
   Metrics = MetricsOf(*Printer);
   DrawPrintFrame(true);
+  if (const QString Note = FitNote(); !Note.isEmpty()) mvk::ShowMessage(Note);
   return true;
 }
 
@@ -274,6 +306,7 @@ void TPrintCommand::DrawPrintFrame(bool Show) {
   Host.SetPrintFrames(Frames.PaperTopLeft, Frames.PaperBottomRight, Frames.AreaTopLeft, Frames.AreaBottomRight);
   Host.DrawFrames(Frames);
   FramesShown = true;
+  Host.ShowPrintNote(FitNote());
 }
 
 void TPrintCommand::RedrawFramesAfterPaint() {
@@ -412,7 +445,7 @@ void TPrintCommand::N54Click(TCommandContext& Context) {
   Host.SelectFileCategory();
   BatchRemaining = static_cast<int>(Docs.size()) - 1;
   AskEachPrint = false;
-  Sheet.Reset();
+  StartSetups();
   if (SetupPrinter()) ShowPrintMenu(Context, 21, true);
 }
 
@@ -477,7 +510,7 @@ void TPrintCommand::StartGroupPrint(TCommandContext& Context) {
   }
   SaveGroups();
   ApplyGroupSet(static_cast<uint16_t>(Sets.Masks[0]));
-  Sheet.Reset();
+  StartSetups();
   if (!SetupPrinter()) {
     RestoreGroups();
     ShowTopMenu(Context);

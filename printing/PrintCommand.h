@@ -60,9 +60,15 @@ class TPrintCommand {
   // Prints each group print set in turn (with the confirmation per set).
   void PrintGroupsInTurn(TCommandContext& Context);
 
+  // What the printer set-up dialog is given besides the printer, and what
+  // it tells besides its answer.
+  struct TSetupDialogRun {
+    QString OfferedFile;       // the PDF file it offers: beside the drawing
+    bool PaperChosen = false;  // the user chose a paper or orientation
+  };
   // Replaceable for tests: the printer set-up dialog (true on OK) and the
   // page target a print run goes to (made for a run of pages).
-  std::function<bool(QPrinter&)> RunSetupDialog;
+  std::function<bool(QPrinter&, TSetupDialogRun&)> RunSetupDialog;
   std::function<std::unique_ptr<TPrintTarget>(QPrinter&)> MakeTarget;
 
   TPrintFrames Frames;  // as last placed
@@ -76,6 +82,7 @@ class TPrintCommand {
   TPrintHost& Host;
   std::unique_ptr<QPrinter> Printer;
   TPrinterSheet Sheet;
+  bool SetupDone = false;  // the set-up dialog was answered in this print command
   bool FramesShown = false;
   bool PrintMode = false;  // the print menus (levels 21, 22 and theirs) are shown
   bool Following = false;  // the range change: the frames follow the pointer
@@ -86,6 +93,16 @@ class TPrintCommand {
   bool GroupsSaved = false;
   int SavedWriteGroup = 0;
 
+  // A print command (normal, batch or group) starts: the set-up offers the
+  // drawing's sheet and a PDF file beside the drawing again.
+  void StartSetups();
+  // The PDF file the set-up offers: the current drawing's name with .pdf in
+  // its folder; empty for a drawing never saved, or once the user answered
+  // the set-up in this command (the printer keeps the file then chosen).
+  QString OfferedPdf();
+  // What of the drawing's sheet the printer's paper cannot hold; empty when
+  // it all fits.
+  QString FitNote() const;
   void ShowLevel2(TCommandContext& Context);
   // Level 21 or 22; FirstPrompt: reached from level 2 (or in a batch).
   void ShowPrintMenu(TCommandContext& Context, int Level, bool FirstPrompt);

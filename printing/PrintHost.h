@@ -56,6 +56,9 @@ class TPrintHost {
 
   // ---- the window around the command ----
   virtual void ShowGauge(bool Shown) = 0;
+  // A note on the print the user sees while the print menus show (what of
+  // the sheet the paper cannot hold); empty takes the last one away.
+  virtual void ShowPrintNote(const QString& Text) = 0;
   virtual void SetGauge(int Position, int Maximum) = 0;
   virtual void SelectFileCategory() = 0;
   // The environment settings dialog of the current drawing at Page.

@@ -14,10 +14,11 @@
 #include "core/MvkWorkData.h"
 
 struct TPrintJob {
-  // The drawing: its ten lists by list kind and its survey points. The
-  // renderer only reads them.
+  // The drawing: its ten lists by list kind, its survey points and its
+  // parcels. The renderer only reads them.
   TDocLists Lists{};
   const std::vector<std::unique_ptr<TMvkServey>>* SurveyPoints = nullptr;
+  const std::vector<std::unique_ptr<TMvkKakuti>>* Parcels = nullptr;
 
   // The active print setting (pen widths, point sizes, colours, pitches).
   PrintSetting Setting;
@@ -29,8 +30,14 @@ struct TPrintJob {
   std::array<std::array<bool, 16>, 16> LayerVisible{};
   bool PrintPaints = false;  // the tool-button dialog's paint switch reads "On"
   uint8_t SurveyGroup = 0;   // 0 none, else group + 1
+  // The survey display, as the screen shows survey points and parcels:
+  // the kinds and labels shown, the labels' text kinds and fill.
   std::array<uint8_t, 10> SurveyKindShown{};
   std::array<uint8_t, 4> SurveyLabelShown{};
+  std::array<uint8_t, 4> SurveyLabelKind{1, 1, 1, 1};
+  std::array<uint8_t, 4> ParcelLabelShown{};
+  std::array<uint8_t, 4> ParcelLabelKind{1, 1, 1, 1};
+  uint8_t SurveyLabelFill = 0;
 
   // The page: the paper's long side (mm), the rotation (0, 90, 180), the
   // printable-area and paper frames (first point top-left, second point

@@ -129,6 +129,14 @@ int TPrintRenderer::PrinterY(float Y) const {
   return Job.PageHeight - SaturatedRound((static_cast<long double>(Y) - MinY) * Job.PixelsPerMmY * Zoom);
 }
 
+Extended TPrintRenderer::PrinterXWide(float X) const {
+  return std::round((static_cast<long double>(X) - MinX) * Job.PixelsPerMmX * Zoom);
+}
+
+Extended TPrintRenderer::PrinterYWide(float Y) const {
+  return Job.PageHeight - std::round((static_cast<long double>(Y) - MinY) * Job.PixelsPerMmY * Zoom);
+}
+
 QPoint TPrintRenderer::PrinterPoint(TFPoint P) const { return QPoint(PrinterX(P.X), PrinterY(P.Y)); }
 
 bool TPrintRenderer::IsInPrintWindow(const TMvkData& Data) const {
@@ -193,7 +201,12 @@ void TPrintRenderer::PrintPage() {
   Canvas.TextAlignV = TTextVAlign::Bottom;
   PrintLineWork();
   PrintTexts();
-  if (Job.Rotation == 0) PrintSurveyPoints();
+  // Survey points and parcels are printed from the drawing itself, not from
+  // turned copies: only on an unturned page.
+  if (Job.Rotation == 0) {
+    PrintSurveyPoints();
+    PrintParcels();
+  }
   Gauge(TPrintJob::GaugeMax);
   for (auto& Copy : Copies) Copy->FreeAll();
 }

@@ -18,11 +18,13 @@
 
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/PictureStretch.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintTarget.h"
 
 class TMvkArc;
 class TMvkCurve;
+class TMvkFramedData;
 class TMvkImage;
 class TMvkObj;
 class TMvkPaint;
@@ -44,12 +46,15 @@ class TPrintRenderer {
   TPrintRenderer& operator=(const TPrintRenderer&) = delete;
 
   // The whole page, in the order pictures, OLE objects, paints, line work,
-  // texts, survey points.
+  // texts, survey points, parcels.
   void PrintPage();
 
   // ---- transform and window ----
   int PrinterX(float X) const;
   int PrinterY(float Y) const;
+  // The same without the saturation, for what is cut to the page later.
+  Extended PrinterXWide(float X) const;
+  Extended PrinterYWide(float Y) const;
   QPoint PrinterPoint(TFPoint P) const;
   bool IsInPrintWindow(const TMvkData& Data) const;
   float MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
@@ -111,12 +116,20 @@ class TPrintRenderer {
   void PrintLineWork();
   void PrintTexts();
   void PrintSurveyPoints();
+  void PrintParcels();
+  // A survey or parcel label in the text kind the survey display gives it.
+  void PrintLabel(const TMvkText& Label, int DisplayKind);
   bool Shown(int Group, int Layer) const;
   // Walks bucket (Group, Layer) of copy list Kind from last to first.
   void PrintBucket(int Kind, int Group, int Layer);
   void PrintEntity(int Kind, const TMvkData& Data);
   void PrintPicture(const TMvkImage& Image);
   void PrintObject(const TMvkObj& Obj);
+  // The device pixels a picture or OLE object covers: from the pixel of one
+  // corner to that of the other, right and bottom excluded, as the screen
+  // covers them; and the page's own pixels.
+  TStretchRect PageRectOf(const TMvkFramedData& Data) const;
+  QRect PageArea() const;
 
   // ---- steppers ----
   // Cuts the segment to the area a page can show (one page size beyond

@@ -1,4 +1,4 @@
-// Pictures, OLE objects, paints and survey points on the printer.
+// Pictures, OLE objects, paints, survey points and parcels on the printer.
 
 #include <QImage>
 #include <algorithm>
@@ -11,22 +11,29 @@
 #include "core/MvkImage.h"
 #include "core/MvkObj.h"
 #include "core/MvkPaint.h"
-#include "printing/OlePreview.h"
+#include "core/PictureStretch.h"
+#include "core/SurveyLabels.h"
 #include "printing/PrintRenderer.h"
 
 namespace {
 
-// The rectangle between the printer points of two corners.
-QRect CornerRect(QPoint A, QPoint B) {
-  return QRect(QPoint(std::min(A.x(), B.x()), std::min(A.y(), B.y())),
-               QPoint(std::max(A.x(), B.x()), std::max(A.y(), B.y())));
-}
-
 constexpr long double Pi30 = TwoPi / 12;
-constexpr TColor kObjectFrameFill = 0xE0E0E0;
+// An OLE object without a readable cached content: its frame and
+// diagonals, as the screen shows it.
 constexpr TColor kObjectFrameLine = 0x808080;
 
 }  // namespace
+
+TStretchRect TPrintRenderer::PageRectOf(const TMvkFramedData& Data) const {
+  TFPoint End;
+  Data.GetEndPos(End);
+  const TFPoint Start = Data.GetPos();
+  const Extended X1 = PrinterXWide(Start.X), X2 = PrinterXWide(End.X);
+  const Extended Y1 = PrinterYWide(Start.Y), Y2 = PrinterYWide(End.Y);
+  return TStretchRect{std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
+}
+
+QRect TPrintRenderer::PageArea() const { return QRect(0, 0, std::max(PageWidth, 1), std::max(Job.PageHeight, 1)); }
 
 void TPrintRenderer::PrintPictures() {
   const TMvkList* Images = Job.Lists[lkImages];
@@ -38,14 +45,10 @@ void TPrintRenderer::PrintPictures() {
   }
 }
 
+// The picture's pixels that land on the page, whatever the scale.
 void TPrintRenderer::PrintPicture(const TMvkImage& Image) {
-  const QRect R = CornerRect(PrinterPoint(Image.GetPos()),
-                             PrinterPoint(TFPoint{Image.GetEndCoord(1), Image.GetEndCoord(2)}));
-  QPoint A = R.topLeft(), B = R.bottomRight() + QPoint(1, 1);
-  QPoint A2 = A, B2 = B;
-  // A picture reaching far beyond the page is not stretched to a giant size.
-  if (!ClipToPageReach(A2, B2) || A2 != A || B2 != B) return;
-  Canvas.StretchDraw(A.x(), A.y(), B.x(), B.y(), Image.Picture().convertToFormat(QImage::Format_RGB32));
+  if (!IsInPrintWindow(Image)) return;
+  StretchPictureOver(Canvas, PageRectOf(Image), PageArea(), Image.Picture().convertToFormat(QImage::Format_RGB32));
 }
 
 void TPrintRenderer::PrintObjects() {
@@ -58,27 +61,32 @@ void TPrintRenderer::PrintObjects() {
   }
 }
 
-// No OLE server draws an object here: its stored preview picture is
-// printed when it has one in a form that can be read, else a grey frame
-// marks its place.
+// No OLE server draws an object here: the content its compound file caches
+// is printed when it keeps one that can be read, else its frame with the
+// diagonals marks its place, as on the screen.
 void TPrintRenderer::PrintObject(const TMvkObj& Obj) {
-  const QRect R = CornerRect(PrinterPoint(Obj.GetPos()),
-                             PrinterPoint(TFPoint{Obj.GetEndCoord(1), Obj.GetEndCoord(2)}));
-  QPoint A = R.topLeft(), B = R.bottomRight() + QPoint(1, 1);
-  QPoint A2 = A, B2 = B;
-  if (!ClipToPageReach(A2, B2) || A2 != A || B2 != B) return;
-  const QImage Preview = OlePreviewImage(Obj.ObjectData());
-  if (!Preview.isNull()) {
-    Canvas.StretchDraw(A.x(), A.y(), B.x(), B.y(), Preview);
+  if (!IsInPrintWindow(Obj)) return;
+  const TStretchRect R = PageRectOf(Obj);
+  const QImage& Content = Obj.Preview();
+  if (!Content.isNull()) {
+    StretchPictureOver(Canvas, R, PageArea(), Content);
     return;
   }
+  const QPoint Corners[4] = {QPoint(SaturatedRound(R.Left), SaturatedRound(R.Top)),
+                       QPoint(SaturatedRound(R.Right - 1), SaturatedRound(R.Top)),
+                       QPoint(SaturatedRound(R.Right - 1), SaturatedRound(R.Bottom - 1)),
+                       QPoint(SaturatedRound(R.Left), SaturatedRound(R.Bottom - 1))};
+  const auto Segment = [this](QPoint A, QPoint B) {
+    if (!ClipToPageReach(A, B)) return;
+    const QPoint Points[3] = {A, B, QPoint(B.x() + 1, B.y())};
+    Canvas.Polyline(Points);
+  };
   const mvk::TPen KeptPen = Canvas.Pen;
-  const mvk::TBrush KeptBrush = Canvas.Brush;
-  Canvas.Pen = mvk::TPen{kObjectFrameLine, 1, psSolid, pmCopy};
-  Canvas.Brush = mvk::TBrush{kObjectFrameFill, bsSolid};
-  Canvas.Rectangle(A.x(), A.y(), B.x(), B.y());
+  Canvas.Pen = mvk::TPen{kObjectFrameLine, PrintPenWidth(7), psSolid, pmCopy};
+  for (int i = 0; i < 4; ++i) Segment(Corners[i], Corners[(i + 1) % 4]);
+  Segment(Corners[0], Corners[2]);
+  Segment(Corners[1], Corners[3]);
   Canvas.Pen = KeptPen;
-  Canvas.Brush = KeptBrush;
 }
 
 void TPrintRenderer::PrintPaints() {
@@ -148,6 +156,7 @@ void TPrintRenderer::PrintSurveyPoints() {
 }
 
 void TPrintRenderer::PrintSurveyPoint(const TMvkServey& Point) {
+  if (Point.State == stDeleted) return;
   if (Point.PointKind >= Job.SurveyKindShown.size() || Job.SurveyKindShown[Point.PointKind] == 0) return;
   const TFPoint P = Point.GetPos();
   const float S = Point.SymbolSize / 20.0f;
@@ -200,6 +209,28 @@ void TPrintRenderer::PrintSurveyPoint(const TMvkServey& Point) {
   Canvas.Pen.Style = psSolid;
   Canvas.Brush.Style = bsClear;
   for (std::size_t n = 0; n < Point.Labels.size(); ++n) {
-    if (Job.SurveyLabelShown[n] != 0 && Point.Labels[n]) PrintText(*Point.Labels[n]);
+    if (Job.SurveyLabelShown[n] != 0 && Point.Labels[n]) PrintLabel(*Point.Labels[n], Job.SurveyLabelKind[n]);
   }
+}
+
+// Parcels print as the screen draws them, by their labels: a land survey's
+// plan on paper keeps the parcel numbers, categories, owners and areas it
+// shows. Their outlines are not printed: the screen draws them only while
+// a parcel command highlights them.
+void TPrintRenderer::PrintParcels() {
+  if (!Job.Parcels) return;
+  for (const auto& Parcel : *Job.Parcels) {
+    if (!Parcel || !ParcelOutlineComplete(*Parcel, Job.SurveyPoints)) continue;
+    const auto Labels = ParcelLabels(*Parcel);
+    for (std::size_t n = 0; n < Labels.size(); ++n) {
+      if (Job.ParcelLabelShown[n] != 0 && Labels[n]) PrintLabel(*Labels[n], Job.ParcelLabelKind[n]);
+    }
+  }
+}
+
+void TPrintRenderer::PrintLabel(const TMvkText& Label, int DisplayKind) {
+  const int Kind = SurveyLabelShownKind(DisplayKind);
+  const std::unique_ptr<TMvkText> Styled =
+      RestyledLabel(Label, Kind, Job.TextKinds[static_cast<std::size_t>(Kind)], Job.SurveyLabelFill);
+  PrintText(Styled ? *Styled : Label);
 }

@@ -1,6 +1,7 @@
 // The client's print to a PDF file goes the one way every print of a
 // drawing goes: placed by the drawing's print frame, scale and rotation as
-// the window holds them, each copy a page, and saved whole or not at all.
+// the window holds them, each copy a page, every sheet whole, and saved
+// whole or not at all.
 
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkFileCtrl.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/printing/SheetDrawings.h"
 #include "tests/support/SmallDisk.h"
 
 namespace {
@@ -147,5 +149,44 @@ TEST_F(AutomationPdfPrint, AFullDiskKeepsTheOldFileAndTellsTheClient) {
   ASSERT_TRUE(File.open(QIODevice::ReadOnly));
   EXPECT_EQ(File.readAll(), Old);
 }
+
+#ifdef MVKPRINT_PATH
+// Every sheet the program offers, opened by the client and printed by it:
+// each page is the sheet and mvkprint's page of the same drawing.
+TEST_F(AutomationPdfPrint, EverySheetPrintsWholeAsMvkprintPrintsIt) {
+  using namespace sheettest;
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+    GTEST_SKIP() << "poppler not installed";
+  }
+  TMainForm& F = Started();
+  TMvkApp Client(F);
+  const auto Drawing = [this](int Paper) { return Dir.filePath(SheetName(Paper) + QStringLiteral(".mvk")); };
+  const auto FromTool = [this](int Paper) { return Dir.filePath(SheetName(Paper) + QStringLiteral("-tool.pdf")); };
+  // The tool's runs go on beside the client's prints.
+  std::vector<std::unique_ptr<QProcess>> Tools;
+  for (int Paper = 0; Paper < kSheets; ++Paper) {
+    WriteSheetDrawing(Paper, Drawing(Paper));
+    Tools.push_back(std::make_unique<QProcess>());
+    Tools.back()->start(QStringLiteral(MVKPRINT_PATH), {Drawing(Paper), FromTool(Paper)});
+  }
+  for (int Paper = 0; Paper < kSheets; ++Paper) {
+    SCOPED_TRACE(SheetName(Paper).toStdString());
+    ASSERT_EQ(Client.OpenFile(Drawing(Paper)), 0);
+    QString Error;
+    const QString FromClient = Dir.filePath(SheetName(Paper) + QStringLiteral("-client.pdf"));
+    ASSERT_TRUE(Print(F, FromClient, 1, Error)) << Error.toStdString();
+    QProcess& Tool = *Tools[static_cast<std::size_t>(Paper)];
+    ASSERT_TRUE(Tool.waitForFinished(120000));
+    ASSERT_EQ(Tool.exitCode(), 0);
+    const std::vector<TPage> Mine = PagesOf(FromClient), ToolPages = PagesOf(FromTool(Paper));
+    ASSERT_EQ(Mine.size(), 1u);
+    ASSERT_EQ(ToolPages.size(), 1u);
+    EXPECT_EQ(Mine[0].Points, SheetPoints(Paper));
+    ExpectWholeSheet(Mine[0].Image);
+    EXPECT_TRUE(Mine[0].Image == ToolPages[0].Image) << "the client's page differs from mvkprint's";
+  }
+}
+#endif
 
 }  // namespace

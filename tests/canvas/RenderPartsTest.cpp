@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "RenderFixture.h"
+#include "tests/core/OleTestFiles.h"
 
 namespace {
 
@@ -67,29 +68,63 @@ TEST_F(RenderFramed, PicturesFallBackToTheirGreyFrame) {
     const char* Name;
     bool Loaded;
     Extended Zoom;
+    TFPoint Origin;
     int Mode;
     bool Result;
   };
   const Case Cases[] = {
-      // Width 20 mm x 30 = 600 px, more than 14 x 40: too large to show.
-      {"too large", true, 30, dmNormal, false},
-      {"too large, placeholder mode", true, 30, dmPlaceholder, true},
-      {"placeholder mode", true, Zoom, dmPlaceholder, true},
-      {"no pixels", false, Zoom, dmNormal, true},
+      // 20 mm at 10^8 pixels a millimetre: a frame no pixel coordinate holds.
+      {"beyond any frame", true, 1e8L, {20, 20}, dmNormal, false},
+      {"beyond any frame, placeholder mode", true, 1e8L, {20, 20}, dmPlaceholder, true},
+      {"placeholder mode", true, Zoom, {9, 14}, dmPlaceholder, true},
+      {"no pixels", false, Zoom, {9, 14}, dmNormal, true},
   };
   const std::string File = PictureFile();
   for (const Case& K : Cases) {
     SCOPED_TRACE(K.Name);
-    SetView(K.Zoom, {9, 14});
+    SetView(K.Zoom, K.Origin);
     auto I = Picture(K.Loaded ? File : Dir.filePath("missing.wmf").toStdString());
     Clear();
     EXPECT_EQ(C.DrawImage(*I, K.Mode), K.Result);
     EXPECT_FALSE(I->Control.Visible);
+    EXPECT_EQ(Count(0xFF0000) + Count(0x0000FF), 0);  // no pixels of the picture
+    if (K.Zoom != Zoom) continue;  // the frame's edges lie far off the screen
     EXPECT_GT(Count(clGray), 0);
     EXPECT_EQ(Count(clGray), Count(clGray, Ink()));
-    EXPECT_EQ(Count(0xFF0000) + Count(0x0000FF), 0);  // no pixels of the picture
     // The frame only: the middle stays empty.
     EXPECT_EQ(C.Screen.pixel(Ink().center()) & 0xFFFFFF, 0u);
+  }
+}
+
+// However far the view magnifies a picture, it shows the picture's pixels
+// where they land: a picture of 40 x 30 pixels on 20 x 15 mm.
+TEST_F(RenderFramed, PicturesShowTheirPixelsAtEveryMagnification) {
+  const std::string File = PictureFile();
+  struct Case {
+    const char* Name;
+    Extended Zoom;
+    TFPoint Origin;
+    int RedColumns;  // screen columns left of the halves' meeting (all: W)
+  };
+  const Case Cases[] = {
+      {"30 pixels a millimetre, 15 to a pixel", 30, {15, 20}, 150},
+      // One picture pixel is 50,000 screen pixels wide.
+      {"100,000 pixels a millimetre", 1e5L, {19.998f, 20}, 200},
+      {"inside the red half", 1e5L, {15, 20}, W},
+  };
+  for (const Case& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    SetView(K.Zoom, K.Origin);
+    auto I = Picture(File);
+    Clear();
+    EXPECT_TRUE(C.DrawImage(*I, dmNormal));
+    EXPECT_TRUE(I->Control.Visible);
+    const QRect Left(0, 0, K.RedColumns, H), Right(K.RedColumns, 0, W - K.RedColumns, H);
+    // Within a column of the meeting, as the view rounds its origin.
+    EXPECT_GE(Count(clRed, Left.adjusted(0, 0, -1, 0)), (K.RedColumns - 1) * H);
+    if (K.RedColumns < W) {
+      EXPECT_GE(Count(clBlue, Right.adjusted(1, 0, 0, 0)), (W - K.RedColumns - 1) * H);
+    }
   }
 }
 
@@ -126,6 +161,23 @@ TEST_F(RenderFramed, OleObjectsShowAFramedPlaceholder) {
   EXPECT_FALSE(O.Control.Visible);
   EXPECT_GT(Count(clGray), 0);
   EXPECT_EQ(Count(clRed), 0);
+}
+
+// An object that caches its content shows it, as the paper prints it; the
+// frame shows only when it is chosen.
+TEST_F(RenderFramed, OleObjectsShowTheContentTheyCache) {
+  TMvkObj O(TFPoint{10, 30}, stNormal, 0, 0);
+  O.SetEndPos({30, 15});
+  O.SetObject(1, oletest::ObjectShowing(TwoHalves()));
+  EXPECT_TRUE(C.DrawOleObject(O, dmNormal, false));
+  EXPECT_EQ(Ink(), QRect(80, 60, 160, 120));
+  EXPECT_EQ(Count(clRed), 80 * 120);
+  EXPECT_EQ(Count(clBlue), 80 * 120);
+  O.State = stSelected;
+  Clear();
+  C.DrawOleObject(O, dmNormal, false);
+  EXPECT_EQ(C.Screen.pixel(80, 100) & 0xFFFFFF, 0xFF0000u) << "the frame, red";
+  EXPECT_EQ(C.Screen.pixel(230, 100) & 0xFFFFFF, 0x0000FFu) << "the content inside it";
 }
 
 using RenderPaints = RenderCanvas;

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "core/MvkImage.h"
@@ -81,6 +83,37 @@ TEST_F(PictureDialogTest, BrowsingTakesTheChosenFile) {
     Dlg.selectFile(Chosen);
   });
   EXPECT_EQ(ReadPicture(), Chosen);
+}
+
+// Every answer as the user gives it, by a click on its button: where the
+// read takes the picture (its file, or none).
+TEST_F(PictureDialogTest, EachButtonClickedTakesThePictureWhereItSays) {
+  MakePicture(Path("drawing/画像.png"));
+  const struct {
+    const char* Caption;
+    QString Picture;
+  } Cases[] = {
+      {"この画像は図面ﾃﾞｰﾀと同じﾌｫﾙﾀﾞにある", Path("drawing/画像.png")},
+      {"全ての画像が図面ﾃﾞｰﾀと同じﾌｫﾙﾀﾞにある", Path("drawing/画像.png")},
+      {"この画像は読み込みをあきらめる", QString()},
+      {"全ての画像の読み込をあきらめる", QString()},
+      // The link is kept although the file is missing: the drawing shows
+      // its frame and keeps it when saved.
+      {"この画像はﾘﾝｸを残して枠だけ表示する", Path("pics/画像.png")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Caption);
+    Ui.AnswerModalByUser<TBmpNotFndDlg>([&](TBmpNotFndDlg& Dlg) {
+      Dlg.show();
+      QPushButton* Button = nullptr;
+      for (QPushButton* B : Dlg.findChildren<QPushButton*>()) {
+        if (B->text() == QString::fromUtf8(Case.Caption)) Button = B;
+      }
+      ASSERT_NE(Button, nullptr);
+      QTest::mouseClick(Button, Qt::LeftButton);
+    });
+    EXPECT_EQ(ReadPicture(), Case.Picture);
+  }
 }
 
 TEST_F(PictureDialogTest, ClosingTheDialogGivesThePictureUp) {

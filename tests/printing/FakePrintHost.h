@@ -40,6 +40,7 @@ class TFakePrintHost : public TPrintHost {
   QString CommitLabel;
   std::array<int, 10> Counters{};  // by list kind
   int StateSaves = 0;
+  QString Note;  // the print note last shown
 
   TMvkWorkData& AddDrawing(const std::string& Name, bool WithLine = true) {
     Docs.push_back(std::make_unique<TMvkWorkData>(Name, "/tmp/" + Name));
@@ -83,6 +84,7 @@ class TFakePrintHost : public TPrintHost {
   TFPoint& PrintFrameOrigin() override { return Origin; }
   TPrintPlacement& PrintPlacement() override { return Placement; }
   void ShowGauge(bool) override {}
+  void ShowPrintNote(const QString& Text) override { Note = Text; }
   void SetGauge(int, int) override {}
   void SelectFileCategory() override {}
   void EnvironmentSettings(int) override {}
@@ -132,7 +134,7 @@ class TRecordingTarget : public TImagePrintTarget {
 
 inline void ConnectTestPrinter(TPrintCommand& Command, std::vector<TPrintedPage>& Pages, const QString& PdfPath,
                                bool* SetupAccepted = nullptr) {
-  Command.RunSetupDialog = [PdfPath, SetupAccepted](QPrinter& P) {
+  Command.RunSetupDialog = [PdfPath, SetupAccepted](QPrinter& P, TPrintCommand::TSetupDialogRun&) {
     if (SetupAccepted && !*SetupAccepted) return false;
     SetupPdfPrinter(P, PdfPath, QSizeF(297, 210));
     P.setResolution(50);

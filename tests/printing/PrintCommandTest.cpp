@@ -297,7 +297,7 @@ TEST_F(PrintCommandTest, GroupPrintingPrintsTheSetsInTurn) {
 class PrintToFileTest : public PrintCommandTest {
  protected:
   PrintToFileTest() {
-    Command.RunSetupDialog = [this](QPrinter& P) {
+    Command.RunSetupDialog = [this](QPrinter& P, TPrintCommand::TSetupDialogRun&) {
       P.setOutputFormat(QPrinter::PdfFormat);
       P.setOutputFileName(Pdf);
       P.setResolution(72);

@@ -25,7 +25,7 @@ class PrintFrameShows : public MainFormTest {
   TMainForm& PrintMode() {
     TMainForm& F = Started();
     auto Service = std::make_unique<TMvkPrintService>(F);
-    Service->Command().RunSetupDialog = [this](QPrinter& P) {
+    Service->Command().RunSetupDialog = [this](QPrinter& P, TPrintCommand::TSetupDialogRun&) {
       P.setOutputFormat(QPrinter::PdfFormat);
       P.setOutputFileName(Dir.filePath(QStringLiteral("frames.pdf")));
       return true;

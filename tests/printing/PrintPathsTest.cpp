@@ -87,7 +87,7 @@ class PrintPaths : public MainFormTest {
   TMainForm& WindowPrintingTo(const QString& Pdf) {
     TMainForm& F = Started();
     auto Service = std::make_unique<TMvkPrintService>(F);
-    Service->Command().RunSetupDialog = [this](QPrinter& P) {
+    Service->Command().RunSetupDialog = [this](QPrinter& P, TPrintCommand::TSetupDialogRun&) {
       P.setOutputFormat(QPrinter::PdfFormat);
       P.setOutputFileName(PdfTarget);
       return true;

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <vector>
 
 #include "core/MvkArc.h"
 #include "core/MvkDot.h"
+#include "core/MvkImage.h"
 #include "core/MvkLine.h"
 #include "core/MvkCurve.h"
 #include "core/MvkObj.h"
 #include "core/MvkPaint.h"
 #include "core/MvkServey.h"
-#include "printing/OlePreview.h"
 #include "core/MvkText.h"
+#include "core/OlePreview.h"
 #include "platform/Cp932.h"
+#include "tests/core/OleTestFiles.h"
 #include "tests/printing/PrintTestSupport.h"
 
 using namespace printtest;
@@ -193,14 +196,63 @@ TEST(PrintRenderer, JapaneseTextPrintsGlyphs) {
   EXPECT_GT(InkCount(F.Print()), 200);
 }
 
-TEST(PrintRenderer, OleObjectWithoutPreviewPrintsAGreyFrame) {
-  TPrintFixture F;
-  auto Obj = std::make_unique<TMvkObj>(TFPoint{10, 40}, stNormal, 0, 0);
-  Obj->EndPos = TFPoint{30, 20};
-  F.Add(lkObjects, std::move(Obj));
-  const QImage& Page = F.Print();
-  EXPECT_EQ(Page.pixel(200, F.Job.PageHeight - 300), qRgb(0xE0, 0xE0, 0xE0));
-  EXPECT_EQ(Page.pixel(100, F.Job.PageHeight - 300), qRgb(0x80, 0x80, 0x80));
+// An OLE object prints what the screen shows of it: the content its
+// compound file caches, else its frame with the diagonals.
+TEST(PrintRenderer, OleObjectPrintsItsCachedContentElseItsFrame) {
+  QImage Content(4, 2, QImage::Format_RGB32);
+  Content.fill(qRgb(0, 128, 0));
+  for (const bool Cached : {false, true}) {
+    SCOPED_TRACE(Cached ? "cached content" : "no content");
+    TPrintFixture F;
+    auto Obj = std::make_unique<TMvkObj>(TFPoint{10, 40}, stNormal, 0, 0);
+    Obj->EndPos = TFPoint{30, 20};
+    Obj->SetObject(1, Cached ? oletest::ObjectShowing(Content) : std::vector<uint8_t>{1, 2, 3});
+    F.Add(lkObjects, std::move(Obj));
+    const QImage& Page = F.Print();
+    const int Mid = F.Job.PageHeight - 300;
+    const QRgb Frame = qRgb(0x80, 0x80, 0x80), Green = qRgb(0, 128, 0);
+    EXPECT_EQ(Page.pixel(200, Mid), Cached ? Green : Frame) << "the middle, where the diagonals cross";
+    EXPECT_EQ(Page.pixel(100, Mid), Cached ? Green : Frame) << "the left edge";
+    EXPECT_EQ(Page.pixel(250, Mid), Cached ? Green : qRgb(255, 255, 255)) << "beside the diagonals";
+    EXPECT_EQ(Page.pixel(95, Mid), qRgb(255, 255, 255)) << "outside";
+  }
+}
+
+// A picture prints the pixels of its file at every magnification, and
+// only what lands on the page when it reaches far beyond it.
+TEST(PrintRenderer, PicturesPrintTheirPixelsAtAnyMagnification) {
+  QTemporaryDir Dir;
+  QImage Pixels(2, 1, QImage::Format_RGB32);
+  Pixels.setPixel(0, 0, qRgb(255, 0, 0));
+  Pixels.setPixel(1, 0, qRgb(0, 0, 255));
+  const QString File = Dir.filePath(QStringLiteral("two.png"));
+  ASSERT_TRUE(Pixels.save(File));
+  const struct {
+    const char* Name;
+    TFPoint A, B;  // the frame's corners (mm)
+    QPoint Red, Blue;  // page pixels of each half
+  } Cases[] = {
+      {"on the page", {10, 40}, {30, 20}, {150, 700}, {250, 700}},
+      // 20 m wide, its halves meeting 5 mm from the page's left edge.
+      {"far beyond the page", {-10000, 60}, {10010, 10}, {20, 700}, {500, 700}},
+      {"its right half on the page", {-9990, 60}, {10, 10}, {-1, -1}, {50, 700}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TPrintFixture F;
+    auto Image = std::make_unique<TMvkImage>(Case.A, 0.0f, mvk::QStringToCp932(File), stNormal, 0, 0);
+    Image->SetEndPos(Case.B);
+    ASSERT_TRUE(Image->LoadPicture());
+    F.Add(lkImages, std::move(Image));
+    const QImage& Page = F.Print();
+    if (Case.Red.x() >= 0) {
+      EXPECT_EQ(Page.pixel(Case.Red), qRgb(255, 0, 0));
+    }
+    if (Case.Blue.x() >= 0) {
+      EXPECT_EQ(Page.pixel(Case.Blue), qRgb(0, 0, 255));
+    }
+    EXPECT_EQ(Page.pixel(500, 300), qRgb(255, 255, 255)) << "above the picture";
+  }
 }
 
 TEST(PrintRenderer, FullCircleIsClosed) {

@@ -1,6 +1,7 @@
 // The sheet a print goes onto: printed from the real window through the
 // real print dialog into a PDF file, the page takes the drawing's paper and
-// the print rotation unless the user chose another paper in the dialog.
+// the print rotation unless the user chose another paper in the dialog;
+// a paper that cannot hold the sheet is said.
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,10 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
 #include "printing/MvkPrintService.h"
+#include "printing/DocumentPrint.h"
 #include "printing/PrinterSheet.h"
 #include "tests/mainwindow/MainFormFixture.h"
+#include "tests/printing/PrintAsUser.h"
 
 namespace {
 
@@ -78,36 +81,14 @@ class PrintSheet : public MainFormTest {
     F.DrawingValues.PrintPlacement = TPrintPlacement{};
     return F;
   }
-  // The print dialog answered with OK as a user would: shown, the PDF
-  // file's name typed, and when UserPaper is given, its paper and
-  // orientation chosen in the dialog's properties.
+  // The print dialog answered as a user answers it: the PDF file's name
+  // typed, when UserPaper is given its paper and orientation chosen in the
+  // printer's properties, and the print button clicked.
   void AnswerPrintDialog(const QString& Pdf, std::optional<QPageLayout> UserPaper = std::nullopt) {
-    Ui.AnswerModalAs<QPrintDialog>(mvk::mrOk, [Pdf, UserPaper](QPrintDialog& D) {
-      D.show();
-      auto* Name = D.findChild<QLineEdit*>(QStringLiteral("filename"));
-      ASSERT_NE(Name, nullptr);
-      Name->setText(Pdf);
-      if (UserPaper) {
-        QTimer::singleShot(0, [UserPaper] {
-          auto* Properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-          ASSERT_NE(Properties, nullptr);
-          auto* Size = Properties->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
-          ASSERT_NE(Size, nullptr);
-          Size->setCurrentIndex(Size->findText(UserPaper->pageSize().name()));
-          const bool Upright = UserPaper->orientation() == QPageLayout::Portrait;
-          Properties->findChild<QRadioButton*>(Upright ? QStringLiteral("portrait") : QStringLiteral("landscape"))->click();
-          Properties->accept();
-        });
-        D.findChild<QPushButton*>(QStringLiteral("properties"))->click();
-      }
-      D.accept();
+    printuser::PrintThroughDialog(Ui, [Pdf, UserPaper](QPrintDialog& D) {
+      printuser::TypeFile(D, Pdf);
+      if (UserPaper) printuser::ChoosePaper(D, *UserPaper);
     });
-  }
-  void Click(TMainForm& F, int32_t Index) {
-    TCommandContext C = F.CommandContext();
-    TItemClick Item;
-    Item.Index = Index;
-    EXPECT_TRUE(F.Services().Printing->ItemClick(C, Item)) << Index;
   }
 };
 
@@ -130,6 +111,57 @@ TEST(PrinterSheet, TheDrawingsSheetStandsUprightOnlyAtRotation90) {
   }
 }
 
+// The automation client's printer: the drawing's paper, in the orientation
+// the client asks for, for every sheet.
+TEST(PrinterSheet, AClientsPrinterTakesTheDrawingsSheetInItsOrientation) {
+  for (int Paper = A0; Paper <= A5A; ++Paper) {
+    for (const auto Orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+      SCOPED_TRACE(testing::Message() << Paper << " " << Orientation);
+      TMvkWorkData Doc("d.mvk", "d.mvk");
+      Doc.PaperSizeIndex = static_cast<uint8_t>(Paper);
+      QPrinter Printer(QPrinter::HighResolution);
+      Printer.setPageSize(QPageSize(QPageSize::Letter));
+      SetDocumentSheet(Printer, Doc, Orientation);
+      const QRectF Full = Printer.pageLayout().fullRect(QPageLayout::Millimeter);
+      const double Long = PaperLongSide(static_cast<TPaperSize>(Paper));
+      const double Across = Orientation == QPageLayout::Landscape ? Long : Long / std::sqrt(2.0);
+      const double Down = Orientation == QPageLayout::Landscape ? Long / std::sqrt(2.0) : Long;
+      // A0 to A4 are the named papers (A1 is 594 mm, the sheet 594.7).
+      EXPECT_NEAR(Full.width(), Across, 1.0);
+      EXPECT_NEAR(Full.height(), Down, 1.0);
+    }
+  }
+}
+
+// What the user is told when the printer's paper cannot hold the sheet at
+// the print scale and rotation; nothing when it can.
+TEST(PrinterSheet, SaysWhatOfTheSheetThePaperCannotHold) {
+  const auto Paper = [](float W, float H) {
+    TPrinterPaper P;
+    P.PaperWidth = P.PageWidth = W;
+    P.PaperHeight = P.PageHeight = H;
+    return P;
+  };
+  const struct {
+    int Long;
+    TPrintPlacement Placement;
+    TPrinterPaper OnPaper;
+    const char* Said;
+  } Cases[] = {
+      {420, {}, Paper(420, 297), ""},
+      {420, {}, Paper(420.4f, 296.6f), ""},  // the printer measures in its dots
+      {420, {}, Paper(297, 210), "図面の用紙（A3 420×297mm、印刷倍率100%）はプリンターの用紙（297×210mm）に入りません。印刷枠の外は印刷されません。"},
+      {420, {1, 50, 0}, Paper(297, 210), ""},
+      {420, {1, 100, 90}, Paper(297, 420), ""},
+      {420, {1, 100, 90}, Paper(420, 297), "図面の用紙（A3 420×297mm、印刷倍率100%）はプリンターの用紙（420×297mm）に入りません。印刷枠の外は印刷されません。"},
+      {4756, {1, 25, 0}, Paper(1189, 841), ""},
+      {4756, {1, 30, 0}, Paper(1189, 841), "図面の用紙（5A 4756×3363mm、印刷倍率30%）はプリンターの用紙（1189×841mm）に入りません。印刷枠の外は印刷されません。"},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(SheetFitNote(C.Long, C.Placement, C.OnPaper), QString::fromUtf8(C.Said));
+  }
+}
+
 // The whole sheet on one page of the drawing's size: each side of the
 // rectangle near its own edge of the page, nothing in the middle.
 TEST_F(PrintSheet, APrintThroughTheDialogTakesTheDrawingsSheetAndRotation) {
@@ -139,12 +171,18 @@ TEST_F(PrintSheet, APrintThroughTheDialogTakesTheDrawingsSheetAndRotation) {
     int RotationSteps;  // presses of 回転 in the print menu
     const char* Points;
     std::optional<QPageLayout> UserPaper;
+    const char* Said;  // what the user is told of the sheet on the paper
   } Cases[] = {
-      {A3, 0, "1191 x 842", std::nullopt},
-      {A3, 1, "842 x 1191", std::nullopt},
-      {A3, 2, "1191 x 842", std::nullopt},
-      {A4, 0, "842 x 595", std::nullopt},
-      {A3, 0, "595 x 842", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())},
+      {A3, 0, "1191 x 842", std::nullopt, ""},
+      {A3, 1, "842 x 1191", std::nullopt, ""},
+      {A3, 2, "1191 x 842", std::nullopt, ""},
+      {A4, 0, "842 x 595", std::nullopt, ""},
+      {A3, 0, "595 x 842", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+       "図面の用紙（A3 420×297mm、印刷倍率100%）はプリンターの用紙（210×297mm）に入りません。印刷枠の外は印刷されません。"},
+      // A larger paper holds the sheet: nothing to say.
+      {A4, 0, "1191 x 842", QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF()), ""},
+      {A2A, 0, "1191 x 842", QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF()),
+       "図面の用紙（2A 1682×1189mm、印刷倍率100%）はプリンターの用紙（420×297mm）に入りません。印刷枠の外は印刷されません。"},
   };
   int Run = 0;
   for (const auto& C : Cases) {
@@ -153,10 +191,17 @@ TEST_F(PrintSheet, APrintThroughTheDialogTakesTheDrawingsSheetAndRotation) {
     TMainForm& F = DrawingOn(C.Paper);
     const QString Pdf = Dir.filePath(QStringLiteral("sheet%1.pdf").arg(Run++));
     AnswerPrintDialog(Pdf, C.UserPaper);
+    const bool Told = *C.Said != '\0';
+    if (Told) Ui.AnswerMessage(mvk::mrOk);
     F.Print1Click();
     ASSERT_EQ(F.MenuP->MenuLevel, 21);
-    for (int i = 0; i < C.RotationSteps; ++i) Click(F, 216);
-    Click(F, 211);
+    if (Told) {
+      ASSERT_FALSE(Ui.Messages().isEmpty());
+      EXPECT_EQ(Ui.Messages().last(), QString::fromUtf8(C.Said));
+      EXPECT_EQ(F.StatusPanelText(1), QString::fromUtf8(C.Said)) << "and the status bar says it while the menu shows";
+    }
+    for (int i = 0; i < C.RotationSteps; ++i) printuser::PrintItem(F, 216);
+    printuser::PrintItem(F, 211);
     EXPECT_EQ(PdfPageSize(Pdf), QString::fromLatin1(C.Points));
     if (C.UserPaper) continue;  // the user's smaller sheet holds part of the drawing
     const QImage Page = RasterisedPage(Pdf);

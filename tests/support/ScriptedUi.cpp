@@ -148,6 +148,15 @@ int TScriptedUi::ShowModal(QObject* dialog) {
     filler = answer->Filler;
     Answers.pop_front();
   }
+  if (call.Result == kDialogsOwnResult) {
+    auto* modal = qobject_cast<QDialog*>(dialog);
+    if (modal) modal->setResult(mrCancel);
+    const std::size_t At = Recorded.size();
+    Recorded.push_back(call);
+    if (filler) filler(dialog);
+    Recorded[At].Result = modal ? modal->result() : mrCancel;
+    return Recorded[At].Result;
+  }
   Recorded.push_back(call);
   if (filler) filler(dialog);
   if (auto* modal = qobject_cast<QDialog*>(dialog)) modal->setResult(call.Result);

@@ -59,6 +59,13 @@ class TScriptedUi : public TUiHandler {
       }
     });
   }
+  // The answer is the dialog's own result once FILL has acted on it as the
+  // user does (clicked one of its buttons where it is drawn).
+  static constexpr int kDialogsOwnResult = -0x7FFF;
+  template <class TDialog, class TFill>
+  TScriptedUi& AnswerModalByUser(TFill fill) {
+    return AnswerModalAs<TDialog>(kDialogsOwnResult, fill);
+  }
   std::size_t PendingAnswers() const { return Answers.size(); }
   void ClearAnswers() { Answers.clear(); }
 

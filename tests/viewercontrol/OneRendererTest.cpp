@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,6 +18,7 @@
 
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkFileCtrl.h"
+#include "mainwindow/BmpNotFndDlg.h"
 #include "tests/mainwindow/MainFormFixture.h"
 #include "viewercontrol/MORVEKcontrolImpl1.h"
 
@@ -45,6 +48,21 @@ void ShowSurveyOf(const QString& From, const QString& To) {
   Doc.SurveyLabelKind.fill(3);
   Doc.ParcelLabelKind.fill(3);
   ASSERT_TRUE(Ctrl.WriteDrawing(To, false, Doc));
+}
+
+// How many linked pictures of Drawing are missing: the window asks once
+// for each when it opens it.
+int MissingPictures(const QString& Drawing) {
+  TMvkWorkData Doc("count.mvk", "count.mvk");
+  TMvkFileCtrl Ctrl;
+  int Asked = 0;
+  Ctrl.OnPictureMissing = [&Asked](TMvkFileCtrl*, const QString&, const QString&) {
+    ++Asked;
+    return int{pcKeepAsStored};
+  };
+  QString Folder;
+  EXPECT_TRUE(Ctrl.ReadDrawing(Drawing, rmOpen, Folder, Doc));
+  return Asked;
 }
 
 // Pixels of Picture that differ from Blank.
@@ -83,6 +101,17 @@ class OneRenderer : public MainFormTest {
   TPictures Draw(const QString& Drawing) {
     TPictures P;
     TMainForm& F = *Form;
+    // A linked picture that is not there is kept as it is stored, as the
+    // tools keep it, by the user's answer to the window's question; it
+    // shows as its frame.
+    for (int i = MissingPictures(Drawing); i > 0; --i) {
+      Ui.AnswerModalByUser<TBmpNotFndDlg>([](TBmpNotFndDlg& Dlg) {
+        Dlg.show();
+        auto* Keep = Dlg.findChild<QPushButton*>(QStringLiteral("KeepBtn"));
+        ASSERT_NE(Keep, nullptr);
+        QTest::mouseClick(Keep, Qt::LeftButton);
+      });
+    }
     EXPECT_TRUE(F.OpenDrawing(Drawing, -1));
     F.CanvasP->Invalidate();
     F.CanvasP->PaintNow();
@@ -145,9 +174,9 @@ TEST_F(OneRenderer, TheWindowTheViewerAndMvkrenderDrawEveryKindAlike) {
   const QString Samples = Dir.filePath(QStringLiteral("samples"));
   ASSERT_EQ(RunSampleTool(QStringLiteral(MVKSAMPLES_PATH), {Samples}), 0);
   TMainForm& F = Started();
-  // A linked picture that is not there is kept as it is stored, as the
-  // tools keep it, and shows as its frame.
-  F.FileCtrl().OnPictureMissing = [](TMvkFileCtrl*, const QString&, const QString&) { return int{pcKeepAsStored}; };
+  // The window asks the user of a linked picture that is not there (the
+  // fixture's window leaves such pictures out without asking).
+  InstallPictureDialogs(F.FileCtrl(), &F);
   F.resize(1000, 760);
   F.show();
   Viewer = std::make_unique<TMORVEKcontrol>();

@@ -1,8 +1,8 @@
 #pragma once
 // The preview picture an embedded OLE object keeps in its compound file
-// (the cached presentation "\2OlePres000"), for printing without the
-// object's server. Only a device-independent bitmap can be read; a metafile
-// or a damaged stream gives a null image.
+// (the cached presentation "\2OlePres000"), for showing and printing it
+// without its server. Only a device-independent bitmap can be read; a
+// metafile or a damaged stream gives a null image.
 
 #include <QImage>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "printing/OlePreview.h"
+#include "core/OlePreview.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,19 +12,15 @@ namespace {
 
 constexpr uint32_t kClipboardDib = 8;
 
-uint32_t U32(std::span<const uint8_t> B, std::size_t At) {
-  return B[At] | (B[At + 1] << 8) | (B[At + 2] << 16) | (static_cast<uint32_t>(B[At + 3]) << 24);
-}
-
 // A bitmap file around a device-independent bitmap, so that Qt's reader
 // takes it.
 QByteArray BitmapFile(std::span<const uint8_t> Dib) {
   if (Dib.size() < 40) return {};
-  const uint32_t HeaderSize = U32(Dib, 0);
+  const uint32_t HeaderSize = OleWord(Dib, 0);
   if (HeaderSize < 40 || HeaderSize > Dib.size()) return {};
   const uint16_t BitCount = static_cast<uint16_t>(Dib[14] | (Dib[15] << 8));
-  const uint32_t Compression = U32(Dib, 16);
-  const uint32_t ColorsUsed = U32(Dib, 32);
+  const uint32_t Compression = OleWord(Dib, 16);
+  const uint32_t ColorsUsed = OleWord(Dib, 32);
   const uint64_t Palette = ColorsUsed != 0 ? ColorsUsed : BitCount <= 8 ? (1u << BitCount) : 0;
   const uint64_t Masks = Compression == 3 && HeaderSize == 40 ? 12 : 0;
   const uint64_t Offset = 14 + HeaderSize + Palette * 4 + Masks;
