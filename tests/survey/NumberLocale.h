@@ -1,13 +1,14 @@
 #pragma once
 // The user's number locale switched for a test's scope: the C library's
-// (LC_NUMERIC, what printf and strtod follow) and Qt's default locale
-// (what a person's typed numbers are read by), both back as they were
-// afterwards. A decimal-comma locale must be installed (scripts/setup.sh
-// installs de_DE.UTF-8); a test skips where none is.
+// (through mvk_test::TScopedNumberLocale) and Qt's default locale (what a
+// person's typed numbers are read by), both back as they were afterwards.
+// A test skips where no decimal-comma locale is installed.
 
 #include <QLocale>
-#include <clocale>
+#include <memory>
 #include <string>
+
+#include "tests/support/NumberLocale.h"
 
 class TNumberLocale {
  public:
@@ -15,37 +16,27 @@ class TNumberLocale {
   static TNumberLocale Point() { return TNumberLocale("C", QLocale::c()); }
   // The first decimal-comma locale installed; Active() is false when none is.
   static TNumberLocale Comma() {
-    for (const char* Name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "fr_FR"}) {
-      TNumberLocale L(Name, QLocale(QLocale::German, QLocale::Germany));
-      if (L.Active()) return L;
-    }
-    return TNumberLocale(nullptr, QLocale::c());
+    const std::string Name = mvk_test::DecimalCommaLocale();
+    if (Name.empty()) return TNumberLocale();
+    return TNumberLocale(Name, QLocale(QLocale::German, QLocale::Germany));
   }
 
-  TNumberLocale(TNumberLocale&& Other) noexcept
-      : Saved(std::move(Other.Saved)), SavedQt(Other.SavedQt), IsActive(Other.IsActive), Restores(Other.Restores) {
-    Other.Restores = false;
-  }
+  TNumberLocale(TNumberLocale&&) noexcept = default;
   TNumberLocale(const TNumberLocale&) = delete;
   TNumberLocale& operator=(const TNumberLocale&) = delete;
   ~TNumberLocale() {
-    if (!Restores) return;
-    std::setlocale(LC_NUMERIC, Saved.c_str());
-    QLocale::setDefault(SavedQt);
+    if (Active()) QLocale::setDefault(SavedQt);
   }
 
-  bool Active() const { return IsActive; }
+  bool Active() const { return CLocale && CLocale->Ok(); }
 
  private:
-  TNumberLocale(const char* Name, const QLocale& Qt) : Saved(std::setlocale(LC_NUMERIC, nullptr)), SavedQt(QLocale()) {
-    IsActive = Name != nullptr && std::setlocale(LC_NUMERIC, Name) != nullptr;
-    if (!IsActive) return;
-    QLocale::setDefault(Qt);
-    Restores = true;
+  TNumberLocale() = default;
+  TNumberLocale(const std::string& Name, const QLocale& Qt)
+      : CLocale(std::make_unique<mvk_test::TScopedNumberLocale>(Name)), SavedQt(QLocale()) {
+    if (Active()) QLocale::setDefault(Qt);
   }
 
-  std::string Saved;
+  std::unique_ptr<mvk_test::TScopedNumberLocale> CLocale;
   QLocale SavedQt;
-  bool IsActive = false;
-  bool Restores = false;
 };
