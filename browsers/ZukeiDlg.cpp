@@ -369,6 +369,7 @@ void TZukeiDlg::LoadCanvas(int Slot) {
   TMvkCanvas& C = *Canvases[static_cast<std::size_t>(Slot)];
   const int Entry = PageStart + Slot;
   C.ClearDocLists(0);
+  Read[static_cast<std::size_t>(Slot)] = false;
   if (Entry >= Names.size()) {
     C.SetCaptionBar(kBlankCaption, clWhite, clGray);
     C.setAccessibleName(QString());
@@ -380,6 +381,7 @@ void TZukeiDlg::LoadCanvas(int Slot) {
     const TSymbolBlock& Block = Transform.Blocks[static_cast<std::size_t>(Entry)];
     C.SetCaptionBar(SymbolPreviewCaption(Block), clWhite, clGray);
     PreviewSymbolBlock(Block, C);
+    Read[static_cast<std::size_t>(Slot)] = true;
   } else {
     C.SetCaptionBar(Names[Entry].chopped(4), clWhite, Moving ? kMovingBar : clGray);
     if (ModeValue == 0) {
@@ -387,6 +389,8 @@ void TZukeiDlg::LoadCanvas(int Slot) {
     } else {
       DrawShapeFile(C, ShapeReadDir, Path, MainCharSets);
     }
+    // The readers name the file only when they read it whole.
+    Read[static_cast<std::size_t>(Slot)] = !Path.isEmpty();
   }
   // A preview is named by its caption for screen readers and scripts.
   C.setAccessibleName(C.Caption);
@@ -395,7 +399,9 @@ void TZukeiDlg::LoadCanvas(int Slot) {
 
 void TZukeiDlg::PaintCanvas(int Slot) {
   TMvkCanvas& C = *Canvases[static_cast<std::size_t>(Slot)];
-  if (C.Caption == kBlankCaption) return;
+  // A file that could not be read shows an empty preview, without the
+  // size mark of a shape it does not hold.
+  if (C.Caption == kBlankCaption || !Read[static_cast<std::size_t>(Slot)]) return;
   if (ModeValue == 2) {
     C.DrawLayerLinework(0, 0, false);
     C.DrawLayerLinework(0, 1, false);

@@ -95,6 +95,8 @@ class TZukeiDlg : public QDialog {
 
   // ---- components ----
   std::array<TMvkCanvas*, PageSize> Canvases{};
+  // Whether each preview's file was read whole.
+  std::array<bool, PageSize> Read{};
   QPushButton* PrevBtn = nullptr;
   QPushButton* NextBtn = nullptr;
   QPushButton* FolderBtn = nullptr;

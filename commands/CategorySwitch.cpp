@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "commands/CommandCategories.h"
+#include "commands/CommandHolds.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkList.h"
@@ -72,18 +73,6 @@ bool InDrawing(TMvkCanvasModel& Canvas, const TMvkData* Data) {
     const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
     for (int i = 0; List != nullptr && i < List->Count(); ++i) {
       if (List->Item(i) == Data) return true;
-    }
-  }
-  return false;
-}
-
-// Whether an entity is shown selected or marked for a command's step.
-bool AnyHeld(TMvkCanvasModel& Canvas) {
-  for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
-    const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
-    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
-      const uint8_t State = List->Item(i)->State;
-      if (State == stSelected || State == stDragStart || State == stDragEnd || State == stPartlyInside) return true;
     }
   }
   return false;
@@ -193,6 +182,11 @@ void TMvkCommandDispatcher::RunSwitch(TCommandContext& Context) {
   State.TextAngle = 0;
   if (Host != nullptr) {
     ReleaseCommandHolds(Context);
+    // What the command took back comes back, when redone, as the drawing's
+    // own, not in the marks the command gave it.
+    ReleaseUndoneMarks(Context);
+    // A point the command read means nothing to the next one.
+    TakeOffReadMarkers(Context);
     Host->Canvas().ScreenChanged();
   }
   MenuP.SetCommandMenu(Category);

@@ -53,6 +53,30 @@ void CircBackToCircles(TCommandContext& Context) {
   ShowDimLevel(Context, 3, kCircCirclePrompt);
 }
 
+// Esc steps back one level while a circle dimension or an arc length is
+// under way, as it does everywhere else in the command.
+void CircEscape(TCommandContext& Context, int32_t Index) {
+  TCommandState& S = Context.State;
+  TDimensionCommandValues& C = DimensionCommandValues();
+  if (Index == -31 || Index == -32) return CircBackToCircles(Context);
+  TakeOffBand(Context);
+  S.RubberMode = 1;
+  if (Index == -321) {
+    // The arc to measure is shown picked again, its start asked again.
+    C.PickedArc = StillListed(Context, C.PickedArc, lkArcs);
+    if (C.PickedArc == nullptr) return CircBackToCircles(Context);
+    ShowHeld(Context, *C.PickedArc, true);
+    S.PickedEntity2 = C.PickedArc;
+    S.CmdStep = 0;
+    S.CmdMode = kCircPickMode;
+    return ShowDimLevel(Context, 32, kCircArcStartPrompt);
+  }
+  // The rays (−3211) or the leader (−32111) follow the pointer again.
+  S.CmdStep = Index == -3211 ? kCircArcRays : kCircArcLeader;
+  ShowDimLevel(Context, Index == -3211 ? 321 : 3211, Index == -3211 ? kCircArcEndPrompt : kCircArcLeaderPrompt);
+  Context.Host->NudgeCursor();
+}
+
 }  // namespace
 
 bool TCmdDimension::CircleStep(TCommandContext& Context, int32_t Index) {
@@ -72,9 +96,7 @@ bool TCmdDimension::CircleStep(TCommandContext& Context, int32_t Index) {
     case 3211: case 3212: ArcLengthEnd(Context); return true;
     case 32111: case 32112: ArcLengthLeader(Context); return true;
     case 321111: case 321112: ArcLengthPlace(Context); return true;
-    // Esc is not taken while a circle dimension or an arc length is under
-    // way: the measurement is finished, or another item or category chosen.
-    case -31: case -32: case -321: case -3211: case -32111: return true;
+    case -31: case -32: case -321: case -3211: case -32111: CircEscape(Context, Index); return true;
     case -3:
       S.CmdMode = 0;
       ShowTopMenu(Context, kCategory, false);

@@ -170,9 +170,14 @@ bool TCmdDimension::LinearStep(TCommandContext& Context, int32_t Index) {
     case 61: case 62: PickToMove(Context); return true;
     case 611: case 612: PlaceMoved(Context, Index); return true;
     case 613: CycleKind(Context, 61); return true;
-    // Esc at level 61 is not taken: the picked dimension is placed, or
-    // another item or category chosen.
-    case -61: return true;
+    case -61:
+      // Back to the choice of the dimension to move; it stays where it is.
+      TakeOffBand(Context);
+      DimensionCommandValues().Replaced = nullptr;
+      S.CmdMode = 0;
+      S.RubberMode = 1;
+      ShowDimLevel(Context, 6, kLinMoveLinePrompt);
+      return true;
     case -6: ShowTopMenu(Context, kCategory, false); return true;
     case 7: ShowDimLevel(Context, 7, kLinDefinitionPrompt); return true;
     case 71: PickDefinitionPoint(Context); return true;

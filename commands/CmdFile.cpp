@@ -35,8 +35,7 @@ constexpr int kSxfKind = 2;
 TCmdFile::TCmdFile(std::unique_ptr<TFileCommandHost> Host) : Host(std::move(Host)) {}
 
 // Every code is one whole number (level × 10 + item, −level for Esc), so
-// the steps are tried in turn; codes none of them lists do nothing, among
-// them Esc at levels 11, 13 and 18.
+// the steps are tried in turn; codes none of them lists do nothing.
 void TCmdFile::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   // The print items and their menus belong to printing.
   if (Host->PrintStep(Context, Click)) return;
@@ -73,6 +72,11 @@ bool TCmdFile::FileMenuStep(TCommandContext& Context, int32_t Index) {
   switch (Index) {
     case 11: case 13: case 17: case 18:
       ShowMenu(Context.MenuP, Index);
+      return true;
+    case -11: case -13: case -17: case -18:
+      // Each sub-menu shows [ESC]: it leads back to the file menu, recent
+      // files and all.
+      ShowFileMenu(Context);
       return true;
     case 12:
       Host->OpenFilesDialog(kOpenAsNewDocuments);
@@ -116,10 +120,6 @@ bool TCmdFile::SaveAndCloseStep(TCommandContext& Context, int32_t Index) {
 
 bool TCmdFile::ExchangeStep(TCommandContext& Context, int32_t Index) {
   switch (Index) {
-    case -17:
-      // Back from the DXF menu to the file menu, recent files and all.
-      ShowFileMenu(Context);
-      return true;
     case 171:
       ExportDrawing(Context, kDxfFilter);
       return true;

@@ -3,9 +3,10 @@
 // merging drawings, the recent-file list, DXF and SXF export and import, a
 // second program instance, a new untitled drawing, the version box, the help
 // and the end of the program. Menu levels: 0 the top menu, 1 the file menu,
-// 11 save, 13 close, 17 DXF, 18 SXF. The print items (top item 2 and menu
-// levels 2, 21, 22 and theirs) go to the printing service. The digitizer item
-// is not handled here yet: it does nothing and the top menu stays.
+// 11 save, 13 close, 17 DXF, 18 SXF; Esc in each of the last four leads back
+// to the file menu. The print items (top item 2 and menu levels 2, 21, 22 and
+// theirs) go to the printing service, the digitizer's (top item 4, levels 4,
+// 40, 41) to CmdFileDigitize.
 
 #include <memory>
 

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "commands/CmdOrthoLine.h"
+
+#include "commands/CommandHolds.h"
 #include "commands/CommandModes.h"
 #include "commands/CommandSteps.h"
 #include "commands/PointInput.h"
@@ -161,9 +163,7 @@ void TCmdOrthoLine::ChainClick(TCommandContext& Context, bool Read) {
     S.CommandMadeCount = static_cast<int32_t>(Made.size());
   }
   S.RubberMode = 1;
-  S.SnapMarkShown = true;
-  S.SnapMarkPixel = Host.Canvas().WorldToScreen(S.StartPoint);
-  Host.DrawPointMarker(S.SnapMarkPixel);
+  ShowReadMarker(Context, Host.Canvas().WorldToScreen(S.StartPoint));
 }
 
 void TCmdOrthoLine::ChainFinish(TCommandContext& Context) {

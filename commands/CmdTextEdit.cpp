@@ -208,7 +208,7 @@ void TCmdTextEdit::AfterStep(TCommandContext& Context) {
       return;
     case MovedStep:
       // The text just moved is taken up again for another move.
-      if (S.PickedText == nullptr) return;
+      if (S.PickedText == nullptr) break;
       S.CmdStep = 0;
       S.GestureCodes[1] = kTextEditMoveGesture;
       StartMove(Context, *S.PickedText);
@@ -216,13 +216,16 @@ void TCmdTextEdit::AfterStep(TCommandContext& Context) {
     case MemoPlacedStep:
       // The block comes off (its source texts back, selected) and is offered again.
       S.CmdStep = 0;
-      if (!TakeBackCommittedStep(Context, false)) return;
+      if (!TakeBackCommittedStep(Context, false)) break;
       OfferMemoBlock(Context);
       return;
     default:
       // A copy stays at level 3; nothing else is pending at level 0.
-      return;
+      break;
   }
+  // Nothing to take back (a click that found no text shows [ESC] too): the
+  // menu as the pad shows it, so that a shown [ESC] always does something.
+  if (Context.MenuP.IsEscVisible()) ShowLevel0(Context, false);
 }
 
 // ---- change the string ----

@@ -1,5 +1,6 @@
 #include "commands/EditCommandSupport.h"
 
+#include "commands/CommandHolds.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkCanvasModel.h"
@@ -134,9 +135,7 @@ bool CutEntityAtClick(TCommandContext& Context) {
     return false;
   }
   if (CommitCommandStep(Context, QStringLiteral("線切断"))) Context.Host->UpdateCounters(1, P.Kind);
-  const QPoint Pixel = Canvas.WorldToScreen(Cut);
-  Context.State.SnapMarkPixel = Pixel;
-  Context.Host->DrawPointMarker(Pixel);
+  ShowReadMarker(Context, Canvas.WorldToScreen(Cut));
   return true;
 }
 

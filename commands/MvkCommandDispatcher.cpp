@@ -5,6 +5,7 @@
 #include "commands/CmdAttributePick.h"
 #include "commands/CmdTrash.h"
 #include "commands/CmdOptions.h"
+#include "commands/CommandHolds.h"
 #include "commands/CommandInputKinds.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MorvekMain.h"
@@ -79,6 +80,7 @@ void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItem
   const uint64_t Refused = RefusedShapes(Context);
   const uint64_t Notices = mvk::NoticeCount();
   Route(Context, Click, Category);
+  SettleAtRest(Context, Click);
   // The tools refuse an entity whose numbers make no shape on the paper
   // and make nothing of it: a step that ends so is never silent.
   if (RefusedShapes(Context) != Refused && mvk::NoticeCount() == Notices) RefuseShapelessValue();

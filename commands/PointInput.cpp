@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "commands/CommandHolds.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkArc.h"
 #include "core/MvkGeometry.h"
@@ -315,7 +316,7 @@ void CutLineAt(TRead& R, bool Read) {
   R.Host().UpdateCounters(1, lkLines);
   R.Canvas().DrawData(*Line, 0);
   if (Added != nullptr) R.Canvas().DrawData(*Added, 0);
-  if (!Read) R.Host().DrawPointMarker(R.Canvas().WorldToScreen(Cut));
+  if (!Read) ShowReadMarker(R.Context, R.Canvas().WorldToScreen(Cut));
   S.PickedEntity2 = nullptr;
 }
 

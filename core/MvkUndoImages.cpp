@@ -130,6 +130,8 @@ void GetBase(TReader& R, TMvkData& E) {
 }
 
 constexpr std::size_t BaseBytes = sizeof(TFPoint) + 7 + sizeof(int16_t);
+// Where PutBase puts the state: after the point and four bytes.
+constexpr std::size_t StateOffset = sizeof(TFPoint) + 4;
 
 // A polyline's segment as its Clone makes it: the constructor's arguments.
 constexpr std::size_t SegmentBytes = 2 * sizeof(TFPoint) + sizeof(int16_t) + 5;
@@ -316,6 +318,14 @@ void TMvkUndoImages::Swap(std::size_t Index) {
   LiveBytes -= Used;
   DeadBytes += Used;
   if (DeadBytes > LiveBytes) Compact();
+}
+
+uint8_t TMvkUndoImages::KeptState(std::size_t Index) {
+  return ImageAt(At(Index).Where)[undo_images::StateOffset];
+}
+
+void TMvkUndoImages::SetKeptState(std::size_t Index, uint8_t State) {
+  ImageAt(At(Index).Where)[undo_images::StateOffset] = State;
 }
 
 bool TMvkUndoImages::Names(const TMvkData* Data, std::size_t First, std::size_t Length,

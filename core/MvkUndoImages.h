@@ -53,6 +53,10 @@ class TMvkUndoImages {
   // The entity of entry Index takes the kept fields and the image keeps the
   // entity's present ones.
   void Swap(std::size_t Index);
+  // The state kept in entry Index's image, which the entity takes at the
+  // next exchange.
+  uint8_t KeptState(std::size_t Index);
+  void SetKeptState(std::size_t Index, uint8_t State);
   // Whether an entry from First on, Length of them, names Data; detached
   // ones only WithDetached.
   bool Names(const TMvkData* Data, std::size_t First, std::size_t Length, bool WithDetached) const;

@@ -17,6 +17,17 @@ constexpr int DrawErase = 4;
 constexpr uint8_t FirstSelectableList = 1;
 constexpr uint8_t LastSelectableList = 8;
 
+bool Selectable(uint8_t ListKind) { return ListKind >= FirstSelectableList && ListKind <= LastSelectableList; }
+
+// What the end of a command leaves of a state it gave an entity: a
+// selection no step uses any more is kept as the previous range, a step's
+// working marks go.
+uint8_t LetGoState(uint8_t State) {
+  if (State == stSelected) return stRemembered;
+  if (State == stDragStart || State == stDragEnd || State == stPartlyInside) return stNormal;
+  return State;
+}
+
 }  // namespace
 
 // Some classes' Clone leaves out fields such as the sub-kind or the work
@@ -431,14 +442,33 @@ void TMvkUndoLog::RememberSelection(bool LastStep) {
     if (!List) continue;
     for (int i = 0; i < List->Count(); ++i) {
       TMvkData& E = *List->Item(i);
-      if (E.State == stSelected) {
-        E.SetState(stRemembered);
-      } else if (E.State == stDragStart || E.State == stDragEnd || E.State == stPartlyInside) {
-        E.SetState(stNormal);
-      } else {
+      const uint8_t Left = LetGoState(E.State);
+      if (Left == E.State) continue;
+      E.SetState(Left);
+      Draw(E, DrawNormal);
+    }
+  }
+}
+
+// Only the redo side needs it: an undone step keeps, for each entity it
+// would bring back or change, the state the entity had when the step was
+// taken back, which the command of that time gave it.
+void TMvkUndoLog::ReleaseUndoneMarks() {
+  for (int32_t i = Top + 1; i < UndoSteps(); ++i) {
+    TStep& Step = Steps[static_cast<std::size_t>(i)];
+    std::size_t RunStart = 0;
+    for (TChange& C : Step.Changes) {
+      if (C.Target == TTarget::Images) {
+        for (std::size_t k = RunStart; k < RunStart + C.RunLength; ++k) {
+          if (Step.Images.At(k).Detached || !Selectable(static_cast<uint8_t>(Step.Images.At(k).ListKind))) continue;
+          Step.Images.SetKeptState(k, LetGoState(Step.Images.KeptState(k)));
+        }
+        RunStart += C.RunLength;
         continue;
       }
-      Draw(E, DrawNormal);
+      if (C.Target != TTarget::Entity || C.Detached || !Selectable(C.Log.LogListKind)) continue;
+      if (C.Held) C.Held->SetState(LetGoState(C.Held->State));
+      if (C.Stored) C.Stored->SetState(LetGoState(C.Stored->State));
     }
   }
 }

@@ -132,6 +132,11 @@ class TMvkUndoLog {
   // entities become remembered and those in states 6, 7 and 8 normal.
   // Every entity changed is drawn again.
   void RememberSelection(bool LastStep);
+  // The command whose selection and marks the undone steps would bring back
+  // has let them go: a redo then brings each entity back as the command's
+  // end leaves those in the lists (RememberSelection (false)): selected
+  // ones remembered, ones marked for a step normal. Nothing is drawn.
+  void ReleaseUndoneMarks();
   // Deselects everything in document lists 1..8, then selects the entities
   // that RememberSelection (true) would remember; each change is drawn.
   void SelectLastStep();

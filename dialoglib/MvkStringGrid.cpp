@@ -46,9 +46,10 @@ constexpr int kTextMargin = 2;  // pixels between a cell's edge and its text
 
 // Paints the cells as the grid shows them: each cell's text at its own
 // alignment, 2 pixels from the edge it leans on, headings centred on raised
-// fixed cells, and a text never clipped to its cell, so that a long text
-// runs on over the empty cells to its right until a cell with a text
-// paints over it.
+// fixed cells, and a long text running on over the empty cells to its right
+// until a cell with a text. Every cell paints only its own rectangle, the
+// run-on part of a text included: a text drawn again over itself by each
+// cell it runs across would darken its edges once more at every repaint.
 class TMvkGridDelegate : public QStyledItemDelegate {
  public:
   explicit TMvkGridDelegate(TMvkStringGrid* Grid) : QStyledItemDelegate(Grid), Grid(Grid) {}
@@ -65,14 +66,14 @@ class TMvkGridDelegate : public QStyledItemDelegate {
     const QString Text = Index.data(Qt::DisplayRole).toString();
     if (!Text.isEmpty()) {
       if (Fixed) DrawRaisedFrame(Painter, R);
-      DrawText(Painter, Index, R, Text, Fixed);
+      DrawText(Painter, Index, R, R, Text, Fixed);
     } else if (Col >= 2 && !Fixed) {
       // The nearest text to the left across empty cells runs on over this one.
       for (int c = Col - 1; c >= 1 && c >= Grid->FixedCols; --c) {
         const QModelIndex Left = Index.sibling(Row, c);
         const QString LeftText = Left.data(Qt::DisplayRole).toString();
         if (LeftText.isEmpty()) continue;
-        DrawText(Painter, Left, Grid->visualRect(Left), LeftText, false);
+        DrawText(Painter, Left, Grid->visualRect(Left), R, LeftText, false);
         break;
       }
     }
@@ -97,7 +98,9 @@ class TMvkGridDelegate : public QStyledItemDelegate {
     Painter->drawLine(R.topRight(), R.bottomRight());
   }
 
-  void DrawText(QPainter* Painter, const QModelIndex& Index, const QRect& R, const QString& Text, bool Fixed) const {
+  // The text of the cell Index at R, as far as it falls in Clip.
+  void DrawText(QPainter* Painter, const QModelIndex& Index, const QRect& R, const QRect& Clip, const QString& Text,
+                bool Fixed) const {
     const QFontMetrics Metrics(Grid->font());
     const int W = Metrics.horizontalAdvance(Text);
     const int H = Metrics.height();
@@ -109,7 +112,7 @@ class TMvkGridDelegate : public QStyledItemDelegate {
     const QVariant Fore = Index.data(Qt::ForegroundRole);
     Painter->setPen(Fore.canConvert<QBrush>() ? Fore.value<QBrush>().color() : Grid->palette().text().color());
     Painter->setFont(Grid->font());
-    Painter->setClipping(false);
+    Painter->setClipRect(Clip, Qt::IntersectClip);
     Painter->drawText(QPoint(X, Y + Metrics.ascent()), Text);
   }
 

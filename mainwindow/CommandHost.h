@@ -81,6 +81,8 @@ class TCommandHost {
   virtual void ShowCalculatorInput(int /*Mode*/) {}
   // The small XOR circle of the snap at canvas pixel P.
   virtual void DrawPointMarker(QPoint P) = 0;
+  // Every such circle taken off the canvas.
+  virtual void ClearPointMarkers() {}
   // The snap popup (線上点, 中間点, ...) at canvas pixel P.
   virtual void ShowSnapPopup(QPoint P) = 0;
   // The offset switch's tag: 0 off, 1 one point, 2 resident.

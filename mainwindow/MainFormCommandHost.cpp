@@ -10,6 +10,7 @@
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/PointMarkerOverlay.h"
 #include "mainwindow/dialogs/BtnsDlg.h"
 #include "mainwindow/dialogs/CalcDlg.h"
 #include "mainwindow/dialogs/GroupDlg.h"
@@ -33,6 +34,7 @@ void TMainFormCommandHost::NudgeCursor() { Form.NudgeCursor(); }
 int32_t* TMainFormCommandHost::ArrowSizeSetting() { return &Form.SettingsRecord().FreeArrowSize; }
 void TMainFormCommandHost::ShowCalculatorInput(int Mode) { Form.ShowCalculatorInput(Mode, false); }
 void TMainFormCommandHost::DrawPointMarker(QPoint P) { Form.DrawPointMarker(P); }
+void TMainFormCommandHost::ClearPointMarkers() { TPointMarkerOverlay::Of(*Form.CanvasP).Clear(); }
 void TMainFormCommandHost::ShowSnapPopup(QPoint P) { Form.ShowSnapPopup(P); }
 int TMainFormCommandHost::OffsetSwitchTag() const { return Form.OffsetSwitchTag(); }
 void TMainFormCommandHost::ClickOffsetSwitch() { Form.OffsetSwitchClick(); }

@@ -21,6 +21,7 @@ class TMainFormCommandHost : public TCommandHost {
   int32_t* ArrowSizeSetting() override;
   void ShowCalculatorInput(int Mode) override;
   void DrawPointMarker(QPoint P) override;
+  void ClearPointMarkers() override;
   void ShowSnapPopup(QPoint P) override;
   int OffsetSwitchTag() const override;
   void ClickOffsetSwitch() override;

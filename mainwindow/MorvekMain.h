@@ -214,9 +214,15 @@ class TMainForm : public QMainWindow {
   void TakeBackCommandStep(bool Deselect);
   // Whether the step a redo would repeat is one the running command took back.
   bool RedoHeldByCommand() const;
+  // That step's number (TMvkUndoLog::RedoStepId) while it is so, else 0.
+  uint64_t HeldRedoStep() const;
   // The redo button can be pressed while a step can be redone and the
-  // running command holds none of them back.
+  // running command holds none of them back; while it holds one back, the
+  // button's hint says when it comes back (RedoHeldHint).
   void UpdateRedoButton();
+  // "進む【線引き】：…": the step held back and when it can be redone;
+  // empty while no step is held back.
+  QString RedoHeldHint() const;
   void UndoBtnClick();
   void RedoBtnClick();
   void AppHint();
@@ -289,6 +295,7 @@ class TMainForm : public QMainWindow {
   // The counter panel over the side panel's top, as wide as the side
   // panel or as its longest message line.
   void PlaceCounterPanel();
+  void RaiseMenuBar();
   // A box of the status bar, the text-kind box or a box of a floating
   // panel: the keyboard leaves it on the next canvas move (MorvekMainFocus.cpp).
   bool IsFocusReturnBox(const QWidget* Widget) const;

@@ -38,7 +38,13 @@ TCommandContext TMainForm::CommandContext() {
 void TMainForm::MenuPItemClick(TMenuPanel*, int32_t Index, int32_t Count, Extended Value1,
                                Extended Value2, const std::string& ValueS) {
   TCommandContext Context = CommandContext();
+  const uint64_t HeldBefore = HeldRedoStep();
   ServicesValue.Commands->MenuPItemClick(Context, TItemClick{Index, Count, Value1, Value2, ValueS});
+  // A step the command took back waits for redo until the command rests or
+  // ends: the status line says so when the step is taken back (the button's
+  // hint says it for as long as it waits).
+  UpdateRedoButton();
+  if (const uint64_t Held = HeldRedoStep(); Held != 0 && Held != HeldBefore) mvk::SetStatusText(1, RedoHeldHint());
   // A step that leaves the number field gives the keys back to the form.
   if (!MenuP->IsEditVisible() && !MenuP->IsComboVisible()) CommandValue.KeyPreview = true;
   ShowCounterMessages();

@@ -113,7 +113,7 @@ void TMainForm::FormResize() {
   ResetScrollStepSizes();
   if (IsDocked(BtnsDlg) || BtnsDlg->isWindow()) BtnsDlg->show();
   CloseBtn->setGeometry(BarX - 18, 1, 18, std::max(1, MenuH - 2));
-  CloseBtn->raise();
+  RaiseMenuBar();
   MenuP->SetRightReserve(MenuP->width() - CloseBtn->x());
   CanvasP->ResetView(CommandValue.MousePixel.x(), CommandValue.MousePixel.y());
 }
@@ -148,6 +148,16 @@ void TMainForm::PlaceCounterPanel() {
   const int Width = std::max(SidePanel->width(), CounterPanel->TextWidth());
   CounterP->setGeometry(SidePanel->x(), SidePanel->y(), Width, CounterP->height());
   CounterP->raise();
+  RaiseMenuBar();
+}
+
+// The panels below the menu bar keep their places when a menu takes the
+// bar's second row (the canvas would take another view at every such
+// menu): the bar lies over their top while it is two rows high, with the
+// close button on it, so that its prompt, items and help show whole.
+void TMainForm::RaiseMenuBar() {
+  MenuP->raise();
+  CloseBtn->raise();
 }
 
 void TMainForm::RelayoutSidePanel(int ReservedHeight) {

@@ -73,7 +73,8 @@ void TMainForm::CanvasPMvkPaint(bool) {
   const bool Repair = CanvasP->Repairing();
   const QString Message = StatusPanelText(1);
   if (!Repair) {
-    SetStatusPanel(1, QString());
+    // A redo the running command holds back says so again.
+    SetStatusPanel(1, RedoHeldHint());
     // A painted screen shows no marker of a point read before.
     CommandValue.SnapMarkShown = false;
     TPointMarkerOverlay::Of(*CanvasP).Clear();

@@ -13,11 +13,14 @@
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
 #include "platform/Cp932.h"
+#include "platform/UiServices.h"
 
 namespace {
 
 const QString kNoUndo = QStringLiteral("データ無");
 const QString kStepBack = QStringLiteral("戻る");
+// A step the running command took back waits for the command.
+const QString kRedoHeld = QStringLiteral("進む【%1】：コマンドを終えるか最初の指示に戻ると使用できます");
 
 QString UndoHintFor(const QString& Label) { return QStringLiteral("取消【") + Label + QStringLiteral("】"); }
 
@@ -78,16 +81,25 @@ void TMainForm::TakeBackCommandStep(bool Deselect) {
   UpdateRedoButton();
 }
 
-bool TMainForm::RedoHeldByCommand() const {
+uint64_t TMainForm::HeldRedoStep() const {
   const TMvkUndoLog* Log = CanvasP->UndoList;
   const uint64_t Next = Log != nullptr ? Log->RedoStepId() : 0;
   const std::vector<uint64_t>& Held = CommandValue.TakenBackSteps;
-  return Next != 0 && std::find(Held.begin(), Held.end(), Next) != Held.end();
+  return Next != 0 && std::find(Held.begin(), Held.end(), Next) != Held.end() ? Next : 0;
 }
+
+bool TMainForm::RedoHeldByCommand() const { return HeldRedoStep() != 0; }
 
 void TMainForm::UpdateRedoButton() {
   const TMvkUndoLog* Log = CanvasP->UndoList;
   RedoBtn->setEnabled(Log != nullptr && Log->CanRedo() && !RedoHeldByCommand());
+  RedoBtn->setToolTip(RedoHeldHint());
+}
+
+QString TMainForm::RedoHeldHint() const {
+  if (!RedoHeldByCommand()) return QString();
+  const TMvkUndoLog& Log = *CanvasP->UndoList;
+  return kRedoHeld.arg(mvk::Cp932ToQString(Log.StepLabel(Log.UndoTop() + 1)));
 }
 
 void TMainForm::UndoBtnClick() {
@@ -135,6 +147,11 @@ void TMainForm::AppHint() {
 
 void TMainForm::InstallUndoHintFilter() {
   UndoBtn->installEventFilter(new TUndoHintFilter(UndoBtn, [this] { AppHint(); }));
+  // Pointed at while it waits for the command, the redo button says why on
+  // the status line too.
+  RedoBtn->installEventFilter(new TUndoHintFilter(RedoBtn, [this] {
+    if (const QString Held = RedoHeldHint(); !Held.isEmpty()) mvk::SetStatusText(1, Held);
+  }));
 }
 
 void TMainForm::SetModified(bool Value) {

@@ -23,6 +23,8 @@ class TPointMarkerOverlay : public QWidget {
   // Takes every marker off (the canvas was painted afresh).
   void Clear();
   bool Shown(QPoint P) const;
+  // How many markers are shown.
+  int Count() const { return static_cast<int>(Markers.size()); }
 
  protected:
   void paintEvent(QPaintEvent* Event) override;

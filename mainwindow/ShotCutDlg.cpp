@@ -1,7 +1,10 @@
 #include "mainwindow/ShotCutDlg.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "mainwindow/CommandPad.h"
@@ -11,7 +14,34 @@
 #include "platform/UiServices.h"
 
 namespace {
+
 constexpr int kRows = 15;
+constexpr int kRowHeight = 16;
+constexpr int kTextMargin = 2;  // pixels from the cell's left and top edges
+
+// The cells as the dialog draws them: the captions on the fixed column's
+// ground, each text whole from 2 pixels inside the cell's top-left corner,
+// cut at its edge rather than shortened with an ellipsis (captions that
+// begin alike would read alike), and a chosen cell like any other.
+class TShotCutCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    const auto* Grid = qobject_cast<const QAbstractItemView*>(Option.widget);
+    const QPalette& Colours = Grid != nullptr ? Grid->palette() : Option.palette;
+    Painter->save();
+    Painter->fillRect(Option.rect, Index.column() == 0 ? Colours.button() : Colours.base());
+    Painter->setClipRect(Option.rect, Qt::IntersectClip);
+    Painter->setPen(Colours.color(QPalette::Text));
+    Painter->setFont(Option.font);
+    const QFontMetrics Metrics(Option.font);
+    const QPoint At = Option.rect.topLeft() + QPoint(kTextMargin, kTextMargin + Metrics.ascent());
+    Painter->drawText(At, Index.data(Qt::DisplayRole).toString());
+    Painter->restore();
+  }
+};
+
 }  // namespace
 
 TShotCutDlg::TShotCutDlg(QWidget* Parent) : QDialog(Parent) {
@@ -35,9 +65,20 @@ QTableWidget* TShotCutDlg::NewGrid(int Left) {
   Grid->verticalHeader()->hide();
   Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Rows and columns to the pixel: the style's minimum section size would
+  // make the rows taller, and the last row would no longer fit the grid.
+  Grid->verticalHeader()->setMinimumSectionSize(1);
+  Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  Grid->horizontalHeader()->setMinimumSectionSize(1);
   Grid->setColumnWidth(0, 42);
   Grid->setColumnWidth(1, 16);
-  Grid->verticalHeader()->setDefaultSectionSize(16);
+  // The dialog's font, 9 point at 96 dots per inch: three double-byte
+  // characters fit the caption column.
+  QFont Font = Grid->font();
+  Font.setPixelSize(12);
+  Grid->setFont(Font);
+  Grid->setItemDelegate(new TShotCutCellDelegate(Grid));
   connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* Item) { CellEdited(Item); });
   connect(Grid, &QTableWidget::currentItemChanged, this, [this](QTableWidgetItem* Item) {
     if (Item != nullptr) EditText = Item->text();

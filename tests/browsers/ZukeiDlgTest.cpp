@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -103,6 +104,35 @@ TEST_F(ShapeBrowser, ShapeReadModeRescalesTheChosenShape) {
   QString Stored;
   EXPECT_FALSE(Dlg.AccessRegistryValue(Stored, QStringLiteral("MvkZukeiDir"), QStringLiteral("R")))
       << "a folder given by the caller is not stored";
+}
+
+// The size mark ("【実寸法】" or "【図面寸法】", grey at (2, 31)) is written
+// on the preview of a shape read whole, never on the empty preview of a
+// file that could not be read.
+TEST_F(ShapeBrowser, OnlyAShapeReadWholeCarriesItsSizeMark) {
+  QFile::copy(QString::fromStdString(FixturePath("jwc/door.mvz")), Root + "door.mvz");
+  QFile::copy(QString::fromStdString(FixturePath("shapes/library/broken.mvz")), Root + "broken.mvz");
+  WriteBytes(Data.filePath(QStringLiteral("Dirs1.tre")), Root.toUtf8() + "\r\n");
+  TZukeiDlg Dlg(Data.path());
+  Dlg.SetShapeReadMode(Root);
+  Dlg.show();
+  QCoreApplication::processEvents();
+  // Grey pixels of the mark's text, in the rows it is written on.
+  const auto MarkPixels = [&Dlg](const QString& Caption) {
+    for (TMvkCanvas* C : Dlg.Canvases) {
+      if (C->Caption != Caption) continue;
+      const QImage Shown = C->grab().toImage();
+      int Grey = 0;
+      for (int y = 31; y < 31 + 16 && y < Shown.height(); ++y) {
+        for (int x = 2; x < Shown.width(); ++x) Grey += Shown.pixel(x, y) == qRgb(0xC0, 0xC0, 0xC0) ? 1 : 0;
+      }
+      return Grey;
+    }
+    ADD_FAILURE() << "no preview " << Caption.toStdString();
+    return -1;
+  };
+  EXPECT_GT(MarkPixels(QStringLiteral("door")), 0);
+  EXPECT_EQ(MarkPixels(QStringLiteral("broken")), 0);
 }
 
 // The folder tree beside the shape browser: 180 pixels wide, as high as the

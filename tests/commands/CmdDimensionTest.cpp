@@ -248,9 +248,12 @@ TEST_F(CmdDimensionTest, APresetButtonStartsFromAMeasuredPointAndEscLeaves) {
   EXPECT_EQ(MenuP.MenuLevel, 0);
 }
 
-TEST_F(CmdDimensionTest, EscIsNotTakenWhileACircleDimensionIsPlacedAndAnEllipseIsNotPicked) {
-  auto Circle = std::make_unique<TMvkArc>(TFPoint{50, 50}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 10.0f, 1, 1, 0, 0, 0);
-  Host.Doc(lkArcs).InsertInLayer(0, 0, std::move(Circle));
+// The [ESC] shown while a circle dimension is placed steps back to the
+// choice of a circle, the picked one let go; an ellipse is never picked.
+TEST_F(CmdDimensionTest, EscStepsBackToTheChoiceOfACircleAndAnEllipseIsNotPicked) {
+  auto Owned = std::make_unique<TMvkArc>(TFPoint{50, 50}, 0, 0.0f, 0.0f, 0.0f, 1.0f, 10.0f, 1, 1, 0, 0, 0);
+  const TMvkArc* Circle = Owned.get();
+  Host.Doc(lkArcs).InsertInLayer(0, 0, std::move(Owned));
   auto Ellipse = std::make_unique<TMvkArc>(TFPoint{150, 50}, 0, 0.0f, 6.2831855f, 0.0f, 0.5f, 20.0f, 1, 1, 0, 0, 0);
   Host.Doc(lkArcs).InsertInLayer(0, 0, std::move(Ellipse));
   Send(3);
@@ -258,7 +261,12 @@ TEST_F(CmdDimensionTest, EscIsNotTakenWhileACircleDimensionIsPlacedAndAnEllipseI
   EXPECT_EQ(MenuP.MenuLevel, 3);
   ClickAt(60, 50);
   ASSERT_EQ(MenuP.MenuLevel, 31);
+  ASSERT_TRUE(MenuP.IsEscVisible());
   Esc();
+  EXPECT_EQ(MenuP.MenuLevel, 3);
+  EXPECT_EQ(State.CmdMode, 0);
+  EXPECT_NE(Circle->State, stSelected);
+  ClickAt(60, 50);
   EXPECT_EQ(MenuP.MenuLevel, 31);
   EXPECT_EQ(State.CmdMode, kCircleDimMode);
 }

@@ -6,6 +6,7 @@
 // what the engine asked of the window.
 
 #include <QColor>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -105,7 +106,15 @@ class TFakeCommandHost : public TCommandHost {
   void NudgeCursor() override { ++Nudges; }
   void ShowCalculatorInput(int Mode) override { Calculators.push_back(Mode); }
   int32_t* ArrowSizeSetting() override { return ArrowSetting ? &*ArrowSetting : nullptr; }
-  void DrawPointMarker(QPoint P) override { Markers.push_back(P); }
+  // The window's markers are XOR circles: one drawn again at its place is taken off.
+  void DrawPointMarker(QPoint P) override {
+    if (const auto It = std::find(Markers.begin(), Markers.end(), P); It != Markers.end()) {
+      Markers.erase(It);
+    } else {
+      Markers.push_back(P);
+    }
+  }
+  void ClearPointMarkers() override { Markers.clear(); }
   void ShowSnapPopup(QPoint P) override { Popups.push_back(P); }
   int OffsetSwitchTag() const override { return OffsetTag; }
   void ClickOffsetSwitch() override { OffsetTag = (OffsetTag + 1) % 3; }
@@ -154,7 +163,7 @@ class TFakeCommandHost : public TCommandHost {
   int Nudges = 0;
   std::optional<int32_t> ArrowSetting;  // the user's arrow size, when the host keeps one
   std::vector<int> Calculators;  // every offer (1, 2) and withdrawal (0)
-  std::vector<QPoint> Markers;
+  std::vector<QPoint> Markers;  // the markers shown
   std::vector<QPoint> Popups;
   int WindowsClosed = 0;
   std::vector<int> Panels;

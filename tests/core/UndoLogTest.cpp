@@ -570,6 +570,55 @@ TEST_F(UndoLog, RememberSelectionTurnsTheSelectionIntoTheRememberedRange) {
   EXPECT_EQ(Drawn.size(), 4u);
 }
 
+// A command moved selected entities (the originals taken out, copies put
+// in, one entity changed in place: by snapshot and by packed image) and took
+// the step back while they were still selected; the command ended. Once the
+// log lets go of the command's marks, redo brings every entity back as the
+// command's end leaves those in the lists, and undo and redo stay inverse.
+TEST_F(UndoLog, ReleasedUndoneStepsBringTheirEntitiesBackAsTheCommandsEndLeavesThem) {
+  struct Case {
+    uint8_t Held, Redone;
+  };
+  const std::vector<Case> Cases = {{stSelected, stRemembered}, {stDragStart, stNormal}, {stDragEnd, stNormal},
+                                   {stPartlyInside, stNormal}, {stGrey, stGrey},        {stFiltered, stFiltered},
+                                   {stNormal, stNormal}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(int(C.Held));
+    TMvkData* Original = Existing(0.0f);
+    Original->SetState(C.Held);
+    TMvkData* Copy = AddLine(1.0f);
+    Copy->SetState(C.Held);
+    DeleteLine(Original);
+    TMvkData* Snapshot = Existing(2.0f);  // a class of its own: kept as a snapshot
+    Log.LogChange(Snapshot, ckModified, lkLines);
+    Snapshot->SetState(C.Held);
+    auto Plain = std::make_unique<TMvkLine>(TFPoint{3, 0}, 0, TFPoint{3, 10}, 1, 1, 0, 0, 0);
+    TMvkData* Imaged = Plain.get();  // kept as a packed image
+    Lines.InsertInLayer(0, 0, std::move(Plain));
+    Log.LogChange(Imaged, ckModified, lkLines);
+    Imaged->SetState(C.Held);
+    ASSERT_TRUE(Log.CloseUndoStep("移動"));
+    ASSERT_TRUE(Undo(false));
+    Log.ReleaseUndoneMarks();
+    Redo();
+    EXPECT_TRUE(InLines(Copy));
+    EXPECT_FALSE(InLines(Original));
+    EXPECT_EQ(Copy->State, C.Redone) << "put back";
+    EXPECT_EQ(Snapshot->State, C.Redone) << "restored from a snapshot";
+    EXPECT_EQ(Imaged->State, C.Redone) << "restored from an image";
+    ASSERT_TRUE(Undo(false));
+    Redo();
+    EXPECT_EQ(Copy->State, C.Redone);
+    EXPECT_EQ(Imaged->State, C.Redone);
+    // The done steps keep what they hold: releasing changes only undone ones.
+    Log.ReleaseUndoneMarks();
+    ASSERT_TRUE(Undo(false));
+    EXPECT_EQ(Original->State, C.Held);
+    Log.Clear();
+    while (Lines.Count() > 0) Lines.DeleteAt(0);
+  }
+}
+
 TEST_F(UndoLog, SelectLastStepReplacesTheSelectionWithTheLastAdditions) {
   TMvkData* Earlier = AddLine(0.0f);
   Log.CloseUndoStep("earlier");

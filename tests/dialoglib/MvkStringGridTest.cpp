@@ -170,6 +170,28 @@ TEST_F(StringGridTest, ALongTextRunsOnOverEmptyCellsUntilACellWithAText) {
   EXPECT_TRUE(InkColumns(Grid, 2, 3).empty()) << "an empty row shows nothing";
 }
 
+// A text that runs on is drawn once: the grid with empty cells after it
+// shows the text's own cell as a grid whose next cells hold a text (where
+// nothing runs on), not darkened by the text drawn again over itself from
+// each cell it runs across.
+TEST_F(StringGridTest, ATextThatRunsOnIsDrawnOnce) {
+  const auto CellImage = [](const QString& Next) {
+    TMvkStringGrid Table(4, 3);
+    for (int c = 1; c < 4; ++c) Table.setColumnWidth(c, 40);
+    Table.resize(200, 100);
+    Table.SetCell(1, 1, QStringLiteral("MWMWMWMWMWMWMWMW"));
+    Table.SetCell(2, 1, Next);
+    Table.SetCell(3, 1, Next);
+    const QImage Image = Table.viewport()->grab().toImage();
+    const QRect R = Table.visualRect(Table.model()->index(1, 1));
+    return Image.copy(R.adjusted(1, 1, -1, -1));
+  };
+  const QImage RunningOn = CellImage(QString());
+  const QImage Alone = CellImage(QStringLiteral(" "));
+  ASSERT_FALSE(RunningOn.isNull());
+  EXPECT_TRUE(RunningOn == Alone);
+}
+
 TEST_F(StringGridTest, EachCellsTextLeansOnTheEdgeItsAlignmentNames) {
   Grid.resize(200, 120);
   Grid.SetCell(2, 1, QStringLiteral("MM"));

@@ -16,6 +16,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/PointMarkerOverlay.h"
 #include "tools/mvkscript/ScriptSession.h"
 
 namespace category_walk {
@@ -77,6 +78,14 @@ inline std::string Held(TMvkCanvas& Canvas) {
   return Text;
 }
 
+// The file category's items that only lead to another menu, by level: the
+// others open, save, print or end the program.
+inline bool FileItemLeadsToAMenu(int Level, int Tag) {
+  if (Level == 0) return Tag == 1 || Tag == 2 || Tag == 4;  // ファイル, 印刷, デジタイズ
+  if (Level == 1) return Tag == 1 || Tag == 3 || Tag == 7 || Tag == 8;  // 保存, 閉じる, DXF, SXF
+  return false;
+}
+
 // The steps a user has at the shown menu of Category: its shown items, a
 // value or a text for the shown field, a click and a right click at each
 // of kPoints, and Esc.
@@ -84,10 +93,10 @@ inline std::vector<QString> Steps(TMainForm& Form, int Category) {
   std::vector<QString> List;
   TMenuPanel& Menu = *Form.MenuP;
   const TMenuPanel::TMenuState Shown = Menu.ShownMenu();
-  if (Category != kFileCategory) {
-    for (int Tag = 1; Tag <= 9 && Tag <= Shown.ItemCount; ++Tag) {
-      if (!Shown.Items[static_cast<std::size_t>(Tag - 1)].isEmpty()) List.push_back(QStringLiteral("item %1").arg(Tag));
-    }
+  for (int Tag = 1; Tag <= 9 && Tag <= Shown.ItemCount; ++Tag) {
+    if (Shown.Items[static_cast<std::size_t>(Tag - 1)].isEmpty()) continue;
+    if (Category == kFileCategory && !FileItemLeadsToAMenu(Shown.Level, Tag)) continue;
+    List.push_back(QStringLiteral("item %1").arg(Tag));
   }
   if (Menu.IsEditVisible()) List.push_back(QStringLiteral("type 10"));
   if (Menu.IsComboVisible()) List.push_back(QStringLiteral("type AB"));
@@ -102,5 +111,29 @@ inline std::vector<QString> Steps(TMainForm& Form, int Category) {
 
 // The menu level and command mode a walk reached.
 inline std::pair<int, int> Where(TMainForm& Form) { return {Form.MenuP->MenuLevel, Form.Command().CmdMode}; }
+
+// The command as the user sees it: its menu, its band and step, and the
+// drawing's newest undo step.
+inline std::string CommandLook(TMainForm& Form) {
+  const TMenuPanel::TMenuState Menu = Form.MenuP->ShownMenu();
+  const TCommandState& S = Form.Command();
+  std::string Text = "level " + std::to_string(Menu.Level) + " prompt \"" + Menu.Prompt.toStdString() + "\" items";
+  for (int i = 0; i < Menu.ItemCount && i < 9; ++i) Text += " [" + Menu.Items[static_cast<std::size_t>(i)].toStdString() + ']';
+  Text += Menu.ShowEsc ? " [ESC]" : "";
+  Text += " mode " + std::to_string(S.CmdMode) + " step " + std::to_string(S.CmdStep) + " interrupt " +
+          std::to_string(S.InterruptMode);
+  return Text;
+}
+
+// The markers of a point read shown over the canvas.
+inline int MarkersShown(TMainForm& Form) { return TPointMarkerOverlay::Of(*Form.CanvasP).Count(); }
+
+// The command stands at its category's first menu with nothing under way:
+// no [ESC] to step back with, no band, no interrupt, nothing held.
+inline bool AtRest(TMainForm& Form) {
+  const TCommandState& S = Form.Command();
+  return Form.MenuP->MenuLevel == 0 && !Form.MenuP->IsEscVisible() && S.CmdMode == 0 && S.InterruptMode == -1 &&
+         Held(*Form.CanvasP).empty();
+}
 
 }  // namespace category_walk

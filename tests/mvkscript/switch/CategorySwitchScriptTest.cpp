@@ -7,9 +7,14 @@
 // an upper-case letter (Shift held), a category of a drag's popup menu and
 // a command of the left drag's menu. Afterwards no entity may be shown
 // selected, carry a command's mark or be held hidden, the drawing must be
-// as it was, and the counter panel's message lines must be gone.
+// as it was, the counter panel's message lines must be gone, and no marker
+// of a point read may be left on the canvas; nor after an Esc that brought
+// the command back to its first menu with nothing under way. At every level
+// that shows [ESC], a click on it must step the command back: a shown item
+// that does nothing is a fault.
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
 #include <set>
@@ -89,6 +94,9 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
 
   // A fresh window with the drawing; false when it did not start.
   bool Restart() {
+    // The old window goes first: each session installs its handler of the
+    // user interface over the one before and gives it back when it goes.
+    Session.reset();
     Session = std::make_unique<TScriptSession>(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
     // The walks look at what the switch leaves in the drawing; the screen is
     // the script tests' to check.
@@ -109,11 +117,17 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
   }
 
   // Walks Path in Category, then switches and checks what the switch left.
-  std::pair<int, int> WalkAndLeave(int Category, const QString& Path) {
+  // SteppedBack: the walk's last step was Esc while [ESC] showed.
+  std::pair<int, int> WalkAndLeave(int Category, const QString& Path, bool SteppedBack = false) {
     if (Session->ProgramEnded() && !Restart()) return {0, 0};
     Session->Run(StartOf(Category) + Path, QStringLiteral("walk"));
     if (Session->ProgramEnded()) return {-1, -1};
     const std::pair<int, int> Reached = Where(Session->Form());
+    ReachedLook = Session->Form().MenuP->IsEscVisible() ? CommandLook(Session->Form()) : std::string();
+    if (SteppedBack && AtRest(Session->Form())) {
+      EXPECT_EQ(MarkersShown(Session->Form()), 0)
+          << "a marker left after Esc to the first menu, category " << Category << " after\n" << Path.toStdString();
+    }
     TMvkCanvas& Canvas = *Session->Form().CanvasP;
     const std::string Before = Geometry(Canvas);
     const TSwitchWay Way = WayOf(Session->Form(), Category, WalkCount++);
@@ -124,6 +138,8 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
     EXPECT_EQ(Session->Form().MenuBtns->Selection(), Way.Target) << Context;
     EXPECT_EQ(Held(Canvas), "") << Context;
     EXPECT_EQ(Geometry(Canvas), Before) << Context;
+    EXPECT_EQ(MarkersShown(Session->Form()), 0) << "a marker of a point read, " << Context;
+    EXPECT_FALSE(Session->Form().Command().SnapMarkShown) << Context;
     for (int Line = 1; Line <= 2; ++Line) {
       QString Message;
       Session->Form().CounterPanel->GetMessageText(Line, Message);
@@ -132,9 +148,28 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
     return Reached;
   }
 
+  // Where Path leads shows [ESC]: a click on it steps the command back (its
+  // menu, band, step or the drawing change).
+  void CheckEscStepsBack(int Category, const QString& Path) {
+    if (Session->ProgramEnded() && !Restart()) return;
+    Session->Run(StartOf(Category) + Path, QStringLiteral("walk"));
+    TMainForm& Form = Session->Form();
+    if (Session->ProgramEnded() || !Form.MenuP->IsEscVisible()) return;
+    const auto Look = [&Form] {
+      return CommandLook(Form) + " top step " + std::to_string(Form.CanvasP->UndoList->TopStepId()) + '\n' +
+             Geometry(*Form.CanvasP);
+    };
+    const std::string Before = Look();
+    Session->Run(QStringLiteral("item 0\n"), QStringLiteral("esc"));
+    if (Session->ProgramEnded()) return;
+    EXPECT_NE(Look(), Before) << "[ESC] did nothing, category " << Category << " after\n" << Path.toStdString();
+  }
+
   TScriptTestEnv Env;
   std::unique_ptr<TScriptSession> Session;
   int WalkCount = 0;
+  // The command as the last walk reached it when it showed [ESC], else empty.
+  std::string ReachedLook;
 };
 
 TEST_P(CategorySwitchScript, LeavingAtEveryLevelGivesBackWhatTheCommandHeld) {
@@ -143,6 +178,7 @@ TEST_P(CategorySwitchScript, LeavingAtEveryLevelGivesBackWhatTheCommandHeld) {
   // Breadth first over the levels and modes the steps reach, each walked
   // from the category's start.
   std::set<std::pair<int, int>> Seen;
+  std::set<std::string> EscChecked;
   std::vector<std::pair<QString, int>> Queue{{QString(), 0}};
   Seen.insert(WalkAndLeave(Category, QString()));
   int Walks = 1;
@@ -151,13 +187,61 @@ TEST_P(CategorySwitchScript, LeavingAtEveryLevelGivesBackWhatTheCommandHeld) {
     if (Depth >= kMaxDepth) continue;
     Session->Run(StartOf(Category) + Path, QStringLiteral("walk"));
     if (Session->ProgramEnded()) continue;
+    const bool EscShown = Session->Form().MenuP->IsEscVisible();
     for (const QString& Step : Steps(Session->Form(), Category)) {
       if (Walks++ >= kMaxWalks) break;
       const QString Longer = Path + Step + QLatin1Char('\n');
-      if (Seen.insert(WalkAndLeave(Category, Longer)).second) Queue.emplace_back(Longer, Depth + 1);
+      const bool SteppedBack = EscShown && Step == QLatin1String("key Escape");
+      const bool New = Seen.insert(WalkAndLeave(Category, Longer, SteppedBack)).second;
+      if (!ReachedLook.empty() && EscChecked.insert(ReachedLook).second) CheckEscStepsBack(Category, Longer);
+      if (New) Queue.emplace_back(Longer, Depth + 1);
     }
   }
   EXPECT_GE(Seen.size(), 1u);
+}
+
+// The marker of a point read (a right click on the square's corner) goes
+// with the command, whichever way the user leaves it: the command pad's
+// button, a letter of either case, or Esc back to the command's first menu.
+// (A drag's menu starts with a press on the canvas, which takes the marker
+// off first.)
+TEST_P(CategorySwitchScript, TheMarkerOfAPointReadGoesWithTheCommand) {
+  // Category, the steps to where it reads a point.
+  const std::vector<std::pair<int, QString>> Readers = {
+      {27, QString()}, {5, QString()}, {7, QString()}, {21, QString()}, {3, QStringLiteral("item 5\n")}};
+  const int Category = GetParam();
+  const auto Found = std::find_if(Readers.begin(), Readers.end(), [Category](const auto& R) { return R.first == Category; });
+  if (Found == Readers.end()) return;
+  const QString Read = StartOf(Category) + Found->second + QStringLiteral("move 80 40\nrclick 80 40\n");
+  const int Other = Category == 5 ? 19 : 5;
+  const std::vector<std::pair<const char*, QString>> Ways = {
+      {"the command pad's button", StartOf(Other)},
+      {"a lower-case letter", QStringLiteral("key d\n")},
+      {"an upper-case letter", QStringLiteral("key %1\n").arg(Category == 5 ? QStringLiteral("D") : QStringLiteral("X"))},
+      {"Esc", QString()},
+  };
+  ASSERT_TRUE(Restart());
+  for (const auto& [Way, Lines] : Ways) {
+    const std::string Context = "category " + std::to_string(Category) + " left by " + Way;
+    Session->Run(Read, QStringLiteral("read"));
+    ASSERT_EQ(MarkersShown(Session->Form()), 1) << Context;
+    // A shown number field takes a letter as typed.
+    const bool Field = Session->Form().MenuP->IsEditVisible() || Session->Form().MenuP->IsComboVisible();
+    if (Field && Lines.startsWith(QLatin1String("key"))) {
+      Session->Run(StartOf(Other), QStringLiteral("leave"));
+      continue;
+    }
+    if (Lines.isEmpty()) {
+      for (int Press = 0; Press < 5 && Session->Form().MenuP->IsEscVisible(); ++Press) {
+        Session->Run(QStringLiteral("key Escape\n"), QStringLiteral("esc"));
+      }
+      EXPECT_TRUE(AtRest(Session->Form())) << Context;
+    } else {
+      Session->Run(Lines, QStringLiteral("leave"));
+      EXPECT_NE(Session->Form().MenuBtns->Selection(), Category) << Context;
+    }
+    EXPECT_EQ(MarkersShown(Session->Form()), 0) << Context;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCategory, CategorySwitchScript, ::testing::Range(0, kCategories),

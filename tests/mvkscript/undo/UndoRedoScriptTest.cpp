@@ -12,12 +12,15 @@
 // that the next step goes on from where the command stood. A redo that
 // cannot be pressed leaves what the command took back waiting: the step is
 // taken again and the walk goes on, and later the command is left at the
-// same place, where redo must bring back what it took, whole. Every walk
-// ends with the command left and nothing held, and every line is checked
-// against a full repaint.
+// same place, where redo must bring back what it took, whole. While redo
+// waits for the command, its button's hint and the status line say so;
+// once the command stands at its first menu with nothing under way again,
+// redo can be pressed. Every walk ends with the command left and nothing
+// held, and every line is checked against a full repaint.
 
 #include <QString>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -29,6 +32,7 @@
 
 #include "core/MvkServey.h"
 #include "core/MvkUndoLog.h"
+#include "platform/Cp932.h"
 #include "tests/mvkscript/CategoryWalk.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 
@@ -64,24 +68,15 @@ std::string Drawing(TMainForm& Form) {
   return Text;
 }
 
-// The command as the user drives it.
-std::string Command(TMainForm& Form) {
-  const TMenuPanel::TMenuState Menu = Form.MenuP->ShownMenu();
-  const TCommandState& S = Form.Command();
-  std::string Text = "level " + std::to_string(Menu.Level) + " prompt \"" + Menu.Prompt.toStdString() + "\" items";
-  for (int i = 0; i < Menu.ItemCount && i < 9; ++i) Text += " [" + Menu.Items[static_cast<std::size_t>(i)].toStdString() + ']';
-  Text += Menu.ShowEsc ? " [ESC]" : "";
-  Text += " mode " + std::to_string(S.CmdMode) + " step " + std::to_string(S.CmdStep) + " interrupt " +
-          std::to_string(S.InterruptMode);
-  return Text;
-}
-
 class UndoRedoScript : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { Env.Apply(); }
 
   // A fresh window with the drawing; false when it did not start.
   bool Restart() {
+    // The old window goes first: each session installs its handler of the
+    // user interface over the one before and gives it back when it goes.
+    Session.reset();
     Session = std::make_unique<TScriptSession>(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
     QString Error;
     if (!Session->Start(QString(), Error)) {
@@ -105,6 +100,32 @@ class UndoRedoScript : public ::testing::TestWithParam<int> {
   }
 
   bool RedoPossible() { return Session->Form().RedoBtn->isEnabled(); }
+
+  // A step that can be redone waits only while the command is under way,
+  // and then the redo button's hint says what waits and until when, and so
+  // does the status line right after the press that took the step back
+  // (Pressed); a command at rest holds nothing back.
+  void CheckRedoWaitsOnlyForTheCommand(const std::string& Context, bool Pressed = false) {
+    TMainForm& Form = Session->Form();
+    const TMvkUndoLog& Log = *Form.CanvasP->UndoList;
+    if (!Log.CanRedo()) {
+      EXPECT_FALSE(RedoPossible()) << Context;
+      return;
+    }
+    if (AtRest(Form)) {
+      EXPECT_TRUE(RedoPossible()) << "redo held by a command at rest, " << Context;
+    }
+    if (RedoPossible()) {
+      EXPECT_EQ(Form.RedoBtn->toolTip().toStdString(), "") << Context;
+      return;
+    }
+    const QString Label = mvk::Cp932ToQString(Log.StepLabel(Log.UndoTop() + 1));
+    const QString Hint = QStringLiteral("進む【%1】：コマンドを終えるか最初の指示に戻ると使用できます").arg(Label);
+    EXPECT_EQ(Form.RedoBtn->toolTip().toStdString(), Hint.toStdString()) << Context;
+    if (Pressed) {
+      EXPECT_EQ(Form.StatusPanelText(1).toStdString(), Hint.toStdString()) << Context;
+    }
+  }
 
   // The step taken again may not be offered where the command now stands
   // (its menu went back); only what it drew is checked.
@@ -131,27 +152,38 @@ class UndoRedoScript : public ::testing::TestWithParam<int> {
   // command forward.
   TFound UndoRedoHere(const QString& Script, const QString& Again) {
     TMainForm& Form = Session->Form();
-    const std::string Context = "after\n" + Script.toStdString() + "(" + Command(Form) + ")";
-    EXPECT_FALSE(RedoPossible()) << Context;
+    const std::string Context = "after\n" + Script.toStdString() + "(" + CommandLook(Form) + ")";
+    CheckRedoWaitsOnlyForTheCommand(Context);
     const std::string Drawing0 = Drawing(Form);
-    const std::string Command0 = Command(Form);
+    const std::string Command0 = CommandLook(Form);
     const QString Hint0 = Form.UndoHint();
     const uint64_t Top0 = Form.CanvasP->UndoList->TopStepId();
     EXPECT_EQ(RunLines(QStringLiteral("undo"), QStringLiteral("undo")).toStdString(), "") << Context;
     if (Session->ProgramEnded()) return TFound::SteppedBack;
     // The press took a step back, or only stepped the command back.
     const bool Undone = Form.CanvasP->UndoList->TopStepId() != Top0;
+    // The command stepped back to its first menu with nothing under way:
+    // the step it took back may be redone at once, the command staying there.
+    const std::string Rested = CommandLook(Form) != Command0 && AtRest(Form) ? CommandLook(Form) : std::string();
+    if (!Undone && RedoPossible()) {
+      // Only the command stepped back, to rest: it gave back the steps it
+      // took back before, which the walk redoes next.
+      EXPECT_FALSE(Rested.empty()) << "redo came back without the command at rest, " << Context;
+      EXPECT_EQ(RepaintFailure(RunLines(Again, QStringLiteral("again"))), "") << Context;
+      return TFound::SteppedBack;
+    }
     if (RedoPossible()) {
       EXPECT_TRUE(Undone) << Context;
       EXPECT_EQ(RunLines(QStringLiteral("redo"), QStringLiteral("redo")).toStdString(), "") << Context;
       EXPECT_EQ(Drawing(Form), Drawing0) << "redo, " << Context;
-      EXPECT_EQ(Command(Form), Command0) << "redo, " << Context;
+      EXPECT_EQ(CommandLook(Form), Rested.empty() ? Command0 : Rested) << "redo, " << Context;
       EXPECT_EQ(Form.UndoHint().toStdString(), Hint0.toStdString()) << "redo, " << Context;
       return TFound::Forward;
     }
     // The command took its step back: the step waits to be redone.
     if (Undone) {
       EXPECT_TRUE(Form.CanvasP->UndoList->CanRedo()) << "the undone step is gone, " << Context;
+      CheckRedoWaitsOnlyForTheCommand(Context, true);
     }
     EXPECT_EQ(RepaintFailure(RunLines(Again, QStringLiteral("again"))), "") << Context;
     return Undone ? TFound::Waiting : TFound::SteppedBack;
@@ -174,12 +206,28 @@ class UndoRedoScript : public ::testing::TestWithParam<int> {
         Script += Step;
         if (!RunLines(Step, QStringLiteral("step")).isEmpty() || Session->ProgramEnded()) break;
       }
+      Script += RedoGivenBack(Script);
       if (!Seen.insert(StateOf(Session->Form())).second) continue;
       const TFound Found = UndoRedoHere(Script, Step);
       if (Found == TFound::Waiting) WaitingScripts.push_back(Script);
       Script += Found == TFound::Forward ? QStringLiteral("undo\nredo\n") : QStringLiteral("undo\n") + Step;
     }
     if (!Session->ProgramEnded()) LeaveAndRedoAll(Category, "after\n" + Script.toStdString());
+  }
+
+  // What a command gave back on coming to rest is redone where the walk
+  // stands, the command staying as it is; the redo lines, for the script.
+  QString RedoGivenBack(const QString& Script) {
+    TMainForm& Form = Session->Form();
+    QString Lines;
+    for (int Redos = 0; RedoPossible() && Redos < 60; ++Redos) {
+      const std::string Context = "after\n" + (Script + Lines).toStdString();
+      const std::string Command0 = CommandLook(Form);
+      EXPECT_EQ(RunLines(QStringLiteral("redo"), QStringLiteral("redo given back")).toStdString(), "") << Context;
+      EXPECT_EQ(CommandLook(Form), Command0) << "the redo moved the command, " << Context;
+      Lines += QStringLiteral("redo\n");
+    }
+    return Lines;
   }
 
   // One of the steps the shown menu offers, other than Last (which did
@@ -241,6 +289,53 @@ TEST_P(UndoRedoScript, UndoAndRedoAtEveryLevelKeepTheCommandWithTheDrawing) {
   for (int i = 0; i < kDeepWalks; ++i) Walk(Category, QString(), kDeepSteps, Random);
   for (const QString& Script : WaitingScripts) CheckNothingLost(Script);
   EXPECT_GE(Seen.size(), 1u);
+}
+
+// A command that holds picks makes a step with them and takes it back in
+// the middle (the undo button, while [ESC] shows), then ends by each way a
+// user has. Redo brings the step back as the drawing's own: nothing shown
+// selected or marked, every entity where the step put it.
+TEST_P(UndoRedoScript, AStepTakenBackInTheMiddleIsRedoneAsTheDrawingsOwnAfterEveryEnd) {
+  // Category, the steps to a step made with the command's picks.
+  const std::vector<std::pair<int, QString>> Commands = {
+      // The square's lower side taken by a range, given an origin, moved down.
+      {0, QStringLiteral("move 30 30\nclick 30 30\nmove 90 50\nrclick 90 50\nmove 60 40\nclick 60 40\n"
+                         "move 60 20\nclick 60 20\n")},
+      {1, QStringLiteral("move 30 30\nclick 30 30\nmove 90 50\nrclick 90 50\nmove 60 40\nclick 60 40\n"
+                         "move 60 20\nclick 60 20\n")},
+  };
+  const int Category = GetParam();
+  const auto Found = std::find_if(Commands.begin(), Commands.end(), [Category](const auto& C) { return C.first == Category; });
+  if (Found == Commands.end()) return;
+  // Each way ends the command from where the undo left it; the Esc and undo
+  // ways step it back to its first menu.
+  const std::vector<std::pair<const char*, QString>> Ends = {
+      {"the command pad's button", QStringLiteral("category 5")},
+      {"a lower-case letter", QStringLiteral("key d")},
+      {"an upper-case letter", QStringLiteral("key X")},
+      {"a right click on the command pad", QStringLiteral("rcategory 5")},
+      {"a new drawing's tab and back", QStringLiteral("tab new\ntab 1")},
+      {"Esc", QStringLiteral("key Escape")},
+      {"the undo button", QStringLiteral("undo")},
+  };
+  for (const auto& [Way, Lines] : Ends) {
+    ASSERT_TRUE(Restart());
+    const std::string Context = std::string("category ") + std::to_string(Category) + " ended by " + Way;
+    ASSERT_EQ(RunLines(StartOf(Category) + Found->second, QStringLiteral("made")).toStdString(), "") << Context;
+    const std::string Made = Geometry(*Session->Form().CanvasP);
+    ASSERT_EQ(RunLines(QStringLiteral("undo"), QStringLiteral("undo")).toStdString(), "") << Context;
+    ASSERT_NE(Geometry(*Session->Form().CanvasP), Made) << "the step was taken back, " << Context;
+    // Esc and undo repeated until the command stands at its first menu.
+    const bool Repeated = Lines == QLatin1String("key Escape") || Lines == QLatin1String("undo");
+    for (int Press = 0; Press < (Repeated ? 10 : 1); ++Press) {
+      if (Repeated && !Session->Form().MenuP->IsEscVisible()) break;
+      EXPECT_EQ(RunLines(Lines, QStringLiteral("end")).toStdString(), "") << Context;
+    }
+    EXPECT_TRUE(RedoPossible()) << Context;
+    EXPECT_EQ(RunLines(QStringLiteral("redo"), QStringLiteral("redo")).toStdString(), "") << Context;
+    EXPECT_EQ(Geometry(*Session->Form().CanvasP), Made) << Context;
+    EXPECT_EQ(Held(*Session->Form().CanvasP), "") << Context;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCategory, UndoRedoScript, ::testing::Range(0, kCategories),
