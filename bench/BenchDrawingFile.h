@@ -13,16 +13,19 @@
 
 namespace bench {
 
+inline int WriteDocumentFile(TMvkWorkData& Doc, const QString& Path) {
+  Doc.PaperSizeIndex = 1;  // A1
+  QFile Out(Path);
+  if (!Out.open(QIODevice::WriteOnly)) return 1;
+  const bool Written = Path.endsWith(QLatin1String(".dxf")) ? WriteDxfDrawing(Out, Doc, TDxfWriteOptions{})
+                                                             : WriteNativeDrawing(Out, Doc);
+  return Written ? 0 : 1;
+}
+
 inline int WriteDrawingFile(TDrawingKind Kind, const QString& Path) {
   TMvkCanvasModel Canvas;
   const auto Doc = MakeDocument(Kind, A1, Canvas.CharSets);
-  Doc->PaperSizeIndex = 1;  // A1
-  QFile Out(Path);
-  if (!Out.open(QIODevice::WriteOnly)) return 1;
-  const bool Written = Path.endsWith(QLatin1String(".dxf"))
-                           ? WriteDxfDrawing(Out, *Doc, TDxfWriteOptions{})
-                           : WriteNativeDrawing(Out, *Doc);
-  return Written ? 0 : 1;
+  return WriteDocumentFile(*Doc, Path);
 }
 
 }  // namespace bench

@@ -1,10 +1,11 @@
 // What an edit costs on the screen of the real window holding the 1M drawing
 // of BM_TextZoomPaired (bench/TextRedrawBench.cpp: a million lines, every
-// twentieth a text of its own string): the command's work and the repaint
+// twentieth a text of its own string) as users have it: read from a DXF
+// file, every group and layer editable. The command's work and the repaint
 // it leaves, until the canvas shows what a paint of the whole view shows,
 // against a paint of the whole view taken right after in the same
 // iteration. The window runs offscreen, every service installed as the
-// program installs them, the drawing opened from a native file.
+// program installs them.
 //
 //   BM_EditLatency/<action>/<steps>
 //       action 0: a line erased by a right click in 線消 (category 19);
@@ -13,11 +14,20 @@
 //              3: the undo button after an erase;
 //              4: the redo button after that undo, once the erase's
 //                 command has ended (a switch to 線);
-//              5: a new line of two clicks in 線 (category 5).
+//              5: a new line of two clicks in 線 (category 5);
+//              6: a left click there for a partial erase on the empty
+//                 paper, which finds nothing to pick.
 //       steps 0: the sheet fitted; 4: four zoom steps in on the middle.
 //   Each iteration puts the drawing back afterwards (undo), untimed, and
-//   clicks where the last one did not: on the middle of a pickable line
-//   of the drawing in view (a new line: anywhere), spread over the view.
+//   clicks where the last one did not: on the middle of a line of the
+//   drawing in view (a new line: anywhere; the miss: where no line or
+//   circle lies within the pick's reach), spread over the view. Three
+//   rounds before the timing warm the fonts and glyph records up.
+//
+//   BM_FirstEdit/<steps>  the first edit after opening: each iteration
+//       closes the drawing, opens it again, paints it (after zooming in
+//       steps times), and times the first action: an erase by a right
+//       click, as action 0 does. Nothing runs before it.
 //
 // Counters:
 //   over_full_paint  median over the iterations of the action's time over
@@ -38,6 +48,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <random>
@@ -47,6 +58,7 @@
 #include "bench/BenchDrawingFile.h"
 #include "bench/BenchDrawings.h"
 #include "bench/BenchWindow.h"
+#include "core/MvkCanvasModel.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
@@ -58,13 +70,39 @@ namespace {
 
 using namespace bench;
 
-enum TAction : int { acErase, acPick, acEsc, acUndo, acRedo, acNewLine };
+enum TAction : int { acErase, acPick, acEsc, acUndo, acRedo, acNewLine, acMissedPick };
 
 constexpr int kLineCategory = 5;
 constexpr int kEraseCategory = 19;
 
+// The empty paper, 30 mm square, in view fitted and four steps in.
+constexpr TFRect kHole{440.5f, 307.0f, 470.5f, 337.0f};
+
+// The drawing of BM_TextZoomPaired as a DXF read leaves it: every group
+// and layer editable, each group's layer 0 its write layer; nothing in the
+// empty square.
+int WriteDrawing(const QString& Path) {
+  TMvkCanvasModel Canvas;
+  const auto Doc = MakeDocument(dkLinesTexts, A1, Canvas.CharSets);
+  for (int g = 0; g < 16; ++g) {
+    Doc->GroupStates[g] = g == 0 ? 3 : 2;
+    for (int l = 0; l < 16; ++l) Doc->LayerStates[g][l] = l == 0 ? 3 : 2;
+  }
+  for (auto& List : Doc->Lists) {
+    for (int i = List->Count() - 1; i >= 0; --i) {
+      TFRect R;
+      List->Item(i)->GetExtent(R);
+      if (std::max(R.x1, R.x2) >= kHole.x1 && std::min(R.x1, R.x2) <= kHole.x2 &&
+          std::max(R.y1, R.y2) >= kHole.y1 && std::min(R.y1, R.y2) <= kHole.y2) {
+        List->DeleteAt(i);
+      }
+    }
+  }
+  return WriteDocumentFile(*Doc, Path);
+}
+
 QString DrawingPath() {
-  return QDir(QDir::tempPath()).filePath(QStringLiteral("morvek-edit-latency.mvk"));
+  return QDir(QDir::tempPath()).filePath(QStringLiteral("morvek-edit-latency.dxf"));
 }
 
 bool EnsureDrawing(const QString& Path) {
@@ -90,15 +128,25 @@ class TScene {
 
   bool Start() {
     if (Form) return true;
-    const QString Path = DrawingPath();
-    if (!EnsureDrawing(Path)) return false;
+    if (!EnsureDrawing(DrawingPath())) return false;
     // The canvas about the size of the other screen benchmarks' control.
     Form = StartWindow(2100, 1250);
     if (!Form) return false;
     Settle();
-    if (!Form->OpenDrawing(Path, -1)) return false;
-    PaintWhole();
-    return true;
+    return Open();
+  }
+
+  // The drawing opened anew in place of the one open, and painted.
+  bool Open() {
+    if (Opened) {
+      Form->SetModified(false);
+      Form->CloseDrawing();
+      Settle();
+    }
+    Opened = Form->OpenDrawing(DrawingPath(), -1);
+    ViewSteps = -1;
+    if (Opened) PaintWhole();
+    return Opened;
   }
 
   TMvkCanvas& Canvas() const { return *Form->CanvasP; }
@@ -116,13 +164,18 @@ class TScene {
     return MsSince(Start);
   }
 
-  void View(int64_t Steps) {
+  // The view fitted, then Steps zoom steps in on the middle, each painted.
+  // Warm: a second paint of the view once there, as one looked over.
+  void View(int64_t Steps, bool Warm) {
     if (Steps == ViewSteps) return;
     Form->CanvasPNonZoom(Canvas().Width() / 2, Canvas().Height() / 2);
     Settle();
-    for (int64_t i = 0; i < Steps; ++i) Form->ZoomBtnMouseDown(1);
+    for (int64_t i = 0; i < Steps; ++i) {
+      Form->ZoomBtnMouseDown(1);
+      if (!Warm) Settle();
+    }
     PaintWhole();
-    PaintWhole();  // the lists' grids made for the view
+    if (Warm) PaintWhole();
     ViewSteps = Steps;
   }
 
@@ -164,10 +217,10 @@ class TScene {
     return QPoint(X(Random), Y(Random));
   }
 
-  // Whether a command can take Data: its layer is drawn normally.
+  // Whether a command can take Data: its group and layer are editable.
   bool Pickable(const TMvkData& Data) const {
     const TCurrentDocValues& Values = Form->Current();
-    return Values.GroupPickable(Data.LayerGroup) && Values.LayerSearchable[Data.LayerGroup & 15][Data.Layer & 15] == 1;
+    return Values.GroupPickable(Data.LayerGroup) && Values.LayerSearchable[Data.LayerGroup & 15][Data.Layer & 15] != 0;
   }
 
   // The middle of a pickable line of the drawing in that part of the view, so that
@@ -188,14 +241,62 @@ class TScene {
     return NextPixel();
   }
 
+  // A pixel in the empty square where nothing comes within twice the
+  // pick's reach; (-1, -1) when none is left there at this zoom.
+  QPoint NextEmptyPixel() {
+    const Extended Reach = 2 * 8 / Canvas().GetZoom();
+    const Extended Room = (kHole.x2 - kHole.x1) / 2 - Reach;
+    if (!(Room > 0)) return QPoint(-1, -1);
+    std::uniform_real_distribution<double> Offset(-static_cast<double>(Room), static_cast<double>(Room));
+    const TFPoint Middle{(kHole.x1 + kHole.x2) / 2, (kHole.y1 + kHole.y2) / 2};
+    for (int Try = 0; Try < 20; ++Try) {
+      const QPoint At = Canvas().WorldToScreen(
+          TFPoint{Middle.X + static_cast<float>(Offset(Random)), Middle.Y + static_cast<float>(Offset(Random))});
+      if (Empty(Canvas().ScreenToWorld(At), Reach)) return At;
+    }
+    return QPoint(-1, -1);
+  }
+
  private:
   int64_t ViewSteps = -1;
+  bool Opened = false;
   std::mt19937 Random{98};
+
+  // No entity's extent within Reach of P.
+  bool Empty(TFPoint P, Extended Reach) const {
+    for (const TMvkList* List : Canvas().DocLists) {
+      for (int i = 0; List != nullptr && i < List->Count(); ++i) {
+        TFRect R;
+        List->Item(i)->GetExtent(R);
+        if (std::min(R.x1, R.x2) - Reach <= P.X && P.X <= std::max(R.x1, R.x2) + Reach &&
+            std::min(R.y1, R.y2) - Reach <= P.Y && P.Y <= std::max(R.y1, R.y2) + Reach) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
 };
 
 TScene& Scene() {
   static TScene S;
   return S;
+}
+
+double Timed(TScene& S, const std::function<void()>& Do) {
+  const auto Start = std::chrono::steady_clock::now();
+  Do();
+  S.Settle();
+  return MsSince(Start);
+}
+
+// The counters of the iterations' figures.
+void Report(benchmark::State& State, const std::vector<double>& Actions, const std::vector<double>& Wholes) {
+  std::vector<double> Ratios;
+  for (std::size_t i = 0; i < Actions.size(); ++i) Ratios.push_back(Actions[i] / Wholes[i]);
+  State.counters["over_full_paint"] = Median(Ratios);
+  State.counters["action_ms"] = Median(Actions);
+  State.counters["full_paint_ms"] = Median(Wholes);
 }
 
 void BM_EditLatency(benchmark::State& State) {
@@ -205,38 +306,37 @@ void BM_EditLatency(benchmark::State& State) {
     return;
   }
   const auto Action = static_cast<TAction>(State.range(0));
-  S.View(State.range(1));
+  S.View(State.range(1), true);
   S.Category(Action == acNewLine ? kLineCategory : kEraseCategory);
-  const auto Timed = [&](const std::function<void()>& Do) {
-    const auto Start = std::chrono::steady_clock::now();
-    Do();
-    S.Settle();
-    return MsSince(Start);
-  };
   // One round of the action with what it needs before and what puts the
-  // drawing back after; the action's time.
+  // drawing back after; the action's time, or -1 when it could not be
+  // taken.
   const auto Round = [&]() {
-    const QPoint At = Action == acNewLine ? S.NextPixel() : S.NextLinePixel();
+    QPoint At = Action == acNewLine ? S.NextPixel() : Action == acMissedPick ? S.NextEmptyPixel() : S.NextLinePixel();
+    if (At.x() < 0) return -1.0;
     S.Move(At);
     double Ms = 0;
     switch (Action) {
       case acErase:
-        Ms = Timed([&] { S.Click(At, mbRight); });
+        Ms = Timed(S, [&] { S.Click(At, mbRight); });
         S.Form->UndoBtnClick();
         break;
       case acPick:
-        Ms = Timed([&] { S.Click(At, mbLeft); });
+        Ms = Timed(S, [&] { S.Click(At, mbLeft); });
         S.Escape();
+        break;
+      case acMissedPick:
+        Ms = Timed(S, [&] { S.Click(At, mbLeft); });
         break;
       case acEsc:
         S.Click(At, mbLeft);
         S.Settle();
-        Ms = Timed([&] { S.Escape(); });
+        Ms = Timed(S, [&] { S.Escape(); });
         break;
       case acUndo:
         S.Click(At, mbRight);
         S.Settle();
-        Ms = Timed([&] { S.Form->UndoBtnClick(); });
+        Ms = Timed(S, [&] { S.Form->UndoBtnClick(); });
         break;
       case acRedo:
         S.Click(At, mbRight);
@@ -245,15 +345,15 @@ void BM_EditLatency(benchmark::State& State) {
         // until that command ends, as the switch to another one ends it.
         S.Category(kLineCategory);
         if (!S.Form->RedoBtn->isEnabled()) return -1.0;
-        Ms = Timed([&] { S.Form->RedoBtnClick(); });
+        Ms = Timed(S, [&] { S.Form->RedoBtnClick(); });
         S.Form->UndoBtnClick();
         S.Category(kEraseCategory);
         break;
       case acNewLine: {
         const QPoint To = S.NextPixel();
-        Ms = Timed([&] { S.Click(At, mbLeft); });
+        Ms = Timed(S, [&] { S.Click(At, mbLeft); });
         S.Move(To);
-        Ms += Timed([&] { S.Click(To, mbLeft); });
+        Ms += Timed(S, [&] { S.Click(To, mbLeft); });
         S.Form->UndoBtnClick();
         // The undo leaves the command going on from the line's end: the
         // next round's first click is to start a line again.
@@ -264,34 +364,61 @@ void BM_EditLatency(benchmark::State& State) {
     S.Settle();
     return Ms;
   };
-  // Fonts, glyph records and the grids of a box's first questions.
+  // Fonts and glyph records.
   for (int i = 0; i < 3; ++i) Round();
-  std::vector<double> Actions, Wholes, Ratios;
+  std::vector<double> Actions, Wholes;
   for (auto _ : State) {
     const double Ms = Round();
     if (Ms < 0) {
-      State.SkipWithError("the action could not be taken (its button was disabled)");
+      State.SkipWithError("the action could not be taken (its button was disabled, or no place found)");
       return;
     }
     const double Whole = S.PaintWhole();
     State.SetIterationTime(Ms / 1000.0);
     Actions.push_back(Ms);
     Wholes.push_back(Whole);
-    Ratios.push_back(Ms / Whole);
   }
-  State.counters["over_full_paint"] = Median(Ratios);
-  State.counters["action_ms"] = Median(Actions);
-  State.counters["full_paint_ms"] = Median(Wholes);
+  Report(State, Actions, Wholes);
+}
+
+void BM_FirstEdit(benchmark::State& State) {
+  TScene& S = Scene();
+  if (!S.Start()) {
+    State.SkipWithError("the window or the drawing did not start");
+    return;
+  }
+  std::vector<double> Actions, Wholes;
+  for (auto _ : State) {
+    State.PauseTiming();
+    if (!S.Open()) {
+      State.SkipWithError("the drawing did not open again");
+      return;
+    }
+    S.View(State.range(0), false);
+    S.Category(kEraseCategory);
+    const QPoint At = S.NextLinePixel();
+    S.Move(At);
+    State.ResumeTiming();
+    const double Ms = Timed(S, [&] { S.Click(At, mbRight); });
+    const double Whole = S.PaintWhole();
+    State.SetIterationTime(Ms / 1000.0);
+    Actions.push_back(Ms);
+    Wholes.push_back(Whole);
+  }
+  Report(State, Actions, Wholes);
 }
 
 }  // namespace
 
 BENCHMARK(BM_EditLatency)
     ->ArgNames({"action", "steps"})
-    ->ArgsProduct({{acErase, acPick, acEsc, acUndo, acRedo, acNewLine}, {0, 4}})
+    ->ArgsProduct({{acErase, acPick, acEsc, acUndo, acRedo, acNewLine, acMissedPick}, {0, 4}})
     ->Iterations(30)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FirstEdit)->ArgNames({"steps"})->Arg(0)->Arg(4)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   UseOwnSettings(QStringLiteral("morvek-edit-latency-settings"));
@@ -299,7 +426,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("MORVEK"));
   const std::string Write = "--write=";
   if (argc > 1 && std::string(argv[1]).rfind(Write, 0) == 0) {
-    return WriteDrawingFile(dkLinesTexts, QString::fromLocal8Bit(argv[1] + Write.size()));
+    return WriteDrawing(QString::fromLocal8Bit(argv[1] + Write.size()));
   }
   mvk::TStderrUi Ui;
   mvk::TUiHandlerGuard UiGuard(Ui);

@@ -18,7 +18,10 @@
 //   move         ... every entity moved as one undo step
 //   undo         ... that step undone and redone
 //   save         ... the auto-save's backup and a save as DXF
-//   closed       resident memory left once the drawing was closed
+//   closed       resident memory left once the drawing was closed and
+//                the window had handled its events
+//   closed_in_use  malloc's bytes in use then over those before the open:
+//                what the window still holds, given back or not
 //   window_peak_over_model  the highest stage over the model
 //   process_peak the process's highest resident memory (libraries and
 //                fonts included), for comparing with /usr/bin/time -v
@@ -200,8 +203,8 @@ void BM_WindowMemory(benchmark::State& State) {
     Form->SetModified(false);
     Form->CloseDrawing();
     Paint(*Form);
-    malloc_trim(0);
     State.counters["closed"] = StatusMb("VmRSS") - Base;
+    State.counters["closed_in_use"] = HeapInUseMb() - HeapBefore;
     State.counters["window_peak_over_model"] = Stage.Highest / Model;
     State.counters["process_peak"] = Stage.ProcessPeak;
     Form->hide();

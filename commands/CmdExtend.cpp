@@ -20,6 +20,7 @@
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/SkippedShapes.h"
 #include "operations/EraseOps.h"
+#include "operations/LayerWalk.h"
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
 #include "operations/PickTests.h"
@@ -383,14 +384,12 @@ bool TCmdExtend::PickExtensionLine(TCommandContext& Context, QPoint Pixel) {
   const TFPoint P = Canvas.ScreenToWorld(Pixel);
   const Extended T = PickTolerance(Canvas);
   TOperationHost* Host = OperationHostOf(Context);
-  for (int Group = 0; Group < 16; ++Group) {
-    for (int Layer = 0; Layer < 16; ++Layer) {
-      if (Host != nullptr && !Host->LayerShown(Group, Layer)) continue;
-      const int Start = Sizes->LayerStart(Group, Layer);
-      const int End = Start + Sizes->LayerCount(Group, Layer);
-      for (int i = Start; i < End; ++i) {
-        auto* Size = dynamic_cast<TMvkSize*>(Sizes->Item(i));
-        if (Size == nullptr) continue;
+  const auto Shown = [&](int Group, int Layer) { return Host == nullptr || Host->LayerShown(Group, Layer); };
+  const int Found = WalkBucketsNear(
+      Canvas, *Sizes, P, T, Shown,
+      [&](TMvkData& Data, int) {
+        auto* Size = dynamic_cast<TMvkSize*>(&Data);
+        if (Size == nullptr) return false;
         for (TMvkLine* Ext : {Size->ExtLine1.get(), Size->ExtLine2.get()}) {
           if (Ext == nullptr || !SegmentTest(P, Ext->GetPos(), Ext->GetEndPos(), T)) continue;
           Held = Ext;
@@ -398,8 +397,8 @@ bool TCmdExtend::PickExtensionLine(TCommandContext& Context, QPoint Pixel) {
           HeldOwner = Size;
           return true;
         }
-      }
-    }
-  }
-  return false;
+        return false;
+      },
+      true);
+  return Found >= 0;
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
 #include "core/MvkListIndex.h"
+#include "platform/FreedMemory.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ void StampBucket(TMvkData& D, int Group, int Layer) {
   D.LayerGroup = static_cast<uint8_t>(Group);
   D.Layer = static_cast<uint8_t>(Layer);
 }
+
+// What a list holds for an item at the least: the entity, its slot and its
+// entries in the grid.
+constexpr std::size_t kHeldBytes = 96;
 
 // Every list change takes the next stamp of the program, so that two
 // lists, or a list freed and another made at its address, never share one.
@@ -103,7 +109,13 @@ void TMvkList::TBucket::Clear() {
 
 TMvkList::TMvkList(uint8_t Kind) : ListKind(Kind), Stamp(NextStamp()) {}
 
-TMvkList::~TMvkList() = default;
+TMvkList::~TMvkList() {
+  // What a large drawing held goes back to the system once it is closed.
+  const std::size_t Items = static_cast<std::size_t>(Count());
+  Table.reset();
+  Grid.reset();
+  mvk::NoteFreedMemory(Items * kHeldBytes);
+}
 
 int TMvkList::BucketAt(int Index) const {
   int Key = LookupHint.load(std::memory_order_relaxed);
@@ -154,25 +166,52 @@ bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out)
 
 bool TMvkList::IndicesNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const {
   const std::lock_guard<std::mutex> Lock(IndexLock);
+  if (!GridReady(Boxes)) {
+    Out.clear();
+    return false;
+  }
+  return Grid->Near(*this, Boxes, Out);
+}
+
+bool TMvkList::GridReady(std::span<const TMvkBox> Boxes) const {
   if (Grid && Grid->Stale) {
     // Remaking the grid costs several walks of the list: the first paint
     // after a change of the whole list walks, the next one (the view is
     // being looked over) remakes it.
     if (!Grid->AskedSinceStale) {
       Grid->AskedSinceStale = true;
-      Out.clear();
       return false;
     }
     // A box the grid would not answer (most of the drawing in view) is
     // walked without remaking it.
-    if (Grid->WouldWalk(Boxes)) {
-      Out.clear();
-      return false;
-    }
+    if (Grid->WouldWalk(Boxes)) return false;
     Grid.reset();
   }
   if (!Grid) Grid = std::make_unique<TMvkListIndex>(*this);
-  return Grid->Near(*this, Boxes, Out);
+  return true;
+}
+
+bool TMvkList::IndicesAround(TFPoint P, Extended Reach, std::vector<int32_t>& Out) const {
+  // The box is rounded outward, with room for the rounding of what the
+  // picks compute from an entity's singles (an arc's outline points, a
+  // distance in extended precision) against its extent.
+  const Extended Slack = (std::fabs(static_cast<Extended>(P.X)) + std::fabs(static_cast<Extended>(P.Y)) +
+                          std::fabs(Reach) + 1) * 1e-5L;
+  const Extended R = std::fabs(Reach) + Slack;
+  const TMvkBox Box{TFPoint{RoundedOut(P.X - R, -1), RoundedOut(P.Y - R, -1)},
+                    TFPoint{RoundedOut(P.X + R, 1), RoundedOut(P.Y + R, 1)}};
+  const std::lock_guard<std::mutex> Lock(IndexLock);
+  if (!GridReady(std::span<const TMvkBox>(&Box, 1))) {
+    Out.clear();
+    return false;
+  }
+  return Grid->Around(*this, Box, Out);
+}
+
+void TMvkList::MakeIndex() const {
+  if (Count() < MinIndexedCount) return;
+  const std::lock_guard<std::mutex> Lock(IndexLock);
+  if (!Grid || Grid->Stale) Grid = std::make_unique<TMvkListIndex>(*this);
 }
 
 // A change of the list is never made while another thread reads it, so
@@ -358,17 +397,27 @@ TMvkItems TMvkList::TakeAll() {
   }
   Table.reset();
   Starts = {};
-  Touch();
+  DropGrid();
   LastInsertIndex = -1;
   return Taken;
 }
 
 void TMvkList::FreeAll() {
+  const std::size_t Items = static_cast<std::size_t>(Count());
   Table.reset();
   Starts = {};
-  Touch();
+  DropGrid();
   CopyCounts = {};
   LastInsertIndex = -1;
+  mvk::NoteFreedMemory(Items * kHeldBytes);
+}
+
+void TMvkList::DropGrid() {
+  // An empty list's grid answers nothing and holds memory the size of
+  // the list it was made for.
+  Stamp = NextStamp();
+  const std::lock_guard<std::mutex> Lock(IndexLock);
+  Grid.reset();
 }
 
 TMvkItems TMvkList::Reset() {

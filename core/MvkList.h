@@ -152,6 +152,21 @@ class TMvkList {
   bool IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out) const;
   // The same for what may show in any of BOXES, each index once.
   bool IndicesNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const;
+  // The indices, ascending, of the items that may lie within Reach of P
+  // (mm), each item counted with the height it has of its own past its
+  // extent (ItemOwnReach: a text's own character height), among them every
+  // item without an extent; false, with Out empty, as IndicesNear. What a
+  // pick under the pointer has to test: an item outside the answer lies
+  // farther than Reach from P. Reach must hold what a pick grants past an
+  // extent beyond that (the text kinds' heights).
+  bool IndicesAround(TFPoint P, Extended Reach, std::vector<int32_t>& Out) const;
+  // Makes the grid of IndicesNear now when the list holds enough items to
+  // want one (MinIndexedCount), so that the first question about a drawing
+  // just read (a pick, the repair of an edit) does not wait for it.
+  void MakeIndex() const;
+  // Below this many items a walk of the list costs about what a question
+  // does.
+  static constexpr int MinIndexedCount = 64;
   // Marks the grid out of date: items' geometry changed in place, which
   // ones unknown.
   void Touch() const;
@@ -281,6 +296,9 @@ class TMvkList {
   // Puts every entity of Items last in its own bucket, in order.
   void Distribute(TMvkItems& Items);
   void RebuildStarts();
+  // The grid, made or remade, ready for a question about Boxes; false when
+  // the question is to be answered by a walk. IndexLock held.
+  bool GridReady(std::span<const TMvkBox> Boxes) const;
   // Tell the grid of a change: Count items in at Index, the item at Index
   // out, or (Follow) whether it followed one; a grid that did not is stale.
   void Inserted(int Index, int Count) const;
@@ -288,6 +306,8 @@ class TMvkList {
   void Follow(bool Followed) const;
   // Empties the list, handing the items over in order; the copy counts stay.
   TMvkItems TakeAll();
+  // Lets the grid go with the items it was made for.
+  void DropGrid();
   // Calls Visit on each item of group Group, in order.
   template <typename TVisit>
   void ForEachInGroup(int Group, TVisit Visit) const {

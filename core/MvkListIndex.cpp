@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/MvkList.h"
+#include "core/MvkSize.h"
+#include "core/MvkText.h"
 
 namespace {
 
@@ -22,6 +24,12 @@ bool Finite(const TFRect& R) {
 TFRect ExtentOf(const TMvkData* D) {
   if (D == nullptr) return TFRect{Unset, Unset, Unset, Unset};
   return ItemExtent(*D);
+}
+
+// Box grown by By on every side, rounded outward.
+TMvkBox Widened(const TMvkBox& Box, float By) {
+  return TMvkBox{TFPoint{RoundedOut(double(Box.Low.X) - By, -1), RoundedOut(double(Box.Low.Y) - By, -1)},
+                 TFPoint{RoundedOut(double(Box.High.X) + By, 1), RoundedOut(double(Box.High.Y) + By, 1)}};
 }
 
 // Puts the distinct indices below N in OUT in order. Many of them are
@@ -61,6 +69,18 @@ bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High) {
   return ExtentMayMeet(ExtentOf(&Item), Low, High);
 }
 
+float ItemOwnReach(const TMvkData& Item) {
+  const auto* Text = dynamic_cast<const TMvkText*>(&Item);
+  if (Text == nullptr) {
+    const auto* Size = dynamic_cast<const TMvkSize*>(&Item);
+    Text = Size != nullptr ? Size->Label.get() : nullptr;
+  }
+  if (Text == nullptr) return 0.0f;
+  // Rounded up: a reach taken short by the rounding would miss a text
+  // whose edge lies on the box.
+  return RoundedOut(std::abs(static_cast<double>(Text->CharHeight)) / 10.0, 1);
+}
+
 int TMvkListIndex::ColOf(double X) const {
   const double C = std::floor((X - X0) / CellW);
   return static_cast<int>(std::clamp(C, 0.0, static_cast<double>(Cols - 1)));
@@ -71,16 +91,24 @@ int TMvkListIndex::RowOf(double Y) const {
   return static_cast<int>(std::clamp(R, 0.0, static_cast<double>(Rows - 1)));
 }
 
-TMvkListIndex::TMvkListIndex(const TMvkList& List) : Runs(List.Count()) {
+TMvkListIndex::TMvkListIndex(const TMvkList& List)
+    // Only texts and dimensions reach past their extent on their own.
+    : Reaching(List.ListKind == lkTexts || List.ListKind == lkSizes), Runs(List.Count()) {
   const int N = List.Count();
   // A question reads every item not filed: a few thousand cost it little
   // against the cells it takes in, and remaking the grid for a small list
   // costs little either.
   MaxChanges = std::clamp(N / 16, 64, 4096);
   std::vector<TFRect> Extents(static_cast<std::size_t>(N));
+  // What each item reaches past its extent on its own: an item that
+  // reaches far is kept aside, so that a pick's question grows by no more
+  // than a share of the grid.
+  std::vector<float> Owns(Reaching ? static_cast<std::size_t>(N) : 0);
   double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
   for (int i = 0; i < N; ++i) {
-    const TFRect R = Extents[static_cast<std::size_t>(i)] = ExtentOf(List.Item(i));
+    const TMvkData* D = List.Item(i);
+    const TFRect R = Extents[static_cast<std::size_t>(i)] = ExtentOf(D);
+    if (Reaching && D != nullptr) Owns[static_cast<std::size_t>(i)] = ItemOwnReach(*D);
     if (!Finite(R)) continue;
     MinX = std::min<double>(MinX, R.x1);
     MinY = std::min<double>(MinY, R.y1);
@@ -102,9 +130,10 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) : Runs(List.Count()) {
   CellStarts.assign(Cells + 1, 0);
   ReachX.assign(Cells, -HUGE_VALF);
   ReachY.assign(Cells, -HUGE_VALF);
+  const auto OwnOf = [&](int i) { return Reaching ? Owns[static_cast<std::size_t>(i)] : 0.0f; };
   for (int i = 0; i < N; ++i) {
     const TFRect& R = Extents[static_cast<std::size_t>(i)];
-    if (!Filed(R)) {
+    if (!Filed(R, OwnOf(i))) {
       Aside.push_back(i);
       continue;
     }
@@ -114,6 +143,7 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) : Runs(List.Count()) {
     ReachY[C] = std::max(ReachY[C], R.y2);
     MaxW = std::max(MaxW, R.x2 - R.x1);
     MaxH = std::max(MaxH, R.y2 - R.y1);
+    OwnReach = std::max(OwnReach, OwnOf(i));
   }
   for (std::size_t c = 1; c <= Cells; ++c) CellStarts[c] += CellStarts[c - 1];
   Entries.resize(static_cast<std::size_t>(CellStarts[Cells]));
@@ -121,15 +151,16 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List) : Runs(List.Count()) {
   std::vector<int32_t> Fill(CellStarts.begin(), CellStarts.end() - 1);
   for (int i = 0; i < N; ++i) {
     const TFRect& R = Extents[static_cast<std::size_t>(i)];
-    if (!Filed(R)) continue;
+    if (!Filed(R, OwnOf(i))) continue;
     const auto At = static_cast<std::size_t>(Fill[CellOf(R)]++);
     Entries[At] = i;
     EntryReach[At] = TFPoint{R.x2, R.y2};
   }
 }
 
-bool TMvkListIndex::Filed(const TFRect& R) const {
-  return Finite(R) && (R.x2 - R.x1) * AsideShare <= W && (R.y2 - R.y1) * AsideShare <= H;
+bool TMvkListIndex::Filed(const TFRect& R, float Own) const {
+  return Finite(R) && (R.x2 - R.x1 + 2 * Own) * AsideShare <= W && (R.y2 - R.y1 + 2 * Own) * AsideShare <= H &&
+         Own <= OwnCells * std::max(CellW, CellH);
 }
 
 std::size_t TMvkListIndex::CellOf(const TFRect& R) const {
@@ -205,11 +236,12 @@ void TMvkListIndex::FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_
   SortDistinct(Out, Entries.size() + Aside.size());
 }
 
-bool TMvkListIndex::Near(const TMvkList& List, std::span<const TMvkBox> Boxes,
-                         std::vector<int32_t>& Out) const {
+template <class TMeets>
+bool TMvkListIndex::Answer(const TMvkList& List, std::span<const TMvkBox> FiledBoxes, TMeets&& Meets,
+                           std::vector<int32_t>& Out) const {
   Out.clear();
-  if (WouldWalk(Boxes)) return false;
-  FiledNear(Boxes, Out);
+  if (WouldWalk(FiledBoxes)) return false;
+  FiledNear(FiledBoxes, Out);
   if (Runs.Unchanged()) return true;
   // The filed answer goes through the runs to today's positions; the items
   // not filed are tested one by one where they stand.
@@ -218,22 +250,44 @@ bool TMvkListIndex::Near(const TMvkList& List, std::span<const TMvkBox> Boxes,
   Out.reserve(AsFiled.size() + static_cast<std::size_t>(Runs.Unfiled()));
   auto F = AsFiled.begin();
   int Pos = 0;
-  const auto Meets = [&](const TFRect& R) {
-    return std::any_of(Boxes.begin(), Boxes.end(),
-                       [&](const TMvkBox& B) { return ExtentMayMeet(R, B.Low, B.High); });
-  };
   for (const TMvkListRuns::TRun& R : Runs.All()) {
     if (R.Filed()) {
       F = std::lower_bound(F, AsFiled.end(), R.Base);
       for (; F != AsFiled.end() && *F < R.Base + R.Length; ++F) Out.push_back(Pos + *F - R.Base);
     } else {
       for (int i = Pos; i < Pos + R.Length; ++i) {
-        if (Meets(ExtentOf(List.Item(i)))) Out.push_back(i);
+        if (Meets(List.Item(i))) Out.push_back(i);
       }
     }
     Pos += R.Length;
   }
   return true;
+}
+
+bool TMvkListIndex::Near(const TMvkList& List, std::span<const TMvkBox> Boxes,
+                         std::vector<int32_t>& Out) const {
+  return Answer(
+      List, Boxes,
+      [&](const TMvkData* Item) {
+        const TFRect R = ExtentOf(Item);
+        return std::any_of(Boxes.begin(), Boxes.end(),
+                           [&](const TMvkBox& B) { return ExtentMayMeet(R, B.Low, B.High); });
+      },
+      Out);
+}
+
+bool TMvkListIndex::Around(const TMvkList& List, const TMvkBox& Box, std::vector<int32_t>& Out) const {
+  // The filed items were measured as filed: the box widened by the
+  // farthest of their own reaches takes in each of them. An item not filed
+  // is measured as it is now.
+  const TMvkBox Wide = Widened(Box, OwnReach);
+  return Answer(
+      List, std::span<const TMvkBox>(&Wide, 1),
+      [&](const TMvkData* Item) {
+        const TMvkBox Own = Widened(Box, Reaching && Item != nullptr ? ItemOwnReach(*Item) : 0.0f);
+        return ExtentMayMeet(ExtentOf(Item), Own.Low, Own.High);
+      },
+      Out);
 }
 
 bool TMvkListIndex::Following() const {
@@ -268,7 +322,7 @@ bool TMvkListIndex::Renewed(const TMvkList& List, const TMvkData* Item) {
   // Where the grid would file the item as it is now; each entry there,
   // ascending, is followed through the runs to the item now in its place.
   const TFRect Extent = ExtentOf(Item);
-  const bool InCell = Filed(Extent);
+  const bool InCell = Filed(Extent, Reaching ? ItemOwnReach(*Item) : 0.0f);
   const std::size_t Cell = InCell ? CellOf(Extent) : 0;
   const auto First = InCell ? Entries.begin() + CellStarts[Cell] : Aside.begin();
   const auto Last = InCell ? Entries.begin() + CellStarts[Cell + 1] : Aside.end();

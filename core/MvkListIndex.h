@@ -6,8 +6,8 @@
 // question looks at the cells below and left of the box only as far as the
 // longest item and takes a cell's items only when they reach into the box.
 // An item without a finite extent, or one spanning a large part of the
-// list (a line across the sheet), is kept aside and handed out with every
-// answer.
+// list (a line across the sheet, a text standing higher of its own than a
+// share of the list), is kept aside and handed out with every answer.
 //
 // The grid holds the indices the items had when it was made. The list tells
 // it every item put in, taken out or changed in place, and the grid keeps
@@ -18,6 +18,7 @@
 // the questions would pay too much for them: the grid gives up and the list
 // makes it again (TMvkList::IndicesNear).
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -77,6 +78,20 @@ bool ItemMayMeet(const TMvkData& Item, TFPoint Low, TFPoint High);
 TFRect ItemExtent(const TMvkData& Item);
 // ItemMayMeet for an item of extent R.
 bool ExtentMayMeet(const TFRect& R, TFPoint Low, TFPoint High);
+// V as a single rounded down (Direction < 0) or up, so that a box made of
+// such singles holds what V bounds.
+template <class TValue>
+float RoundedOut(TValue V, int Direction) {
+  const auto F = static_cast<float>(V);
+  if (Direction < 0) return F > V ? std::nextafter(F, -HUGE_VALF) : F;
+  return F < V ? std::nextafter(F, HUGE_VALF) : F;
+}
+// How far past its extent the item may reach by a height of its own, in mm:
+// a text its own character height (a text in its own style stands that
+// high over its baseline, which a pick measures from), a dimension its
+// label's; 0 for every other item. The heights of the text kinds live in
+// the canvas, whose callers add them to what they ask.
+float ItemOwnReach(const TMvkData& Item);
 
 class TMvkListIndex {
  public:
@@ -84,6 +99,9 @@ class TMvkListIndex {
 
   // As TMvkList::IndicesNear; List is the list the grid follows.
   bool Near(const TMvkList& List, std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const;
+  // As TMvkList::IndicesAround: the items that may meet Box once widened
+  // by their own reach.
+  bool Around(const TMvkList& List, const TMvkBox& Box, std::vector<int32_t>& Out) const;
   // True when Near would answer the boxes with a walk (false) whatever the
   // items: a box is not the right way up or covers too many cells.
   bool WouldWalk(std::span<const TMvkBox> Boxes) const;
@@ -108,6 +126,9 @@ class TMvkListIndex {
   // An item wider or taller than this share of the list's extent is kept
   // aside.
   static constexpr int AsideShare = 8;
+  // So is an item reaching more cells than this past its extent on its
+  // own: a pick's question grows by the farthest reach of the items filed.
+  static constexpr int OwnCells = 4;
 
  private:
   float X0 = 0, Y0 = 0;  // lower-left corner of the grid
@@ -115,6 +136,10 @@ class TMvkListIndex {
   int Cols = 0, Rows = 0;
   double W = 0, H = 0;       // the extent of the filed list
   float MaxW = 0, MaxH = 0;  // the largest filed extent
+  // Whether the items may reach past their extent on their own (texts,
+  // dimensions), and the farthest a filed one does.
+  bool Reaching = false;
+  float OwnReach = 0;
   // The items of cell c (row-major) are Entries [CellStarts [c] ..
   // CellStarts [c + 1]); they reach right to ReachX [c] and up to ReachY [c].
   std::vector<int32_t> CellStarts;
@@ -130,9 +155,16 @@ class TMvkListIndex {
 
   int ColOf(double X) const;
   int RowOf(double Y) const;
-  bool Filed(const TFRect& R) const;
+  // Whether an item of extent R reaching Own past it on its own is filed
+  // in a cell (else it is kept aside).
+  bool Filed(const TFRect& R, float Own) const;
   std::size_t CellOf(const TFRect& R) const;
   bool Following() const;
+  // The answer for FiledBoxes, the filed items as filed and the others
+  // where they stand now, each taken when Meets (its item) holds.
+  template <class TMeets>
+  bool Answer(const TMvkList& List, std::span<const TMvkBox> FiledBoxes, TMeets&& Meets,
+              std::vector<int32_t>& Out) const;
   // The filed items near the boxes as they were filed, ascending.
   void FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const;
   // The cells a question about the box reads (its items may start up to

@@ -8,6 +8,7 @@
 #include "core/MvkServey.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
+#include "operations/LayerWalk.h"
 #include "operations/OperationHost.h"
 #include "operations/PickTests.h"
 #include "platform/UiServices.h"
@@ -22,13 +23,19 @@ bool ExtLineHit(const TMvkLine* Line, TFPoint P, Extended T) {
   return Line != nullptr && SegmentTest(P, Line->GetPos(), Line->GetEndPos(), T);
 }
 
-// A dimension-line part between its first and second point, whatever its
-// class.
-bool DimLineHit(const TMvkData* Part, TFPoint P, Extended T) {
-  if (Part == nullptr) return false;
-  TFPoint B;
-  Part->GetEndPos(B);
-  return SegmentTest(P, Part->GetPos(), B, T);
+// The last dimension of a shown layer, the one a walk of them all ends
+// on; Otherwise when there is none.
+template <class Accept>
+int LastDimension(const TMvkList& Sizes, Accept&& Shown, int Otherwise) {
+  for (int Bucket = 16 * 16 - 1; Bucket >= 0; --Bucket) {
+    const int G = Bucket / 16, L = Bucket % 16;
+    if (!Shown(G, L)) continue;
+    const int Start = Sizes.LayerStart(G, L);
+    for (int i = Start + Sizes.LayerCount(G, L) - 1; i >= Start; --i) {
+      if (dynamic_cast<const TMvkSize*>(Sizes.Item(i)) != nullptr) return i;
+    }
+  }
+  return Otherwise;
 }
 
 // Which of the pair passes first: 1, 2, or 0 for neither.
@@ -83,21 +90,19 @@ TMvkSize* PickDimensionPart(TOperationHost& Host, QPoint Pixel, bool ReportMiss,
     const TFPoint P = Canvas.ScreenToWorld(Pixel);
     const Extended T = PickTolerance(Canvas);
     auto ExtPasses = [&](const TMvkLine* L) { return ExtLineHit(L, P, T); };
-    auto DimPasses = [&](const TMvkData* D) { return DimLineHit(D, P, T); };
-    for (int G = 0; G < 16 && (Found == nullptr || Marking); ++G) {
-      for (int L = 0; L < 16 && (Found == nullptr || Marking); ++L) {
-        if (!Host.LayerShown(G, L)) continue;
-        const int Start = Sizes->LayerStart(G, L);
-        const int End = Start + Sizes->LayerCount(G, L);
-        for (int i = Start; i < End && (Found == nullptr || Marking); ++i) {
-          auto* Size = dynamic_cast<TMvkSize*>(Sizes->Item(i));
-          if (Size == nullptr) continue;
-          Index = i;
+    auto DimPasses = [&](const TMvkData* D) { return LinePartTest(D, P, T); };
+    const auto Shown = [&](int G, int L) { return Host.LayerShown(G, L); };
+    // Deleted dimensions are read too.
+    const int At = WalkBucketsNear(
+        Canvas, *Sizes, P, Mode == 3 ? TallestTextKind(Canvas) : T, Shown,
+        [&](TMvkData& Data, int) {
+          auto* Size = dynamic_cast<TMvkSize*>(&Data);
+          if (Size == nullptr) return false;
           if (Mode == 3) {
-            if (!LabelHit(Canvas, Size->Label.get(), P)) continue;
+            if (!LabelHit(Canvas, Size->Label.get(), P)) return false;
             Size->SetState(1);
             Found = Size;
-            continue;
+            return true;
           }
           if (Marking) {
             // Both lines may pass: the second one's mark is the one kept.
@@ -105,16 +110,19 @@ TMvkSize* PickDimensionPart(TOperationHost& Host, QPoint Pixel, bool ReportMiss,
             const bool Second = ExtPasses(Size->ExtLine2.get());
             if (First) { Part = 1; Size->SetState(6); Found = Size; }
             if (Second) { Part = 2; Size->SetState(7); Found = Size; }
-            continue;
+            return false;
           }
           const int Hit = Mode == 0 ? FirstOfPair(ExtPasses, Size->ExtLine1.get(), Size->ExtLine2.get())
                                     : FirstOfPair(DimPasses, Size->DimLine1.get(), Size->DimLine2.get());
-          if (Hit == 0) continue;
+          if (Hit == 0) return false;
           Part = Hit;
           Found = Size;
-        }
-      }
-    }
+          return true;
+        },
+        true);
+    // Index names the dimension a walk of them all stops at: the one found,
+    // else the last one visited.
+    Index = At >= 0 ? At : LastDimension(*Sizes, Shown, Index);
   }
   if (Found == nullptr && ReportMiss) {
     mvk::Beep();

@@ -8,6 +8,7 @@
 #include "core/MvkDot.h"
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
+#include "core/MvkList.h"
 #include "core/MvkText.h"
 
 namespace {
@@ -112,6 +113,28 @@ Extended TextHeightMm(const TMvkCanvasModel& Canvas, const TMvkText& Text) {
   const uint8_t Kind = Text.GetTextKind();
   if (Kind == 0 || Kind >= Canvas.CharSets.size()) return Text.CharHeight / 10.0L;
   return Canvas.CharSets[Kind].Height / 10.0L;
+}
+
+Extended TallestTextKind(const TMvkCanvasModel& Canvas) {
+  Extended Tallest = 0;
+  for (std::size_t Kind = 1; Kind < Canvas.CharSets.size(); ++Kind) {
+    Tallest = std::max<Extended>(Tallest, std::abs(Canvas.CharSets[Kind].Height) / 10.0L);
+  }
+  return Tallest;
+}
+
+Extended PickReach(const TMvkCanvasModel& Canvas, int ListKind, Extended T) {
+  if (ListKind == lkTexts) return TallestTextKind(Canvas);
+  if (ListKind == lkSizes) return std::max(T, TallestTextKind(Canvas));
+  return T;
+}
+
+bool LinePartTest(const TMvkData* Part, TFPoint P, Extended T) {
+  if (const auto* Line = dynamic_cast<const TMvkLine*>(Part)) {
+    return SegmentTest(P, Line->GetPos(), Line->GetEndPos(), T);
+  }
+  const auto* Arc = dynamic_cast<const TMvkArc*>(Part);
+  return Arc != nullptr && ArcWalkTest(*Arc, P, T);
 }
 
 bool AngleOnArc(const TMvkArc& Arc, Extended Angle) {

@@ -36,6 +36,16 @@ bool ArcWalkTest(const TMvkArc& Arc, TFPoint P, Extended T);
 bool TextTest(const TMvkText& Text, TFPoint P, Extended HeightMm);
 // The height of Text in millimetres as the canvas draws it.
 Extended TextHeightMm(const TMvkCanvasModel& Canvas, const TMvkText& Text);
+// The tallest of the canvas's text kinds in millimetres: how far from its
+// baseline a text whose height is its kind's may be hit.
+Extended TallestTextKind(const TMvkCanvasModel& Canvas);
+// How far from its extent an entity of list ListKind may be hit at
+// tolerance T (a text's own height aside, which the lists' grids count):
+// T, or for texts their kinds' heights, for dimensions the larger.
+Extended PickReach(const TMvkCanvasModel& Canvas, int ListKind, Extended T);
+// A dimension's line part: a line by the segment test, an arc by its
+// outline walk.
+bool LinePartTest(const TMvkData* Part, TFPoint P, Extended T);
 // Whether Angle (radians) lies strictly inside the arc's angular range,
 // counter-clockwise from its start to its end angle.
 bool AngleOnArc(const TMvkArc& Arc, Extended Angle);

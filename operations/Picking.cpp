@@ -33,15 +33,6 @@ bool HiddenAuxLine(TOperationHost& Host, const TMvkData& Data) {
   return Host.AuxLinesHidden() && Data.LineType == 9;
 }
 
-// A dimension's line part: a line by the segment test, an arc by its walk.
-bool LinePartTest(const TMvkData* Part, TFPoint P, Extended T) {
-  if (const auto* Line = dynamic_cast<const TMvkLine*>(Part)) {
-    return SegmentTest(P, Line->GetPos(), Line->GetEndPos(), T);
-  }
-  const auto* Arc = dynamic_cast<const TMvkArc*>(Part);
-  return Arc != nullptr && ArcWalkTest(*Arc, P, T);
-}
-
 bool DimensionTest(const TMvkCanvasModel& Canvas, const TMvkSize& Size, TFPoint P, Extended T) {
   if (LinePartTest(Size.ExtLine1.get(), P, T) || LinePartTest(Size.ExtLine2.get(), P, T)) return true;
   if (Size.Mark1 && PointTest(*Size.Mark1, P, T)) return true;
@@ -105,8 +96,8 @@ int PickInLayers(TOperationHost& Host, QPoint Pixel, int ListKind, bool Report, 
     TMvkCanvasModel& Canvas = Host.Canvas();
     const TFPoint P = Canvas.ScreenToWorld(Pixel);
     const Extended T = PickTolerance(Canvas);
-    Found = WalkBuckets(
-        *List, [&](int G, int L) { return Host.LayerPickable(G, L); },
+    Found = WalkBucketsNear(
+        Canvas, *List, P, PickReach(Canvas, ListKind, T), [&](int G, int L) { return Host.LayerPickable(G, L); },
         [&](const TMvkData& Data, int) {
           int Segment = Part;
           if (HiddenAuxLine(Host, Data) || !HitTest(Canvas, ListKind, Data, P, T, Segment)) return false;
@@ -126,22 +117,27 @@ int PickNearestLine(TOperationHost& Host, QPoint Pixel, int ListKind, bool Repor
     const TFPoint P = Canvas.ScreenToWorld(Pixel);
     const Extended T = PickTolerance(Canvas);
     Extended BestDistance = std::numeric_limits<Extended>::max();
-    const int First = WalkBuckets(
-        *List, [&](int G, int L) { return Host.LayerPickable(G, L); },
-        [&](const TMvkData& Data, int Index) {
-          if (HiddenAuxLine(Host, Data)) return false;
-          if (ListKind == lkDots) return PointTest(Data, P, T);
-          TFPoint B;
-          Data.GetEndPos(B);
-          const TFPoint A = Data.GetPos();
-          Extended H = 0;
-          if (OutsideBox(A, B, P, T) || !PerpendicularTest(P, A, B, T, H)) return false;
-          if (H < BestDistance) {
-            BestDistance = H;
-            Best = Index;
-          }
-          return false;
-        });
+    const auto Pickable = [&](int G, int L) { return Host.LayerPickable(G, L); };
+    const auto Visit = [&](const TMvkData& Data, int Index) {
+      if (HiddenAuxLine(Host, Data)) return false;
+      if (ListKind == lkDots) return PointTest(Data, P, T);
+      TFPoint B;
+      Data.GetEndPos(B);
+      const TFPoint A = Data.GetPos();
+      Extended H = 0;
+      if (OutsideBox(A, B, P, T) || !PerpendicularTest(P, A, B, T, H)) return false;
+      if (H < BestDistance) {
+        BestDistance = H;
+        Best = Index;
+      }
+      return false;
+    };
+    // Points and lines pass only near their extent; the segment other
+    // kinds are measured by (a curve's first point, an arc's centre) may
+    // lie outside theirs.
+    const int First = ListKind == lkDots || ListKind == lkLines
+                          ? WalkBucketsNear(Canvas, *List, P, T, Pickable, Visit)
+                          : WalkBuckets(*List, Pickable, Visit);
     if (ListKind == lkDots) Best = First;
   }
   if (Best < 0) ReportMiss(Report);
@@ -152,10 +148,11 @@ int PickPointInShownLayers(TOperationHost& Host, QPoint Pixel, int ListKind, boo
   const TMvkList* List = ListOf(Host, ListKind);
   int Found = -1;
   if (List != nullptr) {
-    const TFPoint P = Host.Canvas().ScreenToWorld(Pixel);
-    const Extended T = PickTolerance(Host.Canvas());
-    Found = WalkBuckets(
-        *List, [&](int G, int L) { return Host.LayerShown(G, L); },
+    const TMvkCanvasModel& Canvas = Host.Canvas();
+    const TFPoint P = Canvas.ScreenToWorld(Pixel);
+    const Extended T = PickTolerance(Canvas);
+    Found = WalkBucketsNear(
+        Canvas, *List, P, T, [&](int G, int L) { return Host.LayerShown(G, L); },
         [&](const TMvkData& Data, int) {
           return !HiddenAuxLine(Host, Data) && FPointDistance(P, Data.GetPos()) < T;
         });

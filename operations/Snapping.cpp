@@ -1,6 +1,7 @@
 #include "operations/Snapping.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -188,23 +189,61 @@ bool IsKind(const TMvkData& Data, int Kind) {
   }
 }
 
+// The entities of one list the snap visits bucket by bucket: those its
+// grid finds near the pointer, or all of them.
+class TSnapList {
+ public:
+  TSnapList(const TMvkCanvasModel& Canvas, const TMvkList* List, int Kind, TFPoint P, Extended T)
+      : List(List), Kind(Kind) {
+    Whole = List != nullptr && !EntitiesAround(Canvas, *List, P, T, Near);
+  }
+
+  // Bucket (Group, Layer) in list order, until Visit returns true.
+  template <class TVisit>
+  bool Bucket(int Group, int Layer, TVisit&& Visit) {
+    if (List == nullptr) return false;
+    const int Start = List->LayerStart(Group, Layer);
+    const int End = Start + List->LayerCount(Group, Layer);
+    if (Whole) {
+      for (int i = Start; i < End; ++i) {
+        if (Visit(Kind, List->Item(i))) return true;
+      }
+      return false;
+    }
+    // The buckets come in list order: the entities before Start are past.
+    Next = static_cast<std::size_t>(std::lower_bound(Near.begin() + static_cast<std::ptrdiff_t>(Next), Near.end(), Start) -
+                                    Near.begin());
+    for (; Next < Near.size() && Near[Next] < End; ++Next) {
+      if (Visit(Kind, List->Item(Near[Next]))) return true;
+    }
+    return false;
+  }
+
+ private:
+  const TMvkList* List;
+  int Kind;
+  bool Whole = true;
+  std::vector<int32_t> Near;
+  std::size_t Next = 0;
+};
+
 bool SnapDrawing(TSnapSearch& S) {
   TOperationHost& Host = S.Host;
   const bool Shown = Host.SnapReadsShownLayers();
   const TDocLists& Lists = Host.Canvas().DocLists;
+  // Everything the snap reads lies within the tolerance of the pointer.
+  std::vector<TSnapList> Read;
+  for (const int Kind : {lkLines, lkCurves, lkArcs, lkTexts, lkSizes, lkImages}) {
+    Read.emplace_back(Host.Canvas(), Lists[static_cast<std::size_t>(Kind)], Kind, S.P, S.T);
+  }
+  const auto Visit = [&S](int Kind, const TMvkData* Data) {
+    return Data != nullptr && Data->State != 4 && IsKind(*Data, Kind) && SnapEntity(S, Kind, *Data);
+  };
   for (int Group = 0; Group < 16; ++Group) {
     for (int Layer = 0; Layer < 16; ++Layer) {
       if (!(Shown ? Host.LayerShown(Group, Layer) : Host.LayerPickable(Group, Layer))) continue;
-      for (const int Kind : {lkLines, lkCurves, lkArcs, lkTexts, lkSizes, lkImages}) {
-        const TMvkList* List = Lists[static_cast<std::size_t>(Kind)];
-        if (List == nullptr) continue;
-        const int Start = List->LayerStart(Group, Layer);
-        const int End = Start + List->LayerCount(Group, Layer);
-        for (int i = Start; i < End; ++i) {
-          const TMvkData* Data = List->Item(i);
-          if (Data == nullptr || Data->State == 4 || !IsKind(*Data, Kind)) continue;
-          if (SnapEntity(S, Kind, *Data)) return true;
-        }
+      for (TSnapList& List : Read) {
+        if (List.Bucket(Group, Layer, Visit)) return true;
       }
     }
   }

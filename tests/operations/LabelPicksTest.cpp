@@ -106,6 +106,26 @@ TEST_F(LabelPicksTest, DimensionPartsByMode) {
   EXPECT_EQ(Ui.BeepCount(), 0);
 }
 
+// An angle dimension's line is an arc: it is picked on its outline, as
+// every other pick reads an arc, never on a line from its centre.
+TEST_F(LabelPicksTest, AnArcDimensionLineIsPickedOnItsOutline) {
+  TMvkSize* Size = PutSize();
+  // A quarter circle of radius 10 about (40, 20), from 0 to 90 degrees.
+  Size->DimLine1 = std::make_unique<TMvkArc>(TFPoint{40, 20}, 0, 0.0f, 1.5707964f, 0.0f, 1.0f, 10.0f, 1, 1, 0, 0, 0);
+  Size->DimLine2.reset();
+  for (const auto& [P, Found] : {std::pair{TFPoint{47.07f, 27.07f}, true},  // on the arc
+                                 std::pair{TFPoint{20, 10}, false},          // where DimLine2 was
+                                 std::pair{TFPoint{20, 10.5f}, false},       // towards the sheet's origin
+                                 std::pair{TFPoint{30, 15}, false}}) {
+    int Index = -2, Part = -1;
+    EXPECT_EQ(Ops.PickDimensionPart(Pixel(P.X, P.Y), false, 1, Index, Part), Found ? Size : nullptr)
+        << P.X << "," << P.Y;
+    if (Found) {
+      EXPECT_EQ(Part, 1);
+    }
+  }
+}
+
 TEST_F(LabelPicksTest, DimensionsOfHiddenLayersAreMissedAndAMissBeeps) {
   PutSize(0, 0);
   TMvkSize* Later = PutSize(1, 2);
