@@ -226,7 +226,7 @@ TEST(DxfReader, GivesTextKindsByHeightAndFitsTheTexts) {
   for (int i = 1; i <= 10; ++i) {
     const TMvkText& T = *Texts[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(T.GetTextKind(), i) << "the tenth height gets kind 10";
-    EXPECT_EQ(T.Color, Doc->CharSets[static_cast<std::size_t>(i)].Color);
+    EXPECT_EQ(T.Color, 1) << "the text's own colour (by layer: 7, the first colour met), never its kind's";
   }
   for (int k = 1; k <= 9; ++k) {
     EXPECT_EQ(Doc->CharSets[k].Height, k * 10);

@@ -87,6 +87,22 @@ int ReadDxfText(const std::string& Text, TMvkWorkData& Doc) {
   return ReadDxfText(Text, Doc, Ctx);
 }
 
+std::unique_ptr<TDxfFullSizeRead> ReadDxfAtFullSize(const std::string& Text) {
+  auto R = std::make_unique<TDxfFullSizeRead>();
+  R->Ctx.Quiet = true;
+  R->Ctx.FitToSheet = false;
+  R->Result = ReadDxfText(Text, *R->Doc, R->Ctx);
+  if (!R->Ctx.Message.isEmpty()) R->Lines = R->Ctx.Message.split(QLatin1Char('\n'));
+  return R;
+}
+
+TDxfPairs DxfBlock(const std::string& Name, const TDxfPairs& Body) {
+  TDxfPairs P = {{0, "BLOCK"}, {8, "0"}, {2, Name}, {70, "0"}, {10, "0"}, {20, "0"}};
+  P.insert(P.end(), Body.begin(), Body.end());
+  P.push_back({0, "ENDBLK"});
+  return P;
+}
+
 TDxfToolRun DxfRunTool(const QString& Program, const QStringList& Args, int TimeoutMs) {
   QProcess P;
   P.setProcessChannelMode(QProcess::MergedChannels);

@@ -49,6 +49,21 @@ int ReadDxfText(const std::string& Text, TMvkWorkData& Doc, TDxfReadContext& Ctx
 // gives no extents, as the tests of single entities want it.
 int ReadDxfText(const std::string& Text, TMvkWorkData& Doc);
 
+// A read of other programs' DXF text at 1:1 with the origin (0, 0) (drawing
+// units are millimetres), without boxes: the drawing, the result and the
+// lines of the read's message.
+struct TDxfFullSizeRead {
+  std::unique_ptr<TMvkWorkData> Doc = DxfTestDoc(1);
+  TDxfReadContext Ctx;
+  int Result = 0;
+  QStringList Lines;
+};
+std::unique_ptr<TDxfFullSizeRead> ReadDxfAtFullSize(const std::string& Text);
+// The line of a message template with its count.
+inline QString DxfMessageLine(const char* Template, int Count) { return QString::fromUtf8(Template).arg(Count); }
+// A BLOCK of that name, its base point (0, 0), holding Body.
+TDxfPairs DxfBlock(const std::string& Name, const TDxfPairs& Body);
+
 // The entities of list Kind that are of class T, in list order.
 template <class T>
 std::vector<const T*> EntitiesOf(const TMvkWorkData& Doc, int Kind) {

@@ -258,8 +258,8 @@ TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {
                       " 10\r\n42000\r\n 20\r\n29700\r\n"),
             std::string::npos)
       << "the limits repeat the sheet";
-  EXPECT_EQ(Occurrences(Text, "  0\r\nSTYLE\r\n"), 2);
-  EXPECT_NE(Text.find("  2\r\nSTYLE\r\n 70\r\n     2\r\n"), std::string::npos)
+  EXPECT_EQ(Occurrences(Text, "  0\r\nSTYLE\r\n"), 2 + DxfTextKindStyles) << "a style of each text kind";
+  EXPECT_NE(Text.find("  2\r\nSTYLE\r\n 70\r\n" + std::to_string(2 + DxfTextKindStyles) + "\r\n"), std::string::npos)
       << "the table's count is the styles written";
 }
 
