@@ -222,7 +222,7 @@ std::unique_ptr<TMvkText> RandomTripText(TTripDice& R, const TMvkWorkData& D, co
   if (Kind == 0) {
     Height = 20 + R.Below(60);
     Width = R.Chance(50) ? Height : 10 + R.Below(60);
-    Spacing = R.Chance(50) ? 0 : R.Below(15);
+    Spacing = R.Chance(50) ? 0 : R.Below(29) - 14;  // signed, as the stored formats hold it
     T->SetAttr(2, Height);
     T->SetAttr(3, Width);
     T->SetAttr(4, Spacing);
