@@ -90,6 +90,10 @@ struct TDxfEntityBuilder::TCommon {
   bool HasLayer = false;
   std::string_view LayerName;
   TDxfReadState::TLayer* Look = nullptr;  // once looked up
+  // The colour number with BYLAYER and BYBLOCK resolved, once asked.
+  bool Resolved = false;
+  int32_t ResolvedColour = 7;
+  bool ResolvedApproximate = false;
   bool HasColour = false;
   int32_t ColourNumber = 0;
   bool HasTrueColour = false;  // code 420, which wins over the indexed colour
@@ -264,26 +268,27 @@ uint8_t TDxfEntityBuilder::LayerOf(TCommon& C) {
 }
 
 int32_t TDxfEntityBuilder::ColourNumberOf(TCommon& C, bool* Approximate) {
-  bool Unused = false;
-  bool& Approx = Approximate ? *Approximate : Unused;
-  Approx = false;
-  if (C.HasTrueColour) {
-    bool Exact = false;
-    const int32_t N = DxfNearestIndexedColour(C.TrueColour, Exact);
-    Approx = !Exact;
-    return N;
+  if (!C.Resolved) {
+    C.Resolved = true;
+    bool& Approx = C.ResolvedApproximate;
+    int32_t& N = C.ResolvedColour;
+    if (C.HasTrueColour) {
+      bool Exact = false;
+      N = DxfNearestIndexedColour(C.TrueColour, Exact);
+      Approx = !Exact;
+    } else if (const int32_t Own = C.HasColour ? C.ColourNumber : ByLayer; Own == ByLayer) {
+      const TDxfReadState::TLayerDef& Def = Look(C).Def;
+      Approx = Def.ColourApproximate;
+      N = Def.Colour;
+    } else if (Own == ByBlock) {
+      Approx = Inherited.ColourApproximate;
+      N = Inherited.Colour;
+    } else {
+      N = Own == INT32_MIN ? 7 : (Own < 0 ? -Own : Own);
+    }
   }
-  const int32_t N = C.HasColour ? C.ColourNumber : ByLayer;
-  if (N == ByLayer) {
-    const TDxfReadState::TLayerDef& Def = Look(C).Def;
-    Approx = Def.ColourApproximate;
-    return Def.Colour;
-  }
-  if (N == ByBlock) {
-    Approx = Inherited.ColourApproximate;
-    return Inherited.Colour;
-  }
-  return N == INT32_MIN ? 7 : (N < 0 ? -N : N);
+  if (Approximate) *Approximate = C.ResolvedApproximate;
+  return C.ResolvedColour;
 }
 
 int32_t TDxfEntityBuilder::WeightOf(TCommon& C) {

@@ -171,8 +171,18 @@ bool TDxfReadState::DeclareLayer(std::string_view Name, const TLayerDef& Def) {
   return false;
 }
 
+TDxfReadState::TSpelling& TDxfReadState::RecentSpelling(std::string_view Name) {
+  // A cheap mix of the spelling's length and its first and last bytes:
+  // most drawings' layer names differ there.
+  std::size_t Key = Name.size() * 0x9E37u;
+  if (!Name.empty()) Key += static_cast<unsigned char>(Name.front()) * 31u + static_cast<unsigned char>(Name.back());
+  if (Name.size() > 2) Key += static_cast<unsigned char>(Name[Name.size() - 2]) * 7u;
+  return RecentSpellings[(Key ^ (Key >> 7)) % RecentSpellings.size()];
+}
+
 TDxfReadState::TLayer& TDxfReadState::PlaceLayer(std::string_view Name) {
-  if (LastLayer && Name == LastLayerName) return *LastLayer;
+  TSpelling& Recent = RecentSpelling(Name);
+  if (Recent.Layer && Recent.Name == Name && Recent.Layer->Slot >= 0) return *Recent.Layer;
   bool Added = false;
   const int Number = LayerIndex.Add(Name, Added);
   if (Added) Layers.emplace_back().Name = Name;
@@ -188,18 +198,17 @@ TDxfReadState::TLayer& TDxfReadState::PlaceLayer(std::string_view Name) {
       Place(L);
     }
   }
-  LastLayer = &L;
-  LastLayerName = Name;
+  Recent = {Name, &L};
   return L;
 }
 
 TDxfReadState::TLayer& TDxfReadState::LookLayer(std::string_view Name) {
-  if (LastLayer && Name == LastLayerName) return *LastLayer;
+  TSpelling& Recent = RecentSpelling(Name);
+  if (Recent.Layer && Recent.Name == Name) return *Recent.Layer;
   const int Number = LayerIndex.Find(Name);
   if (Number < 0) return Undeclared;
-  LastLayer = &Layers[static_cast<std::size_t>(Number)];
-  LastLayerName = Name;
-  return *LastLayer;
+  Recent = {Name, &Layers[static_cast<std::size_t>(Number)]};
+  return *Recent.Layer;
 }
 
 uint8_t TDxfReadState::LayerLineTypeOf(TLayer& L) {
@@ -218,12 +227,6 @@ bool TDxfReadState::IsVerticalStyle(std::string_view Name) {
   if (VerticalStyles.empty()) return false;
   const int Number = StyleIndex.Find(Name);
   return Number >= 0 && VerticalStyles[static_cast<std::size_t>(Number)];
-}
-
-std::size_t TDxfReadState::MadeCount() const {
-  std::size_t N = 0;
-  for (const TMvkItems& L : Items) N += L.size();
-  return N;
 }
 
 uint8_t TDxfReadState::ColourOf(int32_t Number) {
@@ -423,6 +426,7 @@ void TDxfReadState::TakeKindTable(int32_t Kind, int32_t Pen, int32_t Height, int
 
 void TDxfReadState::Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data) {
   if (!ActiveBlocks.empty()) ++ExpandedEntities;
+  ++Made;
   Items[ListKind].push_back(std::move(Data));
 }
 

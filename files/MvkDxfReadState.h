@@ -133,8 +133,8 @@ class TDxfReadState {
   // The layer of Name (any spelling), given the next place when it is
   // met for the first time: the table's layers, then those that entities
   // name, take layers 0..14 in the order they come, the rest share layer
-  // 15 (in a file of this program, the place its name gives). The last
-  // layer asked for is remembered: entities come in runs of one layer.
+  // 15 (in a file of this program, the place its name gives). The layers
+  // of the spellings met last are remembered.
   TLayer& PlaceLayer(std::string_view Name);
   // The layer of Name for its look only (nothing is placed): a layer
   // neither the table nor an entity has named has the defaults.
@@ -180,8 +180,9 @@ class TDxfReadState {
   int32_t LostTextLooks = 0;
   int32_t UnknownCharacterCodes = 0;
   int32_t LostTextLayouts = 0;
-  // Entities made so far, in all lists.
-  std::size_t MadeCount() const;
+  // Entities made so far, in all lists: a count that only grows, which the
+  // builders compare before and after a record.
+  std::size_t MadeCount() const { return Made; }
   // Entity kinds passed over, by name, with how often they occurred.
   std::map<std::string_view, int32_t> SkippedKinds;
   std::size_t ReportedBytes = 0;  // the last position reported to the gauge
@@ -256,11 +257,19 @@ class TDxfReadState {
   void Commit();
 
  private:
+  std::size_t Made = 0;
   TDxfNameIndex LayerIndex{Decoder};
   std::deque<TLayer> Layers;  // by number: references to them stay valid
   TLayer Undeclared;          // the look of a layer no one names
-  TLayer* LastLayer = nullptr;
-  std::string_view LastLayerName;
+  // The layers of the spellings met last, by a cheap mix of their bytes:
+  // entities come in runs of a few layers, and a spelling found here is
+  // neither hashed whole nor folded again.
+  struct TSpelling {
+    std::string_view Name;
+    TLayer* Layer = nullptr;
+  };
+  std::array<TSpelling, 64> RecentSpellings{};
+  TSpelling& RecentSpelling(std::string_view Name);
   // The layers in the order of their places (0..14), and those beyond.
   std::vector<const TLayer*> Placed;
   std::vector<const TLayer*> Merged;

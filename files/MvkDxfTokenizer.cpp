@@ -24,12 +24,6 @@ bool KeepsBlanks(int Code) { return Code == 1 || Code == 1000; }
 
 }  // namespace
 
-std::string_view DxfTrim(std::string_view S) {
-  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
-  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
-  return S;
-}
-
 std::optional<double> DxfToDouble(std::string_view S) {
   S = DxfTrim(S);
   if (!S.empty() && S.front() == '+') S.remove_prefix(1);
