@@ -23,15 +23,14 @@
 #include "files/MvkDxfTransform.h"
 #include "platform/Cp932.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/CNumbers.h"
 
 namespace {
 
 using std::numbers::pi;
 
 std::string FcNum(double V) {
-  char B[64];
-  std::snprintf(B, sizeof B, "%.17g", V);
-  return B;
+  return test_numbers::General(V, 17);
 }
 
 TDxfPairs FcLine(const std::string& Layer, double Y, TDxfPairs More = {}) {

@@ -27,6 +27,7 @@
 #include "platform/Cp932.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/CNumbers.h"
 
 namespace {
 
@@ -51,11 +52,11 @@ struct TForeignRecord {
   }
   double Number(int Code, double Default = 0) const {
     const std::string V = Text(Code);
-    return V.empty() ? Default : std::stod(V);
+    return V.empty() ? Default : test_numbers::Parse(V);
   }
   long long Integer(int Code, long long Default) const {
     const std::string V = Text(Code);
-    return V.empty() ? Default : static_cast<long long>(std::stod(V));
+    return V.empty() ? Default : static_cast<long long>(test_numbers::Parse(V));
   }
 };
 
@@ -247,10 +248,10 @@ TForeignMText MTextOf(const TForeignRecord& R) {
   S += R.Text(1);
   TForeignMText Out;
   Out.LookLost = S.find("\\O") != std::string::npos || S.find("\\K") != std::string::npos;
-  for (const std::string& V : MTextValues(S, "T")) Out.LayoutLost |= std::stod(V) != 1;
-  for (const std::string& V : MTextValues(S, "A")) Out.LayoutLost |= std::stod(V) != 0;
+  for (const std::string& V : MTextValues(S, "T")) Out.LayoutLost |= test_numbers::Parse(V) != 1;
+  for (const std::string& V : MTextValues(S, "A")) Out.LayoutLost |= test_numbers::Parse(V) != 0;
   for (const std::string& V : MTextValues(S, "p")) Out.LayoutLost |= V.find('q') != std::string::npos && V.find("ql") == std::string::npos;
-  for (const std::string& V : MTextValues(S, "Q")) Out.Oblique |= std::fmod(std::stod(V), 360) != 0;
+  for (const std::string& V : MTextValues(S, "Q")) Out.Oblique |= std::fmod(test_numbers::Parse(V), 360) != 0;
   Out.TrueColour = !MTextValues(S, "c").empty();
   return Out;
 }
@@ -440,7 +441,7 @@ class TForeignCensus {
       } else if (R.Type == "LWPOLYLINE") {
         bool Wide = false;
         for (const TForeignPair& P : R.Pairs)
-          Wide |= (P.Code == 40 || P.Code == 41 || P.Code == 43) && std::stod(P.Value) != 0;
+          Wide |= (P.Code == 40 || P.Code == 41 || P.Code == 43) && test_numbers::Parse(P.Value) != 0;
         Result.WidePolylines += Wide ? 1 : 0;
       } else if (R.Type == "POLYLINE") {
         InPolyline = true;

@@ -23,7 +23,7 @@
 namespace {
 
 TDxfPairs FtText(const std::string& S, double Y, TDxfPairs More = {}) {
-  TDxfPairs P = {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, std::to_string(Y)}, {40, "2.5"}, {1, S}};
+  TDxfPairs P = {{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, DxfNumber(Y)}, {40, "2.5"}, {1, S}};
   P.insert(P.end(), More.begin(), More.end());
   return P;
 }
@@ -43,7 +43,7 @@ TEST(DxfForeignTexts, EveryTextKeepsItsOwnColour) {
   TDxfPairs Entities;
   const double Heights[] = {2, 2.5, 3, 3.5, 5, 7};
   for (int i = 0; i < 6; ++i) {
-    Entities = Join({Entities, FtText("RED" + std::to_string(i), 10 * i, {{62, "1"}, {40, std::to_string(Heights[i])}}),
+    Entities = Join({Entities, FtText("RED" + std::to_string(i), 10 * i, {{62, "1"}, {40, DxfNumber(Heights[i])}}),
                      {{0, "LINE"}, {8, "0"}, {62, "1"}, {10, "50"}, {20, "-10"}, {11, "60"}, {21, "-10"}}});
   }
   const TDxfPairs Tables = {{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "BLUE"}, {62, "5"}, {0, "ENDTAB"}};
@@ -155,7 +155,7 @@ TEST(DxfForeignTexts, TheCodesOfATextAreItsCharactersAndLooksOrNamed) {
 // named.
 TEST(DxfForeignTexts, MTextRunsKeepTheirLooks) {
   const auto MText = [](const std::string& S, double Y) {
-    return TDxfPairs{{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, std::to_string(Y)}, {40, "3"}, {1, S}};
+    return TDxfPairs{{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, DxfNumber(Y)}, {40, "3"}, {1, S}};
   };
   const auto R = ReadDxfAtFullSize(DxfFile({}, Join({MText("Normal {\\H2x;Big} \\fArial|b1;Bold", 100),
                                            MText("\\H5;Five\\P{\\C1;Red} \\LUnder\\l", 200),
@@ -207,7 +207,7 @@ TEST(DxfForeignTexts, MTextRunsKeepTheirLooks) {
 // never prints, besides its first two points.
 TEST(DxfForeignTexts, AttributeDefinitionsShowAsTheirProgramShowsThem) {
   const auto Definition = [](const std::string& Tag, const std::string& Value, int Flags, double Y) {
-    return TDxfPairs{{0, "ATTDEF"}, {8, "0"}, {10, "0"}, {20, std::to_string(Y)}, {40, "2.5"}, {1, Value},
+    return TDxfPairs{{0, "ATTDEF"}, {8, "0"}, {10, "0"}, {20, DxfNumber(Y)}, {40, "2.5"}, {1, Value},
                      {3, "prompt"}, {2, Tag}, {70, std::to_string(Flags)}};
   };
   const TDxfPairs Blocks =

@@ -24,7 +24,7 @@ TDxfPairs LayerEntry(const std::string& Name, const std::string& Colour, const s
 TDxfPairs LineOn(const std::string& Layer, TDxfPairs Look, double Y) {
   TDxfPairs Out{{0, "LINE"}, {8, Layer}};
   Out.insert(Out.end(), Look.begin(), Look.end());
-  const std::string At = std::to_string(Y);
+  const std::string At = DxfNumber(Y);
   Out.insert(Out.end(), {{10, "0"}, {20, At}, {11, "10"}, {21, At}});
   return Out;
 }

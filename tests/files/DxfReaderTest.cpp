@@ -23,10 +23,10 @@ using std::numbers::pi;
 TDxfPairs LinePairs(double X1, double Y1, double X2, double Y2, const std::string& Layer = "0") {
   return {{0, "LINE"},
           {8, Layer},
-          {10, std::to_string(X1)},
-          {20, std::to_string(Y1)},
-          {11, std::to_string(X2)},
-          {21, std::to_string(Y2)}};
+          {10, DxfNumber(X1)},
+          {20, DxfNumber(Y1)},
+          {11, DxfNumber(X2)},
+          {21, DxfNumber(Y2)}};
 }
 
 TDxfPairs Extents(const std::string& MinX, const std::string& MinY, const std::string& MaxX,
@@ -633,7 +633,7 @@ TEST(DxfReader, BulgesBecomeArcsAndArcsKeepTheirSweep) {
       {"polyline: a clockwise quarter between two straight runs",
        {{0, "POLYLINE"}, {8, "0"},  {66, "1"},         {0, "VERTEX"}, {8, "0"},
         {10, "0"},       {20, "0"}, {0, "VERTEX"},     {8, "0"},      {10, "10"},
-        {20, "0"},       {42, std::to_string(-std::tan(pi / 8))},
+        {20, "0"},       {42, DxfNumber(-std::tan(pi / 8))},
         {0, "VERTEX"},   {8, "0"},  {10, "20"},        {20, "-10"},   {0, "VERTEX"},
         {8, "0"},        {10, "30"}, {20, "-10"},      {0, "SEQEND"}},
        {{{10, -10}, 10, 0, P / 2}},

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <cstdio>
 
+#include "tests/support/CNumbers.h"
+
 std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
   auto Doc = std::make_unique<TMvkWorkData>("test.mvk", "/tmp/test.mvk");
   Doc->PaperSizeIndex = 3;  // A3: long side 420 mm
@@ -18,6 +20,10 @@ std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
     Doc->CharSets[k].Color = static_cast<uint8_t>(k % 6 + 1);
   }
   return Doc;
+}
+
+std::string DxfNumber(double V) {
+  return test_numbers::Fixed(V, 6);
 }
 
 std::string DxfLines(const TDxfPairs& Pairs) {

@@ -29,6 +29,10 @@ inline TDxfPairs Join(std::initializer_list<TDxfPairs> Parts) {
   return Out;
 }
 
+// A value as std::to_string writes it in the C locale (six decimals), in
+// any locale: a file's numbers have a point whatever the user's locale says.
+std::string DxfNumber(double V);
+
 // Pairs as DXF lines ("%3d" code, value, LF).
 std::string DxfLines(const TDxfPairs& Pairs);
 // A file of a HEADER with the given variables' pairs (omitted when empty),

@@ -20,6 +20,7 @@
 #include "core/MvkTextLayout.h"
 #include "platform/Cp932.h"
 #include "tools/mvkdump/MvkDump.h"
+#include "tests/support/CNumbers.h"
 
 // Named: the test sources are built in unity batches.
 namespace exchange_trips {
@@ -320,9 +321,7 @@ using TFields = std::map<std::string, std::string>;
 constexpr double FullTurn = 2 * 3.14159265358979323846;
 
 std::string Decimal(double V) {
-  char Buf[32];
-  std::snprintf(Buf, sizeof Buf, "%.9g", V);
-  return Buf;
+  return test_numbers::General(V, 9);
 }
 
 // An arc in one form of the many that draw it alike: a circle's angles are
@@ -330,9 +329,9 @@ std::string Decimal(double V) {
 // turn apart. A whole figure keeps its sweep: 0 and a full turn differ.
 void CanonicalArc(TFields& F) {
   if (F["@"] != "arc") return;
-  double Start = std::atof(F["start"].c_str()), End = std::atof(F["end"].c_str());
-  if (std::atof(F["flat"].c_str()) == 1 && std::atof(F["tilt"].c_str()) != 0) {
-    const double Tilt = std::atof(F["tilt"].c_str());
+  double Start = test_numbers::Parse(F["start"]), End = test_numbers::Parse(F["end"]);
+  if (test_numbers::Parse(F["flat"]) == 1 && test_numbers::Parse(F["tilt"]) != 0) {
+    const double Tilt = test_numbers::Parse(F["tilt"]);
     Start += Tilt;
     End += Tilt;
     F["tilt"] = "0";
@@ -391,7 +390,7 @@ TFields FieldsOf(const std::string& Line) {
 
 // Angles are the same modulo a full turn: -pi/2 and 3 pi/2 point alike.
 bool SameAngle(const std::string& A, const std::string& B) {
-  const double D = std::remainder(std::atof(A.c_str()) - std::atof(B.c_str()), 2 * 3.14159265358979323846);
+  const double D = std::remainder(test_numbers::Parse(A) - test_numbers::Parse(B), 2 * 3.14159265358979323846);
   return std::fabs(D) <= 2e-3;
 }
 
