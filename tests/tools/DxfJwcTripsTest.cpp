@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -34,6 +33,7 @@
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
 #include "platform/Cp932.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/ScriptedUi.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/ToolFormats.h"
@@ -178,10 +178,8 @@ std::vector<std::string> DumpLines(const TMvkWorkData& D) {
     auto At = L.cbegin();
     for (std::sregex_iterator It(L.begin(), L.end(), Number), End; It != End; ++It) {
       Out.append(At, (*It)[0].first);
-      char Buf[32];
-      const double V = std::stod(It->str());
-      std::snprintf(Buf, sizeof Buf, "%.3f", std::fabs(V) < 0.0005 ? 0.0 : V);
-      Out += Buf;
+      const double V = test_numbers::Parse(It->str());
+      Out += test_numbers::Fixed(std::fabs(V) < 0.0005 ? 0.0 : V, 3);
       At = (*It)[0].second;
     }
     Out.append(At, L.cend());
