@@ -3,13 +3,17 @@
 // blocks insert each other until the expansion bound stops them. Reports the time of one read and the memory it
 // takes: the peak of the heap allocated while reading (the entities and the
 // reader's own tables; the file's bytes are counted apart) and the
-// process's peak resident size.
+// process's peak resident size. Beside each read, in the same run, the
+// parse floor: one pass of the pair reader over the file converting every
+// number, which no read can beat; over_parse_floor is the read's time over
+// that pass's.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <QByteArray>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +24,7 @@
 #include "bench/BenchDxf.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkDxfReader.h"
+#include "files/MvkDxfTokenizer.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -80,19 +85,45 @@ double MaxRssMB() {
   return U.ru_maxrss / 1024.0;
 }
 
+double Seconds(std::chrono::steady_clock::time_point Since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
+}
+
+// The pairs of the file with every value of a number's code converted; the
+// sum keeps the work from being optimised away.
+double ParseFloor(const QByteArray& Data) {
+  TDxfTokenizer Tokens(std::string_view(Data.constData(), static_cast<std::size_t>(Data.size())));
+  TDxfPair P;
+  double Sum = 0;
+  while (Tokens.Next(P)) {
+    if (P.Code >= 10 && P.Code < 60) {
+      Sum += DxfToDouble(P.Value).value_or(0);
+    } else if (P.Code >= 60 && P.Code < 80) {
+      Sum += DxfToInt(P.Value).value_or(0);
+    }
+  }
+  return Sum;
+}
+
 void BM_ReadR12Dxf(benchmark::State& State) {
   const int N = static_cast<int>(State.range(0));
   const QByteArray Data = MakeDrawing(N);
   int64_t ReadPeak = 0;
   int32_t Read = 0;
+  double ReadSeconds = 0, FloorSeconds = 0, FloorSum = 0;
   for (auto _ : State) {
     State.PauseTiming();
+    const auto FloorStart = std::chrono::steady_clock::now();
+    FloorSum += ParseFloor(Data);
+    FloorSeconds += Seconds(FloorStart);
     auto Doc = NewDocument();
     const int64_t Before = HeapNow.load();
     HeapPeak = Before;
     State.ResumeTiming();
+    const auto ReadStart = std::chrono::steady_clock::now();
     TDxfReadContext Ctx;
     const int Result = ReadDxfDrawing(Data, *Doc, Ctx);
+    ReadSeconds += Seconds(ReadStart);
     State.PauseTiming();
     if (Result != drOk) State.SkipWithError("the read failed");
     ReadPeak = std::max(ReadPeak, HeapPeak.load() - Before);
@@ -100,8 +131,11 @@ void BM_ReadR12Dxf(benchmark::State& State) {
     Doc.reset();
     State.ResumeTiming();
   }
+  benchmark::DoNotOptimize(FloorSum);
   State.counters["entities"] = Read;
   State.counters["file_MB"] = Data.size() / 1048576.0;
+  State.counters["parse_floor_ms"] = FloorSeconds * 1000 / static_cast<double>(State.iterations());
+  State.counters["over_parse_floor"] = ReadSeconds / FloorSeconds;
   State.counters["read_heap_peak_MB"] = ReadPeak / 1048576.0;
   State.counters["process_maxrss_MB"] = MaxRssMB();
 }

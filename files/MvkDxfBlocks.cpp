@@ -24,11 +24,10 @@ TDxfSectionEnd ReadDxfBlocks(TDxfTokenizer& In, TDxfReadState& State) {
         if (Pair.Code == 0 && DxfIsFigureRecord(Pair.Value)) ++State.PaperSpaceEntities;
       }
     }
-    if (Part != TPart::Outside && Named && !State.BlockIndex.count(Block.Name)) {
-      // The first definition of a name counts, as a search from the top finds it.
-      State.BlockIndex.emplace(Block.Name, State.Blocks.size());
+    bool Added = false;
+    // The first definition of a name counts, as a search from the top finds it.
+    if (Part != TPart::Outside && Named && (State.BlockIndex.Add(Block.Name, Added), Added))
       State.Blocks.push_back(std::move(Block));
-    }
     Block = TDxfBlock{};
     Named = false;
   };

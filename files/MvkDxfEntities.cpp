@@ -89,6 +89,11 @@ TDxfAffine ObjectSystem(TDxfVec3 N, double Elevation) {
 struct TDxfEntityBuilder::TCommon {
   bool HasLayer = false;
   std::string_view LayerName;
+  TDxfReadState::TLayer* Look = nullptr;  // once looked up
+  // The colour number with BYLAYER and BYBLOCK resolved, once asked.
+  bool Resolved = false;
+  int32_t ResolvedColour = 7;
+  bool ResolvedApproximate = false;
   bool HasColour = false;
   int32_t ColourNumber = 0;
   bool HasTrueColour = false;  // code 420, which wins over the indexed colour
@@ -106,7 +111,7 @@ struct TDxfEntityBuilder::TCommon {
   bool Take(const TDxfPair& Pair, TDxfReadState& State) {
     if (Pair.Code >= 1000) {  // extended data: only this program's own is kept
       if (Pair.Code == 1001) {
-        InOwn = State.Own && Pair.Value == DxfOwnApp;
+        InOwn = State.Own && DxfSameName(Pair.Value, DxfOwnApp);
       } else if (InOwn) {
         Own.push_back(Pair);
       }
@@ -190,10 +195,12 @@ float Single(double V) { return std::isfinite(V) ? static_cast<float>(V) : 0.0f;
 
 // Extended data is as hostile as the rest of a file: only values the
 // drawing can hold are taken.
-constexpr int32_t MaxLineType = 9, MaxSubKind = 5, MaxPen = 10, MaxAnchor = 9, MaxLook = 32767;
+constexpr int32_t MaxLineType = 9, MaxSubKind = 5, MaxPen = 10, MaxAnchor = 9;
 constexpr int32_t VerticalKinds = 100, MaxTextKind = 11;
 
 bool Within(int32_t V, int32_t Max) { return V >= 0 && V <= Max; }
+// A size of a text or text kind: the 16 bits the drawing's fields hold.
+bool Within16(int32_t V) { return V >= INT16_MIN && V <= INT16_MAX; }
 
 // The line type and sub-kind that this program's own data gives D; values
 // out of range leave D as the DXF entity made it.
@@ -227,13 +234,6 @@ constexpr int32_t ByBlock = 0, ByLayer = 256;
 // polyline's constant width (43).
 bool IsWidth(const TDxfPair& P) { return P.Code == 40 || P.Code == 41 || P.Code == 43; }
 
-bool SameName(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-           return std::toupper(static_cast<unsigned char>(X)) ==
-                  std::toupper(static_cast<unsigned char>(Y));
-         });
-}
-
 }  // namespace
 
 TDxfEntityBuilder::TDxfEntityBuilder(TDxfReadState& S, const TDxfAffine& M, int Layer, bool Dim,
@@ -246,56 +246,68 @@ TDxfEntityBuilder::TDxfEntityBuilder(TDxfReadState& S, const TDxfAffine& M, int 
       DefinitionPointsLeft(Dim ? 2 : 0),
       Inherited(I) {}
 
-std::string_view TDxfEntityBuilder::LayerNameOf(const TCommon& C) const {
+TDxfReadState::TLayer& TDxfEntityBuilder::Look(TCommon& C) {
+  if (C.Look) return *C.Look;
+  // An entity without a layer is on layer "0", as DXF defines.
   const std::string_view Own = C.HasLayer ? C.LayerName : std::string_view("0");
   // Inside a block, layer "0" stands for the inserting entity's layer.
-  if (FixedLayer >= 0 && Own == "0" && !Inherited.Layer.empty()) return Inherited.Layer;
-  return Own;
+  if (FixedLayer >= 0 && Own == "0" && Inherited.Layer) {
+    C.Look = Inherited.Layer;
+  } else {
+    C.Look = &State.LookLayer(Own);
+  }
+  return *C.Look;
 }
 
-int32_t TDxfEntityBuilder::ColourNumberOf(const TCommon& C, bool* Approximate) const {
-  bool Unused = false;
-  bool& Approx = Approximate ? *Approximate : Unused;
-  Approx = false;
-  if (C.HasTrueColour) {
-    bool Exact = false;
-    const int32_t N = DxfNearestIndexedColour(C.TrueColour, Exact);
-    Approx = !Exact;
-    return N;
-  }
-  const int32_t N = C.HasColour ? C.ColourNumber : ByLayer;
-  if (N == ByLayer) {
-    const TDxfReadState::TLayerDef* Def = State.LayerDef(LayerNameOf(C));
-    Approx = Def && Def->ColourApproximate;
-    return Def ? Def->Colour : 7;
-  }
-  if (N == ByBlock) {
-    Approx = Inherited.ColourApproximate;
-    return Inherited.Colour;
-  }
-  return N == INT32_MIN ? 7 : (N < 0 ? -N : N);
+uint8_t TDxfEntityBuilder::LayerOf(TCommon& C) {
+  if (FixedLayer >= 0) return static_cast<uint8_t>(FixedLayer);
+  // A layer looked at before has its place; one met for the first time
+  // takes the next.
+  if (!C.Look || C.Look->Slot < 0) C.Look = &State.PlaceLayer(C.HasLayer ? C.LayerName : std::string_view("0"));
+  return static_cast<uint8_t>(C.Look->Slot);
 }
 
-int32_t TDxfEntityBuilder::WeightOf(const TCommon& C) const {
+int32_t TDxfEntityBuilder::ColourNumberOf(TCommon& C, bool* Approximate) {
+  if (!C.Resolved) {
+    C.Resolved = true;
+    bool& Approx = C.ResolvedApproximate;
+    int32_t& N = C.ResolvedColour;
+    if (C.HasTrueColour) {
+      bool Exact = false;
+      N = DxfNearestIndexedColour(C.TrueColour, Exact);
+      Approx = !Exact;
+    } else if (const int32_t Own = C.HasColour ? C.ColourNumber : ByLayer; Own == ByLayer) {
+      const TDxfReadState::TLayerDef& Def = Look(C).Def;
+      Approx = Def.ColourApproximate;
+      N = Def.Colour;
+    } else if (Own == ByBlock) {
+      Approx = Inherited.ColourApproximate;
+      N = Inherited.Colour;
+    } else {
+      N = Own == INT32_MIN ? 7 : (Own < 0 ? -Own : Own);
+    }
+  }
+  if (Approximate) *Approximate = C.ResolvedApproximate;
+  return C.ResolvedColour;
+}
+
+int32_t TDxfEntityBuilder::WeightOf(TCommon& C) {
   constexpr int32_t WeightByLayer = -1, WeightByBlock = -2;
   const int32_t W = C.HasWeight ? C.Weight : WeightByLayer;
-  if (W == WeightByLayer) {
-    const TDxfReadState::TLayerDef* Def = State.LayerDef(LayerNameOf(C));
-    return Def ? Def->Weight : -3;
-  }
+  if (W == WeightByLayer) return Look(C).Def.Weight;
   return W == WeightByBlock ? Inherited.Weight : W;
 }
 
-TDxfInherited TDxfEntityBuilder::InheritedFrom(const TCommon& C) const {
+TDxfInherited TDxfEntityBuilder::InheritedFrom(TCommon& C) {
   TDxfInherited I;
-  I.Layer = LayerNameOf(C);
+  I.Layer = &Look(C);
   I.Colour = ColourNumberOf(C, &I.ColourApproximate);
   I.LineType = LineTypeNameOf(C);
   I.Weight = WeightOf(C);
   return I;
 }
 
-TDxfEntityBuilder::TApproximations TDxfEntityBuilder::ApproximationsOf(const TCommon& C) const {
+TDxfEntityBuilder::TApproximations TDxfEntityBuilder::ApproximationsOf(TCommon& C) {
   TApproximations A;
   ColourNumberOf(C, &A.TrueColour);
   A.Weight = WeightOf(C) >= 0;
@@ -307,24 +319,20 @@ void TDxfEntityBuilder::Tally(const TApproximations& A) {
   State.WeightedEntities += A.Weight ? 1 : 0;
 }
 
-std::string_view TDxfEntityBuilder::LineTypeNameOf(const TCommon& C) const {
+std::string_view TDxfEntityBuilder::LineTypeNameOf(TCommon& C) {
   const std::string_view N = C.LineTypeName;
-  if (N.empty() || SameName(N, "BYLAYER")) return State.LayerLineType(LayerNameOf(C));
-  if (SameName(N, "BYBLOCK")) return Inherited.LineType;
+  if (N.empty() || DxfSameName(N, "BYLAYER")) return Look(C).Def.LineType;
+  if (DxfSameName(N, "BYBLOCK")) return Inherited.LineType;
   return N;
 }
 
-uint8_t TDxfEntityBuilder::ColourOf(const TCommon& C) { return State.ColourOf(ColourNumberOf(C)); }
+uint8_t TDxfEntityBuilder::ColourOf(TCommon& C) { return State.ColourOf(ColourNumberOf(C)); }
 
-uint8_t TDxfEntityBuilder::LineTypeOf(const TCommon& C) const {
-  const std::string_view N = LineTypeNameOf(C);
-  return N.empty() ? 1 : State.LineTypeOf(N);
-}
-
-uint8_t TDxfEntityBuilder::LayerOf(const TCommon& C) {
-  if (FixedLayer >= 0) return static_cast<uint8_t>(FixedLayer);
-  // An entity without a layer is on layer "0", as DXF defines.
-  return State.LayerOf(C.HasLayer ? C.LayerName : std::string_view("0"));
+uint8_t TDxfEntityBuilder::LineTypeOf(TCommon& C) {
+  const std::string_view N = C.LineTypeName;
+  if (N.empty() || DxfSameName(N, "BYLAYER")) return State.LayerLineTypeOf(Look(C));
+  const std::string_view Name = LineTypeNameOf(C);
+  return Name.empty() ? 1 : State.LineTypeOf(Name);
 }
 
 TDxfAffine TDxfEntityBuilder::MapOf(const TCommon& C) const {
@@ -332,14 +340,14 @@ TDxfAffine TDxfEntityBuilder::MapOf(const TCommon& C) const {
 }
 
 bool DxfIsFigureRecord(std::string_view Type) {
-  return Type != "VERTEX" && Type != "SEQEND" && Type != "ATTRIB" && Type != "ATTDEF" && Type != "VIEWPORT";
+  return Type != "VERTEX" && Type != "SEQEND" && Type != "ATTRIB" && Type != "VIEWPORT";
 }
 
 bool DxfIsPaperSpaceBlock(std::string_view Name) {
   constexpr std::string_view Paper = "PAPER_SPACE";
   // "*Paper_Space", "*Paper_Space0", ..., and "$PAPER_SPACE" of R12.
   return Name.size() > Paper.size() && (Name[0] == '*' || Name[0] == '$') &&
-         SameName(Name.substr(1, Paper.size()), Paper);
+         DxfSameName(Name.substr(1, Paper.size()), Paper);
 }
 
 namespace {
@@ -384,7 +392,7 @@ void TDxfEntityBuilder::Add(const TDxfRecord& R) {
 bool TDxfEntityBuilder::Dispatch(std::string_view T, const TDxfRecord& R, TCommon& C) {
   if (T == "LINE") {
     Line(R, C);
-  } else if (T == "TEXT" || T == "ATTRIB") {
+  } else if (T == "TEXT" || T == "ATTRIB" || T == "ATTDEF") {
     Text(R, C);
   } else if (T == "LWPOLYLINE") {
     LwPolyline(R, C);
@@ -402,9 +410,8 @@ bool TDxfEntityBuilder::Dispatch(std::string_view T, const TDxfRecord& R, TCommo
     Insert(R, C);
   } else if (T == "DIMENSION") {
     Dimension(R, C);
-  } else if (T != "ATTDEF" && T != "VIEWPORT") {
-    // Attribute definitions are templates that an insert's ATTRIBs
-    // replace, and viewports frame a layout: neither draws anything.
+  } else if (T != "VIEWPORT") {
+    // A viewport frames a layout: it draws nothing of its own.
     return false;
   }
   return true;
@@ -421,11 +428,15 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R, TCommon& C) {
     if (P.Code == 10) X = State.Number(P);
     if (P.Code == 20) Y = State.Number(P);
   }
-  const uint8_t Colour = ColourOf(C);
-  if (DefinitionPointsLeft > 0) {
-    --DefinitionPointsLeft;
+  // A dimension's definition points: the first two of its block, and
+  // any on layer "Defpoints", which the program that drew them never
+  // prints.
+  const bool Definition = IsDimension && C.HasLayer && DxfSameName(C.LayerName, "Defpoints");
+  if (DefinitionPointsLeft > 0 || Definition) {
+    DefinitionPointsLeft -= DefinitionPointsLeft > 0 ? 1 : 0;
     return;
   }
+  const uint8_t Colour = ColourOf(C);
   const TFPoint P = Map.Map(X, Y);
   if (!IsFinitePoint(P)) return;
   auto Dot = std::make_unique<TMvkDot>(P, 0, Colour, stNormal, BucketLayer(LayerOf(C)), BucketGroup(LayerOf(C)));
@@ -763,18 +774,21 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
                                               BucketGroup(Layer)));
 }
 
-bool TDxfEntityBuilder::MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& S,
-                                 uint8_t Layer, uint8_t Anchor, const TFPoint* End, uint8_t FontStyle) {
+bool TDxfEntityBuilder::MakeText(TFPoint P, double Angle, const TTextLook& Look, const std::string& S,
+                                 uint8_t Layer, uint8_t Anchor, const TFPoint* End) {
   if (!IsFinitePoint(P) || (End && !IsFinitePoint(*End))) return false;
+  const uint8_t Kind = Look.Kind;
   auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
                                       stNormal, BucketLayer(Layer), BucketGroup(Layer));
-  T->SetVertical(Vertical);
-  T->Color = State.KindColour(Kind);
-  T->FontStyle = FontStyle;
+  T->SetVertical(Look.Vertical);
+  // The text's own colour, as a line's: the kind it is given for its
+  // height does not choose it.
+  T->Color = Look.Colour;
+  T->FontStyle = Look.FontStyle;
   T->FitToString(State.KindWidth(Kind), State.KindSpacing(Kind));
   if (End) {
     T->SetEndPos(*End);
-  } else if (Anchor != 1 && !Vertical) {
+  } else if (Anchor != 1 && !Look.Vertical) {
     T->SetAnchor(Anchor, State.KindWidth(Kind), State.KindSpacing(Kind), State.KindHeight(Kind));
   }
   State.Add(lkTexts, std::move(T));
@@ -793,10 +807,12 @@ bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S
     const float LX = Single(Own.Real());
     if (Own.Next(1040)) Labelled = TFPoint{LX, Single(Own.Real())};
   }
+  // The sizes are signed, as the drawing's formats hold them: a spacing
+  // below 0 draws the characters closer together.
   const bool Usable = (Within(Kind, MaxTextKind) || (Kind >= VerticalKinds && Kind - VerticalKinds <= MaxTextKind)) &&
                       Within(Pen, MaxPen) && Within(Anchor, MaxAnchor) && Within(Fill, 1) &&
-                      Within(Style, 15) && Within(Height, MaxLook) && Within(Width, MaxLook) &&
-                      Within(Spacing, MaxLook) && Within(Sub, MaxSubKind) && Within(LineType, 255);
+                      Within(Style, 15) && Within16(Height) && Within16(Width) && Within16(Spacing) &&
+                      Within(Sub, MaxSubKind) && Within(LineType, 255);
   if (!Usable) return false;  // read as any other program's text
   if (!IsFinitePoint(P)) return true;
   std::unique_ptr<TMvkText> T;
@@ -863,12 +879,22 @@ bool Slanted(double Degrees) { return std::isfinite(Degrees) && std::fmod(Degree
 
 }  // namespace
 
+namespace {
+
+// Attribute flags (code 70): invisible; constant (a definition whose
+// value every insert shows, with no attribute of its own).
+constexpr int32_t AttributeInvisible = 1, AttributeConstant = 2;
+constexpr uint8_t UnderlineStyle = 4;  // TMvkText::FontStyle
+
+}  // namespace
+
 void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
   double X = 0, Y = 0, X2 = 0, Y2 = 0, Height = 0, Angle = 0, WidthFactor = 1, Oblique = 0;
-  int32_t Horizontal = 0, VAlign = 0, Generation = 0;
-  const bool IsAttribute = R.Type == "ATTRIB";
-  bool HasHeight = false, HasSecond = false, Hidden = false;
-  std::string_view Raw, Style;
+  int32_t Horizontal = 0, VAlign = 0, Generation = 0, Flags = 0;
+  const bool IsDefinition = R.Type == "ATTDEF";
+  const bool IsAttribute = IsDefinition || R.Type == "ATTRIB";
+  bool HasHeight = false, HasSecond = false;
+  std::string_view Raw, Style, Tag;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
     switch (P.Code) {
@@ -896,11 +922,14 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
       case 74:
         if ((P.Code == 74) == IsAttribute) VAlign = State.Integer(P);
         break;
-      case 70:  // an attribute's flags: 1 invisible
-        if (IsAttribute) Hidden = (State.Integer(P) & 1) != 0;
+      case 70:
+        if (IsAttribute) Flags = State.Integer(P);
         break;
       case 1:
         Raw = P.Value;
+        break;
+      case 2:
+        Tag = P.Value;
         break;
       case 7:
         Style = P.Value;
@@ -922,10 +951,20 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
         break;
     }
   }
-  // An invisible attribute is not shown by the program that made it.
-  if (Hidden) return;
+  // What the program that made the file shows: an attribute's value
+  // unless it is invisible; of an attribute definition outside any block
+  // its tag, inside one only a constant value (an insert's attributes
+  // stand for the others).
+  if (IsDefinition && FixedLayer < 0) {
+    Raw = Tag;
+  } else if (IsDefinition && !(Flags & AttributeConstant)) {
+    return;
+  } else if (IsAttribute && (Flags & AttributeInvisible)) {
+    return;
+  }
   const TDxfAffine M = MapOf(C);
-  const std::string Bytes = DxfControlCodes(State.Decoder.ToCp932(Raw));
+  const TDxfTextCodes Codes = DxfTextCodes(State.Decoder.ToCp932(Raw), State.Decoder);
+  const std::string& Bytes = Codes.Bytes;
   // This program's own text: no text kind is handed out for its height.
   TOwnValues Own(C.Own, State);
   if (Own.Is(DxfOwnTextTag) && OwnText(Own, M.Map(X, Y), Bytes, LayerOf(C))) return;
@@ -945,17 +984,19 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
   // insert) cannot be drawn so: it takes the same box, read from its other
   // end, the way up its frame gives.
   const bool Mirrored = Frame.Determinant() < 0;
+  TTextLook Look;
+  Look.Colour = ColourOf(C);
   // A vertical text's DXF angle turns its column, which runs down at 0;
   // the drawing's vertical text runs along its own angle.
-  const bool Vertical = State.VerticalStyles.count(Style) > 0;
-  double Direction = (Mirrored ? std::atan2(-AY, -AX) : std::atan2(AY, AX)) - (Vertical ? Pi / 2 : 0);
-  const uint8_t FontStyle = Slanted(Oblique) ? ItalicStyle : 0;
+  Look.Vertical = State.IsVerticalStyle(Style);
+  double Direction = (Mirrored ? std::atan2(-AY, -AX) : std::atan2(AY, AX)) - (Look.Vertical ? Pi / 2 : 0);
+  Look.FontStyle = static_cast<uint8_t>((Slanted(Oblique) ? ItalicStyle : 0) | (Codes.Underline ? UnderlineStyle : 0));
   TFPoint At = M.Map(X, Y);
   uint8_t Anchor = 1;
   bool Made = false;
   // Our own texts stand at their first point, the bottom left of a box
   // whose spacing the DXF text cannot hold; the alignment is for others.
-  const bool Aligned = (Horizontal != 0 || VAlign != 0) && HasSecond && !Vertical && !State.Own;
+  const bool Aligned = (Horizontal != 0 || VAlign != 0) && HasSecond && !Look.Vertical && !State.Own;
   const TFPoint Second = Aligned ? M.Map(X2, Y2) : At;
   if (Aligned && (Horizontal == 3 || Horizontal == 5) && (Second.X != At.X || Second.Y != At.Y)) {
     // "Aligned" and "fit" fill the baseline from the first point to the
@@ -964,13 +1005,13 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
     const double Span = std::hypot(static_cast<double>(Second.X) - At.X, static_cast<double>(Second.Y) - At.Y);
     const double PerWidth = TextLength(Bytes, 10, 0);  // mm of text per mm of character width
     const double Shape = std::isfinite(Ratio) && Ratio > 0 ? Ratio : 1;
-    uint8_t Kind = DefaultTextKind;
+    Look.Kind = DefaultTextKind;
     if (PerWidth > 0 && Horizontal == 3) {
-      Kind = State.TextKindOf(Span / PerWidth / Shape, Shape);
+      Look.Kind = State.TextKindOf(Span / PerWidth / Shape, Shape);
     } else if (PerWidth > 0 && HasHeight && Height * Across > 0) {
-      Kind = State.TextKindOf(Height * Across, Span / PerWidth / (Height * Across));
+      Look.Kind = State.TextKindOf(Height * Across, Span / PerWidth / (Height * Across));
     } else if (HasHeight) {
-      Kind = State.TextKindOf(Height * Across, Ratio);
+      Look.Kind = State.TextKindOf(Height * Across, Ratio);
     }
     // The text reads from the end that keeps its box on the side its
     // frame puts up.
@@ -979,7 +1020,7 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
     const bool Reverse = -(Second.Y - At.Y) * UpX + (Second.X - At.X) * UpY < 0;
     const TFPoint From = Reverse ? Second : At, To = Reverse ? At : Second;
     Direction = std::atan2(static_cast<double>(To.Y) - From.Y, static_cast<double>(To.X) - From.X);
-    Made = MakeText(From, Direction, Kind, false, Bytes, LayerOf(C), 1, &To, FontStyle);
+    Made = MakeText(From, Direction, Look, Bytes, LayerOf(C), 1, &To);
   } else {
     if (Aligned && Horizontal != 3 && Horizontal != 5) {
       // An aligned text stands where its alignment point says.
@@ -987,13 +1028,82 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
       Anchor = TextAnchorOf(Horizontal, VAlign);
     }
     if (Mirrored) Anchor = MirroredAnchor(Anchor);
-    const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across, Ratio) : DefaultTextKind;
-    Made = MakeText(At, Direction, Kind, Vertical, Bytes, LayerOf(C), Anchor, nullptr, FontStyle);
+    Look.Kind = HasHeight ? State.TextKindOf(Height * Across, Ratio) : DefaultTextKind;
+    Made = MakeText(At, Direction, Look, Bytes, LayerOf(C), Anchor);
   }
   if (Made) {
-    State.ObliqueTexts += FontStyle != 0 ? 1 : 0;
+    State.ObliqueTexts += Slanted(Oblique) ? 1 : 0;
     State.MirroredTexts += Mirrored ? 1 : 0;
+    State.LostTextLooks += Codes.LookLost ? 1 : 0;
+    State.UnknownCharacterCodes += Codes.UnknownCode ? 1 : 0;
   }
+}
+
+// One run of an MTEXT piece: its bytes and look, and what its look lost.
+struct TDxfEntityBuilder::TMTextPieceRun {
+  std::string Bytes;
+  TTextLook Look;
+  bool Oblique = false;            // read as italic
+  bool ColourApproximate = false;  // a true colour read as the nearest indexed one
+  bool LookLost = false;           // overline, strike-through, part underlined
+  bool UnknownCode = false;        // a character code of no character
+};
+struct TDxfEntityBuilder::TMTextPiece {
+  std::vector<TMTextPieceRun> Runs;  // none for an empty line
+  double Height = 0;                 // mm from the baseline above
+};
+
+TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRuns& Runs, const TTextLook& Base,
+                                                               double Across, std::size_t Piece, double Step) {
+  TMTextLayout Out;
+  for (const auto& Line : Runs.Lines) {
+    // The line's runs as bytes, one after the other.
+    std::string All;
+    std::vector<TMTextPieceRun> Parts;
+    std::vector<std::size_t> Starts;
+    for (const TDxfMTextRun& R : Line) {
+      const TDxfTextCodes Codes = DxfTextCodes(State.Decoder.UnicodeToCp932(R.Text), State.Decoder);
+      if (Codes.Bytes.empty()) continue;
+      TMTextPieceRun Part;
+      const bool Oblique = Slanted(R.Look.Oblique);
+      Part.Look = Base;
+      if (R.Look.Height > 0) Part.Look.Kind = State.TextKindOf(R.Look.Height * Across, R.Look.WidthFactor);
+      if (R.Look.Colour >= 0) Part.Look.Colour = State.ColourOf(R.Look.Colour);
+      Part.Look.FontStyle = static_cast<uint8_t>((R.Look.Bold ? 1 : 0) | (R.Look.Italic || Oblique ? ItalicStyle : 0) |
+                                                 (R.Look.Underline || Codes.Underline ? UnderlineStyle : 0));
+      Part.Oblique = Oblique && !R.Look.Italic;
+      Part.ColourApproximate = R.Look.Colour >= 0 && R.Look.ColourApproximate;
+      Part.LookLost = Codes.LookLost || R.Look.Overline || R.Look.Strike;
+      Part.UnknownCode = Codes.UnknownCode;
+      Starts.push_back(All.size());
+      All += Codes.Bytes;
+      Parts.push_back(std::move(Part));
+    }
+    if (All.empty()) {
+      Out.Pieces.push_back({{}, Step});
+      Out.Height += Step;
+      continue;
+    }
+    // Pieces of at most Piece bytes, each with the runs it holds.
+    for (std::size_t At = 0; At < All.size();) {
+      std::size_t N = mvk::Cp932BoundaryAtOrBefore(All.substr(At), Piece);
+      if (N == 0) N = std::min<std::size_t>(2, All.size() - At);  // never stall on a wide character
+      TMTextPiece P;
+      for (std::size_t k = 0; k < Parts.size(); ++k) {
+        const std::size_t From = std::max(At, Starts[k]);
+        const std::size_t To = std::min(At + N, k + 1 < Parts.size() ? Starts[k + 1] : All.size());
+        if (From >= To) continue;
+        TMTextPieceRun Run = Parts[k];
+        Run.Bytes = All.substr(From, To - From);
+        P.Height = std::max(P.Height, State.KindHeight(Run.Look.Kind) / 10.0);
+        P.Runs.push_back(std::move(Run));
+      }
+      Out.Height += P.Height;
+      Out.Pieces.push_back(std::move(P));
+      At += N;
+    }
+  }
+  return Out;
 }
 
 void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
@@ -1070,48 +1180,62 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   const double Fit = HasWidth && Cell > 0 ? std::round(Width * Along / Cell) : 0;
   const std::size_t Piece =
       Fit >= 1 && Fit <= MaxMTextPiece ? static_cast<std::size_t>(Fit) : MaxMTextPiece;
-  const double Step = State.KindHeight(Kind) / 10.0;
-  // The lines and their pieces; an empty line keeps its place.
-  std::vector<std::string> Pieces;
-  for (const QString& Line : DxfMTextLines(State.Decoder.ToUnicode(MTextBuffer))) {
-    const std::string Bytes = DxfControlCodes(State.Decoder.UnicodeToCp932(Line));
-    if (Bytes.empty()) Pieces.emplace_back();
-    for (std::size_t At = 0; At < Bytes.size();) {
-      std::size_t N = mvk::Cp932BoundaryAtOrBefore(Bytes.substr(At), Piece);
-      if (N == 0)
-        N = std::min<std::size_t>(2, Bytes.size() - At);  // never stall on a wide character
-      Pieces.push_back(Bytes.substr(At, N));
-      At += N;
-    }
-  }
+  const TDxfMTextRuns Runs = DxfMTextRuns(State.Decoder.ToUnicode(MTextBuffer), HasHeight ? Height : 0);
+  const TMTextLayout Layout =
+      LayOutMText(Runs, {Kind, ColourOf(C), 0, false}, Across, Piece, State.KindHeight(Kind) / 10.0);
   // The attachment point (1 top left .. 9 bottom right, by rows) is where
   // the insertion point lies on the box of all lines: the first baseline
   // lies one line below a top, the last on a bottom.
   const int Attach = Attachment >= 1 && Attachment <= 9 ? Attachment - 1 : 0;
-  const double Lines = static_cast<double>(Pieces.size());
-  const double FirstUp = Attach / 3 == 0   ? -Step
-                         : Attach / 3 == 1 ? Lines * Step / 2 - Step
-                                           : (Lines - 1) * Step;
+  const double First = Layout.Pieces.empty() ? 0 : Layout.Pieces.front().Height;
+  const double FirstUp = Attach / 3 == 0   ? -First
+                         : Attach / 3 == 1 ? Layout.Height / 2 - First
+                                           : Layout.Height - First;
   const auto Placed = static_cast<uint8_t>(1 + Attach % 3);  // bottom left, centre, right
   const uint8_t Anchor = Mirrored ? MirroredAnchor(Placed) : Placed;
   double PX, PY;
   Map.Apply(X, Y, PX, PY);
   const double UpX = -std::sin(Direction), UpY = std::cos(Direction);
+  const double AlongX = std::cos(Direction), AlongY = std::sin(Direction);
   const uint8_t Layer = LayerOf(C);
-  for (std::size_t i = 0; i < Pieces.size(); ++i) {
-    if (Pieces[i].empty()) continue;
-    const double Up = FirstUp - static_cast<double>(i) * Step;
-    if (MakeText({static_cast<float>(PX + UpX * Up), static_cast<float>(PY + UpY * Up)}, Direction, Kind,
-                 false, Pieces[i], Layer, Anchor) &&
-        Mirrored) {
-      ++State.MirroredTexts;
+  double Up = FirstUp + First;
+  // What the MTEXT's codes give that its texts hold only so far, once an
+  // MTEXT.
+  bool Made = false, Oblique = false, ColourApproximate = false, LookLost = false, UnknownCode = false;
+  for (const TMTextPiece& P : Layout.Pieces) {
+    Up -= P.Height;
+    // The runs of a piece end to end, the piece placed as the attachment
+    // says; a piece of one run is placed by its own anchor.
+    double Total = 0;
+    for (const TMTextPieceRun& Run : P.Runs) Total += TextLength(Run.Bytes, State.KindWidth(Run.Look.Kind), State.KindSpacing(Run.Look.Kind));
+    double Offset = P.Runs.size() == 1 ? 0 : Anchor == 2 ? -Total / 2 : Anchor == 3 ? -Total : 0;
+    for (const TMTextPieceRun& Run : P.Runs) {
+      const TFPoint At{static_cast<float>(PX + UpX * Up + AlongX * Offset), static_cast<float>(PY + UpY * Up + AlongY * Offset)};
+      Offset += TextLength(Run.Bytes, State.KindWidth(Run.Look.Kind), State.KindSpacing(Run.Look.Kind));
+      if (!MakeText(At, Direction, Run.Look, Run.Bytes, Layer, P.Runs.size() == 1 ? Anchor : 1)) continue;
+      Made = true;
+      State.MirroredTexts += Mirrored ? 1 : 0;
+      Oblique |= Run.Oblique;
+      ColourApproximate |= Run.ColourApproximate;
+      LookLost |= Run.LookLost;
+      UnknownCode |= Run.UnknownCode;
     }
   }
+  if (!Made) return;
+  State.ObliqueTexts += Oblique ? 1 : 0;
+  // An MTEXT of a true colour of its own is counted as such already.
+  bool EntityApproximate = false;
+  ColourNumberOf(C, &EntityApproximate);
+  State.TrueColourEntities += ColourApproximate && !EntityApproximate ? 1 : 0;
+  State.LostTextLooks += LookLost ? 1 : 0;
+  State.UnknownCharacterCodes += UnknownCode ? 1 : 0;
+  State.LostTextLayouts += Runs.LayoutLost ? 1 : 0;
 }
 
 void TDxfEntityBuilder::Insert(const TDxfRecord& R, TCommon& C) {
   std::string_view Name;
-  double X = 0, Y = 0, SX = 1, SY = 1, Angle = 0;
+  double X = 0, Y = 0, SX = 1, SY = 1, Angle = 0, ColumnSpacing = 0, RowSpacing = 0;
+  int32_t Columns = 1, Rows = 1;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
     switch (P.Code) {
@@ -1133,15 +1257,43 @@ void TDxfEntityBuilder::Insert(const TDxfRecord& R, TCommon& C) {
       case 50:
         Angle = State.Number(P) * DegToRad;
         break;
+      case 70:
+        Columns = State.Integer(P);
+        break;
+      case 71:
+        Rows = State.Integer(P);
+        break;
+      case 44:
+        ColumnSpacing = State.Number(P);
+        break;
+      case 45:
+        RowSpacing = State.Number(P);
+        break;
       default:
         break;
     }
   }
   if (State.Failed()) return;
-  const TDxfAffine Placement = MapOf(C) * TDxfAffine::Translation(X, Y) *
-                               TDxfAffine::Rotation(Angle) * TDxfAffine::Scaling(SX, SY);
-  if (!ExpandDxfBlock(State, Name, Placement, LayerOf(C), false, Depth + 1, InheritedFrom(C)))
-    ++State.Ctx.SkippedInserts;
+  // An insert of rows and columns places a copy at each: the grid turns
+  // with the insert but keeps its spacing whatever the insert's scales.
+  // Copies at one place (a spacing of 0) are drawn once; the expansion
+  // budget bounds the rest, whatever counts the file gives.
+  if (ColumnSpacing == 0) Columns = 1;
+  if (RowSpacing == 0) Rows = 1;
+  const TDxfAffine Place = MapOf(C) * TDxfAffine::Translation(X, Y) * TDxfAffine::Rotation(Angle);
+  const uint8_t Layer = LayerOf(C);
+  const TDxfInherited From = InheritedFrom(C);
+  for (int32_t Row = 0; Row < std::max(Rows, 1); ++Row) {
+    for (int32_t Column = 0; Column < std::max(Columns, 1); ++Column) {
+      if (!State.MayExpand()) {
+        ++State.Ctx.SkippedInserts;
+        return;
+      }
+      const TDxfAffine Placement = Place * TDxfAffine::Translation(Column * ColumnSpacing, Row * RowSpacing) *
+                                   TDxfAffine::Scaling(SX, SY);
+      if (!ExpandDxfBlock(State, Name, Placement, Layer, false, Depth + 1, From)) ++State.Ctx.SkippedInserts;
+    }
+  }
 }
 
 void TDxfEntityBuilder::Dimension(const TDxfRecord& R, TCommon& C) {
@@ -1162,19 +1314,18 @@ bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffin
   // of empty blocks cost time without making anything.
   if (!State.MayExpand()) return false;
   ++State.InsertsVisited;
-  const auto It = State.BlockIndex.find(Name);
-  if (It == State.BlockIndex.end()) return true;  // nothing to draw is no refusal
+  const int Number = State.BlockIndex.Find(Name);
+  if (Number < 0) return true;  // nothing to draw is no refusal
   const auto& Active = State.ActiveBlocks;
-  if (Depth > TDxfReadState::MaxInsertDepth ||
-      std::find(Active.begin(), Active.end(), Name) != Active.end()) {
+  if (Depth > TDxfReadState::MaxInsertDepth || std::find(Active.begin(), Active.end(), Number) != Active.end()) {
     return false;
   }
-  const TDxfBlock& Block = State.Blocks[It->second];
+  const TDxfBlock& Block = State.Blocks[static_cast<std::size_t>(Number)];
   // Dimension blocks hold world coordinates; other blocks are drawn from
   // their base point.
   const TDxfAffine Map =
       IsDimension ? Placement : Placement * TDxfAffine::Translation(-Block.BaseX, -Block.BaseY);
-  State.ActiveBlocks.push_back(Name);
+  State.ActiveBlocks.push_back(Number);
   TDxfEntityBuilder Builder(State, Map, Layer, IsDimension, Depth, Inherited);
   ForEachDxfRecord(Block.Pairs, [&](const TDxfRecord& R) {
     if (State.Failed() || !State.MayExpand()) return;

@@ -11,6 +11,7 @@
 
 #include "core/MvkTypes.h"
 #include "files/MvkDxfReadState.h"
+#include "files/MvkDxfText.h"
 #include "files/MvkDxfTransform.h"
 
 // A polyline vertex as the file gives it: in the entity's own coordinates,
@@ -20,10 +21,10 @@ struct TDxfVertex {
 };
 
 // What the entities of a block take from the entity that inserts it: its
-// layer name (for their layer-"0" BYLAYER look-ups), its colour number
-// (for BYBLOCK colours) and its line type name (for BYBLOCK line types).
+// layer (for their layer-"0" BYLAYER look-ups), its colour number (for
+// BYBLOCK colours) and its line type name (for BYBLOCK line types).
 struct TDxfInherited {
-  std::string_view Layer;
+  TDxfReadState::TLayer* Layer = nullptr;
   int32_t Colour = 7;
   bool ColourApproximate = false;  // the nearest indexed colour of a true colour
   std::string_view LineType;
@@ -88,18 +89,22 @@ class TDxfEntityBuilder {
   // vertices and attributes are left out with it.
   bool InPaperSpace = false;
 
-  uint8_t LayerOf(const TCommon& C);
+  // The place (group x 16 + layer) of the entity's layer: inside a block
+  // the inserting entity's place.
+  uint8_t LayerOf(TCommon& C);
+  // The layer whose look the entity takes BYLAYER: its own, or inside a
+  // block for layer "0" the inserting entity's. Looked up once an entity.
+  TDxfReadState::TLayer& Look(TCommon& C);
   // The entity's colour and line type with BYLAYER and BYBLOCK resolved.
-  std::string_view LayerNameOf(const TCommon& C) const;
-  int32_t ColourNumberOf(const TCommon& C, bool* Approximate = nullptr) const;
-  std::string_view LineTypeNameOf(const TCommon& C) const;
+  int32_t ColourNumberOf(TCommon& C, bool* Approximate = nullptr);
+  std::string_view LineTypeNameOf(TCommon& C);
   // The line weight (1/100 mm), below 0 when the entity has none.
-  int32_t WeightOf(const TCommon& C) const;
-  uint8_t ColourOf(const TCommon& C);
-  uint8_t LineTypeOf(const TCommon& C) const;
+  int32_t WeightOf(TCommon& C);
+  uint8_t ColourOf(TCommon& C);
+  uint8_t LineTypeOf(TCommon& C);
   TDxfAffine MapOf(const TCommon& C) const;
-  TDxfInherited InheritedFrom(const TCommon& C) const;
-  TApproximations ApproximationsOf(const TCommon& C) const;
+  TDxfInherited InheritedFrom(TCommon& C);
+  TApproximations ApproximationsOf(TCommon& C);
   // Counts the approximations of an entity that made something.
   void Tally(const TApproximations& A);
 
@@ -132,12 +137,31 @@ class TDxfEntityBuilder {
   // of the given centre and radius in the coordinates M maps.
   void MakeArc(const TDxfAffine& M, double X, double Y, double Radius, double Start, double End,
                bool Full, uint8_t LineType, uint8_t Colour, uint8_t Layer);
-  // One text of Kind along Angle (radians, already mapped) whose anchor
-  // point Anchor (as TMvkText::SetAnchor numbers them; 1 the start of the
+  // The look of a text as read: its kind (for its height and width), its
+  // own colour, its style (TMvkText::FontStyle) and writing direction.
+  struct TTextLook {
+    uint8_t Kind = 5;
+    uint8_t Colour = 1;
+    uint8_t FontStyle = 0;
+    bool Vertical = false;
+  };
+  // One text along Angle (radians, already mapped) whose anchor point
+  // Anchor (as TMvkText::SetAnchor numbers them; 1 the start of the
   // baseline) is P; with End, a text whose baseline runs from P to End.
   // False when the drawing cannot hold it.
-  bool MakeText(TFPoint P, double Angle, uint8_t Kind, bool Vertical, const std::string& Text,
-                uint8_t Layer, uint8_t Anchor = 1, const TFPoint* End = nullptr, uint8_t FontStyle = 0);
+  bool MakeText(TFPoint P, double Angle, const TTextLook& Look, const std::string& Text, uint8_t Layer,
+                uint8_t Anchor = 1, const TFPoint* End = nullptr);
+  // An MTEXT's lines cut into pieces of at most Piece bytes (a line as
+  // wide as its reference width), each of runs of one look; Base the look
+  // of the entity's own height and colour, Step the height of its lines.
+  struct TMTextPieceRun;
+  struct TMTextPiece;
+  struct TMTextLayout {
+    std::vector<TMTextPiece> Pieces;
+    double Height = 0;  // mm, of all pieces
+  };
+  TMTextLayout LayOutMText(const TDxfMTextRuns& Runs, const TTextLook& Base, double Across, std::size_t Piece,
+                           double Step);
   // A text of this program's own file, whose extended data gives all of
   // it but the first point P and the string; false when the data holds
   // values the drawing cannot (the record is then read as any other text).

@@ -26,7 +26,48 @@ void TakeExtent(const TDxfPair& Pair, double& Into, TDxfExtents& Extents) {
   }
 }
 
+// Millimetres of one drawing unit by $INSUNITS code, 0 for a code that
+// names no length (0, unitless, is read as millimetres).
+constexpr double UnitMillimetres[] = {
+    0,                  // unitless
+    25.4,               // inches
+    304.8,              // feet
+    1609344,            // miles
+    1,                  // millimetres
+    10,                 // centimetres
+    1000,               // metres
+    1e6,                // kilometres
+    25.4e-6,            // microinches
+    0.0254,             // mils
+    914.4,              // yards
+    1e-7,               // ångströms
+    1e-6,               // nanometres
+    1e-3,               // micrometres
+    100,                // decimetres
+    1e4,                // decametres
+    1e5,                // hectometres
+    1e12,               // gigametres
+    1.495978707e14,     // astronomical units
+    9.4607304725808e18, // light years
+    3.0856775814913673e19,  // parsecs
+    1200.0 / 3937 * 1000,   // US survey feet
+    1.0 / 39.37 * 1000,     // US survey inches
+    3600.0 / 3937 * 1000,   // US survey yards
+    6336000.0 / 3937 * 1000,  // US survey miles
+};
+// The largest unit a drawing is taken in: beyond it no sheet at any scale
+// a group holds shows more than a speck of a drawing.
+constexpr double MaxUnitMillimetres = 1e7;
+
 }  // namespace
+
+void DxfTakeUnits(int32_t Code, TDxfReadState& State) {
+  const bool Known = Code >= 0 && Code < static_cast<int32_t>(std::size(UnitMillimetres));
+  const double MM = Known ? UnitMillimetres[Code] : 0;
+  State.UnitsCode = Code;
+  State.UnitsTaken = MM > 0 && MM <= MaxUnitMillimetres;
+  State.Units = State.UnitsTaken ? MM : 1;
+}
 
 int DxfPaperLongSide(int PaperSizeIndex) {
   const bool Known =
@@ -128,7 +169,8 @@ bool ApplyDxfSheet(const TDxfExtents& E, TDxfReadState& State) {
   }
   int Paper = -1;
   long double Scale = 0;
-  if (!SheetOf(E.LimMaxX - E.LimMinX, E.LimMaxY - E.LimMinY, E.DimScale, State.Doc.PaperSizeIndex,
+  const double U = State.Units;
+  if (!SheetOf((E.LimMaxX - E.LimMinX) * U, (E.LimMaxY - E.LimMinY) * U, E.DimScale, State.Doc.PaperSizeIndex,
                Paper, Scale)) {
     return false;
   }
@@ -136,7 +178,7 @@ bool ApplyDxfSheet(const TDxfExtents& E, TDxfReadState& State) {
   State.OriginY = E.LimMinY;
   State.NewScale = Scale;
   State.NewPaper = Paper;
-  State.Factor = static_cast<double>(1.0L / Scale);
+  State.Factor = static_cast<double>(U / Scale);
   return true;
 }
 
@@ -144,6 +186,9 @@ bool ApplyDxfSheet(const TDxfExtents& E, TDxfReadState& State) {
 
 void ApplyDxfExtents(const TDxfExtents& E, TDxfReadState& State) {
   if (State.Preset) return;
+  // The factor in force takes drawing units of the file's units.
+  const Extended Active = State.Doc.ActiveGroupScale();
+  State.Factor = State.Units / static_cast<double>(Active > 0 ? Active : 1.0L);
   if (ApplyDxfSheet(E, State)) {
     State.NoExtents = false;
     return;
@@ -155,9 +200,10 @@ void ApplyDxfExtents(const TDxfExtents& E, TDxfReadState& State) {
     }
     return;
   }
-  const long double Scale = E.Finite ? DxfScaleForWidth(static_cast<long double>(E.MaxX) - E.MinX,
-                                                        DxfPaperLongSide(State.Doc.PaperSizeIndex))
-                                     : 0;
+  const long double Scale =
+      E.Finite ? DxfScaleForWidth((static_cast<long double>(E.MaxX) - E.MinX) * State.Units,
+                                  DxfPaperLongSide(State.Doc.PaperSizeIndex))
+               : 0;
   // Extents that give no scale (the ±1e20 of an empty drawing, a zero
   // width) say nothing about the drawing: neither its scale nor its origin.
   if (Scale <= 0) return;
@@ -165,7 +211,7 @@ void ApplyDxfExtents(const TDxfExtents& E, TDxfReadState& State) {
   State.OriginX = E.MinX;
   State.OriginY = E.MinY;
   State.NewScale = Scale;
-  State.Factor = static_cast<double>(1.0L / Scale);
+  State.Factor = static_cast<double>(State.Units / Scale);
 }
 
 TDxfSectionEnd ReadDxfHeader(TDxfTokenizer& In, TDxfReadState& State) {
@@ -204,6 +250,8 @@ TDxfSectionEnd ReadDxfHeader(TDxfTokenizer& In, TDxfReadState& State) {
       State.Decoder.SetVersion(DxfTrim(P.Value));
     } else if (Variable == "$CLAYER" && P.Code == 8) {
       State.CurrentLayer = P.Value;
+    } else if (Variable == "$INSUNITS" && P.Code == 70) {
+      if (const auto Code = DxfToInt(P.Value)) DxfTakeUnits(*Code, State);
     } else if (Variable == "$DWGCODEPAGE" && P.Code == 3) {
       State.Decoder.SetCodePage(P.Value);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "core/MvkNumbers.h"
 #include "files/MvkDxfReader.h"
@@ -140,61 +141,92 @@ bool ParseDxfStateStrings(const std::vector<std::string_view>& Strings, std::arr
   return true;
 }
 
-bool TDxfReadState::TakeOwnLayer(std::string_view Name) {
+void TDxfReadState::Place(TLayer& Layer) {
+  if (Placed.size() < MaxLayerNames) {
+    Layer.Slot = static_cast<int>(Placed.size());
+    Placed.push_back(&Layer);
+  } else {
+    Layer.Slot = MaxLayerNames;
+    Merged.push_back(&Layer);
+  }
+}
+
+bool TDxfReadState::DeclareLayer(std::string_view Name, const TLayerDef& Def) {
+  bool Added = false;
+  const int Number = LayerIndex.Add(Name, Added);
+  if (Added) Layers.emplace_back().Name = Name;
+  TLayer& L = Layers[static_cast<std::size_t>(Number)];
+  if (L.Declared) return false;
+  L.Declared = true;
+  L.Def = Def;
   int Group = 0, Layer = 0;
-  std::string Own;
   // The name is decoded as every string of the file is, before its "$xx"
   // bytes are: those may stand for a backslash or a caret.
-  if (!this->Own || !SplitOwnDxfLayerName(Decoder.ToCp932(Name), Group, Layer, Own)) return false;
-  OwnLayers.emplace(Name, TOwnLayer{static_cast<uint8_t>(Group * 16 + Layer), std::move(Own)});
-  return true;
+  if (Own && SplitOwnDxfLayerName(Decoder.ToCp932(Name), Group, Layer, L.OwnName)) {
+    L.OwnNamed = true;
+    L.Slot = Group * 16 + Layer;
+    return true;
+  }
+  Place(L);
+  return false;
 }
 
-uint8_t TDxfReadState::LayerOf(std::string_view Name) {
-  if (Own) {
-    const auto It = OwnLayers.find(Name);
-    if (It != OwnLayers.end()) return It->second.Slot;
+TDxfReadState::TSpelling& TDxfReadState::RecentSpelling(std::string_view Name) {
+  // A cheap mix of the spelling's length and its first and last bytes:
+  // most drawings' layer names differ there.
+  std::size_t Key = Name.size() * 0x9E37u;
+  if (!Name.empty()) Key += static_cast<unsigned char>(Name.front()) * 31u + static_cast<unsigned char>(Name.back());
+  if (Name.size() > 2) Key += static_cast<unsigned char>(Name[Name.size() - 2]) * 7u;
+  return RecentSpellings[(Key ^ (Key >> 7)) % RecentSpellings.size()];
+}
+
+TDxfReadState::TLayer& TDxfReadState::PlaceLayer(std::string_view Name) {
+  TSpelling& Recent = RecentSpelling(Name);
+  if (Recent.Layer && Recent.Name == Name && Recent.Layer->Slot >= 0) return *Recent.Layer;
+  bool Added = false;
+  const int Number = LayerIndex.Add(Name, Added);
+  if (Added) Layers.emplace_back().Name = Name;
+  TLayer& L = Layers[static_cast<std::size_t>(Number)];
+  if (L.Slot < 0) {
+    // A layer the table does not declare is kept apart under its name, as
+    // the table's are; in a file of this program its name gives its place.
     int Group = 0, Layer = 0;
     std::string Unused;
-    if (SplitOwnDxfLayerName(Name, Group, Layer, Unused)) return static_cast<uint8_t>(Group * 16 + Layer);
+    if (Own && SplitOwnDxfLayerName(Name, Group, Layer, Unused)) {
+      L.Slot = Group * 16 + Layer;
+    } else {
+      Place(L);
+    }
   }
-  for (std::size_t i = 0; i < LayerNames.size(); ++i) {
-    if (LayerNames[i] == Name) return static_cast<uint8_t>(i);
-  }
-  // A layer the table does not declare is kept apart under its name, as
-  // the table's are.
-  AddLayerName(Name);
-  return LayerNames.back() == Name ? static_cast<uint8_t>(LayerNames.size() - 1) : 15;
+  Recent = {Name, &L};
+  return L;
 }
 
-void TDxfReadState::AddLayerName(std::string_view Name) {
-  if (std::find(LayerNames.begin(), LayerNames.end(), Name) != LayerNames.end()) return;
-  if (LayerNames.size() < MaxLayerNames) {
-    LayerNames.push_back(Name);
-  } else if (MergedLayerSet.insert(Name).second) {
-    MergedLayerNames.push_back(Name);
-  }
+TDxfReadState::TLayer& TDxfReadState::LookLayer(std::string_view Name) {
+  TSpelling& Recent = RecentSpelling(Name);
+  if (Recent.Layer && Recent.Name == Name) return *Recent.Layer;
+  const int Number = LayerIndex.Find(Name);
+  if (Number < 0) return Undeclared;
+  Recent = {Name, &Layers[static_cast<std::size_t>(Number)]};
+  return *Recent.Layer;
 }
 
-const TDxfReadState::TLayerDef* TDxfReadState::LayerDef(std::string_view Name) const {
-  const auto It = LayerDefs.find(Name);
-  return It == LayerDefs.end() ? nullptr : &It->second;
+uint8_t TDxfReadState::LayerLineTypeOf(TLayer& L) {
+  if (L.LineTypeNumber < 0) L.LineTypeNumber = L.Def.LineType.empty() ? 1 : LineTypeOf(L.Def.LineType);
+  return static_cast<uint8_t>(L.LineTypeNumber);
 }
 
-int32_t TDxfReadState::LayerColour(std::string_view Name) const {
-  const TLayerDef* Def = LayerDef(Name);
-  return Def ? Def->Colour : 7;
+void TDxfReadState::DeclareVerticalStyle(std::string_view Name) {
+  bool Added = false;
+  const auto Number = static_cast<std::size_t>(StyleIndex.Add(Name, Added));
+  if (VerticalStyles.size() <= Number) VerticalStyles.resize(Number + 1, false);
+  VerticalStyles[Number] = true;
 }
 
-std::string_view TDxfReadState::LayerLineType(std::string_view Name) const {
-  const TLayerDef* Def = LayerDef(Name);
-  return Def ? Def->LineType : std::string_view();
-}
-
-std::size_t TDxfReadState::MadeCount() const {
-  std::size_t N = 0;
-  for (const TMvkItems& L : Items) N += L.size();
-  return N;
+bool TDxfReadState::IsVerticalStyle(std::string_view Name) {
+  if (VerticalStyles.empty()) return false;
+  const int Number = StyleIndex.Find(Name);
+  return Number >= 0 && VerticalStyles[static_cast<std::size_t>(Number)];
 }
 
 uint8_t TDxfReadState::ColourOf(int32_t Number) {
@@ -211,22 +243,31 @@ uint8_t TDxfReadState::ColourOf(int32_t Number) {
   return static_cast<uint8_t>(ColourTable.size());
 }
 
-uint8_t TDxfReadState::LineTypeOf(std::string_view Raw) const {
+uint8_t TDxfReadState::LineTypeOf(std::string_view Raw) {
+  if (const auto It = LineTypes.find(Raw); It != LineTypes.end()) return It->second;
   std::string Name(Raw);
   std::transform(Name.begin(), Name.end(), Name.begin(),
                  [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
   auto Has = [&Name](const char* Part) { return Name.find(Part) != std::string::npos; };
-  if (Own) {
+  uint8_t Type = 1;
+  if (Own && Name == "DASHED1") {
     // The names this program's writer gives its line types 2, 3 and 9.
-    if (Name == "DASHED1") return 2;
-    if (Name == "DASHED2") return 3;
-    if (Name == "DOT") return 9;
+    Type = 2;
+  } else if (Own && Name == "DASHED2") {
+    Type = 3;
+  } else if (Own && Name == "DOT") {
+    Type = 9;
+  } else if (Has("PHANTOM") || Has("DIVIDE") || Has("DASHDOTDOT") || Has("DASHDOT2")) {
+    Type = 7;
+  } else if (Has("CENTER") || Has("DASHDOT") || Has("CHAIN")) {
+    Type = 5;
+  } else if (Has("DASH") || Has("HIDDEN")) {
+    Type = 3;
+  } else if (Has("DOT")) {
+    Type = 2;
   }
-  if (Has("PHANTOM") || Has("DIVIDE") || Has("DASHDOTDOT") || Has("DASHDOT2")) return 7;
-  if (Has("CENTER") || Has("DASHDOT") || Has("CHAIN")) return 5;
-  if (Has("DASH") || Has("HIDDEN")) return 3;
-  if (Has("DOT")) return 2;
-  return 1;
+  LineTypes.emplace(Raw, Type);
+  return Type;
 }
 
 namespace {
@@ -269,25 +310,22 @@ void TDxfReadState::TakeLayerPatterns() {
   for (; k < Doc.LayerPatterns.size(); ++k) Doc.LayerPatterns[k] = TLayerPattern{};
 }
 
-int TDxfReadState::KnownLayer(std::string_view Name) const {
+int TDxfReadState::KnownLayer(std::string_view Name) {
   if (Name.empty()) return -1;
-  if (const auto It = OwnLayers.find(Name); It != OwnLayers.end()) return It->second.Slot;
-  for (std::size_t i = 0; i < LayerNames.size() && i < MaxLayerNames; ++i) {
-    if (LayerNames[i] == Name) return static_cast<int>(i);
-  }
-  return -1;
+  const TLayer& L = LookLayer(Name);
+  return L.Slot >= 0 && (L.OwnNamed || L.Slot < MaxLayerNames) ? L.Slot : -1;
 }
 
 QStringList TDxfReadState::MergeNotes() {
   QStringList Notes;
-  if (!MergedLayerNames.empty()) {
+  if (!Merged.empty()) {
     QStringList Names;
-    for (std::string_view N : MergedLayerNames) Names << Decoder.ToUnicode(N);
+    for (const TLayer* L : Merged) Names << Decoder.ToUnicode(L->Name);
     Notes << QStringLiteral("16番目以降のレイヤ %1 をレイヤ F にまとめました").arg(DxfMergeList(Names));
   }
   QStringList Long;
-  for (std::size_t l = 0; l < LayerNames.size() && l < MaxLayerNames; ++l) {
-    if (Decoder.ToCp932(LayerNames[l]).size() > LayerNameBytes) Long << Decoder.ToUnicode(LayerNames[l]);
+  for (const TLayer* L : Placed) {
+    if (Decoder.ToCp932(L->Name).size() > LayerNameBytes) Long << Decoder.ToUnicode(L->Name);
   }
   if (!Long.isEmpty()) {
     Notes << QStringLiteral("8バイトを超えるレイヤ名 %1 を8バイトまでに切り詰めました").arg(DxfMergeList(Long));
@@ -357,14 +395,38 @@ bool TDxfReadState::MayExpand() {
   return false;
 }
 
+namespace {
+
+// A size of a text kind, signed as its 16-bit fields hold it.
+int16_t KindSize(int32_t V) { return static_cast<int16_t>(std::clamp<int32_t>(V, INT16_MIN, INT16_MAX)); }
+
+}  // namespace
+
 void TDxfReadState::TakeOwnKind(uint8_t Kind, int32_t Height, int32_t Width, int32_t Spacing) {
   if (Kind < 1 || Kind >= OwnKinds.size() || OwnKinds[Kind].Set) return;
-  const auto Fit = [](int32_t V) { return static_cast<int16_t>(std::clamp(V, 0, MaxKindHeight)); };
-  OwnKinds[Kind] = {true, Fit(Height), Fit(Width), Fit(Spacing)};
+  OwnKinds[Kind] = {true, KindSize(Height), KindSize(Width), KindSize(Spacing)};
+}
+
+void TDxfReadState::TakeKindTable(int32_t Kind, int32_t Pen, int32_t Height, int32_t Width, int32_t Spacing,
+                                  std::string_view Font) {
+  constexpr int32_t MaxPen = 10;
+  const auto Fits = [](int32_t V) { return V >= INT16_MIN && V <= INT16_MAX; };
+  if (Kind < 1 || Kind >= static_cast<int32_t>(TableKinds.size()) || Pen < 0 || Pen > MaxPen || !Fits(Height) ||
+      !Fits(Width) || !Fits(Spacing)) {
+    return;
+  }
+  TCharSet& Set = TableKinds[static_cast<std::size_t>(Kind)];
+  Set.Color = static_cast<uint8_t>(Pen);
+  Set.Height = static_cast<int16_t>(Height);
+  Set.Width = static_cast<int16_t>(Width);
+  Set.Spacing = static_cast<int16_t>(Spacing);
+  Set.FontName = mvk::Cp932Truncate(Decoder.ToCp932(Font), DxfFontNameBytes);
+  TableKindSet[static_cast<std::size_t>(Kind)] = true;
 }
 
 void TDxfReadState::Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data) {
   if (!ActiveBlocks.empty()) ++ExpandedEntities;
+  ++Made;
   Items[ListKind].push_back(std::move(Data));
 }
 
@@ -377,24 +439,19 @@ void TDxfReadState::Commit() {
   }
   Ctx.EntityCount = Added;
   for (int l = 0; l < 16; ++l) {
-    const bool Named = l < static_cast<int>(LayerNames.size()) && l < MaxLayerNames;
+    const bool Named = l < static_cast<int>(Placed.size());
     Doc.LayerNames[0][l] =
-        Named ? mvk::Cp932Truncate(Decoder.ToCp932(LayerNames[l]), LayerNameBytes) : std::string();
+        Named ? mvk::Cp932Truncate(Decoder.ToCp932(Placed[static_cast<std::size_t>(l)]->Name), LayerNameBytes)
+              : std::string();
   }
   // Layers that are off or frozen in the file stay out of sight (the
-  // write layer, which must show, excepted).
-  for (std::size_t l = 0; l < LayerNames.size() && l < MaxLayerNames; ++l) {
-    const auto It = LayerDefs.find(LayerNames[l]);
-    if (It != LayerDefs.end() && It->second.Hidden && Doc.LayerStates[0][l] != 3)
-      Doc.LayerStates[0][l] = 0;
-  }
-  // The layers of this program's own naming come back to their group and
-  // layer with their names (hidden ones stay hidden).
-  for (const auto& [Raw, L] : OwnLayers) {
-    const int g = BucketGroup(L.Slot), l = BucketLayer(L.Slot);
-    Doc.LayerNames[g][l] = mvk::Cp932Truncate(L.Name, LayerNameBytes);
-    const auto It = LayerDefs.find(Raw);
-    if (It != LayerDefs.end() && It->second.Hidden && Doc.LayerStates[g][l] != 3) Doc.LayerStates[g][l] = 0;
+  // write layer, which must show, excepted). The layers of this program's
+  // own naming come back to their group and layer with their names.
+  for (const TLayer& L : Layers) {
+    if (L.Slot < 0 || (!L.OwnNamed && L.Slot >= MaxLayerNames)) continue;
+    const int g = BucketGroup(static_cast<uint8_t>(L.Slot)), l = BucketLayer(static_cast<uint8_t>(L.Slot));
+    if (L.OwnNamed) Doc.LayerNames[g][l] = mvk::Cp932Truncate(L.OwnName, LayerNameBytes);
+    if (L.Def.Hidden && Doc.LayerStates[g][l] != 3) Doc.LayerStates[g][l] = 0;
   }
   if (NewScale > 0) {
     Doc.GroupScales[0] = static_cast<int32_t>(std::llround(NewScale * 100));
@@ -434,6 +491,16 @@ void TDxfReadState::Commit() {
     Set.Height = OwnKinds[k].Height;
     Set.Width = OwnKinds[k].Width;
     Set.Spacing = OwnKinds[k].Spacing;
+  }
+  // The kinds as this program's own file carries them, used or not.
+  for (std::size_t k = 0; k < TableKinds.size(); ++k) {
+    if (!TableKindSet[k]) continue;
+    TCharSet& Set = Doc.CharSets[k];
+    Set.Color = TableKinds[k].Color;
+    Set.Height = TableKinds[k].Height;
+    Set.Width = TableKinds[k].Width;
+    Set.Spacing = TableKinds[k].Spacing;
+    Set.FontName = TableKinds[k].FontName;
   }
   for (std::size_t k = 0; k < Doc.Lists.size(); ++k) Doc.KindCounts[k] = Doc.Lists[k]->Count();
 }

@@ -6,19 +6,20 @@
 // so that a failing read leaves the document as it was.
 
 #include <array>
+#include <deque>
 #include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <QStringList>
 
 #include "core/MvkList.h"
 #include "core/MvkWorkData.h"
+#include "files/MvkDxfNames.h"
 #include "files/MvkDxfText.h"
 #include "files/MvkDxfTokenizer.h"
 #include "files/MvkDxfTransform.h"
@@ -89,6 +90,12 @@ class TDxfReadState {
   double OriginX = 0;
   double OriginY = 0;
   double Factor = 1;         // paper mm per drawing unit
+  // The file's drawing unit ($INSUNITS): its code, and millimetres of one
+  // unit when the read takes it (1 otherwise: a unitless drawing, or a unit
+  // too large for any sheet, is read as millimetres).
+  int32_t UnitsCode = 0;
+  bool UnitsTaken = false;
+  double Units = 1;
   long double NewScale = 0;  // group 0's scale from $EXTMAX, 0 when not set
   int NewPaper = -1;         // the paper size the header names, -1 when none
   // The origin and factor were chosen before the read (from the entities'
@@ -102,36 +109,53 @@ class TDxfReadState {
   // its colour numbers and line types are this program's own.
   bool Own = false;
 
-  // The layers in the order they come: those of the LAYER table, then
-  // those that entities name without the table declaring them (many
-  // writers leave them out). Raw names as the file spells them.
-  std::vector<std::string_view> LayerNames;
-  // Layers beyond the first 15, which share layer 15.
-  std::vector<std::string_view> MergedLayerNames;
-  std::unordered_set<std::string_view> MergedLayerSet;
-  // Gives Name the next layer, or merges it into layer 15 when the first
-  // 15 are taken; nothing when it has one.
-  void AddLayerName(std::string_view Name);
-  // A LAYER table entry: its colour (BYLAYER entities take it), whether it
-  // is off or frozen, its line type and its line weight (1/100 mm; below
-  // 0 none of its own).
+  // A layer of the file, under every spelling of its name. Its look is
+  // the LAYER table's; a layer the table leaves out (many writers do)
+  // has the defaults.
   struct TLayerDef {
     int32_t Colour = 7;
     bool ColourApproximate = false;  // the nearest indexed colour of a true colour
-    bool Hidden = false;
+    bool Hidden = false;             // off or frozen
     std::string_view LineType;
-    int32_t Weight = -3;
+    int32_t Weight = -3;  // 1/100 mm; below 0 none of its own
   };
-  std::unordered_map<std::string_view, TLayerDef> LayerDefs;
-  // The colour number of layer Name (7 for a layer the table leaves out).
-  int32_t LayerColour(std::string_view Name) const;
-  const TLayerDef* LayerDef(std::string_view Name) const;
-  std::string_view LayerLineType(std::string_view Name) const;
-  std::unordered_set<std::string_view> VerticalStyles;
+  struct TLayer {
+    std::string_view Name;  // as first spelt (the table's spelling when it has one)
+    bool Declared = false;  // in the LAYER table
+    TLayerDef Def;
+    // Group x 16 + layer, once the layer has its place; -1 before.
+    int Slot = -1;
+    // A layer of this program's own naming: the layer's own name.
+    bool OwnNamed = false;
+    std::string OwnName;
+    int LineTypeNumber = -1;  // of Def.LineType, once asked
+  };
+  // The layer of Name (any spelling), given the next place when it is
+  // met for the first time: the table's layers, then those that entities
+  // name, take layers 0..14 in the order they come, the rest share layer
+  // 15 (in a file of this program, the place its name gives). The layers
+  // of the spellings met last are remembered.
+  TLayer& PlaceLayer(std::string_view Name);
+  // The layer of Name for its look only (nothing is placed): a layer
+  // neither the table nor an entity has named has the defaults.
+  TLayer& LookLayer(std::string_view Name);
+  // A LAYER table entry: the first entry of a name counts. In a file of
+  // this program a layer of its own naming keeps the group and layer it
+  // names (true); any other takes the next place.
+  bool DeclareLayer(std::string_view Name, const TLayerDef& Def);
+  // The slot of the layer of Name, its own spelling or another, -1 for a
+  // name no layer has or one that shares layer 15 with others.
+  int KnownLayer(std::string_view Name);
+  // Line type 1..9 of a layer's line type (1 when it has none).
+  uint8_t LayerLineTypeOf(TLayer& Layer);
+  // The text styles that write vertically, by any spelling of their names.
+  void DeclareVerticalStyle(std::string_view Name);
+  bool IsVerticalStyle(std::string_view Name);
 
+  // The blocks by number, and the numbers of their names.
   std::vector<TDxfBlock> Blocks;
-  std::unordered_map<std::string_view, std::size_t> BlockIndex;
-  std::vector<std::string_view> ActiveBlocks;  // the inserts being expanded
+  TDxfNameIndex BlockIndex{Decoder};
+  std::vector<int> ActiveBlocks;  // the inserts being expanded
   int64_t ExpandedEntities = 0;
   int64_t InsertsVisited = 0;
   int64_t ExpansionBudget = 0;  // see DxfExpansionBudget
@@ -149,8 +173,16 @@ class TDxfReadState {
   int32_t WeightedEntities = 0;
   int32_t ObliqueTexts = 0;
   int32_t MirroredTexts = 0;
-  // Entities made so far, in all lists.
-  std::size_t MadeCount() const;
+  // Texts read without a look their codes give (overline, strike-through,
+  // an underline of part of them), with a character code of no character
+  // (kept as written), and MTEXTs read without a layout of their codes
+  // (tracking, alignment within a line, paragraph indents).
+  int32_t LostTextLooks = 0;
+  int32_t UnknownCharacterCodes = 0;
+  int32_t LostTextLayouts = 0;
+  // Entities made so far, in all lists: a count that only grows, which the
+  // builders compare before and after a record.
+  std::size_t MadeCount() const { return Made; }
   // Entity kinds passed over, by name, with how often they occurred.
   std::map<std::string_view, int32_t> SkippedKinds;
   std::size_t ReportedBytes = 0;  // the last position reported to the gauge
@@ -171,13 +203,6 @@ class TDxfReadState {
   // The map of the ENTITIES section: (value - origin) x factor.
   TDxfAffine TopLevelMap() const;
 
-  // The layers of a file of this program: the slot (group x 16 + layer)
-  // and the layer's own name of each layer-table name.
-  struct TOwnLayer {
-    uint8_t Slot = 0;
-    std::string Name;
-  };
-  std::unordered_map<std::string_view, TOwnLayer> OwnLayers;
   // The name and scale (x 100) of each group, from the extended data of
   // its layers in a file of this program.
   struct TOwnGroup {
@@ -199,23 +224,12 @@ class TDxfReadState {
   std::vector<std::string_view> PatternStrings;
   // The header's current layer ($CLAYER), empty when it names none.
   std::string_view CurrentLayer;
-  // Takes a LAYER table name of a file of this program; false when it is
-  // not one of this program's names (it is then mapped as any other).
-  bool TakeOwnLayer(std::string_view Name);
-
-  // Layer 0..14 of a layer name, 15 beyond the first 15 names; in a file
-  // of this program the slot (group x 16 + layer) its name gives. A name
-  // met for the first time takes the next layer.
-  uint8_t LayerOf(std::string_view Name);
   // Colour 1..5 of a DXF colour number by order of first use, 6 beyond;
   // in a file of this program the number is the colour.
   uint8_t ColourOf(int32_t Number);
   // Line type of a DXF line type name: the nearest line type that prints
   // (auxiliary lines only from this program's own files).
-  uint8_t LineTypeOf(std::string_view Name) const;
-  // The slot (group x 16 + layer) of a layer the LAYER table names, -1
-  // for any other name.
-  int KnownLayer(std::string_view Name) const;
+  uint8_t LineTypeOf(std::string_view Name);
   // What the read merged for want of room, one line each.
   QStringList MergeNotes();
   // Text kind 1..9 of a height in mm by order of first use, 10 beyond.
@@ -231,6 +245,11 @@ class TDxfReadState {
   // The look of text kind Kind (1..11) that a text of this program's own
   // file gives; the document's kind takes it.
   void TakeOwnKind(uint8_t Kind, int32_t Height, int32_t Width, int32_t Spacing);
+  // Text kind Kind (1..11) whole, as a text style of this program's own
+  // file carries it: pen, sizes and font. Values the drawing cannot hold
+  // leave the kind as the rest of the file gives it.
+  void TakeKindTable(int32_t Kind, int32_t Pen, int32_t Height, int32_t Width, int32_t Spacing,
+                     std::string_view Font);
 
   void Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data);
   // Gives the entities, the layer names, group 0's scale and the text kinds
@@ -238,6 +257,28 @@ class TDxfReadState {
   void Commit();
 
  private:
+  std::size_t Made = 0;
+  TDxfNameIndex LayerIndex{Decoder};
+  std::deque<TLayer> Layers;  // by number: references to them stay valid
+  TLayer Undeclared;          // the look of a layer no one names
+  // The layers of the spellings met last, by a cheap mix of their bytes:
+  // entities come in runs of a few layers, and a spelling found here is
+  // neither hashed whole nor folded again.
+  struct TSpelling {
+    std::string_view Name;
+    TLayer* Layer = nullptr;
+  };
+  std::array<TSpelling, 64> RecentSpellings{};
+  TSpelling& RecentSpelling(std::string_view Name);
+  // The layers in the order of their places (0..14), and those beyond.
+  std::vector<const TLayer*> Placed;
+  std::vector<const TLayer*> Merged;
+  // Gives Layer the next place, or layer 15 with the others beyond it.
+  void Place(TLayer& Layer);
+  TDxfNameIndex StyleIndex{Decoder};
+  std::vector<bool> VerticalStyles;  // by style number
+  // Line types of the names met, and the last asked for.
+  std::unordered_map<std::string_view, uint8_t> LineTypes;
   std::vector<int32_t> ColourTable;
   std::vector<int32_t> MergedColours;  // DXF colours that share colour 6
   std::vector<int> MergedHeights;      // heights (0.1 mm) that share kind 10
@@ -248,6 +289,8 @@ class TDxfReadState {
     int16_t Height = 0, Width = 0, Spacing = 0;
   };
   std::array<TKindLook, 12> OwnKinds{};  // by kind, from this program's own texts
+  std::array<bool, 12> TableKindSet{};     // by kind, from this program's own text styles
+  std::array<TCharSet, 12> TableKinds{};
   // The display states the file gives (or its current layer), into Doc.
   void TakeStates();
   // The registered layer-state patterns the file gives, into Doc.

@@ -41,6 +41,11 @@ const char* const DxfTrueColoursText = "RGBで色を指定した図形 %1 個は
 const char* const DxfLineWeightsText = "線の太さを指定した図形 %1 個は線の太さなしで読み込みました";
 const char* const DxfObliqueTextsText = "傾けた文字 %1 個は斜体で読み込みました";
 const char* const DxfMirroredTextsText = "裏返しの文字 %1 個は同じ位置に読める向きで読み込みました";
+const char* const DxfLostTextLooksText = "上線・取り消し線・一部だけの下線のある文字 %1 個はそれらなしで読み込みました";
+const char* const DxfUnknownCodesText = "文字コード（%%nnn）に文字のない文字 %1 個はコードをそのまま読み込みました";
+const char* const DxfLostTextLayoutsText =
+    "文字の間隔・行内の位置揃え・段落の字下げや配置を指定したMTEXT %1 個はそれらなしで読み込みました";
+const char* const DxfUnitsText = "図面の単位（%1）は用紙に表せないため、1単位を1mmとして読み込みました";
 
 namespace {
 
@@ -109,6 +114,17 @@ QString SkippedKindsList(const TDxfReadState& State) {
   return Parts.join(QStringLiteral(", "));
 }
 
+// The name of a unit the read does not take ($INSUNITS).
+QString UnitName(int32_t Code) {
+  switch (Code) {
+    case 17: return QStringLiteral("ギガメートル");
+    case 18: return QStringLiteral("天文単位");
+    case 19: return QStringLiteral("光年");
+    case 20: return QStringLiteral("パーセク");
+    default: return QStringLiteral("コード %1").arg(Code);
+  }
+}
+
 // What the read could not keep, one line each; empty when it kept all.
 QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
   QStringList Notes;
@@ -120,6 +136,10 @@ QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
   if (State.WeightedEntities > 0) Notes << Text(DxfLineWeightsText).arg(State.WeightedEntities);
   if (State.ObliqueTexts > 0) Notes << Text(DxfObliqueTextsText).arg(State.ObliqueTexts);
   if (State.MirroredTexts > 0) Notes << Text(DxfMirroredTextsText).arg(State.MirroredTexts);
+  if (State.LostTextLooks > 0) Notes << Text(DxfLostTextLooksText).arg(State.LostTextLooks);
+  if (State.UnknownCharacterCodes > 0) Notes << Text(DxfUnknownCodesText).arg(State.UnknownCharacterCodes);
+  if (State.LostTextLayouts > 0) Notes << Text(DxfLostTextLayoutsText).arg(State.LostTextLayouts);
+  if (State.UnitsCode != 0 && !State.UnitsTaken) Notes << Text(DxfUnitsText).arg(UnitName(State.UnitsCode));
   if (const auto& Missing = State.Decoder.MissingCharacters(); !Missing.empty()) {
     QStringList Chars;
     for (const char32_t C : Missing) Chars << QString::fromUcs4(&C, 1);
@@ -242,8 +262,9 @@ bool ScaleFromEntities(const TDxfReadState& First, TDxfReadState& Next) {
     }
   }
   if (!Any || !(First.Factor > 0)) return false;
-  const double Width = (static_cast<double>(Box.x2) - Box.x1) / First.Factor;
-  const double Height = (static_cast<double>(Box.y2) - Box.y1) / First.Factor;
+  // Millimetres of the real size: drawing units in the file's units.
+  const double Width = (static_cast<double>(Box.x2) - Box.x1) / First.Factor * First.Units;
+  const double Height = (static_cast<double>(Box.y2) - Box.y1) / First.Factor * First.Units;
   const int Long = DxfPaperLongSide(First.Doc.PaperSizeIndex);
   const double Short = std::round(Long / std::sqrt(2.0));
   // The sheet's width that the drawing needs to fit both ways.
@@ -253,7 +274,8 @@ bool ScaleFromEntities(const TDxfReadState& First, TDxfReadState& Next) {
   Next.OriginX = Box.x1 / First.Factor + First.OriginX;
   Next.OriginY = Box.y1 / First.Factor + First.OriginY;
   Next.NewScale = Scale;
-  Next.Factor = static_cast<double>(1.0L / Scale);
+  Next.Units = First.Units;
+  Next.Factor = static_cast<double>(First.Units / Scale);
   return true;
 }
 

@@ -38,6 +38,8 @@ inline constexpr const char* DxfOwnArrowTwinTag = "ARROW2";  // its second line
 inline constexpr const char* DxfOwnEllipseTag = "ELLIPSE";   // the ellipse of a polyline
 inline constexpr const char* DxfOwnTextTag = "TEXT";     // the text's look, exact baseline, sub-kind, line type
 inline constexpr const char* DxfOwnSunLineTag = "SUNLINE";  // a sun-shadow line's line type, sub-kind, end heights
+// A text kind's style: the kind, its pen, height, width, spacing and font.
+inline constexpr const char* DxfOwnKindTag = "KIND";
 
 // Results of a read; below 0 the read failed and the document is untouched.
 enum TDxfReadResult : int {
@@ -104,6 +106,10 @@ extern const char* const DxfTrueColoursText;        // "%1" entities of a true c
 extern const char* const DxfLineWeightsText;        // "%1" entities read without their line weight
 extern const char* const DxfObliqueTextsText;       // "%1" texts of an oblique angle read as italic
 extern const char* const DxfMirroredTextsText;      // "%1" mirrored texts read the right way round
+extern const char* const DxfLostTextLooksText;      // "%1" texts read without overline, strike-through, part underline
+extern const char* const DxfUnknownCodesText;       // "%1" texts with a "%%nnn" of no character, kept as written
+extern const char* const DxfLostTextLayoutsText;    // "%1" MTEXTs read without their tracking, alignment, indents
+extern const char* const DxfUnitsText;              // "%1" the file's unit, read as millimetres
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);

@@ -38,3 +38,5 @@ struct TDxfExtents {
   double DimScale = 0;  // $DIMSCALE, 0 when absent or unreadable
 };
 void ApplyDxfExtents(const TDxfExtents& Extents, TDxfReadState& State);
+// The drawing unit of $INSUNITS code Code, into State (see its Units).
+void DxfTakeUnits(int32_t Code, TDxfReadState& State);

@@ -14,15 +14,52 @@ constexpr int32_t StyleVertical = 4;  // text style flag: vertical writing
 
 enum class TTable { None, Layer, Style, Other };
 
-// The STYLE entry being read.
+// The STYLE entry being read, and in a file of this program the text
+// kind it carries.
 struct TStyleEntry {
   bool Open = false;
   std::string_view Name;
   int32_t Flags = 0;
+  bool InOwn = false;
+  bool KindTag = false;
+  std::vector<TDxfPair> Values;  // after the tag
 
   void Close(TDxfReadState& State) {
-    if (Open && (Flags & StyleVertical)) State.VerticalStyles.insert(Name);
+    if (Open && (Flags & StyleVertical)) State.DeclareVerticalStyle(Name);
+    if (Open && KindTag) TakeKind(State);
     *this = TStyleEntry{};
+  }
+  // True when Pair belonged to the entry.
+  bool Take(const TDxfPair& P, TDxfReadState& State) {
+    if (!Open) return false;
+    if (P.Code == 2) {
+      Name = P.Value;
+    } else if (P.Code == 70) {
+      Flags = State.Integer(P);
+    } else if (P.Code == 1001) {
+      InOwn = State.Own && DxfSameName(P.Value, DxfOwnApp);
+    } else if (InOwn && P.Code >= 1000) {
+      if (!KindTag && Values.empty() && P.Code == 1000) {
+        KindTag = P.Value == DxfOwnKindTag;
+      } else if (KindTag && Values.size() < 6) {
+        Values.push_back(P);
+      }
+    }
+    return true;
+  }
+
+ private:
+  // The kind, its pen, height, width, spacing (integers) and font name;
+  // values the drawing cannot hold leave the kind as the read finds it.
+  void TakeKind(TDxfReadState& State) {
+    if (Values.size() != 6 || Values[5].Code != 1000) return;
+    int32_t V[5];
+    for (std::size_t i = 0; i < 5; ++i) {
+      const auto N = DxfToInt(Values[i].Value);
+      if (!N || Values[i].Code < 1070 || Values[i].Code > 1071) return;
+      V[i] = *N;
+    }
+    State.TakeKindTable(V[0], V[1], V[2], V[3], V[4], Values[5].Value);
   }
 };
 
@@ -76,16 +113,10 @@ struct TLayerEntry {
       Def.Colour = DxfNearestIndexedColour(static_cast<uint32_t>(TrueColour), Exact);
       Def.ColourApproximate = !Exact;
     }
-    if (Open && Named && !State.LayerDefs.count(Name)) {
-      State.LayerDefs.emplace(Name, Def);
-      if (State.TakeOwnLayer(Name)) {
-        // A layer of this program's own naming keeps its group and layer,
-        // and its group its name and scale.
-        if (Group.Set) State.OwnGroups[BucketGroup(State.OwnLayers[Name].Slot)] = Group;
-      } else {
-        State.AddLayerName(Name);
-      }
-    }
+    // A layer of this program's own naming keeps its group and layer, and
+    // its group its name and scale.
+    if (Open && Named && State.DeclareLayer(Name, Def) && Group.Set)
+      State.OwnGroups[BucketGroup(static_cast<uint8_t>(State.KnownLayer(Name)))] = Group;
     *this = TLayerEntry{};
   }
   // True when Pair belonged to the entry.
@@ -118,7 +149,7 @@ struct TLayerEntry {
         Def.LineType = P.Value;
         return true;
       case 1001:
-        InOwn = State.Own && P.Value == DxfOwnApp;
+        InOwn = State.Own && DxfSameName(P.Value, DxfOwnApp);
         OwnField = 0;
         return true;
       case 1000: {
@@ -187,12 +218,7 @@ TDxfSectionEnd ReadDxfTables(TDxfTokenizer& In, TDxfReadState& State) {
                                    : TTable::Other;
       continue;
     }
-    if (Layer.Take(P, State)) {
-      if (State.Failed()) return TDxfSectionEnd::EndOfFile;
-    } else if (Style.Open && P.Code == 2) {
-      Style.Name = P.Value;
-    } else if (Style.Open && P.Code == 70) {
-      Style.Flags = State.Integer(P);
+    if (Layer.Take(P, State) || Style.Take(P, State)) {
       if (State.Failed()) return TDxfSectionEnd::EndOfFile;
     }
   }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <set>
 
+#include "files/MvkDxfColours.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -264,66 +266,119 @@ std::string TDxfTextDecoder::ToCp932(std::string_view Raw) {
 
 std::string TDxfTextDecoder::UnicodeToCp932(const QString& S) { return DxfUnicodeToCp932(S, &Missing); }
 
-std::string DxfControlCodes(const std::string& S) {
-  if (S.find("%%") == std::string::npos) return S;
-  static const std::string Degree = mvk::Utf8ToCp932("°"), Diameter = mvk::Utf8ToCp932("φ"),
-                           PlusMinus = mvk::Utf8ToCp932("±");
-  std::string Out;
-  Out.reserve(S.size());
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    if (S[i] != '%' || i + 2 >= S.size() || S[i + 1] != '%') {
-      Out += S[i];
-      continue;
-    }
-    const char C = static_cast<char>(std::tolower(static_cast<unsigned char>(S[i + 2])));
-    if (C == 'd' || C == 'c' || C == 'p') {
-      Out += C == 'd' ? Degree : C == 'c' ? Diameter : PlusMinus;
-    } else if (C == '%') {
-      Out += '%';
-    } else if (C == 'u' || C == 'o' || C == 'k') {
-      // toggles of the look: nothing to show
-    } else if (i + 4 < S.size() && std::isdigit(static_cast<unsigned char>(S[i + 2])) &&
-               std::isdigit(static_cast<unsigned char>(S[i + 3])) &&
-               std::isdigit(static_cast<unsigned char>(S[i + 4]))) {
-      const int Code = (S[i + 2] - '0') * 100 + (S[i + 3] - '0') * 10 + (S[i + 4] - '0');
-      if (Code >= 32 && Code < 127) Out += static_cast<char>(Code);
-      i += 2;
-    } else {
-      Out += S[i];  // not a code: the "%" stays as written
-      continue;
-    }
-    i += 2;
+std::string TDxfTextDecoder::CodeCharacter(int Code) {
+  // Control characters have no place in a one-line text.
+  if (Code < 0x20 || Code == 0x7F || Code > 0xFF) return {};
+  if (Code < 0x7F) return std::string(1, static_cast<char>(Code));
+  const char Byte = static_cast<char>(Code);
+  if (CodePageDecoder) {
+    CodePageDecoder->resetState();
+    const QString C = CodePageDecoder->decode(QByteArrayView(&Byte, 1));
+    // A byte the code page leaves undefined decodes as a control character
+    // (C1) or as none.
+    const char16_t U = C.size() == 1 ? C[0].unicode() : 0;
+    if (U < 0x20 || (U >= 0x7F && U <= 0x9F) || U == QChar::ReplacementCharacter) return {};
+    return DxfUnicodeToCp932(C, &Missing);
   }
-  return Out;
+  // In CP932 a byte alone is a character only as a half-width katakana;
+  // the others begin a double-byte character or stand for none.
+  return Code >= 0xA1 && Code <= 0xDF ? std::string(1, Byte) : std::string();
 }
 
 namespace {
 
-bool IsFormatCode(QChar C) {
-  switch (C.toUpper().unicode()) {
-    case 'A':
-    case 'C':
-    case 'F':
-    case 'H':
-    case 'Q':
-    case 'T':
-    case 'W':
-      return true;
-    default:
-      return false;
+// The characters of a TEXT's string and the looks its codes switch for
+// each of them.
+class TTextCodeReader {
+ public:
+  TTextCodeReader(const std::string& Bytes, TDxfTextDecoder* Decoder) : S(Bytes), Decoder(Decoder) {}
+
+  TDxfTextCodes Read() {
+    Out.Bytes.reserve(S.size());
+    for (std::size_t i = 0; i < S.size();) i = Step(i);
+    Out.Underline = Characters > 0 && Underlined == Characters;
+    Out.LookLost = OtherLooks || (Underlined > 0 && Underlined < Characters);
+    return std::move(Out);
   }
+
+ private:
+  const std::string& S;
+  TDxfTextDecoder* Decoder;
+  TDxfTextCodes Out;
+  bool Under = false, Over = false, Strike = false;
+  int Characters = 0, Underlined = 0;
+  bool OtherLooks = false;
+
+  void Put(const std::string& Bytes) {
+    if (Bytes.empty()) return;
+    Out.Bytes += Bytes;
+    ++Characters;
+    Underlined += Under ? 1 : 0;
+    OtherLooks |= Over || Strike;
+  }
+
+  // The code at i ("%%" and more); the index after what it consumed.
+  std::size_t Step(std::size_t i) {
+    const auto Byte = static_cast<unsigned char>(S[i]);
+    if (S[i] != '%' || i + 2 >= S.size() || S[i + 1] != '%') {
+      // A double-byte character stays whole.
+      const std::size_t Width = mvk::IsCp932LeadByte(Byte) && i + 1 < S.size() ? 2 : 1;
+      Put(S.substr(i, Width));
+      return i + Width;
+    }
+    static const std::string Degree = mvk::Utf8ToCp932("°"), Diameter = mvk::Utf8ToCp932("φ"),
+                             PlusMinus = mvk::Utf8ToCp932("±");
+    const char C = static_cast<char>(std::tolower(static_cast<unsigned char>(S[i + 2])));
+    switch (C) {
+      case 'd': Put(Degree); return i + 3;
+      case 'c': Put(Diameter); return i + 3;
+      case 'p': Put(PlusMinus); return i + 3;
+      case '%': Put("%"); return i + 3;
+      case 'u': Under = !Under; return i + 3;
+      case 'o': Over = !Over; return i + 3;
+      case 'k': Strike = !Strike; return i + 3;
+      default: break;
+    }
+    std::size_t End = i + 2;
+    int Code = 0;
+    while (End < S.size() && End < i + 5 && std::isdigit(static_cast<unsigned char>(S[End])))
+      Code = Code * 10 + (S[End++] - '0');
+    if (End == i + 2) {
+      Put("%");  // no code: the "%" stays as written
+      return i + 1;
+    }
+    const std::string Character =
+        Decoder ? Decoder->CodeCharacter(Code) : (Code >= 0x20 && Code < 0x7F ? std::string(1, static_cast<char>(Code)) : std::string());
+    if (Character.empty()) {
+      // No character of the file's code page: written as it stands, so
+      // that the reader sees what the file holds.
+      Out.UnknownCode = true;
+      for (std::size_t k = i; k < End; ++k) Put(std::string(1, S[k]));
+    } else {
+      Put(Character);
+    }
+    return End;
+  }
+};
+
+}  // namespace
+
+TDxfTextCodes DxfTextCodes(const std::string& S, TDxfTextDecoder& Decoder) {
+  if (S.find("%%") == std::string::npos) {
+    TDxfTextCodes Out;
+    Out.Bytes = S;
+    return Out;
+  }
+  return TTextCodeReader(S, &Decoder).Read();
 }
 
-bool IsToggleCode(QChar C) {
-  switch (C.toUpper().unicode()) {
-    case 'L':
-    case 'O':
-    case 'K':
-      return true;
-    default:
-      return false;
-  }
+std::string DxfControlCodes(const std::string& S) {
+  if (S.find("%%") == std::string::npos) return S;
+  TDxfTextDecoder Cp932;
+  return TTextCodeReader(S, &Cp932).Read().Bytes;
 }
+
+namespace {
 
 // A stack "\Sa^b;", "\Sa/b;" or "\Sa#b;" shows as "a/b".
 QString StackText(const QString& Body) {
@@ -332,43 +387,187 @@ QString StackText(const QString& Body) {
   return R.trimmed();
 }
 
-}  // namespace
+// The value of a code: a number, "x" after it for a factor of the value in
+// force.
+bool CodeNumber(const QString& Value, double& Number, bool& Relative) {
+  QString V = Value.trimmed();
+  Relative = V.endsWith(QLatin1Char('x'), Qt::CaseInsensitive);
+  if (Relative) V.chop(1);
+  bool Ok = false;
+  Number = V.toDouble(&Ok);
+  return Ok && std::isfinite(Number);
+}
 
-QStringList DxfMTextLines(const QString& S) {
-  QStringList Lines;
-  QString Line;
-  for (qsizetype i = 0; i < S.size(); ++i) {
+// A size a code sets (height, width factor): finite and above 0.
+void TakeSize(const QString& Value, double& Size) {
+  double V = 0;
+  bool Relative = false;
+  if (!CodeNumber(Value, V, Relative)) return;
+  const double New = Relative ? Size * V : V;
+  if (std::isfinite(New) && New > 0) Size = New;
+}
+
+// "\fArial|b1|i0|c0|p34;": bold and italic from the flags after the name.
+void TakeFont(const QString& Value, TDxfMTextLook& Look) {
+  Look.Bold = Look.Italic = false;
+  for (const QString& Part : Value.split(QLatin1Char('|')).mid(1)) {
+    if (Part.size() < 2) continue;
+    const bool On = Part.mid(1).trimmed() == QLatin1String("1");
+    if (Part[0] == QLatin1Char('b')) Look.Bold = On;
+    if (Part[0] == QLatin1Char('i')) Look.Italic = On;
+  }
+}
+
+// A true colour of an MTEXT code: its value holds blue, green, red from
+// the high byte down.
+void TakeTrueColour(const QString& Value, TDxfMTextLook& Look) {
+  bool Ok = false;
+  const uint32_t V = Value.trimmed().toUInt(&Ok);
+  if (!Ok) return;
+  const uint32_t Rgb = ((V & 0xFF) << 16) | (V & 0xFF00) | ((V >> 16) & 0xFF);
+  bool Exact = false;
+  Look.Colour = DxfNearestIndexedColour(Rgb, Exact);
+  Look.ColourApproximate = !Exact;
+}
+
+// Paragraph settings other than the first line's indent 0, margins 0 and
+// left alignment ("\pxi0,l0,r0,ql;"); tab stops change nothing in a line
+// without tabs.
+bool MovesParagraph(const QString& Value) {
+  QString V = Value;
+  if (V.startsWith(QLatin1Char('x'))) V.remove(0, 1);
+  for (const QString& Part : V.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QChar Kind = Part[0];
+    const QString Rest = Part.mid(1).trimmed();
+    if ((Kind == QLatin1Char('i') || Kind == QLatin1Char('l') || Kind == QLatin1Char('r')) && Rest.toDouble() != 0)
+      return true;
+    if (Kind == QLatin1Char('q') && Rest != QLatin1String("l") && !Rest.isEmpty()) return true;
+  }
+  return false;
+}
+
+bool CodeTakesValue(QChar Code) {
+  switch (Code.unicode()) {
+    case 'A': case 'a': case 'C': case 'c': case 'F': case 'f': case 'H': case 'h':
+    case 'Q': case 'q': case 'T': case 't': case 'W': case 'w': case 'p':
+      return true;
+    default:
+      return false;
+  }
+}
+
+class TMTextReader {
+ public:
+  TMTextReader(const QString& Text, double Height) : S(Text) { Look.Height = Height; }
+
+  TDxfMTextRuns Read() {
+    for (qsizetype i = 0; i < S.size(); ++i) i = Step(i);
+    Out.Lines.push_back(std::move(Line));
+    return std::move(Out);
+  }
+
+ private:
+  const QString& S;
+  TDxfMTextRuns Out;
+  std::vector<TDxfMTextRun> Line;
+  TDxfMTextLook Look;
+  std::vector<TDxfMTextLook> Saved;  // by brace
+
+  void Put(const QString& Text) {
+    if (Text.isEmpty()) return;
+    if (!Line.empty() && Line.back().Look == Look) {
+      Line.back().Text += Text;
+    } else {
+      Line.push_back({Text, Look});
+    }
+  }
+
+  void Value(QChar Code, const QString& V) {
+    double N = 0;
+    bool Relative = false;
+    switch (Code.unicode()) {
+      case 'H': case 'h': TakeSize(V, Look.Height); break;
+      case 'W': case 'w': TakeSize(V, Look.WidthFactor); break;
+      case 'Q': case 'q':
+        if (CodeNumber(V, N, Relative)) Look.Oblique = N;
+        break;
+      case 'C':
+        // 0 (by block) and 256 (by layer) are the entity's own colour.
+        if (CodeNumber(V, N, Relative)) Look.Colour = N >= 1 && N <= 255 ? static_cast<int32_t>(N) : -1;
+        Look.ColourApproximate = false;
+        break;
+      case 'c': TakeTrueColour(V, Look); break;
+      case 'F': case 'f': TakeFont(V, Look); break;
+      case 'T': case 't':
+        Out.LayoutLost |= !CodeNumber(V, N, Relative) || N != 1;
+        break;
+      case 'A': case 'a':
+        Out.LayoutLost |= !CodeNumber(V, N, Relative) || N != 0;
+        break;
+      case 'p': Out.LayoutLost |= MovesParagraph(V); break;
+      default: break;
+    }
+  }
+
+  // The sequence at i; the index of its last character.
+  qsizetype Step(qsizetype i) {
     const QChar C = S[i];
-    if (C == QLatin1Char('{') || C == QLatin1Char('}')) continue;
+    if (C == QLatin1Char('{')) {
+      Saved.push_back(Look);
+      return i;
+    }
+    if (C == QLatin1Char('}')) {
+      if (!Saved.empty()) {
+        Look = Saved.back();
+        Saved.pop_back();
+      }
+      return i;
+    }
     if (C != QLatin1Char('\\') || i + 1 >= S.size()) {
-      Line += C;
-      continue;
+      Put(C);
+      return i;
     }
     const QChar Code = S[i + 1];
     const qsizetype Semicolon = S.indexOf(QLatin1Char(';'), i + 2);
-    if (Code == QLatin1Char('P') || Code == QLatin1Char('N')) {
-      Lines << Line;
-      Line.clear();
-      ++i;
-    } else if (Code == QLatin1Char('p') && Semicolon >= 0) {
-      i = Semicolon;
-    } else if (IsFormatCode(Code) && Semicolon >= 0) {
-      i = Semicolon;
-    } else if ((Code == QLatin1Char('S') || Code == QLatin1Char('s')) && Semicolon >= 0) {
-      Line += StackText(S.mid(i + 2, Semicolon - i - 2));
-      i = Semicolon;
-    } else if (IsToggleCode(Code) || IsFormatCode(Code)) {
-      ++i;  // a toggle, or a formatting code whose ";" is missing: drop the code only
-    } else if (Code == QLatin1Char('~')) {
-      Line += QLatin1Char(' ');
-      ++i;
-    } else if (Code == QLatin1Char('\\') || Code == QLatin1Char('{') || Code == QLatin1Char('}')) {
-      Line += Code;
-      ++i;
-    } else {
-      Line += C;  // an unknown sequence stays as written
+    switch (Code.unicode()) {
+      case 'P': case 'N':
+        Out.Lines.push_back(std::move(Line));
+        Line = {};
+        return i + 1;
+      case 'L': Look.Underline = true; return i + 1;
+      case 'l': Look.Underline = false; return i + 1;
+      case 'O': Look.Overline = true; return i + 1;
+      case 'o': Look.Overline = false; return i + 1;
+      case 'K': Look.Strike = true; return i + 1;
+      case 'k': Look.Strike = false; return i + 1;
+      case '~': Put(QStringLiteral(" ")); return i + 1;
+      case '\\': case '{': case '}': Put(Code); return i + 1;
+      case 'S': case 's':
+        if (Semicolon < 0) return i + 1;
+        Put(StackText(S.mid(i + 2, Semicolon - i - 2)));
+        return Semicolon;
+      default: break;
     }
+    if (!CodeTakesValue(Code)) {
+      Put(C);  // an unknown sequence stays as written
+      return i;
+    }
+    if (Semicolon < 0) return i + 1;  // a code whose ";" is missing: the code alone goes
+    Value(Code, S.mid(i + 2, Semicolon - i - 2));
+    return Semicolon;
   }
-  Lines << Line;
+};
+
+}  // namespace
+
+TDxfMTextRuns DxfMTextRuns(const QString& S, double Height) { return TMTextReader(S, Height).Read(); }
+
+QStringList DxfMTextLines(const QString& S) {
+  QStringList Lines;
+  for (const auto& Runs : DxfMTextRuns(S, 1).Lines) {
+    QString Line;
+    for (const TDxfMTextRun& R : Runs) Line += R.Text;
+    Lines << Line;
+  }
   return Lines;
 }

@@ -12,10 +12,12 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TDxfTextDecoder {
  public:
@@ -38,6 +40,10 @@ class TDxfTextDecoder {
   // The same text as Unicode, for work that must see characters rather than
   // bytes (a CP932 trail byte can look like a backslash).
   QString ToUnicode(std::string_view Raw);
+
+  // The CP932 bytes of the character of code Code of the file's code page
+  // (a text's "%%nnn"); empty when the code is no character there.
+  std::string CodeCharacter(int Code);
 
   bool IsUtf8() const { return Utf8; }
   bool IsCp932() const { return !Utf8 && !CodePageDecoder; }
@@ -72,13 +78,54 @@ QString DecodeDxfEscapes(const QString& S);
 // FieldText's DXF rule.)
 QString DecodeDxfCarets(const QString& S);
 
-// A text's control codes in CP932 bytes: "%%d", "%%c", "%%p" become "°",
-// "φ", "±", "%%%" a "%", "%%nnn" the ASCII character nnn; the underline and
-// overline toggles "%%u", "%%o" are dropped.
+// What a TEXT's control codes give: "%%d", "%%c", "%%p" become "°", "φ",
+// "±", "%%%" a "%", "%%nnn" (one to three digits) the character of code
+// nnn of the file's code page; "%%u", "%%o", "%%k" switch underline,
+// overline and strike-through on and off for the characters after them.
+struct TDxfTextCodes {
+  std::string Bytes;       // CP932
+  bool Underline = false;  // every character underlined
+  // A look the drawing's texts cannot show: overline, strike-through, an
+  // underline of some of the characters only.
+  bool LookLost = false;
+  // A "%%nnn" of no character of the code page, which stays as written.
+  bool UnknownCode = false;
+};
+TDxfTextCodes DxfTextCodes(const std::string& Cp932, TDxfTextDecoder& Decoder);
+// The bytes alone, codes of the CP932 code page.
 std::string DxfControlCodes(const std::string& Cp932);
 
-// The plain lines of an MTEXT string: formatting codes (\A..; \C..; \F..;
-// \H..; \Q..; \T..; \W..; \p..;, \L \O \K toggles, grouping braces) are
-// removed, "\S" stacks become "a/b", "\P" and "\N" end a line, and "\\",
-// "\{", "\}", "\~" stand for "\", "{", "}" and a space.
+// The look that an MTEXT's inline codes give a run of its characters.
+struct TDxfMTextLook {
+  double Height = 0;       // drawing units (\H, absolute or "x" times)
+  double WidthFactor = 1;  // \W
+  double Oblique = 0;      // \Q, degrees
+  bool Bold = false;       // \f…|b1
+  bool Italic = false;     // \f…|i1
+  bool Underline = false;  // \L … \l
+  bool Overline = false;   // \O … \o
+  bool Strike = false;     // \K … \k
+  int32_t Colour = -1;     // \C (indexed), \c (true, as the nearest indexed); -1 the entity's
+  bool ColourApproximate = false;
+  friend bool operator==(const TDxfMTextLook&, const TDxfMTextLook&) = default;
+};
+struct TDxfMTextRun {
+  QString Text;
+  TDxfMTextLook Look;
+};
+struct TDxfMTextRuns {
+  std::vector<std::vector<TDxfMTextRun>> Lines;  // an empty line keeps its place
+  // Codes of a layout the drawing's texts cannot hold: character
+  // tracking (\T), alignment within a line (\A), paragraph indents and
+  // alignment (\p).
+  bool LayoutLost = false;
+};
+
+// The lines of an MTEXT string of height Height (drawing units), each in
+// runs of one look: "{" and "}" keep and give back the look, "\S" stacks
+// become "a/b", "\P" and "\N" end a line, and "\\", "\{", "\}", "\~" stand
+// for "\", "{", "}" and a space; a code without its ";" is dropped alone,
+// an unknown sequence stays as written.
+TDxfMTextRuns DxfMTextRuns(const QString& S, double Height);
+// The plain lines of an MTEXT string, without their looks.
 QStringList DxfMTextLines(const QString& S);

@@ -22,13 +22,30 @@ std::string_view WithoutLineEnd(std::string_view S) {
 // name or memo may begin or end with blanks of its own.
 bool KeepsBlanks(int Code) { return Code == 1 || Code == 1000; }
 
-}  // namespace
-
-std::string_view DxfTrim(std::string_view S) {
-  while (!S.empty() && IsBlank(S.front())) S.remove_prefix(1);
-  while (!S.empty() && IsBlank(S.back())) S.remove_suffix(1);
-  return S;
+// A group code: the whole line an integer. Codes are short runs of digits,
+// read here without the general conversion, which every other line of a
+// file would pay for; anything else (a sign, a long code) takes that one.
+bool ReadCode(std::string_view S, int& Code) {
+  if (!S.empty() && S.size() <= 6) {
+    int V = 0;
+    bool Digits = true;
+    for (const char C : S) {
+      if (C < '0' || C > '9') {
+        Digits = false;
+        break;
+      }
+      V = V * 10 + (C - '0');
+    }
+    if (Digits) {
+      Code = V;
+      return true;
+    }
+  }
+  const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), Code);
+  return Ec == std::errc() && End == S.data() + S.size();
 }
+
+}  // namespace
 
 std::optional<double> DxfToDouble(std::string_view S) {
   S = DxfTrim(S);
@@ -107,8 +124,7 @@ bool TDxfTokenizer::Next(TDxfPair& Pair) {
       return false;
     }
     int CodeValue = 0;
-    const auto [End, Ec] = std::from_chars(Code.data(), Code.data() + Code.size(), CodeValue);
-    if (Ec != std::errc() || End != Code.data() + Code.size()) {
+    if (!ReadCode(Code, CodeValue)) {
       Fail(TDxfSyntaxFault::BadCode, CodeLineNo, WithoutLineEnd(CodeLine));
       return false;
     }

@@ -68,8 +68,13 @@ class TDxfTokenizer {
   void Fail(TDxfSyntaxFault Kind, int32_t Line, std::string_view Text);
 };
 
-// Blanks as the DXF writers of the world put them around values.
-std::string_view DxfTrim(std::string_view S);
+// Blanks as the DXF writers of the world put them around values. Inline:
+// every line of a file passes here, most of them twice.
+inline std::string_view DxfTrim(std::string_view S) {
+  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
+  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
+  return S;
+}
 
 // Strict conversions of a value: the whole trimmed value must be a finite
 // decimal number (a leading "+" allowed); empty on anything else.

@@ -307,13 +307,14 @@ void TDxfWriter::LineTypes() {
 }
 
 void TDxfWriter::Styles() {
-  // STANDARD for horizontal texts, and a vertical twin of it so that
-  // vertical texts keep their direction.
+  // STANDARD for horizontal texts, a vertical twin of it so that vertical
+  // texts keep their direction, and a style of each text kind, which
+  // carries the kind's pen, sizes and font for this program (other
+  // programs see styles no text uses).
   Group(0, "TABLE");
   Group(2, "STYLE");
-  Group(70, "     2");
-  for (const auto& [Name, Flags] : {std::pair<std::string_view, const char*>{"STANDARD", "    64"},
-                                    {VerticalStyle, "    68"}}) {
+  Integer(70, 2 + DxfTextKindStyles);
+  const auto Style = [this](std::string_view Name, const char* Flags) {
     Group(0, "STYLE");
     Group(2, Name);
     Group(70, Flags);
@@ -324,6 +325,17 @@ void TDxfWriter::Styles() {
     Group(71, "     0");
     Group(3, "TXT");
     Group(4, "BIGFONT");
+  };
+  Style("STANDARD", "    64");
+  Style(VerticalStyle, "    68");
+  for (int k = 1; k <= DxfTextKindStyles; ++k) {
+    Style(DxfTextKindStyleName(k), "     0");
+    const TCharSet& Kind = Doc.CharSets[static_cast<std::size_t>(k)];
+    Own(DxfOwnKindTag);
+    Integer(1070, k);
+    Integer(1070, Kind.Color);
+    for (int V : {int{Kind.Height}, int{Kind.Width}, int{Kind.Spacing}}) Integer(1071, V);
+    Group(1000, XDataString(Kind.FontName, DxfFontNameBytes));
   }
   Group(0, "ENDTAB");
 }

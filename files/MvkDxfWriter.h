@@ -22,6 +22,11 @@ class TMvkWorkData;
 inline constexpr std::size_t DxfFontNameBytes = 32;
 inline constexpr std::size_t DxfCaptionBytes = 255;
 
+// The text kinds 1..11 go out as text styles of these names, with their
+// looks in this program's extended data (DxfOwnKindTag).
+inline constexpr int DxfTextKindStyles = 11;
+inline std::string DxfTextKindStyleName(int Kind) { return "MORVEK_KIND" + std::to_string(Kind); }
+
 // What to write.
 enum : int {
   dwAllData = 0,      // "全てのデータ"

@@ -24,8 +24,8 @@ TDxfPairs Block(const std::string& Name, double BaseX, double BaseY, const TDxfP
                    {8, "0"},
                    {2, Name},
                    {70, "0"},
-                   {10, std::to_string(BaseX)},
-                   {20, std::to_string(BaseY)},
+                   {10, DxfNumber(BaseX)},
+                   {20, DxfNumber(BaseY)},
                    {3, Name}};
   Out.insert(Out.end(), Body.begin(), Body.end());
   Out.insert(Out.end(), {{0, "ENDBLK"}, {8, "0"}});
@@ -37,11 +37,11 @@ TDxfPairs Insert(const std::string& Name, double X, double Y, double SX = 1, dou
   return {{0, "INSERT"},
           {8, Layer},
           {2, Name},
-          {10, std::to_string(X)},
-          {20, std::to_string(Y)},
-          {41, std::to_string(SX)},
-          {42, std::to_string(SY)},
-          {50, std::to_string(Angle)}};
+          {10, DxfNumber(X)},
+          {20, DxfNumber(Y)},
+          {41, DxfNumber(SX)},
+          {42, DxfNumber(SY)},
+          {50, DxfNumber(Angle)}};
 }
 
 const TDxfPairs UnitLine = {{0, "LINE"}, {8, "7"}, {10, "10"}, {20, "10"}, {11, "20"}, {21, "10"}};

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -21,13 +23,15 @@
 #include "files/MvkDxfTransform.h"
 #include "platform/Cp932.h"
 #include "tests/support/Fixtures.h"
-#include "platform/NumberText.h"
+#include "tests/support/CNumbers.h"
 
 namespace {
 
 using std::numbers::pi;
 
-std::string FcNum(double V) { return mvk::FormatNumber("%.17g", V); }
+std::string FcNum(double V) {
+  return test_numbers::General(V, 17);
+}
 
 TDxfPairs FcLine(const std::string& Layer, double Y, TDxfPairs More = {}) {
   TDxfPairs P = {{0, "LINE"}, {8, Layer}, {10, "0"}, {20, FcNum(Y)}, {11, "10"}, {21, FcNum(Y)}};
@@ -42,31 +46,11 @@ TDxfPairs FcLayerTable(std::initializer_list<TDxfPairs> Layers) {
   return T;
 }
 
-TDxfPairs FcBlock(const std::string& Name, const TDxfPairs& Body) {
-  TDxfPairs P = {{0, "BLOCK"}, {8, "0"}, {2, Name}, {70, "0"}, {10, "0"}, {20, "0"}};
-  P.insert(P.end(), Body.begin(), Body.end());
-  P.push_back({0, "ENDBLK"});
-  return P;
-}
+TDxfPairs FcBlock(const std::string& Name, const TDxfPairs& Body) { return DxfBlock(Name, Body); }
 
-struct TFcRead {
-  std::unique_ptr<TMvkWorkData> Doc = DxfTestDoc(1);
-  TDxfReadContext Ctx;
-  int Result = 0;
-  QStringList Lines;
-};
+std::unique_ptr<TDxfFullSizeRead> FcRead(const std::string& Text) { return ReadDxfAtFullSize(Text); }
 
-// Reads a file at 1:1 with the origin (0, 0): drawing units are mm.
-std::unique_ptr<TFcRead> FcRead(const std::string& Text) {
-  auto R = std::make_unique<TFcRead>();
-  R->Ctx.Quiet = true;
-  R->Ctx.FitToSheet = false;
-  R->Result = ReadDxfText(Text, *R->Doc, R->Ctx);
-  if (!R->Ctx.Message.isEmpty()) R->Lines = R->Ctx.Message.split(QLatin1Char('\n'));
-  return R;
-}
-
-QString FcMessage(const char* Template, int Count) { return QString::fromUtf8(Template).arg(Count); }
+QString FcMessage(const char* Template, int Count) { return DxfMessageLine(Template, Count); }
 
 // ---- Layers ------------------------------------------------------------------
 
@@ -130,7 +114,7 @@ TEST(DxfForeignCases, PaperSpaceIsLeftOutAndNamed) {
     EXPECT_EQ(Doc->Lists[lkLines]->Count(), 2);
     EXPECT_EQ(Doc->Lists[lkArcs]->Count(), 1);
     EXPECT_EQ(DxfEntityTotal(*Doc), 3) << "the plan alone";
-    EXPECT_EQ(Doc->GroupScales[0], 300) << "at the scale of the plan's own extents";
+    EXPECT_EQ(Doc->GroupScales[0], 300000) << "at the scale of the plan's own extents (1 km, drawn in metres)";
   }
   {
     SCOPED_TRACE("a paper-space polyline and insert take their vertices and attributes along");
@@ -447,6 +431,168 @@ TEST(DxfForeignCases, TrueColoursWeightsAndObliqueAnglesAreReadAsNearAsTheDrawin
   for (const TMvkText* T : EntitiesOf<TMvkText>(*R->Doc, lkTexts)) {
     EXPECT_EQ(T->FontStyle, T->Text == "slant" ? 2 : 0) << T->Text;
   }
+}
+
+// ---- Table names in any case ----------------------------------------------------
+
+// Layer, line type, block and style names are one name however their
+// letters are cased: the table's entry gives its colour, state and line
+// type to every spelling, a block is found by any, a style's vertical
+// flag holds for any. Double-byte names fold as characters: a CP932
+// trail byte that looks like a letter ("ア" is 0x83 0x41, "ャ" 0x83 0x61)
+// is no letter.
+TEST(DxfForeignCases, TableNamesAreOneNameInAnyCase) {
+  const std::string FullUpper = mvk::Utf8ToCp932("ＷＡＬＬ"), FullLower = mvk::Utf8ToCp932("ｗａｌｌ");
+  const std::string KanaA = mvk::Utf8ToCp932("ア"), KanaYa = mvk::Utf8ToCp932("ャ");
+  const TDxfPairs Tables = Join({FcLayerTable({{{0, "LAYER"}, {2, "Walls"}, {62, "3"}, {6, "DASHED"}},
+                                               {{0, "LAYER"}, {2, "Faint"}, {62, "-4"}},
+                                               {{0, "LAYER"}, {2, "WALLS"}, {62, "5"}},  // the first entry counts
+                                               {{0, "LAYER"}, {2, FullUpper}, {62, "6"}}}),
+                                 {{0, "TABLE"}, {2, "STYLE"}, {0, "STYLE"}, {2, "Tate"}, {70, "4"}, {0, "ENDTAB"}}});
+  const TDxfPairs Blocks = FcBlock("Door", Join({FcLine("0", 90), FcLine("wAlLs", 91)}));
+  const TDxfPairs Entities = Join({
+      FcLine("WALLS", 1), FcLine("walls", 2), FcLine("Walls", 3), FcLine("FAINT", 4), FcLine(FullLower, 5),
+      FcLine(KanaA, 6), FcLine(KanaYa, 7),
+      FcLine("0", 8, {{6, "dashed"}}),
+      {{0, "INSERT"}, {8, "walls"}, {2, "DOOR"}, {10, "0"}, {20, "0"}},
+      {{0, "INSERT"}, {8, "0"}, {2, "door"}, {10, "0"}, {20, "100"}},
+      {{0, "TEXT"}, {8, "WALLS"}, {7, "TATE"}, {10, "0"}, {20, "0"}, {40, "3"}, {1, "V"}},
+  });
+  const auto R = FcRead(DxfFile({{9, "$CLAYER"}, {8, "wALLS"}}, Entities, Tables, Blocks));
+  ASSERT_EQ(R->Result, drOk);
+  EXPECT_TRUE(R->Lines.isEmpty()) << R->Lines.join('\n').toStdString();
+  const std::vector<std::string> Names{"Walls", "Faint", FullUpper, KanaA, KanaYa, "0"};
+  for (std::size_t l = 0; l < Names.size(); ++l) EXPECT_EQ(R->Doc->LayerNames[0][l], Names[l]) << l;
+  EXPECT_EQ(R->Doc->LayerNames[0][Names.size()], "") << "no layer for another spelling";
+  EXPECT_EQ(R->Doc->LayerStates[0][1], 0) << "the table's layer off, under every spelling";
+  EXPECT_EQ(R->Doc->LayerStates[0][0], 3) << "the current layer, spelt otherwise";
+  std::map<int, const TMvkLine*> ByY;
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*R->Doc, lkLines)) ByY[static_cast<int>(std::lround(L->GetPos().Y))] = L;
+  ASSERT_EQ(ByY.size(), 12u);
+  for (int Y : {1, 2, 3, 90, 91, 191}) {
+    SCOPED_TRACE(Y);
+    EXPECT_EQ(ByY[Y]->Layer, Y == 191 ? 5 : 0) << "an insert's entities on its layer";
+    EXPECT_EQ(ByY[Y]->Color, ByY[1]->Color) << "the table's colour 3";
+    EXPECT_EQ(ByY[Y]->LineType, 3) << "the table's dashed line";
+  }
+  EXPECT_EQ(ByY[4]->Layer, 1);
+  EXPECT_EQ(ByY[5]->Layer, 2) << "full-width letters fold as letters do";
+  EXPECT_NE(ByY[5]->Color, ByY[1]->Color) << "that layer's own colour 6";
+  EXPECT_EQ(ByY[6]->Layer, 3);
+  EXPECT_EQ(ByY[7]->Layer, 4) << "a trail byte is no letter to fold";
+  EXPECT_EQ(ByY[8]->LineType, 3) << "a line type in lower case";
+  EXPECT_EQ(ByY.count(190), 1u) << "both inserts find the block Door";
+  const auto Texts = EntitiesOf<TMvkText>(*R->Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_TRUE(Texts[0]->IsVertical()) << "the style Tate, spelt TATE";
+}
+
+// ---- Inserts of rows and columns ---------------------------------------------------
+
+// An insert of rows and columns places a copy of its block at each: the
+// grid turns with the insert, keeps its spacing whatever the insert's
+// scales, and is placed within the expansion budget however large its
+// counts; copies at one place are drawn once.
+TEST(DxfForeignCases, InsertsOfRowsAndColumnsPlaceEveryCopy) {
+  const TDxfPairs Blocks = FcBlock("C", {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}});
+  struct TCase {
+    const char* Name;
+    TDxfPairs Insert;
+    std::vector<std::array<float, 4>> Lines;  // each copy's line
+  };
+  const std::vector<TCase> Cases = {
+      {"3 columns and 2 rows",
+       {{70, "3"}, {71, "2"}, {44, "10"}, {45, "5"}},
+       {{0, 0, 1, 0}, {10, 0, 11, 0}, {20, 0, 21, 0}, {0, 5, 1, 5}, {10, 5, 11, 5}, {20, 5, 21, 5}}},
+      {"turned a quarter and scaled: the grid turns, its spacing stays",
+       {{70, "2"}, {71, "2"}, {44, "10"}, {45, "-5"}, {50, "90"}, {41, "2"}},
+       {{0, 0, 0, 2}, {0, 10, 0, 12}, {5, 0, 5, 2}, {5, 10, 5, 12}}},
+      {"spacing 0: one place, one copy", {{70, "4"}, {71, "4"}}, {{0, 0, 1, 0}}},
+      {"counts below 1: one copy", {{70, "-3"}, {71, "0"}, {44, "10"}, {45, "10"}}, {{0, 0, 1, 0}}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TDxfPairs Insert = Join({{{0, "INSERT"}, {8, "0"}, {2, "C"}, {10, "0"}, {20, "0"}}, C.Insert});
+    const auto R = FcRead(DxfFile({}, Insert, {}, Blocks));
+    ASSERT_EQ(R->Result, drOk);
+    EXPECT_TRUE(R->Lines.isEmpty()) << R->Lines.join('\n').toStdString();
+    std::vector<std::array<float, 4>> Got;
+    for (const TMvkLine* L : EntitiesOf<TMvkLine>(*R->Doc, lkLines)) {
+      const TFPoint A = L->GetPos(), B = L->GetEndPos();
+      Got.push_back({std::round(A.X * 1e4f) / 1e4f + 0.0f, std::round(A.Y * 1e4f) / 1e4f + 0.0f,
+                     std::round(B.X * 1e4f) / 1e4f + 0.0f, std::round(B.Y * 1e4f) / 1e4f + 0.0f});
+    }
+    std::vector<std::array<float, 4>> Want = C.Lines;
+    std::sort(Got.begin(), Got.end());
+    std::sort(Want.begin(), Want.end());
+    EXPECT_EQ(Got, Want);
+  }
+  // Counts a few bytes can hold, far beyond what any sheet shows: the
+  // budget stops the copies, and the read says so.
+  const TDxfPairs Huge = {{0, "INSERT"}, {8, "0"}, {2, "C"}, {10, "0"}, {20, "0"},
+                          {70, "32767"}, {71, "32767"}, {44, "1"}, {45, "1"}};
+  const std::string File = DxfFile({}, Huge, {}, Blocks);
+  const auto R = FcRead(File);
+  ASSERT_EQ(R->Result, drOk);
+  EXPECT_TRUE(R->Ctx.ExpansionLimited);
+  const int64_t Budget = DxfExpansionBudget(static_cast<int64_t>(File.size()), R->Ctx);
+  EXPECT_LE(R->Doc->Lists[lkLines]->Count(), Budget);
+  EXPECT_GE(R->Doc->Lists[lkLines]->Count(), Budget / 2);
+  ASSERT_FALSE(R->Lines.isEmpty());
+  EXPECT_TRUE(R->Lines[0].startsWith(QString::fromUtf8(DxfExpansionLimitText).section(QStringLiteral("%1"), 0, 0)));
+}
+
+// ---- Units --------------------------------------------------------------------------
+
+// $INSUNITS gives a drawing unit its real size: a line 10 units long is 10
+// of those units on the ground, whatever the unit; a unit no sheet can
+// show (beyond the largest scale a group holds) or a code of no unit is
+// read as a millimetre, and named.
+TEST(DxfForeignCases, TheFileUnitsGiveTheRealSize) {
+  struct TCase {
+    int Code;
+    double MM;           // of one unit as read
+    const char* Named;   // in the message, when not taken
+  };
+  const std::vector<TCase> Cases = {
+      {0, 1, nullptr},         {1, 25.4, nullptr},     {2, 304.8, nullptr},       {3, 1609344, nullptr},
+      {4, 1, nullptr},         {5, 10, nullptr},       {6, 1000, nullptr},        {7, 1e6, nullptr},
+      {8, 25.4e-6, nullptr},   {9, 0.0254, nullptr},   {10, 914.4, nullptr},      {11, 1e-7, nullptr},
+      {12, 1e-6, nullptr},     {13, 1e-3, nullptr},    {14, 100, nullptr},        {15, 1e4, nullptr},
+      {16, 1e5, nullptr},      {17, 1, "ギガメートル"}, {18, 1, "天文単位"},       {19, 1, "光年"},
+      {20, 1, "パーセク"},      {21, 304.8006096, nullptr}, {22, 25.4000508, nullptr}, {23, 914.4018288, nullptr},
+      {24, 1609347.2187, nullptr}, {25, 1, "コード 25"}, {-1, 1, "コード -1"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Code);
+    const auto R = FcRead(DxfFile({{9, "$INSUNITS"}, {70, std::to_string(C.Code)}}, FcLine("0", 0)));
+    ASSERT_EQ(R->Result, drOk);
+    const auto Lines = EntitiesOf<TMvkLine>(*R->Doc, lkLines);
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_NEAR(Lines[0]->GetEndPos().X, 10 * C.MM, 10 * C.MM * 1e-6) << "1:1, millimetres on the paper";
+    const QStringList Want = C.Named ? QStringList{QString::fromUtf8(DxfUnitsText).arg(QString::fromUtf8(C.Named))}
+                                     : QStringList{};
+    EXPECT_EQ(R->Lines, Want);
+  }
+  // A site 84 m wide in metres and in millimetres: one sheet, one scale.
+  const auto Site = [](const char* Units, double PerMetre) {
+    const TDxfPairs Header = {{9, "$INSUNITS"}, {70, Units},        {9, "$EXTMIN"}, {10, "0"}, {20, "0"},
+                              {9, "$EXTMAX"},   {10, FcNum(84 * PerMetre)}, {20, FcNum(59.4 * PerMetre)}};
+    const TDxfPairs Line = {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, FcNum(10 * PerMetre)}, {21, "0"}};
+    auto Doc = DxfTestDoc(1);
+    TDxfReadContext Ctx;
+    Ctx.Quiet = true;
+    EXPECT_EQ(ReadDxfText(DxfFile(Header, Line), *Doc, Ctx), drOk);
+    return Doc;
+  };
+  const auto Metres = Site("6", 1), Millimetres = Site("4", 1000);
+  EXPECT_EQ(Metres->GroupScales[0], 30000) << "1:300, as the leading digit of 84 m on A3 gives";
+  EXPECT_EQ(Millimetres->GroupScales[0], Metres->GroupScales[0]);
+  const auto M = EntitiesOf<TMvkLine>(*Metres, lkLines), MM = EntitiesOf<TMvkLine>(*Millimetres, lkLines);
+  ASSERT_EQ(M.size(), 1u);
+  ASSERT_EQ(MM.size(), 1u);
+  EXPECT_FLOAT_EQ(M[0]->GetEndPos().X, 10000.0f / 300) << "10 m at 1:300";
+  EXPECT_FLOAT_EQ(MM[0]->GetEndPos().X, M[0]->GetEndPos().X);
 }
 
 TEST(DxfIndexedColours, TheNearestIndexedColourOfATrueColour) {

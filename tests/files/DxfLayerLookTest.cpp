@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
 
 #include "DxfTestSupport.h"
 #include "core/MvkLine.h"
@@ -24,7 +31,7 @@ TDxfPairs LayerEntry(const std::string& Name, const std::string& Colour, const s
 TDxfPairs LineOn(const std::string& Layer, TDxfPairs Look, double Y) {
   TDxfPairs Out{{0, "LINE"}, {8, Layer}};
   Out.insert(Out.end(), Look.begin(), Look.end());
-  const std::string At = std::to_string(Y);
+  const std::string At = DxfNumber(Y);
   Out.insert(Out.end(), {{10, "0"}, {20, At}, {11, "10"}, {21, At}});
   return Out;
 }
@@ -205,6 +212,63 @@ TEST(DxfLayerLook, OwnDataOutOfRangeIsReadAsAnyOtherEntity) {
   EXPECT_EQ(Sun->EndHeight, 0.0f);
   EXPECT_EQ(Doc->Lists[lkArcs]->Count(), 0) << "an ellipse of flatness 0 is no ellipse";
   EXPECT_EQ(Doc->Lists[lkCurves]->Count(), 1) << "the polyline's vertices are read instead";
+}
+
+// Entities naming their layers in any order and any case, with many more
+// spellings than a reader keeps at hand, each take their own layer's place,
+// colour and line type: the table's layers in table order, then the layers
+// only entities name in the order met, all beyond the fifteenth sharing the
+// last place.
+TEST(DxfLayerLook, EntitiesInAnyOrderOfLayersTakeTheirOwnLayersLook) {
+  const char* const LineTypes[] = {"CONTINUOUS", "DASHDOT", "HIDDEN", "DOT"};
+  const uint8_t LineTypeNumbers[] = {1, 5, 3, 2};
+  constexpr int Declared = 10, Undeclared = 90, Lines = 3000;
+  TDxfPairs Tables{{0, "TABLE"}, {2, "LAYER"}};
+  for (int k = 0; k < Declared; ++k) {
+    const TDxfPairs E = LayerEntry("Wall" + std::to_string(k), std::to_string(k % 4 + 1), "0", LineTypes[k % 4]);
+    Tables.insert(Tables.end(), E.begin(), E.end());
+  }
+  Tables.push_back({0, "ENDTAB"});
+  std::mt19937 Dice(7);
+  std::vector<int> Names;  // 0..Declared - 1 the table's, the others entities' own
+  TDxfPairs Entities;
+  for (int i = 0; i < Lines; ++i) {
+    const int N = static_cast<int>(Dice() % (Declared + Undeclared));
+    std::string Name = N < Declared ? "Wall" + std::to_string(N) : "Free" + std::to_string(N - Declared);
+    for (char& C : Name) C = static_cast<char>(Dice() % 2 ? std::toupper(C) : std::tolower(C));
+    Names.push_back(N);
+    const TDxfPairs L = LineOn(Name, Dice() % 2 ? TDxfPairs{{62, "256"}} : TDxfPairs{}, i);
+    Entities.insert(Entities.end(), L.begin(), L.end());
+  }
+  auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);  // the layers beyond the fifteenth are named as merged
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, Tables), *Doc), drOk);
+
+  std::map<int, int> Place;
+  for (int k = 0; k < Declared; ++k) Place[k] = k;
+  int Next = Declared;
+  for (const int N : Names) {
+    if (!Place.count(N)) Place[N] = std::min(Next++, 15);
+  }
+  std::map<int, const TMvkLine*> ByIndex;
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*Doc, lkLines)) ByIndex[static_cast<int>(std::lround(L->GetPos().Y))] = L;
+  ASSERT_EQ(ByIndex.size(), static_cast<std::size_t>(Lines));
+  // One pen for each colour number: the table's 1..4 and the default 7.
+  std::map<int, uint8_t> PenOf;
+  for (int i = 0; i < Lines; ++i) {
+    const int N = Names[static_cast<std::size_t>(i)];
+    const TMvkLine& L = *ByIndex[i];
+    SCOPED_TRACE("line " + std::to_string(i) + " on layer " + std::to_string(N));
+    EXPECT_EQ(L.LayerGroup, 0);
+    EXPECT_EQ(L.Layer, Place[N]);
+    EXPECT_EQ(L.LineType, N < Declared ? LineTypeNumbers[N % 4] : 1);
+    const auto [Pen, New] = PenOf.emplace(N < Declared ? N % 4 : 4, L.Color);
+    EXPECT_EQ(L.Color, Pen->second);
+  }
+  std::set<uint8_t> Pens;
+  for (const auto& [Colour, Pen] : PenOf) Pens.insert(Pen);
+  EXPECT_EQ(Pens.size(), 5u);
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ using std::numbers::pi;
 TDxfPairs LinePairs(double X1, double Y1, double X2, double Y2, const std::string& Layer = "0") {
   return {{0, "LINE"},
           {8, Layer},
-          {10, std::to_string(X1)},
-          {20, std::to_string(Y1)},
-          {11, std::to_string(X2)},
-          {21, std::to_string(Y2)}};
+          {10, DxfNumber(X1)},
+          {20, DxfNumber(Y1)},
+          {11, DxfNumber(X2)},
+          {21, DxfNumber(Y2)}};
 }
 
 TDxfPairs Extents(const std::string& MinX, const std::string& MinY, const std::string& MaxX,
@@ -226,7 +226,7 @@ TEST(DxfReader, GivesTextKindsByHeightAndFitsTheTexts) {
   for (int i = 1; i <= 10; ++i) {
     const TMvkText& T = *Texts[static_cast<std::size_t>(i - 1)];
     EXPECT_EQ(T.GetTextKind(), i) << "the tenth height gets kind 10";
-    EXPECT_EQ(T.Color, Doc->CharSets[static_cast<std::size_t>(i)].Color);
+    EXPECT_EQ(T.Color, 1) << "the text's own colour (by layer: 7, the first colour met), never its kind's";
   }
   for (int k = 1; k <= 9; ++k) {
     EXPECT_EQ(Doc->CharSets[k].Height, k * 10);
@@ -633,7 +633,7 @@ TEST(DxfReader, BulgesBecomeArcsAndArcsKeepTheirSweep) {
       {"polyline: a clockwise quarter between two straight runs",
        {{0, "POLYLINE"}, {8, "0"},  {66, "1"},         {0, "VERTEX"}, {8, "0"},
         {10, "0"},       {20, "0"}, {0, "VERTEX"},     {8, "0"},      {10, "10"},
-        {20, "0"},       {42, std::to_string(-std::tan(pi / 8))},
+        {20, "0"},       {42, DxfNumber(-std::tan(pi / 8))},
         {0, "VERTEX"},   {8, "0"},  {10, "20"},        {20, "-10"},   {0, "VERTEX"},
         {8, "0"},        {10, "30"}, {20, "-10"},      {0, "SEQEND"}},
        {{{10, -10}, 10, 0, P / 2}},

@@ -23,6 +23,7 @@
 #include "files/MvkFileCtrl.h"
 #include "platform/Cp932.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/CNumbers.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct TPrim {
   int LineType = 0;
   std::string Describe() const {
     std::string S(1, Kind);
-    for (double X : V) S += " " + std::to_string(X);
+    for (double X : V) S += " " + DxfNumber(X);
     return S + (Text.empty() ? "" : " \"" + mvk::Cp932ToUtf8(Text) + "\"");
   }
 };
@@ -354,7 +355,7 @@ TEST(DxfRoundTrip, RealCoordinatesComeBackWhereTheyWere) {
     for (int i = 0; i < 4; ++i) {
       const auto Values = ValuesIn(Pairs, Line, Codes[i]);
       ASSERT_EQ(Values.size(), 1u);
-      EXPECT_NEAR(DxfValue(Values[0]), Want[static_cast<std::size_t>(i)], 0.001) << Codes[i];
+      EXPECT_NEAR(test_numbers::Parse(Values[0]), Want[static_cast<std::size_t>(i)], 0.001) << Codes[i];
     }
     In = Out;
   }

@@ -2,10 +2,9 @@
 
 #include <QByteArray>
 #include <QProcess>
-#include <cmath>
 #include <cstdio>
 
-#include "platform/NumberText.h"
+#include "tests/support/CNumbers.h"
 
 std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
   auto Doc = std::make_unique<TMvkWorkData>("test.mvk", "/tmp/test.mvk");
@@ -23,7 +22,9 @@ std::unique_ptr<TMvkWorkData> DxfTestDoc(int Denominator) {
   return Doc;
 }
 
-double DxfValue(const std::string& Value) { return mvk::ParseNumber(Value).value_or(NAN); }
+std::string DxfNumber(double V) {
+  return test_numbers::Fixed(V, 6);
+}
 
 std::string DxfLines(const TDxfPairs& Pairs) {
   std::string Out;
@@ -90,6 +91,22 @@ int ReadDxfText(const std::string& Text, TMvkWorkData& Doc) {
   TDxfReadContext Ctx;
   Ctx.FitToSheet = false;
   return ReadDxfText(Text, Doc, Ctx);
+}
+
+std::unique_ptr<TDxfFullSizeRead> ReadDxfAtFullSize(const std::string& Text) {
+  auto R = std::make_unique<TDxfFullSizeRead>();
+  R->Ctx.Quiet = true;
+  R->Ctx.FitToSheet = false;
+  R->Result = ReadDxfText(Text, *R->Doc, R->Ctx);
+  if (!R->Ctx.Message.isEmpty()) R->Lines = R->Ctx.Message.split(QLatin1Char('\n'));
+  return R;
+}
+
+TDxfPairs DxfBlock(const std::string& Name, const TDxfPairs& Body) {
+  TDxfPairs P = {{0, "BLOCK"}, {8, "0"}, {2, Name}, {70, "0"}, {10, "0"}, {20, "0"}};
+  P.insert(P.end(), Body.begin(), Body.end());
+  P.push_back({0, "ENDBLK"});
+  return P;
 }
 
 TDxfToolRun DxfRunTool(const QString& Program, const QStringList& Args, int TimeoutMs) {

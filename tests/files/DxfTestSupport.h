@@ -29,17 +29,16 @@ inline TDxfPairs Join(std::initializer_list<TDxfPairs> Parts) {
   return Out;
 }
 
+// A value as std::to_string writes it in the C locale (six decimals), in
+// any locale: a file's numbers have a point whatever the user's locale says.
+std::string DxfNumber(double V);
+
 // Pairs as DXF lines ("%3d" code, value, LF).
 std::string DxfLines(const TDxfPairs& Pairs);
 // A file of a HEADER with the given variables' pairs (omitted when empty),
 // optional TABLES and BLOCKS pairs, and the ENTITIES pairs; ends with EOF.
 std::string DxfFile(const TDxfPairs& Header, const TDxfPairs& Entities,
                     const TDxfPairs& Tables = {}, const TDxfPairs& Blocks = {});
-
-// A number value as a DXF file holds it, read in every locale (NaN when it
-// is none).
-double DxfValue(const std::string& Value);
-inline float DxfSingle(const std::string& Value) { return static_cast<float>(DxfValue(Value)); }
 
 // The pairs of a file as the writer writes it (CR LF lines), as (code, value).
 TDxfPairs PairsOf(const std::string& Text);
@@ -53,6 +52,21 @@ int ReadDxfText(const std::string& Text, TMvkWorkData& Doc, TDxfReadContext& Ctx
 // The same at the document's own scale and origin (0, 0) when the header
 // gives no extents, as the tests of single entities want it.
 int ReadDxfText(const std::string& Text, TMvkWorkData& Doc);
+
+// A read of other programs' DXF text at 1:1 with the origin (0, 0) (drawing
+// units are millimetres), without boxes: the drawing, the result and the
+// lines of the read's message.
+struct TDxfFullSizeRead {
+  std::unique_ptr<TMvkWorkData> Doc = DxfTestDoc(1);
+  TDxfReadContext Ctx;
+  int Result = 0;
+  QStringList Lines;
+};
+std::unique_ptr<TDxfFullSizeRead> ReadDxfAtFullSize(const std::string& Text);
+// The line of a message template with its count.
+inline QString DxfMessageLine(const char* Template, int Count) { return QString::fromUtf8(Template).arg(Count); }
+// A BLOCK of that name, its base point (0, 0), holding Body.
+TDxfPairs DxfBlock(const std::string& Name, const TDxfPairs& Body);
 
 // The entities of list Kind that are of class T, in list order.
 template <class T>

@@ -81,6 +81,20 @@ TEST(DxfTokenizer, ReadsPairsAndStopsAtTheFirstFault) {
        TDxfSyntaxFault::BadCode,
        3,
        "10.5"},
+      {"codes of any length, with leading zeros or a minus",
+       "008\nL1\n-1\nname\n0000010\n2.5\n 1071 \n7\n",
+       {{8, "L1"}, {-1, "name"}, {10, "2.5"}, {1071, "7"}},
+       TDxfSyntaxFault::None,
+       0,
+       ""},
+      {"code with a plus", "0\nLINE\n+8\nL1\n", {{0, "LINE"}}, TDxfSyntaxFault::BadCode, 3, "+8"},
+      {"code beyond any integer",
+       "0\nLINE\n99999999999\n1\n",
+       {{0, "LINE"}},
+       TDxfSyntaxFault::BadCode,
+       3,
+       "99999999999"},
+      {"code with a letter after digits", "0\nLINE\n62a\n1\n", {{0, "LINE"}}, TDxfSyntaxFault::BadCode, 3, "62a"},
   };
   for (const TPairsCase& C : Cases) {
     SCOPED_TRACE(C.Name);

@@ -22,6 +22,7 @@
 #include "files/MvkDxfWriter.h"
 #include "files/MvkFileCtrl.h"
 #include "platform/Cp932.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/ScriptedUi.h"
 
 namespace {
@@ -247,7 +248,7 @@ TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {
     ByText[ValuesIn(Pairs, i, 1)[0]] = {ValuesIn(Pairs, i, 40)[0], ValuesIn(Pairs, i, 41)[0],
                                         ValuesIn(Pairs, i, 50)[0]};
   }
-  const double VerticalAngle = DxfValue(ByText["v"][2]);
+  const double VerticalAngle = test_numbers::Parse(ByText["v"][2]);
   EXPECT_GE(VerticalAngle, 0);
   EXPECT_LT(VerticalAngle, 360);
   EXPECT_NEAR(VerticalAngle, (-pi + 0.1 + pi / 2) * 180 / pi + 360, 1e-4);
@@ -258,8 +259,8 @@ TEST(DxfWriter, WritesWhatReadersTakeAsMeant) {
                       " 10\r\n42000\r\n 20\r\n29700\r\n"),
             std::string::npos)
       << "the limits repeat the sheet";
-  EXPECT_EQ(Occurrences(Text, "  0\r\nSTYLE\r\n"), 2);
-  EXPECT_NE(Text.find("  2\r\nSTYLE\r\n 70\r\n     2\r\n"), std::string::npos)
+  EXPECT_EQ(Occurrences(Text, "  0\r\nSTYLE\r\n"), 2 + DxfTextKindStyles) << "a style of each text kind";
+  EXPECT_NE(Text.find("  2\r\nSTYLE\r\n 70\r\n" + std::to_string(2 + DxfTextKindStyles) + "\r\n"), std::string::npos)
       << "the table's count is the styles written";
 }
 
@@ -285,7 +286,7 @@ TEST(DxfWriter, WritesEllipsesAsPolylinesOnTheirOutline) {
     const std::size_t End = FindEntity(Pairs, "SEQEND", P);
     for (; V < End; V = FindEntity(Pairs, "VERTEX", V + 1)) {
       Points.push_back(
-          {DxfSingle(ValuesIn(Pairs, V, 10)[0]), DxfSingle(ValuesIn(Pairs, V, 20)[0])});
+          {test_numbers::Parse<float>(ValuesIn(Pairs, V, 10)[0]), test_numbers::Parse<float>(ValuesIn(Pairs, V, 20)[0])});
     }
     ASSERT_GE(Points.size(), 17u);
     const double Ct = std::cos(A->Tilt), St = std::sin(A->Tilt);
@@ -324,13 +325,13 @@ TEST(DxfWriter, WritesArrowsAsTwoLinesAndCirclesFromTheirTilt) {
        i = FindEntity(Pairs, "LINE", i + 1)) {
     EXPECT_EQ(ValuesIn(Pairs, i, 10)[0], "10");
     EXPECT_EQ(ValuesIn(Pairs, i, 62)[0], "3");
-    Heads.emplace_back(DxfSingle(ValuesIn(Pairs, i, 11)[0]), DxfSingle(ValuesIn(Pairs, i, 21)[0]));
+    Heads.emplace_back(test_numbers::Parse<float>(ValuesIn(Pairs, i, 11)[0]), test_numbers::Parse<float>(ValuesIn(Pairs, i, 21)[0]));
   }
   EXPECT_EQ(Heads, (std::vector<std::pair<float, float>>{{H1.X, H1.Y}, {H2.X, H2.Y}}));
   const std::size_t A = FindEntity(Pairs, "ARC");
   ASSERT_LT(A, Pairs.size());
-  EXPECT_NEAR(DxfValue(ValuesIn(Pairs, A, 50)[0]), (0.5 + pi / 2) * 180 / pi, 1e-4);
-  EXPECT_NEAR(DxfValue(ValuesIn(Pairs, A, 51)[0]), (1.0 + pi / 2) * 180 / pi, 1e-4);
+  EXPECT_NEAR(test_numbers::Parse(ValuesIn(Pairs, A, 50)[0]), (0.5 + pi / 2) * 180 / pi, 1e-4);
+  EXPECT_NEAR(test_numbers::Parse(ValuesIn(Pairs, A, 51)[0]), (1.0 + pi / 2) * 180 / pi, 1e-4);
 }
 
 TEST(DxfWriter, AFailedWriteSaysSoAndKeepsTheOldFile) {

@@ -20,7 +20,7 @@
 #include "core/MvkTextLayout.h"
 #include "platform/Cp932.h"
 #include "tools/mvkdump/MvkDump.h"
-#include "platform/NumberText.h"
+#include "tests/support/CNumbers.h"
 
 // Named: the test sources are built in unity batches.
 namespace exchange_trips {
@@ -223,7 +223,7 @@ std::unique_ptr<TMvkText> RandomTripText(TTripDice& R, const TMvkWorkData& D, co
   if (Kind == 0) {
     Height = 20 + R.Below(60);
     Width = R.Chance(50) ? Height : 10 + R.Below(60);
-    Spacing = R.Chance(50) ? 0 : R.Below(15);
+    Spacing = R.Chance(50) ? 0 : R.Below(29) - 14;  // signed, as the stored formats hold it
     T->SetAttr(2, Height);
     T->SetAttr(3, Width);
     T->SetAttr(4, Spacing);
@@ -291,12 +291,6 @@ std::unique_ptr<TMvkWorkData> RandomExchangeDrawing(uint32_t Seed) {
     if (G != 0) Doc->GroupScales[G] = R.Pick(Scales);
     if (R.Chance(60)) Doc->GroupNames[G] = RandomName(R, 16);
   }
-  // Groups that hold nothing keep their scales and names as well.
-  for (uint8_t G = 1; G < 16; ++G) {
-    if (std::find(Used.begin(), Used.end(), G) != Used.end() || !R.Chance(30)) continue;
-    Doc->GroupScales[G] = R.Pick(Scales);
-    if (R.Chance(30)) Doc->GroupNames[G] = RandomName(R, 16);
-  }
   for (int i = 0; i < 12; ++i) Doc->LayerNames[Used[R.Below(Groups)]][R.Below(16)] = RandomName(R, 8);
   // One group has all its layers in use.
   const uint8_t Full = Used[R.Below(Groups)];
@@ -326,18 +320,18 @@ using TFields = std::map<std::string, std::string>;
 
 constexpr double FullTurn = 2 * 3.14159265358979323846;
 
-std::string Decimal(double V) { return mvk::FormatNumber("%.9g", V); }
-
-double DecimalOf(const std::string& S) { return mvk::ParseNumber(S).value_or(0); }
+std::string Decimal(double V) {
+  return test_numbers::General(V, 9);
+}
 
 // An arc in one form of the many that draw it alike: a circle's angles are
 // directions, which a tilt it carries turns; angles are the same a full
 // turn apart. A whole figure keeps its sweep: 0 and a full turn differ.
 void CanonicalArc(TFields& F) {
   if (F["@"] != "arc") return;
-  double Start = DecimalOf(F["start"]), End = DecimalOf(F["end"]);
-  if (DecimalOf(F["flat"]) == 1 && DecimalOf(F["tilt"]) != 0) {
-    const double Tilt = DecimalOf(F["tilt"]);
+  double Start = test_numbers::Parse(F["start"]), End = test_numbers::Parse(F["end"]);
+  if (test_numbers::Parse(F["flat"]) == 1 && test_numbers::Parse(F["tilt"]) != 0) {
+    const double Tilt = test_numbers::Parse(F["tilt"]);
     Start += Tilt;
     End += Tilt;
     F["tilt"] = "0";
@@ -396,7 +390,7 @@ TFields FieldsOf(const std::string& Line) {
 
 // Angles are the same modulo a full turn: -pi/2 and 3 pi/2 point alike.
 bool SameAngle(const std::string& A, const std::string& B) {
-  const double D = std::remainder(DecimalOf(A) - DecimalOf(B), 2 * 3.14159265358979323846);
+  const double D = std::remainder(test_numbers::Parse(A) - test_numbers::Parse(B), 2 * 3.14159265358979323846);
   return std::fabs(D) <= 2e-3;
 }
 

@@ -262,11 +262,18 @@ std::unique_ptr<TMvkWorkData> WideExchangeDrawing(uint32_t Seed) {
   using namespace wide_exchange;
   TTripDice R(Seed);
   auto Doc = SxfTestDoc();
+  // Every kind its own look: its pen, sizes (the spacing below 0 too:
+  // the stored formats hold it signed) and font.
+  static const char* const Fonts[] = {"ＭＳ ゴシック", "ＭＳ 明朝", "", "Arial"};
   for (std::size_t k = 1; k < Doc->CharSets.size(); ++k) {
     Doc->CharSets[k].Height = static_cast<int16_t>(20 + 5 * k);
     Doc->CharSets[k].Width = static_cast<int16_t>(R.Chance(50) ? 20 + 5 * k : 15 + 4 * k);
-    Doc->CharSets[k].Spacing = static_cast<int16_t>(R.Chance(50) ? 0 : R.Below(8));
-    Doc->CharSets[k].Color = static_cast<uint8_t>(1 + R.Below(9));
+    Doc->CharSets[k].Spacing = static_cast<int16_t>(R.Chance(50) ? 0 : R.Below(17) - 8);
+    // The dimension texts' kind is always of colour 7: their pen is the
+    // dimensions' own.
+    const auto Pen = static_cast<uint8_t>(1 + R.Below(9));
+    Doc->CharSets[k].Color = k == 11 ? 7 : Pen;
+    Doc->CharSets[k].FontName = mvk::Utf8ToCp932(Fonts[k % 4]);
   }
   static const int32_t Scales[] = {100, 200, 500, 5000, 10000, 25000, 50000, 100000};
   const auto Current = static_cast<uint8_t>(R.Below(16));

@@ -16,8 +16,10 @@
 // heights, pictures, OLE objects, sub-kinds 0..3, states the window gives
 // (shown, selected, remembered) and tags on all of them, survey points
 // with their labels and parcels over them, dimensions of every kind in
-// every other drawing, a memo and registered layer-state patterns. The
-// same seed gives the same drawing.
+// every other drawing, a memo and registered layer-state patterns, and a
+// table of text kinds of every pen, size and font (spacings below 0 among
+// them, as one-point texts have them too). The same seed gives the same
+// drawing.
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,8 @@
 // and the read after it make is named by a line of that save's box (the
 // format's loss lines, which mvkdump --write prints too). A failure names
 // its seed; MORVEK_TRIP_SEED runs that one seed alone. Through one format
-// each line's count is what changed.
+// each line's count is what changed. The formats that keep the table of
+// text kinds bring it back into a window whose kinds were others.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -55,14 +56,34 @@ struct TLeg {
   QString Box;
 };
 
+// The formats that keep the whole table of text kinds: a drawing read
+// from them into a window of other kinds has the file's.
+bool KeepsTextKinds(const QString& Path) {
+  return Path.endsWith(QLatin1String(".dxf")) || Path.endsWith(QLatin1String(".mvk"));
+}
+
+void ExpectSameTextKinds(const TMvkWorkData& A, const TMvkWorkData& B, const QString& Path) {
+  for (std::size_t k = 1; k <= 11; ++k) {
+    const TCharSet &X = A.CharSets[k], &Y = B.CharSets[k];
+    EXPECT_TRUE(X.Color == Y.Color && X.Height == Y.Height && X.Width == Y.Width && X.Spacing == Y.Spacing &&
+                X.FontName == Y.FontName)
+        << "text kind " << k << " through " << Path.toStdString();
+  }
+}
+
 TLeg Leg(TMvkWorkData& Doc, const QString& Path) {
   const TDrawingFormat* Format = FindDrawingFormat(Path);
   EXPECT_TRUE(Format) << Path.toStdString();
   TLeg Out{TripTarget(Doc), Format && Format->Losses ? Format->Losses(Doc).join(QLatin1Char('\n')) : QString()};
+  const bool Kinds = KeepsTextKinds(Path);
+  if (Kinds) {
+    for (std::size_t k = 1; k <= 11; ++k) Out.Back->CharSets[k] = TCharSet{static_cast<uint8_t>(k), 99, 88, 7, "other"};
+  }
   TMvkFileCtrl Ctrl;
   EXPECT_TRUE(Ctrl.WriteFile(Path, true, Doc)) << Path.toStdString();
   QString Folder;
   EXPECT_TRUE(Ctrl.ReadFile(Path, rmOpen, Folder, *Out.Back)) << Path.toStdString();
+  if (Kinds) ExpectSameTextKinds(Doc, *Out.Back, Path);
   return Out;
 }
 

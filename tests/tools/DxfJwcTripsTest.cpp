@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -34,10 +33,10 @@
 #include "files/MvkFileCtrl.h"
 #include "files/MvkFileFormats.h"
 #include "platform/Cp932.h"
+#include "tests/support/CNumbers.h"
 #include "tests/support/ScriptedUi.h"
 #include "tools/mvkdump/MvkDump.h"
 #include "tools/mvkdump/ToolFormats.h"
-#include "platform/NumberText.h"
 
 namespace {
 namespace dxf_jwc_trips {
@@ -179,8 +178,8 @@ std::vector<std::string> DumpLines(const TMvkWorkData& D) {
     auto At = L.cbegin();
     for (std::sregex_iterator It(L.begin(), L.end(), Number), End; It != End; ++It) {
       Out.append(At, (*It)[0].first);
-      const double V = mvk::ParseNumber(It->str()).value_or(NAN);
-      Out += mvk::FormatNumber("%.3f", V);
+      const double V = test_numbers::Parse(It->str());
+      Out += test_numbers::Fixed(std::fabs(V) < 0.0005 ? 0.0 : V, 3);
       At = (*It)[0].second;
     }
     Out.append(At, L.cend());

@@ -1,6 +1,6 @@
 // The tools show an imported drawing as the program shows it on opening:
-// the layers the file hides stay hidden, texts come in their kinds'
-// colours, and everything else is drawn.
+// the layers the file hides stay hidden, texts come in their own colours,
+// and everything else is drawn.
 
 #include <gtest/gtest.h>
 
@@ -45,12 +45,15 @@ TEST(MvkToolsImport, HiddenLayersStayHiddenAndTextsTakeTheirKindsColours) {
   // Group 0: layer 0 the write layer, layer 1 (frozen) hidden.
   EXPECT_NE(Dump.Out.indexOf("group 0 state 3 scale"), -1);
   EXPECT_NE(Dump.Out.indexOf(" layers 3022222222222222\n"), -1) << Dump.Out.toStdString();
-  // Texts: kind 1, whose standard pen is 1; never the invisible colour 0.
+  // Texts: kind 1, in their own colour as lines are: BYLAYER, their layer's
+  // white, which takes the pen after the lines' red; never the invisible
+  // colour 0.
   int Texts = 0;
   for (const QByteArray& Line : Dump.Out.split('\n')) {
     if (!Line.startsWith("texts[")) continue;
     ++Texts;
-    EXPECT_NE(Line.indexOf(" c=1 "), -1) << Line.toStdString();
+    EXPECT_NE(Line.indexOf(" kind=1 "), -1) << Line.toStdString();
+    EXPECT_NE(Line.indexOf(" c=2 "), -1) << Line.toStdString();
   }
   EXPECT_EQ(Texts, 2);
 }
