@@ -173,13 +173,10 @@ void TCmdCurve::MakeSpline(TCommandContext& Context) {
   S.KeyPreview = true;
   S.CmdMode = 0;
   S.CmdStep = 0;
-  if (Points.size() >= 2) {
-    auto Curve = std::make_unique<TMvkCurve>(Points.front(), 0, Canvas.CurLineType, Canvas.CurColor, 0,
-                                             Canvas.CurLayer, Canvas.CurGroup);
-    for (std::size_t i = 1; i < Points.size(); ++i) {
-      Curve->Add(std::make_unique<TMvkLine>(Points[i - 1], 0, Points[i], Canvas.CurLineType, Canvas.CurColor, 0,
-                                            Canvas.CurLayer, Canvas.CurGroup));
-    }
+  // A step landing just short of a passing point would leave a segment
+  // the file does not keep: the curve passes over it.
+  if (auto Curve = KeptPolylineThrough(Points, Canvas.CurLineType, Canvas.CurColor, Canvas.CurLayer,
+                                       Canvas.CurGroup)) {
     TMvkCurve* Made = Curve.get();
     Canvas.DocLists[lkCurves]->InsertInLayer(Canvas.CurGroup, Canvas.CurLayer, std::move(Curve));
     Canvas.DrawData(*Made, dmNormal);

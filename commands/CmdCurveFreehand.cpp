@@ -3,6 +3,7 @@
 // closes the stroke into one polyline.
 
 #include <QString>
+#include <vector>
 
 #include "commands/CmdCurve.h"
 #include "commands/CommandSteps.h"
@@ -61,11 +62,14 @@ void TCmdCurve::FreehandEnd(TCommandContext& Context, bool Read) {
   }
   S.CmdMode = 0;
   S.CmdStep = 0;
-  if (!Segments.empty()) {
-    auto Curve = std::make_unique<TMvkCurve>(S.SecondPoint, 0, Canvas.CurLineType, Canvas.CurColor, 0,
-                                             Canvas.CurLayer, Canvas.CurGroup);
-    for (auto& Segment : Segments) Curve->Add(std::move(Segment));
-    Segments.clear();
+  // The stroke's points, with the last one put just beside the one
+  // before it passed over, so that the file keeps every segment.
+  std::vector<TFPoint> Points;
+  if (!Segments.empty()) Points.push_back(S.SecondPoint);
+  for (const auto& Segment : Segments) Points.push_back(Segment->GetEndPos());
+  Segments.clear();
+  if (auto Curve = KeptPolylineThrough(Points, Canvas.CurLineType, Canvas.CurColor, Canvas.CurLayer,
+                                       Canvas.CurGroup)) {
     TMvkCurve* Made = Curve.get();
     Canvas.DocLists[lkCurves]->InsertInLayer(Canvas.CurGroup, Canvas.CurLayer, std::move(Curve));
     Canvas.LogChange(Made, ckAdded, lkCurves);

@@ -9,6 +9,7 @@
 #include "commands/MvkCommandDispatcher.h"
 #include "commands/PointInput.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
@@ -167,6 +168,12 @@ void TCmdLine::EndLine(TCommandContext& Context, TFPoint P) {
     // A typed length that vanishes on the paper is said; a direction that
     // crosses the pointer at the start is not.
     if (S.InputOptionFlags & 0x01) RefuseShapelessValue();
+    return;
+  }
+  // A line the file would not keep is refused before its end marks are
+  // made, so that none is left without it.
+  if (!MakesLine(S.StartPoint, To)) {
+    RefuseShapelessValue();
     return;
   }
   const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize(Context));

@@ -223,8 +223,10 @@ void TCmdMove::RotateAndPlace(TCommandContext& Context, Extended Degrees) {
   TCommandState& S = Context.State;
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   // A turn that moves nothing would lay a copy on its original, or log a
-  // move of nothing.
-  if (!Canvas.TurnMovesCopies((Degrees - S.CurrentAngle) * RadiansPerDegree, S.MoveOrigin)) {
+  // move of nothing; one too small for a far copy alone would lay that one
+  // on its original.
+  const Extended Radians = (Degrees - S.CurrentAngle) * RadiansPerDegree;
+  if (!Canvas.TurnMovesCopies(Radians, S.MoveOrigin) || Canvas.CopiesStayingTurned(Radians, S.MoveOrigin) > 0) {
     RefuseMotionlessValue();
     return;
   }

@@ -217,6 +217,13 @@ void TCmdMove::OtherShape(TCommandContext& Context) {
 
 void TCmdMove::SetPlacementAngle(TCommandContext& Context, Extended Degrees, bool Set) {
   TCommandState& S = Context.State;
+  // A typed angle that turns the near copies but leaves a far one as it
+  // was would place that one unturned; the field stays for another.
+  if (Set && Context.Host->Canvas().CopiesStayingTurned((Degrees - S.CurrentAngle) * RadiansPerDegree,
+                                                        S.MoveOrigin) > 0) {
+    RefuseMotionlessValue();
+    return;
+  }
   S.KeyPreview = true;
   TurnTo(Context, Degrees);
   RotationInput = Degrees;

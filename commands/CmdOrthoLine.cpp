@@ -11,8 +11,10 @@
 #include "commands/ShapeCommandSupport.h"
 #include "core/MvkList.h"
 #include "core/MvkLine.h"
+#include "core/MvkShapeCheck.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "mainwindow/SkippedShapes.h"
 #include "operations/LineBand.h"
 
 using namespace shapecmd;
@@ -131,6 +133,12 @@ void TCmdOrthoLine::LineClick(TCommandContext& Context, bool Read) {
   EraseBand(Context);
   // The line options' end marks and length text go with the line.
   const TFPoint To = LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCompute);
+  // A line the file would not keep is refused before its end marks are
+  // made, so that none is left without it.
+  if (!MakesLine(S.StartPoint, To)) {
+    RefuseShapelessValue();
+    return;
+  }
   const int Marks = MakeLineMarks(Context, S.StartPoint, To, FreeArrowSize(Context));
   TMvkLine* Line = nullptr;
   LineRubberBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, &Line);

@@ -175,6 +175,16 @@ class TMvkCanvasSelect : public TMvkCanvasTools {
   // them once placed at At: a turn of nothing (0, whole turns, an angle
   // below the singles' reach) would place every copy where it lies.
   bool TurnMovesCopies(Extended Radians, TFPoint At) const;
+  // How many copies, placed at At, a turn by Radians about their origin
+  // would leave where they lie although a turn can move them: an angle too
+  // small for the singles at their reach from the origin. Each copy is
+  // judged on its own, as a typed offset is (SelectedStayingPut), so that
+  // a turn that moves the near copies cannot lay a far one on its original.
+  int CopiesStayingTurned(Extended Radians, TFPoint At) const;
+  // The same for a scale by (SX, SY) along the axis angle, as ShiftLayers
+  // scales: copies a factor of the typed axes can change but this one
+  // leaves as they are.
+  int CopiesStayingScaled(Extended SX, Extended SY, TFPoint At) const;
   // How many of the copies scaling by (SX, SY) as ShiftLayers does and then
   // placing at P (mode 1) would carry out of shape: a factor is judged by
   // what it would make before the copies are scaled.

@@ -36,6 +36,30 @@ int CountCopies(const std::array<std::unique_ptr<TMvkList>, 9>& Copies, const TD
   return N;
 }
 
+// How a transform leaves one copy placed at a point: where it lay, moved,
+// or not to be told (a copy that cannot be cloned or placed).
+enum class TPlacedChange { Unknown, Stays, Moves };
+
+template <class TTransform>
+TPlacedChange PlacedChange(const TMvkList& Target, const TMvkData& Copy, TFPoint At, TTransform&& Transform) {
+  const std::unique_ptr<TMvkData> Trial = Copy.Clone();
+  if (!Trial) return TPlacedChange::Unknown;
+  Transform(*Trial);
+  // Judged where they go: a turn's rounding near the origin may vanish
+  // there.
+  const std::unique_ptr<TMvkData> Changed = Target.CopyOf(At, *Trial);
+  const std::unique_ptr<TMvkData> Unchanged = Target.CopyOf(At, Copy);
+  if (!Changed || !Unchanged) return TPlacedChange::Unknown;
+  return LiesAt(*Changed, *Unchanged) ? TPlacedChange::Stays : TPlacedChange::Moves;
+}
+
+// Turns and factors that move whatever a turn or a scale about the origin
+// can move, however near or far: what they leave where it lies has no
+// direction or size there (a point on the origin, a circle about it, a
+// line along an axis a factor of 1 keeps).
+constexpr Extended kTellingTurn = 1;
+constexpr Extended kTellingFactor = 2;
+
 }  // namespace
 
 void TMvkCanvasSelect::DrawCopiesAt(TFPoint O, int From, int Mode) {
@@ -148,15 +172,33 @@ int TMvkCanvasSelect::CopiesStayingPut(TFPoint P, int Mode, TFPoint Origin) cons
 
 bool TMvkCanvasSelect::TurnMovesCopies(Extended Radians, TFPoint At) const {
   return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
-    const std::unique_ptr<TMvkData> Trial = Copy.Clone();
-    if (!Trial) return false;
-    Trial->Rotate(Radians);
-    // Judged where they go: a turn's rounding near the origin may vanish
-    // there.
-    const std::unique_ptr<TMvkData> Turned = Target.CopyOf(At, *Trial);
-    const std::unique_ptr<TMvkData> Unturned = Target.CopyOf(At, Copy);
-    return Turned && Unturned && !LiesAt(*Turned, *Unturned);
+    return PlacedChange(Target, Copy, At, [&](TMvkData& T) { T.Rotate(Radians); }) == TPlacedChange::Moves;
   }) > 0;
+}
+
+int TMvkCanvasSelect::CopiesStayingTurned(Extended Radians, TFPoint At) const {
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    const auto Turn = [](Extended By) { return [By](TMvkData& T) { T.Rotate(By); }; };
+    return PlacedChange(Target, Copy, At, Turn(Radians)) == TPlacedChange::Stays &&
+           PlacedChange(Target, Copy, At, Turn(kTellingTurn)) == TPlacedChange::Moves;
+  });
+}
+
+int TMvkCanvasSelect::CopiesStayingScaled(Extended SX, Extended SY, TFPoint At) const {
+  // As TMvkList::ScaleGroup scales a copy, along the axis angle.
+  const auto Scale = [this](Extended X, Extended Y) {
+    return [this, X, Y](TMvkData& T) {
+      if (CrossAngle != 0) T.Rotate(-CrossAngle);
+      T.Scale(X, Y);
+      if (CrossAngle != 0) T.Rotate(CrossAngle);
+    };
+  };
+  // The telling factor changes only the axes the typed one changes.
+  const Extended TX = SX == 1 ? 1 : kTellingFactor, TY = SY == 1 ? 1 : kTellingFactor;
+  return CountCopies(CopyLists, DocLists, [&](const TMvkList& Target, const TMvkData& Copy) {
+    return PlacedChange(Target, Copy, At, Scale(SX, SY)) == TPlacedChange::Stays &&
+           PlacedChange(Target, Copy, At, Scale(TX, TY)) == TPlacedChange::Moves;
+  });
 }
 
 int TMvkCanvasSelect::CopiesLeavingShapeScaled(Extended SX, Extended SY, TFPoint P) const {

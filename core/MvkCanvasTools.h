@@ -121,6 +121,10 @@ class TMvkCanvasTools : public TMvkCanvasRender {
   // so that a step whose numbers vanished on the paper never ends in
   // silence.
   uint64_t RefusedNewCount() const { return RefusedNew; }
+  // Whether a new entity may go into document list ListKind (MakesShape);
+  // a refusal is counted. InsertNew asks it, and so does every door that
+  // builds an entity whole before putting it in (a dimension).
+  bool AdmitNew(const TMvkData& Data, uint8_t ListKind);
 
  protected:
   // Pen mode by Mode, style by CurLineType, colour by Mode (commit: the
@@ -141,8 +145,6 @@ class TMvkCanvasTools : public TMvkCanvasRender {
     LogChange(Raw, ckAdded, ListKind);
     return Raw;
   }
-  // Whether InsertNew may take Data (MakesShape); a refusal is counted.
-  bool AdmitNew(const TMvkData& Data, uint8_t ListKind);
   // Index of Data in List, looked for in its bucket first; -1 when absent.
   static int IndexOf(const TMvkList& List, const TMvkData* Data);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 
 namespace {
 
@@ -128,4 +129,28 @@ void TMvkCurve::SetScaleFactor(float Value) {
   if (!(Value > 0.0f)) return;
   TMvkData::SetScaleFactor(Value);
   for (auto& Segment : Segments) Segment->SetScaleFactor(Value);
+}
+
+std::unique_ptr<TMvkCurve> KeptPolylineThrough(std::span<const TFPoint> Points, uint8_t LineType, uint8_t Colour,
+                                               uint8_t Layer, uint8_t Group) {
+  if (Points.empty()) return nullptr;
+  std::vector<TFPoint> Kept;
+  Kept.reserve(Points.size());
+  for (const TFPoint P : Points) {
+    if (Kept.empty() || MakesLine(Kept.back(), P)) Kept.push_back(P);
+  }
+  // The last point was passed over: it ends the polyline all the same.
+  const TFPoint Last = Points.back();
+  if (!(Kept.back() == Last)) {
+    if (Kept.size() > 1) Kept.pop_back();
+    while (Kept.size() > 1 && !MakesLine(Kept.back(), Last)) Kept.pop_back();
+    if (MakesLine(Kept.back(), Last)) Kept.push_back(Last);
+  }
+  if (Kept.size() < 2) return nullptr;
+  auto Curve = std::make_unique<TMvkCurve>(Kept.front(), 0, LineType, Colour, stNormal, Layer, Group);
+  Curve->SetCapacity(static_cast<int>(Kept.size() - 1));
+  for (std::size_t i = 1; i < Kept.size(); ++i) {
+    Curve->Add(std::make_unique<TMvkLine>(Kept[i - 1], 0, Kept[i], LineType, Colour, stNormal, Layer, Group));
+  }
+  return Curve;
 }

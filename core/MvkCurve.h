@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/MvkData.h"
@@ -54,6 +55,15 @@ class TMvkCurve : public TMvkData {
   void Assign(const TMvkData& Source) override;
   void SetScaleFactor(float Value) override;
 };
+
+// The polyline through Points in the pen LineType and Colour, on Layer of
+// Group, each of its segments one the drawing file keeps (MakesLine): a
+// point too near the last one kept is passed over, and the last point ends
+// the polyline, taking the place of the points kept before it that lie too
+// near it. Null without such a segment (fewer than two points, or all of
+// them that near one another).
+std::unique_ptr<TMvkCurve> KeptPolylineThrough(std::span<const TFPoint> Points, uint8_t LineType, uint8_t Colour,
+                                               uint8_t Layer, uint8_t Group);
 
 // Relation of a composite entity to a selection outline from its parts'
 // relations: 4 with no part; 3 as soon as one part crosses or the parts

@@ -11,6 +11,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkPaint.h"
+#include "core/MvkSize.h"
 #include "core/MvkText.h"
 
 namespace {
@@ -30,18 +31,38 @@ bool EntityPointsStorable(const TMvkData& Data) {
   return IsStorablePoint(Data.Pos) && IsStorablePoint(End);
 }
 
-bool CurveMakesShape(const TMvkCurve& Curve) {
+bool CurveMakesShape(const TMvkCurve& Curve, bool EmptyTextKept) {
   if (Curve.Segments.empty()) return false;
   for (const auto& Segment : Curve.Segments) {
-    if (!EntityPointsStorable(*Segment)) return false;
+    if (!JudgeShape(*Segment, EmptyTextKept)) return false;
   }
   return true;
 }
 
-bool PaintMakesShape(const TMvkPaint& Paint) {
+bool PaintMakesShape(const TMvkPaint& Paint, bool EmptyTextKept) {
   if (Paint.Boundary.empty()) return false;
   for (const auto& Part : Paint.Boundary) {
-    if (Part == nullptr || !MakesShape(*Part)) return false;
+    if (Part == nullptr || !JudgeShape(*Part, EmptyTextKept)) return false;
+  }
+  return true;
+}
+
+bool BoxMakesShape(const TMvkData& Data);
+bool UnkeptLinePart(const TMvkData* Part);
+
+// A dimension a door makes: its definition points and every part it has,
+// its value judged as read values are (an empty one is a dimension still).
+// One read from a file: its box within reach, as every dimension has been
+// read, and no line the file does not keep.
+bool DimensionMakesShape(const TMvkSize& Dim, bool Read) {
+  if (Read) {
+    const auto Parts = Dim.Parts();
+    return BoxMakesShape(Dim) &&
+           std::none_of(Parts.begin(), Parts.end(), [](const TMvkData* P) { return UnkeptLinePart(P); });
+  }
+  if (!EntityPointsStorable(Dim)) return false;
+  for (const TMvkData* Part : Dim.Parts()) {
+    if (Part != nullptr && !JudgeShape(*Part, true)) return false;
   }
   return true;
 }
@@ -97,11 +118,15 @@ bool IsTypedScale(Extended V) {
   return std::isfinite(V) && V >= 1 / static_cast<Extended>(kMaxTypedScale) && V <= kMaxTypedScale;
 }
 
+bool KeepsLineSize(TFPoint A, TFPoint B) {
+  // In singles, as the reader sums them: a line just above the size as
+  // extended numbers may be at it as singles.
+  const float Size = std::fabs(A.X - B.X) + std::fabs(A.Y - B.Y);
+  return Size > kKeptLineSize;
+}
+
 bool MakesLine(TFPoint A, TFPoint B) {
-  if (!IsStorablePoint(A) || !IsStorablePoint(B) || A == B) return false;
-  const Extended DX = static_cast<Extended>(B.X) - A.X;
-  const Extended DY = static_cast<Extended>(B.Y) - A.Y;
-  return std::sqrt(DX * DX + DY * DY) >= FLT_MIN;
+  return IsStorablePoint(A) && IsStorablePoint(B) && KeepsLineSize(A, B);
 }
 
 bool MakesLine(Extended X1, Extended Y1, Extended X2, Extended Y2) {
@@ -149,6 +174,7 @@ bool KeepsShape(const TMvkData& Data) { return JudgeShape(Data, true); }
 
 namespace {
 
+// EmptyTextKept: judged as a drawing read from a file keeps it.
 bool JudgeShape(const TMvkData& Data, bool EmptyTextKept) {
   if (!IsShapeSize(Data.ScaleFactor)) return false;
   if (const auto* Arc = dynamic_cast<const TMvkArc*>(&Data)) {
@@ -157,16 +183,52 @@ bool JudgeShape(const TMvkData& Data, bool EmptyTextKept) {
   }
   if (const auto* Line = dynamic_cast<const TMvkLine*>(&Data)) return MakesLine(Line->Pos, Line->EndPos);
   if (const auto* Text = dynamic_cast<const TMvkText*>(&Data)) return TextMakesShape(*Text, EmptyTextKept);
-  if (const auto* Curve = dynamic_cast<const TMvkCurve*>(&Data)) return CurveMakesShape(*Curve);
-  if (const auto* Paint = dynamic_cast<const TMvkPaint*>(&Data)) return PaintMakesShape(*Paint);
+  if (const auto* Curve = dynamic_cast<const TMvkCurve*>(&Data)) return CurveMakesShape(*Curve, EmptyTextKept);
+  if (const auto* Paint = dynamic_cast<const TMvkPaint*>(&Data)) return PaintMakesShape(*Paint, EmptyTextKept);
+  if (const auto* Dim = dynamic_cast<const TMvkSize*>(&Data)) return DimensionMakesShape(*Dim, EmptyTextKept);
   if (dynamic_cast<const TMvkDot*>(&Data) != nullptr) return IsStorablePoint(Data.Pos);
   return BoxMakesShape(Data);
 }
 
+// A line part the file's reader leaves out, judged on its stored ends, as
+// MakesLine judges a line (a drawing's entities are at scale 1, so these
+// are the singles the file holds).
+bool UnkeptLinePart(const TMvkData* Part) {
+  const auto* Line = dynamic_cast<const TMvkLine*>(Part);
+  return Line != nullptr && !KeepsLineSize(Line->Pos, Line->EndPos);
+}
+
+int UnkeptSegments(const TMvkCurve& Curve) {
+  return static_cast<int>(std::count_if(Curve.Segments.begin(), Curve.Segments.end(),
+                                        [](const auto& S) { return UnkeptLinePart(S.get()); }));
+}
+
+int TrimSegments(TMvkCurve& Curve) {
+  return static_cast<int>(std::erase_if(Curve.Segments, [](const auto& S) { return UnkeptLinePart(S.get()); }));
+}
+
+template <class TSlot>
+int TrimLinePart(TSlot& Slot) {
+  if (!UnkeptLinePart(Slot.get())) return 0;
+  Slot.reset();
+  return 1;
+}
+
+// Takes out of every entity of List the parts the file does not keep, then
+// frees those that fail Judge.
 int DropFailing(TMvkList& List, bool (*Judge)(const TMvkData&)) {
   int Dropped = 0;
   for (int i = List.Count() - 1; i >= 0; --i) {
-    if (Judge(*List.Item(i))) continue;
+    TMvkData& Data = *List.Item(i);
+    int Parts = UnkeptParts(Data);
+    if (Parts > 0) {
+      List.TouchAt(i);
+      TrimUnkeptParts(Data);
+    }
+    if (Judge(Data)) {
+      Dropped += Parts;
+      continue;
+    }
     List.DeleteAt(i);
     ++Dropped;
   }
@@ -175,12 +237,68 @@ int DropFailing(TMvkList& List, bool (*Judge)(const TMvkData&)) {
 
 }  // namespace
 
+int UnkeptParts(const TMvkData& Data) {
+  if (const auto* Curve = dynamic_cast<const TMvkCurve*>(&Data)) return UnkeptSegments(*Curve);
+  int N = 0;
+  if (const auto* Paint = dynamic_cast<const TMvkPaint*>(&Data)) {
+    for (const auto& Part : Paint->Boundary) {
+      const auto* Inner = dynamic_cast<const TMvkCurve*>(Part.get());
+      N += Inner != nullptr ? UnkeptSegments(*Inner) : UnkeptLinePart(Part.get());
+    }
+  } else if (const auto* Dim = dynamic_cast<const TMvkSize*>(&Data)) {
+    N += UnkeptLinePart(Dim->ExtLine1.get()) + UnkeptLinePart(Dim->ExtLine2.get());
+    N += UnkeptLinePart(Dim->DimLine1.get()) + UnkeptLinePart(Dim->DimLine2.get());
+  }
+  return N;
+}
+
+int TrimUnkeptParts(TMvkData& Data) {
+  if (auto* Curve = dynamic_cast<TMvkCurve*>(&Data)) return TrimSegments(*Curve);
+  int N = 0;
+  if (auto* Paint = dynamic_cast<TMvkPaint*>(&Data)) {
+    // A polyline of the outline that loses every segment goes with them.
+    std::erase_if(Paint->Boundary, [&N](std::unique_ptr<TMvkData>& Part) {
+      auto* Inner = dynamic_cast<TMvkCurve*>(Part.get());
+      const int Trimmed = UnkeptLinePart(Part.get()) ? 1 : Inner != nullptr ? TrimSegments(*Inner) : 0;
+      N += Trimmed;
+      return Inner != nullptr ? Trimmed > 0 && Inner->Segments.empty() : Trimmed > 0;
+    });
+    return N;
+  }
+  if (auto* Dim = dynamic_cast<TMvkSize*>(&Data)) {
+    N += TrimLinePart(Dim->ExtLine1) + TrimLinePart(Dim->ExtLine2);
+    N += TrimLinePart(Dim->DimLine1) + TrimLinePart(Dim->DimLine2);
+  }
+  return N;
+}
+
 int DropShapeless(TMvkList& List) { return DropFailing(List, MakesShape); }
 
 int DropUnkept(TMvkList& List) { return DropFailing(List, KeepsShape); }
 
 int DropShapeless(std::vector<std::unique_ptr<TMvkData>>& Items) {
-  const auto Before = Items.size();
-  std::erase_if(Items, [](const std::unique_ptr<TMvkData>& Data) { return Data == nullptr || !MakesShape(*Data); });
-  return static_cast<int>(Before - Items.size());
+  int Dropped = 0;
+  std::erase_if(Items, [&Dropped](std::unique_ptr<TMvkData>& Data) {
+    const int Parts = Data != nullptr ? TrimUnkeptParts(*Data) : 0;
+    const bool Goes = Data == nullptr || !MakesShape(*Data);
+    Dropped += Goes ? 1 : Parts;
+    return Goes;
+  });
+  return Dropped;
+}
+
+int CountUnkept(const TMvkList& List) {
+  int N = 0;
+  for (int i = 0; i < List.Count(); ++i) {
+    const TMvkData& Data = *List.Item(i);
+    if (UnkeptParts(Data) == 0) {
+      N += KeepsShape(Data) ? 0 : 1;
+      continue;
+    }
+    // Judged as the read would leave it.
+    const std::unique_ptr<TMvkData> Trimmed = Data.Clone();
+    const int Parts = Trimmed ? TrimUnkeptParts(*Trimmed) : 0;
+    N += Trimmed && KeepsShape(*Trimmed) ? Parts : 1;
+  }
+  return N;
 }

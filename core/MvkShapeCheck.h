@@ -41,10 +41,20 @@ bool IsTypedDisplacement(Extended X, Extended Y);
 inline constexpr double kMaxTypedScale = 1e6;
 bool IsTypedScale(Extended V);
 
+// What the drawing file keeps of a line, whether a line of its own or a
+// part (a polyline's segment, a paint's outline, a dimension's line): its
+// reader recreates one only when |dx| + |dy| of the stored ends, summed as
+// singles, is above this many millimetres of paper, and every version of
+// the program has read so. Drawings others keep rely on it, so it stays the
+// format's rule; instead no door makes a line the file would not give back.
+inline constexpr float kKeptLineSize = 0.001f;
+// Whether the file keeps the line A-B: the reader's own sum, so that NaN
+// ends fail as they fail there.
+bool KeepsLineSize(TFPoint A, TFPoint B);
+
 // Per entity kind, with the numbers the entity would be made of.
-// A line: two storable points at least the smallest normal single apart
-// (not merely two points a denormal apart, which no drawing can show or
-// measure).
+// A line: two storable points that the file keeps apart (KeepsLineSize),
+// and so also more than a denormal apart.
 bool MakesLine(TFPoint A, TFPoint B);
 bool MakesLine(Extended X1, Extended Y1, Extended X2, Extended Y2);
 // A circle, arc or ellipse: a storable centre, a radius that is a size, a
@@ -64,21 +74,37 @@ bool MakesPoint(Extended X, Extended Y);
 // its stored numbers judged as above by its class. A text of a canvas text
 // kind takes its sizes from the kind and is judged on its place and
 // characters; classes with no rule of their own need a finite scale factor
-// and a box within reach.
+// and a box within reach. A polyline needs segments and a paint its
+// outline, and every part of a polyline, paint or dimension makes its shape
+// (a dimension's value may be empty, as read ones are).
 bool MakesShape(const TMvkData& Data);
 // An entity of a drawing read from a file: as MakesShape, except that a
-// text may hold no characters. Drawings store such texts; one draws
-// nothing, and its numbers are judged all the same.
+// text may hold no characters, and a dimension's parts are judged by its
+// box and its lines, as dimensions have always been read. Drawings store
+// such texts; one draws nothing, and its numbers are judged all the same.
 bool KeepsShape(const TMvkData& Data);
+
+// The line parts of Data the file does not keep (KeepsLineSize): segments
+// of a polyline, of the polylines and lines of a paint's outline, and the
+// lines of a dimension. TrimUnkeptParts takes them out as the file's reader
+// leaves them out; both return how many.
+int UnkeptParts(const TMvkData& Data);
+int TrimUnkeptParts(TMvkData& Data);
 
 // Whether A lies exactly where B lies on the paper (first point, end point
 // and extent): a copy so placed lies on top of its original, a move so made
 // moved nothing.
 bool LiesAt(const TMvkData& A, const TMvkData& B);
 
-// Frees the entities of List (or Items, null entries too) that make no
-// shape; returns how many went.
+// Entities read from a file (a drawing of any format, copy data, a shape)
+// on their way into a drawing: the parts the native file does not keep are
+// taken out (TrimUnkeptParts), then the entities of List (or Items, null
+// entries too) that make no shape are freed. Returns how many parts and
+// entities went; an entity that went counts once, whatever its parts.
 int DropShapeless(TMvkList& List);
 // The same by KeepsShape, for a drawing read from a file.
 int DropUnkept(TMvkList& List);
 int DropShapeless(std::vector<std::unique_ptr<TMvkData>>& Items);
+// What DropUnkept would take out of List, List unchanged: what the native
+// file would not give back of a drawing about to be saved.
+int CountUnkept(const TMvkList& List);

@@ -206,7 +206,7 @@ bool ReadBlocks(TMvkBinaryReader& In, TMvzRecordReader& R, const int32_t (&Count
         default: E = R.Dimension(); break;
       }
       if (In.Failed()) return false;
-      if (!E) continue;  // a line too short to be recreated
+      if (!E) continue;
       E->SetState(stSelected);
       Lists[Kind]->InsertData(std::move(E));
     }

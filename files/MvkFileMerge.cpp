@@ -82,7 +82,8 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target) {
 
 int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
   TMvkWorkData& Scratch = Job.Scratch;
-  // The one door every format's entities pass on their way into a drawing.
+  // The one door every format's entities pass on their way into a drawing:
+  // the drawing keeps what the native file keeps, whatever the format.
   int Shapeless = 0;
   for (const auto& List : Scratch.Lists) Shapeless += DropUnkept(*List);
   if (Job.Mode < 0) {
@@ -104,7 +105,9 @@ int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
 }
 
 QString ShapelessReadMessage(int Count) {
-  return QStringLiteral("図形にならないデータを%1個読み込みませんでした").arg(Count);
+  // Lines too short for the drawing file, of their own or as parts, are
+  // named: they are no shape the file can give back.
+  return QStringLiteral("図形にならないデータ・長さ0.001mm以下の線を%1個読み込みませんでした").arg(Count);
 }
 
 std::string DocumentNameOf(const QString& FileName) {

@@ -19,8 +19,9 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target);
 // below 0, entities appended to their buckets (or put first, for the lists
 // the reader marked), survey points into their numbered slots, parcels
 // appended, the merged groups' names, and the kind counts the reader set.
-// Whatever format it came from, an entity that makes no shape
-// (KeepsShape) stays behind; returns how many stayed.
+// Whatever format it came from, what the native file would not keep stays
+// behind (DropUnkept: parts of no size the file keeps, entities that make
+// no shape); returns how many stayed.
 int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target);
 // What the user is told of the entities CommitRead left behind.
 QString ShapelessReadMessage(int Count);

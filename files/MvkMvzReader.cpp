@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/MvkShapeCheck.h"
 #include "files/MvkBinaryStream.h"
 #include "files/MvkJwcFormat.h"
 #include "files/MvkMvzRecords.h"
@@ -97,6 +98,19 @@ int ReadMvzPreview(std::span<const uint8_t> Bytes, const TPreviewCharSets& CharS
                        : Refuse(JwcReadTruncated, JwcMsgCountTooLarge);
   }
   Error.clear();
+  // The file's rule of lines holds for the preview as for a placement of
+  // the shape (DropShapeless): a line it does not keep is not shown.
+  for (const auto& List : Staged.Lists) {
+    for (int i = List ? List->Count() - 1 : -1; i >= 0; --i) {
+      TMvkData& Data = *List->Item(i);
+      const auto* Line = dynamic_cast<const TMvkLine*>(&Data);
+      if (Line != nullptr && !KeepsLineSize(Line->Pos, Line->EndPos)) {
+        List->DeleteAt(i);
+      } else {
+        TrimUnkeptParts(Data);
+      }
+    }
+  }
   for (std::size_t i = 0; i < Out.Lists.size(); ++i) Out.Lists[i] = std::move(Staged.Lists[i]);
   // An origin that is no number leaves the view at the symbol's own origin.
   const auto Round = [](float V) {

@@ -62,7 +62,7 @@ std::unique_ptr<TMvkDot> TMvzRecordReader::Point() {
       std::make_unique<TMvkArrow>(P, Direction, Spread, Length, Colour, 0, Layer, Group), SubKind);
 }
 
-std::unique_ptr<TMvkLine> TMvzRecordReader::Line(bool OfItsOwn) {
+std::unique_ptr<TMvkLine> TMvzRecordReader::Line() {
   const TFPoint P1 = ReadPoint();
   const TFPoint P2 = ReadPoint();
   const uint8_t Colour = In.U8();
@@ -71,7 +71,6 @@ std::unique_ptr<TMvkLine> TMvzRecordReader::Line(bool OfItsOwn) {
   In.Skip(1);
   const uint8_t Group = In.U8();
   const uint8_t Layer = In.U8();
-  if (!KeptLine(P1, P2, OfItsOwn)) return nullptr;
   return WithSubKind(std::make_unique<TMvkLine>(P1, 0, P2, LineType, Colour, 0, Layer, Group),
                      SubKind);
 }
@@ -90,7 +89,7 @@ std::unique_ptr<TMvkCurve> TMvzRecordReader::Polyline() {
   auto Curve =
       WithSubKind(std::make_unique<TMvkCurve>(P, 0, LineType, Colour, 0, Layer, Group), SubKind);
   Curve->SetCapacity(Segments);
-  for (int i = 0; i < Segments; ++i) Curve->Add(Line(false));
+  for (int i = 0; i < Segments; ++i) Curve->Add(Line());
   return Curve;
 }
 

@@ -35,10 +35,10 @@ class TMvzRecordReader {
 
   // A dot, or an arrow when the record is marked 10.
   std::unique_ptr<TMvkDot> Point();
-  // Null for a line that is not recreated (KeptLine; OfItsOwn false for a
-  // polyline's segment).
-  std::unique_ptr<TMvkLine> Line(bool OfItsOwn = true);
-  // The polyline with the segments that are kept.
+  // Every line as stored: what the file does not keep of it is left out
+  // where the entities go into a drawing (DropShapeless).
+  std::unique_ptr<TMvkLine> Line();
+  // The polyline with its segments.
   std::unique_ptr<TMvkCurve> Polyline();
   // Reversed taken from the record.
   std::unique_ptr<TMvkArc> Arc();

@@ -9,7 +9,6 @@
 // blocks in the order of the counts, the OLE objects, and the registered
 // layer states.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -99,18 +98,10 @@ inline constexpr std::size_t MaxStoredTextBytes = 255;
 inline constexpr std::size_t StoredFontNameBytes = 32;
 // Segment and boundary counts are unsigned 16-bit.
 inline constexpr std::size_t MaxStoredItems = 65535;
-// A line whose |dx| + |dy| is not above this is not recreated.
-inline constexpr float MinLineLength = 0.001f;
-// Whether a line record from P1 to P2 is recreated. A part of a polyline
-// too short is left out of it. A line of its own too short but a shape is
-// not recreated either; one that makes no shape at all (no length, an end
-// that is no number) is, so that the shape check every read passes counts
-// it among what the file held and the drawing could not keep.
-inline bool KeptLine(TFPoint P1, TFPoint P2, bool OfItsOwn) {
-  const float Size = std::fabs(P1.X - P2.X) + std::fabs(P1.Y - P2.Y);
-  if (Size > MinLineLength) return true;
-  return OfItsOwn && !MakesLine(P1, P2);
-}
+// A line record, of its own or a part, is recreated only when the file
+// keeps its size (KeepsLineSize, core/MvkShapeCheck.h). The record readers
+// make every line as stored and leave the rule to the one door of every
+// read (DropUnkept), which takes out and counts what the rule leaves out.
 
 inline constexpr uint8_t LayerStatesSeparator = 10;
 inline constexpr int MaxLayerPatterns = 10;

@@ -394,7 +394,6 @@ std::unique_ptr<TMvkLine> TNativeReader::ReadLine(bool TopLevel) {
   const TLineRecord R = ReadLineRecord();
   const TPlace At = Place(R.Group, R.Layer, TopLevel);
   if (In.Failed() || !At.Keep) return nullptr;
-  if (!KeptLine(R.P1, R.P2, TopLevel)) return nullptr;
   auto L =
       std::make_unique<TMvkLine>(R.P1, 0, R.P2, R.LineType, R.Colour, stNormal, At.Layer, At.Group);
   L->SetSubKind(R.SubKind);

@@ -15,6 +15,7 @@
 #include "core/MvkObj.h"
 #include "core/MvkPaint.h"
 #include "core/MvkServey.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "files/MvkBinaryStream.h"
@@ -22,6 +23,7 @@
 #include "files/MvkNativeFormat.h"
 #include "files/MvkFieldLosses.h"
 #include "files/MvkFieldText.h"
+#include "files/MvkJwcLosses.h"
 #include "files/MvkNativeRecordWriter.h"
 #include "platform/Cp932.h"
 
@@ -391,5 +393,13 @@ QStringList NativeLossLines(const TMvkWorkData& Doc) {
   }
   N.Memo = NativeChanges(Doc.DrawingMemo, MemoFieldBytes);
   for (const TLayerPattern& P : Doc.LayerPatterns) N.Captions += NativeChanges(P.Caption, MaxStoredTextBytes);
-  return FieldChangeLines(N);
+  QStringList Lines = FieldChangeLines(N);
+  int Unkept = 0;
+  for (const auto& List : Doc.Lists) Unkept += CountUnkept(*List);
+  if (Unkept > 0) Lines << NativeUnkeptLine(Unkept);
+  return Lines;
+}
+
+QString NativeUnkeptLine(int Count) {
+  return LossLine("図形にならないデータ・長さ0.001mm以下の線（開くときに読み込まれません）", Count);
 }

@@ -41,8 +41,12 @@ bool WriteNativeDrawing(std::vector<uint8_t>& Out, const TMvkWorkData& Doc,
                         const TNativeWriteOptions& Options = {}, QString* Error = nullptr);
 
 // What the names and texts of Doc lose in the file's fields (FieldText):
-// a zero byte, or more bytes than a field holds; empty when nothing.
+// a zero byte, or more bytes than a field holds; and the entities and line
+// parts the file would not give back (CountUnkept), which no door makes but
+// a drawing may still hold; empty when nothing.
 QStringList NativeLossLines(const TMvkWorkData& Doc);
+// The line of those entities and parts, with their count.
+QString NativeUnkeptLine(int Count);
 
 // Messages of a refused write; the path or count follows the colon.
 QString NativePaintTooLargeMessage();

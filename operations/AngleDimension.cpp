@@ -11,6 +11,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkNumbers.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
@@ -46,7 +47,10 @@ struct TPartMaker {
   std::unique_ptr<TMvkLine> Extension(TFPoint Start, TFPoint End, Extended Radial) const {
     const Extended Over = Values.Settings.ExtensionOver;
     const Extended A = Start == End ? Radial : FPointAngle(Start, End, 2);
-    return Line(Start, Polar(End, Over, A));
+    const TFPoint Far = Polar(End, Over, A);
+    // None where it would have no length the file keeps.
+    if (!MakesLine(Start, Far)) return nullptr;
+    return Line(Start, Far);
   }
   // A dot, or an arrow whose shaft leaves the tip along Bearing.
   std::unique_ptr<TMvkDot> Mark(TFPoint At, Extended Bearing) const {
@@ -132,6 +136,9 @@ TMvkSize* MakeAngleDimension(TMvkCanvasModel& Canvas, TCommandState& S, const TA
   Dim->Label = std::move(Canvas.ToolText);
   if (Dim->Label) Dim->Label->Color = kDimensionColour;
 
+  // An arc of no size on the paper, or a part the file would not give
+  // back, makes no dimension; the engine says so after the step.
+  if (!Canvas.AdmitNew(*Dim, lkSizes)) return nullptr;
   TMvkSize* Made = Dim.get();
   Canvas.DrawData(*Made, dmNormal);
   Canvas.DocLists[lkSizes]->InsertInLayer(Canvas.CurGroup, Canvas.CurLayer, std::move(Dim));

@@ -11,6 +11,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 #include "operations/EraseOps.h"
 #include "operations/WindowClip.h"
@@ -54,7 +55,8 @@ struct TCutter {
     const TFPoint A = Removed.GetPos(), B = Removed.GetEndPos();
     for (const TSpan& S : OutsideSpans(W, A, B)) {
       const TFPoint P = At(A, B, S.From), Q = At(A, B, S.To);
-      if (!(P == Q)) PutBack(Segment(Removed, P, Q), lkLines);
+      // A remnant the file would not give back is erased with the rest.
+      if (MakesLine(P, Q)) PutBack(Segment(Removed, P, Q), lkLines);
     }
   }
 
@@ -66,7 +68,7 @@ struct TCutter {
       Gathering.reset();
     };
     const auto Add = [&](const TMvkLine& Seg, TFPoint P, TFPoint Q) {
-      if (P == Q) return;
+      if (!MakesLine(P, Q)) return;
       if (!Gathering) {
         Gathering = std::make_unique<TMvkCurve>(P, 0, Removed.LineType, Removed.Color, stNormal, Removed.Layer,
                                                 Removed.LayerGroup);

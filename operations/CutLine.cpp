@@ -8,12 +8,14 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 #include "operations/EraseOps.h"
 
 namespace {
 
-// The foot of P on segment A-B when it lies strictly between the ends.
+// The foot of P on segment A-B when it lies strictly between the ends and
+// leaves on each side a line the file keeps.
 bool FootStrictlyInside(TFPoint P, TFPoint A, TFPoint B, TFPoint& Foot) {
   const Extended DX = static_cast<Extended>(B.X) - A.X;
   const Extended DY = static_cast<Extended>(B.Y) - A.Y;
@@ -21,7 +23,7 @@ bool FootStrictlyInside(TFPoint P, TFPoint A, TFPoint B, TFPoint& Foot) {
   if (L2 <= 0) return false;
   const Extended T = ((P.X - A.X) * DX + (P.Y - A.Y) * DY) / L2;
   Foot = TFPoint{static_cast<float>(A.X + DX * T), static_cast<float>(A.Y + DY * T)};
-  return T > 0 && T < 1 && Foot != A && Foot != B;
+  return T > 0 && T < 1 && MakesLine(A, Foot) && MakesLine(Foot, B);
 }
 
 bool CutStraight(TMvkCanvasModel& Canvas, TFPoint P, TMvkLine& Line, TFPoint& Cut) {

@@ -10,6 +10,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkNumbers.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
@@ -49,9 +50,17 @@ struct TDimPartMaker {
   const TMvkCanvasModel& Canvas;
   const TDimensionSettings& Settings;
 
+  // The dimension line itself: one of no length the file keeps leaves the
+  // whole dimension refused (CommitDimension).
   std::unique_ptr<TMvkLine> Line(TFPoint A, TFPoint B) const {
     return std::make_unique<TMvkLine>(A, 0, B, kBuildSolid, kBuildColour, stNormal, Canvas.CurLayer,
                                       Canvas.CurGroup);
+  }
+  // A line that only adds to the dimension (a tail past an end mark, a
+  // leader to the value): none where the file would not keep it.
+  std::unique_ptr<TMvkLine> Tail(TFPoint A, TFPoint B) const {
+    if (!MakesLine(A, B)) return nullptr;
+    return Line(A, B);
   }
   // A dot, or an arrow whose shaft leaves the tip along Shaft.
   std::unique_ptr<TMvkDot> Mark(TFPoint At, TDimDir Shaft, bool ForceArrow = false) const {
@@ -62,9 +71,11 @@ struct TDimPartMaker {
                                        static_cast<float>(Settings.ArrowAngle * PiExt / 180), Settings.ArrowLength,
                                        kBuildColour, stNormal, Canvas.CurLayer, Canvas.CurGroup);
   }
-  // The extension line from Origin past End by Over, along Origin->End.
+  // The extension line from Origin past End by Over, along Origin->End;
+  // none where it would have no length the file keeps (a dimension line
+  // on its measured points with no overshoot).
   std::unique_ptr<TMvkLine> Extension(TFPoint Origin, TFPoint End, Extended Over) const {
-    return Line(Origin, DimAlong(End, DimDirOf(Origin, End), Over));
+    return Tail(Origin, DimAlong(End, DimDirOf(Origin, End), Over));
   }
 };
 
@@ -110,9 +121,11 @@ void BuildLinearParts(TMvkCanvasModel& Canvas, const TDimensionValues& V, TMvkSi
   Dim.Label = FormatDimValue(Canvas, V, D1, D2, TFPoint{}, Dim.DimKind, Placement, Outside);
   Extended Over = V.Settings.ExtensionOver;
   const Extended Arrow = V.Settings.ArrowLength;
-  if (Outside) {
-    Dim.DimLine1 = Make.Line(DimAlong(D1, DimDirOf(D2, D1), 1.5 * Arrow), D1);
-    Dim.DimLine2 = Make.Line(D2, DimAlong(D2, DimDirOf(D1, D2), 2 * Arrow));
+  // A dimension measuring no line the file keeps (between one point) gets
+  // that line all the same, so that CommitDimension refuses it whole.
+  if (Outside && MakesLine(D1, D2)) {
+    Dim.DimLine1 = Make.Tail(DimAlong(D1, DimDirOf(D2, D1), 1.5 * Arrow), D1);
+    Dim.DimLine2 = Make.Tail(D2, DimAlong(D2, DimDirOf(D1, D2), 2 * Arrow));
     Dim.Mark1 = Make.Mark(D1, DimDirOf(D2, D1));
     Dim.Mark2 = Make.Mark(D2, DimDirOf(D1, D2));
     Dim.DimOption = dpOutside;
@@ -133,8 +146,8 @@ void BuildDiameterParts(TMvkCanvasModel& Canvas, const TDimensionValues& V, TMvk
     Dim.DimLine1 = Make.Line(D1, D2);
     DimInwardMarks(Make, Dim, D1, D2);
   } else {
-    Dim.DimLine1 = Make.Line(DimAlong(D1, DimDirOf(D2, D1), 2 * V.Settings.ArrowLength), D1);
-    Dim.DimLine2 = Make.Line(D2, TextAt);
+    Dim.DimLine1 = Make.Tail(DimAlong(D1, DimDirOf(D2, D1), 2 * V.Settings.ArrowLength), D1);
+    Dim.DimLine2 = Make.Tail(D2, TextAt);
     Dim.Mark1 = Make.Mark(D1, DimDirOf(D2, D1), true);
     Dim.Mark2 = Make.Mark(D2, DimDirOf(D1, D2), true);
   }
@@ -149,7 +162,7 @@ void BuildRadiusParts(TMvkCanvasModel& Canvas, const TDimensionValues& V, TMvkSi
     Dim.DimLine1 = Make.Line(Centre, OnCircle);
     DimInwardMarks(Make, Dim, Centre, OnCircle);
   } else {
-    Dim.DimLine1 = Make.Line(OnCircle, TextAt);
+    Dim.DimLine1 = Make.Tail(OnCircle, TextAt);
     Dim.Mark2 = Make.Mark(OnCircle, DimDirOf(OnCircle, TextAt), true);
   }
   bool Outside = false;
@@ -284,6 +297,9 @@ std::unique_ptr<TMvkSize> BuildDimension(TMvkCanvasModel& Canvas, const TDimensi
 }
 
 TMvkSize* CommitDimension(TMvkCanvasModel& Canvas, std::unique_ptr<TMvkSize> Dim, int Place) {
+  // A dimension whose parts the file would not give back (one measured
+  // between one point) is not made; the engine says so after the step.
+  if (!Canvas.AdmitNew(*Dim, lkSizes)) return nullptr;
   TMvkSize* Made = Dim.get();
   Canvas.DrawData(*Made, dmNormal);
   Canvas.DocLists[lkSizes]->InsertInLayerAt(Made->LayerGroup, Made->Layer, Place, std::move(Dim));
@@ -388,6 +404,7 @@ TMvkSize* ChainNextDimension(TMvkCanvasModel& Canvas, TCommandState& S) {
   Dim->SetPos(S.DimPoint1);
   Dim->SetEndPos(S.DimPoint2);
   TMvkSize* Made = CommitDimension(Canvas, std::move(Dim));
+  if (Made == nullptr) return nullptr;
   S.SecondPoint = C.NextDimOrigin;
   S.SecondEndPoint = C.NextDimEnd;
   S.DimPoint1 = S.DimPoint2;

@@ -9,8 +9,8 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
-#include "files/MvkNativeFormat.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ struct TNearest {
 // A piece whose ends meet is no line: a saved drawing would lose it, so
 // none is made. False when there was none.
 bool AddPiece(std::vector<TEnvelopeLine>& Out, const TEnvelopeLine& L, TFPoint P, TFPoint Q) {
-  if (!(std::fabs(P.X - Q.X) + std::fabs(P.Y - Q.Y) > MinLineLength)) return false;
+  if (!MakesLine(P, Q)) return false;
   TEnvelopeLine N = L;
   N.A = P;
   N.B = Q;

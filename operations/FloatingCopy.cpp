@@ -61,6 +61,12 @@ bool ScaleFloatingCopy(TMvkCanvasModel& Canvas, Extended SX, Extended SY, TFPoin
     RefuseShapelessValue();
     return false;
   }
+  // Judged copy by copy, as a typed offset is: a factor too near 1 for the
+  // singles at a copy's reach would leave that one unscaled.
+  if (Canvas.CopiesStayingScaled(SX, SY, Origin) > 0) {
+    RefuseMotionlessValue();
+    return false;
+  }
   Canvas.ShiftLayers(SX, SY);
   return true;
 }

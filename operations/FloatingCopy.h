@@ -26,7 +26,7 @@ void TurnFloatingCopy(TMvkCanvasModel& Canvas, Extended Radians);
 bool MoveSelectionTo(TMvkCanvasModel& Canvas, TFPoint P, bool KeepLayer, bool KeepGroup);
 // Scales the floating copy by (SX, SY) as the typed factors of the move and
 // transform commands do, judging it first by what it would make placed at
-// Origin: a factor outside the typed range, or one that would leave a copy
-// making no shape, is refused with its message and false, the copy as it
-// was.
+// Origin: a factor outside the typed range, one that would leave a copy
+// making no shape, or one that would leave a copy it can scale as it was,
+// is refused with its message and false, the copy as it was.
 bool ScaleFloatingCopy(TMvkCanvasModel& Canvas, Extended SX, Extended SY, TFPoint Origin);

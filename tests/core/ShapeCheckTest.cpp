@@ -236,6 +236,8 @@ TEST(ShapeCheck, SizesTooSmallForThePaperAtTheirPlaceAreRefused) {
   }
   EXPECT_FALSE(MakesLine(TFPoint{0, 0}, TFPoint{1e-41f, 0}));
   EXPECT_FALSE(MakesLine(0, 0, 1e-39L, 0));
-  EXPECT_TRUE(MakesLine(TFPoint{0, 0}, TFPoint{1e-37f, 0}));
+  // A line the paper holds but the file does not give back is made by no
+  // door (KeepsLineSize).
+  EXPECT_FALSE(MakesLine(TFPoint{0, 0}, TFPoint{1e-37f, 0}));
   EXPECT_TRUE(MakesLine(-1e9L, 0, 1e9L, 0));
 }

@@ -14,6 +14,7 @@
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
 #include "core/MvkPaint.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkSize.h"
 #include "core/MvkText.h"
 #include "files/MvkCopyFile.h"
@@ -173,6 +174,8 @@ TEST(CopyFile, PreviewHeaderFitsTheLargerSide) {
   }
 }
 
+// The file holds what it was given; the paste's door (DropShapeless)
+// leaves out what the file's rule does not keep, and counts it.
 TEST(CopyFile, ZeroLengthLineIsWrittenButNotPasted) {
   const std::vector<uint8_t> Bytes = Encode(OneLine({3, 3}, {3.0002f, 3.0002f}));
   EXPECT_EQ(PeekI32(Bytes, 53), 1);
@@ -180,6 +183,7 @@ TEST(CopyFile, ZeroLengthLineIsWrittenButNotPasted) {
   TCopyLists Read = NewCopyLists();
   QString Error;
   EXPECT_EQ(DecodeCopyFile(Bytes, TPreviewCharSets{}, Read, Error), CopyFileOk);
+  EXPECT_EQ(DropShapeless(*Read[lkLines]), 1);
   EXPECT_EQ(TotalCount(Read), 0);
 }
 

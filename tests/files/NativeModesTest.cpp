@@ -14,6 +14,7 @@
 #include "core/MvkObj.h"
 #include "core/MvkPaint.h"
 #include "core/MvkServey.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkSize.h"
 #include "files/MvkNativeFormat.h"
 
@@ -181,6 +182,9 @@ TEST(NativeModes, PreviewShowsPicturesAsEmptyFramesAndSkipsHiddenSurveyData) {
   EXPECT_TRUE(Doc->SurveyPoints.empty());
 }
 
+// The reader makes every record; the door every read passes (DropUnkept)
+// leaves out the lines of no size the file keeps, of their own and as
+// parts, and counts each.
 TEST(NativeModes, ZeroLengthLinesAreNotRecreated) {
   auto Source = NewDoc();
   Put(*Source, lkLines, 0, 0, Line({1, 1}, {1.0004f, 1.0005f}));
@@ -196,6 +200,9 @@ TEST(NativeModes, ZeroLengthLinesAreNotRecreated) {
   Put(*Source, lkSizes, 0, 0, std::move(S));
   auto Doc = NewDoc();
   ASSERT_EQ(ReadBytes(WriteBytes(*Source), *Doc), NativeReadOk);
+  int LeftOut = 0;
+  for (const auto& List : Doc->Lists) LeftOut += DropUnkept(*List);
+  EXPECT_EQ(LeftOut, 3);
   EXPECT_EQ(Doc->Lists[lkLines]->Count(), 1);
   EXPECT_EQ(dynamic_cast<TMvkCurve*>(Doc->Lists[lkCurves]->Item(0))->Count(), 2);
   const auto* Read = dynamic_cast<TMvkSize*>(Doc->Lists[lkSizes]->Item(0));

@@ -399,8 +399,8 @@ TEST_F(ExternalRunTest, FileThatCannotRunIsNamedWithItsReason) {
 // A result's numbers are real millimetres: they are judged as the entity
 // they make on the paper at the drawing's scale. At 1:100 a point ten
 // billion millimetres out lies a hundred million out on the paper and is
-// drawn; a line of 1e-39 mm is none and is counted; what lies beyond the
-// reach on the paper is counted too.
+// drawn; a line no longer on the paper than the drawing file keeps is none
+// and is counted; what lies beyond the reach on the paper is counted too.
 TEST(ExchangeFile, NumbersAreJudgedOnThePaperAtTheDrawingsScale) {
   const struct {
     const char* Record;
@@ -410,7 +410,10 @@ TEST(ExchangeFile, NumbersAreJudgedOnThePaperAtTheDrawingsScale) {
       {" 0 0 2e9 0\r\n", 1},
       {"ci 2e9 -2e9 1e10\r\n", 1},
       {" 0 0 1e-39 0\r\n", 0},
-      {" 0 0 1e-30 0\r\n", 1},                    // 1e-32 mm at the origin: a line the paper holds
+      {" 0 0 1e-30 0\r\n", 0},                    // 1e-32 mm of paper: no line the file keeps
+      {" 0 0 0.12 0\r\n", 1},                     // 0.0012 mm of paper: just above what it keeps
+      {" 0 0 0.1 0\r\n", 0},                      // at it
+      {" 0 0 0.05 0\r\n", 0},                     // below it
       {" 5000 0 5000.0000001 0\r\n", 0},           // one point on the paper at 50 mm
       {"ci 0 0 1e-37\r\n", 0},
       {"pt 1e12 0\r\n", 0},

@@ -148,11 +148,10 @@ TEST(ShapelessLoad, APreviewLeavesTheRefusedOutWithoutAWord) {
   EXPECT_EQ(Preview->Lists[lkTexts]->Count(), 1);
 }
 
-// A line of no length or with an end that is no number is counted among
+// A line of no length, with an end that is no number, or too short for
+// the file to recreate it (a thousandth of a millimetre) is counted among
 // what a read leaves out, by every door that reads the drawing's records: a
-// drawing opened, the copy data pasted. A line merely too short to be
-// recreated (a thousandth of a millimetre) is not made, as before, and is
-// no shape left out.
+// drawing opened, the copy data pasted.
 TEST(ShapelessLoad, LinesOfNoLengthOrNoNumberAreCountedByEveryReader) {
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
@@ -162,7 +161,7 @@ TEST(ShapelessLoad, LinesOfNoLengthOrNoNumberAreCountedByEveryReader) {
       {{5, 5}, {5, 5}},           // no length
       {{Nan, 0}, {10, 0}},        // no number
       {{0, Nan}, {Nan, 3}},       // none at either end
-      {{7, 7}, {7.0003f, 7}},     // too short to be recreated, no shape left out
+      {{7, 7}, {7.0003f, 7}},     // too short to be recreated
   };
   auto Source = NewDocument();
   for (const auto& [A, B] : Lines) {
@@ -177,7 +176,7 @@ TEST(ShapelessLoad, LinesOfNoLengthOrNoNumberAreCountedByEveryReader) {
     const auto Doc = NewDocument();
     QString Path;
     ASSERT_TRUE(Ctrl.ReadFile(Drawing, rmOpen, Path, *Doc));
-    EXPECT_EQ(Ui.Messages(), QStringList{ShapelessReadMessage(3)});
+    EXPECT_EQ(Ui.Messages(), QStringList{ShapelessReadMessage(4)});
     EXPECT_EQ(Doc->Lists[lkLines]->Count(), 1);
   }
   // The same lines as copy data, pasted.
@@ -191,6 +190,6 @@ TEST(ShapelessLoad, LinesOfNoLengthOrNoNumberAreCountedByEveryReader) {
   Ui.AnswerMessage(mvk::mrOk);
   TMvkCanvasModel To;
   ASSERT_TRUE(PasteFromClipFile(To, Copy));
-  EXPECT_EQ(Ui.Messages(), QStringList{SkippedShapesMessage(3)});
+  EXPECT_EQ(Ui.Messages(), QStringList{SkippedShapesMessage(4)});
   EXPECT_EQ(To.CopyLists[lkLines]->Count(), 1);
 }
