@@ -157,11 +157,11 @@ std::vector<TFolderSource>& FolderSources() {
 
 QString& LastFolder() { return FolderSources().back().Last; }
 
-bool AskReplace(const QString& Path) {
+}  // namespace
+
+bool AskReplaceFile(const QString& Path) {
   return mvk::AskYesNo(Path + QStringLiteral(" ファイルは既に存在します。上書きしますか？")) == mvk::mrYes;
 }
-
-}  // namespace
 
 QString SaveNameWithExtension(const QString& Typed, const QStringList& Filters, const QString& Chosen) {
   QStringList Offered;
@@ -230,7 +230,7 @@ QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilt
       Files = {SaveNameWithExtension(Files.first(), Filters, Dialog.selectedNameFilter())};
       const QFileInfo Target(Files.first());
       const bool Replaces = Target.exists() || Target.isSymLink();
-      if (Replaces && !(Request.MayReplace ? Request.MayReplace(Files.first()) : AskReplace(Files.first()))) {
+      if (Replaces && !(Request.MayReplace ? Request.MayReplace(Files.first()) : AskReplaceFile(Files.first()))) {
         OfferFile(Dialog, Files.first());
         continue;
       }

@@ -63,6 +63,9 @@ QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilt
 // filter names an extension.
 QString SaveNameWithExtension(const QString& Typed, const QStringList& Filters, const QString& Chosen);
 
+// The question before a save replaces the existing file Path; true: yes.
+bool AskReplaceFile(const QString& Path);
+
 // Where a file dialog starts when its caller names no folder: the folder
 // the installed source gives (the main window's: its current drawing's),
 // else the folder of the last file a dialog gave, else the home folder.

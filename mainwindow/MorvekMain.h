@@ -501,6 +501,7 @@ class TMainForm : public QMainWindow {
   TCommandContext CommandContext();
 
   TMvkServices& Services() { return ServicesValue; }
+  const TMvkServices& Services() const { return ServicesValue; }
   TCommandState& Command() { return CommandValue; }
   TCurrentDocValues& Current() { return CurrentValue; }
   const TCurrentDocValues& Current() const { return CurrentValue; }

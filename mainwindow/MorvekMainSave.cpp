@@ -98,8 +98,7 @@ bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
     // One question before a file is replaced: the writer asks its own about
     // this drawing's file changed since it was read.
     Request.MayReplace = [this](const QString& Chosen) {
-      return WillAskOverwriteChanged(*CurrentValue.CurrentDoc, Chosen) ||
-             mvk::AskYesNo(Chosen + QStringLiteral(" ファイルは既に存在します。上書きしますか？")) == mvk::mrYes;
+      return WillAskOverwriteChanged(*CurrentValue.CurrentDoc, Chosen) || AskReplaceFile(Chosen);
     };
     const QStringList Files = RunFileDialog(Request);
     if (Files.isEmpty()) return false;
