@@ -23,6 +23,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/SurveyOrigin.h"
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/LayerPanel.h"
 #include "mainwindow/panels/MvkGrid.h"
@@ -525,13 +526,19 @@ void TMvkApp::ClearServeyPt() {
 void TMvkApp::SetServeyOrigin(double Sx, double Sy, double Azimuth, double Px, double Py) {
   NoteClient();
   if (!Ready()) return;
-  if (!Coordinates({Sx, Sy, Px, Py}) || !Finite({Azimuth}) || !Small({Azimuth}, 1.0e6) || !HasDocument()) return;
-  TCurrentDocValues& C = Form.Current();
-  C.SurveyOriginPoint = TFPoint{static_cast<float>(Px), static_cast<float>(Py)};
-  C.SurveyOriginX = Sx;
-  C.SurveyOriginY = Sy;
+  if (!Coordinates({Px, Py}) || !Finite({Azimuth}) || !Small({Azimuth}, 1.0e6) || !HasDocument()) return;
   float Angle = static_cast<float>(Azimuth);
   if (Angle < 0) Angle += 360.0f;
+  const TSurveyOrigin Origin{TFPoint{static_cast<float>(Px), static_cast<float>(Py)}, Sx, Sy, Angle};
+  // Judged as the window's base-point dialog judges it: all or nothing.
+  if (const QString Why = SurveyOriginRefusal(Form, Origin); !Why.isEmpty()) {
+    Refuse(Why);
+    return;
+  }
+  TCurrentDocValues& C = Form.Current();
+  C.SurveyOriginPoint = Origin.Point;
+  C.SurveyOriginX = Sx;
+  C.SurveyOriginY = Sy;
   C.SurveyAxisAngle = Angle;
   automation::RepositionSurveyPoints(Form);
 }

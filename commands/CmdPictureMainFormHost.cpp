@@ -10,7 +10,6 @@ QStringList TCmdPictureMainFormHost::ChoosePictureFiles() {
   Request.Filter = QStringLiteral(
       "全てのｲﾒｰｼﾞ(*.bmp;*.jpg;*.wmf)|*.bmp;*.jpg;*.wmf|ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|Jpeg (*.jpg)|*.Jpg|"
       "ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf");
-  Request.Folder = Form.OpenDialogDir;
   return RunFileDialog(Request);
 }
 

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/UiServices.h"
 
@@ -138,6 +140,62 @@ void OfferFile(QFileDialog& Dialog, const QString& Path) {
   Dialog.selectFile(QDir(Folder).relativeFilePath(Path));
 }
 
+namespace {
+
+// The sources installed, the latest last, each with the last folder chosen
+// while it was; the first entry stands for no source.
+struct TFolderSource {
+  const TFileDialogFolderSource* Owner = nullptr;
+  std::function<QString()> Source;
+  QString Last;
+};
+
+std::vector<TFolderSource>& FolderSources() {
+  static std::vector<TFolderSource> Sources(1);
+  return Sources;
+}
+
+QString& LastFolder() { return FolderSources().back().Last; }
+
+}  // namespace
+
+bool AskReplaceFile(const QString& Path) {
+  return mvk::AskYesNo(Path + QStringLiteral(" ファイルは既に存在します。上書きしますか？")) == mvk::mrYes;
+}
+
+QString SaveNameWithExtension(const QString& Typed, const QStringList& Filters, const QString& Chosen) {
+  QStringList Offered;
+  for (const QString& F : Filters) Offered << NameFilterExtensions(F);
+  const QString Added = FirstExtension(Chosen.isEmpty() ? Filters.value(0) : Chosen);
+  if (Offered.isEmpty() || Added.isEmpty()) return Typed;
+  if (Offered.contains(QFileInfo(Typed).suffix(), Qt::CaseInsensitive)) return Typed;
+  return Typed + QLatin1Char('.') + Added;
+}
+
+QString LastFileDialogFolder() { return LastFolder(); }
+
+void NoteFileDialogFolder(const QString& Folder) {
+  if (!Folder.isEmpty()) LastFolder() = Folder;
+}
+
+QString FileDialogStartFolder() {
+  if (const std::function<QString()>& Source = FolderSources().back().Source) {
+    if (const QString Folder = Source(); !Folder.isEmpty() && QFileInfo(Folder).isDir()) return Folder;
+  }
+  if (QFileInfo(LastFolder()).isDir()) return LastFolder();
+  return QDir::homePath();
+}
+
+TFileDialogFolderSource::TFileDialogFolderSource(std::function<QString()> Source) {
+  FolderSources().push_back({this, std::move(Source), QString()});
+}
+
+// Windows may go in any order: each takes its own source away.
+TFileDialogFolderSource::~TFileDialogFolderSource() {
+  std::vector<TFolderSource>& Sources = FolderSources();
+  std::erase_if(Sources, [this](const TFolderSource& S) { return S.Owner == this; });
+}
+
 QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilter) {
   QFileDialog Dialog;
   // The platform's own dialog cannot be shown through the modal hook.
@@ -146,28 +204,40 @@ QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilt
   Dialog.setWindowTitle(Request.Caption);
   const QStringList Filters = QtNameFilters(Request.Filter);
   if (!Filters.isEmpty()) Dialog.setNameFilters(Filters);
-  if (!Request.Folder.isEmpty()) Dialog.setDirectory(Request.Folder);
+  Dialog.setDirectory(Request.Folder.isEmpty() ? FileDialogStartFolder() : Request.Folder);
   if (Request.Save) {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
-    // A name typed without extension takes the chosen file type's, as the
-    // platform's save dialogs do.
-    if (!Filters.isEmpty()) Dialog.setDefaultSuffix(FirstExtension(Filters.first()));
-    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
-                     [&Dialog](const QString& F) { Dialog.setDefaultSuffix(FirstExtension(F)); });
+    // The name is settled, and its replacement asked about, once the
+    // dialog gave back what was typed: Qt would ask about the typed name
+    // before an extension is added.
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   } else {
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(Request.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
   OfferFile(Dialog, Request.FileName);
-  if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return {};
-  if (ChosenFilter != nullptr) *ChosenFilter = Dialog.selectedNameFilter();
-  // A typed name that the view does not list (another type than the filter
-  // shows, a file still to be made) comes back joined to the folder as
-  // typed, "./" and "../" included; a file is always named by its clean path.
-  QStringList Files = Dialog.selectedFiles();
-  for (QString& File : Files) File = QDir::cleanPath(File);
-  return Files;
+  for (;;) {
+    if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return {};
+    // A typed name that the view does not list (another type than the filter
+    // shows, a file still to be made) comes back joined to the folder as
+    // typed, "./" and "../" included; a file is always named by its clean path.
+    QStringList Files = Dialog.selectedFiles();
+    for (QString& File : Files) File = QDir::cleanPath(File);
+    if (Files.isEmpty()) return {};
+    if (ChosenFilter != nullptr) *ChosenFilter = Dialog.selectedNameFilter();
+    if (Request.Save) {
+      Files = {SaveNameWithExtension(Files.first(), Filters, Dialog.selectedNameFilter())};
+      const QFileInfo Target(Files.first());
+      const bool Replaces = Target.exists() || Target.isSymLink();
+      if (Replaces && !(Request.MayReplace ? Request.MayReplace(Files.first()) : AskReplaceFile(Files.first()))) {
+        OfferFile(Dialog, Files.first());
+        continue;
+      }
+    }
+    NoteFileDialogFolder(QFileInfo(Files.first()).absolutePath());
+    return Files;
+  }
 }
 
 bool TFileDialogBrowser::Browse(const TBrowseRequest& Request, TBrowseResult& Result) {

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "mainwindow/MvkServices.h"
 
@@ -40,14 +41,48 @@ struct TFileDialogRequest {
   bool Save = false;         // a save dialog (one name, offered FileName)
   bool MultiSelect = false;  // open dialogs: several files
   QString Filter;            // as QtNameFilters takes it
-  QString Folder;            // where the dialog starts
+  QString Folder;            // where the dialog starts; empty: FileDialogStartFolder()
   QString FileName;          // offered (a name or a full path)
+  // Save dialogs: asked once before an existing file would be replaced
+  // (true: replace it). None: the question "… ファイルは既に存在します。
+  // 上書きしますか？". A caller that asks its own question about the file
+  // later answers true here for the files it will ask about.
+  std::function<bool(const QString& Path)> MayReplace;
 };
 
 // Shows the dialog; the chosen paths, empty when cancelled. A save dialog
-// gives a name typed without extension the extension of the chosen filter.
+// keeps a typed name whose extension one of its file types offers and
+// gives any other name the chosen type's extension; when a file of that
+// name exists it asks before replacing it, and "no" shows the dialog again.
 // ChosenFilter, when given, receives the Qt name filter chosen last.
 QStringList RunFileDialog(const TFileDialogRequest& Request, QString* ChosenFilter = nullptr);
+
+// The name a save dialog gives back for Typed: Typed itself when one of
+// Filters (Qt name filters) offers its extension (without regard to case),
+// else Typed with the first extension of Chosen added; Typed when no
+// filter names an extension.
+QString SaveNameWithExtension(const QString& Typed, const QStringList& Filters, const QString& Chosen);
+
+// The question before a save replaces the existing file Path; true: yes.
+bool AskReplaceFile(const QString& Path);
+
+// Where a file dialog starts when its caller names no folder: the folder
+// the installed source gives (the main window's: its current drawing's),
+// else the folder of the last file a dialog gave, else the home folder.
+QString FileDialogStartFolder();
+// The folder of the last file a file dialog gave, or of a drawing opened
+// or saved since (NoteFileDialogFolder); empty before the first.
+QString LastFileDialogFolder();
+void NoteFileDialogFolder(const QString& Folder);
+// Installs Source with a memory of the last folder of its own, for as long
+// as the guard lives (the window's run); the latest installed is asked.
+class TFileDialogFolderSource {
+ public:
+  explicit TFileDialogFolderSource(std::function<QString()> Source);
+  ~TFileDialogFolderSource();
+  TFileDialogFolderSource(const TFileDialogFolderSource&) = delete;
+  TFileDialogFolderSource& operator=(const TFileDialogFolderSource&) = delete;
+};
 
 // The file browser's stand-in: the open modes (-1, 0..2 merge, 10 batch
 // files, 21 work groups) choose existing files, several for -1 and the

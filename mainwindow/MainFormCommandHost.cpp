@@ -176,7 +176,8 @@ QString TMainFormCommandHost::ChooseShapeFile(const QString& Folder) {
   TFileDialogRequest Request;
   Request.Save = true;
   Request.Filter = QStringLiteral("図形ファイル (*.mvz)");
-  Request.Folder = Folder;
+  // The first registration of a run offers the shape library's folder.
+  Request.Folder = Folder.isEmpty() ? Form.SettingsRecord().MvkZukeiDir : Folder;
   const QStringList Files = RunFileDialog(Request);
   if (Files.isEmpty()) return QString();
   Form.SaveDialogFileName = Files.first();

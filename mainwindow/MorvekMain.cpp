@@ -16,6 +16,7 @@
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
+#include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MorvekMainSplitter.h"
@@ -65,6 +66,7 @@ TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   SaveTimer = new QTimer(this);
   CollectedPoints = std::make_unique<TMvkList>(11);
   ServicesValue.Browsers = NewFileDialogBrowser();
+  DialogFolderSource = std::make_unique<TFileDialogFolderSource>([this] { return FileDialogFolder(); });
   CreateDocumentMenu();
   CreateFilesMenu();
   CreatePopupMenus();

@@ -55,6 +55,7 @@ class QTabBar;
 class QTimer;
 class QToolButton;
 class TFormSplitter;
+class TFileDialogFolderSource;
 class TMenuPanel;
 class TMvkCanvas;
 class TMvkMenuBtn;
@@ -507,6 +508,7 @@ class TMainForm : public QMainWindow {
   TCommandContext CommandContext();
 
   TMvkServices& Services() { return ServicesValue; }
+  const TMvkServices& Services() const { return ServicesValue; }
   TCommandState& Command() { return CommandValue; }
   TCurrentDocValues& Current() { return CurrentValue; }
   const TCurrentDocValues& Current() const { return CurrentValue; }
@@ -759,6 +761,11 @@ class TMainForm : public QMainWindow {
   // True when Path may be written for Doc: unchanged since Doc's stamp, or
   // the user agrees to overwrite the changed file.
   bool ConfirmOverwriteChanged(const TMvkWorkData& Doc, const QString& Path);
+  // Where the file dialogs start (installed as their folder source).
+  QString FileDialogFolder() const;
+  std::unique_ptr<TFileDialogFolderSource> DialogFolderSource;
+  // Whether ConfirmOverwriteChanged will ask about Path.
+  bool WillAskOverwriteChanged(const TMvkWorkData& Doc, const QString& Path) const;
   // Asks before saving a drawing in a format that cannot hold all of it;
   // Whole becomes false when something is left out. False: cancelled.
   bool ConfirmLosses(const QString& Path, bool& Whole);

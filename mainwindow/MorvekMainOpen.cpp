@@ -96,6 +96,7 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode, bool AskIfOpen) {
     PaintSwitchOn = true;
   }
   OpenDialogDir = Path;
+  NoteFileDialogFolder(QFileInfo(FileName).absolutePath());
   if (Mode == -1) GiveStatesToStatelessDrawing(*CurrentValue.CurrentDoc);
   RemoveParcelsWithMissingPoints();
   // The first pick and the first repair ask the lists' grids: made with the
@@ -184,7 +185,7 @@ std::unique_ptr<TBrowserService> TMainForm::NewFileDialogBrowser() {
 
 void TMainForm::OpenFilesDialog(int Mode) {
   QStringList Files;
-  if (!BrowseFiles(Mode, Files, OpenDialogDir)) return;
+  if (!BrowseFiles(Mode, Files, FileDialogStartFolder() + QLatin1Char('/'))) return;
   for (const QString& Path : Files) {
     if (Path.endsWith(QLatin1String(".mvg"), Qt::CaseInsensitive)) {
       WorkGroupPath = Path;
@@ -200,7 +201,6 @@ void TMainForm::OpenDxfSxfDialog(int Kind) {
   Request.Filter = Kind == 1 ? QStringLiteral("DXF形式|*.dxf")
                              : QStringLiteral("SXFファイル|*.sfc;*.p21|フィーチャコメント(*.sfc)|*.sfc|"
                                               "STEP/AP202(*.p21)|*.p21");
-  Request.Folder = OpenDialogDir;
   const QStringList Files = RunFileDialog(Request);
   if (!Files.isEmpty()) OpenDrawing(Files.first(), -1);
 }
@@ -232,7 +232,7 @@ bool TMainForm::BrowseFiles(int Mode, QStringList& Files, const QString& Folder)
 // one command-line argument.
 void TMainForm::OpenInNewInstance() {
   QStringList Files;
-  if (!BrowseFiles(-1, Files, OpenDialogDir) || Files.isEmpty()) return;
+  if (!BrowseFiles(-1, Files, FileDialogStartFolder() + QLatin1Char('/')) || Files.isEmpty()) return;
   if (!StartProgramInstance(QCoreApplication::applicationFilePath(), {Files.first()}, AppDirValue)) {
     mvk::ShowError(QStringLiteral("MORVEKを起動できませんでした。\n") + Files.first());
   }

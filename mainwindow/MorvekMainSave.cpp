@@ -39,18 +39,6 @@ TSaveKind SaveKindOf(const QString& Path) {
   return TSaveKind::None;
 }
 
-// The file type chosen in the save dialog decides the format: a name typed
-// with another drawing format's extension takes the chosen one's instead.
-QString WithFilterExtension(const QString& Path, const QString& NameFilter) {
-  const QStringList Extensions = NameFilterExtensions(NameFilter);
-  const QFileInfo Info(Path);
-  const QString Suffix = Info.suffix().toLower();
-  if (Extensions.isEmpty() || Extensions.contains(Suffix, Qt::CaseInsensitive)) return Path;
-  const bool DrawingSuffix = SaveKindOf(Path) != TSaveKind::None;
-  const QString Kept = DrawingSuffix ? Info.path() + QLatin1Char('/') + Info.completeBaseName() : Path;
-  return Kept + QLatin1Char('.') + Extensions.first();
-}
-
 // Only the native and Jw_cad writers hold enough of a drawing to write it
 // back under its own name; a DXF or SXF drawing (or an opened backup) is
 // saved under a name the user chooses.
@@ -71,7 +59,7 @@ bool TMainForm::SaveDrawing(bool Overwrite, bool UseSaveDialog) {
     // Nothing to overwrite: the file browser asks for the name, offering a
     // native name in the drawing's own folder.
     QStringList Files;
-    QString Folder = SaveDialogDir;
+    QString Folder = FileDialogStartFolder() + QLatin1Char('/');
     if (Untitled) {
       Files << kUntitledName + QLatin1Char('1');
     } else {
@@ -97,22 +85,24 @@ bool TMainForm::SaveDrawing(bool Overwrite, bool UseSaveDialog) {
 bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
   if (UseSaveDialog) {
     // The dialog offers the drawing's name in the format it is for, never
-    // the name of the last export in another format.
+    // the name of the last export in another format, in the folder file
+    // dialogs start in (the drawing's own).
     const QStringList Filters = QtNameFilters(SaveDialogFilter);
     const QString Extension = Filters.isEmpty() ? QString() : NameFilterExtensions(Filters.first()).value(0);
     const QString& Path = CurrentValue.CurrentFilePath;
-    const bool Untitled = IsUntitledPath(Path);
-    const QString Base = Untitled ? kUntitledName : QFileInfo(Path).completeBaseName();
+    const QString Base = IsUntitledPath(Path) ? kUntitledName : QFileInfo(Path).completeBaseName();
     TFileDialogRequest Request;
     Request.Save = true;
     Request.Filter = SaveDialogFilter;
-    // A drawing with a file is offered in its own folder.
-    Request.Folder = Untitled ? SaveDialogDir : QFileInfo(Path).absolutePath();
     Request.FileName = Extension.isEmpty() ? Base : Base + QLatin1Char('.') + Extension;
-    QString Chosen;
-    const QStringList Files = RunFileDialog(Request, &Chosen);
+    // One question before a file is replaced: the writer asks its own about
+    // this drawing's file changed since it was read.
+    Request.MayReplace = [this](const QString& Chosen) {
+      return WillAskOverwriteChanged(*CurrentValue.CurrentDoc, Chosen) || AskReplaceFile(Chosen);
+    };
+    const QStringList Files = RunFileDialog(Request);
     if (Files.isEmpty()) return false;
-    Target = WithFilterExtension(Files.first(), Chosen);
+    Target = Files.first();
     SaveDialogFileName = Target;
     return true;
   }
@@ -124,12 +114,8 @@ bool TMainForm::ChooseSaveName(bool UseSaveDialog, QString& Target) {
   }
   QStringList Files{Offered};
   // A drawing read from a file is offered beside that file, so that OK
-  // saves it in place; an untitled one in the folder of the last save.
-  const QString& Path = CurrentValue.CurrentFilePath;
-  const QString Folder = IsUntitledPath(Path) || !QFileInfo(Path).isAbsolute()
-                             ? SaveDialogDir
-                             : QFileInfo(Path).absolutePath() + QLatin1Char('/');
-  if (!BrowseFiles(9, Files, Folder) || Files.isEmpty()) return false;
+  // saves it in place; an untitled one where the user last was.
+  if (!BrowseFiles(9, Files, FileDialogStartFolder() + QLatin1Char('/')) || Files.isEmpty()) return false;
   Target = Files.first();
   return true;
 }
@@ -223,16 +209,19 @@ void TMainForm::StampFile(const TMvkWorkData& Doc, const QString& Path) {
   FileStamps[&Doc] = {Info.absoluteFilePath(), Info.size(), Info.lastModified().toMSecsSinceEpoch()};
 }
 
-bool TMainForm::ConfirmOverwriteChanged(const TMvkWorkData& Doc, const QString& Path) {
+bool TMainForm::WillAskOverwriteChanged(const TMvkWorkData& Doc, const QString& Path) const {
   const auto Stamp = FileStamps.find(&Doc);
   const QFileInfo Info(Path);
   if (Stamp == FileStamps.end() || !Info.isFile() || Stamp->second.Path != Info.absoluteFilePath()) {
-    return true;
+    return false;
   }
-  if (Stamp->second.Size == Info.size() &&
-      Stamp->second.Modified == Info.lastModified().toMSecsSinceEpoch()) {
-    return true;
-  }
+  return Stamp->second.Size != Info.size() ||
+         Stamp->second.Modified != Info.lastModified().toMSecsSinceEpoch();
+}
+
+bool TMainForm::ConfirmOverwriteChanged(const TMvkWorkData& Doc, const QString& Path) {
+  if (!WillAskOverwriteChanged(Doc, Path)) return true;
+  const QFileInfo Info(Path);
   return mvk::AskYesNo(Info.fileName() +
                        QStringLiteral(" は、この図面が読み込まれた後にほかのプログラムまたはほかのタブで"
                                       "変更されています。\n上書きすると、その変更は失われます。上書きしますか？")) ==
@@ -249,4 +238,15 @@ void TMainForm::TakeSavedName(const QString& Path) {
   const int Tab = IndexOfDocument(&Doc);
   if (Tab >= 0 && Tab < FilesTC->count()) FilesTC->setTabText(Tab, Info.fileName());
   SaveDialogDir = Info.absolutePath() + QLatin1Char('/');
+  NoteFileDialogFolder(Info.absolutePath());
+}
+
+// The file dialogs start beside the current drawing; an untitled one's
+// where the user last chose, opened or saved a file, else in the folder
+// the last run opened drawings from.
+QString TMainForm::FileDialogFolder() const {
+  const QString& Path = CurrentValue.CurrentFilePath;
+  if (!IsUntitledPath(Path) && QFileInfo(Path).isAbsolute()) return QFileInfo(Path).absolutePath();
+  if (const QString Last = LastFileDialogFolder(); !Last.isEmpty()) return Last;
+  return OpenDialogDir;
 }

@@ -24,10 +24,14 @@ inline bool IsUntitledPath(const QString& Path) { return Path.isEmpty() || Path 
 // denominator a group scale (times 100, in 32 bits) can hold. Every door
 // that sets a group's scale (the scale box, the forced scale, the settings
 // dialog, automation) judges by it.
-inline bool IsStorableScale(double S) {
-  constexpr double kSmallestScale = 0.01;
-  constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
-  return std::isfinite(S) && S >= kSmallestScale && S <= kLargestScale;
+inline constexpr double kSmallestScale = 0.01;
+inline constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
+inline bool IsStorableScale(double S) { return std::isfinite(S) && S >= kSmallestScale && S <= kLargestScale; }
+
+// What a number outside those scales is told.
+inline QString ScaleRangeText() {
+  return QStringLiteral("縮尺は%1から%2までの数値です")
+      .arg(QString::number(kSmallestScale, 'f', 2), QString::number(kLargestScale, 'f', 2));
 }
 
 // The group scale a drawing stores for S (a storable scale): S x 100,

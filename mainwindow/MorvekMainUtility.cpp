@@ -22,6 +22,7 @@
 #include "files/MvkSxfFile.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MvkSaveLosses.h"
+#include "mainwindow/SurveyOrigin.h"
 #include "mainwindow/UtyDlg.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
@@ -133,6 +134,17 @@ bool ApplyForcedScale(TMainForm& F, const TUtyDlg& Dlg) {
   return true;
 }
 
+// The base point lies where the command's point was given.
+TSurveyOrigin TypedOrigin(TMainForm& F, double X, double Y) {
+  TSurveyOrigin Origin = CurrentSurveyOrigin(F);
+  Origin.Point = F.Command().CurrentPoint;
+  Origin.X = X;
+  Origin.Y = Y;
+  return Origin;
+}
+
+// The dialog judged the two numbers already; a refusal here is one of a
+// drawing changed meanwhile, told the same way.
 bool ApplySurveyOrigin(TMainForm& F, const TUtyDlg& Dlg) {
   double X = 0.0;
   double Y = 0.0;
@@ -140,11 +152,11 @@ bool ApplySurveyOrigin(TMainForm& F, const TUtyDlg& Dlg) {
     RefuseNumber();
     return false;
   }
-  TCurrentDocValues& C = F.Current();
-  C.SurveyOriginPoint = F.Command().CurrentPoint;
-  C.SurveyOriginX = X;
-  C.SurveyOriginY = Y;
-  F.Services().Survey->RepositionSurveyPoints();
+  if (const QString Why = SetSurveyOrigin(F, TypedOrigin(F, X, Y)); !Why.isEmpty()) {
+    mvk::Beep();
+    mvk::ShowMessage(Why);
+    return false;
+  }
   return true;
 }
 
@@ -159,6 +171,7 @@ void FillDialog(TMainForm& F, TUtyDlg& Dlg, int Mode, int Picture) {
     case umSurveyOrigin:
       TUtyDlg::SetEditText(*Dlg.Edit1, QString::asprintf("%11.3f", F.Current().SurveyOriginX));
       TUtyDlg::SetEditText(*Dlg.Edit2, QString::asprintf("%11.3f", F.Current().SurveyOriginY));
+      Dlg.CheckOrigin = [&F](double X, double Y) { return SurveyOriginRefusal(F, TypedOrigin(F, X, Y)); };
       Dlg.move(PlaceNearPointer(QCursor::pos(), Dlg.frameGeometry().size(), F.frameGeometry()));
       break;
     default:
@@ -221,7 +234,7 @@ bool TMainForm::RunUtilityDialog(int Mode) {
     case umForcedScale:
       return MarkModifiedOn(*this, ApplyForcedScale(*this, Dlg));
     case umSurveyOrigin:
-      return MarkModifiedOn(*this, ApplySurveyOrigin(*this, Dlg));
+      return ApplySurveyOrigin(*this, Dlg);
     case umMergeMode:
       OpenFilesDialog(std::max(0, Dlg.ItemIndex()));
       return true;

@@ -175,6 +175,13 @@ class TSurveyService {
  public:
   virtual ~TSurveyService() = default;
   virtual void RepositionSurveyPoints() {}
+  // How many survey points of the current drawing a survey coordinate
+  // system would put off the paper: OriginPoint on the paper holding the
+  // survey coordinates X, Y, survey north turned AxisAngle degrees
+  // clockwise. The stand-in has no survey points.
+  virtual int SurveyPointsOffPaper(TFPoint /*OriginPoint*/, double /*X*/, double /*Y*/, float /*AxisAngle*/) const {
+    return 0;
+  }
   virtual void StartSurveyMeasure() {}
   // Survey points on the drawing (each change one undo step). A new point
   // at the paper point P named Prefix + its number: its number, -1 when

@@ -76,7 +76,6 @@ bool KeyCharOf(const QKeyEvent& Event, char& Key) {
 QLineEdit* MakeEdit(QWidget* Parent, const char* Name) {
   auto* Edit = new QLineEdit(Parent);
   Edit->setObjectName(QLatin1String(Name));
-  Edit->setMaxLength(TUtyDlg::EditMaxLength);
   // Numbers only: no input method composes into these edits.
   Edit->setAttribute(Qt::WA_InputMethodEnabled, false);
   return Edit;
@@ -99,7 +98,7 @@ QPushButton* MakeButton(QWidget* Parent, const char* Name, const QString& Captio
   auto* Button = new QPushButton(Caption, Parent);
   Button->setObjectName(QLatin1String(Name));
   // Enter in an edit must not press a button (the edits use it); a focused
-  // button still takes Enter (keyPressEvent).
+  // button still takes Enter, as in every dialog of the program.
   Button->setAutoDefault(false);
   return Button;
 }
@@ -301,10 +300,7 @@ void TUtyDlg::SetItemIndex(int Index) {
   DataItems[static_cast<std::size_t>(Index)]->setChecked(true);
 }
 
-void TUtyDlg::SetEditText(QLineEdit& Edit, const QString& Text) {
-  Edit.setMaxLength(std::max<int>(EditMaxLength, static_cast<int>(Text.size())));
-  Edit.setText(Text);
-}
+void TUtyDlg::SetEditText(QLineEdit& Edit, const QString& Text) { Edit.setText(Text); }
 
 bool TUtyDlg::EditNumber(const QLineEdit& Edit, double& Value) {
   bool IsNumber = false;
@@ -349,35 +345,35 @@ bool TUtyDlg::eventFilter(QObject* Watched, QEvent* Event) {
   return Key == 0;
 }
 
-void TUtyDlg::keyPressEvent(QKeyEvent* Event) {
-  if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
-    if (auto* Button = qobject_cast<QPushButton*>(focusWidget())) Button->click();
-    return;
-  }
-  QDialog::keyPressEvent(Event);
-}
-
 void TUtyDlg::accept() {
   if (EditsHoldValues()) QDialog::accept();
 }
 
-// The scale and base-point modes close only with numbers they can use.
+// The scale and base-point modes close only with numbers they can use:
+// what is no number, and a number the drawing cannot take, is refused with
+// its own message and the edit given back for a new try.
 bool TUtyDlg::EditsHoldValues() {
-  QLineEdit* Bad = nullptr;
-  double V = 0.0;
-  if (ModeValue == 5 && !IsStorableScale(Edit1->text(), V)) Bad = Edit1;
+  double X = 0.0;
+  double Y = 0.0;
+  if (ModeValue == 5) {
+    if (!EditNumber(*Edit1, X)) return RefuseEdit(*Edit1, BadNumberText());
+    if (!IsStorableScale(X)) return RefuseEdit(*Edit1, ScaleRangeText());
+  }
   if (ModeValue == 6) {
-    if (!EditNumber(*Edit1, V)) {
-      Bad = Edit1;
-    } else if (!EditNumber(*Edit2, V)) {
-      Bad = Edit2;
+    if (!EditNumber(*Edit1, X)) return RefuseEdit(*Edit1, BadNumberText());
+    if (!EditNumber(*Edit2, Y)) return RefuseEdit(*Edit2, BadNumberText());
+    if (const QString Why = CheckOrigin ? CheckOrigin(X, Y) : QString(); !Why.isEmpty()) {
+      return RefuseEdit(*Edit1, Why);
     }
   }
-  if (!Bad) return true;
+  return true;
+}
+
+bool TUtyDlg::RefuseEdit(QLineEdit& Edit, const QString& Text) {
   mvk::Beep();
-  mvk::ShowMessage(BadNumberText());
-  Bad->setFocus();
-  Bad->selectAll();
+  mvk::ShowMessage(Text);
+  Edit.setFocus();
+  Edit.selectAll();
   return false;
 }
 

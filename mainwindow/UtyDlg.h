@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -31,7 +32,6 @@ class TUtyDlg : public QDialog {
 
  public:
   static constexpr int ModeCount = 9;
-  static constexpr int EditMaxLength = 11;
 
   explicit TUtyDlg(QWidget* Parent = nullptr);
   ~TUtyDlg() override;
@@ -48,8 +48,9 @@ class TUtyDlg : public QDialog {
   int ItemIndex() const;
   void SetItemIndex(int Index);
 
-  // Sets an edit's text as the program fills it: a value longer than the
-  // typing limit is shown whole rather than cut.
+  // Sets an edit's text as the program fills it. The edits take every key
+  // typed, however long the text grows: one dropped would make it another
+  // number than the one typed. Enter and OK judge the text whole.
   static void SetEditText(QLineEdit& Edit, const QString& Text);
   // The number an edit holds; false when the text (blanks round it aside)
   // is not a finite number.
@@ -78,13 +79,17 @@ class TUtyDlg : public QDialog {
   QPushButton* OkBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
+  // Mode 6: the caller's judgement of the two numbers as a survey origin,
+  // asked by OK once both are numbers; a refusal's text (shown, the dialog
+  // stays open) or nothing.
+  std::function<QString(double X, double Y)> CheckOrigin;
+
  public slots:
   // OK in modes 5 and 6 refuses edits that hold no usable number.
   void accept() override;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
 
  private:
   int ModeValue = 0;
@@ -99,6 +104,8 @@ class TUtyDlg : public QDialog {
   // desktop's font: nothing shown is clipped or overlaps.
   void FitToFont(QSize DesignSize);
   bool EditsHoldValues();
+  // Shows Text, gives Edit the focus with its text selected; false.
+  bool RefuseEdit(QLineEdit& Edit, const QString& Text);
 };
 
 

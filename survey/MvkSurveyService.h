@@ -31,6 +31,7 @@ class TMvkSurveyService : public TSurveyService {
   // logged and closed as one undo step, which marks the drawing modified;
   // points are placed with the survey group's scale throughout.
   void RepositionSurveyPoints() override;
+  int SurveyPointsOffPaper(TFPoint OriginPoint, double X, double Y, float AxisAngle) const override;
   void StartSurveyMeasure() override;
   int MakeSurveyPoint(TFPoint P, const QString& Prefix) override;
   bool EditSurveyPoint(int Number, int Mode) override;

@@ -75,6 +75,20 @@ void TMvkSurveyService::RepositionSurveyPoints() {
   Commit(QStringLiteral("座標系設定"));
 }
 
+int TMvkSurveyService::SurveyPointsOffPaper(TFPoint OriginPoint, double X, double Y, float AxisAngle) const {
+  std::unique_ptr<survey::TSurveyPlacement> Place;
+  if (!Placement(Place)) return 0;
+  Place->Frame.OriginPoint = OriginPoint;
+  Place->Frame.OriginX = X;
+  Place->Frame.OriginY = Y;
+  Place->Frame.AxisAngle = AxisAngle;
+  int Off = 0;
+  for (const auto& Point : Place->Points) {
+    if (Point && !survey::SurveyPointOnPaper(Place->Frame, Point->SurveyX, Point->SurveyY)) ++Off;
+  }
+  return Off;
+}
+
 int TMvkSurveyService::MakeSurveyPoint(TFPoint P, const QString& Prefix) {
   std::unique_ptr<survey::TSurveyPlacement> Place;
   if (!Placement(Place)) return -1;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,24 @@
 
 namespace {
 
-QString Pitch(float V) { return QString::asprintf("%6.1f", static_cast<double>(V)); }
-QString Angle(float V) { return QString::asprintf("%6.3f", static_cast<double>(V)); }
+// The most points a random hatch places: what the box's five characters
+// held as the panel was designed.
+constexpr int32_t kMaxPointCount = 99999;
+
+// The value V as the box shows it: Decimals places in a field of six, or
+// more places where those would show another value than the one the
+// hatching uses (a pitch of 0.05 is no 0.1).
+QString Shown(float V, int Decimals) {
+  QString Text;
+  for (int Places = Decimals; Places <= 12; ++Places) {
+    Text = QString::asprintf("%6.*f", Places, static_cast<double>(V));
+    if (static_cast<float>(Text.toDouble()) == V) return Text;
+  }
+  return QString::asprintf("%6.9g", static_cast<double>(V));
+}
+
+QString Pitch(float V) { return Shown(V, 1); }
+QString Angle(float V) { return Shown(V, 3); }
 
 QLineEdit* ValueEdit(QWidget* Parent, int Tag, QRect Geometry, const QString& Text) {
   auto* E = new QLineEdit(Text, Parent);
@@ -50,8 +67,6 @@ THachP::THachP(THatchValues& HatchValues, QWidget* Parent)
   HachLabel1->setGeometry(248, 5, 48, 17);
   HachLabel1->setEnabled(false);
   HachLineDEdit = ValueEdit(this, 2, QRect(296, 3, 48, 21), QStringLiteral("1.0"));
-  // At most five typed characters; the program's own formats may be longer.
-  HachLineDEdit->setProperty("TypedLength", 5);
   HachLineDEdit->setEnabled(false);
   HachLabel2 = new QLabel(QStringLiteral("ピッチ："), this);
   HachLabel2->setGeometry(348, 5, 48, 17);
@@ -182,6 +197,11 @@ bool THachP::EditExit(QLineEdit* Edit) {
     Refusing = false;
     Edit->setFocus();
     Edit->selectAll();
+    // Refused as the box lost the focus: the box's own handling of that
+    // loss, which runs after this, drops the selection.
+    QTimer::singleShot(0, Edit, [Edit] {
+      if (Edit->hasFocus()) Edit->selectAll();
+    });
     return false;
   };
   // The point count is a whole number: a decimal point is refused instead
@@ -204,15 +224,19 @@ bool THachP::EditExit(QLineEdit* Edit) {
     Edit->setText(Angle(A));
     return true;
   }
-  // Spacings, pitches and counts are above 0; a minus typed is refused,
-  // never taken as its magnitude.
-  if (!(Value > 0)) return Refuse(QStringLiteral("許容範囲外の数値です"));
-  const float F = static_cast<float>(Value);
   if (CountBox) {
-    if (Value > INT32_MAX) return Refuse(QStringLiteral("許容範囲外の数値です"));
+    if (!(Value >= 1 && Value <= kMaxPointCount)) {
+      return Refuse(QStringLiteral("点数は1から%1までです").arg(kMaxPointCount));
+    }
     Values.Count = static_cast<int32_t>(Value);
     Edit->setText(QString::asprintf("%6d", Values.Count));
-  } else if (Kind == 4) {
+    return true;
+  }
+  // Spacings and pitches are sizes on the paper: above 0 (a minus typed is
+  // refused, never taken as its magnitude) and within its reach.
+  if (!IsShapeSize(Value)) return Refuse(QStringLiteral("許容範囲外の数値です"));
+  const float F = static_cast<float>(Value);
+  if (Kind == 4) {
     V[Tag == 1 ? hvVSpacing : hvHSpacing] = F;
     Edit->setText(Pitch(F));
   } else if (Tag == 1) {
@@ -228,18 +252,20 @@ bool THachP::EditExit(QLineEdit* Edit) {
   return true;
 }
 
-bool THachP::FilterKey(QLineEdit* Edit, QKeyEvent* Event) {
+bool THachP::FilterKey(QLineEdit* Edit, const QKeyEvent* Event) {
   if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
-    Edit->clearFocus();  // the exit takes the value
+    // The entry is judged while the box still has the keyboard: a refused
+    // one keeps it, its text selected for the next try; a taken one leaves.
+    if (EditExit(Edit)) {
+      Refusing = true;
+      Edit->clearFocus();
+      Refusing = false;
+    }
     return true;
   }
-  const QString T = Event->text();
-  if (T.size() != 1 || T.at(0).unicode() >= 0x80) return !T.isEmpty();
-  char Key = static_cast<char>(T.at(0).unicode());
-  const int Limit = Edit->property("TypedLength").toInt();
-  if (Key != 8 && Limit > 0 && Edit->text().size() - Edit->selectedText().size() >= Limit) return true;
-  // Every other key stays in the text (one left out would make it another
-  // number than the one typed); leaving the box reads it or refuses it.
+  // Every other key stays in the text, however long it grows (one left out
+  // would make it another number than the one typed); leaving the box
+  // reads it whole or refuses it.
   return false;
 }
 

@@ -53,7 +53,7 @@ class THachP : public QFrame {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  bool FilterKey(QLineEdit* Edit, QKeyEvent* Event);
+  bool FilterKey(QLineEdit* Edit, const QKeyEvent* Event);
   void ReturnFocus();
   // Widens each kind button and caption to its longest text at the font in
   // use and moves the controls after it along; the strip grows with them.
@@ -61,5 +61,7 @@ class THachP : public QFrame {
   THatchValues& Values;
   bool SkipNextClick = false;
   bool PresetRow = false;
-  bool Refusing = false;  // a refusal's message box must not exit the box again
+  // Set while the box is judged already: the loss of the focus that a
+  // refusal's message box or a taken Enter causes does not judge it again.
+  bool Refusing = false;
 };

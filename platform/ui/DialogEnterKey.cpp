@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,17 +15,26 @@ namespace {
 
 constexpr char kEnterButton[] = "mvkEnterButton";
 constexpr char kFilterName[] = "mvkDialogEnterFilter";
+// Set on a window from its showing until its first focus.
+constexpr char kFirstFocus[] = "mvkFirstFocusPending";
 
 // Qt's standard dialogs, whose Enter in an edit is their OK.
-bool IsStandardDialog(const QDialog& Dialog) {
+bool IsStandardDialog(const QWidget& Window) {
   static constexpr const char* kStandard[] = {"QFileDialog",  "QInputDialog",       "QColorDialog",
                                               "QFontDialog",  "QAbstractPrintDialog", "QPageSetupDialog",
                                               "QProgressDialog", "QMessageBox",     "QErrorMessage",
                                               "QWizard",      "QPrintPreviewDialog"};
   for (const char* Name : kStandard) {
-    if (Dialog.inherits(Name)) return true;
+    if (Window.inherits(Name)) return true;
   }
   return false;
+}
+
+// The program's own dialogs and floating panels, whose fields follow these
+// rules; the main window's own boxes have rules of their own.
+bool IsProgramDialogWindow(const QWidget* Window) {
+  if (Window == nullptr || !Window->isWindow() || IsStandardDialog(*Window)) return false;
+  return qobject_cast<const QDialog*>(Window) != nullptr || Window->windowType() == Qt::Tool;
 }
 
 // A widget in which the user types a line: an edit, a spin box, an editable
@@ -44,21 +54,88 @@ bool HasEnterButton(const QDialog& Dialog) {
   return false;
 }
 
+bool IsEnter(const QEvent* Event) {
+  if (Event->type() != QEvent::KeyPress) return false;
+  const int Key = static_cast<const QKeyEvent*>(Event)->key();
+  return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
+
+// Selects the whole text of the field Entry; the focus event that follows
+// keeps a selection it finds.
+void SelectWhole(QWidget& Entry) {
+  if (auto* Edit = qobject_cast<QLineEdit*>(&Entry)) {
+    Edit->selectAll();
+  } else if (auto* Spin = qobject_cast<QAbstractSpinBox*>(&Entry)) {
+    Spin->selectAll();
+  } else if (auto* Box = qobject_cast<QComboBox*>(&Entry); Box != nullptr && Box->lineEdit() != nullptr) {
+    Box->lineEdit()->selectAll();
+  }
+}
+
+// Whether a field taking the focus for Reason selects its text: the
+// keyboard and the program do; the first focus of a window just shown
+// does; a click does not, nor a window activated again.
+bool SelectsOnFocus(Qt::FocusReason Reason, bool FirstFocus) {
+  switch (Reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason: return true;
+    case Qt::ActiveWindowFocusReason: return FirstFocus;
+    default: return false;
+  }
+}
+
 class TDialogEnterFilter : public QObject {
  public:
   using QObject::QObject;
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()) return false;
-    const int Key = static_cast<QKeyEvent*>(Event)->key();
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return false;
+    if (!Watched->isWidgetType()) return false;
+    auto* Widget = static_cast<QWidget*>(Watched);
+    switch (Event->type()) {
+      case QEvent::Show:
+        if (IsProgramDialogWindow(Widget)) Widget->setProperty(kFirstFocus, true);
+        return false;
+      case QEvent::FocusIn:
+        FieldFocused(*Widget, static_cast<QFocusEvent*>(Event)->reason());
+        return false;
+      case QEvent::KeyPress: return IsEnter(Event) && EnterPressed(*Widget);
+      default: return false;
+    }
+  }
+
+ private:
+  static void FieldFocused(QWidget& Widget, Qt::FocusReason Reason) {
+    QWidget* Window = Widget.window();
+    // A dialog being shown sends itself a focus event before its window
+    // gives the focus to a control of it.
+    if (!IsProgramDialogWindow(Window) || &Widget == Window) return;
+    const bool First = Window->property(kFirstFocus).toBool();
+    if (First) Window->setProperty(kFirstFocus, false);
+    if (IsLineEntry(&Widget) && SelectsOnFocus(Reason, First)) SelectWhole(Widget);
+  }
+
+  // True when the Enter is used up here.
+  static bool EnterPressed(QWidget& Widget) {
+    // An editable box's completer takes Enter on a selected text as the
+    // acceptance of a completion it offered: the text a field showed
+    // selected is the user's entry, which Enter finishes as ever.
+    if (auto* Box = qobject_cast<QComboBox*>(&Widget); Box != nullptr && Box->lineEdit() != nullptr) {
+      if (IsProgramDialogWindow(Box->window())) Box->lineEdit()->deselect();
+      return false;
+    }
+    // A focused button: pressed.
+    if (auto* Button = qobject_cast<QPushButton*>(&Widget)) {
+      if (!IsProgramDialogWindow(Button->window()) || !Button->isEnabled()) return false;
+      Button->click();
+      return true;
+    }
     // The Enter an edit left over reaches its dialog last; the dialog would
     // press its default button.
-    const auto* Dialog = qobject_cast<QDialog*>(static_cast<QWidget*>(Watched));
+    const auto* Dialog = qobject_cast<QDialog*>(&Widget);
     if (Dialog == nullptr || !Dialog->isWindow() || IsStandardDialog(*Dialog)) return false;
-    if (!IsLineEntry(Dialog->focusWidget()) || HasEnterButton(*Dialog)) return false;
-    Event->accept();
-    return true;
+    return IsLineEntry(Dialog->focusWidget()) && !HasEnterButton(*Dialog);
   }
 };
 

@@ -145,7 +145,10 @@ class WindowDoors : public OpenSaveTest {
     Memo.SetLines({QStringLiteral("和室"), QStringLiteral("洋間")});
     Door.Dialog(Choosing(Path));
     Memo.Saveas1Click();
-    return {!Door.Boxes.isEmpty(), Door.Said()};
+    // The save dialog asks before it replaces a file; the user said yes.
+    QStringList Refusals = Door.Boxes;
+    Refusals.removeIf([](const QString& Box) { return Box.endsWith(QStringLiteral("上書きしますか？")); });
+    return {!Refusals.isEmpty(), Door.Said()};
   }
 
   // The phrase list of the folder Path is in; Category is the category

@@ -2,11 +2,13 @@
 // fresh each time: the hatch strip as the parallel lines' preset row or as
 // the hatch step's own strip.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -91,6 +93,59 @@ TEST_F(HatchPanelTest, HostileValuesAreRefusedWithOneBoxAndChangeNothing) {
       EXPECT_GT(Values.Values[hvPitch], 0.0f);
     }
   }
+}
+
+// Keys typed into a box as the keyboard gives them: every key stays however
+// many are typed, Enter leaves the box and the entry is judged whole, and
+// the box shows the value the hatching uses.
+TEST_F(HatchPanelTest, TypedKeysAreKeptAndTheValueUsedIsShown) {
+  Panel.show();
+  Panel.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
+  const QString Count = QStringLiteral("点数は1から99999までです");
+  const struct {
+    int Kind;
+    QLineEdit* Box;
+    const char* Keys;
+    const char* Shown;    // after Enter
+    QString Message;      // empty: taken
+  } Cases[] = {
+      {5, Panel.HachLineDEdit, "2000000000", "2000000000", Count},
+      {5, Panel.HachLineDEdit, "0", "0", Count},
+      {5, Panel.HachLineDEdit, "99999", " 99999", {}},
+      {1, Panel.HachLineDEdit, "12.345", "12.345", {}},
+      {0, Panel.HachPichEdit, "1234567890123", "1234567890123", QStringLiteral("許容範囲外の数値です")},
+      {0, Panel.HachPichEdit, "0.05", "  0.05", {}},
+      {0, Panel.HachPichEdit, "5", "   5.0", {}},
+      {0, Panel.HachAngleEdit, "12.3456", "12.3456", {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Keys);
+    Panel.SpeedButton2Click(C.Kind);
+    const THatchValues Before = Values;
+    Ui.ClearCalls();
+    if (!C.Message.isEmpty()) Ui.AnswerMessage(mvk::mrOk);
+    C.Box->setFocus();
+    QTest::keyClicks(C.Box, QString::fromUtf8(C.Keys));
+    QTest::keyClick(C.Box, Qt::Key_Return);
+    EXPECT_EQ(C.Box->text(), QString::fromUtf8(C.Shown));
+    EXPECT_EQ(Ui.Messages(), C.Message.isEmpty() ? QStringList() : QStringList({C.Message}));
+    if (!C.Message.isEmpty()) {
+      EXPECT_EQ(Values.Values, Before.Values);
+      EXPECT_EQ(Values.Count, Before.Count);
+      // The box keeps the keyboard with its text selected for a new try,
+      // which replaces it.
+      EXPECT_EQ(QApplication::focusWidget(), C.Box);
+      EXPECT_EQ(C.Box->selectedText(), C.Box->text());
+      QTest::keyClicks(C.Box, QStringLiteral("1"));
+      QTest::keyClick(C.Box, Qt::Key_Return);
+      EXPECT_EQ(C.Box->text().trimmed().toDouble(), 1.0);
+    }
+  }
+  EXPECT_EQ(Values.Count, 99999);
+  EXPECT_EQ(Values.Values[hvLineSpacing], 12.345f);
+  EXPECT_EQ(Values.Values[hvPitch], 5.0f);
+  EXPECT_EQ(Values.Values[hvAngle], 12.3456f);
 }
 
 TEST_F(HatchPanelTest, BoxesStoreByKind) {

@@ -3,8 +3,11 @@
 // the file browser they go through, and the second program instance.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QProgressBar>
+#include <QTabBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "files/MvkJwcLosses.h"
@@ -236,7 +239,8 @@ TEST_F(SaveDrawings, AWriterThatFailsKeepsTheFlagAndTheOldFile) {
 
 TEST_F(SaveDrawings, AnUntitledDrawingOffersUntitled1InTheBrowser) {
   TMainForm& F = StartedWithBrowser();
-  F.SaveDialogDir = Dir.path() + "/";
+  // Where the user was last: an untitled drawing is offered there.
+  NoteFileDialogFolder(Dir.path());
   F.Current().Modified = true;
   Browser->Cancel();
   EXPECT_FALSE(F.SaveDrawing(true, false));
@@ -523,6 +527,46 @@ TEST_F(FileDialogs, TheStandInBrowserOpensSeveralFiles) {
   EXPECT_EQ(TabTexts(F), QStringList({kUntitled, "a.mvk", "b.mvk"}));
 }
 
+// The file dialogs start beside the current drawing; an untitled one's
+// where the user last opened, saved or chose a file, and before any of
+// that where the last run opened drawings.
+TEST_F(FileDialogs, FileDialogsStartBesideTheCurrentDrawing) {
+  TMainForm& F = Started();
+  QDir().mkpath(Dir.filePath("last run"));
+  F.OpenDialogDir = Dir.filePath("last run") + "/";
+  QString Shown;
+  const auto Opened = [&](const std::function<void()>& Open) {
+    Shown.clear();
+    Ui.AnswerModalAs<QFileDialog>(mvk::mrCancel, [&Shown](QFileDialog& D) { Shown = D.directory().absolutePath(); });
+    Open();
+    return Shown;
+  };
+  const auto DxfOpen = [&F] { F.OpenDxfSxfDialog(1); };
+  const auto Plain = [] { RunFileDialog(TFileDialogRequest{}); };
+  const auto Export = [&F] {
+    F.SaveDialogFilter = QStringLiteral("DXF形式(*.dxf)|*.dxf");
+    F.SaveDrawing(false, true);
+  };
+  EXPECT_EQ(Opened(DxfOpen), Dir.filePath("last run"));
+  ASSERT_TRUE(F.OpenDrawing(WriteDrawing("site/plan.mvk", 1), -1));
+  for (const auto& Open : {std::function<void()>(DxfOpen), std::function<void()>(Plain), std::function<void()>(Export)}) {
+    EXPECT_EQ(Opened(Open), Dir.filePath("site"));
+  }
+  // A new untitled drawing: where the drawing before it was read.
+  F.CreateFirstDocument();
+  EXPECT_EQ(Opened(Plain), Dir.filePath("site"));
+  // A file chosen in another folder is where the user was last.
+  const QString Picture = Dir.filePath("pictures/red.bmp");
+  QDir().mkpath(Dir.filePath("pictures"));
+  QFile(Picture).open(QIODevice::WriteOnly);
+  Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, [&Picture](QFileDialog& D) { D.selectFile(Picture); });
+  EXPECT_EQ(RunFileDialog(TFileDialogRequest{}), QStringList({Picture}));
+  EXPECT_EQ(Opened(Plain), Dir.filePath("pictures"));
+  // Back on the drawing with a file: beside it again.
+  F.FilesTC->setCurrentIndex(1);
+  EXPECT_EQ(Opened(Plain), Dir.filePath("site"));
+}
+
 TEST_F(FileDialogs, TheStandInBrowserOffersTheNameWhenSaving) {
   TFileDialogBrowser Browser;
   TBrowseRequest Request{9, 3, QStringLiteral("無題1"), QStringLiteral("memo"), Dir.path()};
@@ -535,7 +579,8 @@ TEST_F(FileDialogs, TheStandInBrowserOffersTheNameWhenSaving) {
   });
   TBrowseResult Result;
   ASSERT_TRUE(Browser.Browse(Request, Result));
-  EXPECT_EQ(Offered, Dir.filePath("無題1.mvk"));
+  EXPECT_EQ(Offered, Dir.filePath("無題1"));
+  // The name typed without extension takes the chosen type's.
   EXPECT_EQ(Result.Files, QStringList({Dir.filePath("drawing.jwc")}));
   EXPECT_EQ(Result.Memo, QStringLiteral("memo"));
   EXPECT_EQ(Result.ViewMode, 3);

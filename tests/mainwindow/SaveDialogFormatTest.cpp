@@ -2,6 +2,7 @@
 // own format's extension, lists its own format's files and writes the
 // format chosen, whatever the export before it was.
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -69,10 +70,14 @@ TEST_F(SaveDialogFormats, TheChosenTypeDecidesTheFormat) {
     const char* Typed;
     const char* Written;
   };
+  // A typed extension the dialog offers is kept whatever type is chosen;
+  // any other name takes the chosen type's extension added.
   const TCase Cases[] = {
-      {"STEP/AP202(*.p21)", "site.dxf", "site.p21"},
+      {"STEP/AP202(*.p21)", "site.dxf", "site.dxf.p21"},
       {"フィーチャコメント(*.sfc)", "区画", "区画.sfc"},
       {"フィーチャコメント(*.sfc)", "site.v2", "site.v2.sfc"},
+      {"フィーチャコメント(*.sfc)", "genba.p21", "genba.p21"},
+      {"STEP/AP202(*.p21)", "genba.SFC", "genba.SFC"},
   };
   for (const TCase& C : Cases) {
     Export(F, kSxfFilter, QString::fromUtf8(C.Filter), QString::fromUtf8(C.Typed));
@@ -80,6 +85,49 @@ TEST_F(SaveDialogFormats, TheChosenTypeDecidesTheFormat) {
     EXPECT_TRUE(IsSxfFile(Dir.filePath(QString::fromUtf8(C.Written)))) << C.Typed;
   }
   EXPECT_FALSE(QFileInfo::exists(Dir.filePath("site.dxf")));
+}
+
+// A name typed in a save dialog is the file written: a typed extension the
+// dialog offers is kept whichever type is chosen, another one gets the
+// chosen type's added, and a file of that name is replaced only after one
+// question, whose "no" shows the dialog again.
+TEST_F(SaveDialogFormats, ATypedNameIsKeptAndAReplacementIsAskedOnce) {
+  TMainForm& F = StartedWithBrowser();
+  ASSERT_TRUE(F.OpenDrawing(WriteDrawing("genba.mvk", 2), -1));
+  const QByteArray Other("another drawing's file");
+  for (const char* Name : {"genba.sfc", "genba.dxf"}) {
+    QFile File(Dir.filePath(Name));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Other);
+  }
+  Ui.ClearCalls();
+  Export(F, kSxfFilter, QStringLiteral("フィーチャコメント(*.sfc)"), QStringLiteral("genba.p21"));
+  EXPECT_EQ(F.Current().CurrentFilePath, Dir.filePath("genba.p21"));
+  EXPECT_TRUE(IsSxfFile(Dir.filePath("genba.p21")));
+  Export(F, kDxfFilter, QString(), QStringLiteral("genba.jwc"));
+  EXPECT_EQ(F.Current().CurrentFilePath, Dir.filePath("genba.jwc.dxf"));
+  EXPECT_FALSE(QFileInfo::exists(Dir.filePath("genba.jwc")));
+  EXPECT_EQ(FileBytes(Dir.filePath("genba.sfc")), Other);
+  EXPECT_EQ(FileBytes(Dir.filePath("genba.dxf")), Other);
+  EXPECT_TRUE(Ui.Messages().isEmpty());
+
+  const QString Existing = Dir.filePath("genba.dxf");
+  const QString Question = Existing + QStringLiteral(" ファイルは既に存在します。上書きしますか？");
+  const auto TypeExisting = [&Existing](QFileDialog& D) { D.selectFile(Existing); };
+  F.SaveDialogFilter = kDxfFilter;
+  Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, TypeExisting).AnswerMessage(mvk::mrNo).AnswerModal(mvk::mrCancel);
+  EXPECT_FALSE(F.SaveDrawing(false, true));
+  EXPECT_EQ(FileBytes(Existing), Other);
+  EXPECT_EQ(Ui.Messages(), QStringList({Question}));
+
+  Ui.ClearCalls();
+  Ui.AnswerModalAs<QFileDialog>(mvk::mrOk, TypeExisting)
+      .AnswerMessage(mvk::mrYes)
+      .AnswerModalAs<TUtyDlg>(mvk::mrOk, [](TUtyDlg& D) { D.SetItemIndex(0); });
+  EXPECT_TRUE(F.SaveDrawing(false, true));
+  EXPECT_NE(FileBytes(Existing), Other);
+  EXPECT_EQ(F.Current().CurrentFilePath, Existing);
+  EXPECT_EQ(Ui.Messages(), QStringList({Question}));
 }
 
 }  // namespace

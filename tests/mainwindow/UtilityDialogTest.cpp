@@ -25,6 +25,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkDxfReader.h"
 #include "mainwindow/UtyDlg.h"
+#include "platform/ui/DialogEnterKey.h"
 #include "platform/Cp932.h"
 #include "tests/mainwindow/MainFormFixture.h"
 
@@ -160,7 +161,6 @@ TEST(UtilityDialogLayout, EachModeShowsItsCaptionControlsSizeAndItems) {
   EXPECT_EQ(Dlg.windowTitle(), QStringLiteral("簡易表作成設定"));
 
   EXPECT_EQ(Dlg.Edit2->text(), QStringLiteral("0"));
-  for (QLineEdit* E : {Dlg.Edit1, Dlg.Edit2}) EXPECT_EQ(E->maxLength(), TUtyDlg::EditMaxLength);
   QStringList Hex;
   for (int i = 0; i < Dlg.GrpCB->count(); ++i) Hex << Dlg.GrpCB->itemText(i);
   EXPECT_EQ(Hex, QStringLiteral("0,1,2,3,4,5,6,7,8,9,A,B,C,D,E,F").split(u','));
@@ -171,7 +171,11 @@ TEST(UtilityDialogLayout, EachModeShowsItsCaptionControlsSizeAndItems) {
 
 class UtilityDialogKeys : public ::testing::Test {
  protected:
-  void SetUp() override { Dlg.show(); }
+  // The program's rule of Enter in dialogs, as the main window installs it.
+  void SetUp() override {
+    mvk::KeepEnterInDialogEdits();
+    Dlg.show();
+  }
   void Press(QLineEdit* Edit, int Key, const QString& Text = QString()) {
     QKeyEvent Event(QEvent::KeyPress, Key, Qt::NoModifier, Text);
     QCoreApplication::sendEvent(Edit, &Event);
@@ -254,13 +258,17 @@ TEST_F(UtilityDialogKeys, BasePointEditsAreRewrittenAndEnterMovesOnToOk) {
 }
 
 TEST_F(UtilityDialogKeys, OkRefusesAScaleOrBasePointThatIsNoNumber) {
+  const QString Range = QStringLiteral("縮尺は0.01から21474836.47までの数値です");
+  const QString NoNumber = QStringLiteral("不正な数値です");
   const struct {
     int Mode;
     const char* Edit1;
     const char* Edit2;
-    bool Closes;
-  } Cases[] = {{5, "0", "0", false},   {5, "-5", "0", false}, {5, "", "0", false},
-               {5, "250", "0", true},  {6, "1.5", "x", false}, {6, "1.5", "-2", true}};
+    QString Message;  // empty: closes
+  } Cases[] = {{5, "0", "0", Range},        {5, "-5", "0", Range},         {5, "", "0", NoNumber},
+               {5, "123456789012", "0", Range}, {5, "0.001", "0", Range},   {5, "1e3x", "0", NoNumber},
+               {5, "250", "0", {}},         {5, "21474836.47", "0", {}},    {6, "1.5", "x", NoNumber},
+               {6, "1.5", "-2", {}}};
   for (const auto& C : Cases) {
     Dlg.show();
     Dlg.setResult(QDialog::Rejected);
@@ -268,10 +276,10 @@ TEST_F(UtilityDialogKeys, OkRefusesAScaleOrBasePointThatIsNoNumber) {
     Dlg.Edit1->setText(QString::fromUtf8(C.Edit1));
     Dlg.Edit2->setText(QString::fromUtf8(C.Edit2));
     Ui.ClearCalls();
-    if (!C.Closes) Ui.AnswerMessage(mrOk);
+    if (!C.Message.isEmpty()) Ui.AnswerMessage(mrOk);
     Dlg.OkBtn->click();
-    EXPECT_EQ(Dlg.result() == QDialog::Accepted, C.Closes) << C.Mode << " " << C.Edit1 << " " << C.Edit2;
-    EXPECT_EQ(Ui.Messages(), C.Closes ? QStringList() : QStringList({"不正な数値です"}));
+    EXPECT_EQ(Dlg.result() == QDialog::Accepted, C.Message.isEmpty()) << C.Mode << " " << C.Edit1 << " " << C.Edit2;
+    EXPECT_EQ(Ui.Messages(), C.Message.isEmpty() ? QStringList() : QStringList({C.Message}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,10 +100,12 @@ class DialogScript : public ::testing::Test {
   TScriptSession Session{4, QStringLiteral(MORVEK_PROGRAM_FOLDER)};
 };
 
+// A click puts the caret where it lands: a field's text is typed over only
+// after the script selects it, as a user does.
 TEST_F(DialogScript, FieldsTakeTypedTextAndAButtonClosesTheDialog) {
   Queue("dialog-field 名称 東京A-1\n"
-        "dialog-field Height 25\n"
-        "dialog-field MemoEdit \"a # b\"\n"
+        "dialog-field Height {ctrl+a}25\n"
+        "dialog-field MemoEdit \"{ctrl+a}a # b\"\n"
         "dialog-field 種別 筆界点\n"
         "dialog-button OK\n");
   TEntryDialog Dialog;
@@ -113,6 +116,33 @@ TEST_F(DialogScript, FieldsTakeTypedTextAndAButtonClosesTheDialog) {
   EXPECT_EQ(Dialog.Height->value(), 25);
   EXPECT_EQ(Dialog.Memo->text(), QStringLiteral("a # b"));
   EXPECT_EQ(Dialog.Kind->currentText(), QStringLiteral("筆界点"));
+  EXPECT_TRUE(Problems().isEmpty()) << Problems().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DialogScript, AClickedFieldKeepsItsTextAndTakesTheKeysAtTheCaret) {
+  Queue("dialog-field MemoEdit \"{End} a\"\n"
+        "dialog-field Height 5\n"
+        "answer ok\n");
+  TEntryDialog Dialog;
+  EXPECT_EQ(mvk::Ui().ShowModal(&Dialog), mvk::mrOk);
+  EXPECT_EQ(Dialog.Memo->text(), QStringLiteral("old a"));
+  EXPECT_EQ(Dialog.Height->value(), 75);
+  EXPECT_TRUE(Problems().isEmpty()) << Problems().join(QLatin1Char('\n')).toStdString();
+}
+
+// dialog-keys go where the dialog has its focus, as it opens and after each
+// key: the first field (its text selected as it opens), the next one after
+// Tab, OK after Tab from the last, Enter there presses it.
+TEST_F(DialogScript, KeysGoWhereTheDialogHasItsFocus) {
+  Queue("dialog-keys 東京{Tab}12{Tab}memo{Return}{Tab}{Return}\n");
+  TEntryDialog Dialog;
+  Dialog.Name->setText(QStringLiteral("大阪"));
+  QWidget::setTabOrder(Dialog.Memo, Dialog.findChild<QPushButton*>());
+  EXPECT_EQ(mvk::Ui().ShowModal(&Dialog), mvk::mrOk);
+  EXPECT_EQ(Dialog.Name->text(), QStringLiteral("東京"));
+  EXPECT_EQ(Dialog.Height->value(), 12);
+  // Enter in a field stays with the field; on the focused OK it presses it.
+  EXPECT_EQ(Dialog.Memo->text(), QStringLiteral("memo"));
   EXPECT_TRUE(Problems().isEmpty()) << Problems().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -160,8 +190,9 @@ TEST_F(DialogScript, WhatCannotBeFilledIsReportedWithItsLine) {
 // dialog; the look-out for stray windows fills it from the queue.
 TEST_F(DialogScript, TheLayerNamesOfTheDialogLibraryAreTypedIntoItsGrid) {
   TMainForm& F = Session.Form();
+  // The dialog has no OK button: a user closes it with Esc.
   Queue("dialog-cell 3 1 外壁\n"
-        "answer ok\n");
+        "answer cancel\n");
   QTimer LookOut;
   QObject::connect(&LookOut, &QTimer::timeout, [this] { Session.ScriptUi().CloseStrayModal(); });
   LookOut.start(10);
@@ -205,6 +236,10 @@ class TOptionDialog : public QDialog {
       if (On) Fixed->setChecked(false);
     });
     Layout->addWidget(Fixed);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Layout->addWidget(Buttons);
   }
   std::vector<QRadioButton*> Radios;
   QCheckBox* Link;

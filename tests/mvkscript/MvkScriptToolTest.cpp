@@ -114,7 +114,7 @@ TEST_F(MvkScriptTool, QueuedAnswersAnswerTheNextBoxAndUnusedOnesFail) {
   EXPECT_TRUE(Unused.Err.contains(QStringLiteral("script.mvks:2: answer never asked for"))) << Unused.Err.toStdString();
 }
 
-TEST_F(MvkScriptTool, OpensAFileAndSavesItThroughTheSaveDialog) {
+TEST_F(MvkScriptTool, OpensAFileAndSavesItThroughTheFileMenu) {
   const QString Original = Dump(Fixture("jwc/win.jwc"));
   ASSERT_FALSE(EntityLines(Original).isEmpty());
   const TRun R = Run(QStringLiteral("save saved.mvk\nexpect-count objects 0\n"),

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/UiServices.h"
 #include "tools/mvkscript/ScriptLine.h"
@@ -86,6 +87,20 @@ TEST(ScriptLine, ReadsEveryKindOfLine) {
   const TScriptStep Named = Parsed("dialog-field DirectionEdit");
   EXPECT_EQ(Named.Name, QStringLiteral("DirectionEdit"));
   EXPECT_EQ(Named.Text, QString());
+  EXPECT_TRUE(Named.Strokes.empty());
+
+  const TScriptStep Keys = Parsed("dialog-keys 100{Return}-2{Tab}");
+  EXPECT_EQ(Keys.Kind, TScriptStep::DialogKeys);
+  ASSERT_EQ(Keys.Strokes.size(), 4u);
+  EXPECT_EQ(Keys.Strokes[0].Text, QStringLiteral("100"));
+  EXPECT_EQ(Keys.Strokes[1].Code, Qt::Key_Return);
+  EXPECT_EQ(Keys.Strokes[2].Text, QStringLiteral("-2"));
+  EXPECT_EQ(Keys.Strokes[3].Code, Qt::Key_Tab);
+
+  EXPECT_EQ(Parsed("widget-click OffsetSwitch").Kind, TScriptStep::WidgetClick);
+  EXPECT_EQ(Parsed("widget-click OffsetSwitch").Number, 0);
+  EXPECT_EQ(Parsed("widget-dclick ScaleBox").Text, QStringLiteral("ScaleBox"));
+  EXPECT_EQ(Parsed("widget-dclick ScaleBox").Number, 1);
 
   const TScriptStep Shown = Parsed("dialog-expect-cell 1 4 5.125");
   EXPECT_EQ(Shown.Kind, TScriptStep::DialogExpectCell);
@@ -167,6 +182,31 @@ TEST(ScriptLine, KeysCarryTheirTextAndModifiers) {
   }
 }
 
+// The typed text of dialog lines: characters as they stand, keys between
+// braces as a `key` line names them, "{{" a brace.
+TEST(ScriptLine, TypedTextsNameTheirKeysBetweenBraces) {
+  const struct {
+    const char* Line;
+    std::vector<TScriptKeyStroke> Strokes;
+  } Cases[] = {
+      {"dialog-field Edit1 {ctrl+a}250", {{Qt::Key_A, "\x01", Qt::ControlModifier}, {Qt::Key_unknown, "250", {}}}},
+      {"dialog-keys {Escape}", {{Qt::Key_Escape, "\x1b", {}}}},
+      {"dialog-keys a{{b}", {{Qt::Key_unknown, "a{b}", {}}}},
+      {"dialog-keys \"1 2{Return}\"", {{Qt::Key_unknown, "1 2", {}}, {Qt::Key_Return, "\r", {}}}},
+      {"dialog-keys 東京{shift+Tab}", {{Qt::Key_unknown, "東京", {}}, {Qt::Key_Tab, "\t", Qt::ShiftModifier}}},
+      {"dialog-field 名称 \"\"", {}},
+  };
+  for (const auto& C : Cases) {
+    const TScriptStep Step = Parsed(C.Line);
+    ASSERT_EQ(Step.Strokes.size(), C.Strokes.size()) << C.Line;
+    for (std::size_t i = 0; i < C.Strokes.size(); ++i) {
+      EXPECT_EQ(Step.Strokes[i].Code, C.Strokes[i].Code) << C.Line << " " << i;
+      EXPECT_EQ(Step.Strokes[i].Text, C.Strokes[i].Text) << C.Line << " " << i;
+      EXPECT_EQ(Step.Strokes[i].Modifiers, C.Strokes[i].Modifiers) << C.Line << " " << i;
+    }
+  }
+}
+
 TEST(ScriptLine, MalformedLinesSayWhy) {
   const struct {
     const char* Line;
@@ -208,6 +248,10 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"dialog-field \"名称 5", "dialog-field: expected a field name and a text"},
       {"dialog-button", "dialog-button: expected what the button reads"},
       {"dialog-tab", "dialog-tab: expected what the tab reads"},
+      {"dialog-keys", "dialog-keys: expected the keys to type"},
+      {"dialog-keys 1{Hyper}", "dialog-keys: unknown key {Hyper}"},
+      {"dialog-field Edit1 1{Return", "dialog-field: a key name is not closed with }: {Return"},
+      {"widget-click", "widget-click: expected the object name of a widget"},
       {"repaint-check maybe", "repaint-check: expected on or off"},
       {"expect-message 3 x", "expect-message: expected the message line 1 or 2 and a text"},
   };
@@ -225,7 +269,8 @@ TEST(ScriptLine, TheHelpListsEveryKindOfLine) {
                            "type TEXT", "item N", "answer A", "choose N", "save FILE", "expect-status TEXT",
                            "expect-prompt TEXT", "expect-undo TEXT", "expect-count LIST N", "tab new", "tab N",
                            "axis-angle", "expect-counter KIND N", "expect-measure TEXT", "dialog-cell ROW COL TEXT",
-                           "dialog-field NAME TEXT", "dialog-button TEXT",
+                           "dialog-field NAME TEXT", "dialog-keys TEXT", "dialog-button TEXT",
+                           "widget-click NAME",
                            "expect-box TEXT",
                            "dialog-expect-cell ROW COL TEXT"}) {
     EXPECT_TRUE(Help.contains(QLatin1String("\n  ") + QLatin1String(Word) + QLatin1Char(' ')) ||

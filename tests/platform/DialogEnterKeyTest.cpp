@@ -1,18 +1,24 @@
 // Enter in a dialog's line entries: it stays with the entry unless the
-// dialog named an Enter button, whatever button Qt would make default.
+// dialog named an Enter button, whatever button Qt would make default; on
+// a focused button it presses it; and a field the keyboard or the program
+// focuses shows its text selected for the keys typed next.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <array>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "platform/ui/DialogEnterKey.h"
@@ -138,22 +144,137 @@ TEST(DialogEnterKey, TheStandardInputBoxKeepsEnterAsOk) {
   EXPECT_EQ(D.result(), QDialog::Accepted);
 }
 
-// A focused button still takes Enter as a click.
-TEST(DialogEnterKey, EnterOnAFocusedButtonStillClicksIt) {
+// A focused button takes Enter as one click, whether or not it may become
+// the default: a dialog that moves the focus to OK on Enter is finished by
+// the next Enter.
+TEST(DialogEnterKey, EnterOnAFocusedButtonClicksItOnce) {
   mvk::KeepEnterInDialogEdits();
-  QDialog D;
-  auto* Layout = new QVBoxLayout(&D);
-  Layout->addWidget(new QLineEdit(&D));
-  auto* Other = new QPushButton(QStringLiteral("色指定"), &D);
-  Layout->addWidget(Other);
-  int Clicks = 0;
-  QObject::connect(Other, &QPushButton::clicked, &D, [&Clicks] { ++Clicks; });
+  for (const bool AutoDefault : {true, false}) {
+    for (const bool ToolWindow : {false, true}) {
+      SCOPED_TRACE(std::string(AutoDefault ? "auto default" : "no auto default") + (ToolWindow ? ", tool" : ""));
+      QDialog D(nullptr, ToolWindow ? Qt::Tool : Qt::Dialog);
+      auto* Layout = new QVBoxLayout(&D);
+      Layout->addWidget(new QLineEdit(&D));
+      auto* Other = new QPushButton(QStringLiteral("色指定"), &D);
+      Other->setAutoDefault(AutoDefault);
+      Layout->addWidget(Other);
+      int Clicks = 0;
+      QObject::connect(Other, &QPushButton::clicked, &D, [&Clicks] { ++Clicks; });
+      D.show();
+      Other->setFocus();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(D.focusWidget(), Other);
+      QTest::keyClick(Other, Qt::Key_Return);
+      EXPECT_EQ(Clicks, 1);
+      QTest::keyClick(Other, Qt::Key_Enter);
+      EXPECT_EQ(Clicks, 2);
+      Other->setEnabled(false);
+      QTest::keyClick(Other, Qt::Key_Return);
+      EXPECT_EQ(Clicks, 2);
+    }
+  }
+}
+
+// A dialog whose Enter moves from field to field, as the program's dialogs
+// do: the fields of every kind, then OK.
+class TEnterChainDialog : public QDialog {
+ public:
+  TEnterChainDialog() {
+    auto* Layout = new QVBoxLayout(this);
+    First = new QLineEdit(QStringLiteral("100"), this);
+    Spin = new QDoubleSpinBox(this);
+    Spin->setRange(-1000, 1000);
+    Spin->setValue(7.5);
+    Box = new QComboBox(this);
+    Box->setEditable(true);
+    Box->setEditText(QStringLiteral("0.000"));
+    Last = new QLineEdit(QStringLiteral("   0.000"), this);
+    Ok = new QPushButton(QStringLiteral("OK"), this);
+    Ok->setAutoDefault(false);
+    for (QWidget* W : std::initializer_list<QWidget*>{First, Spin, Box, Last, Ok}) Layout->addWidget(W);
+    for (QWidget* W : std::initializer_list<QWidget*>{First, Spin, Box, Last}) W->installEventFilter(this);
+    connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() != QEvent::KeyPress) return QDialog::eventFilter(Watched, Event);
+    const int Key = static_cast<QKeyEvent*>(Event)->key();
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return QDialog::eventFilter(Watched, Event);
+    const std::array<QWidget*, 5> Chain{First, Spin, Box, Last, Ok};
+    for (std::size_t i = 0; i + 1 < Chain.size(); ++i) {
+      if (Chain[i] == Watched) Chain[i + 1]->setFocus();
+    }
+    return true;
+  }
+
+  QLineEdit* First = nullptr;
+  QDoubleSpinBox* Spin = nullptr;
+  QComboBox* Box = nullptr;
+  QLineEdit* Last = nullptr;
+  QPushButton* Ok = nullptr;
+};
+
+// Keys typed into whatever has the focus, as a keyboard sends them.
+void TypeKeys(const QString& Keys) {
+  for (const QChar C : Keys) {
+    QWidget* Focus = QApplication::focusWidget();
+    ASSERT_NE(Focus, nullptr);
+    if (C == u'\r') {
+      QTest::keyClick(Focus, Qt::Key_Return);
+    } else {
+      QTest::keyClick(Focus, C.toLatin1());
+    }
+  }
+}
+
+// The values typed replace what each field showed: the first focus of the
+// opened dialog and each focus Enter gives select the field's text, and
+// the last Enter presses OK.
+TEST(DialogEnterKey, EnterThroughTheFieldsReplacesEachText) {
+  mvk::KeepEnterInDialogEdits();
+  for (const bool ToolWindow : {false, true}) {
+    SCOPED_TRACE(ToolWindow ? "tool window" : "dialog");
+    TEnterChainDialog D;
+    if (ToolWindow) D.setWindowFlags(Qt::Tool);
+    D.First->setFocus();
+    D.show();
+    D.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&D));
+    TypeKeys(QStringLiteral("250\r-2\r12\r3\r\r"));
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_EQ(D.First->text(), QStringLiteral("250"));
+    EXPECT_EQ(D.Spin->value(), -2.0);
+    EXPECT_EQ(D.Box->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(D.Last->text(), QStringLiteral("3"));
+  }
+}
+
+// A click puts the caret where it lands, and a window activated again
+// keeps what the field had selected: only the keyboard, the program and
+// the first focus select.
+TEST(DialogEnterKey, AClickOrAReturnToTheWindowSelectsNothing) {
+  mvk::KeepEnterInDialogEdits();
+  TEnterChainDialog D;
   D.show();
-  Other->setFocus();
-  QCoreApplication::processEvents();
-  ASSERT_EQ(D.focusWidget(), Other);
-  QTest::keyClick(Other, Qt::Key_Return);
-  EXPECT_EQ(Clicks, 1);
+  D.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&D));
+  QTest::mouseClick(D.Last, Qt::LeftButton, Qt::NoModifier, QPoint(D.Last->width() - 3, D.Last->height() / 2));
+  ASSERT_EQ(QApplication::focusWidget(), D.Last);
+  EXPECT_FALSE(D.Last->hasSelectedText());
+  QTest::keyClick(D.Last, Qt::Key_1);
+  EXPECT_EQ(D.Last->text(), QStringLiteral("   0.0001"));
+  QWidget Other;
+  Other.show();
+  Other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+  D.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&D));
+  ASSERT_EQ(QApplication::focusWidget(), D.Last);
+  EXPECT_FALSE(D.Last->hasSelectedText());
+  // Shift+Tab back to the box: the keyboard selects.
+  QTest::keyClick(D.Last, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), D.Box);
+  EXPECT_EQ(D.Box->lineEdit()->selectedText(), QStringLiteral("0.000"));
 }
 
 }  // namespace

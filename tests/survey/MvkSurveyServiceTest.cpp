@@ -2,13 +2,16 @@
 // command's dialogs open over the current drawing's survey points.
 
 #include <QTest>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "core/MvkServey.h"
 #include "core/MvkText.h"
 #include "core/MvkUndoLog.h"
 #include "core/canvas/MvkCanvas.h"
+#include "mainwindow/SurveyOrigin.h"
 #include "platform/Cp932.h"
 #include "survey/MvkSurveyService.h"
 #include "survey/ServeyListDlg.h"
@@ -275,6 +278,60 @@ TEST_F(SurveyServiceWindow, StartSurveyMeasureEmptiesTheMeasurement) {
     EXPECT_EQ(F.MenuP->MenuLevel, 5);
     EXPECT_EQ((*F.CanvasP->SurveyPoints)[1]->State, stNormal);
     EXPECT_EQ((*F.CanvasP->SurveyPoints)[1]->Mark, 0);
+  }
+}
+
+// A survey coordinate system is set whole or not at all: one that would
+// put a survey point off the paper (or holds no number the paper can
+// take) stores nothing, moves no point and logs no undo step; one that
+// fits moves every point as one step. The base-point dialog and
+// automation both ask SurveyOriginRefusal.
+TEST_F(SurveyServiceWindow, ASurveyOriginIsSetWholeOrNotAtAll) {
+  TMainForm& F = StartWithService();
+  TSurveyPointList& Points = *F.CanvasP->SurveyPoints;
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double X, Y;
+    float Angle;
+    int Off;  // points off the paper; -1: no number the paper takes
+  } Cases[] = {
+      {1.0e10, 0, 0, -1}, {0, -1.0e10, 0, -1}, {NaN, 0, 0, -1}, {0, 2.0e9, 0, -1},
+      // 1:100: a metre is ten millimetres of paper.
+      {9.0e8, 0, 0, 2}, {5.0e8, 5.0e8, 45, 2},
+      {100.0, 10.0, 0, 0}, {-50.5, 20.25, 30, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.X) + " " + std::to_string(C.Y) + " " + std::to_string(C.Angle));
+    const TSurveyOrigin Before = CurrentSurveyOrigin(F);
+    const TFPoint Was1 = Points[1]->GetPos();
+    const TFPoint Was3 = Points[3]->GetPos();
+    const int Steps = F.CanvasP->UndoList->UndoSteps();
+    F.Current().Modified = false;
+    const TSurveyOrigin Typed{TFPoint{50, 40}, C.X, C.Y, C.Angle};
+    if (C.Off >= 0) {
+      EXPECT_EQ(F.Services().Survey->SurveyPointsOffPaper(Typed.Point, C.X, C.Y, C.Angle), C.Off);
+    }
+    const QString Why = SetSurveyOrigin(F, Typed);
+    const TSurveyOrigin After = CurrentSurveyOrigin(F);
+    if (C.Off != 0) {
+      EXPECT_EQ(Why, C.Off < 0 ? QStringLiteral("許容範囲外の数値です")
+                               : QStringLiteral("この基点座標では測点2点が用紙の範囲外になるため、設定できません。"));
+      EXPECT_EQ(After.X, Before.X);
+      EXPECT_EQ(After.Y, Before.Y);
+      EXPECT_EQ(After.Point.X, Before.Point.X);
+      EXPECT_EQ(After.AxisAngle, Before.AxisAngle);
+      EXPECT_EQ(Points[1]->GetPos().X, Was1.X);
+      EXPECT_EQ(Points[3]->GetPos().Y, Was3.Y);
+      EXPECT_EQ(F.CanvasP->UndoList->UndoSteps(), Steps);
+      EXPECT_FALSE(F.Current().Modified);
+    } else {
+      EXPECT_EQ(Why, QString());
+      EXPECT_EQ(After.X, C.X);
+      EXPECT_EQ(After.Y, C.Y);
+      EXPECT_EQ(After.AxisAngle, C.Angle);
+      EXPECT_EQ(F.CanvasP->UndoList->UndoSteps(), Steps + 1);
+      EXPECT_TRUE(F.Current().Modified);
+    }
   }
 }
 

@@ -7,15 +7,18 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -142,7 +145,8 @@ bool TScriptDialog::Cell(int Row, int Col, const QString& Text, QString& Error) 
   return true;
 }
 
-bool TScriptDialog::Field(const QString& FieldName, const QString& Text, QString& Error) {
+bool TScriptDialog::Field(const QString& FieldName, const QString& Text,
+                          const std::vector<TScriptKeyStroke>& Strokes, QString& Error) {
   QWidget* Target = FindField(FieldName);
   if (Target == nullptr) {
     Error = QStringLiteral("the dialog has no field %1").arg(FieldName);
@@ -169,16 +173,78 @@ bool TScriptDialog::Field(const QString& FieldName, const QString& Text, QString
     Error = QStringLiteral("the list %1 has no item %2 (it shows %3)").arg(FieldName, Text, List->currentText());
     return false;
   }
-  Input.Key(Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier);
-  if (Text.isEmpty()) {
-    Input.Key(Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
-  } else {
-    Input.Type(Text);
+  const QWidget* Focus = QApplication::focusWidget();
+  if (Focus != Target && (Focus == nullptr || !Target->isAncestorOf(Focus))) {
+    Error = QStringLiteral("the click on %1 gave it no keyboard").arg(FieldName);
+    return false;
+  }
+  return Keys(Strokes, Error);
+}
+
+bool TScriptDialog::Keys(const std::vector<TScriptKeyStroke>& Strokes, QString& Error) {
+  for (const TScriptKeyStroke& Stroke : Strokes) {
+    if (!DialogValue.isVisible()) {
+      Error = QStringLiteral("the dialog closed before %1 was typed")
+                  .arg(Stroke.Code == Qt::Key_unknown ? Stroke.Text : QStringLiteral("the key %1").arg(Stroke.Code));
+      return false;
+    }
+    Input.Type(Stroke);
   }
   return true;
 }
 
+QAbstractButton* TScriptDialog::OkButton() const {
+  for (QDialogButtonBox* Box : DialogValue.findChildren<QDialogButtonBox*>()) {
+    if (!Box->isVisible()) continue;
+    for (QAbstractButton* B : Box->buttons()) {
+      const QDialogButtonBox::ButtonRole Role = Box->buttonRole(B);
+      if ((Role == QDialogButtonBox::AcceptRole || Role == QDialogButtonBox::YesRole) && B->isVisible()) return B;
+    }
+  }
+  QPushButton* Default = nullptr;
+  for (QPushButton* B : DialogValue.findChildren<QPushButton*>()) {
+    if (!B->isVisible() || B->window() != &DialogValue) continue;
+    const QString Text = ReadableText(B->text());
+    if (Text == QLatin1String("OK") || Text == QStringLiteral("ＯＫ")) return B;
+    if (B->isDefault()) Default = B;
+  }
+  return Default;
+}
+
+bool TScriptDialog::End(bool Ok, QString& Error) {
+  const QPointer<QDialog> Dialog(&DialogValue);
+  CloseTypingList();
+  if (Ok) {
+    QAbstractButton* B = OkButton();
+    if (B == nullptr || !B->isEnabled()) {
+      Error = B == nullptr ? QStringLiteral("the dialog shows no OK button") : QStringLiteral("its OK button is disabled");
+      return false;
+    }
+    const QPoint At = ClickPoint(*B);
+    if (!Input.CanReach(*B, At, Error)) return false;
+    Input.Click(*B, At, Qt::LeftButton, Qt::NoModifier);
+  } else {
+    Input.Key(Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+  }
+  if (Dialog.isNull() || !Dialog->isVisible()) return true;
+  Error = Ok ? QStringLiteral("the dialog stayed open after its OK button was clicked")
+             : QStringLiteral("the dialog stayed open after Esc");
+  return false;
+}
+
+// A list a field opened as it was typed into (a file name's completions)
+// stands over the dialog: a user sends it away with Esc before clicking
+// elsewhere, or the click would only close it.
+void TScriptDialog::CloseTypingList() {
+  // A completer's list has no parent; it shows while its dialog is the
+  // window worked on.
+  QWidget* Shown = QApplication::activePopupWidget();
+  if (Shown == nullptr || qobject_cast<QMenu*>(Shown) != nullptr || !DialogValue.isActiveWindow()) return;
+  TScriptInput(*Shown).Key(Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+}
+
 bool TScriptDialog::Button(const QString& Text, QString& Error) {
+  CloseTypingList();
   for (QAbstractButton* B : DialogValue.findChildren<QAbstractButton*>()) {
     if (!B->isVisible() || !B->isEnabled()) continue;
     if (ReadableText(B->text()) != Text && B->accessibleName() != Text) continue;

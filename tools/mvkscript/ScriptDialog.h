@@ -6,6 +6,7 @@
 // shows.
 
 #include <QString>
+#include <vector>
 
 #include "tools/mvkscript/ScriptInput.h"
 
@@ -25,8 +26,17 @@ class TScriptDialog {
   bool Cell(int Row, int Col, const QString& Text, QString& Error);
   // False with ERROR unless the cell at ROW and COL shows TEXT.
   bool ExpectCell(int Row, int Col, const QString& Text, QString& Error) const;
-  // The field of NAME: its object name, or the label it stands beside.
-  bool Field(const QString& Name, const QString& Text, QString& Error);
+  // The field of NAME (its object name, or the label it stands beside):
+  // a click where it is drawn, then STROKES typed; a list without an edit
+  // opens on the click and TEXT picks its item.
+  bool Field(const QString& Name, const QString& Text, const std::vector<TScriptKeyStroke>& Strokes,
+             QString& Error);
+  // STROKES typed into whatever has the dialog's focus, one after another;
+  // false with ERROR when the dialog closed before the last of them.
+  bool Keys(const std::vector<TScriptKeyStroke>& Strokes, QString& Error);
+  // Ends the dialog as a user does: a click on its OK button (Ok), or Esc.
+  // False with ERROR when it has no OK button or stays open.
+  bool End(bool Ok, QString& Error);
   // A click on the button, check box or menu-bar item reading TEXT (or
   // named TEXT for a screen reader: the pen panels' colour buttons).
   bool Button(const QString& Text, QString& Error);
@@ -43,6 +53,10 @@ class TScriptDialog {
   // when the table shows no such cell.
   bool FindCell(int Row, int Col, QTableView*& View, QModelIndex& Index, QString& Error) const;
   QWidget* FieldBeside(const QWidget& Label) const;
+  void CloseTypingList();
+  // The button a user presses for OK: a button box's accepting one, else a
+  // shown push button reading OK, else the dialog's default button.
+  class QAbstractButton* OkButton() const;
 
   QDialog& DialogValue;
   TScriptInput Input;

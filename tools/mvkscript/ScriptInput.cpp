@@ -148,3 +148,11 @@ void TScriptInput::Type(const QString& Text) {
   }
   Commit();
 }
+
+void TScriptInput::Type(const TScriptKeyStroke& Stroke) {
+  if (Stroke.Code == Qt::Key_unknown) {
+    Type(Stroke.Text);
+  } else {
+    Key(Stroke.Code, Stroke.Text, Stroke.Modifiers);
+  }
+}

@@ -10,6 +10,8 @@
 #include <QString>
 #include <Qt>
 
+#include "tools/mvkscript/ScriptLine.h"
+
 class QWidget;
 
 class TScriptInput {
@@ -34,6 +36,9 @@ class TScriptInput {
   // an input method's composition, then committed (as Japanese arrives from
   // the IME).
   void Type(const QString& Text);
+  // A stroke of a typed text: the key it names pressed, or its characters
+  // typed.
+  void Type(const TScriptKeyStroke& Stroke);
 
   // Runs the event loop until nothing is left to do, deferred deletes
   // included.

@@ -205,14 +205,29 @@ bool ReadDialogCell(const QString& Rest, TScriptStep& Step, QString& Error) {
   return true;
 }
 
+// The text of a dialog line as keys.
+bool ReadStrokes(const QString& Text, TScriptStep& Step, QString& Error) {
+  Step.Text = TextArgument(Text);
+  std::optional<std::vector<TScriptKeyStroke>> Strokes = ParseTypedKeys(Step.Text, Error);
+  if (!Strokes) return false;
+  Step.Strokes = std::move(*Strokes);
+  return true;
+}
+
 bool ReadDialogField(const QString& Rest, TScriptStep& Step, QString& Error) {
   QString Text;
   if (!SplitWord(Rest, Step.Name, Text) || Step.Name.isEmpty()) {
     Error = QStringLiteral("expected a field name and a text");
     return false;
   }
-  Step.Text = TextArgument(Text);
-  return true;
+  return ReadStrokes(Text, Step, Error);
+}
+
+bool ReadDialogKeys(const QString& Rest, TScriptStep& Step, QString& Error) {
+  if (!ReadStrokes(Rest, Step, Error)) return false;
+  if (!Step.Strokes.empty()) return true;
+  Error = QStringLiteral("expected the keys to type");
+  return false;
 }
 
 // LINE TEXT: the counter panel's message line 1 or 2 and what it shows.
@@ -244,7 +259,7 @@ struct TLineKind {
   TScriptStep::TKind Kind;
 };
 
-constexpr std::array<TLineKind, 37> kLineKinds{{
+constexpr std::array<TLineKind, 40> kLineKinds{{
     {"category", TScriptStep::Category},
     {"rcategory", TScriptStep::RCategory},
     {"move", TScriptStep::Move},
@@ -271,6 +286,7 @@ constexpr std::array<TLineKind, 37> kLineKinds{{
     {"expect-message", TScriptStep::ExpectMessage},
     {"dialog-cell", TScriptStep::DialogCell},
     {"dialog-field", TScriptStep::DialogField},
+    {"dialog-keys", TScriptStep::DialogKeys},
     {"dialog-button", TScriptStep::DialogButton},
     {"dialog-expect-cell", TScriptStep::DialogExpectCell},
     {"dialog-grid", TScriptStep::DialogGrid},
@@ -280,6 +296,8 @@ constexpr std::array<TLineKind, 37> kLineKinds{{
     {"tab", TScriptStep::Tab},
     {"axis-angle", TScriptStep::AxisAngle},
     {"panel-button", TScriptStep::PanelButton},
+    {"widget-click", TScriptStep::WidgetClick},
+    {"widget-dclick", TScriptStep::WidgetClick},
     {"undo", TScriptStep::Undo},
     {"redo", TScriptStep::Undo},
 }};
@@ -308,8 +326,14 @@ bool ReadArguments(const QString& Rest, TScriptStep& Step, QString& Error) {
     case TScriptStep::DialogCell:
     case TScriptStep::DialogExpectCell: return ReadDialogCell(Rest, Step, Error);
     case TScriptStep::DialogField: return ReadDialogField(Rest, Step, Error);
+    case TScriptStep::DialogKeys: return ReadDialogKeys(Rest, Step, Error);
     case TScriptStep::ExpectMessage: return ReadMessage(Rest, Step, Error);
     case TScriptStep::DialogGrid: return ReadInt(W, 0, 15, Step.Number, Error);
+    case TScriptStep::WidgetClick:
+      Step.Text = TextArgument(Rest);
+      if (!Step.Text.isEmpty() && !Step.Text.contains(u' ')) return true;
+      Error = QStringLiteral("expected the object name of a widget");
+      return false;
     case TScriptStep::DialogButton:
     case TScriptStep::DialogTab:
     case TScriptStep::PanelButton:
@@ -374,7 +398,11 @@ const char* ScriptLineHelp() {
     "                      cancel also dismisses the next popup menu, as Esc\n"
     "  choose N            picks item N of the next popup menu (0 the first\n"
     "                      of its shown, enabled items), as a click on it\n"
-    "  save FILE           save under FILE through the save dialog\n"
+    "  save FILE           save under FILE as a user saves under a new name\n"
+    "                      with the command at hand: a right click on the\n"
+    "                      current tab, its menu's 新規保存, FILE's full path\n"
+    "                      typed over the file browser's name and its 保存\n"
+    "                      button clicked\n"
     "  tab new             a new drawing in a new tab, as the file category's\n"
     "                      \"新規図面\" opens it (the file category stays\n"
     "                      chosen), shown whole at the zoom as the first is\n"
@@ -384,6 +412,11 @@ const char* ScriptLineHelp() {
     "  panel-button TEXT   a click on the button reading TEXT of a floating\n"
     "                      panel over the canvas (the measurement panel's\n"
     "                      \"一覧表\", for example)\n"
+    "  widget-click NAME   a click in the middle of the main window's widget\n"
+    "                      of object name NAME, where it is drawn (it must\n"
+    "                      be shown and not covered): OffsetSwitch, for\n"
+    "                      example; widget-dclick NAME: a double click\n"
+    "                      (ScaleBox opens the forced scale dialog)\n"
     "  axis-angle          the mouse over the counter panel, then a click on\n"
     "                      the axis-angle display of the grid panel it shows\n"
     "                      (then `type` the angle)\n"
@@ -415,11 +448,20 @@ const char* ScriptLineHelp() {
     "                      of its table (from 0, a heading row or column\n"
     "                      counted), TEXT typed as keys, then Return; \"\"\n"
     "                      empties the cell (F2, ctrl+a, Delete, Return)\n"
+    "  dialog-keys TEXT    for the next dialog: TEXT typed as keys into\n"
+    "                      whatever has the dialog's focus, as it opens and\n"
+    "                      after each key (no click, nothing selected first);\n"
+    "                      keys between braces: {Return}, {Tab}, {Escape},\n"
+    "                      any key a `key` line names ({ctrl+a}, {Up});\n"
+    "                      {{ types a brace\n"
     "  dialog-field NAME TEXT  for the next dialog: a click on the field\n"
     "                      named NAME (its object name, or the label it\n"
-    "                      stands beside), ctrl+a and TEXT typed as keys;\n"
-    "                      a list without an edit opens, TEXT picks the\n"
-    "                      item and Return takes it\n"
+    "                      stands beside) where it is drawn, then TEXT typed\n"
+    "                      as keys, braces as for dialog-keys: the caret\n"
+    "                      stands where the click put it, so a field's text\n"
+    "                      is replaced only after {ctrl+a}; a list without an\n"
+    "                      edit opens, TEXT picks the item and Return takes\n"
+    "                      it\n"
     "  dialog-button TEXT  for the next dialog: a click on its button,\n"
     "                      check box or menu-bar item reading TEXT, or on\n"
     "                      the widget of that accessible name (a preview;\n"
@@ -439,8 +481,11 @@ const char* ScriptLineHelp() {
     "                      is shown and takes the dialog lines that stand\n"
     "                      first in the queue, in order; a box it shows\n"
     "                      meanwhile takes the next answer. Still open after\n"
-    "                      them, it ends with the next answer: cancel closes\n"
-    "                      it as Esc does, ok gives its OK result\n";
+    "                      them, or with no dialog line queued for it, it\n"
+    "                      ends with the next answer as a user ends it: cancel\n"
+    "                      presses Esc, ok clicks its OK button (a button box's\n"
+    "                      accepting button, else the one reading OK), and a\n"
+    "                      dialog that stays open fails the answer\n";
 }
 
 bool ParseKeyName(const QString& Name, TScriptStep& Step) {
@@ -481,6 +526,7 @@ std::optional<TScriptStep> ParseScriptLine(const QString& Line, QString& Error) 
     Step.Kind = K.Kind;
     if (Bare == QLatin1String("redo")) Step.Number = 1;
     if (Bare == QLatin1String("dialog-rgrid")) Step.Column = 1;
+    if (Bare == QLatin1String("widget-dclick")) Step.Number = 1;
     if (!ReadArguments(Rest, Step, Error)) {
       Error = Word + QStringLiteral(": ") + Error;
       return std::nullopt;
@@ -489,4 +535,41 @@ std::optional<TScriptStep> ParseScriptLine(const QString& Line, QString& Error) 
   }
   Error = QStringLiteral("unknown step: ") + Word;
   return std::nullopt;
+}
+
+std::optional<std::vector<TScriptKeyStroke>> ParseTypedKeys(const QString& Text, QString& Error) {
+  std::vector<TScriptKeyStroke> Strokes;
+  QString Run;
+  const auto EndRun = [&Strokes, &Run] {
+    if (Run.isEmpty()) return;
+    Strokes.push_back({Qt::Key_unknown, Run, Qt::NoModifier});
+    Run.clear();
+  };
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    if (Text[i] != u'{') {
+      Run += Text[i];
+      continue;
+    }
+    if (i + 1 < Text.size() && Text[i + 1] == u'{') {
+      Run += u'{';
+      ++i;
+      continue;
+    }
+    const qsizetype Close = Text.indexOf(u'}', i + 1);
+    if (Close < 0) {
+      Error = QStringLiteral("a key name is not closed with }: ") + Text.mid(i);
+      return std::nullopt;
+    }
+    const QString Name = Text.mid(i + 1, Close - i - 1);
+    TScriptStep Key;
+    if (!ParseKeyName(Name, Key)) {
+      Error = QStringLiteral("unknown key {%1}").arg(Name);
+      return std::nullopt;
+    }
+    EndRun();
+    Strokes.push_back({Key.KeyCode, Key.KeyText, Key.Modifiers});
+    i = Close;
+  }
+  EndRun();
+  return Strokes;
 }

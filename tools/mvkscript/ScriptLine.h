@@ -10,11 +10,22 @@
 // The TEXT of `type`, `expect-…` and `dialog-…` runs to the end of the line
 // (trimmed); written between double quotes it is taken as it stands, blanks
 // and "#" included, so that "" expects an empty text. The NAME of a dialog
-// field is one word, or a text between double quotes.
+// field is one word, or a text between double quotes. The TEXT typed by
+// `dialog-field` and `dialog-keys` may name keys between braces: {Return},
+// {Tab}, {Escape}, {ctrl+a}, any key a `key` line names; "{{" types a brace.
 
 #include <QString>
 #include <Qt>
 #include <optional>
+#include <vector>
+
+// One key of a typed text: a key the text names between braces, or
+// characters typed as they stand (Code Key_unknown).
+struct TScriptKeyStroke {
+  Qt::Key Code = Qt::Key_unknown;
+  QString Text;  // the characters, or what the key types
+  Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+};
 
 struct TScriptStep {
   enum TKind {
@@ -54,6 +65,8 @@ struct TScriptStep {
     RepaintCheck,  // Number 1 on, 0 off
     ExpectMessage,  // Number: the counter panel's message line 1 or 2, Text: what it shows
     ExpectRedo,     // Number: 1 the redo button can be pressed, 0 not
+    DialogKeys,     // Strokes: typed into what has the dialog's focus
+    WidgetClick,    // Text: the object name of a widget of the main window; Number 1 a double click
   };
   TKind Kind = None;
   // World points in paper millimetres: X1 Y1 and, for drags, X2 Y2.
@@ -68,6 +81,8 @@ struct TScriptStep {
   Qt::Key KeyCode = Qt::Key_unknown;
   QString KeyText;
   Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+  // What `dialog-field` and `dialog-keys` type, keys named between braces.
+  std::vector<TScriptKeyStroke> Strokes;
 };
 
 // Reads LINE; on a malformed line returns nothing and says why in ERROR.
@@ -79,3 +94,7 @@ const char* ScriptLineHelp();
 // The key a `key` line names ("Escape", "F3", "shift+Tab", "ctrl+z", "C", ...);
 // false for a name it does not know.
 bool ParseKeyName(const QString& Name, TScriptStep& Step);
+
+// TEXT as keys: characters as they stand, a key a `key` line names between
+// braces, "{{" a brace; nothing with ERROR for an unknown or unclosed name.
+std::optional<std::vector<TScriptKeyStroke>> ParseTypedKeys(const QString& Text, QString& Error);

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -21,7 +21,6 @@
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/CommandPad.h"
-#include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/MenuPanel.h"
 #include "mainwindow/app/ProgramServices.h"
 #include "mainwindow/panels/CounterPanel.h"
@@ -86,9 +85,14 @@ constexpr TMenuOpened kMenuOpened[] = {
     {"p21", 8, 2},
     {"$vk", 2, 0, true},  // 開く(R): the browser lists backups too
 };
-// The file browser's name field and its button in the open mode.
+// The file browser's name field and its button in the open and save
+// modes; the open dialog's name field.
 constexpr char kBrowserNameField[] = "FNameED";
 constexpr char kBrowserOpenButton[] = "読込";
+constexpr char kBrowserSaveButton[] = "保存";
+constexpr char kFileDialogNameField[] = "fileNameEdit";
+// The document menu's (the tabs' right button) "新規保存".
+constexpr char kSaveAsItem[] = "新規保存";
 
 const TMenuOpened* MenuOpenedRoute(const QString& File) {
   const QString Suffix = QFileInfo(File).suffix();
@@ -188,52 +192,29 @@ bool TScriptSession::OpenedFromCommandLine(const QString& Path) const {
 }
 
 // The file category's file menu, the items of ROUTE, and the open dialog
-// that asks for the file, answered with PATH (the file browser takes it
-// typed into its name field, as a user types a path there): a new drawing
-// in a new tab, read as the program reads such a file.
+// that asks for the file, answered with PATH typed into its name field and
+// Return (the file browser: its open button), as a user types a path
+// there: a new drawing in a new tab, read as the program reads such a file.
 bool TScriptSession::OpenFromMenu(const QString& Path, const TMenuOpened& Route, QString& Error) {
   TMainForm& F = *FormValue;
   const std::size_t Before = F.Documents().size();
-  QString Shown;
-  if (Route.Browser) {
-    TScriptStep Name;
-    Name.Kind = TScriptStep::DialogField;
-    Name.Name = QString::fromLatin1(kBrowserNameField);
-    Name.Text = Path;
-    TScriptStep Open;
-    Open.Kind = TScriptStep::DialogButton;
-    Open.Text = QString::fromUtf8(kBrowserOpenButton);
-    Ui.QueueDialogStep(Name, 0);
-    Ui.QueueDialogStep(Open, 0);
-  } else {
-    Ui.AnswerNextDialog([&Shown, Path](QObject* Dialog) {
-      Shown = QString::fromLatin1(Dialog->metaObject()->className());
-      auto* Files = qobject_cast<QFileDialog*>(Dialog);
-      if (Files == nullptr) return int{mvk::mrCancel};
-      OfferFile(*Files, Path);
-      return int{mvk::mrOk};
-    });
-  }
-  bool Pressed = RunCategory(kFileCategory, Qt::LeftButton, Error) && RunItem(kFileMenuItem, Error);
-  // The file menu pops up the recent drawings beside it; a user closes
-  // that list before choosing the next item, or the click only closes it.
-  if (QWidget* Recent = QApplication::activePopupWidget(); Pressed && Recent != nullptr) {
-    TScriptInput(*Recent).Key(Qt::Key_Escape, QString(), Qt::NoModifier);
+  bool Pressed = OpenFileMenu(Error);
+  if (Pressed) {
+    QueueNameTyped(Route.Browser ? QString::fromLatin1(kBrowserNameField) : QString::fromLatin1(kFileDialogNameField),
+                   Path);
+    if (Route.Browser) {
+      QueueButton(QString::fromUtf8(kBrowserOpenButton));
+    } else {
+      QueueKeys(QStringLiteral("{Return}"));
+    }
   }
   Pressed = Pressed && RunItem(Route.Item, Error) && (Route.SubItem == 0 || RunItem(Route.SubItem, Error));
-  Ui.AnswerNextDialog(nullptr);
   TScriptInput::Idle();
   if (!Pressed) return false;
-  if (Route.Browser) {
-    // What the browser's fields and buttons did not take.
-    Ui.ReportUnusedAnswers();
-    if (const QStringList Problems = Ui.Problems(); !Problems.isEmpty()) {
-      Error = QStringLiteral("the file browser did not open %1: %2").arg(Path, Problems.join(QStringLiteral("; ")));
-      return false;
-    }
-  } else if (Shown != QLatin1String("QFileDialog")) {
-    Error = Shown.isEmpty() ? QStringLiteral("the open dialog was not shown")
-                            : QStringLiteral("%1 was shown instead of the open dialog").arg(Shown);
+  // What the dialog's fields and buttons did not take.
+  Ui.ReportUnusedAnswers();
+  if (const QStringList Problems = Ui.Problems(); !Problems.isEmpty()) {
+    Error = QStringLiteral("the open dialog did not open %1: %2").arg(Path, Problems.join(QStringLiteral("; ")));
     return false;
   }
   if (F.Documents().size() != Before + 1) {
@@ -241,6 +222,43 @@ bool TScriptSession::OpenFromMenu(const QString& Path, const TMenuOpened& Route,
     return false;
   }
   return true;
+}
+
+void TScriptSession::QueueNameTyped(const QString& Field, const QString& Path) {
+  TScriptStep Name;
+  Name.Kind = TScriptStep::DialogField;
+  Name.Name = Field;
+  // Whatever name the field offers is replaced, as a user selects it first.
+  Name.Strokes = {{Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier}, {Qt::Key_unknown, Path, Qt::NoModifier}};
+  Ui.QueueDialogStep(Name, 0);
+}
+
+void TScriptSession::QueueButton(const QString& Text) {
+  TScriptStep Button;
+  Button.Kind = TScriptStep::DialogButton;
+  Button.Text = Text;
+  Ui.QueueDialogStep(Button, 0);
+}
+
+void TScriptSession::QueueKeys(const QString& Keys) {
+  QString Error;
+  TScriptStep Typed;
+  Typed.Kind = TScriptStep::DialogKeys;
+  Typed.Strokes = ParseTypedKeys(Keys, Error).value_or(std::vector<TScriptKeyStroke>{});
+  Ui.QueueDialogStep(Typed, 0);
+}
+
+// The file category and its "ファイル(L)". The file menu pops up the recent
+// drawings beside it; a user closes that list before choosing the next
+// item, or the click only closes it.
+bool TScriptSession::OpenFileMenu(QString& Error) {
+  Ui.SetToolPopup(true);
+  const bool Pressed = RunCategory(kFileCategory, Qt::LeftButton, Error) && RunItem(kFileMenuItem, Error);
+  if (QWidget* Recent = QApplication::activePopupWidget(); Pressed && Recent != nullptr) {
+    TScriptInput(*Recent).Key(Qt::Key_Escape, QString(), Qt::NoModifier);
+  }
+  Ui.SetToolPopup(false);
+  return Pressed;
 }
 
 // Sizes the window so that the canvas holds the sheet and the margin at
@@ -402,6 +420,7 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
       return Step.Number == 0 ? RunNewDrawing(Error) : RunTab(Step.Number, Error);
     case TScriptStep::AxisAngle: return RunAxisAngle(Error);
     case TScriptStep::PanelButton: return RunPanelButton(Step.Text, Error);
+    case TScriptStep::WidgetClick: return RunWidgetClick(Step.Text, Step.Number == 1, Error);
     case TScriptStep::ExpectStatus:
     case TScriptStep::ExpectPrompt:
     case TScriptStep::ExpectUndo:
@@ -419,6 +438,7 @@ bool TScriptSession::RunStep(const TScriptStep& Step, int Line, QString& Error) 
                        QString(Ui.LastBoxText()).replace(QLatin1Char('\n'), QStringLiteral("\\n")), Error);
     case TScriptStep::DialogCell:
     case TScriptStep::DialogField:
+    case TScriptStep::DialogKeys:
     case TScriptStep::DialogButton:
     case TScriptStep::DialogExpectCell:
     case TScriptStep::DialogGrid:
@@ -531,27 +551,48 @@ bool TScriptSession::RunType(const QString& Text, QString& Error) {
   return true;
 }
 
-// Through the window's own "save under a new name" with the save dialog,
-// which the script answers with FILENAME.
+// As a user saves the drawing under a new name without leaving the command
+// at hand: the document menu of the current tab (a right click on it) and
+// its "新規保存", then FILENAME typed over the file browser's name (as a
+// full path, so that a name without a folder lands where the script runs)
+// and its save button clicked.
 bool TScriptSession::RunSave(const QString& FileName, QString& Error) {
   const QString Path = QFileInfo(FileName).absoluteFilePath();
-  bool Asked = false;
-  Ui.AnswerNextDialog([&Asked, Path](QObject* Dialog) {
-    Asked = true;
-    auto* Files = qobject_cast<QFileDialog*>(Dialog);
-    if (Files == nullptr) return int{mvk::mrCancel};
-    OfferFile(*Files, Path);
-    return int{mvk::mrOk};
-  });
-  const bool Saved = FormValue->SaveDrawing(false, true);
-  Ui.AnswerNextDialog(nullptr);
-  TScriptInput::Idle();
-  if (!Asked) {
-    Error = QStringLiteral("the save dialog was not shown");
-  } else if (!Saved) {
+  const int Before = Ui.BoxCount();
+  const QTabBar& Bar = *FormValue->FilesTC;
+  const QPoint At = Bar.tabRect(Bar.currentIndex()).center();
+  if (!Input->CanReach(Bar, At, Error)) return false;
+  Ui.SetToolPopup(true);
+  Input->Click(Bar, At, Qt::RightButton, Qt::NoModifier);
+  QueueNameTyped(QString::fromLatin1(kBrowserNameField), Path);
+  QueueButton(QString::fromUtf8(kBrowserSaveButton));
+  const bool Chosen = ClickPopupItem(QString::fromUtf8(kSaveAsItem), Error);
+  Ui.SetToolPopup(false);
+  if (!Chosen) return false;
+  if (FormValue->Current().CurrentFilePath != Path || !QFileInfo::exists(Path)) {
     Error = QStringLiteral("%1 was not saved").arg(FileName);
+    if (Ui.BoxCount() != Before) Error += QStringLiteral(" (the last box said: %1)").arg(Ui.LastBoxText());
+    return false;
   }
-  return Asked && Saved;
+  return true;
+}
+
+// A click on the item reading TEXT of the popup menu shown.
+bool TScriptSession::ClickPopupItem(const QString& Text, QString& Error) {
+  auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (Menu == nullptr) {
+    Error = QStringLiteral("no popup menu was shown");
+    return false;
+  }
+  for (QAction* Item : Menu->actions()) {
+    if (!Item->isVisible() || !Item->isEnabled() || Item->text() != Text) continue;
+    const QPoint At = Menu->actionGeometry(Item).center();
+    TScriptInput(*Menu).Click(*Menu, At, Qt::LeftButton, Qt::NoModifier);
+    return true;
+  }
+  Error = QStringLiteral("the popup menu has no item %1").arg(Text);
+  Menu->close();
+  return false;
 }
 
 // The file category's "新規図面", then the whole sheet as at the start, so
@@ -607,6 +648,27 @@ bool TScriptSession::RunAxisAngle(QString& Error) {
   const QPoint At = Display.rect().center();
   if (!Input->CanReach(Display, At, Error)) return false;
   Input->Click(Display, At, Qt::LeftButton, Qt::NoModifier);
+  return true;
+}
+
+// The widget of the main window itself (not of a floating panel) named
+// NAME, clicked in its middle as a user clicks it there.
+bool TScriptSession::RunWidgetClick(const QString& Name, bool Double, QString& Error) {
+  TScriptInput::Idle();
+  QWidget* Target = nullptr;
+  for (QWidget* W : FormValue->findChildren<QWidget*>(Name)) {
+    if (W->window() == FormValue.get() && W->isVisible()) {
+      Target = W;
+      break;
+    }
+  }
+  if (Target == nullptr) {
+    Error = QStringLiteral("the window shows no widget %1").arg(Name);
+    return false;
+  }
+  const QPoint At = Target->rect().center();
+  if (!Input->CanReach(*Target, At, Error)) return false;
+  Input->Click(*Target, At, Qt::LeftButton, Qt::NoModifier, Double);
   return true;
 }
 

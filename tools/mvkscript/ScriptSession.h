@@ -74,6 +74,13 @@ class TScriptSession {
  private:
   bool ShowWholeSheet(QString& Error);
   bool OpenFromMenu(const QString& Path, const TMenuOpened& Route, QString& Error);
+  // Dialog lines the tool queues itself: PATH typed over what the field
+  // NAME holds, a click on the button reading TEXT, KEYS typed.
+  void QueueNameTyped(const QString& Name, const QString& Path);
+  void QueueButton(const QString& Text);
+  void QueueKeys(const QString& Keys);
+  bool OpenFileMenu(QString& Error);
+  bool ClickPopupItem(const QString& Text, QString& Error);
   bool OpenedFromCommandLine(const QString& Path) const;
   bool CanvasPoint(float X, float Y, QPoint& Pixel, QString& Error) const;
   bool RunMouse(const TScriptStep& Step, QString& Error);
@@ -86,6 +93,7 @@ class TScriptSession {
   bool RunTab(int Tab, QString& Error);
   bool RunAxisAngle(QString& Error);
   bool RunPanelButton(const QString& Text, QString& Error);
+  bool RunWidgetClick(const QString& Name, bool Double, QString& Error);
   bool Expect(const TScriptStep& Step, QString& Error) const;
   int ListCount(const QString& List) const;
   bool ExpectCounter(const TScriptStep& Step, QString& Error) const;

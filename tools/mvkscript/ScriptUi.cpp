@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace mvk {
 
@@ -138,13 +140,10 @@ QString DialogName(const QObject* Dialog) {
 }  // namespace
 
 int TScriptUi::ShowModal(QObject* Dialog) {
-  if (NextDialog) {
-    const TDialogAnswer Fill = std::move(NextDialog);
-    NextDialog = nullptr;
-    const int Result = Fill(Dialog);
-    if (auto* Modal = qobject_cast<QDialog*>(Dialog)) Modal->setResult(Result);
-    return Result;
-  }
+  auto* Modal = qobject_cast<QDialog*>(Dialog);
+  // A dialog is shown and worked as a user works it: the dialog lines
+  // queued for it, then the answer that ends it, by its OK button or Esc.
+  if (Modal != nullptr && !Answers.empty() && Answers.front().Choice < 0) return RunFilledDialog(Dialog);
   if (DialogStepsFirst()) return RunFilledDialog(Dialog);
   const QString Name = DialogName(Dialog);
   TQueued Answer{mrCancel, 0};
@@ -153,8 +152,8 @@ int TScriptUi::ShowModal(QObject* Dialog) {
   } else if (IsChoiceForBox(Answer, QStringLiteral("dialog ") + Name, AnswerName(mrCancel))) {
     Answer.Result = mrCancel;
   }
-  if (auto* Modal = qobject_cast<QDialog*>(Dialog)) Modal->setResult(Answer.Result);
-  return Answer.Result;
+  if (Modal != nullptr) Modal->setResult(mrCancel);
+  return mrCancel;
 }
 
 namespace {
@@ -162,7 +161,8 @@ namespace {
 bool RunDialogStep(TScriptDialog& Fill, const TScriptStep& Step, QString& Error) {
   switch (Step.Kind) {
     case TScriptStep::DialogCell: return Fill.Cell(Step.Number, Step.Column, Step.Text, Error);
-    case TScriptStep::DialogField: return Fill.Field(Step.Name, Step.Text, Error);
+    case TScriptStep::DialogField: return Fill.Field(Step.Name, Step.Text, Step.Strokes, Error);
+    case TScriptStep::DialogKeys: return Fill.Keys(Step.Strokes, Error);
     case TScriptStep::DialogExpectCell: return Fill.ExpectCell(Step.Number, Step.Column, Step.Text, Error);
     case TScriptStep::DialogGrid: return Fill.GridCell(Step.Number, Step.Column == 1, Error);
     case TScriptStep::DialogTab: return Fill.Tab(Step.Text, Error);
@@ -173,22 +173,24 @@ bool RunDialogStep(TScriptDialog& Fill, const TScriptStep& Step, QString& Error)
 }  // namespace
 
 int TScriptUi::RunFilledDialog(QObject* Dialog) {
-  const std::vector<TQueued> Steps = TakeDialogSteps();
   auto* Modal = qobject_cast<QDialog*>(Dialog);
   if (Modal == nullptr) {
-    for (const TQueued& Step : Steps) Problem(Step.Line, DialogName(Dialog) + QStringLiteral(" cannot be filled"));
+    for (const TQueued& Step : TakeDialogSteps()) {
+      Problem(Step.Line, DialogName(Dialog) + QStringLiteral(" cannot be filled"));
+    }
     return mrCancel;
   }
   // Marked before it shows, so that the look-out for stray windows leaves it.
-  QDialog* Outer = FilledDialog;
-  FilledDialog = Modal;
-  QTimer::singleShot(0, Modal, [this, Modal, Steps] { FillDialog(*Modal, Steps); });
+  const QPointer<QWidget> Under = Modal->parentWidget() ? Modal->parentWidget()->window() : QApplication::activeWindow();
+  FilledDialogs.push_back(Modal);
+  QTimer::singleShot(0, Modal, [this, Modal] { FillDialog(*Modal); });
   const int Result = Modal->exec();
-  FilledDialog = Outer;
-  // As on a desktop, the window under the dialog is active again, so that
-  // the keys typed next reach its focused field.
-  if (QWidget* Under = Modal->parentWidget()) {
-    Under->window()->activateWindow();
+  FilledDialogs.pop_back();
+  // As on a desktop, the window under the dialog (its parent's, or the one
+  // active before it when it has none) is active again, so that the keys
+  // typed next reach its focused field.
+  if (!Under.isNull() && Under->isVisible()) {
+    Under->activateWindow();
     TScriptInput::Idle();
   }
   // reject() and the window's close button both end with 0.
@@ -204,23 +206,25 @@ std::vector<TScriptUi::TQueued> TScriptUi::TakeDialogSteps() {
   return Steps;
 }
 
-void TScriptUi::FillDialog(QDialog& Dialog, const std::vector<TQueued>& Steps) {
-  QDialog* Outer = FilledDialog;
-  FilledDialog = &Dialog;
+// The dialog lines first in the queue, one at a time while the dialog is
+// open: a dialog a line opens takes the lines after it, and the lines after
+// the one that closed the dialog are left for the next dialog. A line that
+// fails ends the dialog's lines.
+void TScriptUi::FillDialog(QDialog& Dialog) {
+  FilledDialogs.push_back(&Dialog);
   static_cast<void>(QTest::qWaitForWindowExposed(&Dialog));
   TScriptDialog Fill(Dialog);
-  for (const TQueued& Step : Steps) {
+  while (Dialog.isVisible() && DialogStepsFirst()) {
+    const TQueued Step = Answers.front();
+    Answers.pop_front();
     QString Error;
-    if (!Dialog.isVisible()) {
-      Error = QStringLiteral("the dialog had closed");
-    } else if (RunDialogStep(Fill, *Step.DialogStep, Error)) {
-      continue;
-    }
+    if (RunDialogStep(Fill, *Step.DialogStep, Error)) continue;
     Problem(Step.Line, Error);
+    TakeDialogSteps();
     break;
   }
   if (Dialog.isVisible()) EndFilledDialog(Dialog);
-  FilledDialog = Outer;
+  FilledDialogs.pop_back();
 }
 
 void TScriptUi::EndFilledDialog(QDialog& Dialog) {
@@ -229,16 +233,17 @@ void TScriptUi::EndFilledDialog(QDialog& Dialog) {
     Unexpected(QStringLiteral("dialog ") + DialogName(&Dialog) + QStringLiteral(" cancelled"));
   } else if (IsChoiceForBox(Answer, QStringLiteral("dialog ") + DialogName(&Dialog), AnswerName(mrCancel))) {
     Answer.Result = mrCancel;
+  } else if (Answer.Result != mrOk && Answer.Result != mrCancel) {
+    Problem(Answer.Line, QStringLiteral("answer ") + AnswerName(Answer.Result) + QStringLiteral(" is no button of ") +
+                             DialogName(&Dialog) + QStringLiteral("; cancelled"));
+    Answer.Result = mrCancel;
   }
-  if (Answer.Result == mrCancel) {
-    Dialog.reject();
-  } else {
-    Dialog.done(Answer.Result);
-  }
-  if (!Dialog.isVisible()) return;
+  QString Error;
+  if (TScriptDialog(Dialog).End(Answer.Result == mrOk, Error)) return;
   // The dialog declined to close: it must not wait for a person.
-  Problem(Answer.Line != 0 ? Answer.Line : LineValue, DialogName(&Dialog) + QStringLiteral(" stayed open; closed"));
-  Dialog.QDialog::done(QDialog::Rejected);
+  Problem(Answer.Line != 0 ? Answer.Line : LineValue,
+          DialogName(&Dialog) + QStringLiteral(": ") + Error + QStringLiteral("; closed"));
+  if (Dialog.isVisible()) Dialog.QDialog::done(QDialog::Rejected);
 }
 
 namespace {
@@ -286,23 +291,29 @@ void TScriptUi::AnswerPopup(QMenu& Menu) {
   QTest::sendKeyEvent(QTest::Click, Window, Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
 }
 
+bool TScriptUi::IsFilled(const QWidget* Widget) const {
+  return std::any_of(FilledDialogs.begin(), FilledDialogs.end(),
+                     [Widget](const QDialog* Filled) { return OwnedBy(Widget, Filled); });
+}
+
 bool TScriptUi::CloseStrayModal() {
   QWidget* Stray = QApplication::activePopupWidget();
+  if (ToolPopup && qobject_cast<QMenu*>(Stray) != nullptr) return false;
   // The dialog being filled, and the lists it opens, are its lines' to close.
-  if (FilledDialog != nullptr && OwnedBy(Stray, FilledDialog)) return false;
+  if (IsFilled(Stray)) return false;
   if (auto* Menu = qobject_cast<QMenu*>(Stray); Menu != nullptr && !Answers.empty() && !DialogStepsFirst()) {
     AnswerPopup(*Menu);
     return true;
   }
   if (Stray == nullptr) Stray = QApplication::activeModalWidget();
-  if (Stray == nullptr || (FilledDialog != nullptr && OwnedBy(Stray, FilledDialog))) return false;
+  if (Stray == nullptr || IsFilled(Stray)) return false;
   // The window of an outside program that runs closes by itself when the
   // program ends; only dialog lines queued for it (its stop button) touch it.
   if (qobject_cast<TProgramWaitDlg*>(Stray) != nullptr && !DialogStepsFirst()) return false;
   // A dialog shown without this handler (the dialog library runs its own)
   // is filled all the same.
   if (auto* Modal = qobject_cast<QDialog*>(Stray); Modal != nullptr && DialogStepsFirst()) {
-    FillDialog(*Modal, TakeDialogSteps());
+    FillDialog(*Modal);
     return true;
   }
   Unexpected(QStringLiteral("window ") + QString::fromLatin1(Stray->metaObject()->className()) +

@@ -4,9 +4,10 @@
 // next message box, question, input box, modal dialog or popup menu takes the
 // first queued answer (a popup takes `choose N` or `answer cancel`, which
 // dismisses it as Esc does; a box takes any other answer). The `dialog-…`
-// lines queue here too: a modal dialog that finds them first in the queue
-// is shown for real and takes them, in order, as user input (TScriptDialog);
-// still open after them, it takes the next answer. Nothing ever waits
+// lines queue here too: a modal dialog that finds them or an answer first in
+// the queue is shown for real and takes the lines, in order, as user input
+// (TScriptDialog); still open after them, it is ended by the next answer as
+// a user ends it: a click on its OK button, or Esc. Nothing ever waits
 // for a person: a box with no answer queued is answered with its default
 // button (the first: OK, Yes, Retry or Abort; a question while the window
 // starts, No), an input box with its offered
@@ -33,10 +34,6 @@ namespace mvk {
 
 class TScriptUi final : public TUiHandler {
  public:
-  // A modal dialog the tool shows itself (the save dialog of `save`): fills
-  // it and returns its result.
-  using TDialogAnswer = std::function<int(QObject* Dialog)>;
-
   // The handler the main window connects its status bar to.
   TQtUiHandler& StatusHandler() { return StatusValue; }
 
@@ -48,13 +45,15 @@ class TScriptUi final : public TUiHandler {
   void QueueChoice(int Item, int Line);
   // A `dialog-…` line on LINE.
   void QueueDialogStep(const TScriptStep& Step, int Line);
-  // Answers the next modal dialog with FILL before any queued answer.
-  void AnswerNextDialog(TDialogAnswer Fill) { NextDialog = std::move(Fill); }
   // Answers an open popup menu with the queued answer, fills a modal dialog
   // that was opened without going through this handler when dialog lines
   // are queued first, or closes such a modal window or popup; true when
   // there was one.
   bool CloseStrayModal();
+
+  // While on, a popup menu is the tool's own to work (one it opens for a
+  // line, as a user opens it): the look-out for stray windows leaves it.
+  void SetToolPopup(bool On) { ToolPopup = On; }
 
   // Boxes answered without a queued answer, answers of the wrong kind and,
   // once the script has ended, answers never asked for: "LINE: what".
@@ -86,6 +85,7 @@ class TScriptUi final : public TUiHandler {
   int Boxes = 0;
   int Beeps = 0;
   bool BoxesCounted = false;
+  bool ToolPopup = false;
   struct TQueued {
     int Result;
     int Line;
@@ -99,8 +99,9 @@ class TScriptUi final : public TUiHandler {
   std::vector<TQueued> TakeDialogSteps();
   // Shows DIALOG and fills it with the dialog lines queued first.
   int RunFilledDialog(QObject* Dialog);
-  // Runs STEPS in the shown DIALOG, then ends it if it is still open.
-  void FillDialog(QDialog& Dialog, const std::vector<TQueued>& Steps);
+  // Runs the dialog lines queued first in the shown DIALOG while it is open,
+  // then ends it if it still is.
+  void FillDialog(QDialog& Dialog);
   void EndFilledDialog(QDialog& Dialog);
   // The answer of a popup menu: a click on the chosen item, or Esc.
   void AnswerPopup(QMenu& Menu);
@@ -112,8 +113,10 @@ class TScriptUi final : public TUiHandler {
 
   TQtUiHandler StatusValue;
   std::deque<TQueued> Answers;
-  TDialogAnswer NextDialog;
-  QDialog* FilledDialog = nullptr;  // shown while its dialog lines run
+  // The dialogs shown while their dialog lines run, the innermost last: a
+  // dialog a line opened, and the dialogs under it, are the lines' to close.
+  std::vector<QDialog*> FilledDialogs;
+  bool IsFilled(const QWidget* Widget) const;
   QStringList ProblemList;
   QStringList Notes;
   int LineValue = 0;

@@ -185,7 +185,7 @@ const std::vector<TNumberDoor>& Doors() {
       {24, "文字移動 指定角度", kText, "category 24\nmove 21 21\nrclick 21 21\nitem 4", "move 50 20\nclick 50 20"},
       {24, "文字複写 指定角度", kText, "category 24\nitem 3\nmove 21 21\nclick 21 21\nitem 4", "click 40 20"},
       {24, "文章取込 行間", kText,
-       "category 24\nitem 5\nmove 10 50\nclick 10 50\nmove 50 10\nclick 50 10\ndialog-field Editor NEW\n"
+       "category 24\nitem 5\nmove 10 50\nclick 10 50\nmove 50 10\nclick 50 10\ndialog-field Editor {ctrl+a}NEW\n"
        "dialog-button 図面に書き込んで終了\nclick 30 30",
        "move 40 60\nclick 40 60"},
       {25, "文字 指定角度", "", "category 25\nitem 4", "move 20 20\nclick 20 20\ntype ABC"},

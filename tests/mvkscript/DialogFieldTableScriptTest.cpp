@@ -1,0 +1,99 @@
+// The program's dialogs with number fields as a user fills them: opened the
+// way the window opens them, each field typed by keys alone into what the
+// dialog focuses (Enter to move on, Enter on a focused OK), and the value
+// the program took read from the drawing. Every value is typed over what
+// the field showed; a key dropped, a text not replaced or an OK that Enter
+// does not press shows as another drawing. The table runs in the C number
+// form and again with a decimal comma for numbers (the C library's and
+// Qt's), which must change nothing: typed numbers are read with a point.
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <clocale>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "tests/mvkscript/ScriptTestEnv.h"
+#include "tools/mvkscript/ScriptSession.h"
+
+namespace {
+
+struct TDialogFields {
+  const char* Name;
+  // The steps that open the dialog with its `dialog-keys` lines queued
+  // ahead of it, and the steps after it that use what it took.
+  const char* Script;
+  // Lines of the drawing's report that show what the dialog took.
+  std::initializer_list<const char*> Shows;
+};
+
+const TDialogFields kDialogs[] = {
+    // The utility dialog's forced scale: a double click on the scale box;
+    // the scale, then Tab to OK and Enter.
+    {"縮尺の強制変更", "dialog-keys 12.5{Return}{Tab}{Return}\nwidget-dclick ScaleBox\n",
+     {"group 0 state 3 scale 1250 "}},
+    // The utility dialog's survey base point: opened on the click with
+    // both fields full; X (longer than the field's text), Enter, Y, Enter
+    // to OK, Enter.
+    {"測量 基点座標入力",
+     "category 6\nitem 1\ndialog-keys 123456789.125{Return}-78.9{Return}{Return}\nclick 100 50\n",
+     {"survey group 0 origin (100,50) x 123456789.125 y -78.9 "}},
+    // The offset dialog after a point of the line command, the offset
+    // switch on for that point: X, Enter, Y, Enter to OK, Enter. 1:100
+    // makes 2 mm a fiftieth of a paper millimetre.
+    {"指示点からのオフセット値",
+     "category 5\nwidget-click OffsetSwitch\ndialog-keys 2{Return}-2{Return}{Return}\nclick 10 10\nclick 50 10\n",
+     {"(10.02,9.98)-(50,10)"}},
+    // The one-point font: two Tabs from OK to the face list, Enter on
+    // through the style list and the pen to the height, the width and the
+    // spacing, each typed over, Enter to OK, Enter.
+    {"ワンポイント フォントの設定",
+     "category 25\ndialog-keys {Tab}{Tab}{Return}{Return}{Return}5{Return}4.5{Return}0.5{Return}{Return}\nitem 8\n"
+     "move 20 20\nclick 20 20\ntype ABC\n",
+     {"kind=0 text=\"ABC\" h=50 w=45 sp=5 "}},
+};
+
+class DialogFieldTable : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    Env.Apply();
+    if (GetParam()) {
+      Numeric = std::setlocale(LC_NUMERIC, nullptr);
+      ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
+      QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+  }
+  void TearDown() override {
+    if (!GetParam()) return;
+    std::setlocale(LC_NUMERIC, Numeric.c_str());
+    QLocale::setDefault(QLocale::c());
+  }
+
+  TScriptTestEnv Env;
+  std::string Numeric;
+};
+
+TEST_P(DialogFieldTable, EveryFieldTakesTheKeysTypedIntoIt) {
+  for (const TDialogFields& Dialog : kDialogs) {
+    SCOPED_TRACE(Dialog.Name);
+    TScriptSession Session(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
+    QString Error;
+    ASSERT_TRUE(Session.Start(QString(), Error)) << Error.toStdString();
+    Session.Run(QString::fromUtf8(Dialog.Script), QString::fromUtf8(Dialog.Name));
+    EXPECT_TRUE(Session.Failures().isEmpty()) << Session.Failures().join(QLatin1Char('\n')).toStdString();
+    const QString Report = Session.Report();
+    for (const char* Shown : Dialog.Shows) {
+      EXPECT_TRUE(Report.contains(QString::fromUtf8(Shown))) << "not in the drawing: " << Shown << "\n"
+                                                             << Report.toStdString();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberForms, DialogFieldTable, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                           return Info.param ? std::string("DecimalComma") : std::string("C");
+                         });
+
+}  // namespace
