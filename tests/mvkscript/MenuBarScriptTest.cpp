@@ -5,13 +5,9 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QPushButton>
-#include <QTest>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "mainwindow/MenuPanel.h"
-#include "printing/GrpPrintDlg.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
 
@@ -36,32 +32,15 @@ class MenuBarScript : public ::testing::Test {
   TScriptSession Session{4, QStringLiteral(MORVEK_PROGRAM_FOLDER)};
 };
 
-// The set dialog as a user fills it: the first group chosen, ">>", OK.
-int MakeOneGroupSet(QObject* Object) {
-  auto* Dialog = qobject_cast<TGrpPrintDlg*>(Object);
-  if (Dialog == nullptr) return mvk::mrCancel;
-  Dialog->show();
-  QApplication::processEvents();
-  QTreeWidget& Groups = *Dialog->SourceLV;
-  QTest::mouseClick(Groups.viewport(), Qt::LeftButton, Qt::NoModifier,
-                    Groups.visualItemRect(Groups.topLevelItem(0)).center());
-  for (QPushButton* Button : Dialog->findChildren<QPushButton*>()) {
-    if (Button->text() == QLatin1String(">>") && Button->icon().isNull()) QTest::mouseClick(Button, Qt::LeftButton);
-  }
-  for (QPushButton* Button : Dialog->findChildren<QPushButton*>()) {
-    if (Button->text() == QLatin1String("OK")) QTest::mouseClick(Button, Qt::LeftButton);
-  }
-  return Dialog->result() == QDialog::Accepted ? mvk::mrOk : mvk::mrCancel;
-}
-
 TEST_F(MenuBarScript, TheGroupPrintMenuShowsItsPromptAndHelpWhole) {
   TMainForm& Form = Session.Form();
   // The window as the program opens it.
   Form.resize(1024, 768);
   QApplication::processEvents();
   ASSERT_TRUE(Session.Run(QStringLiteral("item 2\n"), QStringLiteral("print")));
-  Session.ScriptUi().AnswerNextDialog(MakeOneGroupSet);
-  ASSERT_TRUE(Session.Run(QStringLiteral("answer ok\nitem 2\n"), QStringLiteral("group print")))
+  // The set dialog as a user fills it: the first group chosen by its Space key, ">>", OK.
+  ASSERT_TRUE(Session.Run(QStringLiteral("dialog-keys {space}\ndialog-button >>\nanswer ok\ndialog-field filename {ctrl+a}group.pdf\nanswer ok\nitem 2\n"),
+                          QStringLiteral("group print")))
       << Session.Failures().join(QLatin1Char('\n')).toStdString();
   TMenuPanel& Menu = *Form.MenuP;
   ASSERT_EQ(Menu.Prompt().toStdString(), "◆ｸﾞﾙｰﾌﾟ連続印刷◆ 印刷開始(L) / 範囲変更(R)　　印刷倍率(%)=");
