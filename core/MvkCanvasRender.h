@@ -61,6 +61,9 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   static constexpr int OwnStyleKind = 12;
   // A picture magnified more than this many times is drawn as its frame.
   static constexpr int MaxPictureMagnification = 14;
+  // Characters of this many widget pixels or fewer are drawn as their
+  // text's box.
+  static constexpr int SmallestTextPixels = 4;
 
   TMvkCanvasRender();
   ~TMvkCanvasRender() override;

@@ -89,11 +89,11 @@ namespace {
 
 // Fills R (and the grips around it) with the background: what a picture or
 // an object drew there is gone.
-void EraseFrame(mvk::TCanvas& Canvas, const QRect& R, TColor Background) {
+void EraseFrame(mvk::TCanvas& Canvas, const QRect& R, int GripSize, TColor Background) {
   const mvk::TBrush Kept = Canvas.Brush;
   Canvas.Brush.Style = bsSolid;
   Canvas.Brush.Color = Background;
-  const int M = TMvkFramedData::GripSize / 2 + 1;
+  const int M = GripSize / 2 + 1;
   Canvas.FillRect(R.left() - M, R.top() - M, R.left() + R.width() + M, R.top() + R.height() + M);
   Canvas.Brush = Kept;
 }
@@ -110,7 +110,7 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
   Canvas.Pen.Mode = Mode == dmXorPreview ? pmNotXor : pmCopy;
   if (Mode == dmErase) {
     Image.Control.Visible = false;
-    EraseFrame(Canvas, R, Colors[0]);
+    EraseFrame(Canvas, R, ScaledPixels(TMvkFramedData::GripSize), Colors[0]);
     return true;
   }
   if (Mode == dmXorPreview) {
@@ -120,13 +120,14 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
   // Without pixels (not loaded, a metafile, an unreadable file) the picture
   // is its grey frame.
   const bool TooLarge =
-      Image.HasPicture() && (Cut || R.width() > MaxPictureMagnification * Image.Picture().width());
+      Image.HasPicture() && (Cut || R.width() > MaxPictureMagnification * PixelRatio() * Image.Picture().width());
   if (!Image.HasPicture() || TooLarge || Mode == dmPlaceholder) {
     Image.Control.Visible = false;
     DrawFramePlaceholder(R, Colors[8], false);
     return !(TooLarge && Mode == dmNormal);
   }
   Image.SetBounds(R.left(), R.top(), R.width(), R.height());
+  Image.Control.GripSize = ScaledPixels(TMvkFramedData::GripSize);
   Image.Control.Visible = true;
   Image.Control.GripsVisible = Image.State == stSelected;
   Canvas.StretchDraw(R.left(), R.top(), R.left() + R.width(), R.top() + R.height(),
@@ -145,7 +146,7 @@ bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
   Canvas.Pen.Mode = Mode == dmXorPreview ? pmNotXor : pmCopy;
   if (Mode == dmErase) {
     Obj.Control.Visible = false;
-    EraseFrame(Canvas, R, Colors[0]);
+    EraseFrame(Canvas, R, ScaledPixels(TMvkFramedData::GripSize), Colors[0]);
     return true;
   }
   if (Mode == dmXorPreview) {
@@ -163,6 +164,7 @@ bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
   DrawFramePlaceholder(R, Color, !Cut);
   if (Live) {
     Obj.SetBounds(R.left(), R.top(), R.width(), R.height());
+    Obj.Control.GripSize = ScaledPixels(TMvkFramedData::GripSize);
     Obj.Control.Visible = true;
     Obj.Control.GripsVisible = Obj.State == stSelected;
     if (Obj.Control.GripsVisible) DrawGrips(Obj);

@@ -124,6 +124,10 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
     EXPECT_EQ(Session->Form().MenuBtns->Selection(), Way.Target) << Context;
     EXPECT_EQ(Held(Canvas), "") << Context;
     EXPECT_EQ(Geometry(Canvas), Before) << Context;
+    // What the window shows, against a full repaint.
+    const qsizetype Failed = Session->Failures().size();
+    Session->Run(QStringLiteral("repaint-check on\nrepaint-check off\n"), QStringLiteral("window"));
+    EXPECT_EQ(Session->Failures().mid(Failed).join(QLatin1Char('\n')).toStdString(), "") << Context;
     for (int Line = 1; Line <= 2; ++Line) {
       QString Message;
       Session->Form().CounterPanel->GetMessageText(Line, Message);
