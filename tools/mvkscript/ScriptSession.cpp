@@ -341,12 +341,13 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
     ShownBeforeRepaint = QImage(C.Screen.size(), C.Screen.format());
   std::memcpy(ShownBeforeRepaint.bits(), C.Screen.constBits(), static_cast<std::size_t>(C.Screen.sizeInBytes()));
   const QImage& Shown = ShownBeforeRepaint;
+  // What the window shows, as the image, but for the markers the repaint
+  // takes off.
+  const TWindowDifference Window = WindowAgainstImage(C, Shown);
   C.Invalidate();
   C.PaintNow();
   int Differ = CountDifferences(Shown, C.Screen, Error);
-  // What the window shows, painted before the repaint: as the image.
   if (Differ == 0) {
-    const TWindowDifference Window = WindowAgainstImage(C, C.Screen);
     Differ = Window.Count;
     if (Differ != 0) {
       const TFPoint At = C.ScreenToWorld(Window.First);

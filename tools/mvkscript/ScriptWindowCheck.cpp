@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <cmath>
+#include <cstring>
 
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/PointMarkerOverlay.h"
@@ -64,6 +65,10 @@ TWindowDifference WindowAgainstImage(const TMvkCanvas& Canvas, const QImage& Ima
   for (int Y = Seen.top(); Y <= Seen.bottom(); ++Y) {
     const auto* Drawn = reinterpret_cast<const QRgb*>(Image.constScanLine(Y));
     const auto* Shown = reinterpret_cast<const QRgb*>(Window->constScanLine(Y + Origin.y()));
+    // Rows alike to the byte (both opaque) need no look at their pixels.
+    if (std::memcmp(Drawn + Seen.left(), Shown + Seen.left() + Origin.x(),
+                    sizeof(QRgb) * static_cast<std::size_t>(Seen.width())) == 0)
+      continue;
     for (int X = Seen.left(); X <= Seen.right(); ++X) {
       const QRgb A = Drawn[X] & 0xFFFFFF;
       const QRgb B = Shown[X + Origin.x()] & 0xFFFFFF;
