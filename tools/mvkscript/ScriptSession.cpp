@@ -337,6 +337,9 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   TScriptInput::Idle();
   // What the window still has to paint is painted first, as the user sees it.
   for (int Turn = 0; Turn < kSettleTurns && C.PaintPending(); ++Turn) QApplication::processEvents();
+  // Drawings the window was not yet told of reach it with the next event.
+  C.ScreenChanged();
+  QApplication::processEvents();
   if (ShownBeforeRepaint.size() != C.Screen.size() || ShownBeforeRepaint.format() != C.Screen.format())
     ShownBeforeRepaint = QImage(C.Screen.size(), C.Screen.format());
   std::memcpy(ShownBeforeRepaint.bits(), C.Screen.constBits(), static_cast<std::size_t>(C.Screen.sizeInBytes()));
