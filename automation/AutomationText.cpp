@@ -59,7 +59,7 @@ bool StartTextPlacement(TMainForm& Form, const QString& Value) {
   // The band of the running command goes before the text takes the mouse.
   Form.Services().Operations->DrawRubberBand(S, S.CurrentPoint, 14);
   S.CurrentTextKind = Form.ToolTextKind;
-  S.CurrentPoint = Canvas.ScreenToWorld(Canvas.mapFromGlobal(QCursor::pos()));
+  S.CurrentPoint = Canvas.ScreenToWorld(Canvas.PixelAtGlobal(QCursor::pos()));
   std::array<TFPoint, 2> Box{};
   TMvkText* Text = Canvas.TextTool(S.CurrentPoint, mvk::QStringToCp932(Value), S.CurrentTextKind, 0, 0, {0, 0}, -1.0f,
                                    0.0f, kComputeOnly, kCommitToList, false, Box);

@@ -11,7 +11,15 @@
 //       culled 0 the passes hand every entity to the renderers (as before
 //       the index was used), 1 only those near the screen.
 //
+//   BM_DensityRedraw/<drawing>/<paper>/<ratio>
+//       the same paint of the fitted sheet (culled) on a screen of that
+//       device pixel ratio (ratio 1 or 2, the control 1920 x 1080 widget
+//       pixels and so ratio^2 times the pixels): what a high-density screen
+//       costs.
+//
 // Counters:
+//   x_ratio1      BM_DensityRedraw: the time per paint over ratio 1's of
+//                 the same drawing and paper (run ratio 1 first)
 //   same_as_walk  1 when the picture is the one the walk of every entity
 //                 gives, pixel for pixel
 //   ms_first      the first paint after the drawing changed (the lists'
@@ -22,9 +30,12 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "bench/BenchDrawings.h"
 #include "bench/BenchMain.h"
@@ -42,14 +53,15 @@ struct TScene {
   std::unique_ptr<TMvkWorkData> Doc;
 };
 
-TScene& Scene(TDrawingKind Kind, TPaperSize Paper) {
+TScene& Scene(TDrawingKind Kind, TPaperSize Paper, int Ratio = 1) {
   static TScene S;
-  if (S.Doc && S.Kind == Kind && S.Paper == Paper) return S;
+  if (S.Doc && S.Kind == Kind && S.Paper == Paper && S.Canvas->PixelRatio() == Ratio) return S;
   S = TScene{};
   S.Kind = Kind;
   S.Paper = Paper;
   S.Canvas = std::make_unique<TMvkCanvasModel>();
-  S.Canvas->SetSize(bench::ScreenWidth, bench::ScreenHeight);
+  S.Canvas->SetPixelRatio(Ratio);
+  S.Canvas->SetSize(bench::ScreenWidth * Ratio, bench::ScreenHeight * Ratio);
   S.Canvas->SetPaperSize(Paper);
   S.Canvas->ResetView(0, 0);
   S.Doc = MakeDocument(Kind, Paper, S.Canvas->CharSets);
@@ -93,7 +105,45 @@ void BM_ProgramRedraw(benchmark::State& State) {
   C.ResetView(0, 0);
 }
 
+void BM_DensityRedraw(benchmark::State& State) {
+  const auto Kind = static_cast<TDrawingKind>(State.range(0));
+  const auto Paper = static_cast<TPaperSize>(State.range(1));
+  const int Ratio = static_cast<int>(State.range(2));
+  TScene& S = Scene(Kind, Paper, Ratio);
+  TMvkCanvasModel& C = *S.Canvas;
+  C.ResetView(0, 0);
+  C.Paint();  // fonts and caches as after the first paint of a session
+  C.Paint();  // the lists' grids made
+  int64_t Paints = 0;
+  const auto Start = std::chrono::steady_clock::now();
+  for (auto _ : State) {
+    C.Paint();
+    benchmark::ClobberMemory();
+    ++Paints;
+  }
+  const double Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count() /
+                    static_cast<double>(std::max<int64_t>(Paints, 1));
+  // Ratio 1's time per paint of each drawing and paper, for the others.
+  static std::map<std::pair<int, int>, double> RatioOneMs;
+  const std::pair<int, int> Key{static_cast<int>(Kind), static_cast<int>(Paper)};
+  if (Ratio == 1) RatioOneMs[Key] = Ms;
+  if (const auto It = RatioOneMs.find(Key); It != RatioOneMs.end() && It->second > 0) {
+    State.counters["x_ratio1"] = Ms / It->second;
+  }
+  State.counters["pixels_M"] = static_cast<double>(C.Width()) * C.Height() / 1e6;
+}
+
 }  // namespace
+
+BENCHMARK(BM_DensityRedraw)
+    ->ArgNames({"drawing", "paper", "ratio"})
+    ->Args({dkMixed, A3, 1})
+    ->Args({dkMixed, A3, 2})
+    ->Args({dkLines, A1, 1})
+    ->Args({dkLines, A1, 2})
+    ->Args({dkMixedMillion, A1, 1})
+    ->Args({dkMixedMillion, A1, 2})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ProgramRedraw)
     ->ArgNames({"drawing", "paper", "zoom", "culled"})

@@ -135,8 +135,9 @@ void TCmdMove::RangeEnd(TCommandContext& Context, bool Right) {
     S.RangeEnd = End;
   } else {
     // A click without a drag gives no window: a polygon range starts there.
-    if (std::abs(S.MousePixel.x() - S.SnapMarkPixel.x()) < 3 &&
-        std::abs(S.MousePixel.y() - S.SnapMarkPixel.y()) < 3) {
+    const int Still = Canvas.ScaledPixels(3);
+    if (std::abs(S.MousePixel.x() - S.SnapMarkPixel.x()) < Still &&
+        std::abs(S.MousePixel.y() - S.SnapMarkPixel.y()) < Still) {
       StartPolygon(Context);
       return;
     }

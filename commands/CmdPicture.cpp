@@ -245,8 +245,10 @@ void TCmdPicture::InsertPictures(TCommandContext& Context) {
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
   TMvkList* Pictures = DocListOf(Context, lkImages);
   if (Pictures == nullptr) return;
+  // Sizes and places in widget pixels, set in the canvas's own.
   const Extended Zoom = 180.0 / std::max(1, Host->CanvasWidth());
-  QPoint Pixel(100, 100);
+  const int Step = Canvas.ScaledPixels(InsertStep);
+  QPoint Pixel(Canvas.ScaledPixels(100), Canvas.ScaledPixels(100));
   int Made = 0;
   QStringList Refused, TooLarge;
   for (const QString& File : Files) {
@@ -262,7 +264,8 @@ void TCmdPicture::InsertPictures(TCommandContext& Context) {
       }
       continue;
     }
-    const QSize Frame = NewPictureFrame(Picture->PictureSize(), Zoom, Host->CanvasWidth());
+    const QSize Widget = NewPictureFrame(Picture->PictureSize(), Zoom, Host->CanvasWidth());
+    const QSize Frame(Canvas.ScaledPixels(Widget.width()), Canvas.ScaledPixels(Widget.height()));
     Picture->Control.Width = Frame.width();
     Picture->Control.Height = Frame.height();
     const QPoint Corner = Pixel + QPoint(Frame.width(), Frame.height());
@@ -271,7 +274,7 @@ void TCmdPicture::InsertPictures(TCommandContext& Context) {
     TMvkImage* Placed = Picture.get();
     Pictures->InsertInLayer(Canvas.CurGroup, Canvas.CurLayer, std::move(Picture));
     Canvas.LogChange(Placed, ckAdded, lkImages);
-    Pixel += QPoint(InsertStep, InsertStep);
+    Pixel += QPoint(Step, Step);
     ++Made;
   }
   Canvas.Invalidate();

@@ -38,7 +38,7 @@ int PickShadowHeightPoint(TMvkCanvasModel& Canvas, QPoint Pixel, TFPoint& P) {
   if (Lines == nullptr) return 0;
   const int Start = Lines->LayerStart(Canvas.CurGroup, Canvas.CurLayer);
   const int End = Start + Lines->LayerCount(Canvas.CurGroup, Canvas.CurLayer);
-  double Best = kShadowPickPixels + 0.5;
+  double Best = Canvas.ScaledPixels(kShadowPickPixels) + 0.5;
   bool Found = false;
   for (int i = Start; i < End; ++i) {
     const TMvkData* D = Lines->Item(i);

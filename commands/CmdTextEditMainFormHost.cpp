@@ -19,7 +19,7 @@ constexpr int kFontDlgBelowPoint = 10;
 // taken as pixels; below the point when that would reach over the main
 // window's top, and to its left when it would pass the right edge.
 void PlaceFontDlgAtText(QWidget& Dlg, const TMvkCanvas& Canvas, const QWidget& Main, TFPoint At, int Height) {
-  const QPoint S = Canvas.mapToGlobal(Canvas.WorldToScreen(At));
+  const QPoint S = Canvas.GlobalPointOf(Canvas.WorldToScreen(At));
   const QRect M = Main.frameGeometry();
   const int Width = Dlg.frameGeometry().width();
   int Top = S.y() - kFontDlgHeight - Height;

@@ -421,7 +421,7 @@ bool GetInputPoint(TCommandContext& Context, bool Read, bool ShowPopup, TFPoint&
   if (!Read) {
     P = Host.Canvas().ScreenToWorld(Pixel);
   } else if (!OperationsOf(Context).SnapPoint(P, Pixel, true)) {
-    if (ShowPopup && !Context.MenuP.MessageMode()) Host.ShowSnapPopup(Pixel - QPoint(0, 10));
+    if (ShowPopup && !Context.MenuP.MessageMode()) Host.ShowSnapPopup(Pixel - QPoint(0, Host.Canvas().ScaledPixels(10)));
     return false;
   }
   if (Host.OffsetSwitchTag() > 0) {

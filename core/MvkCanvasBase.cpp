@@ -120,6 +120,15 @@ void TMvkCanvasBase::SetSize(int W, int H) {
   if (OnResize) OnResize();
 }
 
+void TMvkCanvasBase::SetPixelRatio(double Value) {
+  if (std::isfinite(Value) && Value > 0) Ratio = Value;
+}
+
+int TMvkCanvasBase::ScaledPixels(int WidgetPixels) const {
+  if (Ratio == 1.0) return WidgetPixels;
+  return static_cast<int>(std::lround(WidgetPixels * Ratio));
+}
+
 void TMvkCanvasBase::UsePainter(QPainter* Painter, int W, int H) {
   PrinterPainter = Painter;
   ControlWidth = W;
@@ -290,11 +299,12 @@ void TMvkCanvasBase::RecomputePenWidths() {
       continue;
     }
     const long double w = PrintWidths[n - 1];
-    const long double r = std::nearbyint(GetRelativeScale() / (11 - k) * w);
+    // A width of the printed sheet: as wide on every screen.
+    const long double r = std::nearbyint(GetRelativeScale() / (11 - k) * w * Ratio);
     PenWidths[n - 1] = static_cast<uint8_t>(std::clamp<long double>(r, 1, 255));
   }
 }
 
 void TMvkCanvasBase::RecomputeDotRadius() {
-  DotRadius = std::max(2, RoundHalfAway(std::sqrt(std::max<Extended>(GetRelativeScale(), 0))));
+  DotRadius = ScaledPixels(std::max(2, RoundHalfAway(std::sqrt(std::max<Extended>(GetRelativeScale(), 0)))));
 }

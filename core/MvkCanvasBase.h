@@ -278,6 +278,29 @@ class TMvkCanvasBase {
   void UsePainter(QPainter* Painter, int W, int H);
   void UseScreen();
 
+  // ---- screen density ----
+  // Pixels of the screen image to one pixel of the widget that shows it:
+  // 1 but for a widget on a high-density screen (core/canvas). The
+  // control's pixels are the image's: the view, the mouse input and every
+  // drawing count in them, so that lines and texts are as sharp as the
+  // screen and an XOR mark drawn twice takes itself off pixel for pixel.
+  // Sizes stated in pixels of the screen (marks, zones, the caption bar,
+  // the print colours' pen widths, a pick's reach) are widget pixels:
+  // ScaledPixels gives them in the control's, rounded the same way
+  // wherever they are drawn or taken off.
+  double PixelRatio() const { return Ratio; }
+  int ScaledPixels(int WidgetPixels) const;
+  // DispK in the control's pixels: the text kinds' pixel sizes and the
+  // relative scale count with it, so that a sheet at actual size is as
+  // large on every screen.
+  Extended ScreenDispK() const { return DispK * Ratio; }
+  // Rows the caption bar takes from the drawable area.
+  int CaptionRows() const { return ScaledPixels(CaptionBarHeight); }
+  // Sets PixelRatio (the widget does, or whoever draws for a screen of that
+  // density); SetSize then gives the control its size in the image's
+  // pixels.
+  void SetPixelRatio(double Value);
+
   // ---- attaching a document ----
   // Points DocLists, SurveyPoints, Parcels, ErasedList and UndoList at the
   // document's (which keeps owning them) and routes the undo log's drawing
@@ -513,6 +536,7 @@ class TMvkCanvasBase {
   TParcelList OwnParcels;
   TErasedList OwnErasedList;
   std::unique_ptr<TMvkUndoLog> OwnUndoList;
+  double Ratio = 1.0;
   QPainter* PrinterPainter = nullptr;
   int ScreenWidth = 0;
   int ScreenHeight = 0;

@@ -101,22 +101,26 @@ void TMvkCanvasBase::DrawWindowBand(QPoint D, QPoint G) {
   Canvas.Pen.Style = OldPen.Style;
 }
 
-void TMvkCanvasBase::DrawBackMark(QPoint D) { DrawWindowBand(QPoint(D.x() - 20, D.y() - 20), D); }
+void TMvkCanvasBase::DrawBackMark(QPoint D) {
+  const int Side = ScaledPixels(20);
+  DrawWindowBand(QPoint(D.x() - Side, D.y() - Side), D);
+}
 
 void TMvkCanvasBase::DrawFitMark(QPoint D) {
   const mvk::TPen OldPen = Canvas.Pen;
   Canvas.Pen = mvk::TPen{FitMarkColor, 1, psSolid, pmNotXor};
+  const int S = ScaledPixels(30);
   int X = D.x();
   int Y = D.y();
   Canvas.MoveTo(X, Y);
-  const int Zig[5][2] = {{-30, -30}, {0, 30}, {30, -30}, {0, 30}, {-30, 0}};
+  const int Zig[5][2] = {{-S, -S}, {0, S}, {S, -S}, {0, S}, {-S, 0}};
   for (const auto& Step : Zig) {
     X += Step[0];
     Y += Step[1];
     Canvas.LineTo(X, Y);
   }
-  Canvas.MoveTo(X, Y - 30);
-  Canvas.LineTo(X + 30, Y - 30);
+  Canvas.MoveTo(X, Y - S);
+  Canvas.LineTo(X + S, Y - S);
   Canvas.Pen.Color = OldPen.Color;
   Canvas.Pen.Style = OldPen.Style;
 }
@@ -150,19 +154,20 @@ void TMvkCanvasBase::MouseMove(TShiftState Shift, int X, int Y) {
   if (BothButtons(Shift) || (InputFlags & (1u << ifGesture))) {
     InputFlags |= 1u << ifGesture;
     const QPoint D = DownPixel;
-    if (X < D.x() - GestureZone) {
+    const int Zone = ScaledPixels(GestureZone);
+    if (X < D.x() - Zone) {
       if (GestureState != gsBack) {
         EraseGestureMark();  // a mark left by a jump across the zones
         DrawBackMark(D);
         GestureState = gsBack;
       }
-    } else if (X > D.x() + GestureZone && Y < D.y() - GestureZone) {
+    } else if (X > D.x() + Zone && Y < D.y() - Zone) {
       if (GestureState != gsFit) {
         EraseGestureMark();
         DrawFitMark(D);
         GestureState = gsFit;
       }
-    } else if (X > D.x() + GestureZone && Y > D.y() + GestureZone) {
+    } else if (X > D.x() + Zone && Y > D.y() + Zone) {
       EraseGestureMark();
       GesturePixel = QPoint(X, Y);
       DrawWindowBand(D, GesturePixel);

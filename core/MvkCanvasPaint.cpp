@@ -19,13 +19,15 @@ void TMvkCanvasBase::DrawCaptionBar() {
   const auto OldV = C.TextAlignV;
   C.Pen = mvk::TPen{FrameColor, 1, psSolid, pmCopy};
   C.Brush = mvk::TBrush{CaptionBkColor, bsSolid};
-  C.Rectangle(0, 0, Width(), CaptionBarHeight + 1);
-  C.Font.Height = -12;
+  C.Rectangle(0, 0, Width(), CaptionRows() + 1);
+  C.Font.Height = -ScaledPixels(12);
   C.Font.Color = CaptionColor;
   C.Brush.Style = bsClear;
   C.TextAlignH = TTextHAlign::Left;
   C.TextAlignV = TTextVAlign::Top;
-  C.TextRect(4, 3, Width(), 16, 4, 3, Caption);
+  const int Left = ScaledPixels(4);
+  const int Top = ScaledPixels(3);
+  C.TextRect(Left, Top, Width(), ScaledPixels(16), Left, Top, Caption);
   C.Pen = OldPen;
   C.Brush = OldBrush;
   C.Font = OldFont;
@@ -126,7 +128,7 @@ void TMvkCanvasBase::PaintDrawable() {
   Canvas.Pen.Style = psSolid;
   Canvas.Brush.Style = bsSolid;
   if (!Caption.isEmpty()) {
-    DrawHeight = Height() - CaptionBarHeight;
+    DrawHeight = Height() - CaptionRows();
     DrawCaptionBar();
   } else {
     DrawHeight = Height();

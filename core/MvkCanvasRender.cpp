@@ -190,7 +190,8 @@ void TMvkCanvasRender::DrawAuxMark(QPoint Pixel, int Mode) {
   Canvas.Pen.Style = psSolid;
   Canvas.Pen.Width = 1;
   Canvas.Brush.Style = bsClear;
-  Canvas.Ellipse(Pixel.x() - 2, Pixel.y() - 2, Pixel.x() + 3, Pixel.y() + 3);
+  const int R = ScaledPixels(2);
+  Canvas.Ellipse(Pixel.x() - R, Pixel.y() - R, Pixel.x() + R + 1, Pixel.y() + R + 1);
   Canvas.Pen = Kept;
   Canvas.Brush = KeptBrush;
 }
@@ -244,7 +245,7 @@ void TMvkCanvasRender::DrawDot(TMvkDot& Data, int Mode) {
 
 bool TMvkCanvasRender::UpdateCharSet(int Kind) {
   if (Kind < 0 || Kind >= static_cast<int>(CharSets.size())) return false;
-  return UpdateCharSetPixels(CharSets[Kind], GetRelativeScale(), DispK);
+  return UpdateCharSetPixels(CharSets[Kind], GetRelativeScale(), ScreenDispK(), ScaledPixels(SmallestTextPixels));
 }
 
 void TMvkCanvasRender::UpdateCharSets() {

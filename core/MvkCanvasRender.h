@@ -59,6 +59,9 @@ class TMvkCanvasRender : public TMvkCanvasBase {
   static constexpr int MaxOutlinePoints = 10000;
   // Text kind filled from a kind-0 text just before it is drawn.
   static constexpr int OwnStyleKind = 12;
+  // Characters of this many widget pixels or fewer are drawn as their
+  // text's box.
+  static constexpr int SmallestTextPixels = 4;
 
   TMvkCanvasRender();
   ~TMvkCanvasRender() override;

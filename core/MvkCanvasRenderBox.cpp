@@ -111,10 +111,10 @@ QRect TMvkCanvasRender::ScreenBoxOf(const TMvkData& Data) const {
   if (dynamic_cast<const TMvkDot*>(&Data) != nullptr) {
     // A filled dot of DotRadius, or the open circle of an auxiliary point;
     // an arrow's extent holds its heads.
-    return ScreenBoxOfExtent(Data, std::max(DotRadius, 3) + Pen);
+    return ScreenBoxOfExtent(Data, std::max(DotRadius, ScaledPixels(3)) + Pen);
   }
   if (dynamic_cast<const TMvkFramedData*>(&Data) != nullptr) {
-    return ScreenBoxOfExtent(Data, TMvkFramedData::GripSize + Pen);
+    return ScreenBoxOfExtent(Data, ScaledPixels(TMvkFramedData::GripSize) + Pen);
   }
   return ScreenBoxOfExtent(Data, Pen);
 }

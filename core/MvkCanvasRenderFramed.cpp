@@ -96,11 +96,11 @@ TStretchRect StretchRectOf(const QRect& R) {
 
 // Fills R (and the grips around it) with the background: what a picture or
 // an object drew there is gone.
-void EraseFrame(mvk::TCanvas& Canvas, const QRect& R, TColor Background) {
+void EraseFrame(mvk::TCanvas& Canvas, const QRect& R, int GripSize, TColor Background) {
   const mvk::TBrush Kept = Canvas.Brush;
   Canvas.Brush.Style = bsSolid;
   Canvas.Brush.Color = Background;
-  const int M = TMvkFramedData::GripSize / 2 + 1;
+  const int M = GripSize / 2 + 1;
   Canvas.FillRect(R.left() - M, R.top() - M, R.left() + R.width() + M, R.top() + R.height() + M);
   Canvas.Brush = Kept;
 }
@@ -117,7 +117,7 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
   Canvas.Pen.Mode = Mode == dmXorPreview ? pmNotXor : pmCopy;
   if (Mode == dmErase) {
     Image.Control.Visible = false;
-    EraseFrame(Canvas, R, Colors[0]);
+    EraseFrame(Canvas, R, ScaledPixels(TMvkFramedData::GripSize), Colors[0]);
     return true;
   }
   if (Mode == dmXorPreview) {
@@ -133,6 +133,7 @@ bool TMvkCanvasRender::DrawImage(TMvkImage& Image, int Mode) {
     return !(TooLarge && Mode == dmNormal);
   }
   Image.SetBounds(R.left(), R.top(), R.width(), R.height());
+  Image.Control.GripSize = ScaledPixels(TMvkFramedData::GripSize);
   Image.Control.Visible = true;
   Image.Control.GripsVisible = Image.State == stSelected;
   StretchPictureOver(Canvas, StretchRectOf(R), QRect(0, 0, Width(), Height()), Image.Picture());
@@ -150,7 +151,7 @@ bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
   Canvas.Pen.Mode = Mode == dmXorPreview ? pmNotXor : pmCopy;
   if (Mode == dmErase) {
     Obj.Control.Visible = false;
-    EraseFrame(Canvas, R, Colors[0]);
+    EraseFrame(Canvas, R, ScaledPixels(TMvkFramedData::GripSize), Colors[0]);
     return true;
   }
   if (Mode == dmXorPreview) {
@@ -175,6 +176,7 @@ bool TMvkCanvasRender::DrawOleObject(TMvkObj& Obj, int Mode, bool Live) {
   }
   if (Live) {
     Obj.SetBounds(R.left(), R.top(), R.width(), R.height());
+    Obj.Control.GripSize = ScaledPixels(TMvkFramedData::GripSize);
     Obj.Control.Visible = true;
     Obj.Control.GripsVisible = Obj.State == stSelected;
     if (Obj.Control.GripsVisible) DrawGrips(Obj);

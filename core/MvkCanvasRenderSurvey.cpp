@@ -105,7 +105,7 @@ void TMvkCanvasRender::DrawSurveyLabel(TMvkServey& Point, int Index, int Drawn, 
     return;
   }
   // Plain stacked captions beside the mark.
-  const int H = std::min(14, RawS + 5);
+  const int H = std::min(ScaledPixels(14), RawS + ScaledPixels(5));
   if (H <= 0) return;
   const mvk::TFont KeptFont = Canvas.Font;
   const mvk::TBrush KeptBrush = Canvas.Brush;
@@ -118,7 +118,8 @@ void TMvkCanvasRender::DrawSurveyLabel(TMvkServey& Point, int Index, int Drawn, 
   Canvas.Brush.Style = bsClear;
   Canvas.TextAlignH = TTextHAlign::Left;
   Canvas.TextAlignV = TTextVAlign::Top;
-  Canvas.TextOut(C.x() + S + 2, C.y() - H + (H + 1) * Drawn, mvk::Cp932ToQString(Label->Text));
+  Canvas.TextOut(C.x() + S + ScaledPixels(2), C.y() - H + (H + ScaledPixels(1)) * Drawn,
+                 mvk::Cp932ToQString(Label->Text));
   Canvas.Font = KeptFont;
   Canvas.Brush = KeptBrush;
   Canvas.TextAlignH = KeptH;
@@ -134,9 +135,9 @@ void TMvkCanvasRender::DrawSurveyPoint(TMvkServey& Point, int Mode) {
   const int RawS = RoundEven(Point.SymbolSize / 20.0L * View.Zoom);
   int S = RawS;
   int Radius = DotRadius;
-  if (SurveyPlainLabels != 0 && S > 6) {
-    S = 6;
-    Radius = 2;
+  if (SurveyPlainLabels != 0 && S > ScaledPixels(6)) {
+    S = ScaledPixels(6);
+    Radius = ScaledPixels(2);
   }
   const mvk::TPen KeptPen = Canvas.Pen;
   const mvk::TBrush KeptBrush = Canvas.Brush;

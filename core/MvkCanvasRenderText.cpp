@@ -90,7 +90,7 @@ int TMvkCanvasRender::PrepareTextKind(const TMvkText& Text) {
     Own.Color = Text.Color;
     // Texts of their own style mostly share a size: its pixels are worked
     // out (in extended precision) once for each size and zoom.
-    const TOwnStylePixels In{Own.Height, Own.Width, Own.Spacing, GetRelativeScale(), DispK};
+    const TOwnStylePixels In{Own.Height, Own.Width, Own.Spacing, GetRelativeScale(), ScreenDispK()};
     if (!(OwnPixels.Height == In.Height && OwnPixels.Width == In.Width &&
           OwnPixels.Spacing == In.Spacing && OwnPixels.Scale == In.Scale &&
           OwnPixels.DispK == In.DispK && OwnPixels.Set)) {

@@ -194,7 +194,7 @@ bool TMvkCanvasSelect::NearBox(const TMvkList& List, int ListKind, const QRect* 
   // Lines, polylines and arcs draw no marks: within their pen's reach, as
   // the repair of one of them is told.
   const bool Strokes = ListKind == lkLines || ListKind == lkCurves || ListKind == lkArcs;
-  const int Around = Box != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels;
+  const int Around = ScaledPixels(Box != nullptr && !Characters ? BoxMarginPixels : ScreenMarginPixels);
   const Extended Pixels = Box != nullptr && Strokes ? PenReach() : Around + PenPixels + 2 * std::max(DotRadius, 0);
   Extended Margin = ReachPastExtent(List, ListKind) + Pixels / Zoom;
   // Texts of a box paint no further than the repair of one of them is told

@@ -90,7 +90,7 @@ bool TMvkCanvasSelect::DrawGuideGrid() {
   if (N == 0) return true;
   if (N > 2) {
     const Extended Apart = FPointDistance(GuideGrid.Item(0)->GetPos(), GuideGrid.Item(1)->GetPos());
-    if (Apart * View.Zoom < GuideGridMinPixels) return false;
+    if (Apart * View.Zoom < ScaledPixels(GuideGridMinPixels)) return false;
   }
   Canvas.Pen.Color = GridColor;
   Canvas.Pen.Mode = pmCopy;

@@ -165,7 +165,7 @@ void TMvkCanvasBase::UpdateViewCorners() {
 // ---- view changes ----
 
 void TMvkCanvasBase::FitPaper() {
-  DrawHeight = Caption.isEmpty() ? Height() : Height() - CaptionBarHeight;
+  DrawHeight = Caption.isEmpty() ? Height() : Height() - CaptionRows();
   if (Width() <= 0 || PaperLength <= 0) return;  // no extent to fit into yet
   View.Zoom = static_cast<Extended>(Width()) / PaperLength;
   View.LastFactor = 1.0L;
@@ -173,7 +173,7 @@ void TMvkCanvasBase::FitPaper() {
   View.Origin.Y = static_cast<float>(-RoundHalfAway((DrawHeight / View.Zoom - PaperLength / Sqrt2) / 2));
   GetPaperOffsetFull(View.PaperOffset);
   FitZoom = View.Zoom;
-  FitRelScale = View.Zoom / DispK;
+  FitRelScale = View.Zoom / ScreenDispK();
   UpdateViewCorners();
 }
 

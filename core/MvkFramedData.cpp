@@ -70,8 +70,9 @@ void TMvkFramedData::GripDragStarted(int GripIndex) {
 }
 
 QRect TMvkFramedData::GripRect(int Index) const {
-  const int A = Control.Left - GripSize / 2;
-  const int B = Control.Top - GripSize / 2;
+  const int Side = Control.GripSize;
+  const int A = Control.Left - Side / 2;
+  const int B = Control.Top - Side / 2;
   const int W = Control.Width;
   const int H = Control.Height;
   const int HalfW = RoundHalfEven(W / 2.0L);
@@ -81,7 +82,7 @@ QRect TMvkFramedData::GripRect(int Index) const {
   if (Index < 0 || Index >= GripCount) return QRect();
   const int Dx[3] = {0, HalfW, W};
   const int Dy[3] = {0, HalfH, H};
-  return QRect(A + Dx[Columns[Index]], B + Dy[Rows[Index]], GripSize, GripSize);
+  return QRect(A + Dx[Columns[Index]], B + Dy[Rows[Index]], Side, Side);
 }
 
 Qt::CursorShape TMvkFramedData::GripCursor(int Index) {

@@ -23,6 +23,9 @@ inline constexpr int DefaultCursorNumber = 0;
 // Rounds halves to even, as the pixel sizes of frames and grips are rounded.
 int RoundHalfEven(Extended X);
 
+// The side of a frame's grip in widget pixels.
+inline constexpr int FrameGripSize = 8;
+
 // The on-screen frame of a picture or OLE object, in canvas pixels.
 struct TControlFrame {
   bool Created = false;       // set by the entity's CreateControl
@@ -36,6 +39,7 @@ struct TControlFrame {
   bool DragAutomatic = false; // a press starts a drag of the frame
   int Cursor = DefaultCursorNumber;
   bool GripsVisible = false;
+  int GripSize = FrameGripSize;  // canvas pixels, square (the canvas sets it for its screen)
   int ZOrder = 0;             // larger values lie in front
   int GripZOrder = 0;
 
@@ -49,7 +53,7 @@ class TMvkFramedData : public TMvkData {
   using TGripDragEvent = std::function<void(TMvkData* Sender, int GripIndex)>;
 
   static constexpr int GripCount = 8;
-  static constexpr int GripSize = 8;  // pixels, square
+  static constexpr int GripSize = FrameGripSize;
 
   TMvkFramedData(TFPoint P, uint8_t State, uint8_t Layer, uint8_t Group);
   ~TMvkFramedData() override;
@@ -68,7 +72,7 @@ class TMvkFramedData : public TMvkData {
   void GripDragStarted(int GripIndex);
 
   // Grip i (0 lower left, counter-clockwise round to 7 left middle) as a
-  // square of GripSize pixels; its resize cursor; the grip under a pixel
+  // square of Control.GripSize pixels; its resize cursor; the grip under a pixel
   // (-1 when the grips are hidden or none is hit).
   QRect GripRect(int Index) const;
   static Qt::CursorShape GripCursor(int Index);

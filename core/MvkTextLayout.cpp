@@ -15,12 +15,12 @@
 #include "platform/Canvas.h"
 #include "platform/Cp932.h"
 
-bool UpdateCharSetPixels(TCharSet& Set, Extended RelativeScale, Extended DispK) {
+bool UpdateCharSetPixels(TCharSet& Set, Extended RelativeScale, Extended DispK, int SmallestPixels) {
   const Extended perTenth = RelativeScale / 10.0L * DispK;
   Set.PixelHeight = RoundHalfAway(perTenth * Set.Height);
   Set.PixelHalfWidth = RoundHalfAway(perTenth * Set.Width / 2.0L);
   Set.PixelSpacing = static_cast<float>(perTenth * Set.Spacing);
-  Set.Drawable = Set.PixelHeight > 4;
+  Set.Drawable = Set.PixelHeight > SmallestPixels;
   return Set.Drawable;
 }
 

@@ -25,8 +25,9 @@ struct TTextRunKey;
 
 // Derives the pixel fields of a text kind from its sizes for a relative
 // scale (1.0 at actual size) and the pixels per mm at actual size; returns
-// Drawable.
-bool UpdateCharSetPixels(TCharSet& Set, Extended RelativeScale, Extended DispK);
+// Drawable: characters taller than SmallestPixels are drawn, smaller ones
+// only as the text's box.
+bool UpdateCharSetPixels(TCharSet& Set, Extended RelativeScale, Extended DispK, int SmallestPixels = 4);
 
 // The text's style flags (TMvkText::FontStyle).
 enum : uint8_t {

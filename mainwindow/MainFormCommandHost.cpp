@@ -158,7 +158,7 @@ void TMainFormCommandHost::PutCursorAt(TFPoint World) {
   const QPoint Pixel = Form.CanvasP->WorldToScreen(World);
   // Where the system does not let a program move the pointer (Wayland),
   // the command still goes on from the point.
-  QCursor::setPos(Form.CanvasP->mapToGlobal(Pixel));
+  QCursor::setPos(Form.CanvasP->GlobalPointOf(Pixel));
   Form.CanvasP->MouseMove(0, Pixel.x(), Pixel.y());
 }
 

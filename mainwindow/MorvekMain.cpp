@@ -132,6 +132,8 @@ void TMainForm::CreateCanvasArea() {
   CanvasBackP->setAutoFillBackground(true);
   CanvasP = new TMvkCanvas(CanvasBackP);
   CanvasP->setObjectName(QStringLiteral("CanvasP"));
+  // The drawing as sharp as the screen; the previews keep widget pixels.
+  CanvasP->FollowScreenDensity(true);
   CanvasP->SetPaperSize(A3);
   HSBar = new QScrollBar(Qt::Horizontal, centralWidget());
   HSBar->setObjectName(QStringLiteral("HSBar"));

@@ -20,6 +20,7 @@
 
 namespace {
 
+// Widget pixels; the canvas counts in its own (TMvkCanvasBase::ScaledPixels).
 constexpr int kSideGesture = 40;  // pixels sideways before a right drag is a gesture
 constexpr int kUpDownGesture = 35;
 constexpr int kDragMenu = 35;     // pixels of a left drag before a popup menu
@@ -69,18 +70,20 @@ void TMainForm::CanvasPMouseDown(TMouseButton Button, TShiftState Shift, int X, 
 bool TMainForm::RightGesture(int X, int Y) {
   const QPoint D = CommandValue.MouseDownPixel;
   const auto& Codes = CommandValue.GestureCodes;
+  const int Side = CanvasP->ScaledPixels(kSideGesture);
+  const int UpDown = CanvasP->ScaledPixels(kUpDownGesture);
   int Code = -1;
-  if (X - D.x() > kSideGesture) {
+  if (X - D.x() > Side) {
     Code = Codes[2];
-  } else if (D.x() - X > kSideGesture) {
+  } else if (D.x() - X > Side) {
     Code = Codes[0];
-  } else if (D.y() - Y > kUpDownGesture) {
+  } else if (D.y() - Y > UpDown) {
     Code = Codes[1];
-  } else if (Y - D.y() > kUpDownGesture) {
+  } else if (Y - D.y() > UpDown) {
     Code = Codes[3];
   }
   CanvasP->SetCursorOrDefault(Code > 0 ? Code : crDefault);
-  ShowStrip(X - D.x() > kSideGesture);
+  ShowStrip(X - D.x() > Side);
   return Code > 0;
 }
 
@@ -97,7 +100,7 @@ void TMainForm::CanvasPMouseMove(TShiftState Shift, int X, int Y) {
   if ((Shift & ssLeft) == 0) {
     if (Shift & ssRight) {
       RightGesture(X, Y);
-      if (MDMenuP->isVisible()) StripMouseMove(CanvasP->mapToGlobal(QPoint(X, Y)));
+      if (MDMenuP->isVisible()) StripMouseMove(CanvasP->GlobalPointOf(QPoint(X, Y)));
     } else {
       CanvasP->SetCursorOrDefault(crDefault);
     }
@@ -116,7 +119,7 @@ void TMainForm::CanvasPMouseMove(TShiftState Shift, int X, int Y) {
   if (S.CmdMode == kRangeMode) {
     RangeDrag(DX, DY);
   } else if (MenuP->IsMessagePanelVisible()) {
-    if (DX < kDragMenu) {
+    if (DX < CanvasP->ScaledPixels(kDragMenu)) {
       MenuP->Tag = dtNone;
       MenuP->ShowMessagePanel(false, QString());
     }
@@ -128,7 +131,8 @@ void TMainForm::CanvasPMouseMove(TShiftState Shift, int X, int Y) {
 // The range gestures of the move and copy commands: right adds a range, up
 // confirms, down excludes.
 void TMainForm::RangeDrag(int DX, int DY) {
-  if (std::abs(DX) <= kRangeBand && std::abs(DY) <= kRangeBand) {
+  const int Band = CanvasP->ScaledPixels(kRangeBand);
+  if (std::abs(DX) <= Band && std::abs(DY) <= Band) {
     MenuP->Tag = dtNone;
     MenuP->ShowMessagePanel(false, QString());
     return;
@@ -154,29 +158,30 @@ void TMainForm::RangeDrag(int DX, int DY) {
 
 // A left drag away from the press opens a popup menu by its direction.
 void TMainForm::LeftDrag(int DX, int DY) {
-  const QPoint Press = CanvasP->mapToGlobal(CommandValue.MousePixel);
+  const QPoint Press = CanvasP->GlobalPointOf(CommandValue.MousePixel);
   const bool Menus = Settings.LBtnMenuUses;
-  if (DX > kDragMenu && DY < 20) {
+  const int Menu = CanvasP->ScaledPixels(kDragMenu);
+  if (DX > Menu && DY < CanvasP->ScaledPixels(20)) {
     if (Menus) RunPopup(*PopMenuR, Press + QPoint(30, -50));
-  } else if (DX > kDragMenu) {
+  } else if (DX > Menu) {
     const int Selection = MenuBtns->Selection();
     if (CommandValue.CmdMode == 0 && Selection >= 3 && Selection % 2 == 1) {
       MenuP->Tag = dtEnvelope;
       MenuP->ShowMessagePanel(true, QStringLiteral("包絡"));
     }
-  } else if (-DX > kDragMenu) {
+  } else if (-DX > Menu) {
     if (Menus && CommandValue.InterruptMode == -1) RunPopup(*PopMenuL, Press + QPoint(-30, -50));
-  } else if (DY > kDragMenu) {
+  } else if (DY > Menu) {
     if (Menus) RunPopup(*PopMenuD, Press + QPoint(0, 30));
   } else {
     UpdateStepMenu();
-    if (Menus && -DY > kDragMenu) RunPopup(*PopMenuU, Press + QPoint(0, -100));
+    if (Menus && -DY > Menu) RunPopup(*PopMenuU, Press + QPoint(0, -100));
   }
 }
 
 void TMainForm::CanvasPMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCommandState& S = CommandValue;
-  QLabel* StripLabel = MDMenuP->isVisible() ? StripLabelAt(CanvasP->mapToGlobal(QPoint(X, Y))) : nullptr;
+  QLabel* StripLabel = MDMenuP->isVisible() ? StripLabelAt(CanvasP->GlobalPointOf(QPoint(X, Y))) : nullptr;
   ShowStrip(false);
   if (PictureMouseUp(*this, X, Y)) return;
   if (!S.MouseDownFlag) return;

@@ -182,7 +182,7 @@ void TMainForm::FormMouseWheel(int WheelDelta, QPoint GlobalPos) {
   if (WheelDelta < 0) {
     // In on the point under the pointer, which comes to the centre as far
     // as the scroll area lets it; the pointer stays on that point.
-    const QPoint Pixel = CanvasP->mapFromGlobal(GlobalPos);
+    const QPoint Pixel = CanvasP->PixelAtGlobal(GlobalPos);
     const TFPoint Point = CanvasP->ScreenToWorld(Pixel);
     QPoint Centre;
     CanvasP->PanToPoint(Pixel, Centre);
@@ -191,7 +191,7 @@ void TMainForm::FormMouseWheel(int WheelDelta, QPoint GlobalPos) {
       CanvasP->SetViewOrigin(HSBar->value(), VSBar->value(), 1);
       return;
     }
-    QCursor::setPos(CanvasP->mapToGlobal(CanvasP->WorldToScreen(Point)));
+    QCursor::setPos(CanvasP->GlobalPointOf(CanvasP->WorldToScreen(Point)));
   } else {
     ZoomBtnMouseDown(0);
   }

@@ -93,7 +93,7 @@ void TMainForm::FormResize() {
   const int BackH = std::max(1, H - MenuH - UnderH - TabH - 16);
   Splitter1->setGeometry(SideW, MenuH, 1, SideH);
   CanvasBackP->setGeometry(SideW + 1, MenuH, BackW, BackH);
-  const bool Resized = CanvasP->Width() != BackW || CanvasP->Height() != BackH;
+  const bool Resized = CanvasP->size() != QSize(BackW, BackH);
   CanvasP->SetSize(BackW, BackH);
   if (Resized) {
     CanvasP->Invalidate();

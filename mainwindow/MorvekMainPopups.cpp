@@ -113,11 +113,11 @@ void TMainForm::UpdateStepMenu() {
   }
 }
 
-void TMainForm::ShowSnapPopup(QPoint CanvasPixel) { RunPopup(*PopupMenu1, CanvasP->mapToGlobal(CanvasPixel)); }
+void TMainForm::ShowSnapPopup(QPoint CanvasPixel) { RunPopup(*PopupMenu1, CanvasP->GlobalPointOf(CanvasPixel)); }
 
 void TMainForm::ShowStepMenu(QPoint CanvasPixel) {
   UpdateStepMenu();
-  RunPopup(*PopMenuU, CanvasP->mapToGlobal(CanvasPixel) + QPoint(0, -88));
+  RunPopup(*PopMenuU, CanvasP->GlobalPointOf(CanvasPixel) + QPoint(0, -88));
 }
 
 // A command of the left-drag menu: a plain category switch while the

@@ -171,7 +171,7 @@ bool PictureMouseDown(TMainForm& Form, TMouseButton Button, TShiftState Shift, i
     if (Picture->State != stSelected) SelectOnly(Canvas, *Picture);
     Repaint(Form);
     Form.Command().MouseDownFlag = false;
-    RunPicturePopup(Form, Canvas.mapToGlobal(Pixel));
+    RunPicturePopup(Form, Canvas.GlobalPointOf(Pixel));
     return true;
   }
   if (Shift & ssCtrl) {
@@ -189,7 +189,8 @@ bool PictureMouseMove(TMainForm& Form, int X, int Y) {
   TPictureDrag* Drag = FindDrag(Form);
   if (Drag == nullptr || !Drag->Pressed) return false;
   const QPoint Pixel(X, Y);
-  if (!Drag->Dragging && (Pixel - Drag->Press).manhattanLength() < QApplication::startDragDistance()) return true;
+  const int DragStart = Form.CanvasP->ScaledPixels(QApplication::startDragDistance());
+  if (!Drag->Dragging && (Pixel - Drag->Press).manhattanLength() < DragStart) return true;
   Drag->Dragging = true;
   if (Drag->OutlineShown) DrawOutlines(Form, *Drag);
   Drag->Moving = Pixel;

@@ -4,16 +4,17 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "core/canvas/MvkCanvas.h"
+
 namespace {
 
 const char kOverlayName[] = "PointMarkerOverlay";
-
-// The circle around P, 7 pixels across.
-QRect MarkerBox(QPoint P) { return {P.x() - 3, P.y() - 3, 7, 7}; }
+// Widget pixels from the centre to the circle.
+constexpr int kMarkerRadius = 3;
 
 }  // namespace
 
-TPointMarkerOverlay::TPointMarkerOverlay(QWidget& Canvas) : QWidget(&Canvas) {
+TPointMarkerOverlay::TPointMarkerOverlay(TMvkCanvas& Canvas) : QWidget(&Canvas), Canvas(Canvas) {
   setObjectName(QString::fromLatin1(kOverlayName));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -23,10 +24,23 @@ TPointMarkerOverlay::TPointMarkerOverlay(QWidget& Canvas) : QWidget(&Canvas) {
   show();
 }
 
-TPointMarkerOverlay& TPointMarkerOverlay::Of(QWidget& Canvas) {
+TPointMarkerOverlay& TPointMarkerOverlay::Of(TMvkCanvas& Canvas) {
   auto* Found = Canvas.findChild<TPointMarkerOverlay*>(QString::fromLatin1(kOverlayName), Qt::FindDirectChildrenOnly);
   return Found != nullptr ? *Found : *new TPointMarkerOverlay(Canvas);
 }
+
+QRect TPointMarkerOverlay::CircleRect(QPoint P) const {
+  const int R = Canvas.ScaledPixels(kMarkerRadius);
+  return {P.x() - R, P.y() - R, 2 * R, 2 * R};
+}
+
+QRect TPointMarkerOverlay::MarkerBox(QPoint P) const {
+  // The pen's pixels lie on the square's edges, its right and bottom ones
+  // included.
+  return CircleRect(P).adjusted(0, 0, 1, 1);
+}
+
+void TPointMarkerOverlay::Repaint(QPoint P) { update(Canvas.WidgetRectOf(MarkerBox(P))); }
 
 void TPointMarkerOverlay::Toggle(QPoint P) {
   if (const auto It = std::find(Markers.begin(), Markers.end(), P); It != Markers.end()) {
@@ -34,11 +48,11 @@ void TPointMarkerOverlay::Toggle(QPoint P) {
   } else {
     Markers.push_back(P);
   }
-  update(MarkerBox(P));
+  Repaint(P);
 }
 
 void TPointMarkerOverlay::Clear() {
-  for (const QPoint P : Markers) update(MarkerBox(P));
+  for (const QPoint P : Markers) Repaint(P);
   Markers.clear();
 }
 
@@ -47,11 +61,13 @@ bool TPointMarkerOverlay::Shown(QPoint P) const { return std::find(Markers.begin
 void TPointMarkerOverlay::paintEvent(QPaintEvent*) {
   if (Markers.empty()) return;
   QPainter Window(this);
+  // On the canvas image's own pixels, one device pixel wide.
+  if (Canvas.PixelRatio() != 1.0) Window.setWorldTransform(Canvas.ImagePixelTransform(Window));
   // Black in "not xor" inverts what the canvas shows under the circle.
   Window.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
   Window.setPen(QPen(Qt::black, 1));
   Window.setBrush(Qt::NoBrush);
-  for (const QPoint P : Markers) Window.drawEllipse(MarkerBox(P).adjusted(0, 0, -1, -1));
+  for (const QPoint P : Markers) Window.drawEllipse(CircleRect(P));
 }
 
 bool TPointMarkerOverlay::eventFilter(QObject* Watched, QEvent* Event) {

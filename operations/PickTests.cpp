@@ -13,13 +13,14 @@
 
 namespace {
 
-constexpr Extended kPickPixels = 8;
+// Widget pixels: on a high-density screen the canvas counts more.
+constexpr int kPickPixels = 8;
 
 }  // namespace
 
 Extended PickTolerance(const TMvkCanvasModel& Canvas) {
   const Extended Zoom = Canvas.GetZoom();
-  return Zoom > 0 ? kPickPixels / Zoom : 0;
+  return Zoom > 0 ? Canvas.ScaledPixels(kPickPixels) / Zoom : 0;
 }
 
 bool FootInside(TFPoint P, TFPoint A, TFPoint B, Extended& H) {

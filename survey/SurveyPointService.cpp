@@ -31,7 +31,7 @@ std::string NameOf(const TMvkServey& Point) { return Point.Labels[1] ? Point.Lab
 // and to the left of it where it would leave the window.
 void PlaceNearMouse(QDialog& Dialog, const TMainForm& Form, QPoint MousePixel) {
   Dialog.adjustSize();
-  const QPoint Mouse = Form.CanvasP->mapToGlobal(MousePixel);
+  const QPoint Mouse = Form.CanvasP->GlobalPointOf(MousePixel);
   const QRect Window = Form.frameGeometry();
   QPoint At = Mouse + QPoint(10, 10);
   if (At.y() + Dialog.height() > Window.bottom()) At.setY(Mouse.y() - Dialog.height() - 10);

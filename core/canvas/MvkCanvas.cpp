@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -41,7 +42,97 @@ TMvkCanvas::~TMvkCanvas() = default;
 
 void TMvkCanvas::SetSize(int W, int H) {
   QWidget::resize(W, H);
-  if (W != Width() || H != Height()) TMvkCanvasModel::SetSize(W, H);
+  MatchScreen(QSize(W, H));
+}
+
+// ---- screen density ----
+
+void TMvkCanvas::FollowScreenDensity(bool On) {
+  FollowsDensity = On;
+  if (MatchScreen(size())) Invalidate();
+}
+
+double TMvkCanvas::WantedRatio() const {
+  const double R = devicePixelRatioF();
+  return FollowsDensity && std::isfinite(R) && R > 0 ? R : 1.0;
+}
+
+bool TMvkCanvas::MatchScreen(QSize WidgetSize) {
+  const double R = WantedRatio();
+  const bool NewRatio = R != PixelRatio();
+  if (NewRatio) SetPixelRatio(R);
+  // Every device pixel the widget covers, wherever it lies: on a
+  // fractional ratio its device width is one of two whole numbers.
+  const auto Device = [R](int Side) { return static_cast<int>(std::ceil(Side * R - 1e-9)); };
+  const int W = Device(WidgetSize.width());
+  const int H = Device(WidgetSize.height());
+  if (!NewRatio && W == Width() && H == Height()) return false;
+  TMvkCanvasModel::SetSize(W, H);
+  return true;
+}
+
+QPoint TMvkCanvas::ImageOrigin() const {
+  // Qt sets a widget's painter at its place in the window times the ratio,
+  // which need not be whole: the image is set on the whole pixel Qt
+  // rounds that to (ImagePixelTransform), and positions count from it.
+  const double R = PixelRatio();
+  const QPoint At = mapTo(window(), QPoint(0, 0));
+  return QPoint(qRound(At.x() * R), qRound(At.y() * R));
+}
+
+QPoint TMvkCanvas::PixelAtScene(QPointF ScenePos) const {
+  const double R = PixelRatio();
+  const QPoint O = ImageOrigin();
+  return QPoint(static_cast<int>(std::lround(ScenePos.x() * R)) - O.x(),
+                static_cast<int>(std::lround(ScenePos.y() * R)) - O.y());
+}
+
+QPoint TMvkCanvas::PixelAt(QPointF WidgetPos) const {
+  if (PixelRatio() == 1.0) return WidgetPos.toPoint();
+  return PixelAtScene(WidgetPos + QPointF(mapTo(window(), QPoint(0, 0))));
+}
+
+QPoint TMvkCanvas::MousePixel(const QMouseEvent& Event) const {
+  if (PixelRatio() == 1.0) return Event.position().toPoint();
+  return PixelAtScene(Event.scenePosition());
+}
+
+QPointF TMvkCanvas::WidgetPointOf(QPoint Pixel) const {
+  const double R = PixelRatio();
+  if (R == 1.0) return QPointF(Pixel);
+  const QPointF Scene = QPointF(Pixel + ImageOrigin()) / R;
+  return Scene - QPointF(mapTo(window(), QPoint(0, 0)));
+}
+
+QPoint TMvkCanvas::GlobalPointOf(QPoint Pixel) const { return mapToGlobal(WidgetPointOf(Pixel)).toPoint(); }
+
+QPoint TMvkCanvas::PixelAtGlobal(QPoint Global) const { return PixelAt(mapFromGlobal(QPointF(Global))); }
+
+QRect TMvkCanvas::WidgetRectOf(const QRect& Box) const {
+  const double R = PixelRatio();
+  if (R == 1.0 || Box.isEmpty()) return Box;
+  const QPointF TopLeft = WidgetPointOf(Box.topLeft());
+  const QPointF BottomRight = WidgetPointOf(Box.bottomRight() + QPoint(1, 1));
+  const int Margin = R == std::floor(R) ? 0 : 1;
+  return QRect(QPoint(static_cast<int>(std::floor(TopLeft.x())) - Margin,
+                      static_cast<int>(std::floor(TopLeft.y())) - Margin),
+               QPoint(static_cast<int>(std::ceil(BottomRight.x())) - 1 + Margin,
+                      static_cast<int>(std::ceil(BottomRight.y())) - 1 + Margin));
+}
+
+QRegion TMvkCanvas::WidgetRegionOf(const QRegion& Pixels) const {
+  if (PixelRatio() == 1.0) return Pixels;
+  QRegion Widget;
+  for (const QRect& Box : Pixels) Widget += WidgetRectOf(Box);
+  return Widget;
+}
+
+QTransform TMvkCanvas::ImagePixelTransform(const QPainter& Painter) const {
+  const double R = PixelRatio();
+  const QTransform Device = Painter.deviceTransform();
+  const double Dx = Device.dx();
+  const double Dy = Device.dy();
+  return QTransform(1 / R, 0, 0, 1 / R, (qRound(Dx) - Dx) / R, (qRound(Dy) - Dy) / R);
 }
 
 void TMvkCanvas::PaintNow() {
@@ -132,7 +223,7 @@ void TMvkCanvas::AskRepair(const QRect& Box) {
     update();
     return;
   }
-  update(Box);
+  update(WidgetRectOf(Box));
   QRect Joined = Box;
   for (bool Grew = true; Grew;) {
     Grew = false;
@@ -188,7 +279,7 @@ void TMvkCanvas::Invalidate() {
 void TMvkCanvas::ScreenChanged() {
   if (InPaintEvent) return;
   const QRegion Changed = TakeScreenChanges();
-  if (!Changed.isEmpty()) update(Changed);
+  if (!Changed.isEmpty()) update(WidgetRegionOf(Changed));
 }
 
 void TMvkCanvas::ApplyCursor() { setCursor(CursorFor(ControlCursor)); }
@@ -197,49 +288,64 @@ void TMvkCanvas::ResetScreenCursor() { setCursor(CursorFor(crDefault)); }
 
 void TMvkCanvas::paintEvent(QPaintEvent* Event) {
   InPaintEvent = true;
+  // The window went to a screen of another density.
+  if (MatchScreen(size())) Invalidate();
   PaintNow();
+  QPainter Window(this);
+  // The pixels of the image this event sets whole.
+  QRegion Shown;
+  if (PixelRatio() == 1.0) {
+    Shown = Event->region();
+    for (const QRect& R : Shown) Window.drawImage(R, Screen, R);
+  } else {
+    Window.setWorldTransform(ImagePixelTransform(Window));
+    // On a fractional ratio a pixel at a rectangle's edge may lie partly
+    // outside it: one more is set, and one fewer counts as shown.
+    const int M = PixelRatio() == std::floor(PixelRatio()) ? 0 : 1;
+    for (const QRect& R : Event->region()) {
+      const QPoint From = PixelAt(QPointF(R.topLeft()));
+      const QPoint To = PixelAt(QPointF(R.bottomRight() + QPoint(1, 1)));
+      const QRect Pixels = QRect(From - QPoint(M, M), To + QPoint(M - 1, M - 1)) & Screen.rect();
+      Window.drawImage(Pixels.topLeft(), Screen, Pixels);
+      Shown += QRect(From + QPoint(M, M), To - QPoint(M + 1, M + 1));
+    }
+  }
   // Changes this event does not show (drawn since the last ScreenChanged)
   // are asked for again.
-  const QRegion Left = TakeScreenChanges() - Event->region();
-  QPainter Window(this);
-  for (const QRect& R : Event->region()) Window.drawImage(R, Screen, R);
+  const QRegion Left = TakeScreenChanges() - Shown;
   Window.end();
   InPaintEvent = false;
-  if (!Left.isEmpty()) update(Left);
+  if (!Left.isEmpty()) update(WidgetRegionOf(Left));
 }
 
 void TMvkCanvas::resizeEvent(QResizeEvent* Event) {
-  const QSize S = Event->size();
-  if (S.width() != Width() || S.height() != Height()) {
-    TMvkCanvasModel::SetSize(S.width(), S.height());
-    Invalidate();
-  }
+  if (MatchScreen(Event->size())) Invalidate();
   QWidget::resizeEvent(Event);
 }
 
 void TMvkCanvas::mousePressEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!MouseButtonOf(Event->button(), Button)) return;
-  const QPoint P = Event->position().toPoint();
+  const QPoint P = MousePixel(*Event);
   MouseDown(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
 }
 
 void TMvkCanvas::mouseDoubleClickEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!MouseButtonOf(Event->button(), Button)) return;
-  const QPoint P = Event->position().toPoint();
+  const QPoint P = MousePixel(*Event);
   MouseDown(Button, ShiftStateOf(Event->modifiers(), Event->buttons()) | ssDouble, P.x(), P.y());
 }
 
 void TMvkCanvas::mouseMoveEvent(QMouseEvent* Event) {
-  const QPoint P = Event->position().toPoint();
+  const QPoint P = MousePixel(*Event);
   MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
 }
 
 void TMvkCanvas::mouseReleaseEvent(QMouseEvent* Event) {
   TMouseButton Button;
   if (!MouseButtonOf(Event->button(), Button)) return;
-  const QPoint P = Event->position().toPoint();
+  const QPoint P = MousePixel(*Event);
   MouseUp(Button, ShiftStateOf(Event->modifiers(), Event->buttons()), P.x(), P.y());
   // Whatever the handlers drew goes to the window.
   ScreenChanged();

@@ -11,6 +11,14 @@
 // crosshair) is drawn straight onto it, and the paint event only copies it
 // to the window.
 //
+// On a high-density screen (a device pixel ratio above 1) a canvas that
+// follows the screen's density (FollowScreenDensity) has a screen image of
+// the screen's own pixels: the model's pixels are device pixels, mouse
+// positions are turned into them where they come in, and the image is set
+// on the window pixel for pixel. XOR drawings on it (bands, the crosshair,
+// grips) are drawn and taken off at the same device pixels. Other canvases
+// (previews, thumbnails) keep one image pixel to a widget pixel.
+//
 // An entity drawn outside a paint (picked, let go, made, erased in the
 // background colour) lands on top of whatever is there: it covers entities
 // a paint draws over it, erasing takes pixels of its neighbours, and it
@@ -24,7 +32,10 @@
 // control, the whole control is painted instead.
 
 #include <QCursor>
+#include <QPainter>
 #include <QRect>
+#include <QRegion>
+#include <QTransform>
 #include <QWidget>
 #include <map>
 #include <vector>
@@ -36,9 +47,32 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   explicit TMvkCanvas(QWidget* Parent = nullptr);
   ~TMvkCanvas() override;
 
-  // Resizes the widget and the model at once (a hidden widget gets its
-  // resize event only when shown).
+  // Resizes the widget (W x H widget pixels) and the model at once (a
+  // hidden widget gets its resize event only when shown).
   void SetSize(int W, int H);
+
+  // Whether the screen image has the screen's device pixels (see above);
+  // off at creation.
+  void FollowScreenDensity(bool On);
+  // The model's pixel under a position in the widget or the window (the
+  // scene position of a mouse event), and back: the widget position of a
+  // pixel's corner; the global position of a pixel (popups, the pointer).
+  QPoint PixelAt(QPointF WidgetPos) const;
+  QPoint PixelAtScene(QPointF ScenePos) const;
+  QPointF WidgetPointOf(QPoint Pixel) const;
+  QPoint GlobalPointOf(QPoint Pixel) const;
+  QPoint PixelAtGlobal(QPoint Global) const;
+  // The widget rectangle holding every device pixel of BOX (pixels of the
+  // model): what must be repainted for them, on a fractional ratio a
+  // widget pixel more each way for Qt's own rounding of the region.
+  QRect WidgetRectOf(const QRect& Box) const;
+  QRegion WidgetRegionOf(const QRegion& Pixels) const;
+  // The world transform of a painter on this widget, or on a child lying
+  // at its origin, under which a unit is a pixel of the screen image, set
+  // on whole device pixels.
+  QTransform ImagePixelTransform(const QPainter& Painter) const;
+  // Device pixels of the window at which the model's pixel (0, 0) is set.
+  QPoint ImageOrigin() const;
   // Runs a repaint that was asked for, without waiting for the event loop.
   void PaintNow();
   bool PaintPending() const { return Pending; }
@@ -83,9 +117,15 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   bool Painting = false;
   bool InPaintEvent = false;
   std::map<TCursor, QCursor> Cursors;
+  bool FollowsDensity = false;
 
   // Adds BOX to the pending repair.
   void AskRepair(const QRect& Box);
+  // The ratio the model should have, and the model brought to it and to
+  // the widget's size (true when anything changed).
+  double WantedRatio() const;
+  bool MatchScreen(QSize WidgetSize);
+  QPoint MousePixel(const QMouseEvent& Event) const;
 };
 
 // Shift state of a Qt mouse event: the keys and the buttons held after it.

@@ -20,7 +20,7 @@ TTextEntryHost MainFormTextEntryHost(TMainForm& Form) {
   Host.PhraseFolder = [&Form] { return Form.DataDir(); };
   Host.MousePosition = [&Form] {
     const QPoint Pixel = Form.Command().MousePixel;
-    return Form.CanvasP ? Form.CanvasP->mapToGlobal(Pixel) : Pixel;
+    return Form.CanvasP ? Form.CanvasP->GlobalPointOf(Pixel) : Pixel;
   };
   Host.PhraseCategory = &Form.SettingsRecord().TextListIndex;
   Host.Owner = &Form;

@@ -62,7 +62,7 @@ void SetLook(TCharSet& Target, const TCharSet& Source) {
 // tenths taken as pixels; below it when that would reach over the main
 // window's top, and to its left when it would pass the right edge.
 void PlaceFontDialog(QWidget& Dlg, const TMvkCanvas& Canvas, const QWidget& Main, TFPoint At, int Height) {
-  const QPoint S = Canvas.mapToGlobal(Canvas.WorldToScreen(At));
+  const QPoint S = Canvas.GlobalPointOf(Canvas.WorldToScreen(At));
   const QRect M = Main.frameGeometry();
   const QSize Size = Dlg.frameGeometry().size();
   int Top = S.y() - Size.height() - Height;
@@ -159,7 +159,7 @@ void TMainForm::ShowEntityProperties(bool Shapes) {
 }
 
 void TMainForm::PlacePropertyPanel() {
-  const QPoint S = CanvasP->mapToGlobal(CommandValue.MousePixel);
+  const QPoint S = CanvasP->GlobalPointOf(CommandValue.MousePixel);
   const QRect Main = frameGeometry();
   const QSize Size = PropertyP->frameGeometry().size();
   int Top = S.y() - Size.height();

@@ -28,6 +28,7 @@
 #include "mainwindow/panels/InfoPanel.h"
 #include "operations/MvkOperations.h"
 #include "tools/mvkdump/MvkDump.h"
+#include "tools/mvkscript/ScriptWindowCheck.h"
 
 struct TMenuOpened {
   const char* Suffix;
@@ -118,6 +119,10 @@ Qt::MouseButton ButtonOf(TScriptStep::TKind Kind) {
     default: return Qt::LeftButton;
   }
 }
+
+// The widget position a user's pointer takes to reach the canvas's pixel
+// (a device pixel on a high-density screen).
+QPoint OnWidget(const TMvkCanvas& Canvas, QPoint Pixel) { return Canvas.WidgetPointOf(Pixel).toPoint(); }
 
 // A pixel of WIDGET that none of its children covers, with the one left of
 // it, from the middle of its bottom rows up; (-1, -1) when there is none.
@@ -262,8 +267,9 @@ bool TScriptSession::OpenFileMenu(QString& Error) {
 }
 
 // Sizes the window so that the canvas holds the sheet and the margin at
-// Zoom pixels per millimetre, then shows that view; the scroll bars follow
-// it as after a zoom.
+// Zoom widget pixels per millimetre, then shows that view; the scroll bars
+// follow it as after a zoom. On a high-density screen the canvas's own
+// pixels are the screen's: Zoom times its ratio to a millimetre.
 bool TScriptSession::ShowWholeSheet(QString& Error) {
   TMainForm& F = *FormValue;
   TMvkCanvas& C = *F.CanvasP;
@@ -271,23 +277,25 @@ bool TScriptSession::ShowWholeSheet(QString& Error) {
   const int Short = static_cast<int>(std::ceil(C.PaperLength / std::sqrt(2.0L) * Zoom));
   const int Width = Long * Zoom + 2 * kMargin * Zoom;
   const int DrawHeight = Short + 2 * kMargin * Zoom;
+  const double Ratio = C.PixelRatio();
+  const auto Device = [Ratio](int Side) { return static_cast<int>(std::ceil(Side * Ratio - 1e-9)); };
   for (int Try = 0; Try < 4; ++Try) {
-    const int CaptionRows = C.Height() - C.DrawHeight;
-    const QSize Change(Width - C.Width(), DrawHeight + CaptionRows - C.Height());
+    const int CaptionRows = C.height() - static_cast<int>(std::lround(C.DrawHeight / Ratio));
+    const QSize Change(Width - C.width(), DrawHeight + CaptionRows - C.height());
     if (Change.isNull()) break;
     F.resize(F.size() + Change);
     TScriptInput::Idle();
   }
-  if (C.Width() != Width || C.DrawHeight != DrawHeight) {
+  if (C.Width() != Device(Width) || C.DrawHeight != Device(DrawHeight)) {
     Error = QStringLiteral("the canvas could not be made %1 x %2 pixels (it is %3 x %4)")
-                .arg(Width)
-                .arg(DrawHeight)
+                .arg(Device(Width))
+                .arg(Device(DrawHeight))
                 .arg(C.Width())
                 .arg(C.DrawHeight);
     return false;
   }
   F.CanvasPBeforeZoom();
-  C.SetPixelView(Zoom, TFPoint{-float(kMargin), -float(kMargin)});
+  C.SetPixelView(Zoom * Ratio, TFPoint{-float(kMargin), -float(kMargin)});
   F.CanvasPZoomIn(F.Command().MousePixel.x(), F.Command().MousePixel.y());
   TScriptInput::Idle();
   return true;
@@ -342,18 +350,34 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   // into the status bar where the step alone writes none.
   TCommandState& S = FormValue->Command();
   const bool BandLeftOff = HasBand(S.CmdMode) && S.RubberMode == 1;
-  Input->Move(C, Rest + QPoint(1, 0));
-  Input->Move(C, Rest);
+  Input->Move(C, OnWidget(C, Rest) + QPoint(1, 0));
+  Input->Move(C, OnWidget(C, Rest));
   TScriptInput::Idle();
   // What the window still has to paint is painted first, as the user sees it.
   for (int Turn = 0; Turn < kSettleTurns && C.PaintPending(); ++Turn) QApplication::processEvents();
+  // Drawings the window was not yet told of reach it with the next event.
+  C.ScreenChanged();
+  QApplication::processEvents();
   if (ShownBeforeRepaint.size() != C.Screen.size() || ShownBeforeRepaint.format() != C.Screen.format())
     ShownBeforeRepaint = QImage(C.Screen.size(), C.Screen.format());
   std::memcpy(ShownBeforeRepaint.bits(), C.Screen.constBits(), static_cast<std::size_t>(C.Screen.sizeInBytes()));
   const QImage& Shown = ShownBeforeRepaint;
+  // What the window shows, as the image, but for the markers the repaint
+  // takes off.
+  const TWindowDifference Window = WindowAgainstImage(C, Shown);
   C.Invalidate();
   C.PaintNow();
-  const int Differ = CountDifferences(Shown, C.Screen, Error);
+  int Differ = CountDifferences(Shown, C.Screen, Error);
+  if (Differ == 0) {
+    Differ = Window.Count;
+    if (Differ != 0) {
+      const TFPoint At = C.ScreenToWorld(Window.First);
+      Error = QStringLiteral("the window differs from a full repaint in %1 pixels, the first at (%2, %3)")
+                  .arg(Differ)
+                  .arg(static_cast<double>(At.X))
+                  .arg(static_cast<double>(At.Y));
+    }
+  }
   if (BandLeftOff) {
     EraseCommandBand(C, S, FormValue->Current().InvScale);
     C.ScreenChanged();
@@ -461,7 +485,7 @@ bool TScriptSession::CanvasPoint(float X, float Y, QPoint& Pixel, QString& Error
     std::fprintf(stderr, "mvkscript: note: (%g, %g) lies between pixels; the pointer is at (%g, %g)\n", X, Y,
                  Back.X, Back.Y);
   }
-  return Input->CanReach(C, Pixel, Error);
+  return Input->CanReach(C, OnWidget(C, Pixel), Error);
 }
 
 bool TScriptSession::RunMouse(const TScriptStep& Step, QString& Error) {
@@ -470,18 +494,19 @@ bool TScriptSession::RunMouse(const TScriptStep& Step, QString& Error) {
   if (!CanvasPoint(Step.X1, Step.Y1, From, Error)) return false;
   const Qt::MouseButton Button = ButtonOf(Step.Kind);
   CanvasPointer = From;
+  const QPoint At = OnWidget(C, From);
   switch (Step.Kind) {
-    case TScriptStep::Move: Input->Move(C, From); return true;
-    case TScriptStep::DClick: Input->Click(C, From, Button, Step.Modifiers, true); return true;
+    case TScriptStep::Move: Input->Move(C, At); return true;
+    case TScriptStep::DClick: Input->Click(C, At, Button, Step.Modifiers, true); return true;
     case TScriptStep::Drag:
     case TScriptStep::RDrag: {
       QPoint To;
       if (!CanvasPoint(Step.X2, Step.Y2, To, Error)) return false;
       CanvasPointer = To;
-      Input->Drag(C, From, To, Button, Step.Modifiers);
+      Input->Drag(C, At, OnWidget(C, To), Button, Step.Modifiers);
       return true;
     }
-    default: Input->Click(C, From, Button, Step.Modifiers); return true;
+    default: Input->Click(C, At, Button, Step.Modifiers); return true;
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <QStringList>
 #include <memory>
 #include <gtest/gtest.h>
 #include <set>
@@ -140,6 +141,12 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
     EXPECT_EQ(Geometry(Canvas), Before) << Context;
     EXPECT_EQ(MarkersShown(Session->Form()), 0) << "a marker of a point read, " << Context;
     EXPECT_FALSE(Session->Form().Command().SnapMarkShown) << Context;
+    // What the window shows, against a full repaint (the windows the walk
+    // left open are the walk's).
+    const qsizetype Failed = Session->Failures().size();
+    Session->Run(QStringLiteral("repaint-check on\nrepaint-check off\n"), QStringLiteral("window"));
+    const QStringList Stale = Session->Failures().mid(Failed).filter(QStringLiteral("differs from a full repaint"));
+    EXPECT_EQ(Stale.join(QLatin1Char('\n')).toStdString(), "") << Context;
     for (int Line = 1; Line <= 2; ++Line) {
       QString Message;
       Session->Form().CounterPanel->GetMessageText(Line, Message);
