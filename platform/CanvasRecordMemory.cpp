@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -9,10 +10,12 @@ namespace mvk {
 
 namespace {
 
-// A block holds a few hundred records of characters the size of a screen's
-// text; a list larger than a share of it is left to malloc.
-constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
-constexpr std::size_t kLargestCut = kBlockBytes / 8;
+// A block is one huge page of the processor where the system gives them
+// (a page touched for the first time costs a virtual machine far more than
+// the memory set in it, and a huge page costs it about what one small page
+// does); a list larger than a share of it is left to malloc.
+constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+constexpr std::size_t kLargestCut = std::size_t{64} << 10;
 
 // Each block starts with the count of the lists cut from it still held;
 // each list with the block it was cut from.
@@ -61,7 +64,7 @@ class TRecordMemory {
 
  private:
   // Puts a block with room for SIZE to be cut from: a spare, or one mapped
-  // with LOCK let go of (the pages put in take a while).
+  // with LOCK let go of (its first touch takes a while).
   void NextBlock(std::unique_lock<std::mutex>& lock, std::size_t size) {
     TBlock* fresh = nullptr;
     if (spare_ != nullptr) {
@@ -70,12 +73,10 @@ class TRecordMemory {
       --spares_;
     } else {
       lock.unlock();
-      void* const at = mmap(nullptr, kBlockBytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+      fresh = Map();
       lock.lock();
-      if (at == MAP_FAILED) throw std::bad_alloc();
+      if (fresh == nullptr) throw std::bad_alloc();
       ++mapped_;
-      fresh = new (at) TBlock;
       if (current_ != nullptr && used_ + size <= kBlockBytes) {
         // Another thread put one in meanwhile.
         Spare(fresh);
@@ -99,10 +100,12 @@ class TRecordMemory {
   // dropped a font at a time and made again at the next zoom: emptied
   // blocks are kept for them, as many as are held.
   void Drop(TBlock* block) noexcept {
-    if (spares_ >= mapped_ - 1 - spares_) {
-      Unmap(block);
-    } else {
-      Spare(block);
+    Spare(block);
+    while (spares_ > mapped_ - spares_) {
+      TBlock* const next = spare_->Next;
+      Unmap(spare_);
+      spare_ = next;
+      --spares_;
     }
   }
 
@@ -115,6 +118,22 @@ class TRecordMemory {
       spare_ = next;
     }
     spares_ = 0;
+  }
+
+  // A block at a multiple of its size, so that it can be one huge page, with
+  // its head in (the page put in now, outside the lock).
+  static TBlock* Map() noexcept {
+    void* const room = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(room);
+    const std::uintptr_t at = (start + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+    if (at > start) munmap(room, at - start);
+    if (at + kBlockBytes < start + 2 * kBlockBytes) {
+      munmap(reinterpret_cast<void*>(at + kBlockBytes), start + kBlockBytes - at);
+    }
+    madvise(reinterpret_cast<void*>(at), kBlockBytes, MADV_HUGEPAGE);
+    return new (reinterpret_cast<void*>(at)) TBlock;
   }
 
   void Unmap(TBlock* block) noexcept {

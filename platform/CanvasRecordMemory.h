@@ -5,12 +5,13 @@
 // records grow toward their budget in memory the process has not touched
 // before. Taken from malloc on a band worker that memory is its thread's
 // arena growing a page at a time, each page made writable and faulted in
-// alone; on a virtual machine that costs more than the fill of the
-// character. Here the records' lists are cut from blocks mapped whole (the
-// pages put in at once), in the order they are made. A block goes back to
-// the system when the last list cut from it is given back; one emptied
-// block is kept for the next while others are in use, and none once no
-// record holds any.
+// alone, and on a virtual machine the first touch of a page costs more than
+// the fill of a character. Here the records' lists are cut, in the order
+// they are made, from blocks of two megabytes, each one huge page where
+// the system gives them. A block emptied while others are held is kept for
+// the next records (the budget drops the records of a font together, and
+// the next zoom makes as many again), no more of them than are held; once
+// no list is held, every block goes back to the system.
 
 #include <cstddef>
 

@@ -73,20 +73,13 @@ TEST(CanvasRecordMemory, ListsKeepTheirWordsAndTheBlocksGoBackOnceNoneIsHeld) {
 TEST(CanvasRecordMemory, EmptiedBlocksKeptAreNoMoreThanTheHeldOnes) {
   ASSERT_EQ(RecordMemoryBlocks(), 0u);
   std::vector<TList> lists;
-  for (int i = 0; i < 4000; ++i) lists.push_back(Filled(1000, uint32_t(i)));
-  const std::size_t full = RecordMemoryBlocks();
-  ASSERT_GT(full, 8u);
-  // All but every hundredth: a few lists keep their blocks, and as many
-  // emptied ones are kept at most.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    if (i % 100 != 0) lists[i] = TList();
-  }
-  for (std::size_t i = 0; i < lists.size(); i += 100) {
-    EXPECT_TRUE(Intact(lists[i], uint32_t(i)));
-    ++kept;
-  }
-  EXPECT_LE(RecordMemoryBlocks(), 2 * std::min(kept, full));
+  for (int i = 0; i < 8000; ++i) lists.push_back(Filled(1000, uint32_t(i)));
+  ASSERT_GT(RecordMemoryBlocks(), 8u);
+  // The first few lists keep their block; beside it only the one cut from
+  // and as many emptied ones as are held stay.
+  for (std::size_t i = 10; i < lists.size(); ++i) lists[i] = TList();
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_TRUE(Intact(lists[i], uint32_t(i)));
+  EXPECT_LE(RecordMemoryBlocks(), 4u);
   lists.clear();
   EXPECT_EQ(RecordMemoryBlocks(), 0u);
 }
