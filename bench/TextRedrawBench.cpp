@@ -52,6 +52,11 @@
 //         band_ms_lines  the same for the lines-only drawing
 //         band_ms_helpers  of band_ms, the part on the band workers (the
 //                        rest is on the paint's thread)
+//         page_faults    the pages the process touched for the first time
+//                        (minor faults, on every thread), a pair of paints:
+//                        the records' memory growing toward their budget
+//                        on a fresh canvas (the lines-only paints touch
+//                        none)
 //   BM_TextRedraw/<drawing>/<steps>
 //       drawing 1: 1,000,000 lines on an A1 sheet;
 //       drawing 3: the same count with every twentieth entity a text, each
@@ -82,6 +87,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 #include "bench/BenchDrawingFile.h"
@@ -120,6 +126,13 @@ double PaintMs(TMvkCanvasModel& C) {
   const auto Start = std::chrono::steady_clock::now();
   C.Paint();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+}
+
+// The minor page faults the process has taken so far, on all its threads.
+double MinorFaults() {
+  rusage Usage{};
+  getrusage(RUSAGE_SELF, &Usage);
+  return static_cast<double>(Usage.ru_minflt);
 }
 
 // The processor time the process has spent so far, on all its threads.
@@ -220,6 +233,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   double PaintRecords = 0, RecordPaints = 0;
   Pair[1]->TextsMs = 0;
   int Paints = 0;
+  const double FaultsBefore = MinorFaults();
   for (auto _ : State) {
     const bool In = Paints % 2 == 0;
     double Ms[2] = {};
@@ -283,6 +297,7 @@ void BM_TextZoomPaired(benchmark::State& State) {
   State.counters["records_helpers"] = HelperRecords / Iterations;
   State.counters["record_ms_helpers"] = HelperRecordMs / Iterations;
   State.counters["band_ms_helpers"] = HelperBandMs / Iterations;
+  State.counters["page_faults"] = (MinorFaults() - FaultsBefore) / Iterations;
   for (TScene* S : Pair) S->Canvas->ResetView(0, 0);
 }
 

@@ -394,7 +394,12 @@ bool TCanvas::LineThroughInside(QPoint A, QPoint B) {
 void TCanvas::DeferLines(bool On) {
   FlushKept();
   deferLines_ = On && image_ != nullptr && !image_->isNull();
-  if (!On) checkAhead_.HandOver();
+  if (On) {
+    checkAhead_.PaintStarts();
+  } else {
+    checkAhead_.PaintEnds();
+    checkAhead_.HandOver();
+  }
   // The bands keep their room from paint to paint (at most kMaxKept lines
   // in all, or twice kMaxHandedOver with band workers): memory fresh from
   // the system at every paint costs more than drawing the lines.

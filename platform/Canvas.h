@@ -134,7 +134,8 @@ class TCanvas {
   // canvas (and turning it off) draws the kept lines first. Only for an
   // owner that reads its image through the canvas meanwhile (a paint).
   // Turning it off also hands the characters the paint drew small to be
-  // checked for the zoom in (platform/CanvasOutlineCheckAhead.h).
+  // checked for the zoom in (platform/CanvasOutlineCheckAhead.h); on a
+  // single processor those checks wait while it is on.
   void DeferLines(bool On);
   // Waits until the characters handed over so are checked.
   void SettleOutlineChecks() { checkAhead_.Wait(); }

@@ -45,6 +45,11 @@ struct TCanvasCounters {
   // Of that, the time on the band workers (the rest is on the paint's
   // thread).
   std::atomic<uint64_t> HelperBandNs{0};
+  // Characters checked ahead of a zoom in for their kept outlines
+  // (platform/CanvasOutlineCheckAhead.h), and the processor time the
+  // checking thread spent on them.
+  std::atomic<uint64_t> OutlineChecks{0};
+  std::atomic<uint64_t> OutlineCheckNs{0};
 
   void Reset();
 };

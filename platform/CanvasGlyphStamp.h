@@ -32,6 +32,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/CanvasRecordMemory.h"
+
 namespace mvk {
 
 struct TPixelSurface;
@@ -59,9 +61,12 @@ struct TGlyphStamp : std::enable_shared_from_this<TGlyphStamp> {
   bool Usable = false;
   // Qt filled the text's outlines.
   bool Filled = false;
-  // Both in row order (Y ascending).
-  std::vector<TSpan> Spans;
-  std::vector<TEdge> Edges;
+  // Both in row order (Y ascending), in the records' own memory
+  // (platform/CanvasRecordMemory.h).
+  template <typename T>
+  using TList = std::vector<T, TRecordAllocator<T>>;
+  TList<TSpan> Spans;
+  TList<TEdge> Edges;
   // The box of all the pixels, relative to the reference point (Box() makes
   // it, and the masks, once the spans and edges are in).
   int16_t Left = 0, Top = 0, Right = -1, Bottom = -1;

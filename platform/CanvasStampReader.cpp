@@ -124,6 +124,13 @@ bool UseWideCompares(bool on) {
 TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& stamp) {
   stamp.Spans.clear();
   stamp.Edges.clear();
+  // Read into lists kept for the thread's next record, which gets them
+  // sized to fit: the records' memory is cut in order and not reused until
+  // its block empties.
+  thread_local std::vector<TGlyphStamp::TSpan> spans;
+  thread_local std::vector<TGlyphStamp::TEdge> edges;
+  spans.clear();
+  edges.clear();
   const int w = scratch.width();
   const int h = scratch.height();
   const int words = (w + 63) / 64;
@@ -148,18 +155,20 @@ TTake ReadStamp(const QImage& scratch, QPoint origin, bool mixes, TGlyphStamp& s
         const uint32_t v = row[x] & kColour;
         const uint32_t c = v & 0xFFu;
         if (v != c * 0x010101u || !mixes) return TTake::Unfit;
-        stamp.Edges.push_back(
+        edges.push_back(
             TGlyphStamp::TEdge{ry, static_cast<int16_t>(x + origin.x()), static_cast<uint8_t>(c)});
       }
     }
     if (bit(ink, w - 1) != 0) return TTake::Clipped;
     for (int x = NextSet(full, words, first); x < w; x = NextSet(full, words, x)) {
       const int end = NextClear(full, words, x);
-      stamp.Spans.push_back(TGlyphStamp::TSpan{ry, static_cast<int16_t>(x + origin.x()),
+      spans.push_back(TGlyphStamp::TSpan{ry, static_cast<int16_t>(x + origin.x()),
                                                static_cast<int16_t>(end - x)});
       x = end;
     }
   }
+  stamp.Spans.assign(spans.begin(), spans.end());
+  stamp.Edges.assign(edges.begin(), edges.end());
   return TTake::Held;
 }
 

@@ -133,3 +133,51 @@ TEST(OutlineCheckAhead, CanvasHandsOverWhatItsPaintsDrewFromTheGlyphCache) {
   EXPECT_EQ(Checked() - start, 3);
   UseKeptOutlines(was);
 }
+
+// Where the checks yield (on a single processor), they wait while any canvas
+// of the process paints, and a wait for them takes them past the paint; where
+// they do not, they run beside it.
+TEST(OutlineCheckAhead, ChecksThatYieldWaitWhileACanvasPaints) {
+  const bool was = UseKeptOutlines(true);
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas painting(&image);
+  const QFont font = Italic("IPAGothic", 11);
+  struct TCase {
+    bool Yield;
+    const char* First;    // checked before the paint: the thread is under way
+    const char* Waiting;  // handed over during the paint
+    const char* Hurried;  // waited for during the paint
+  };
+  for (const TCase& c : {TCase{true, "鰈", "鱒鱗", "鰹"}, TCase{false, "鰉", "鰆鰤", "鰊"}}) {
+    TOutlineCheckAhead ahead(std::chrono::seconds(30), c.Yield);
+    ahead.Note(font, QString::fromUtf8(c.First));
+    ahead.HandOver();
+    ahead.Wait();
+    const long long before = Checked();
+    painting.DeferLines(true);
+    ahead.Note(font, QString::fromUtf8(c.Waiting));
+    ahead.HandOver();
+    if (c.Yield) {
+      // Two characters take the running thread well under a millisecond.
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_EQ(Checked() - before, 0);
+    } else {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (Checked() - before < 2 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      EXPECT_EQ(Checked() - before, 2);
+    }
+    painting.DeferLines(false);
+    ahead.Wait();
+    EXPECT_EQ(Checked() - before, 2) << c.Yield;
+    painting.DeferLines(true);
+    ahead.Note(font, QString::fromUtf8(c.Hurried));
+    ahead.HandOver();
+    ahead.Wait();
+    EXPECT_EQ(Checked() - before, 3) << c.Yield;
+    painting.DeferLines(false);
+  }
+  UseKeptOutlines(was);
+}

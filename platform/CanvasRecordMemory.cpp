@@ -1,0 +1,177 @@
+#include "platform/CanvasRecordMemory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace mvk {
+
+namespace {
+
+// A block is one huge page of the processor where the system gives them
+// (a page touched for the first time costs a virtual machine far more than
+// the memory set in it, and a huge page costs it about what one small page
+// does); a list larger than a share of it is left to malloc.
+constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+constexpr std::size_t kLargestCut = std::size_t{64} << 10;
+
+// Each block starts with the count of the lists cut from it still held;
+// each list with the block it was cut from.
+struct TBlock {
+  std::size_t Held = 0;
+  TBlock* Next = nullptr;  // the next spare
+};
+constexpr std::size_t kAlign = 16;
+constexpr std::size_t kBlockHead = (sizeof(TBlock) + kAlign - 1) / kAlign * kAlign;
+constexpr std::size_t kCutHead = sizeof(TBlock*);
+
+class TRecordMemory {
+ public:
+  void* Take(std::size_t bytes) {
+    const std::size_t size = kCutHead + (bytes + 7) / 8 * 8;
+    std::unique_lock lock(mutex_);
+    while (current_ == nullptr || used_ + size > kBlockBytes) NextBlock(lock, size);
+    char* const at = reinterpret_cast<char*>(current_) + used_;
+    used_ += size;
+    ++current_->Held;
+    ++cuts_;
+    *reinterpret_cast<TBlock**>(at) = current_;
+    return at + kCutHead;
+  }
+
+  void Give(void* p) noexcept {
+    TBlock* const block = *reinterpret_cast<TBlock**>(static_cast<char*>(p) - kCutHead);
+    const std::lock_guard lock(mutex_);
+    --cuts_;
+    if (--block->Held != 0) return;
+    if (cuts_ == 0) {
+      // The records are gone, and so is their memory.
+      if (block != current_) Unmap(block);
+      GiveAllBack();
+    } else if (block == current_) {
+      used_ = kBlockHead;  // cut again from its start
+    } else {
+      Drop(block);
+    }
+  }
+
+  std::size_t Blocks() {
+    const std::lock_guard lock(mutex_);
+    return mapped_;
+  }
+
+ private:
+  // Puts a block with room for SIZE to be cut from: a spare, or one mapped
+  // with LOCK let go of (its first touch takes a while).
+  void NextBlock(std::unique_lock<std::mutex>& lock, std::size_t size) {
+    TBlock* fresh = nullptr;
+    if (spare_ != nullptr) {
+      fresh = spare_;
+      spare_ = spare_->Next;
+      --spares_;
+    } else {
+      lock.unlock();
+      fresh = Map();
+      lock.lock();
+      if (fresh == nullptr) throw std::bad_alloc();
+      ++mapped_;
+      if (current_ != nullptr && used_ + size <= kBlockBytes) {
+        // Another thread put one in meanwhile.
+        Spare(fresh);
+        return;
+      }
+    }
+    TBlock* const last = current_;
+    current_ = fresh;
+    fresh->Held = 0;
+    used_ = kBlockHead;
+    if (last != nullptr && last->Held == 0) Spare(last);
+  }
+
+  void Spare(TBlock* block) noexcept {
+    block->Next = spare_;
+    spare_ = block;
+    ++spares_;
+  }
+
+  // BLOCK holds nothing and is not the one cut from. The records are
+  // dropped a font at a time and made again at the next zoom: emptied
+  // blocks are kept for them, as many as are held.
+  void Drop(TBlock* block) noexcept {
+    Spare(block);
+    while (spares_ > mapped_ - spares_) {
+      TBlock* const next = spare_->Next;
+      Unmap(spare_);
+      spare_ = next;
+      --spares_;
+    }
+  }
+
+  void GiveAllBack() noexcept {
+    if (current_ != nullptr) Unmap(current_);
+    current_ = nullptr;
+    while (spare_ != nullptr) {
+      TBlock* const next = spare_->Next;
+      Unmap(spare_);
+      spare_ = next;
+    }
+    spares_ = 0;
+  }
+
+  // A block at a multiple of its size, so that it can be one huge page, with
+  // its head in (the page put in now, outside the lock).
+  static TBlock* Map() noexcept {
+    void* const room = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (room == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(room);
+    const std::uintptr_t at = (start + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+    if (at > start) munmap(room, at - start);
+    if (at + kBlockBytes < start + 2 * kBlockBytes) {
+      munmap(reinterpret_cast<void*>(at + kBlockBytes), start + kBlockBytes - at);
+    }
+    madvise(reinterpret_cast<void*>(at), kBlockBytes, MADV_HUGEPAGE);
+    return new (reinterpret_cast<void*>(at)) TBlock;
+  }
+
+  void Unmap(TBlock* block) noexcept {
+    munmap(block, kBlockBytes);
+    --mapped_;
+  }
+
+  std::mutex mutex_;
+  TBlock* current_ = nullptr;  // the block cut from now
+  std::size_t used_ = 0;       // of current_
+  TBlock* spare_ = nullptr;    // emptied blocks kept for the next
+  std::size_t spares_ = 0;
+  std::size_t mapped_ = 0;     // the blocks mapped, the spares included
+  std::size_t cuts_ = 0;       // the lists held
+};
+
+TRecordMemory& Memory() {
+  // Never destroyed: records may be let go of after the statics are.
+  static TRecordMemory* const memory = new TRecordMemory;
+  return *memory;
+}
+
+}  // namespace
+
+void* TakeRecordMemory(std::size_t bytes) {
+  if (bytes > kLargestCut) return ::operator new(bytes);
+  return Memory().Take(bytes);
+}
+
+void GiveRecordMemory(void* p, std::size_t bytes) noexcept {
+  if (p == nullptr) return;
+  if (bytes > kLargestCut) {
+    ::operator delete(p);
+    return;
+  }
+  Memory().Give(p);
+}
+
+std::size_t RecordMemoryBlocks() { return Memory().Blocks(); }
+
+}  // namespace mvk
