@@ -1,11 +1,13 @@
-// The program's dialogs with number fields as a user fills them: opened the
-// way the window opens them, each field typed by keys alone into what the
-// dialog focuses (Enter to move on, Enter on a focused OK), and the value
-// the program took read from the drawing. Every value is typed over what
-// the field showed; a key dropped, a text not replaced or an OK that Enter
-// does not press shows as another drawing. The table runs in the C number
-// form and again with a decimal comma for numbers (the C library's and
-// Qt's), which must change nothing: typed numbers are read with a point.
+// The program's dialogs with number and text fields as a user fills them:
+// opened the way the window opens them, each field typed by keys into what
+// the dialog focuses (Enter to move on, Enter on a focused OK; a click
+// where the dialog gives Enter to its fields or a table wants its cell),
+// and the value the program took read from the drawing. Every value is
+// typed over what the field showed; a key dropped, a text not replaced or
+// an OK that Enter does not press shows as another drawing. The table runs
+// in the C number form and again with a decimal comma for numbers (the C
+// library's and Qt's), which must change nothing: typed numbers are read
+// with a point.
 
 #include <QLocale>
 #include <QString>
@@ -53,6 +55,35 @@ const TDialogFields kDialogs[] = {
      "category 25\ndialog-keys {Tab}{Tab}{Return}{Return}{Return}5{Return}4.5{Return}0.5{Return}{Return}\nitem 8\n"
      "move 20 20\nclick 20 20\ntype ABC\n",
      {"kind=0 text=\"ABC\" h=50 w=45 sp=5 "}},
+    // The settings dialog at its grid page: four Tabs from the page's tab
+    // to the X pitch, each field entered by Tab selecting what it shows;
+    // Enter on the X pitch moves to Y, Enter on Y back to X, two Tabs to
+    // the origin's X, Enter to its Y. Enter belongs to the fields here, so
+    // OK is clicked.
+    {"グリッド設定",
+     "category 26\ndialog-keys {Tab}{Tab}{Tab}{Tab}7.5{Return}2.25{Return}{Tab}{Tab}-12.5{Return}3.75\nanswer ok\nitem 2\n",
+     {"grid display 0 reading 0 pitch 7.5,2.25 origin -12.5,3.75 "}},
+    // The settings dialog's text-kind page: a click on the first kind's
+    // height, then the width and the spacing the cell's Enter moves on to.
+    {"文字種の設定",
+     "category 26\ndialog-tab 文字種\ndialog-cell 1 2 7.5\ndialog-keys 6{Return}1.5{Return}\nanswer ok\nitem 2\n",
+     {"textkind 1 colour 1 height 75 width 60 spacing 15 "}},
+    // The clothoid's two dialogs: the first opens in IA, Tab to A, Enter
+    // on through R and IA (degrees_minutes_seconds) to OK, Enter; the
+    // second opens on A, two Tabs to the first station, Enter on through
+    // the pitch and the left and right offsets to OK, Enter. At 1:100 the
+    // arc's radius is ten times R in paper millimetres, and the edge
+    // points of a station stand 3.25 + 2 m apart.
+    {"クロソイド",
+     "category 14\nitem 4\ndialog-keys {Tab}50.5{Return}80.25{Return}45_30_00{Return}\ndialog-keys {Return}\n"
+     "dialog-keys {Tab}{Tab}10.5{Return}20{Return}3.25{Return}2{Return}{Return}\nclick 100 40\n",
+     {"r=802.5 flat=1 start=4.910388 end=5.308515 ", "dots[0] dot g=0 l=0 c=4 lt=0 st=0 sk=0 (427.67188,345.0244)",
+      "dots[1] dot g=0 l=0 c=4 lt=0 st=0 sk=0 (390.40756,382.00577)"}},
+    // The layer names, opened by a click on the window's layer name: a
+    // click on the second layer's name, Down to the third, its name typed
+    // over; Esc ends the dialog with what was typed.
+    {"レイヤー名一覧", "dialog-cell 1 1 設計\ndialog-keys {Down}B-2.5{Return}\nanswer cancel\nwidget-click LayerNameEdit\n",
+     {"layer 0 1 name \"設計\"", "layer 0 2 name \"B-2.5\""}},
 };
 
 class DialogFieldTable : public ::testing::TestWithParam<bool> {
