@@ -98,6 +98,8 @@ TServeyPtDlg::TServeyPtDlg(const std::array<std::string, 10>& KindNames, QWidget
   MarkBtn->hide();
   connect(MarkBtn, &QToolButton::clicked, this, &TServeyPtDlg::OpenChoiceList);
   connect(SvyGrid, &QTableWidget::currentCellChanged, this, &TServeyPtDlg::PlaceMarkButton);
+  // The name's value is current as the dialog opens, so keys typed at once go into it.
+  SvyGrid->setCurrentCell(0, 1);
 }
 
 void TServeyPtDlg::LoadPoint(const TMvkServey& Point) {

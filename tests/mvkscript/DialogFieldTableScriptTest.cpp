@@ -84,6 +84,14 @@ const TDialogFields kDialogs[] = {
     // over; Esc ends the dialog with what was typed.
     {"レイヤー名一覧", "dialog-cell 1 1 設計\ndialog-keys {Down}B-2.5{Return}\nanswer cancel\nwidget-click LayerNameEdit\n",
      {"layer 0 1 name \"設計\"", "layer 0 2 name \"B-2.5\""}},
+    // A survey point's attributes, opened on the click that registers it:
+    // the name typed at once, Enter, Down to X, to Y and to the
+    // elevation, each typed over; 保存 is a menu item. At 1:100
+    // Y = -3.25 m stands at -32.5 mm.
+    {"測点の属性",
+     "category 6\nitem 2\nitem 1\ndialog-keys P-1{Return}{Down}12.5{Return}{Down}-3.25{Return}{Down}1.75{Return}\n"
+     "dialog-button 保存\nclick 50 50\n",
+     {"(-32.5,125) name=\"\" kind=5 symbol=3 size=10 elevation=1.75 x=12.5 y=-3.25 ", "text=\"P-1\" "}},
 };
 
 class DialogFieldTable : public ::testing::TestWithParam<bool> {
