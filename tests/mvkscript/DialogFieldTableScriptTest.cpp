@@ -92,6 +92,26 @@ const TDialogFields kDialogs[] = {
      "category 6\nitem 2\nitem 1\ndialog-keys P-1{Return}{Down}12.5{Return}{Down}-3.25{Return}{Down}1.75{Return}\n"
      "dialog-button 保存\nclick 50 50\n",
      {"(-32.5,125) name=\"\" kind=5 symbol=3 size=10 elevation=1.75 x=12.5 y=-3.25 ", "text=\"P-1\" "}},
+    // A parcel's labels, asked on 指示終了 after three survey points
+    // registered and clicked round it: the name typed at once, Tab to the
+    // land category's edit, Tab to the owner, Enter on the dialog's OK.
+    {"画地登録",
+     "category 6\nitem 2\nitem 1\ndialog-button 保存\nclick 50 50\ndialog-button 保存\nclick 80 50\n"
+     "dialog-button 保存\nclick 80 90\nkey Escape\nkey Escape\nitem 6\nitem 1\nclick 50 50\nclick 80 50\n"
+     "click 80 90\ndialog-keys 591-2{Tab}S1{Tab}B7{Return}\nitem 3\n",
+     {"parcel area=6 points=1,2,3 ", "text=\"591-2\" ", "text=\"S1\" ", "text=\"B7\" "}},
+    // The memo pad: two lines typed at once, Enter between them, written
+    // into the drawing as lines placed by a click.
+    {"メモ帳",
+     "category 25\ndialog-keys x=-1.5{Return}AB\ndialog-button 図面に書き込んで終了\nitem 5\nmove 30 30\nclick 30 30\n",
+     {"(30,33.5)-(37.5,33.5) angle=0 kind=2 text=\"x=-1.5\" ", "(30,30)-(32.5,30) angle=0 kind=2 text=\"AB\" "}},
+    // The simple table: a click on the first cell, its text, then Enter
+    // on along the row, each cell typed into; written and pasted by a click.
+    {"表作成",
+     "category 25\ndialog-cell 1 1 A1\ndialog-keys 2.5{Return}-3{Return}\ndialog-button 図面に書込み\nitem 9\n"
+     "move 30 120\nclick 30 120\n",
+     {"(59,131.875)-(61.5,131.875) angle=0 kind=2 text=\"-3\" ", "(44.5,131.875)-(48.25,131.875) angle=0 kind=2 text=\"2.5\" ",
+      "(30,131.875)-(32.5,131.875) angle=0 kind=2 text=\"A1\" "}},
 };
 
 class DialogFieldTable : public ::testing::TestWithParam<bool> {
