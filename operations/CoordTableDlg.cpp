@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QActionGroup>
+#include <QApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -282,11 +283,12 @@ void TXYFileDlg::EnterStep() {
 }
 
 bool TXYFileDlg::eventFilter(QObject* Watched, QEvent* Event) {
-  // While a cell is edited its editor takes the keys, so these are the
-  // grid's own.
+  // While a cell is edited its editor takes the keys, but its Enter comes
+  // on to the grid too: that step is taken once, as the editor closes.
   if (Watched == XYGrid && Event->type() == QEvent::KeyPress) {
     const int Key = static_cast<QKeyEvent*>(Event)->key();
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    const bool FromEditor = XYGrid->viewport()->isAncestorOf(QApplication::focusWidget());
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && !FromEditor) {
       EnterStep();
       return true;
     }

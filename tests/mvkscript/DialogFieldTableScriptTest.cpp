@@ -112,6 +112,14 @@ const TDialogFields kDialogs[] = {
      "move 30 120\nclick 30 120\n",
      {"(59,131.875)-(61.5,131.875) angle=0 kind=2 text=\"-3\" ", "(44.5,131.875)-(48.25,131.875) angle=0 kind=2 text=\"2.5\" ",
       "(30,131.875)-(32.5,131.875) angle=0 kind=2 text=\"A1\" "}},
+    // The coordinate polygon's table, opened on its first X: three rows of
+    // X and Y, Enter from each cell to the next; 作図 is a menu item and the
+    // click places the table's origin. At 1:100 1500.5 mm is 15.005 mm.
+    {"座標値による多角形",
+     "category 7\ndialog-keys 0{Return}0{Return}1500.5{Return}0{Return}1500.5{Return}-250.25{Return}\n"
+     "dialog-button 作図\nitem 7\nclick 20 20\n",
+     {"lines[0] line g=0 l=0 c=1 lt=1 st=0 sk=0 (35.005,20)-(35.005,17.4975)",
+      "lines[1] line g=0 l=0 c=1 lt=1 st=0 sk=0 (20,20)-(35.005,20)"}},
 };
 
 class DialogFieldTable : public ::testing::TestWithParam<bool> {
