@@ -64,10 +64,11 @@ const TDialogFields kDialogs[] = {
      "category 26\ndialog-keys {Tab}{Tab}{Tab}{Tab}7.5{Return}2.25{Return}{Tab}{Tab}-12.5{Return}3.75\nanswer ok\nitem 2\n",
      {"grid display 0 reading 0 pitch 7.5,2.25 origin -12.5,3.75 "}},
     // The settings dialog's text-kind page: a click on the first kind's
-    // height, then the width and the spacing the cell's Enter moves on to.
+    // pen, then the height, the width and the spacing the cell's Enter
+    // moves on to.
     {"文字種の設定",
-     "category 26\ndialog-tab 文字種\ndialog-cell 1 2 7.5\ndialog-keys 6{Return}1.5{Return}\nanswer ok\nitem 2\n",
-     {"textkind 1 colour 1 height 75 width 60 spacing 15 "}},
+     "category 26\ndialog-tab 文字種\ndialog-cell 1 1 3\ndialog-keys 7.5{Return}6{Return}1.5{Return}\nanswer ok\nitem 2\n",
+     {"textkind 1 colour 3 height 75 width 60 spacing 15 "}},
     // The clothoid's two dialogs: the first opens in IA, Tab to A, Enter
     // on through R and IA (degrees_minutes_seconds) to OK, Enter; the
     // second opens on A, two Tabs to the first station, Enter on through
