@@ -105,7 +105,7 @@ std::string FormatAny(const char* Format, const char* Length, TValue Value) {
   const TFormatParts Parts = SplitFormat(Format ? Format : "");
   if (Parts.Spec.empty()) return Parts.Before;
   std::string Number = FormatOne(Parts.Spec, Length, Value);
-  if (std::signbit(Value) && !std::isnan(Value) && ShowsZero(Number)) Number = FormatOne(Parts.Spec, Length, TValue{0});
+  if (std::signbit(Value) && std::isfinite(Value) && ShowsZero(Number)) Number = FormatOne(Parts.Spec, Length, TValue{0});
   return Parts.Before + Number + Parts.After;
 }
 

@@ -186,6 +186,9 @@ void CutLines(const QByteArray& Body, TLineEncoding Encoding, TStoredLines& Out)
   }
   const QString Text = DecodeLine(Body, Encoding);
   const auto Bytes = [Encoding](const QString& Piece) { return EncodeLine(Piece, Encoding); };
+  // A file without an ending of its own gives new lines a new file's, in
+  // its two bytes a character.
+  Out.Break = Bytes(QString::fromLatin1(Out.Break));
   qsizetype Start = 0;
   bool FirstBreak = true;
   for (qsizetype i = 0; i < Text.size(); ++i) {

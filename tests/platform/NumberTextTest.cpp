@@ -40,6 +40,10 @@ const TFormatCase kFormats[] = {
     {"%10.4f", 12.306L, true, "   12.3060"},
     {"%10.4Lf", 0.5L, true, "    0.5000"},
     {"%02.0f", -0.3L, true, "00"},
+    // Only a number that shows as zero loses its sign.
+    {"%.3f", -std::numeric_limits<long double>::infinity(), false, "-inf"},
+    {"%.3f", std::numeric_limits<long double>::infinity(), true, "inf"},
+    {"%.3f", -std::numeric_limits<long double>::infinity(), true, "-inf"},
 };
 
 std::string Formatted(const TFormatCase& C) {

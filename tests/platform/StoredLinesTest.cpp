@@ -92,6 +92,11 @@ TEST(StoredLines, EveryFileKeepsItsFormWhenWrittenBack) {
        Utf16Le("台所\r\n").mid(2)},
       {"UTF-16 BE behind the mark, LF, unended", Utf16Be("a\n𠮷野家"), {"a", "𠮷野家"}, TLineEncoding::Utf16Be, "é",
        Utf16Be("é\n").mid(2)},
+      // Notepad ends no line of its own: a line added takes the ending a
+      // new file has, two bytes a character as well.
+      {"UTF-16 LE behind the mark, one line unended", Utf16Le("和室"), {"和室"}, TLineEncoding::Utf16Le, "台所",
+       Utf16Le("台所\r\n").mid(2)},
+      {"UTF-16 BE, the mark alone", Utf16Be(""), {}, TLineEncoding::Utf16Be, "é", Utf16Be("é\r\n")},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
