@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -11,6 +12,25 @@
 namespace {
 
 constexpr uint32_t kClipboardDib = 8;
+
+// Pixels stored row by row as they are (BI_RGB, BI_BITFIELDS): the bytes
+// hold every row. Any other compression is bounded by its pixel count.
+constexpr uint32_t kUncompressed = 0, kBitFields = 3;
+constexpr uint64_t kMaxCompressedPixels = uint64_t{4096} * 4096;
+
+// Whether the pixels a header declares fit the Bytes of pixels behind it:
+// the width and height are the file's words, and a few bytes that said
+// 8000 x 8000 would become an image of hundreds of megabytes, kept with
+// its object while the drawing is open.
+bool PixelsFit(int32_t Width, int32_t Height, uint16_t BitCount, uint32_t Compression, uint64_t Bytes) {
+  if (Width <= 0 || Height == 0 || Height == INT32_MIN) return false;
+  const uint64_t Rows = static_cast<uint64_t>(Height < 0 ? -static_cast<int64_t>(Height) : Height);
+  if (Compression != kUncompressed && Compression != kBitFields) {
+    return static_cast<uint64_t>(Width) * Rows <= kMaxCompressedPixels;
+  }
+  const uint64_t RowBytes = (static_cast<uint64_t>(Width) * BitCount + 31) / 32 * 4;
+  return RowBytes * Rows <= Bytes;
+}
 
 // A bitmap file around a device-independent bitmap, so that Qt's reader
 // takes it.
@@ -26,6 +46,9 @@ QByteArray BitmapFile(std::span<const uint8_t> Dib) {
   const uint64_t Offset = 14 + HeaderSize + Palette * 4 + Masks;
   const uint64_t FileSize = 14 + Dib.size();
   if (Offset > FileSize) return {};
+  const auto Width = static_cast<int32_t>(OleWord(Dib, 4));
+  const auto Height = static_cast<int32_t>(OleWord(Dib, 8));
+  if (!PixelsFit(Width, Height, BitCount, Compression, FileSize - Offset)) return {};
   QByteArray File;
   File.reserve(static_cast<qsizetype>(FileSize));
   File.append("BM", 2);

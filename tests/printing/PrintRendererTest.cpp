@@ -282,13 +282,24 @@ void Append32(std::vector<uint8_t>& B, uint32_t V) {
   for (int i = 0; i < 4; ++i) B.push_back(static_cast<uint8_t>(V >> (8 * i)));
 }
 
-// A presentation stream of Format holding a 2 x 1 24-bit bitmap (red, blue).
-std::vector<uint8_t> Presentation(uint32_t Format, uint32_t DeclaredSize = 0) {
-  std::vector<uint8_t> Dib;
-  for (uint32_t V : {40u, 2u, 1u}) Append32(Dib, V);
-  Dib.push_back(1), Dib.push_back(0), Dib.push_back(24), Dib.push_back(0);
-  for (int i = 0; i < 6; ++i) Append32(Dib, 0);
-  for (uint8_t B : {0, 0, 255, 255, 0, 0, 0, 0}) Dib.push_back(B);  // BGR, BGR, row padding
+// A device-independent bitmap's header (40 bytes) and then Pixels.
+std::vector<uint8_t> Dib(int32_t Width, int32_t Height, uint16_t BitCount, uint32_t Compression,
+                         const std::vector<uint8_t>& Pixels) {
+  std::vector<uint8_t> B;
+  for (uint32_t V : {40u, static_cast<uint32_t>(Width), static_cast<uint32_t>(Height)}) Append32(B, V);
+  B.push_back(1), B.push_back(0), B.push_back(static_cast<uint8_t>(BitCount)), B.push_back(static_cast<uint8_t>(BitCount >> 8));
+  Append32(B, Compression);
+  for (int i = 0; i < 5; ++i) Append32(B, 0);
+  B.insert(B.end(), Pixels.begin(), Pixels.end());
+  return B;
+}
+
+// A presentation stream of Format holding Bitmap, by default a 2 x 1 24-bit
+// bitmap (red, blue).
+std::vector<uint8_t> Presentation(uint32_t Format, uint32_t DeclaredSize = 0,
+                                  const std::vector<uint8_t>& Bitmap = {}) {
+  // BGR, BGR, row padding
+  const std::vector<uint8_t> Dib = Bitmap.empty() ? ::Dib(2, 1, 24, 0, {0, 0, 255, 255, 0, 0, 0, 0}) : Bitmap;
   std::vector<uint8_t> S;
   Append32(S, 0xFFFFFFFF);
   Append32(S, Format);
@@ -311,6 +322,38 @@ TEST(OlePreview, ReadsTheStoredBitmapAndNothingElse) {
   std::vector<uint8_t> Cut = Presentation(8);
   Cut.resize(30);
   EXPECT_TRUE(PresentationImage(Cut).isNull());
+}
+
+// The header's size is the file's word, the pixels what it holds: a bitmap
+// is read only where its bytes hold every row, so that a few bytes never
+// become an image of hundreds of megabytes (a preview is kept with its
+// object for as long as the drawing is open).
+TEST(OlePreview, ABitmapIsNoLargerThanItsBytesHold) {
+  const std::vector<uint8_t> Row4(4, 0x40);  // one row of 4 bytes
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Bitmap;
+    QSize Size;  // (0, 0): no image
+  } Cases[] = {
+      {"whole, 24-bit", Dib(1, 2, 24, 0, {1, 2, 3, 0, 4, 5, 6, 0}), QSize(1, 2)},
+      {"whole, top-down", Dib(1, -2, 24, 0, {1, 2, 3, 0, 4, 5, 6, 0}), QSize(1, 2)},
+      {"whole, 32-bit", Dib(1, 1, 32, 0, Row4), QSize(1, 1)},
+      {"a row short", Dib(1, 2, 24, 0, Row4), QSize(0, 0)},
+      {"4000 x 4000 of 24 bits in 4 bytes", Dib(4000, 4000, 24, 0, Row4), QSize(0, 0)},
+      {"4000 x 4000 of 32 bits, top-down, in 4 bytes", Dib(4000, -4000, 32, 0, Row4), QSize(0, 0)},
+      {"8000 x 8000 of 8 bits in a palette and 4 bytes", Dib(8000, 8000, 8, 0, std::vector<uint8_t>(1028, 0)), QSize(0, 0)},
+      {"a width past 32 bits of row", Dib(0x7FFFFFFF, 1, 32, 0, Row4), QSize(0, 0)},
+      {"5000 x 5000 run-length coded, ended at once", Dib(5000, 5000, 8, 1, [] {
+         std::vector<uint8_t> B(1024, 0);
+         B.insert(B.end(), {0, 1});
+         return B;
+       }()), QSize(0, 0)},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QImage Image = PresentationImage(Presentation(8, 0, Case.Bitmap));
+    EXPECT_EQ(Image.size(), Case.Size);
+  }
 }
 
 TEST(PrintRenderer, PaintsSurveyMarksAndModifiers) {
