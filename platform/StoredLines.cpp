@@ -78,12 +78,14 @@ TLineEncoding MarkedEncoding(const QByteArray& Bytes) {
   return TLineEncoding::Ascii;
 }
 
-// True when Body is whole UTF-16 code units of Encoding's byte order.
+// True when Body is whole UTF-16 code units of Encoding's byte order and
+// holds no NUL, which is no character of a text: UTF-32, whose mark begins
+// with UTF-16's, has one after each of its characters.
 bool DecodeUtf16(const QByteArray& Body, TLineEncoding Encoding) {
   if (Body.size() % 2 != 0) return false;
   QStringDecoder Decoder(Utf16Of(Encoding), QStringDecoder::Flag::Stateless);
   const QString Text = Decoder(Body);
-  return !Decoder.hasError();
+  return !Decoder.hasError() && !Text.contains(QChar(u'\0'));
 }
 
 // Which encoding the bytes after a mark are in, and their text.

@@ -19,8 +19,9 @@
 // anything is written: a file is never re-encoded behind the user's back,
 // and no character is turned into "?" or U+FFFD. Bytes that are no text of
 // the encoding a file declares (a byte order mark before bytes that are no
-// UTF-8 or UTF-16, or a NUL byte in a file without a mark: UTF-16 without
-// it) are refused when the file is read, never shown as U+FFFD.
+// UTF-8 or UTF-16, a NUL character behind UTF-16's mark: UTF-32, or a NUL
+// byte in a file without a mark: UTF-16 without it) are refused when the
+// file is read, never shown as U+FFFD.
 
 #include <QByteArray>
 #include <QList>

@@ -147,12 +147,16 @@ TEST(StoredLines, BytesThatAreNoTextOfTheirMarkAreRefusedNotReplaced) {
   EXPECT_TRUE(Read.Lines.isEmpty());
   // Half a UTF-16 character behind its mark; UTF-16 without its mark,
   // whose NUL bytes no one-byte encoding has: an added line would be
-  // spliced into it one byte a character.
-  const QByteArray NoUtf16[] = {Utf16Le("和室\r\n") + "x", QStringEncoder(QStringConverter::Utf16LE)(u"和室\r\n")};
+  // spliced into it one byte a character; UTF-32, whose mark begins with
+  // UTF-16's and whose characters read as UTF-16 with a NUL after each,
+  // into which an added line would be spliced two bytes a character.
+  const QByteArray NoUtf16[] = {Utf16Le("和室\r\n") + "x", QStringEncoder(QStringConverter::Utf16LE)(u"和室\r\n"),
+                                QStringEncoder(QStringConverter::Utf32LE)(u"\uFEFFab\r\n")};
   const QString Says[] = {
       QStringLiteral("ファイルの先頭に UTF-16 の印（BOM）がありますが、UTF-16 として読めないバイトを含んでいます。"),
-      QStringLiteral("テキストとして読めないバイト（NUL）を含んでいます。UTF-16 のファイルは先頭に BOM を付けて保存してください。")};
-  for (int i = 0; i < 2; ++i) {
+      QStringLiteral("テキストとして読めないバイト（NUL）を含んでいます。UTF-16 のファイルは先頭に BOM を付けて保存してください。"),
+      QStringLiteral("ファイルの先頭に UTF-16 の印（BOM）がありますが、UTF-16 として読めないバイトを含んでいます。")};
+  for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(mvk::DecodeStoredLines(NoUtf16[i], Read, Reason));
     EXPECT_EQ(Reason, Says[i]);
   }
