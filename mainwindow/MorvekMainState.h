@@ -35,9 +35,13 @@ inline QString ScaleRangeText() {
 }
 
 // The group scale a drawing stores for S (a storable scale): S x 100,
-// truncated, taken from the number as typed (a single's 0.01 is a hair
-// below it and would store 0).
-inline int32_t StoredGroupScale(double S) { return static_cast<int32_t>(std::trunc(S * 100.0)); }
+// truncated, taken from the decimal number as typed. The double nearest a
+// typed hundredth often lies a hair below it (1.15 x 100 is 114.999...):
+// the product is first rounded to a millionth of a hundredth, far below
+// any digit typed and far above the double's error at the largest scale.
+inline int32_t StoredGroupScale(double S) {
+  return static_cast<int32_t>(std::trunc(std::nearbyint(S * 1.0e8) / 1.0e6));
+}
 // The scale a group works at once S is set: the one its drawing keeps, so
 // that the scale box, a switch of group, a saved and opened drawing and
 // automation all read the scale in force.

@@ -363,6 +363,9 @@ TMvkSize* DimLineBand(TMvkCanvasModel& Canvas, TCommandState& S, TFPoint P, int 
     Part->LayerGroup = Old->LayerGroup;
     Part->Layer = Old->Layer;
   }
+  // A replacement the file would not keep (a kind that measures nothing of
+  // the pair) leaves the old dimension as it is; the engine says why.
+  if (!Canvas.AdmitNew(*New, lkSizes)) return nullptr;
   // The old dimension goes into the undo step, so that undo brings it back
   // in place of the new one; the new one takes its place in the list.
   const int Place = PlaceInBucket(*Canvas.DocLists[lkSizes], *Old);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -24,6 +25,7 @@
 #include "core/MvkText.h"
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkDxfReader.h"
+#include "mainwindow/MorvekMainState.h"
 #include "mainwindow/UtyDlg.h"
 #include "platform/ui/DialogEnterKey.h"
 #include "platform/Cp932.h"
@@ -445,6 +447,39 @@ TEST_F(UtilityDialogRun, ForcedScaleChangesOnlyTheScaleOfTheCurrentGroup) {
   EXPECT_EQ(C().GroupScales, Scales);
   EXPECT_EQ(Form->CanvasP->DrawScale, 250.0L);
   EXPECT_EQ(Form->ScaleBox->currentText(), QStringLiteral("250"));
+}
+
+// A scale is kept in hundredths, cut after the second decimal of the
+// number as typed: a hundredth whose binary value lies a hair below it
+// (1.15, 2.01, 0.29) is no hundredth less, through the scale box and the
+// forced scale alike.
+TEST_F(UtilityDialogRun, EveryDoorKeepsTheHundredthsTyped) {
+  for (int Hundredths = 1; Hundredths <= 2000000; ++Hundredths) {
+    ASSERT_EQ(StoredGroupScale(Hundredths / 100.0), Hundredths) << Hundredths;
+  }
+  ASSERT_EQ(StoredGroupScale(std::numeric_limits<int32_t>::max() / 100.0), std::numeric_limits<int32_t>::max());
+  const struct {
+    const char* Typed;
+    int32_t Kept;
+    const char* Shown;
+  } Cases[] = {{"1.15", 115, "1.15"}, {"2.01", 201, "2.01"}, {"0.29", 29, "0.29"},
+               {"1.155", 115, "1.15"}, {"12.5", 1250, "12.5"}, {"0.01", 1, "0.01"}};
+  for (const bool Box : {true, false}) {
+    for (const auto& Case : Cases) {
+      SCOPED_TRACE(testing::Message() << (Box ? "scale box " : "forced scale ") << Case.Typed);
+      const QString Typed = QString::fromUtf8(Case.Typed);
+      if (Box) {
+        Form->ScaleBox->setEditText(Typed);
+        ASSERT_TRUE(Form->ScaleBoxClick());
+      } else {
+        Ui.AnswerModalAs<TUtyDlg>(mrOk, [&Typed](TUtyDlg& Dlg) { Dlg.Edit1->setText(Typed); });
+        ASSERT_TRUE(Form->RunUtilityDialog(5));
+      }
+      EXPECT_EQ(C().GroupScales[0], Case.Kept);
+      EXPECT_EQ(Form->CanvasP->DrawScale, Case.Kept / 100.0L);
+      EXPECT_EQ(Form->ScaleBox->currentText(), QString::fromUtf8(Case.Shown));
+    }
+  }
 }
 
 TEST_F(UtilityDialogRun, SurveyBasePointTakesTheCommandPointAndTheTypedCoordinates) {

@@ -36,6 +36,10 @@ const TDialogFields kDialogs[] = {
     // the scale, then Tab to OK and Enter.
     {"縮尺の強制変更", "dialog-keys 12.5{Return}{Tab}{Return}\nwidget-dclick ScaleBox\n",
      {"group 0 state 3 scale 1250 "}},
+    // Hundredths whose binary value lies a hair below them are kept as
+    // typed, not one hundredth less.
+    {"縮尺の強制変更 百分の一", "dialog-keys 1.15{Return}{Tab}{Return}\nwidget-dclick ScaleBox\n",
+     {"group 0 state 3 scale 115 "}},
     // The utility dialog's survey base point: opened on the click with
     // both fields full; X (longer than the field's text), Enter, Y, Enter
     // to OK, Enter.

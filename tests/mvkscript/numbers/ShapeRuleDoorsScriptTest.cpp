@@ -58,6 +58,11 @@ const char* const kRuleCorner = "category 5\nclick 10 10\nclick 50 10\nclick 10 
 const char* const kRuleTwoLines = "category 5\nclick 10 10\nclick 60 10\nclick 10 40\nclick 60 40\n";
 // A line to measure.
 const char* const kRuleMeasured = "category 5\nclick 20 100\nclick 60 100\n";
+// A vertical line of 40 mm with its vertical dimension, the dimension line
+// at X = 35.
+const char* const kRuleVerticalDimension =
+    "category 5\nclick 20 60\nclick 20 100\ncategory 27\nclick 20 60\nmove 30 61\nclick 35 61\nclick 20 60\n"
+    "move 30 80\nclick 20 100\n";
 
 // At 1:100 a typed length L makes L / 100 mm of paper: 0.12 is above the
 // size the file keeps, 0.1 is at it, 0.05 (the value that was lost on
@@ -129,6 +134,14 @@ const std::vector<TRuleDoor>& RuleDoors() {
        {{"above", "category 27\nclick 20 100\nmove 21 110\nclick 21 115\nclick 20 100\nmove 50 110\nclick 60 100",
          TRuleOutcome::Made},
         {"below", "category 27\nclick 20 100\nmove 21 110\nclick 21 115\nclick 20 100\nmove 50 110\nclick 20 100",
+         TRuleOutcome::Refused}}},
+      // A dimension line moved and turned with its kind: aligned it keeps
+      // the 40 mm measured, horizontal it measures nothing of the vertical
+      // pair, and the dimension moved stays as it was.
+      {27, "寸法線移動 種類",
+       kRuleVerticalDimension,
+       {{"aligned", "category 27\nitem 6\nclick 35 80\nitem 3\nmove 50 80\nclick 50 80", TRuleOutcome::Made},
+        {"horizontal", "category 27\nitem 6\nclick 35 80\nitem 3\nitem 3\nmove 50 80\nclick 50 80",
          TRuleOutcome::Refused}}},
   };
   return All;
