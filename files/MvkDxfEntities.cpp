@@ -1084,12 +1084,16 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRu
       Out.Height += Step;
       continue;
     }
-    // Pieces of at most Piece bytes, each with the runs it holds.
+    // Pieces of at most Piece bytes, each with the runs it holds. Only the
+    // next Piece + 1 bytes decide a boundary and only the runs from the one
+    // the piece starts in are walked, so a long line costs its length.
+    std::size_t First = 0;  // the run the piece starts in
     for (std::size_t At = 0; At < All.size();) {
-      std::size_t N = mvk::Cp932BoundaryAtOrBefore(All.substr(At), Piece);
+      std::size_t N = mvk::Cp932BoundaryAtOrBefore(All.substr(At, Piece + 1), Piece);
       if (N == 0) N = std::min<std::size_t>(2, All.size() - At);  // never stall on a wide character
       TMTextPiece P;
-      for (std::size_t k = 0; k < Parts.size(); ++k) {
+      while (First + 1 < Parts.size() && Starts[First + 1] <= At) ++First;
+      for (std::size_t k = First; k < Parts.size() && Starts[k] < At + N; ++k) {
         const std::size_t From = std::max(At, Starts[k]);
         const std::size_t To = std::min(At + N, k + 1 < Parts.size() ? Starts[k + 1] : All.size());
         if (From >= To) continue;

@@ -167,7 +167,8 @@ bool TDxfReadState::DeclareLayer(std::string_view Name, const TLayerDef& Def) {
     L.Slot = Group * 16 + Layer;
     return true;
   }
-  Place(L);
+  // A layer its entities placed before the table declared it keeps its slot.
+  if (L.Slot < 0) Place(L);
   return false;
 }
 

@@ -471,7 +471,12 @@ class TMTextReader {
   TDxfMTextRuns Out;
   std::vector<TDxfMTextRun> Line;
   TDxfMTextLook Look;
-  std::vector<TDxfMTextLook> Saved;  // by brace
+  // Looks saved by brace. A file may nest braces without end, so only the
+  // first kMaxSavedLooks levels keep a look; deeper ones are only counted
+  // and their closing braces give back nothing.
+  static constexpr std::size_t kMaxSavedLooks = 256;
+  std::vector<TDxfMTextLook> Saved;
+  std::size_t Unsaved = 0;
 
   void Put(const QString& Text) {
     if (Text.isEmpty()) return;
@@ -513,11 +518,16 @@ class TMTextReader {
   qsizetype Step(qsizetype i) {
     const QChar C = S[i];
     if (C == QLatin1Char('{')) {
-      Saved.push_back(Look);
+      if (Saved.size() < kMaxSavedLooks)
+        Saved.push_back(Look);
+      else
+        ++Unsaved;
       return i;
     }
     if (C == QLatin1Char('}')) {
-      if (!Saved.empty()) {
+      if (Unsaved > 0) {
+        --Unsaved;
+      } else if (!Saved.empty()) {
         Look = Saved.back();
         Saved.pop_back();
       }

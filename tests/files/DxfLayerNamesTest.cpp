@@ -127,6 +127,35 @@ TEST(DxfLayerNames, FilesOfOtherProgramsKeepTheTableOrder) {
   EXPECT_EQ(Doc->LayerNames[0][1], "LAY3_5");
 }
 
+TEST(DxfLayerNames, EveryNameTakesOneSlotWhereverItsTableStands) {
+  // Lines on A and B; a table naming A and C, before the entities, after
+  // them, or both around them: each name has one slot, in first-seen order.
+  const auto Line = [](const char* Layer) {
+    return TDxfPairs{{0, "LINE"}, {8, Layer}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
+  };
+  const auto Section = [](const char* Name, const TDxfPairs& Pairs) {
+    return DxfLines(Join({{{0, "SECTION"}, {2, Name}}, Pairs, {{0, "ENDSEC"}}}));
+  };
+  const TDxfPairs Table{{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "A"}, {0, "LAYER"}, {2, "C"}, {0, "ENDTAB"}};
+  const std::string Entities = Section("ENTITIES", Join({Line("A"), Line("B")}));
+  const std::string Tables = Section("TABLES", Table);
+  const std::string Eof = DxfLines({{0, "EOF"}});
+  const std::vector<std::pair<std::string, std::vector<std::string>>> Cases = {
+      {Tables + Entities + Eof, {"A", "C", "B"}},
+      {Entities + Tables + Eof, {"A", "B", "C"}},
+      {Entities + Tables + Section("ENTITIES", Line("C")) + Eof, {"A", "B", "C"}},
+  };
+  for (const auto& [Text, Want] : Cases) {
+    auto Doc = DxfTestDoc(1);
+    mvk::TScopedScriptedUi Ui;
+    ASSERT_EQ(ReadDxfText(Text, *Doc), drOk);
+    std::vector<std::string> Names;
+    for (int l = 0; l < 16; ++l)
+      if (!Doc->LayerNames[0][l].empty()) Names.push_back(Doc->LayerNames[0][l]);
+    EXPECT_EQ(Names, Want);
+  }
+}
+
 TEST(DxfLayerNames, APercentageInATextIsNoDateField) {
   const TDxfPairs Entities{{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "3.5"}, {1, "5%d"}};
   auto Doc = DxfTestDoc(1);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -475,6 +476,45 @@ TEST(DxfReader, SplitsMTextIntoLinesAndPieces) {
   EXPECT_NEAR(At[6].Y, 0, 1e-5);
   for (std::size_t i = 5; i < Got.size(); ++i) {
     EXPECT_NEAR(EntitiesOf<TMvkText>(*Doc, lkTexts)[i]->Angle, pi / 2, 1e-6);
+  }
+}
+
+TEST(DxfReader, LongMTextLinesSplitAtPiecesAndRunsAlike) {
+  // Lines of many runs, every other one red, of narrow and wide characters,
+  // at random widths: the texts are the runs cut at the pieces of the line,
+  // each piece as many bytes as fit without halving a wide character.
+  std::mt19937 Rng(20261217);
+  const std::string Wide = mvk::Utf8ToCp932("図");
+  for (int Round = 0; Round < 40; ++Round) {
+    const std::size_t Piece = 1 + Rng() % 9;
+    std::vector<std::string> Runs(1 + Rng() % 30);
+    std::string Value;
+    for (std::size_t r = 0; r < Runs.size(); ++r) {
+      for (std::size_t n = 1 + Rng() % 12; n > 0; --n) Runs[r] += Rng() % 3 == 0 ? Wide : std::string(1, 'a' + Rng() % 26);
+      Value += r % 2 ? "{\\C1;" + Runs[r] + "}" : Runs[r];
+    }
+    std::vector<std::string> Want;
+    std::string All;
+    std::vector<std::size_t> Starts;
+    for (const std::string& R : Runs) Starts.push_back(All.size()), All += R;
+    Starts.push_back(All.size());
+    for (std::size_t At = 0; At < All.size();) {
+      std::size_t N = mvk::Cp932BoundaryAtOrBefore(All.substr(At), Piece);
+      if (N == 0) N = std::min<std::size_t>(2, All.size() - At);
+      for (std::size_t k = 0; k + 1 < Starts.size(); ++k) {
+        const std::size_t From = std::max(At, Starts[k]), To = std::min(At + N, Starts[k + 1]);
+        if (From < To) Want.push_back(All.substr(From, To - From));
+      }
+      At += N;
+    }
+    const TDxfPairs Entities = {{0, "MTEXT"}, {8, "0"},  {10, "0"}, {20, "0"},
+                                {40, "350"},  {41, std::to_string(350 * Piece)}, {1, Value}};
+    auto Doc = DxfTestDoc(100);
+    mvk::TScopedScriptedUi Ui;
+    ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+    std::vector<std::string> Got;
+    for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) Got.push_back(T->Text);
+    EXPECT_EQ(Got, Want) << "piece " << Piece << ": " << Value;
   }
 }
 

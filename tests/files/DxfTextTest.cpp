@@ -98,4 +98,20 @@ TEST(DxfMText, StripsFormattingAndSplitsLines) {
   for (const auto& [Raw, Want] : Cases) EXPECT_EQ(DxfMTextLines(Raw), Want) << Raw.toStdString();
 }
 
+TEST(DxfMText, BracesGiveBackTheirLooksAtAnyDepth) {
+  // Braces nested past the depth whose looks are kept still pair up: the
+  // outermost closing brace gives back the look from before them all.
+  for (const int Depth : {1, 2, 255, 256, 257, 300, 100000}) {
+    const QString Open(Depth, QLatin1Char('{')), Close(Depth, QLatin1Char('}'));
+    const TDxfMTextRuns Runs = DxfMTextRuns("a" + Open + "\\Lu\\C1;" + Close + "b", 0);
+    ASSERT_EQ(Runs.Lines.size(), 1u) << Depth;
+    const auto& Line = Runs.Lines[0];
+    ASSERT_EQ(Line.size(), 3u) << Depth;
+    EXPECT_EQ(Line[1].Text, "u");
+    EXPECT_TRUE(Line[1].Look.Underline);
+    EXPECT_EQ(Line[2].Text, "b");
+    EXPECT_EQ(Line[2].Look, Line[0].Look) << Depth;
+  }
+}
+
 }  // namespace
