@@ -37,6 +37,10 @@ bool HasNoParts(const TMvkData& Data) {
 
 bool IsFiniteAsSingle(Extended V) { return std::isfinite(AsStoredSingle(V)); }
 
+// A coordinate as stored: finite and within the paper's reach. A point
+// already of singles is stored as it is, and judged without a conversion.
+bool IsStorableSingle(float F) { return std::isfinite(F) && std::fabs(F) <= kPaperReach; }
+
 bool JudgeShape(const TMvkData& Data, bool EmptyTextKept);
 
 // Text sizes are kept in tenths of a millimetre.
@@ -113,14 +117,11 @@ float ToStoredSingle(Extended V) {
   return static_cast<float>(V);
 }
 
-bool IsStorableCoordinate(Extended V) {
-  const float F = AsStoredSingle(V);
-  return std::isfinite(F) && std::fabs(F) <= kPaperReach;
-}
+bool IsStorableCoordinate(Extended V) { return IsStorableSingle(AsStoredSingle(V)); }
 
 bool IsStorablePoint(Extended X, Extended Y) { return IsStorableCoordinate(X) && IsStorableCoordinate(Y); }
 
-bool IsStorablePoint(TFPoint P) { return IsStorablePoint(P.X, P.Y); }
+bool IsStorablePoint(TFPoint P) { return IsStorableSingle(P.X) && IsStorableSingle(P.Y); }
 
 bool IsShapeSize(Extended V) {
   const float F = AsStoredSingle(V);
