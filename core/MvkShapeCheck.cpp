@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "core/MvkArc.h"
@@ -18,7 +19,27 @@ namespace {
 
 float AsStoredSingle(Extended V) { return ToStoredSingle(V); }
 
+// Whether Data is exactly of class T (not of a class derived from it): one
+// comparison of its type's name, where every failing dynamic_cast walks the
+// class tree. A read or save judges each entity of the drawing, most of
+// them lines and texts. Names compare by address: a false miss only means
+// the chain of casts decides.
+template <class T>
+bool IsExactly(const TMvkData& Data) {
+  return typeid(Data).name() == typeid(T).name();
+}
+
+// Lines, texts, arcs and points have no parts.
+bool HasNoParts(const TMvkData& Data) {
+  return IsExactly<TMvkLine>(Data) || IsExactly<TMvkText>(Data) || IsExactly<TMvkArc>(Data) ||
+         IsExactly<TMvkDot>(Data);
+}
+
 bool IsFiniteAsSingle(Extended V) { return std::isfinite(AsStoredSingle(V)); }
+
+// A coordinate as stored: finite and within the paper's reach. A point
+// already of singles is stored as it is, and judged without a conversion.
+bool IsStorableSingle(float F) { return std::isfinite(F) && std::fabs(F) <= kPaperReach; }
 
 bool JudgeShape(const TMvkData& Data, bool EmptyTextKept);
 
@@ -96,14 +117,11 @@ float ToStoredSingle(Extended V) {
   return static_cast<float>(V);
 }
 
-bool IsStorableCoordinate(Extended V) {
-  const float F = AsStoredSingle(V);
-  return std::isfinite(F) && std::fabs(F) <= kPaperReach;
-}
+bool IsStorableCoordinate(Extended V) { return IsStorableSingle(AsStoredSingle(V)); }
 
 bool IsStorablePoint(Extended X, Extended Y) { return IsStorableCoordinate(X) && IsStorableCoordinate(Y); }
 
-bool IsStorablePoint(TFPoint P) { return IsStorablePoint(P.X, P.Y); }
+bool IsStorablePoint(TFPoint P) { return IsStorableSingle(P.X) && IsStorableSingle(P.Y); }
 
 bool IsShapeSize(Extended V) {
   const float F = AsStoredSingle(V);
@@ -177,6 +195,11 @@ namespace {
 // EmptyTextKept: judged as a drawing read from a file keeps it.
 bool JudgeShape(const TMvkData& Data, bool EmptyTextKept) {
   if (!IsShapeSize(Data.ScaleFactor)) return false;
+  if (IsExactly<TMvkLine>(Data)) {
+    const auto& Line = static_cast<const TMvkLine&>(Data);
+    return MakesLine(Line.Pos, Line.EndPos);
+  }
+  if (IsExactly<TMvkText>(Data)) return TextMakesShape(static_cast<const TMvkText&>(Data), EmptyTextKept);
   if (const auto* Arc = dynamic_cast<const TMvkArc*>(&Data)) {
     return MakesArc(Arc->Pos.X, Arc->Pos.Y, Arc->Radius, Arc->Flatness, Arc->StartAngle, Arc->EndAngle,
                     Arc->Tilt);
@@ -238,6 +261,7 @@ int DropFailing(TMvkList& List, bool (*Judge)(const TMvkData&)) {
 }  // namespace
 
 int UnkeptParts(const TMvkData& Data) {
+  if (HasNoParts(Data)) return 0;
   if (const auto* Curve = dynamic_cast<const TMvkCurve*>(&Data)) return UnkeptSegments(*Curve);
   int N = 0;
   if (const auto* Paint = dynamic_cast<const TMvkPaint*>(&Data)) {
@@ -253,6 +277,7 @@ int UnkeptParts(const TMvkData& Data) {
 }
 
 int TrimUnkeptParts(TMvkData& Data) {
+  if (HasNoParts(Data)) return 0;
   if (auto* Curve = dynamic_cast<TMvkCurve*>(&Data)) return TrimSegments(*Curve);
   int N = 0;
   if (auto* Paint = dynamic_cast<TMvkPaint*>(&Data)) {

@@ -428,7 +428,13 @@ void TDxfReadState::TakeKindTable(int32_t Kind, int32_t Pen, int32_t Height, int
 void TDxfReadState::Add(uint8_t ListKind, std::unique_ptr<TMvkData> Data) {
   if (!ActiveBlocks.empty()) ++ExpandedEntities;
   ++Made;
-  Items[ListKind].push_back(std::move(Data));
+  // A list grows in few large steps: each step moves all it holds into
+  // memory touched for the first time, which a large drawing pays for
+  // page by page. The room beyond its end is never touched.
+  TMvkItems& List = Items[ListKind];
+  constexpr std::size_t FirstRoom = 1024, Growth = 4;
+  if (List.size() == List.capacity()) List.reserve(std::max(FirstRoom, List.capacity() * Growth));
+  List.push_back(std::move(Data));
 }
 
 void TDxfReadState::Commit() {

@@ -45,6 +45,43 @@ bool ReadCode(std::string_view S, int& Code) {
   return Ec == std::errc() && End == S.data() + S.size();
 }
 
+// Any run of up to 15 digits is an exact double (10^15 < 2^53), and so is
+// every power of ten up to 10^15.
+constexpr int MostExactDigits = 15;
+constexpr double ExactPowersOfTen[MostExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A value as writers put numbers, an optional minus, digits and a point,
+// of at most fifteen digits: its digits and its power of ten are exact
+// doubles, so one division gives the correctly rounded value, which the
+// general conversion gives as well. Anything else (an exponent, more
+// digits, no digit at all) is left to that conversion: false.
+bool ReadPlainDecimal(std::string_view S, double& Value) {
+  const char* P = S.data();
+  const char* const End = P + S.size();
+  const bool Negative = P != End && *P == '-';
+  P += Negative ? 1 : 0;
+  // Digits beyond the fifteenth wrap around here; such a value is refused
+  // below, whatever they made.
+  uint64_t Digits = 0;
+  auto TakeDigits = [&P, End, &Digits] {
+    const char* const From = P;
+    for (; P != End && static_cast<unsigned char>(*P - '0') < 10; ++P)
+      Digits = Digits * 10 + static_cast<uint64_t>(*P - '0');
+    return P - From;
+  };
+  const std::ptrdiff_t Whole = TakeDigits();
+  std::ptrdiff_t Fraction = 0;
+  if (P != End && *P == '.') {
+    ++P;
+    Fraction = TakeDigits();
+  }
+  if (P != End || Whole + Fraction == 0 || Whole + Fraction > MostExactDigits) return false;
+  const double Magnitude = static_cast<double>(Digits) / ExactPowersOfTen[Fraction];
+  Value = Negative ? -Magnitude : Magnitude;
+  return true;
+}
+
 }  // namespace
 
 std::optional<double> DxfToDouble(std::string_view S) {
@@ -52,6 +89,7 @@ std::optional<double> DxfToDouble(std::string_view S) {
   if (!S.empty() && S.front() == '+') S.remove_prefix(1);
   if (S.empty()) return std::nullopt;
   double V = 0;
+  if (ReadPlainDecimal(S, V)) return V;
   const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
   if (Ec != std::errc() || End != S.data() + S.size() || !std::isfinite(V)) return std::nullopt;
   return V;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +146,56 @@ TEST(DxfTokenizer, ConvertsOnlyWholeFiniteNumbers) {
       {"62", 62}, {" -1 ", -1}, {"1.0", 1}, {"1.5", {}}, {"x", {}}, {"3000000000", {}},
   };
   for (const auto& [Text, Want] : Ints) EXPECT_EQ(DxfToInt(Text), Want) << Text;
+}
+
+// What the general conversion makes of a value, the reference for any
+// shorter way to the same number: the whole trimmed value (a leading "+"
+// passed over) finite.
+std::optional<double> GeneralConversion(std::string S) {
+  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.erase(0, 1);
+  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.pop_back();
+  if (!S.empty() && S.front() == '+') S.erase(0, 1);
+  if (S.empty()) return std::nullopt;
+  double V = 0;
+  const auto [End, Ec] = std::from_chars(S.data(), S.data() + S.size(), V);
+  if (Ec != std::errc() || End != S.data() + S.size() || !std::isfinite(V)) return std::nullopt;
+  return V;
+}
+
+// Numbers as writers put them, around the most digits a double holds
+// exactly, and strings of number characters in any order: every value
+// converts to the very double (sign of zero included) the general
+// conversion gives, and what it refuses is refused.
+TEST(DxfTokenizer, ConvertsEveryValueAsTheGeneralConversion) {
+  std::mt19937 Random(20261217);
+  auto Digits = [&Random](int N) {
+    std::string S;
+    for (int i = 0; i < N; ++i) S += static_cast<char>('0' + Random() % 10);
+    return S;
+  };
+  std::vector<std::string> Values = {"0", "-0", "-0.000", "0.", ".0", "-.5", "5.", ".", "-", "-.", "+-5",
+                                     "999999999999999", "9999999999999999", "0.000000000000001",
+                                     "123456789012345.", ".123456789012345", "1234567.89012345",
+                                     "00000000000000012.5", "9007199254740993", "1..5", "1.5.", "--1"};
+  for (int i = 0; i < 20000; ++i) {
+    const int Whole = static_cast<int>(Random() % 12), Fraction = static_cast<int>(Random() % 10);
+    std::string S = (Random() % 3 == 0 ? "-" : "") + Digits(Whole);
+    if (Fraction > 0 || Random() % 4 == 0) S += "." + Digits(Fraction);
+    Values.push_back(S);
+  }
+  constexpr std::string_view Alphabet = "0123456789.-+e ";
+  for (int i = 0; i < 20000; ++i) {
+    std::string S;
+    for (int n = static_cast<int>(Random() % 20); n > 0; --n) S += Alphabet[Random() % Alphabet.size()];
+    Values.push_back(S);
+  }
+  for (const std::string& S : Values) {
+    const auto Got = DxfToDouble(S), Want = GeneralConversion(S);
+    ASSERT_EQ(Got.has_value(), Want.has_value()) << '"' << S << '"';
+    if (Got) {
+      ASSERT_EQ(std::bit_cast<uint64_t>(*Got), std::bit_cast<uint64_t>(*Want)) << '"' << S << '"';
+    }
+  }
 }
 
 }  // namespace
