@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "core/ExactClass.h"
 #include "core/MvkTextLayout.h"
 
 TMvkCanvasRender::TMvkCanvasRender() : TextClock([] { return QDateTime::currentDateTime(); }) {
@@ -94,15 +95,6 @@ class TKeepXorColour {
 
 namespace {
 
-// The entity when it is exactly of class T (not of a class derived from it),
-// else null: the common classes are told apart by one comparison of their
-// type's name, before the chain of casts that the others go through. Names
-// compare by address: a false miss only means the chain decides.
-template <class T>
-T* ExactlyOf(TMvkData& Data) {
-  return typeid(Data).name() == typeid(T).name() ? static_cast<T*>(&Data) : nullptr;
-}
-
 // A polyline's segments lie apart from it and from each other in memory:
 // asked for all at once, they arrive together instead of one after the
 // other. Only a hint to the processor.
@@ -129,19 +121,19 @@ void TMvkCanvasRender::DrawData(TMvkData& Data, int Mode) {
   Canvas.Brush.Style = bsClear;
   // The classes a drawing holds most of; each is drawn as the chain below
   // would draw it.
-  if (auto* Line = ExactlyOf<TMvkLine>(Data)) {
+  if (auto* Line = mvk::ExactlyOf<TMvkLine>(Data)) {
     SetEntityPen(Data, Mode);
     Canvas.Pen.Style = Line->GetPenStyle();
     if (!DrawPlainLine(*Line)) DrawLineSafely(*Line);
     return;
   }
-  if (auto* Arc = ExactlyOf<TMvkArc>(Data)) {
+  if (auto* Arc = mvk::ExactlyOf<TMvkArc>(Data)) {
     SetEntityPen(Data, Mode);
     Canvas.Pen.Style = Arc->GetPenStyle();
     DrawArcSafely(*Arc);
     return;
   }
-  if (auto* Curve = ExactlyOf<TMvkCurve>(Data)) {
+  if (auto* Curve = mvk::ExactlyOf<TMvkCurve>(Data)) {
     FetchSegments(*Curve);
     SetEntityPen(Data, Mode);
     Canvas.Pen.Style = Curve->GetPenStyle();

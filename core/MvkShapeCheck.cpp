@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/ExactClass.h"
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
@@ -19,16 +20,12 @@ namespace {
 
 float AsStoredSingle(Extended V) { return ToStoredSingle(V); }
 
-// Whether Data is exactly of class T (not of a class derived from it): one
-// comparison of its type's name, where every failing dynamic_cast walks the
-// class tree. A read or save judges each entity of the drawing, most of
-// them lines and texts. Names compare by address: a false miss only means
-// the chain of casts decides.
+// Whether Data is exactly of class T: a read or save judges each entity of
+// the drawing, most of them lines and texts.
 template <class T>
 bool IsExactly(const TMvkData& Data) {
-  return typeid(Data).name() == typeid(T).name();
+  return mvk::ExactlyOf<T>(Data) != nullptr;
 }
-
 // Lines, texts, arcs and points have no parts.
 bool HasNoParts(const TMvkData& Data) {
   return IsExactly<TMvkLine>(Data) || IsExactly<TMvkText>(Data) || IsExactly<TMvkArc>(Data) ||
