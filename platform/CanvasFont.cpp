@@ -175,7 +175,15 @@ double TResolvedFont::FontAdvance(const QString& text) const {
   const auto code = static_cast<char32_t>(single);
   const auto known = charAdvances_.find(code);
   if (known != charAdvances_.end()) return known->second;
-  const double advance = QFontMetricsF(Font).horizontalAdvance(text);
+  // A character that stands alone in its cell has its glyph's advance,
+  // which is had without shaping the text: at every new size each
+  // character is measured on the paint's thread. Marks, spaces and controls
+  // are shaped, where the layout may give them another advance.
+  const QChar first = text[0];
+  const bool alone =
+      text.size() == 1 && first.isPrint() && !first.isSpace() && !first.isMark();
+  const double advance = alone ? QFontMetricsF(Font).horizontalAdvance(first)
+                               : QFontMetricsF(Font).horizontalAdvance(text);
   charAdvances_.emplace(code, advance);
   return advance;
 }

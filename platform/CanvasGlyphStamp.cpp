@@ -67,14 +67,15 @@ inline void MixFour(uint32_t* const d[4], const uint8_t c[4],
   };
   const __m128i scaled = _mm_packus_epi16(scale(_mm_unpacklo_epi8(screen, zero), rest01),
                                           scale(_mm_unpackhi_epi8(screen, zero), rest23));
-  // Added as whole pixels, as MixPixel adds them.
-  alignas(16) uint32_t out[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                  _mm_add_epi32(scaled, _mm_setr_epi32(static_cast<int>(pen[c[0]]),
-                                                       static_cast<int>(pen[c[1]]),
-                                                       static_cast<int>(pen[c[2]]),
-                                                       static_cast<int>(pen[c[3]]))));
-  for (int i = 0; i < 4; ++i) *d[i] = out[i];
+  // Added as whole pixels, as MixPixel adds them, and each put straight from
+  // the register (a round through memory waits for the store to forward).
+  const __m128i out = _mm_add_epi32(
+      scaled, _mm_setr_epi32(static_cast<int>(pen[c[0]]), static_cast<int>(pen[c[1]]),
+                             static_cast<int>(pen[c[2]]), static_cast<int>(pen[c[3]])));
+  *d[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+  *d[1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+  *d[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+  *d[3] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 12)));
 }
 #endif
 

@@ -121,7 +121,12 @@ using TContourEnd = std::remove_pointer_t<decltype(FT_Outline::contours)>;
 // The outline as the polygon FreeType fills: points in 1/64 pixel.
 class TPolygon final : public TOutlineSink {
  public:
-  explicit TPolygon(const QTransform& place) : place_(place) {
+  explicit TPolygon(const QTransform& place)
+      : place_(place),
+        axes_(place.type() <= QTransform::TxScale),
+        points_(ThreadPoints()),
+        ends_(ThreadEnds()),
+        tags_(ThreadTags()) {
     const double scale = AxisScale(place);
     tolerance_ = scale == 0 ? 0.25 : 0.25 / scale;
     points_.clear();
@@ -186,24 +191,37 @@ class TPolygon final : public TOutlineSink {
     lastX_ = x;
     lastY_ = y;
     if (tooMany_) return;
-    const QPointF p = place_.map(QPointF(x, y));
+    // A place along the axes maps a point as QTransform::map does, its
+    // products and sums in the same order, without a call for each point.
+    const QPointF p = axes_ ? QPointF(place_.m11() * x + place_.dx(), place_.m22() * y + place_.dy())
+                            : place_.map(QPointF(x, y));
     points_.push_back(FT_Vector{qRound(p.x() * 64), qRound(p.y() * 64)});
     tooMany_ = points_.size() >= kMax;
   }
 
+  // Kept for the thread's next outline.
+  static std::vector<FT_Vector>& ThreadPoints() {
+    thread_local std::vector<FT_Vector> points;
+    return points;
+  }
+  static std::vector<TContourEnd>& ThreadEnds() {
+    thread_local std::vector<TContourEnd> ends;
+    return ends;
+  }
+  static std::vector<char>& ThreadTags() {
+    thread_local std::vector<char> tags;
+    return tags;
+  }
+
   QTransform place_;
+  bool axes_;  // PLACE scales and moves along the axes alone
   double lastX_ = 0, lastY_ = 0;  // the last point, in the outline's coordinates
   double tolerance_ = 0.25;
   bool tooMany_ = false;
-  // Kept for the thread's next outline.
-  static thread_local std::vector<FT_Vector> points_;
-  static thread_local std::vector<TContourEnd> ends_;
-  static thread_local std::vector<char> tags_;
+  std::vector<FT_Vector>& points_;
+  std::vector<TContourEnd>& ends_;
+  std::vector<char>& tags_;
 };
-
-thread_local std::vector<FT_Vector> TPolygon::points_;
-thread_local std::vector<TContourEnd> TPolygon::ends_;
-thread_local std::vector<char> TPolygon::tags_;
 
 // PATH's elements, a move that ends it left out.
 class TPathSource final : public TOutlineSource {
@@ -248,10 +266,13 @@ class TPathSink final : public TOutlineSink {
 };
 
 // Takes FreeType's spans of coverage, in lists kept for the thread's next
-// outline; the record gets them sized to fit.
+// outline; the record gets them sized to fit. A large character's fill hands
+// over a thousand spans, most of them a single pixel of its edge: each is
+// taken with the room for its row made once, through the lists' own pointers.
 class TSpanSink {
  public:
-  TSpanSink(const QRect& view, QPoint shift) : view_(view), shift_(shift) {}
+  TSpanSink(const QRect& view, QPoint shift)
+      : view_(view), shift_(shift), spans_(ThreadSpans()), edges_(ThreadEdges()) {}
 
   static void Runs(int y, int count, const FT_Span* runs, void* user) {
     static_cast<TSpanSink*>(user)->TakeRow(y, runs, count);
@@ -276,38 +297,64 @@ class TSpanSink {
   // The runs of row Y, in order along it.
   void TakeRow(int y, const FT_Span* runs, int count) {
     if (count <= 0) return;
-    const bool borderRow = y <= view_.top() || y >= view_.bottom();
+    const FT_Span* const end = runs + count;
+    // A row adds at most a span for each run and an edge for each pixel.
+    std::size_t pixels = 0;
+    for (const FT_Span* run = runs; run != end; ++run) pixels += run->len;
+    if (spanCount_ + std::size_t(count) > spanRoom_) {
+      spanRoom_ = Room(spans_, spanCount_ + std::size_t(count));
+    }
+    if (edgeCount_ + pixels > edgeRoom_) edgeRoom_ = Room(edges_, edgeCount_ + pixels);
+    bool border = y <= view_.top() || y >= view_.bottom();
     inOrder_ = inOrder_ && y >= lastY_;
     lastY_ = y;
     const auto ry = static_cast<int16_t>(y + shift_.y());
-    for (const FT_Span* run = runs; run != runs + count; ++run) {
+    TGlyphStamp::TSpan* const spans = spans_.data();
+    TGlyphStamp::TEdge* edge = edges_.data() + edgeCount_;
+    // The span a full run next to it lengthens: the last one, if in this row.
+    TGlyphStamp::TSpan* last =
+        spanCount_ != 0 && spans[spanCount_ - 1].Y == ry ? &spans[spanCount_ - 1] : nullptr;
+    std::size_t spanCount = spanCount_;
+    const int left = view_.left(), right = view_.right();
+    for (const FT_Span* run = runs; run != end; ++run) {
       const int len = run->len;
-      if (run->coverage == 0 || len == 0) continue;
+      const uint8_t coverage = run->coverage;
+      if (coverage == 0 || len == 0) continue;
       const int x = run->x;
-      onBorder_ = onBorder_ || borderRow || x <= view_.left() || x + len - 1 >= view_.right();
+      border = border || x <= left || x + len - 1 >= right;
       const auto rx = static_cast<int16_t>(x + shift_.x());
-      if (run->coverage == 255) {
-        TGlyphStamp::TSpan* last = spanCount_ == 0 ? nullptr : &spans_[spanCount_ - 1];
-        if (last != nullptr && last->Y == ry && last->X + last->Length == rx) {
+      if (coverage == 255) {
+        if (last != nullptr && last->X + last->Length == rx) {
           last->Length = static_cast<int16_t>(last->Length + len);
         } else {
-          Room(spans_, spanCount_ + 1);
-          spans_[spanCount_++] = TGlyphStamp::TSpan{ry, rx, static_cast<int16_t>(len)};
+          last = &spans[spanCount++];
+          *last = TGlyphStamp::TSpan{ry, rx, static_cast<int16_t>(len)};
         }
         continue;
       }
-      Room(edges_, edgeCount_ + std::size_t(len));
-      TGlyphStamp::TEdge* edge = edges_.data() + edgeCount_;
       for (int k = 0; k < len; ++k) {
-        edge[k] = TGlyphStamp::TEdge{ry, static_cast<int16_t>(rx + k), run->coverage};
+        *edge++ = TGlyphStamp::TEdge{ry, static_cast<int16_t>(rx + k), coverage};
       }
-      edgeCount_ += std::size_t(len);
     }
+    spanCount_ = spanCount;
+    edgeCount_ = std::size_t(edge - edges_.data());
+    onBorder_ = onBorder_ || border;
   }
 
+  // Makes LIST hold at least SIZE; returns its size.
   template <typename T>
-  static void Room(std::vector<T>& list, std::size_t size) {
+  static std::size_t Room(std::vector<T>& list, std::size_t size) {
     if (size > list.size()) list.resize(std::max(size, 2 * list.size() + 256));
+    return list.size();
+  }
+
+  static std::vector<TGlyphStamp::TSpan>& ThreadSpans() {
+    thread_local std::vector<TGlyphStamp::TSpan> spans;
+    return spans;
+  }
+  static std::vector<TGlyphStamp::TEdge>& ThreadEdges() {
+    thread_local std::vector<TGlyphStamp::TEdge> edges;
+    return edges;
   }
 
   QRect view_;
@@ -315,15 +362,15 @@ class TSpanSink {
   bool onBorder_ = false;
   bool inOrder_ = true;
   int lastY_ = std::numeric_limits<int>::min();
-  // Their sizes are the room; the counts say how much is taken.
-  static thread_local std::vector<TGlyphStamp::TSpan> spans_;
-  static thread_local std::vector<TGlyphStamp::TEdge> edges_;
+  // Their sizes are the room (spanRoom_ and edgeRoom_); the counts say how
+  // much is taken.
+  std::vector<TGlyphStamp::TSpan>& spans_;
+  std::vector<TGlyphStamp::TEdge>& edges_;
+  std::size_t spanRoom_ = spans_.size();
+  std::size_t edgeRoom_ = edges_.size();
   std::size_t spanCount_ = 0;
   std::size_t edgeCount_ = 0;
 };
-
-thread_local std::vector<TGlyphStamp::TSpan> TSpanSink::spans_;
-thread_local std::vector<TGlyphStamp::TEdge> TSpanSink::edges_;
 
 }  // namespace
 

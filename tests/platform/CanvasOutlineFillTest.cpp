@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -177,6 +181,102 @@ TEST(CanvasOutlineFill, ShapesFillAsQtFillsThem) {
     const QPainterPath edges = stroker.createStroke(place.map(Closed(shape)));
     const auto onEdge = [&](int x, int y) { return edges.intersects(QRectF(x, y, 1, 1)); };
     ASSERT_TRUE(CoverageAsQts(CoverageOf(stamp, size), drawn, onEdge)) << "round " << round;
+  }
+}
+
+namespace {
+
+// FreeType's own coverage of the polygon of PATH's lines (its points mapped
+// by PLACE and rounded to 1/64 pixel) within a view of SIZE at the origin,
+// taken from its spans pixel by pixel: what a record of the fill must set.
+std::vector<int> FreeTypeCoverage(const QPainterPath& path, const QTransform& place, QSize size) {
+  std::vector<FT_Vector> points;
+  std::vector<short> ends;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo() && !points.empty()) ends.push_back(static_cast<short>(points.size() - 1));
+    const QPointF p = place.map(QPointF(e.x, e.y));
+    points.push_back(FT_Vector{qRound(p.x() * 64), qRound(p.y() * 64)});
+  }
+  ends.push_back(static_cast<short>(points.size() - 1));
+  std::vector<char> tags(points.size(), static_cast<char>(FT_CURVE_TAG_ON));
+  FT_Outline outline{};
+  outline.n_points = static_cast<decltype(outline.n_points)>(points.size());
+  outline.n_contours = static_cast<decltype(outline.n_contours)>(ends.size());
+  outline.points = points.data();
+  outline.tags = tags.data();
+  outline.contours = reinterpret_cast<decltype(outline.contours)>(ends.data());
+  struct TCoverage {
+    std::vector<int> Pixels;
+    int Width = 0;
+  } coverage{std::vector<int>(std::size_t(size.width() * size.height()), 0), size.width()};
+  FT_Raster_Params params{};
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = [](int y, int count, const FT_Span* spans, void* user) {
+    auto& c = *static_cast<TCoverage*>(user);
+    for (const FT_Span* s = spans; s != spans + count; ++s) {
+      for (int x = s->x; x < s->x + s->len; ++x) c.Pixels[std::size_t(y * c.Width + x)] = s->coverage;
+    }
+  };
+  params.user = &coverage;
+  params.clip_box = FT_BBox{0, 0, size.width(), size.height()};
+  FT_Library library = nullptr;
+  EXPECT_EQ(FT_Init_FreeType(&library), 0);
+  EXPECT_EQ(FT_Outline_Render(library, &outline, &params), 0);
+  FT_Done_FreeType(library);
+  return coverage.Pixels;
+}
+
+// A star of LINES points about (CX, CY), its points at random distances, so
+// that its contour crosses itself and runs slanted, across and along.
+QPainterPath RandomStar(std::mt19937& rng, double cx, double cy, double reach) {
+  std::uniform_real_distribution<double> along(0.1 * reach, reach);
+  QPainterPath star;
+  star.setFillRule(Qt::WindingFill);
+  const int lines = 3 + int(rng() % 9);
+  const int step = 1 + int(rng() % 3);
+  for (int i = 0; i < lines; ++i) {
+    const double angle = 2 * M_PI * double(i * step) / lines;
+    const QPointF p(cx + along(rng) * std::cos(angle), cy + along(rng) * std::sin(angle));
+    if (i == 0) {
+      star.moveTo(p);
+    } else {
+      star.lineTo(p);
+    }
+  }
+  if (rng() % 2 == 0) star.addRect(QRectF(cx - reach / 3, cy - reach / 4, reach / 2, reach / 5));
+  return star;
+}
+
+}  // namespace
+
+TEST(CanvasOutlineFill, RecordsHoldFreeTypesCoverageExactly) {
+  // Polygons under the placings of the canvas's texts, filled into records:
+  // each pixel is FreeType's own coverage of the same polygon, the full
+  // pixels as spans joined along their rows, the others as edges, both in
+  // row order.
+  std::mt19937 rng(23);
+  const QSize size(260, 260);
+  for (int round = 0; round < FillRounds(80); ++round) {
+    const QPainterPath star = RandomStar(rng, 0, 0, 10 + double(rng() % 36));
+    QTransform place = RandomPlace(rng);
+    const QRectF bounds = place.map(star).controlPointRect();
+    std::uniform_real_distribution<double> part(0, 1);
+    place *= QTransform::fromTranslate(3 - bounds.left() + part(rng), 3 - bounds.top() + part(rng));
+    TGlyphStamp stamp;
+    ASSERT_EQ(FillOutline(star, place, QRect(QPoint(0, 0), size), QPoint(0, 0), stamp),
+              TTake::Held)
+        << round;
+    ASSERT_EQ(CoverageOf(stamp, size), FreeTypeCoverage(star, place, size)) << "round " << round;
+    for (std::size_t i = 1; i < stamp.Spans.size(); ++i) {
+      const TGlyphStamp::TSpan &a = stamp.Spans[i - 1], &b = stamp.Spans[i];
+      ASSERT_TRUE(a.Y < b.Y || (a.Y == b.Y && a.X + a.Length < b.X)) << "round " << round;
+    }
+    for (std::size_t i = 1; i < stamp.Edges.size(); ++i) {
+      const TGlyphStamp::TEdge &a = stamp.Edges[i - 1], &b = stamp.Edges[i];
+      ASSERT_TRUE(a.Y < b.Y || (a.Y == b.Y && a.X < b.X)) << "round " << round;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -517,6 +518,38 @@ TEST(CanvasText, JapaneseTextDrawsThroughTheIpaFonts) {
     TFont f;
     f.Name = QString::fromUtf8(face);
     EXPECT_TRUE(QFontInfo(TResolvedFont::Resolve(f).Font).family().startsWith("IPA")) << face;
+  }
+}
+
+TEST(CanvasText, CharacterAdvancesAreThoseOfTheShapedText) {
+  // Each character measured alone is what Qt's layout of it as a text
+  // measures, to the bit: faces of both designs and western ones, sizes in
+  // and beyond the glyph cache, bold and italic, and characters of every
+  // kind a drawing holds (marks, spaces and controls included, which are
+  // shaped).
+  std::vector<char16_t> chars = {0x09, 0x20, 0x3000, 0x3099, 0x309A, 0x0301, 0x2103, 0x33A1,
+                                 0x2460, 0x00B0, 0x00B1, 0x00D7, 0x2015, 0x301C, 0x3001, 0x3002,
+                                 0x00A5, 0x2212, 0x339C, 0x25CB, 0x2192, 0xE000, 0x0378};
+  for (char16_t c = 0x21; c < 0x7F; ++c) chars.push_back(c);
+  for (char16_t c = 0x3041; c < 0x3100; c += 3) chars.push_back(c);
+  for (char16_t c = 0x4E00; c < 0xA000; c += 61) chars.push_back(c);
+  for (char16_t c = 0xFF01; c < 0xFF60; c += 2) chars.push_back(c);
+  for (const char* face : {"ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック", "Arial", "Times New Roman"}) {
+    for (const int height : {-13, -40, 65, 90, -257}) {
+      for (const int weight : {400, 700}) {
+        TFont font;
+        font.Name = QString::fromUtf8(face);
+        font.Height = height;
+        font.Weight = weight;
+        font.Italic = weight == 700;
+        const TResolvedFont f = TResolvedFont::Resolve(font);
+        for (const char16_t c : chars) {
+          const QString text(QChar{c});
+          ASSERT_EQ(f.FontAdvance(text), QFontMetricsF(f.Font).horizontalAdvance(text))
+              << face << " " << height << " " << weight << " U+" << std::hex << int(c);
+        }
+      }
+    }
   }
 }
 
