@@ -1,5 +1,8 @@
 #include "commands/CommandHolds.h"
 
+#include <algorithm>
+
+#include "core/MvkBucketWalk.h"
 #include "core/MvkList.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
@@ -7,11 +10,19 @@
 #include "mainwindow/MenuPanel.h"
 
 bool AnyHeld(TMvkCanvasModel& Canvas) {
+  // Every entity of a large drawing is read, scattered in memory: bucket by
+  // bucket, each one's state asked for a few entities before it is read.
+  constexpr std::size_t Ahead = BucketFetchDistance;
   for (int Kind = lkDots; Kind <= lkSizes; ++Kind) {
     const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(Kind)];
-    for (int i = 0; List != nullptr && i < List->Count(); ++i) {
-      const uint8_t State = List->Item(i)->State;
-      if (State == stSelected || State == stDragStart || State == stDragEnd || State == stPartlyInside) return true;
+    for (int Bucket = 0; List != nullptr && Bucket < TMvkList::BucketCount * TMvkList::BucketCount; ++Bucket) {
+      const TMvkSlots Items = List->LayerItems(Bucket / TMvkList::BucketCount, Bucket % TMvkList::BucketCount);
+      for (std::size_t i = 0; i < std::min(Items.size(), Ahead); ++i) __builtin_prefetch(&Items[i]->State);
+      for (std::size_t i = 0; i < Items.size(); ++i) {
+        if (i + Ahead < Items.size()) __builtin_prefetch(&Items[i + Ahead]->State);
+        const uint8_t State = Items[i]->State;
+        if (State == stSelected || State == stDragStart || State == stDragEnd || State == stPartlyInside) return true;
+      }
     }
   }
   return false;

@@ -155,9 +155,10 @@ class TMvkList {
   // The indices, ascending, of the items that may lie within Reach of P
   // (mm), each item counted with the height it has of its own past its
   // extent (ItemOwnReach: a text's own character height), among them every
-  // item without an extent; false, with Out empty, as IndicesNear. What a
-  // pick under the pointer has to test: an item outside the answer lies
-  // farther than Reach from P. Reach must hold what a pick grants past an
+  // item without an extent, and a polyline counted with its own first
+  // point; false, with Out empty, as IndicesNear. What a pick under the
+  // pointer has to test: an item outside the answer lies farther than Reach
+  // from P. Reach must hold what a pick grants past an
   // extent beyond that (the text kinds' heights).
   bool IndicesAround(TFPoint P, Extended Reach, std::vector<int32_t>& Out) const;
   // Makes the grid of IndicesNear now when the list holds enough items to

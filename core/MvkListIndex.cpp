@@ -26,6 +26,11 @@ TFRect ExtentOf(const TMvkData* D) {
   return ItemExtent(*D);
 }
 
+// The extent grown to take in P (an extent of NaN stays so).
+TFRect Taking(TFRect R, TFPoint P) {
+  return TFRect{std::min(R.x1, P.X), std::min(R.y1, P.Y), std::max(R.x2, P.X), std::max(R.y2, P.Y)};
+}
+
 // Box grown by By on every side, rounded outward.
 TMvkBox Widened(const TMvkBox& Box, float By) {
   return TMvkBox{TFPoint{RoundedOut(double(Box.Low.X) - By, -1), RoundedOut(double(Box.Low.Y) - By, -1)},
@@ -81,6 +86,11 @@ float ItemOwnReach(const TMvkData& Item) {
   return RoundedOut(std::abs(static_cast<double>(Text->CharHeight)) / 10.0, 1);
 }
 
+TFRect TMvkListIndex::BoxOf(const TMvkData* Item) const {
+  const TFRect R = ExtentOf(Item);
+  return WithFirstPoint && Item != nullptr ? Taking(R, Item->GetPos()) : R;
+}
+
 int TMvkListIndex::ColOf(double X) const {
   const double C = std::floor((X - X0) / CellW);
   return static_cast<int>(std::clamp(C, 0.0, static_cast<double>(Cols - 1)));
@@ -93,7 +103,9 @@ int TMvkListIndex::RowOf(double Y) const {
 
 TMvkListIndex::TMvkListIndex(const TMvkList& List)
     // Only texts and dimensions reach past their extent on their own.
-    : Reaching(List.ListKind == lkTexts || List.ListKind == lkSizes), Runs(List.Count()) {
+    : Reaching(List.ListKind == lkTexts || List.ListKind == lkSizes),
+      WithFirstPoint(List.ListKind == lkCurves),
+      Runs(List.Count()) {
   const int N = List.Count();
   // A question reads every item not filed: a few thousand cost it little
   // against the cells it takes in, and remaking the grid for a small list
@@ -107,7 +119,7 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List)
   double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
   for (int i = 0; i < N; ++i) {
     const TMvkData* D = List.Item(i);
-    const TFRect R = Extents[static_cast<std::size_t>(i)] = ExtentOf(D);
+    const TFRect R = Extents[static_cast<std::size_t>(i)] = BoxOf(D);
     if (Reaching && D != nullptr) Owns[static_cast<std::size_t>(i)] = ItemOwnReach(*D);
     if (!Finite(R)) continue;
     MinX = std::min<double>(MinX, R.x1);
@@ -269,7 +281,7 @@ bool TMvkListIndex::Near(const TMvkList& List, std::span<const TMvkBox> Boxes,
   return Answer(
       List, Boxes,
       [&](const TMvkData* Item) {
-        const TFRect R = ExtentOf(Item);
+        const TFRect R = BoxOf(Item);
         return std::any_of(Boxes.begin(), Boxes.end(),
                            [&](const TMvkBox& B) { return ExtentMayMeet(R, B.Low, B.High); });
       },
@@ -285,7 +297,7 @@ bool TMvkListIndex::Around(const TMvkList& List, const TMvkBox& Box, std::vector
       List, std::span<const TMvkBox>(&Wide, 1),
       [&](const TMvkData* Item) {
         const TMvkBox Own = Widened(Box, Reaching && Item != nullptr ? ItemOwnReach(*Item) : 0.0f);
-        return ExtentMayMeet(ExtentOf(Item), Own.Low, Own.High);
+        return ExtentMayMeet(BoxOf(Item), Own.Low, Own.High);
       },
       Out);
 }
@@ -321,7 +333,7 @@ bool TMvkListIndex::Renewed(const TMvkList& List, const TMvkData* Item) {
   }
   // Where the grid would file the item as it is now; each entry there,
   // ascending, is followed through the runs to the item now in its place.
-  const TFRect Extent = ExtentOf(Item);
+  const TFRect Extent = BoxOf(Item);
   const bool InCell = Filed(Extent, Reaching ? ItemOwnReach(*Item) : 0.0f);
   const std::size_t Cell = InCell ? CellOf(Extent) : 0;
   const auto First = InCell ? Entries.begin() + CellStarts[Cell] : Aside.begin();

@@ -140,6 +140,10 @@ class TMvkListIndex {
   // dimensions), and the farthest a filed one does.
   bool Reaching = false;
   float OwnReach = 0;
+  // A polyline is filed by its extent and its own first point: the
+  // nearest-line pick measures it from that point to its end, and a
+  // polyline read from a file may have its first point off its segments.
+  bool WithFirstPoint = false;
   // The items of cell c (row-major) are Entries [CellStarts [c] ..
   // CellStarts [c + 1]); they reach right to ReachX [c] and up to ReachY [c].
   std::vector<int32_t> CellStarts;
@@ -153,6 +157,9 @@ class TMvkListIndex {
   // More changes than this, or as many runs, and the grid gives up.
   int MaxChanges = 0;
 
+  // The box the grid files Item by and answers questions with: its extent
+  // (ItemExtent), taking in its first point where WithFirstPoint says.
+  TFRect BoxOf(const TMvkData* Item) const;
   int ColOf(double X) const;
   int RowOf(double Y) const;
   // Whether an item of extent R reaching Own past it on its own is filed

@@ -81,6 +81,16 @@ bool HitTest(const TMvkCanvasModel& Canvas, int ListKind, const TMvkData& Data, 
   }
 }
 
+// Whether PickNearestLine's test of an entity of ListKind passes only
+// within its tolerance of what the list's grid files the entity by: a
+// point's, a line's and a polyline's two points lie in that (a polyline's
+// first point is filed with it, wherever it lies). The other kinds have no
+// second point or one of no meaning to them: an arc, read so, runs from its
+// centre to the origin.
+bool MeasuredNearExtent(int ListKind) {
+  return ListKind == lkDots || ListKind == lkLines || ListKind == lkCurves;
+}
+
 // Both ends beyond the tolerance on the same side of P.
 bool OutsideBox(TFPoint A, TFPoint B, TFPoint P, Extended T) {
   return (A.X < P.X - T && B.X < P.X - T) || (A.X > P.X + T && B.X > P.X + T) ||
@@ -132,12 +142,8 @@ int PickNearestLine(TOperationHost& Host, QPoint Pixel, int ListKind, bool Repor
       }
       return false;
     };
-    // Points and lines pass only near their extent; the segment other
-    // kinds are measured by (a curve's first point, an arc's centre) may
-    // lie outside theirs.
-    const int First = ListKind == lkDots || ListKind == lkLines
-                          ? WalkBucketsNear(Canvas, *List, P, T, Pickable, Visit)
-                          : WalkBuckets(*List, Pickable, Visit);
+    const int First = MeasuredNearExtent(ListKind) ? WalkBucketsNear(Canvas, *List, P, T, Pickable, Visit)
+                                                   : WalkBuckets(*List, Pickable, Visit);
     if (ListKind == lkDots) Best = First;
   }
   if (Best < 0) ReportMiss(Report);

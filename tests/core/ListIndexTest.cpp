@@ -136,6 +136,41 @@ TEST_F(ListIndexTest, BoxesAskedTogetherAnswerWhatEachAnswersAlone) {
   }
 }
 
+// Lines of every length from none to past an eighth of the sheet (kept
+// aside): boxes from a point to a tenth of the sheet find each one that
+// meets them, however far left and below it starts, before and after lines
+// change their length in place (told first) or come in, long or short.
+TEST_F(ListIndexTest, ItemsOfEverySizeAreFoundWhateverTheBox) {
+  const auto Length = [&] { return Random() % 20 == 0 ? 0.0f : std::exp2(static_cast<float>(Random() % 1800) / 200.0f - 2); };
+  const auto Line = [&] {
+    const TFPoint P{Coord(), Coord()};
+    const float L = Length(), A = static_cast<float>(Random() % 628) / 100.0f;
+    return std::make_unique<TMvkLine>(P, 0, TFPoint{P.X + L * std::cos(A), P.Y + L * std::sin(A)}, 1, 1, stNormal,
+                                      Byte16(), Byte16());
+  };
+  TMvkItems Read;
+  for (int i = 0; i < 30000; ++i) Read.push_back(Line());
+  Lines.AppendAll(std::move(Read));
+  for (int Round = 0; Round < 3; ++Round) {
+    for (int n = 0; n < 40; ++n) {
+      const TFPoint P{Coord(), Coord()};
+      const float Side = Random() % 3 == 0 ? 0.0f : std::exp2(static_cast<float>(Random() % 1000) / 150.0f);
+      EXPECT_LT(ExpectCovers(TBox{P, {P.X + Side, P.Y + Side * 0.7f}}), 6000u);
+    }
+    for (int n = 0; n < 60; ++n) {
+      if (n % 3 == 0) {
+        Lines.InsertData(Line());
+        continue;
+      }
+      TMvkData& D = *Lines.Item(static_cast<int>(Random() % static_cast<unsigned>(Lines.Count())));
+      Lines.TouchItem(&D);
+      const TFPoint P = D.GetPos();
+      const float L = Length();
+      D.SetEndPos(TFPoint{P.X + L, P.Y - L / 2});
+    }
+  }
+}
+
 TEST_F(ListIndexTest, TheAnswerFollowsEveryChangeOfTheList) {
   Fill(5000);
   ExpectCovers(Middle);  // the grid is made here; each change must mark it

@@ -30,6 +30,8 @@ constexpr int kPerList = TMvkList::MinIndexedCount + 16;
 class PickNearTest : public OperationsTest {
  protected:
   std::mt19937 Random{20240611u};
+  // One polyline in this many has its first point anywhere.
+  int StrayFirstPoints = 20;
 
   float Unit() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Random); }
   float Between(float A, float B) { return A + (B - A) * Unit(); }
@@ -118,7 +120,9 @@ class PickNearTest : public OperationsTest {
       case lkLines: return Line(P);
       case lkCurves: {
         auto C = std::make_unique<TMvkCurve>(P, 0, LineType(), 1, State(), Layer(), Group());
-        TFPoint From = OneIn(6) ? Near(P, 5) : P;  // a first point off its segments
+        // A first point off its segments, near them or anywhere.
+        TFPoint From = OneIn(6) ? Near(P, 5) : P;
+        if (OneIn(StrayFirstPoints)) C->SetPos(Point());
         for (int i = 1 + Below(4); i > 0; --i) {
           const TFPoint To = Near(From, 6);
           C->Add(std::make_unique<TMvkLine>(From, 0, To, LineType(), 1, 0, 0, 0));
@@ -189,10 +193,13 @@ class PickNearTest : public OperationsTest {
     Host.AuxHidden = OneIn(2);
     Host.ReadShown = OneIn(2);
   }
-  // The pointer on something's point or beside it, over a text within
-  // about its height of its baseline, or anywhere.
-  QPoint Pointer(bool OverTexts) {
-    const int Kind = OverTexts ? (OneIn(2) ? lkTexts : lkSizes) : Below(lkSizes + 1);
+  // The pointer on something's point or beside it, beside the segment of
+  // its two points, over a text within about its height of its baseline,
+  // or anywhere; on an entity of Kinds when given.
+  QPoint Pointer(bool OverTexts, const std::vector<int>& Kinds) {
+    const int Kind = OverTexts         ? (OneIn(2) ? lkTexts : lkSizes)
+                     : !Kinds.empty() ? Kinds[static_cast<std::size_t>(Below(static_cast<int>(Kinds.size())))]
+                                      : Below(lkSizes + 1);
     TFPoint P = Point();
     if ((OverTexts || !OneIn(4)) && Doc(Kind).Count() > 0) {
       TMvkData* D = Doc(Kind).Item(Below(Doc(Kind).Count()));
@@ -200,8 +207,18 @@ class PickNearTest : public OperationsTest {
       if (const auto* Size = dynamic_cast<const TMvkSize*>(D)) Text = Size->Label.get();
       TFPoint End = D->GetPos();
       D->GetEndPos(End);
-      P = Text != nullptr && (OverTexts || OneIn(2)) ? OverText(*Text)
-                                      : Near(OneIn(2) ? D->GetPos() : End, static_cast<float>(12 / Host.Model.View.Zoom));
+      const auto Beside = static_cast<float>(12 / Host.Model.View.Zoom);
+      if (Text != nullptr && (OverTexts || OneIn(2))) {
+        P = OverText(*Text);
+      } else if (OneIn(3)) {
+        // Beside the segment from its first point to its second, which the
+        // nearest-line pick measures.
+        const float Along = Unit();
+        const TFPoint A = D->GetPos();
+        P = Near(TFPoint{A.X + Along * (End.X - A.X), A.Y + Along * (End.Y - A.Y)}, Beside / 2);
+      } else {
+        P = Near(OneIn(2) ? D->GetPos() : End, Beside);
+      }
     }
     return Host.Model.WorldToScreen(P);
   }
@@ -239,7 +256,7 @@ class PickNearTest : public OperationsTest {
       A.Indices.push_back(PickInLayers(Host, Pixel, Kind, false, Part));
       A.Indices.push_back(Part);
     }
-    for (int Kind : {lkDots, lkLines, lkCurves}) A.Indices.push_back(PickNearestLine(Host, Pixel, Kind, false));
+    for (int Kind = lkAuxPoints; Kind <= lkObjects; ++Kind) A.Indices.push_back(PickNearestLine(Host, Pixel, Kind, false));
     for (int Kind : {lkAuxPoints, lkDots}) A.Indices.push_back(PickPointInShownLayers(Host, Pixel, Kind, false));
     A.Indices.push_back(PickPaint(Host.Model, Pixel, [&](int G, int L) { return Host.LayerPickable(G, L); }, false));
     TFPoint P{-1, -1};
@@ -262,10 +279,10 @@ class PickNearTest : public OperationsTest {
   }
   // The answers walking every entity and asking the grids; how many of the
   // lists' grids answered.
-  int Compare(int Pointers, bool OverTexts = false) {
+  int Compare(int Pointers, bool OverTexts = false, const std::vector<int>& Kinds = {}) {
     int Asked = 0;
     for (int n = 0; n < Pointers; ++n) {
-      const QPoint Pixel = Pointer(OverTexts);
+      const QPoint Pixel = Pointer(OverTexts, Kinds);
       Host.Model.CullByIndex = false;
       const TAnswers Walked = AskAll(Pixel);
       Host.Model.CullByIndex = true;
@@ -273,7 +290,10 @@ class PickNearTest : public OperationsTest {
       EXPECT_EQ(Walked, Near) << "pixel " << Pixel.x() << "," << Pixel.y() << " zoom " << Host.Model.View.Zoom;
       std::vector<int32_t> Found;
       const TFPoint P = Host.Model.ScreenToWorld(Pixel);
-      for (int Kind = lkAuxPoints; Kind <= lkSizes; ++Kind) Asked += Doc(Kind).IndicesAround(P, 1, Found) ? 1 : 0;
+      for (int Kind = lkAuxPoints; Kind <= lkSizes; ++Kind) {
+        const bool Indexed = Doc(Kind).Count() >= TMvkList::MinIndexedCount;
+        Asked += Indexed && Doc(Kind).IndicesAround(P, 1, Found) ? 1 : 0;
+      }
       if (HasFailure()) break;
     }
     return Asked;
@@ -291,6 +311,21 @@ TEST_F(PickNearTest, TheGridsAnswerAsTheWalkOfEveryEntity) {
   }
   // The grids did answer, not only the walks.
   EXPECT_GT(Asked, 200);
+}
+
+// Drawings of polylines and arcs, a few with their first point off their
+// segments: the pointer beside their points, on the segment the
+// nearest-line pick measures, or where nothing lies.
+TEST_F(PickNearTest, PolylinesAndArcsAreFoundAsTheWalkFindsThem) {
+  StrayFirstPoints = 3;
+  for (int i = 0; i < 3; ++i) Fill({lkCurves, lkArcs});
+  int Asked = 0;
+  for (int Round = 0; Round < 8 && !HasFailure(); ++Round) {
+    View();
+    Asked += Compare(12, false, {lkCurves, lkArcs});
+    Edit();
+  }
+  EXPECT_GT(Asked, 100);
 }
 
 // Texts stand as high as their kind or their own height says, their
