@@ -42,14 +42,17 @@ void SettleAtRest(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
   TCommandState& S = Context.State;
   const TMvkUndoLog* Log = Context.Host->Canvas().UndoList;
-  const bool Undone = Log != nullptr && Log->CanRedo();
+  // Redo steps the command held, or marks an undo took into the undone
+  // steps and not yet let go.
+  const bool ToGiveBack =
+      Log != nullptr && Log->CanRedo() && (!S.TakenBackSteps.empty() || Log->HoldsUndoneMarks());
   // Esc, the [ESC] item, the undo button stepping the command back.
   const bool SteppedBack = Click.Index <= 0;
   // The walk over the drawing only when there is something to let go of.
-  if (!Undone && !(SteppedBack && S.SnapMarkShown)) return;
+  if (!ToGiveBack && !(SteppedBack && S.SnapMarkShown)) return;
   if (!CommandAtRest(Context)) return;
   if (SteppedBack) TakeOffReadMarkers(Context);
-  if (!Undone) return;
+  if (!ToGiveBack) return;
   S.TakenBackSteps.clear();
   ReleaseUndoneMarks(Context);
 }

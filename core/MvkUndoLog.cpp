@@ -234,6 +234,7 @@ bool TMvkUndoLog::Undo(int (&Counts)[10], std::string& Caption, bool Deselect) {
   Undrawn = false;
   ReplayStep(Steps[static_cast<std::size_t>(Top)], true, Counts, Deselect);
   --Top;
+  UndoneMarksHeld = true;
   Caption = StepLabel(Top);
   return true;
 }
@@ -471,6 +472,7 @@ void TMvkUndoLog::ReleaseUndoneMarks() {
       if (C.Stored) C.Stored->SetState(LetGoState(C.Stored->State));
     }
   }
+  UndoneMarksHeld = false;
 }
 
 void TMvkUndoLog::SelectLastStep() {

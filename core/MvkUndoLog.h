@@ -137,6 +137,10 @@ class TMvkUndoLog {
   // end leaves those in the lists (RememberSelection (false)): selected
   // ones remembered, ones marked for a step normal. Nothing is drawn.
   void ReleaseUndoneMarks();
+  // Whether an undo may have taken marks into the undone steps since they
+  // were last let go: the log owns what the undone steps hold, so nothing
+  // else can mark it, and a command at rest need not look again.
+  bool HoldsUndoneMarks() const { return CanRedo() && UndoneMarksHeld; }
   // Deselects everything in document lists 1..8, then selects the entities
   // that RememberSelection (true) would remember; each change is drawn.
   void SelectLastStep();
@@ -233,6 +237,8 @@ class TMvkUndoLog {
   TMvkUndoImages PendingImages;
   int32_t PendingCount = 0;
   int32_t Top = -1;
+  // Set by an undo, cleared once the undone steps' marks are let go.
+  bool UndoneMarksHeld = false;
   bool Undrawn = false;
 
   static TChange NewChange(uint8_t Kind, uint8_t ListKind, TMvkData& Data);

@@ -599,7 +599,9 @@ TEST_F(UndoLog, ReleasedUndoneStepsBringTheirEntitiesBackAsTheCommandsEndLeavesT
     Imaged->SetState(C.Held);
     ASSERT_TRUE(Log.CloseUndoStep("移動"));
     ASSERT_TRUE(Undo(false));
+    EXPECT_TRUE(Log.HoldsUndoneMarks()) << "an undo may take marks into the undone steps";
     Log.ReleaseUndoneMarks();
+    EXPECT_FALSE(Log.HoldsUndoneMarks()) << "let go: a command at rest need not look again";
     Redo();
     EXPECT_TRUE(InLines(Copy));
     EXPECT_FALSE(InLines(Original));
@@ -607,7 +609,9 @@ TEST_F(UndoLog, ReleasedUndoneStepsBringTheirEntitiesBackAsTheCommandsEndLeavesT
     EXPECT_EQ(Snapshot->State, C.Redone) << "restored from a snapshot";
     EXPECT_EQ(Imaged->State, C.Redone) << "restored from an image";
     ASSERT_TRUE(Undo(false));
+    EXPECT_TRUE(Log.HoldsUndoneMarks()) << "each undo again";
     Redo();
+    EXPECT_FALSE(Log.HoldsUndoneMarks()) << "nothing undone";
     EXPECT_EQ(Copy->State, C.Redone);
     EXPECT_EQ(Imaged->State, C.Redone);
     // The done steps keep what they hold: releasing changes only undone ones.
