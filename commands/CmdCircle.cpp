@@ -100,6 +100,11 @@ bool TCmdCircle::CircleStep(TCommandContext& Context, const TItemClick& Click) {
       S.KeyPreview = true;
       S.InputOptionFlags &= static_cast<uint8_t>(~kFixedRadius);
       SetMessageLine(Context, 0, QString());
+      // The line command's circle keeps its centre, the line's start point.
+      if (LinePlacement.Running(Context)) {
+        ShowPositionStep(Context);
+        return true;
+      }
       S.CmdStep = 0;
       S.CmdMode = 0;
       ShowTopMenu(Context, false);
