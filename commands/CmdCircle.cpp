@@ -13,12 +13,6 @@
 
 using namespace shapecmd;
 
-namespace {
-
-constexpr uint8_t kLineCirclePlacement = 6;
-
-}  // namespace
-
 void TCmdCircle::CategoryChosen(TCommandContext& /*Context*/, bool /*Again*/) { ShapePlacedInStep = false; }
 
 void TCmdCircle::ResetRememberedValues() {
@@ -31,13 +25,18 @@ void TCmdCircle::ResetRememberedValues() {
 }
 
 void TCmdCircle::ItemClick(TCommandContext& Context, const TItemClick& Click) {
-  const TCommandState& S = Context.State;
-  if (S.InterruptMode == Category && S.LineModeState == kLineCirclePlacement) {
-    if (LinePlacement != nullptr) LinePlacement->ItemClick(Context, Click);
-    return;
-  }
   if (Context.Host == nullptr) return;
   if (!CircleStep(Context, Click)) EllipseStep(Context, Click);
+}
+
+void TCmdCircle::StartLinePlacement(TCommandContext& Context, TFPoint P) {
+  LinePlacement.Begin(Context);
+  ShapePlacedInStep = false;
+  TCommandState& S = Context.State;
+  S.StartPoint = S.CurrentPoint = P;
+  TShapeToolState& Shape = ShapeToolState();
+  if (Shape.CircleBasePosition != 0) Shape.CircleBasePosition = 9;
+  ShowPositionStep(Context);
 }
 
 void TCmdCircle::ShowTopMenu(TCommandContext& Context, bool WithEsc) {
@@ -101,6 +100,11 @@ bool TCmdCircle::CircleStep(TCommandContext& Context, const TItemClick& Click) {
       S.KeyPreview = true;
       S.InputOptionFlags &= static_cast<uint8_t>(~kFixedRadius);
       SetMessageLine(Context, 0, QString());
+      // The line command's circle keeps its centre, the line's start point.
+      if (LinePlacement.Running(Context)) {
+        ShowPositionStep(Context);
+        return true;
+      }
       S.CmdStep = 0;
       S.CmdMode = 0;
       ShowTopMenu(Context, false);
@@ -143,7 +147,11 @@ void TCmdCircle::CircleClick(TCommandContext& Context, bool Read) {
   EraseBand(Context);
   CircleBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate);
   if (CommitCommandStep(Context, QStringLiteral("円作成"))) Host.UpdateCounters(1, lkArcs);
-  if (FinishPlacement(Context, P, Fixed, ShapePlacedInStep)) ShowTopMenu(Context, true);
+  if (LinePlacement.Running(Context)) {
+    LinePlacement.End(Context);
+  } else if (FinishPlacement(Context, P, Fixed, ShapePlacedInStep)) {
+    ShowTopMenu(Context, true);
+  }
 }
 
 void TCmdCircle::CircleEscape(TCommandContext& Context) {
@@ -176,6 +184,10 @@ void TCmdCircle::CircleEscape(TCommandContext& Context) {
       }
       S.CmdMode = 0;
       S.CmdStep = 0;
+      if (LinePlacement.Running(Context)) {
+        LinePlacement.End(Context);
+        return;
+      }
       Context.MenuP.DrawBasePointMark(10, false);
       ShowTopMenu(Context, false);
       return;

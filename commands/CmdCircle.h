@@ -9,25 +9,31 @@
 // ellipse ratio, 41 the ellipse centre and position, 413 the major radius,
 // 414 the tilt, 415 the ratio again.
 //
-// The line command runs this category as an interrupt to place one
-// circle; those events go to the line command's placement handler.
+// The line command runs this category's position step as an interrupt to
+// place one circle (StartLinePlacement); the placement then hands the line
+// command its top menu back.
 
+#include <functional>
 #include <vector>
 
 #include "commands/CommandHandler.h"
+#include "commands/LinePlacement.h"
 #include "core/MvkTypes.h"
 
 class TCmdCircle : public TCommandHandler {
  public:
   static constexpr int Category = 21;
 
-  // LinePlacement serves the line command's circle interrupt (may be null).
-  explicit TCmdCircle(TCommandHandler* LinePlacement = nullptr) : LinePlacement(LinePlacement) {}
-
   void ItemClick(TCommandContext& Context, const TItemClick& Click) override;
   void CategoryChosen(TCommandContext& Context, bool Again) override;
   void ResetRememberedValues() override;
   std::vector<TCommandMenu> Menus() const override;
+
+  // The line command's circle about P: the position step with P as the
+  // first point, as an interrupt of the line command.
+  void StartLinePlacement(TCommandContext& Context, TFPoint P);
+  // Shows the line command's top menu when the placement ends.
+  void SetLineMenu(std::function<void(TCommandContext&)> Show) { LinePlacement.SetLineMenu(std::move(Show)); }
 
  private:
   // Circles (levels 0, 1, 3, 13).
@@ -48,6 +54,6 @@ class TCmdCircle : public TCommandHandler {
   void ShowTiltMenu(TCommandContext& Context, bool AfterMouseAngle);
   bool TakeRatio(TCommandContext& Context, Extended Value);
 
-  TCommandHandler* LinePlacement = nullptr;
+  TLinePlacement LinePlacement{Category, TLinePlacement::CircleState};
   bool ShapePlacedInStep = false;
 };

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "commands/CmdLineMarks.h"
-#include "commands/CmdLineShapes.h"
 #include "commands/CmdLineTexts.h"
 #include "commands/CommandSteps.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -90,11 +89,6 @@ void TCmdLine::ResetRememberedValues() {
 
 void TCmdLine::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
-  const TCommandState& S = Context.State;
-  if ((S.InterruptMode != -1 ? S.InterruptMode : Context.Selection) != Category) {
-    Shapes.ItemClick(Context, Click);
-    return;
-  }
   if (TCmdLineEdit::Running(Context)) {
     Edit.Event(Context, Click);
     return;
@@ -203,12 +197,18 @@ void TCmdLine::EndLine(TCommandContext& Context, TFPoint P) {
 }
 
 void TCmdLine::StartCircleInterrupt(TCommandContext& Context, TFPoint P) {
+  if (!StartCirclePlacement) return;
   EraseBand(Context);
-  TCmdLineShapes::StartCircle(Context, P);
+  StartCirclePlacement(Context, P);
 }
 
 void TCmdLine::NoPointInLineMode(TCommandContext& Context) {
-  if (!Edit.StartParallel(Context)) TCmdLineShapes::StartRectangle(Context);
+  if (!Edit.StartParallel(Context) && StartRectanglePlacement) StartRectanglePlacement(Context);
+}
+
+void TCmdLine::ShowTopMenu(TCommandContext& Context) {
+  ShowStartMenu(Context, false);
+  ShowFixedValues(Context);
 }
 
 bool TCmdLine::TakeBackSegment(TCommandContext& Context) {
@@ -315,8 +315,7 @@ void TCmdLine::TopItem(TCommandContext& Context, int Tag) {
 }
 
 std::vector<TCommandMenu> TCmdLine::Menus() const {
-  std::vector<TCommandMenu> All = Shapes.Menus();
-  const std::vector<TCommandMenu> Own{
+  std::vector<TCommandMenu> All{
       {0, {"", "", "寸法", "角度", "平行", "垂直", "【一本線】", "矢印"}, false, "◆始点指示◆ 任意(L) / 読取(R)", NoInputValues},
       {3, {"任意寸法(L)", "前回寸法(R)", "入力種別【mm】"}, true, "　　指定寸法 =", {0}},
       {34, {}, true, "1間のﾓｼﾞｭｰﾙ =", {1820}},
@@ -324,7 +323,6 @@ std::vector<TCommandMenu> TCmdLine::Menus() const {
       {5, {"", "", "指定解除"}, true, "◆基準線ﾏｳｽ指示◆　平行線(L) / 同一線上の線(R)", NoInputValues},
       {6, {"", "", "指定解除"}, true, "◆基準線ﾏｳｽ指示◆", NoInputValues},
   };
-  All.insert(All.end(), Own.begin(), Own.end());
   const std::vector<TCommandMenu> Arrow = Arrows.Menus();
   All.insert(All.end(), Arrow.begin(), Arrow.end());
   return All;

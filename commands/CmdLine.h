@@ -12,15 +12,15 @@
 // Esc takes back only segments this command made, newest first, and only
 // while each is still the newest undo step.
 //
-// The handler also serves categories 7 and 21 while they run as its
-// rectangle and circle placements (TCmdLineShapes); the line-drawing
-// mode's edits and parallel run in TCmdLineEdit.
+// The rectangle and circle commands place one figure for it as interrupts
+// (StartRectanglePlacement, StartCirclePlacement; LinePlacement.h); the
+// line-drawing mode's edits and parallel run in TCmdLineEdit.
 
+#include <functional>
 #include <vector>
 
 #include "commands/ArrowSteps.h"
 #include "commands/CmdLineEdit.h"
-#include "commands/CmdLineShapes.h"
 #include "commands/CommandHandler.h"
 #include "core/MvkTypes.h"
 
@@ -34,6 +34,14 @@ class TCmdLine : public TCommandHandler {
   void CategoryChosen(TCommandContext& Context, bool Again) override;
   void ResetRememberedValues() override;
   std::vector<TCommandMenu> Menus() const override;
+
+  // The start menu and the fixed length and angle, as after a line: where a
+  // rectangle or circle placement gives the command back.
+  void ShowTopMenu(TCommandContext& Context);
+  // Who places the rectangle (a blank right click in the line-drawing mode)
+  // and the circle about the start point (a click on it).
+  std::function<void(TCommandContext&)> StartRectanglePlacement;
+  std::function<void(TCommandContext&, TFPoint)> StartCirclePlacement;
 
   // Remembered across lines and categories.
   uint8_t LineContinuous = 0;   // 0 【一本線】, 1 【連続線】
@@ -79,7 +87,6 @@ class TCmdLine : public TCommandHandler {
   static void EraseBand(TCommandContext& Context);
 
   std::vector<TMadeSegment> Made;
-  TCmdLineShapes Shapes{[this](TCommandContext& Context) { ShowStartMenu(Context, false); }};
   TCmdLineEdit Edit{[this](TCommandContext& Context) { ShowStartMenu(Context, false); }};
   // Levels 8, 83 and 831.
   TArrowSteps Arrows{8, [this](TCommandContext& Context) { ShowStartMenu(Context, false); }};

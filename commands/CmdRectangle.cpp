@@ -16,12 +16,6 @@
 
 using namespace shapecmd;
 
-namespace {
-
-constexpr uint8_t kLineRectanglePlacement = 5;
-
-}  // namespace
-
 void TCmdRectangle::CategoryChosen(TCommandContext& Context, bool /*Again*/) {
   CoordPolygonCategoryChosen(Context);
   ShapePlacedInStep = false;
@@ -40,17 +34,22 @@ void TCmdRectangle::ResetRememberedValues() {
 }
 
 void TCmdRectangle::ItemClick(TCommandContext& Context, const TItemClick& Click) {
-  const TCommandState& S = Context.State;
-  if (S.InterruptMode == Category && S.LineModeState == kLineRectanglePlacement) {
-    if (LinePlacement != nullptr) LinePlacement->ItemClick(Context, Click);
-    return;
-  }
   if (Context.Host == nullptr) return;
   if (CoordPolygonStep(Context, Click)) return;
   if (RectangleStep(Context, Click) || SizeStep(Context, Click) || AngleStep(Context, Click) ||
       ReferenceStep(Context, Click) || PolygonStep(Context, Click) || PolygonSettingStep(Context, Click)) {
     return;
   }
+}
+
+void TCmdRectangle::StartLinePlacement(TCommandContext& Context) {
+  LinePlacement.Begin(Context);
+  ShapePlacedInStep = false;
+  Context.State.InputOptionFlags |= kFixedSize;
+  int& Base = ShapeToolState().RectangleBasePosition;
+  if (Base == 0) Base = 9;
+  ShowPlacement(Context);
+  ShowFixedValues(Context);
 }
 
 void TCmdRectangle::ShowFixedValues(TCommandContext& Context) {
@@ -129,7 +128,11 @@ void TCmdRectangle::RectangleClick(TCommandContext& Context, bool Read) {
   EraseBand(Context);
   RectangleBand(Host.Canvas(), S, Host.InvScale(), P, lbCreate, Size);
   if (CommitCommandStep(Context, QStringLiteral("□作成"))) Host.UpdateCounters(4, lkLines);
-  if (FinishPlacement(Context, P, Fixed, ShapePlacedInStep)) ShowLevel0(Context, true);
+  if (LinePlacement.Running(Context)) {
+    LinePlacement.End(Context);
+  } else if (FinishPlacement(Context, P, Fixed, ShapePlacedInStep)) {
+    ShowLevel0(Context, true);
+  }
 }
 
 void TCmdRectangle::RectangleEscape(TCommandContext& Context) {
@@ -159,6 +162,10 @@ void TCmdRectangle::RectangleEscape(TCommandContext& Context) {
       ShowFixedValues(Context);
       S.CmdMode = 0;
       S.CmdStep = 0;
+      if (LinePlacement.Running(Context)) {
+        LinePlacement.End(Context);
+        return;
+      }
       Context.MenuP.DrawBasePointMark(10, false);
       Context.MenuP.SetCommandMenu(Category);
       return;

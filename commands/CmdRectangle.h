@@ -11,25 +11,31 @@
 // the side count, 60 the polygon centre and position, 603 its size, 604 its
 // angle, 605 its reference line, 606 its side count.
 //
-// The line command runs this category as an interrupt to place one fixed
-// rectangle; those events go to the line command's placement handler.
+// The line command runs this category's fixed-size placement as an
+// interrupt to place one rectangle (StartLinePlacement); the placement then
+// hands the line command its top menu back.
 
+#include <functional>
 #include <vector>
 
 #include "commands/CommandHandler.h"
+#include "commands/LinePlacement.h"
 #include "core/MvkTypes.h"
 
 class TCmdRectangle : public TCommandHandler {
  public:
   static constexpr int Category = 7;
 
-  // LinePlacement serves the line command's rectangle interrupt (may be null).
-  explicit TCmdRectangle(TCommandHandler* LinePlacement = nullptr) : LinePlacement(LinePlacement) {}
-
   void ItemClick(TCommandContext& Context, const TItemClick& Click) override;
   void CategoryChosen(TCommandContext& Context, bool Again) override;
   void ResetRememberedValues() override;
   std::vector<TCommandMenu> Menus() const override;
+
+  // The line command's rectangle: the fixed-size placement, as an interrupt
+  // of the line command.
+  void StartLinePlacement(TCommandContext& Context);
+  // Shows the line command's top menu when the placement ends.
+  void SetLineMenu(std::function<void(TCommandContext&)> Show) { LinePlacement.SetLineMenu(std::move(Show)); }
 
  private:
   // Rectangles (levels 0 and 1).
@@ -63,7 +69,7 @@ class TCmdRectangle : public TCommandHandler {
   void ShowPolygonSizeMenu(TCommandContext& Context);
   void ShowPolygonValues(TCommandContext& Context);
 
-  TCommandHandler* LinePlacement = nullptr;
+  TLinePlacement LinePlacement{Category, TLinePlacement::RectangleState};
   bool ShapePlacedInStep = false;
   // The polygon's side count was asked with the band held (level 606).
   bool SidesWithBand = false;

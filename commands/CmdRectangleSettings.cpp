@@ -65,12 +65,23 @@ bool TCmdRectangle::SizeStep(TCommandContext& Context, const TItemClick& Click) 
       return true;
     case 31:
       S.InputOptionFlags &= static_cast<uint8_t>(~kFixedSize);
+      // The line command's rectangle is one of a fixed size: without a
+      // size there is none to place.
+      if (LinePlacement.Running(Context)) {
+        S.KeyPreview = true;
+        LinePlacement.End(Context);
+        return true;
+      }
       S.CmdStep = 0;
       ReturnFromSetting(Context, 0);
       return true;
     case 33: case 34: case 340: case -34:
       return LengthKindStep(Context, Click, [&] { ShowSizeMenu(Context); });
     case -3:
+      if (LinePlacement.Running(Context)) {
+        ReturnFromSetting(Context, 1);
+        return true;
+      }
       S.CmdStep = 0;
       ReturnFromSetting(Context, 0);
       return true;

@@ -5,6 +5,7 @@
 
 #include "commands/CmdSurvey.h"
 #include "commands/CmdSurveySupport.h"
+#include "commands/CommandMenu.h"
 #include "core/MvkCanvasModel.h"
 #include "core/MvkServey.h"
 #include "mainwindow/CommandHost.h"
@@ -14,9 +15,14 @@ namespace {
 
 constexpr int kSurveySelectedMode = 49;  // survey points are selected
 
+// The outline can be closed once it has an edge: then the item says so.
 void ShowRangeMenu(TCommandContext& Context, bool WithEnd) {
-  ShowSurveyMenu(Context, 3241);
-  if (WithEnd) Context.MenuP.SetItemCaption(2, QStringLiteral("範囲決定(R)"));
+  static const TCommandMenu kClosable{3241, {"", "範囲決定(R)"}, true, "測点範囲選択　範囲点ﾏｳｽ指示", NoInputValues};
+  if (WithEnd) {
+    ShowCommandMenu(Context.MenuP, kClosable);
+  } else {
+    ShowSurveyMenu(Context, 3241);
+  }
 }
 
 }  // namespace

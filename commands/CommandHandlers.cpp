@@ -7,7 +7,6 @@
 #include "commands/CmdCentreLine.h"
 #include "commands/CmdChamfer.h"
 #include "commands/CmdCoordPolygon.h"
-#include "commands/CmdCircle.h"
 #include "commands/CmdCorner.h"
 #include "commands/CmdCurve.h"
 #include "commands/CmdDoubleLine.h"
@@ -16,7 +15,7 @@
 #include "commands/CmdErase.h"
 #include "commands/CmdExtend.h"
 #include "commands/CmdFile.h"
-#include "commands/CmdLine.h"
+#include "commands/LineAndShapeCommands.h"
 #include "commands/CmdLineChange.h"
 #include "commands/CmdMeasureMainFormHost.h"
 #include "commands/CmdMove.h"
@@ -27,7 +26,6 @@
 #include "commands/CmdDimensionMainFormHost.h"
 #include "commands/CmdPoint.h"
 #include "commands/CmdRangeErase.h"
-#include "commands/CmdRectangle.h"
 #include "commands/CmdShape.h"
 #include "commands/CmdSurveyMainFormHost.h"
 #include "commands/CmdTangent.h"
@@ -44,14 +42,9 @@
 void InstallCommandHandlers(TMvkCommandDispatcher& Dispatcher, TMainForm& Form) {
   Dispatcher.AddHandler(std::make_unique<TCmdFile>(std::make_unique<TMainFormFileHost>(Form)),
                         {TCmdFile::Category});
-  Dispatcher.AddHandler(std::make_unique<TCmdLine>(),
-                        {TCmdLine::Category, TCmdLineShapes::RectangleCategory, TCmdLineShapes::CircleCategory});
-  // The line command's rectangle and circle placements stay its own.
-  TCommandHandler* LineShapes = Dispatcher.HandlerOf(TCmdLine::Category);
-  Dispatcher.AddHandler(std::make_unique<TCmdRectangle>(LineShapes), {TCmdRectangle::Category});
+  AddLineAndShapeCommands(Dispatcher);
   // The coordinate polygon and profile items of the rectangle category.
   Dispatcher.AddHandler(std::make_unique<TCmdCoordPolygon>(), {});
-  Dispatcher.AddHandler(std::make_unique<TCmdCircle>(LineShapes), {TCmdCircle::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdArc>(), {TCmdArc::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdOrthoLine>(), {TCmdOrthoLine::Category});
   Dispatcher.AddHandler(std::make_unique<TCmdAxisAngle>(), {TCmdAxisAngle::Category});

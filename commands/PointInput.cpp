@@ -14,6 +14,7 @@
 #include "core/MvkList.h"
 #include "core/MvkUndoLog.h"
 #include "mainwindow/CommandHost.h"
+#include "operations/LineBand.h"
 #include "operations/MvkOperations.h"
 #include "platform/UiServices.h"
 
@@ -175,7 +176,8 @@ bool ReadMiddle(TRead& R, TFPoint& FirstPoint) {
   return false;
 }
 
-// Cursor 14: the direction of a line becomes the command's angle.
+// Cursor 14: the direction of a line becomes the command's angle, shown
+// on the counter panel's angle line as a typed angle is.
 bool ReadDirection(TRead& R) {
   TCommandState& S = R.State();
   TMvkLine* Line = R.PickLine(S.MouseDownPixel, true);
@@ -185,8 +187,10 @@ bool ReadDirection(TRead& R) {
   Extended Shown = 0;
   switch (R.Context.Selection) {
     case 5:
-      S.InputOptionFlags |= 0x02;
-      Shown = S.LineAngleValue = Degrees - Cross;
+      // The direction is measured from the crosshair: neither absolute nor
+      // tied to a reference line any longer.
+      S.InputOptionFlags = static_cast<uint8_t>((S.InputOptionFlags | 0x02) & ~0x84);
+      Shown = LineToolState().SpecifiedAngle = Degrees - Cross;
       break;
     case 24: case 25: {
       S.InputOptionFlags |= 0x02;
@@ -197,13 +201,13 @@ bool ReadDirection(TRead& R) {
       break;
     }
     case 27:
-      Shown = S.LineAngleValue = Degrees + 90;
+      Shown = LineToolState().SpecifiedAngle = Degrees + 90;
       S.CmdOption = 1;
       break;
     default:
       return false;
   }
-  mvk::SetStatusText(1, QStringLiteral("角度 =") + QString::asprintf("%7.4f", static_cast<double>(Shown)));
+  R.Host().SetCounterMessage(1, QStringLiteral("角度 =") + QString::asprintf("%7.4f", static_cast<double>(Shown)));
   return false;
 }
 
@@ -354,7 +358,7 @@ bool ReadByPopupMode(TRead& R, bool Read) {
         return false;
       }
       R.P = Arc->GetPos();
-      if (S.CmdStep == 4 && (S.InputOptionFlags & 0x02)) ProjectOnAngle(S.StartPoint, R.P, S.LineAngleValue);
+      if (S.CmdStep == 4 && (S.InputOptionFlags & 0x02)) ProjectOnAngle(S.StartPoint, R.P, LineToolState().SpecifiedAngle);
       MenuP.SetPopupMode(TPopupMode::pmNon);
       return true;
     }

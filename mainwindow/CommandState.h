@@ -64,7 +64,6 @@ struct TCommandState {
 
   // Angles of the point input and the bands.
   Extended CurrentAngle = 0;
-  Extended LineAngleValue = 0;
   Extended PerpendicularAngle = 0;
   Extended TextAngle = 0;
   Extended AngleStepBase = 0;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "commands/CmdLine.h"
-#include "commands/CmdLineShapes.h"
+#include "commands/LineAndShapeCommands.h"
 #include "core/MvkArc.h"
 #include "core/MvkDot.h"
 #include "core/MvkText.h"
@@ -34,8 +34,7 @@ class CmdLineTest : public EngineTest {
     Context.Host = &H;
     LineToolState() = TLineToolState{};
     FreeArrowSize() = kDefaultFreeArrowSize;
-    Dispatcher.AddHandler(std::make_unique<TCmdLine>(), {TCmdLine::Category, TCmdLineShapes::RectangleCategory,
-                                                         TCmdLineShapes::CircleCategory});
+    AddLineAndShapeCommands(Dispatcher);
     ShapeToolState() = TShapeToolState{};
     Choose(TCmdLine::Category);
   }

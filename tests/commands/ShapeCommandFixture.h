@@ -9,6 +9,7 @@
 #include "commands/CmdCircle.h"
 #include "commands/CmdLine.h"
 #include "commands/CmdRectangle.h"
+#include "commands/LineAndShapeCommands.h"
 #include "commands/ShapeCommandSupport.h"
 #include "core/MvkArc.h"
 #include "operations/LineBand.h"
@@ -32,10 +33,7 @@ class ShapeCommandTest : public EngineTest {
   explicit ShapeCommandTest(int Category) {
     Context.Host = &H;
     ResetShapes();
-    Dispatcher.AddHandler(std::make_unique<TCmdLine>(), {TCmdLine::Category, TCmdRectangle::Category, TCmdCircle::Category});
-    TCommandHandler* LineShapes = Dispatcher.HandlerOf(TCmdLine::Category);
-    Dispatcher.AddHandler(std::make_unique<TCmdRectangle>(LineShapes), {TCmdRectangle::Category});
-    Dispatcher.AddHandler(std::make_unique<TCmdCircle>(LineShapes), {TCmdCircle::Category});
+    AddLineAndShapeCommands(Dispatcher);
     Dispatcher.AddHandler(std::make_unique<TCmdArc>(), {TCmdArc::Category});
     Choose(Category);
   }
