@@ -98,21 +98,18 @@ int TMvkApp::ValidLineType(short LineType) const {
   return InRange(LineType, 1, 9) ? LineType : Form.CanvasP->CurLineType;
 }
 
-void TMvkApp::AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData> Data, bool Collect) {
+bool TMvkApp::AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData> Data, bool Collect) {
   // Every drawing call ends here: numbers that make no shape once stored
   // (a radius or text size that becomes 0, a flatness of 0) are refused,
   // never drawn.
-  if (!MakesShape(*Data)) {
-    Refuse(QStringLiteral("the numbers make no shape"));
-    return;
-  }
+  if (!MakesShape(*Data)) return Refuse(QStringLiteral("the numbers make no shape"));
   TMvkCanvas& Canvas = *Form.CanvasP;
   if (Collect) {
     TMvkList* Copies = Canvas.CopyLists[static_cast<std::size_t>(Kind)].get();
     if (Copies != nullptr) Copies->InsertInLayer(0, 0, std::move(Data));
   } else {
     TMvkList* List = Form.Current().CurLists[static_cast<std::size_t>(Kind)];
-    if (List == nullptr) return;
+    if (List == nullptr) return false;
     TMvkData& Entity = *Data;
     List->InsertInLayer(Group, Layer, std::move(Data));
     Canvas.DrawData(Entity, 0);
@@ -122,20 +119,21 @@ void TMvkApp::AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData
     Form.UpdateCounters(1, Kind);
   }
   Form.SetModified(true);
+  return true;
 }
 
-void TMvkApp::AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
+bool TMvkApp::AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
                       bool Collect) {
   const TFPoint Start{static_cast<float>(X1), static_cast<float>(Y1)};
   const TFPoint End{static_cast<float>(X2), static_cast<float>(Y2)};
   // A line of no length is left out without a word, as it always was.
-  if (!MakesLine(Start, End)) return;
+  if (!MakesLine(Start, End)) return false;
   const int G = Collect ? 0 : Group;
   const int L = Collect ? 0 : Layer;
   auto Line = std::make_unique<TMvkLine>(Start, 0, End,
                                          static_cast<uint8_t>(LineType), static_cast<uint8_t>(PenNo), 0,
                                          static_cast<uint8_t>(L), static_cast<uint8_t>(G));
-  AddEntity(lkLines, Group, Layer, std::move(Line), Collect);
+  return AddEntity(lkLines, Group, Layer, std::move(Line), Collect);
 }
 
 // ---- drawing ----
@@ -157,9 +155,11 @@ short TMvkApp::DrawLineServeyPt(int StartPtNum, int EndPtNum, short Group, short
   const TMvkServey* Start = automation::SurveyPoint(Form, StartPtNum);
   const TMvkServey* End = automation::SurveyPoint(Form, EndPtNum);
   if (Start == nullptr || End == nullptr) return -1;
-  AddLine(Start->GetCoord(1), Start->GetCoord(2), End->GetCoord(1), End->GetCoord(2), ValidGroup(Group),
-          ValidLayer(Layer), ValidPen(PenNo), ValidLineType(LineType), false);
-  return 0;
+  // 1: no line, the two points lying closer than a drawing keeps a line
+  // (the same point twice, or one within 0.001 mm of the other).
+  const bool Drawn = AddLine(Start->GetCoord(1), Start->GetCoord(2), End->GetCoord(1), End->GetCoord(2),
+                             ValidGroup(Group), ValidLayer(Layer), ValidPen(PenNo), ValidLineType(LineType), false);
+  return Drawn ? 0 : 1;
 }
 
 void TMvkApp::DrawArc(double X1, double Y1, double Radius, double Proportion, double ArcStart, double ArcEnd,
@@ -414,24 +414,24 @@ double TMvkApp::GetGroupScale(short Group) {
   NoteClient();
   if (!Ready()) return {};
   if (!InRange(Group, 0, 15)) return -1;
-  return static_cast<float>(Form.Current().GroupScales[static_cast<std::size_t>(Group)] / 100.0f);
+  // The double nearest the kept hundredths: 1.15 reads as 1.15.
+  return Form.Current().GroupScales[static_cast<std::size_t>(Group)] / 100.0;
 }
 
 short TMvkApp::SetGroupScale(short Group, double NewScale) {
   NoteClient();
   if (!Ready()) return {};
-  // The scale is kept x 100 in 32 bits.
-  if (!Finite({NewScale}) || !Small({NewScale}, 2.0e7)) return -1;
+  if (!Finite({NewScale})) return -1;
   if (CollectMode != 0) return 0;
   // The scale box and the settings dialog refuse a scale the drawing
   // cannot keep (0.001 would store 0): so does this door.
   if (!InRange(Group, 0, 15) || !IsStorableScale(NewScale)) return -1;
-  Form.Current().GroupScales[static_cast<std::size_t>(Group)] = StoredGroupScale(NewScale);
+  const int32_t Kept = StoredGroupScale(NewScale);
+  Form.Current().GroupScales[static_cast<std::size_t>(Group)] = Kept;
   if (Form.CanvasP != nullptr && Group == Form.CanvasP->CurGroup) {
-    const Extended Scale = KeptGroupScale(NewScale);
-    Form.CanvasP->DrawScale = Scale;
-    Form.Current().InvScale = 1.0L / Scale;
-    if (Form.ScaleBox != nullptr) Form.ScaleBox->setEditText(QString::number(static_cast<double>(Scale)));
+    Form.CanvasP->DrawScale = GroupScaleValue(Kept);
+    Form.Current().InvScale = 1.0L / Form.CanvasP->DrawScale;
+    if (Form.ScaleBox != nullptr) Form.ScaleBox->setEditText(GroupScaleText(Kept));
   }
   return 0;
 }

@@ -109,16 +109,18 @@ class TMvkApp : public QObject, protected QDBusContext {
   int ValidLayer(short Layer) const;
   int ValidPen(short PenNo) const;
   int ValidLineType(short LineType) const;
-  void AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData> Data, bool Collect);
+  // False when the entity is refused (the numbers make no shape).
+  bool AddEntity(int Kind, int Group, int Layer, std::unique_ptr<TMvkData> Data, bool Collect);
   // The checks of the text drawing methods (the text itself, its point and
   // slant, an open drawing).
   bool TextArguments(const QString& value, double X1, double Y1, double Slant);
   automation::TTextSpec TextSpec(double X1, double Y1, double Slant, int Kind, short Orientation, short Pos) const;
   // A text by the common rules (list kind 7), collected in collect mode.
   void AddText(std::unique_ptr<TMvkText> Made, int Group, int Layer);
-  // A line by the common rules (list kind 2); nothing when its two ends,
-  // rounded to single precision, are one point.
-  void AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
+  // A line by the common rules (list kind 2); nothing, and false, when its
+  // two ends, rounded to single precision, lie closer than a drawing keeps
+  // a line.
+  bool AddLine(double X1, double Y1, double X2, double Y2, int Group, int Layer, int PenNo, int LineType,
                bool Collect);
 
   TMainForm& Form;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/TypedNumber.h"
 #include "platform/UiServices.h"
 
 namespace cloth_fields {
@@ -24,8 +25,9 @@ int ReadField(const QLineEdit* Edit, TField Field, Extended& Value) {
   bool Ok = false;
   if (Field == fdIA) {
     Ok = ParseDms(Edit->text(), Value);
-  } else {
-    Value = Edit->text().trimmed().toDouble(&Ok);
+  } else if (const std::optional<double> V = mvk::ParseTypedNumber(Edit->text())) {
+    Value = *V;
+    Ok = true;
   }
   if (!Ok || !std::isfinite(Value)) return 1;
   switch (Field) {
@@ -71,7 +73,11 @@ TClothParaDlg::TClothParaDlg(QWidget* Parent) : QDialog(Parent) {
   setObjectName(QStringLiteral("ClothParaDlg"));
   setWindowTitle(QStringLiteral("クロソイド要素入力（基本対称型）"));
   auto* Grid = new QGridLayout(this);
-  IAEdit = MakeEdit(this, Grid, 0, "IAEdit", "IA", "   _  _  ");
+  IAEdit = MakeEdit(this, Grid, 0, "IAEdit", "IA", "");
+  // Degrees, minutes and seconds in their places, the marks fixed: the
+  // digits typed are the angle (Qt's 0 is a digit that may stay blank).
+  IAEdit->setInputMask(QStringLiteral("000_00_00"));
+  IAEdit->setText(QStringLiteral("   _  _  "));
   AEdit = MakeEdit(this, Grid, 1, "AEdit", "A", " 60.000");
   REdit = MakeEdit(this, Grid, 2, "REdit", "R", "100.000");
   static const char* const Rows[] = {" Ｌ", " Ｘ", " Ｙ", "⊿R", "ＸM", "Ｌc", "ＣＬ", " Ｗ", " Ｄ", "Ｓo", " τ", " α"};

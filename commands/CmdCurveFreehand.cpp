@@ -15,6 +15,7 @@
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
 #include "operations/Freehand.h"
+#include "platform/UiServices.h"
 
 void TCmdCurve::ShowFreehandLevel(TCommandContext& Context, int32_t Level) {
   Context.MenuP.NoNegative = true;
@@ -68,17 +69,25 @@ void TCmdCurve::FreehandEnd(TCommandContext& Context, bool Read) {
   if (!Segments.empty()) Points.push_back(S.SecondPoint);
   for (const auto& Segment : Segments) Points.push_back(Segment->GetEndPos());
   Segments.clear();
-  if (auto Curve = KeptPolylineThrough(Points, Canvas.CurLineType, Canvas.CurColor, Canvas.CurLayer,
-                                       Canvas.CurGroup)) {
+  const bool Stroked = !Points.empty();
+  auto Curve = KeptPolylineThrough(Points, Canvas.CurLineType, Canvas.CurColor, Canvas.CurLayer, Canvas.CurGroup);
+  const bool Drawn = Curve != nullptr;
+  if (Curve) {
     TMvkCurve* Made = Curve.get();
     Canvas.DocLists[lkCurves]->InsertInLayer(Canvas.CurGroup, Canvas.CurLayer, std::move(Curve));
     Canvas.LogChange(Made, ckAdded, lkCurves);
     if (CommitCommandStep(Context, QStringLiteral("手書曲線"))) Context.Host->UpdateCounters(1, lkCurves);
   }
-  // The stroke's segments were drawn one by one; the curve is shown as a
-  // repaint draws it.
-  Canvas.Invalidate();
   ShowFreehandLevel(Context, 3);
+  // The stroke's segments were drawn one by one; the curve is shown as a
+  // repaint draws it (and a repaint clears the status bar's message).
+  if (Stroked) Canvas.Invalidate();
+  if (!Drawn) {
+    // A stroke that ends where it began makes nothing, and says so, as a
+    // line of no length does.
+    mvk::Beep();
+    mvk::SetStatusText(1, QStringLiteral("同一点です"));
+  }
 }
 
 // The newest segment goes and the stroke goes on from its first point;

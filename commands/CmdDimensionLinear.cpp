@@ -270,7 +270,14 @@ void TCmdDimension::NextMeasured(TCommandContext& Context, bool Continue) {
   const auto [Origin, End] = ParallelExtension(S, P);
   C.NextDimOrigin = Origin;
   C.NextDimEnd = End;
-  ChainNextDimension(Context.Host->Canvas(), S);
+  if (ChainNextDimension(Context.Host->Canvas(), S) == nullptr) {
+    // Refused (the engine says why): the chain stays where it was, still
+    // measuring from the same side, and Esc takes back the dimension
+    // before it as it would have.
+    S.RubberMode = 1;
+    Context.Host->NudgeCursor();
+    return;
+  }
   CloseDimensionStep(Context, "寸法作成");
   S.StartPoint = S.SecondEndPoint;
   S.RubberMode = 1;

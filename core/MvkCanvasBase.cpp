@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/MvkNumbers.h"
 #include "core/MvkWorkData.h"
@@ -20,6 +21,17 @@ constexpr int InitialSize = 105;
 int PaperLongSide(TPaperSize Size) {
   const int i = static_cast<int>(Size);
   return i < PaperSizeCount ? PaperLongSides[i] : PaperLongSides[A3];
+}
+
+double PaperShortSide(int PaperLength) {
+  // The A-series halve the sheet above along its long side: each short side
+  // is the long side of the next smaller sheet, as the standard rounds it.
+  static constexpr std::array<std::pair<int, int>, 9> Standard{
+      {{1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}, {1682, 1189}, {2378, 1682}, {3364, 2378}, {4756, 3364}}};
+  for (const auto& [Long, Short] : Standard) {
+    if (Long == PaperLength) return Short;
+  }
+  return PaperLength / std::sqrt(2.0);
 }
 
 int PrintColorSlot(int ColorNo, int Group) {

@@ -70,6 +70,11 @@ enum TPaperSize : uint8_t { A0, A1, A2, A3, A4, A2A, A3A, A4A, A5A, Zukei };
 inline constexpr int PaperSizeCount = 10;
 // Long side in mm of each TPaperSize.
 int PaperLongSide(TPaperSize Size);
+// The short side in mm of the sheet whose long side is PaperLength: the
+// A-series sheets at their standard sizes (A3 297, 3A 1682, 5A 3364), as
+// printers and PDF pages have them; any other long side over the square
+// root of two. The printed page and the paper frames take it alike.
+double PaperShortSide(int PaperLength);
 
 // Text alignment of the canvas (set on its mvk::TCanvas).
 enum THTextAlign : uint8_t { taLeft, taRight, taHCenter };

@@ -44,6 +44,16 @@ constexpr int32_t VxSplineFrame = 16;
 // A point the drawing can hold: coordinates beyond the range of a single
 // (or not numbers at all) would poison every computation that meets them.
 
+// Equal angles, or angles a whole number of turns apart (a hair off, as
+// written from singles), draw the whole figure; a sweep a hair above
+// nothing is an arc however small, never the whole turn.
+bool WholeTurn(double Start, double End) {
+  const double Apart = End - Start;
+  if (Apart == 0) return true;
+  const double Turns = std::round(Apart / TwoPiD);
+  return Turns != 0 && std::fabs(Apart - Turns * TwoPiD) < static_cast<double>(AngleTolerance);
+}
+
 double FoldTwoPi(double A) {
   double R = std::fmod(A, TwoPiD);
   if (R < 0) R += TwoPiD;
@@ -438,7 +448,7 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R, TCommon& C) {
   }
   const uint8_t Colour = ColourOf(C);
   const TFPoint P = Map.Map(X, Y);
-  if (!IsFinitePoint(P)) return;
+  if (!IsFinitePoint(P)) return LeaveOutUnheld();
   auto Dot = std::make_unique<TMvkDot>(P, 0, Colour, stNormal, BucketLayer(LayerOf(C)), BucketGroup(LayerOf(C)));
   TOwnValues Own(C.Own, State);
   TakeOwnLineType(Own, *Dot);
@@ -481,7 +491,7 @@ void TDxfEntityBuilder::Line(const TDxfRecord& R, TCommon& C) {
     State.Add(lkDots, std::move(Arrow));
     return;
   }
-  if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return;
+  if (!IsFinitePoint(P1) || !IsFinitePoint(P2)) return LeaveOutUnheld();
   if (Own.Is(DxfOwnSunLineTag)) {
     State.Add(lkLines, SunLine(Own, P1, P2, Colour, Layer, LineTypeOf(C)));
     return;
@@ -609,7 +619,7 @@ void TDxfEntityBuilder::MakeCurve(const TDxfAffine& M, const std::vector<TDxfVer
   std::vector<TFPoint> Mapped;
   Mapped.reserve(N);
   for (const TDxfVertex& V : Vertices) Mapped.push_back(M.Map(V.X, V.Y));
-  if (!std::all_of(Mapped.begin(), Mapped.end(), IsFinitePoint)) return;
+  if (!std::all_of(Mapped.begin(), Mapped.end(), IsFinitePoint)) return LeaveOutUnheld();
   // A line has no width of its own (its pen gives it one when printed):
   // the read tells how many polylines lost theirs.
   if (Wide) ++State.WidePolylines;
@@ -694,10 +704,7 @@ void TDxfEntityBuilder::Circle(const TDxfRecord& R, TCommon& C, bool IsArc) {
         break;
     }
   }
-  // Equal angles, or angles a whole number of turns apart, draw the circle.
-  const double Sweep = FoldTwoPi(End - Start);
-  const bool Full = Sweep < static_cast<double>(AngleTolerance) ||
-                    TwoPiD - Sweep < static_cast<double>(AngleTolerance);
+  const bool Full = WholeTurn(Start, End);
   const uint8_t Colour = ColourOf(C);
   const std::size_t Made = State.Items[lkArcs].size();
   MakeArc(MapOf(C), X, Y, Radius, Start, End, Full, LineTypeOf(C), Colour, LayerOf(C));
@@ -730,9 +737,7 @@ void TDxfEntityBuilder::Ellipse(const TDxfRecord& R, TCommon& C) {
   if (!Normalise(N)) N = {0, 0, 1};
   const TDxfVec3 Across = Cross(N, {MX, MY, MZ});
   const TDxfAffine Axes{MX, MY, Across.X * Ratio, Across.Y * Ratio, X, Y};
-  const double Sweep = FoldTwoPi(End - Start);
-  const bool Full = Sweep < static_cast<double>(AngleTolerance) ||
-                    TwoPiD - Sweep < static_cast<double>(AngleTolerance);
+  const bool Full = WholeTurn(Start, End);
   MakeArc(Map * Axes, 0, 0, 1, Start, End, Full, LineTypeOf(C), ColourOf(C), LayerOf(C));
 }
 
@@ -763,10 +768,13 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
     // little beyond it) keeps that end rather than 0.
     const double Folded = FoldTwoPi(E);
     E = Folded < FullTurnSlack && E > Pi ? TwoPiD : Folded;
+    // A sweep too small for the singles of its angles would come back as
+    // the whole turn.
+    if (static_cast<float>(S) == static_cast<float>(E) && FoldTwoPi(E - S) < Pi) return LeaveOutUnheld();
   }
   const TFPoint Centre = M.Map(X, Y);
   const float Size = static_cast<float>(Radius * Ax.SX);
-  if (!IsFinitePoint(Centre) || !std::isfinite(Size)) return;
+  if (!IsFinitePoint(Centre) || !std::isfinite(Size)) return LeaveOutUnheld();
   State.Add(lkArcs, std::make_unique<TMvkArc>(Centre, 0, static_cast<float>(FoldTwoPi(Tilt)),
                                               static_cast<float>(E), static_cast<float>(S),
                                               static_cast<float>(Flatness), Size, LineType,
@@ -776,7 +784,10 @@ void TDxfEntityBuilder::MakeArc(const TDxfAffine& M, double X, double Y, double 
 
 bool TDxfEntityBuilder::MakeText(TFPoint P, double Angle, const TTextLook& Look, const std::string& S,
                                  uint8_t Layer, uint8_t Anchor, const TFPoint* End) {
-  if (!IsFinitePoint(P) || (End && !IsFinitePoint(*End))) return false;
+  if (!IsFinitePoint(P) || (End && !IsFinitePoint(*End))) {
+    LeaveOutUnheld();
+    return false;
+  }
   const uint8_t Kind = Look.Kind;
   auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
                                       stNormal, BucketLayer(Layer), BucketGroup(Layer));
@@ -814,7 +825,10 @@ bool TDxfEntityBuilder::OwnText(TOwnValues& Own, TFPoint P, const std::string& S
                       Within(Style, 15) && Within16(Height) && Within16(Width) && Within16(Spacing) &&
                       Within(Sub, MaxSubKind) && Within(LineType, 255);
   if (!Usable) return false;  // read as any other program's text
-  if (!IsFinitePoint(P)) return true;
+  if (!IsFinitePoint(P)) {
+    LeaveOutUnheld();
+    return true;
+  }
   std::unique_ptr<TMvkText> T;
   if (Labelled) {
     auto H = std::make_unique<TMvkHeight>(P, static_cast<uint8_t>(Kind), S, Angle, P, stNormal, BucketLayer(Layer),

@@ -76,6 +76,10 @@ class TDxfEntityBuilder {
     std::vector<TDxfVertex> Points;
   };
 
+  // An entity whose numbers a single cannot hold (a point beyond its
+  // range, an arc's sweep below its spacing): counted, never made.
+  void LeaveOutUnheld() { ++State.UnheldBySingles; }
+
   TDxfReadState& State;
   TDxfAffine Map;
   int FixedLayer;

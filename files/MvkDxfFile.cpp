@@ -28,6 +28,7 @@ bool ReadDxf(QIODevice& File, TDrawingReadJob& Job) {
   }
   // A DXF drawing goes in front of what its buckets already hold.
   Job.FrontInsertedLists = ReadLists;
+  Job.LeftOut += Ctx.UnheldBySingles;
   return true;
 }
 

@@ -142,6 +142,7 @@ QStringList ExchangeKindLossLines(const TMvkWorkData& Doc, bool PaintsAndDimensi
       case TJwcLossKind::SunLines:
       case TJwcLossKind::FlatEllipses:
       case TJwcLossKind::OneSegmentCurves:
+      case TJwcLossKind::GroupScales:
       case TJwcLossKind::LayerPatterns:
       case TJwcLossKind::TextStrings:
       case TJwcLossKind::LayerNames:

@@ -166,6 +166,8 @@ class TDxfReadState {
   int32_t WidePolylines = 0;
   // Entities of paper space (layouts) left out.
   int32_t PaperSpaceEntities = 0;
+  // Entities left out unmade because a single cannot hold their numbers.
+  int32_t UnheldBySingles = 0;
   // Entities read with the nearest indexed colour of their true colour,
   // and without their line weight; texts of an oblique angle read as
   // italic, and mirrored texts read the right way round in their place.

@@ -233,6 +233,7 @@ void ResetResults(TDxfReadContext& Ctx) {
   Ctx.ExpansionLimited = false;
   Ctx.SkippedEntities = 0;
   Ctx.PaperSpaceEntities = 0;
+  Ctx.UnheldBySingles = 0;
 }
 
 // One pass over the file's sections into State; the fault that stopped it.
@@ -353,6 +354,7 @@ int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx
   if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(Size);
   for (const auto& Kind : State->SkippedKinds) Ctx.SkippedEntities += Kind.second;
   Ctx.PaperSpaceEntities = State->PaperSpaceEntities;
+  Ctx.UnheldBySingles = State->UnheldBySingles;
   QStringList Notes = ReadNotes(*State, Ctx);
   Notes << State->MergeNotes();
   if (!SawEntities) Notes.prepend(Text(DxfNoEntitiesText));

@@ -84,6 +84,11 @@ struct TDxfReadContext {
   bool ExpansionLimited = false;  // block expansion stopped at its bound
   int32_t SkippedEntities = 0;    // entities of kinds the drawing cannot hold
   int32_t PaperSpaceEntities = 0; // entities of paper space (layouts) left out
+  // Entities whose numbers a single cannot hold (a point beyond its range,
+  // an infinity once on the paper; an arc's sweep below its spacing): left
+  // out unmade, and named with the ones that make no shape, as the entities
+  // just within a single's range are.
+  int32_t UnheldBySingles = 0;
 };
 
 // The most entities block expansion may make, and the most inserts it may

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/MvkShapeCheck.h"
 #include "core/MvkTypes.h"
 
 struct TDxfAffine {
@@ -35,7 +36,8 @@ struct TDxfAffine {
   TFPoint Map(double X, double Y) const {
     double OX, OY;
     Apply(X, Y, OX, OY);
-    return {static_cast<float>(OX), static_cast<float>(OY)};
+    // Beyond a single's range an infinity, never the undefined conversion.
+    return {ToStoredSingle(OX), ToStoredSingle(OY)};
   }
   // A direction (no translation).
   void MapVector(double X, double Y, double& OX, double& OY) const {

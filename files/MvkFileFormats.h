@@ -50,6 +50,9 @@ struct TDrawingReadJob {
   std::array<int8_t, 16> GroupTargets{-1, -1, -1, -1, -1, -1, -1, -1,
                                       -1, -1, -1, -1, -1, -1, -1, -1};
   TLayerTableNames Names;
+  // Entities the reader left out before making them (points beyond what
+  // a single holds): named with those CommitRead leaves behind.
+  int32_t LeftOut = 0;
   // Bit i set: the reader put the entities of list i first in their buckets
   // rather than last, so they go before the target's entities of the bucket.
   uint16_t FrontInsertedLists = 0;

@@ -84,7 +84,7 @@ int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
   TMvkWorkData& Scratch = Job.Scratch;
   // The one door every format's entities pass on their way into a drawing:
   // the drawing keeps what the native file keeps, whatever the format.
-  int Shapeless = 0;
+  int Shapeless = Job.LeftOut;
   for (const auto& List : Scratch.Lists) Shapeless += DropUnkept(*List);
   if (Job.Mode < 0) {
     CopySettings(Scratch, Target);

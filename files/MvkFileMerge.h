@@ -21,7 +21,8 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target);
 // appended, the merged groups' names, and the kind counts the reader set.
 // Whatever format it came from, what the native file would not keep stays
 // behind (DropUnkept: parts of no size the file keeps, entities that make
-// no shape); returns how many stayed.
+// no shape); returns how many stayed, with those the reader left out
+// unmade (Job.LeftOut).
 int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target);
 // What the user is told of the entities CommitRead left behind.
 QString ShapelessReadMessage(int Count);

@@ -181,12 +181,13 @@ void ReadTables(std::span<const uint8_t> Bytes, TJwcHead& H) {
   In.Skip(2);
   for (auto& K : H.TextKinds) K.Spacing = In.I16();
   for (auto& Scale : H.GroupScales) {
+    if (H.SingleScales) {
+      Scale = JwcScaleOfSingle(In.F32());
+      continue;
+    }
     // A scale of 0 (or any that cannot be one) is taken as 1:1.
-    const double V = H.SingleScales ? std::trunc(static_cast<double>(In.F32()) * 100.0)
-                                    : static_cast<double>(In.I16()) * 100.0;
-    Scale = (std::isfinite(V) && V >= 1.0 && V <= std::numeric_limits<int32_t>::max())
-                ? static_cast<int32_t>(V)
-                : 100;
+    const int32_t V = In.I16();
+    Scale = V >= 1 ? V * 100 : 100;
   }
   // Bit 0 of an edit byte is editable (bit 1 marks protection, kept by Jw_cad only).
   std::array<uint8_t, 16> GroupEdit{}, GroupShown{};
@@ -302,6 +303,22 @@ int DecodeJwcDrawing(std::span<const uint8_t> Bytes, TJwcDrawingData& Out, QStri
     return Why.Code;
   }
   return JwcReadOk;
+}
+
+int32_t JwcScaleOfSingle(float Scale) {
+  // A scale of 0 (or any that cannot be one) is taken as 1:1.
+  const double V = std::trunc(static_cast<double>(Scale) * 100.0);
+  return std::isfinite(V) && V >= 1.0 && V <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(V) : 100;
+}
+
+float JwcSingleOfScale(int32_t Hundredths) {
+  // The single nearest the scale often lies a hair below it (1.15 is
+  // 1.14999998), which the cut would read as 1.14: the next single up then
+  // holds it, where one lies below the next hundredth.
+  const float Nearest = static_cast<float>(Hundredths / 100.0);
+  if (JwcScaleOfSingle(Nearest) == Hundredths) return Nearest;
+  const float Above = std::nextafter(Nearest, std::numeric_limits<float>::infinity());
+  return JwcScaleOfSingle(Above) == Hundredths ? Above : Nearest;
 }
 
 Extended JwcUnitFactor(uint8_t PaperSizeIndex, int32_t RefSize) {

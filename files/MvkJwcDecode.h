@@ -95,6 +95,14 @@ int DecodeJwcDrawing(std::span<const uint8_t> Bytes, TJwcDrawingData& Out, QStri
 
 // The conversion factor of the head's paper and divisor: mm per file unit.
 Extended JwcUnitFactor(uint8_t PaperSizeIndex, int32_t RefSize);
+// A group scale as the file's single holds it (the denominator): the kept
+// hundredths read back (the single x 100, cut; 1:1 for one that is no
+// scale), and the single written for kept hundredths: the one that reads
+// back as them where a single can, else the nearest.
+int32_t JwcScaleOfSingle(float Scale);
+float JwcSingleOfScale(int32_t Hundredths);
+// Whether the single written for the hundredths reads back as them.
+inline bool JwcKeepsScale(int32_t Hundredths) { return JwcScaleOfSingle(JwcSingleOfScale(Hundredths)) == Hundredths; }
 // TextAnchor (1..9) from the horizontal and vertical position; 0 when they
 // name no anchor.
 uint8_t JwcAnchorOf(int64_t H, int64_t V);

@@ -1,7 +1,9 @@
 #include "files/MvkJwcLosses.h"
 
 #include <QStringList>
+#include <algorithm>
 
+#include "core/GroupScale.h"
 #include "core/MvkArc.h"
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
@@ -10,6 +12,7 @@
 #include "core/MvkText.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkFieldLosses.h"
+#include "files/MvkJwcDecode.h"
 #include "files/MvkJwcDocRecords.h"
 #include "files/MvkJwcFormat.h"
 #include "files/MvkJwcRecords.h"
@@ -104,6 +107,10 @@ std::vector<TJwcLoss> ListJwcLosses(const TMvkWorkData& Doc, const TKept& Kept) 
   Add(Losses, TJwcLossKind::FlatEllipses, CountIf<TMvkArc>(*Doc.Lists[lkArcs], Kept, JwcArcTakesOtherAxis));
   Add(Losses, TJwcLossKind::OneSegmentCurves,
       CountIf<TMvkCurve>(*Doc.Lists[lkCurves], Kept, [](const TMvkCurve& C) { return C.Count() == 1; }));
+  Add(Losses, TJwcLossKind::GroupScales,
+      static_cast<int>(std::count_if(Doc.GroupScales.begin(), Doc.GroupScales.end(),
+                                     // A scale of 0 or below is none: 1:1 as read and as written.
+                                     [](int32_t S) { return S >= 1 && !JwcKeepsScale(S); })));
   Add(Losses, TJwcLossKind::LayerPatterns, RegisteredLayerPatterns(Doc));
   const TFieldChanges Names = NameChanges(Doc, TTextField::JwcField);
   Add(Losses, TJwcLossKind::TextStrings,
@@ -120,9 +127,7 @@ QString LossLine(const char* What, int Count) {
 
 QString LossGroupName(int Group) { return QStringLiteral("グループ") + QString::number(Group, 16).toUpper(); }
 
-QString LossScaleText(int32_t Hundreds) {
-  return QStringLiteral("1/") + QString::number(static_cast<double>(Hundreds) / 100.0);
-}
+QString LossScaleText(int32_t Hundreds) { return QStringLiteral("1/") + GroupScaleText(Hundreds); }
 
 QString JwcLossText(const TJwcLoss& Loss) {
   const char* What = "";
@@ -149,6 +154,7 @@ QString JwcLossText(const TJwcLoss& Loss) {
       What = "楕円比率が3.2767を超える楕円（同じ形で、もう一方の軸を基準にした楕円になります）";
       break;
     case TJwcLossKind::OneSegmentCurves: What = "1本の線分の折れ線（線になります）"; break;
+    case TJwcLossKind::GroupScales: What = "グループの縮尺（百分の一まで保存できない縮尺は近い縮尺になります）"; break;
     case TJwcLossKind::LayerPatterns: return LostLayerPatternsLine(Loss.Count);
     case TJwcLossKind::TextStrings: return FieldChangeLine(TFieldHolder::Entities, Loss.Count);
     case TJwcLossKind::LayerNames: return FieldChangeLine(TFieldHolder::Layers, Loss.Count);

@@ -42,6 +42,7 @@ enum class TJwcLossKind {
   SunLines,       // lines of the sun-shadow commands: their ends' heights are left out
   FlatEllipses,   // ellipses whose second axis is over 3.2767 times the first: described about it
   OneSegmentCurves,  // polylines of one segment: read back as lines
+  GroupScales,       // group scales no single holds (from 1:131072 some hundredths): the nearest
   LayerPatterns,     // registered layer-state patterns: left out
   TextStrings,       // texts whose strings the format's fields change (FieldText)
   LayerNames,        // layer names the fields change

@@ -19,6 +19,7 @@
 #include "files/MvkJwcRecords.h"
 #include "files/MvkJwcText.h"
 #include "platform/Cp932.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -61,8 +62,10 @@ std::string Record1(const TMvkWorkData& Doc, const TJwcRecords& R, int AuxCount)
 
 std::string Record2(const TMvkWorkData& Doc) {
   const TDimensionSettings& D = Doc.DimensionSettings;
-  std::string S = Join({JwcFixed(D.TextGap, 1), JwcFixed(D.ExtensionOver, 1),
-                        JwcFixed(D.ArrowLength, 1), JwcFixed(D.ArrowAngle, 1), N(D.DiameterMark),
+  // One decimal where it holds the single, as Jw_cad writes them; whole
+  // where it does not, so that the reader gets back what was kept.
+  const auto Size = [](float V) { return mvk::KeptNumber("%.1f", V); };
+  std::string S = Join({Size(D.TextGap), Size(D.ExtensionOver), Size(D.ArrowLength), Size(D.ArrowAngle), N(D.DiameterMark),
                         N(D.ThousandsComma), "0", N(D.EndMark), N(D.Unit), N(D.Decimals)});
   for (int16_t Offset : Doc.TextAnchorOffsets) S += JwcFixed(Offset / 10.0, 1) + ",";
   int H = 0, V = 0;
@@ -136,7 +139,7 @@ void WriteTables(TMvkBinaryWriter& W, const TMvkWorkData& Doc) {
   for (int i = 1; i <= JwcTextKinds; ++i) W.I16(Doc.CharSets[static_cast<std::size_t>(i)].Height);
   W.U16(0);
   for (int i = 1; i <= JwcTextKinds; ++i) W.I16(Doc.CharSets[static_cast<std::size_t>(i)].Spacing);
-  for (int32_t Scale : Doc.GroupScales) W.F32(static_cast<float>(Scale / 100.0));
+  for (int32_t Scale : Doc.GroupScales) W.F32(JwcSingleOfScale(Scale));
   const auto Editable = [](uint8_t State) { return State == 2 || State == 3 ? 1 : 0; };
   for (uint8_t S : Doc.GroupStates) W.U8(static_cast<uint8_t>(Editable(S)));
   for (const auto& G : Doc.LayerStates)

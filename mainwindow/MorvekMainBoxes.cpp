@@ -19,8 +19,6 @@
 
 namespace {
 
-QString ScaleText(Extended Scale) { return QString::number(static_cast<double>(Scale)); }
-
 // How many entities of the canvas's current group a rescale by F would
 // leave making no shape (carried past the paper's reach, shrunk to
 // nothing): a new scale is judged by the drawing it would make.
@@ -70,22 +68,22 @@ bool TMainForm::ScaleBoxEvent(QEvent* Event) {
 }
 
 bool TMainForm::ScaleBoxClick() {
-  double S = 0;
-  if (!IsStorableScale(ScaleBox->currentText(), S)) {
+  const std::optional<int32_t> Typed = TypedGroupScale(ScaleBox->currentText());
+  if (!Typed) {
     // The drawing keeps its scale; the box shows it again for a new try.
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("不正な数値です"));
-    ScaleBox->setEditText(ScaleText(CanvasP->DrawScale));
+    ScaleBox->setEditText(DrawScaleText(CanvasP->DrawScale));
     ScaleBox->setFocus();
     return false;
   }
   // The group's entities are rescaled: a scale that would leave any of them
   // making no shape changes nothing.
-  const Extended Kept = KeptGroupScale(S);
+  const Extended Kept = GroupScaleValue(*Typed);
   if (const int Out = RescaledOutOfShape(*CanvasP, CanvasP->DrawScale / Kept); Out > 0) {
     mvk::Beep();
     mvk::ShowMessage(RefusedRescaleMessage(Out));
-    ScaleBox->setEditText(ScaleText(CanvasP->DrawScale));
+    ScaleBox->setEditText(DrawScaleText(CanvasP->DrawScale));
     ScaleBox->setFocus();
     return false;
   }
@@ -96,12 +94,12 @@ bool TMainForm::ScaleBoxClick() {
   const Extended OldScale = CanvasP->DrawScale;
   CanvasP->SetDrawingScale(ScaleCopies, C.SurveyOriginPoint, Kept);
   C.InvScale = 1.0L / CanvasP->DrawScale;
-  C.GroupScales[CanvasP->CurGroup] = StoredGroupScale(S);
+  C.GroupScales[CanvasP->CurGroup] = *Typed;
   // The group's scale is stored with the drawing, and the grid's pitch is
   // at full scale: both follow the new scale.
   if (CanvasP->DrawScale != OldScale) SetModified(true);
   if (C.Grid.Display != 0) RebuildGuideGrid();
-  ScaleBox->setEditText(ScaleText(CanvasP->DrawScale));
+  ScaleBox->setEditText(DrawScaleText(CanvasP->DrawScale));
   ScaleTextBackup.clear();
   return true;
 }

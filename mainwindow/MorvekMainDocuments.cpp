@@ -180,7 +180,7 @@ void TMainForm::LoadDocumentState(bool RestoreView) {
   const Extended Scale = C.GroupScales[CanvasP->CurGroup] / 100.0L;
   CanvasP->DrawScale = Scale > 0 ? Scale : 1.0L;
   C.InvScale = 1.0L / CanvasP->DrawScale;
-  ScaleBox->setEditText(QString::number(static_cast<double>(CanvasP->DrawScale)));
+  ScaleBox->setEditText(DrawScaleText(CanvasP->DrawScale));
   CanvasP->SetPaperSize(static_cast<TPaperSize>(std::max(0, PaperSizeBox->currentIndex())));
   if (RestoreView) this->RestoreView(Doc);
   // The zoom figure is the current drawing's, whatever made it current.

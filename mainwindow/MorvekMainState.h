@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "core/GroupScale.h"
 #include "core/MvkCanvasBase.h"
 #include "core/MvkWorkData.h"
 
@@ -19,42 +20,6 @@
 inline const QString kUntitledName = QStringLiteral("無題");
 // A path that names no file yet: an untitled drawing's.
 inline bool IsUntitledPath(const QString& Path) { return Path.isEmpty() || Path == kUntitledName; }
-
-// Whether S is a scale the drawing can keep: from 0.01 up to the largest
-// denominator a group scale (times 100, in 32 bits) can hold. Every door
-// that sets a group's scale (the scale box, the forced scale, the settings
-// dialog, automation) judges by it.
-inline constexpr double kSmallestScale = 0.01;
-inline constexpr double kLargestScale = std::numeric_limits<int32_t>::max() / 100.0;
-inline bool IsStorableScale(double S) { return std::isfinite(S) && S >= kSmallestScale && S <= kLargestScale; }
-
-// What a number outside those scales is told.
-inline QString ScaleRangeText() {
-  return QStringLiteral("縮尺は%1から%2までの数値です")
-      .arg(QString::number(kSmallestScale, 'f', 2), QString::number(kLargestScale, 'f', 2));
-}
-
-// The group scale a drawing stores for S (a storable scale): S x 100,
-// truncated, taken from the decimal number as typed. The double nearest a
-// typed hundredth often lies a hair below it (1.15 x 100 is 114.999...):
-// the product is first rounded to a millionth of a hundredth, far below
-// any digit typed and far above the double's error at the largest scale.
-inline int32_t StoredGroupScale(double S) {
-  return static_cast<int32_t>(std::trunc(std::nearbyint(S * 1.0e8) / 1.0e6));
-}
-// The scale a group works at once S is set: the one its drawing keeps, so
-// that the scale box, a switch of group, a saved and opened drawing and
-// automation all read the scale in force.
-inline Extended KeptGroupScale(double S) { return StoredGroupScale(S) / 100.0L; }
-
-// The same for a typed text, read as a number.
-inline bool IsStorableScale(const QString& Text, double& Scale) {
-  bool IsNumber = false;
-  const double S = Text.trimmed().toDouble(&IsNumber);
-  if (!IsNumber || !IsStorableScale(S)) return false;
-  Scale = S;
-  return true;
-}
 
 // Per (group, layer), entry [group][layer]; the 17th byte of a row is spare,
 // as in the tables other parts index by group x 17 + layer.

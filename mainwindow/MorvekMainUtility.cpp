@@ -22,6 +22,7 @@
 #include "files/MvkSxfFile.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MvkSaveLosses.h"
+#include "platform/TypedNumber.h"
 #include "mainwindow/SurveyOrigin.h"
 #include "mainwindow/UtyDlg.h"
 #include "platform/Cp932.h"
@@ -117,18 +118,18 @@ bool CopyScreenToClipboard(TMainForm& F, bool Inverted) {
 }
 
 bool ApplyForcedScale(TMainForm& F, const TUtyDlg& Dlg) {
-  double Scale = 0.0;
-  if (!IsStorableScale(Dlg.Edit1->text(), Scale)) {
+  const std::optional<int32_t> Scale = TypedGroupScale(Dlg.Edit1->text());
+  if (!Scale) {
     RefuseNumber();
     return false;
   }
   TMvkCanvas& Canvas = *F.CanvasP;
   TCurrentDocValues& C = F.Current();
   // Only the scale changes; the entities keep their paper positions.
-  Canvas.DrawScale = KeptGroupScale(Scale);
+  Canvas.DrawScale = GroupScaleValue(*Scale);
   C.InvScale = 1.0L / Canvas.DrawScale;
-  F.ScaleBox->setEditText(QString::number(static_cast<double>(Canvas.DrawScale)));
-  C.GroupScales[Canvas.CurGroup & 15] = StoredGroupScale(Scale);
+  C.GroupScales[Canvas.CurGroup & 15] = *Scale;
+  F.ScaleBox->setEditText(GroupScaleText(*Scale));
   if (C.Grid.Display != 0) F.RebuildGuideGrid();
   Canvas.Invalidate();
   return true;
@@ -169,8 +170,9 @@ void FillDialog(TMainForm& F, TUtyDlg& Dlg, int Mode, int Picture) {
       TUtyDlg::SetEditText(*Dlg.Edit1, F.ScaleBox->currentText());
       break;
     case umSurveyOrigin:
-      TUtyDlg::SetEditText(*Dlg.Edit1, QString::asprintf("%11.3f", F.Current().SurveyOriginX));
-      TUtyDlg::SetEditText(*Dlg.Edit2, QString::asprintf("%11.3f", F.Current().SurveyOriginY));
+      // Whole, where three decimals would not hold the origin kept.
+      TUtyDlg::SetEditText(*Dlg.Edit1, mvk::KeptNumberText("%11.3f", F.Current().SurveyOriginX));
+      TUtyDlg::SetEditText(*Dlg.Edit2, mvk::KeptNumberText("%11.3f", F.Current().SurveyOriginY));
       Dlg.CheckOrigin = [&F](double X, double Y) { return SurveyOriginRefusal(F, TypedOrigin(F, X, Y)); };
       Dlg.move(PlaceNearPointer(QCursor::pos(), Dlg.frameGeometry().size(), F.frameGeometry()));
       break;

@@ -14,7 +14,6 @@
 namespace {
 
 // A sheet's short side is its long side divided by the square root of two.
-constexpr Extended kSqrt2 = 1.4142135623730950488016887242097L;
 
 }  // namespace
 
@@ -138,7 +137,7 @@ void TMainForm::SBarScroll() {
 // The four sides of the sheet, drawn by the paint handler in XOR.
 void TMainForm::MakePaperFrame(bool Rebuild) {
   const float L = static_cast<float>(CanvasP->PaperLength);
-  const float S = static_cast<float>(CanvasP->PaperLength / kSqrt2);
+  const float S = static_cast<float>(PaperShortSide(CanvasP->PaperLength));
   const std::array<TFPoint, 4> Corners{TFPoint{0, 0}, TFPoint{L, 0}, TFPoint{L, S}, TFPoint{0, S}};
   for (std::size_t i = 0; i < 4; ++i) {
     const TFPoint A = Corners[i];

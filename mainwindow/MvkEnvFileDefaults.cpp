@@ -103,10 +103,7 @@ void RepairTexts(TMvkWorkData& Doc, const TMvkWorkData& Def, TRepairs& Log) {
 
 void RepairDimensions(TDimensionSettings& d, const TDimensionSettings& def, TRepairs& Log) {
   using namespace settingscells;
-  // The protrusion and gap edits show the value to a tenth of a mm.
-  const auto Tenths = [](float V, double Max) {
-    return std::isfinite(V) && Takes(TenthsEdit(QString::asprintf("%4.1f", std::round(V * 10.0) / 10.0), Max));
-  };
+  const auto Tenths = [](float V, double Max) { return std::isfinite(V) && Takes(TenthsEdit(TenthsEditText(V), Max)); };
   const auto Size = [](float V) { return std::isfinite(V) && Takes(DimensionNumber(OneDecimal(V))); };
   Log.Keep(d.TextGap, Tenths(d.TextGap, 4), def.TextGap, Text("寸法の文字と線の離れ"));
   Log.Keep(d.ExtensionOver, Tenths(d.ExtensionOver, 10), def.ExtensionOver, Text("寸法の引出線の突出"));

@@ -16,6 +16,7 @@
 #include "core/MvkNumbers.h"
 #include "mainwindow/MorvekMainState.h"
 #include "platform/UiServices.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -303,10 +304,9 @@ void TUtyDlg::SetItemIndex(int Index) {
 void TUtyDlg::SetEditText(QLineEdit& Edit, const QString& Text) { Edit.setText(Text); }
 
 bool TUtyDlg::EditNumber(const QLineEdit& Edit, double& Value) {
-  bool IsNumber = false;
-  const double V = Edit.text().trimmed().toDouble(&IsNumber);
-  if (!IsNumber || !std::isfinite(V)) return false;
-  Value = V;
+  const std::optional<double> V = mvk::ParseTypedNumber(Edit.text());
+  if (!V) return false;
+  Value = *V;
   return true;
 }
 
@@ -322,7 +322,7 @@ void TUtyDlg::Edit1KeyPress(QLineEdit& Sender, char& Key) {
     return;
   }
   if (ModeValue == 6) {
-    SetEditText(Sender, QString::asprintf("%11.3f", V));
+    SetEditText(Sender, mvk::KeptNumberText("%11.3f", V));
     if (&Sender == Edit1) {
       Edit2->setFocus();
     } else {

@@ -8,6 +8,7 @@
 #include "platform/Cp932.h"
 #include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -91,12 +92,7 @@ std::optional<QStringList> SplitTableLine(const QString& Line) {
   }
 }
 
-std::optional<double> TableNumber(const QString& Field) {
-  bool Ok = false;
-  const double V = Field.trimmed().toDouble(&Ok);
-  if (!Ok || !std::isfinite(V)) return std::nullopt;
-  return V;
-}
+std::optional<double> TableNumber(const QString& Field) { return mvk::ParseTypedNumber(Field); }
 
 std::vector<double> RowNumbers(const QStringList& Fields) {
   std::vector<double> Numbers;

@@ -6,6 +6,7 @@
 #include "core/MvkCanvasModel.h"
 #include "core/MvkList.h"
 #include "core/MvkPaint.h"
+#include "core/MvkShapeCheck.h"
 #include "operations/RandomPoints.h"
 #include "platform/Region.h"
 
@@ -53,8 +54,12 @@ THatchRun MakeHatchOrRandomPoints(TMvkCanvasModel& Canvas, const TMvkPaint& Outl
   Run.ListKind = lkLines;
   Run.Label = "線ハッチ作成";
   if (!HatchDistancesValid(P)) return Run;
-  const std::vector<THatchSegment> Lines =
+  std::vector<THatchSegment> Lines =
       HatchSegments(OutlineSegments(Outline), P, HatchWorkingArea(Canvas.PaperLength));
+  // Where the outline cuts a hatch line within a hair of a corner, the
+  // piece left is shorter than a drawing keeps: no part of the hatch, not a
+  // value refused (the hatch is made, with no word of the pieces).
+  std::erase_if(Lines, [](const THatchSegment& L) { return !MakesLine(L.first, L.second); });
   for (const auto& [A, B] : Lines) Canvas.LineTool(A, B, kHatchSubKind, dmCommit);
   Canvas.ScreenChanged();
   Run.Outcome = THatchOutcome::Done;

@@ -7,17 +7,18 @@
 
 #include "core/MvkNumbers.h"
 #include "platform/UiServices.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
 bool ReadNumber(const QLineEdit* Edit, float& Value) {
-  bool Ok = false;
-  const double V = Edit->text().trimmed().toDouble(&Ok);
-  if (Ok) Value = static_cast<float>(V);
-  return Ok;
+  const std::optional<double> V = mvk::ParseTypedNumber(Edit->text());
+  if (V) Value = static_cast<float>(*V);
+  return V.has_value();
 }
 
-QString Formatted(float V) { return QString::asprintf("%7.3f", static_cast<double>(V)); }
+// Three decimals, or the whole value where they would not hold it.
+QString Formatted(float V) { return mvk::KeptNumberText("%7.3f", V); }
 
 void RefuseNumber() {
   mvk::Beep();

@@ -159,6 +159,33 @@ std::optional<TValue> ParseAny(std::string_view Text) {
   return V == 0 ? TValue{0} : V;
 }
 
+template <class TValue>
+std::string Shortest(TValue Value) {
+  if (!std::isfinite(Value)) return std::string();
+  if (Value == 0) return "0";
+  char Buffer[64];
+  const auto [End, Error] = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
+  if (Error != std::errc()) return std::string();
+  return std::string(Buffer, End);
+}
+
+// Whether Text reads back as Value, a single through the double it reads as.
+template <class TValue>
+bool ReadsBackAs(const std::string& Text, TValue Value) {
+  const std::optional<double> Back = ParseAny<double>(Text);
+  return Back && static_cast<TValue>(*Back) == Value;
+}
+
+template <class TValue>
+std::string Kept(const char* Format, TValue Value) {
+  const TFormatParts Parts = SplitFormat(Format ? Format : "");
+  if (Parts.Spec.empty() || !std::isfinite(Value)) return Shortest(Value);
+  const std::string Usual = FormatAny(Format, "", static_cast<double>(Value));
+  const std::string Number = Usual.substr(Parts.Before.size(), Usual.size() - Parts.Before.size() - Parts.After.size());
+  if (ReadsBackAs(Number, Value)) return Usual;
+  return Parts.Before + Shortest(Value) + Parts.After;
+}
+
 }  // namespace
 
 namespace mvk {
@@ -170,5 +197,13 @@ std::string FormatNumber(const char* Format, long double Value) { return FormatA
 std::optional<double> ParseNumber(std::string_view Text) { return ParseAny<double>(Text); }
 
 std::optional<long double> ParseExtendedNumber(std::string_view Text) { return ParseAny<long double>(Text); }
+
+std::string ShortestNumber(double Value) { return Shortest(Value); }
+
+std::string ShortestNumber(float Value) { return Shortest(Value); }
+
+std::string KeptNumber(const char* Format, double Value) { return Kept(Format, Value); }
+
+std::string KeptNumber(const char* Format, float Value) { return Kept(Format, Value); }
 
 }  // namespace mvk

@@ -29,4 +29,15 @@ std::string FormatNumber(const char* Format, long double Value);
 std::optional<double> ParseNumber(std::string_view Text);
 std::optional<long double> ParseExtendedNumber(std::string_view Text);
 
+// The shortest plain text that ParseNumber reads back as exactly Value (for
+// a single: as exactly Value once taken to a single), "1.15", "1e+20".
+std::string ShortestNumber(double Value);
+std::string ShortestNumber(float Value);
+
+// The text of Format (one conversion, as FormatNumber takes it) when it
+// reads back as exactly Value, else ShortestNumber: a kept value shown in
+// its usual form wherever that form holds it, and whole where it does not.
+std::string KeptNumber(const char* Format, double Value);
+std::string KeptNumber(const char* Format, float Value);
+
 }  // namespace mvk

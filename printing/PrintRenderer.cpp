@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/MvkArc.h"
+#include "core/MvkCanvasBase.h"
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
 #include "core/MvkNumbers.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr long double kSqrt2 = 1.41421356237309504880L;
 constexpr long double kDeviceLimit = TPrintRenderer::DeviceLimit;
 
 // Pitch v (0.1 mm) in device pixels, halves to even.
@@ -33,7 +33,7 @@ int TPrintRenderer::SaturatedRound(long double V) {
 
 TFPoint RotatedForPrint(TFPoint P, int Rotation, int PaperLength) {
   const float L = static_cast<float>(PaperLength);
-  const float S = static_cast<float>(PaperLength / kSqrt2);
+  const float S = static_cast<float>(PaperShortSide(PaperLength));
   if (Rotation == 0) return P;
   if (Rotation == 90) return TFPoint{P.Y, S - P.X};
   return TFPoint{L - P.X, S - P.Y};
@@ -86,7 +86,7 @@ void TPrintRenderer::SetupWindow() {
   const TPrintJob::TFrame& A = Job.AreaFrame;
   const TPrintJob::TFrame& P = Job.PaperFrame;
   const float L = static_cast<float>(Job.PaperLength);
-  const float S = static_cast<float>(Job.PaperLength / kSqrt2);
+  const float S = static_cast<float>(PaperShortSide(Job.PaperLength));
   const float Ax1 = A.TopLeft.X, Ay2 = A.BottomRight.Y, Ax2 = A.BottomRight.X;
   const float Px1 = P.TopLeft.X, Py1 = P.TopLeft.Y, Px2 = P.BottomRight.X, Py2 = P.BottomRight.Y;
   if (Job.Rotation == 0) {
@@ -103,7 +103,7 @@ void TPrintRenderer::SetupWindow() {
 
 void TPrintRenderer::PrepareCopies() {
   const float L = static_cast<float>(Job.PaperLength);
-  const float S = static_cast<float>(Job.PaperLength / kSqrt2);
+  const float S = static_cast<float>(PaperShortSide(Job.PaperLength));
   const TFPoint Offset = Job.Rotation == 0    ? TFPoint{0.0f, 0.0f}
                          : Job.Rotation == 90 ? TFPoint{-S, 0.0f}
                                               : TFPoint{-L, -S};

@@ -36,8 +36,8 @@ QString Millimetres(double Width, double Height) {
 
 QPageLayout DrawingSheetLayout(int PaperLength, int Rotation) {
   const double Long = std::max(1, PaperLength);
-  // The canvas's sheet: the long side over the square root of two.
-  const QPageSize Size(QSizeF(Long / std::sqrt(2.0), Long), QPageSize::Millimeter);
+  // The canvas's sheet at its standard size.
+  const QPageSize Size(QSizeF(PaperShortSide(static_cast<int>(Long)), Long), QPageSize::Millimeter);
   return QPageLayout(Size, Rotation == 90 ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF());
 }
 
@@ -73,7 +73,7 @@ void TPrinterSheet::Answered(QPrinter& Printer, bool UserChose) {
 
 QString SheetFitNote(int PaperLength, const TPrintPlacement& Placement, const TPrinterPaper& Paper) {
   const double Zoom = EffectivePrintScale(static_cast<float>(Placement.Scale)) / 100.0;
-  double Across = PaperLength, Down = PaperLength / std::sqrt(2.0);
+  double Across = PaperLength, Down = PaperShortSide(PaperLength);
   if (Placement.Rotation == 90) std::swap(Across, Down);
   if (Across * Zoom <= Paper.PaperWidth + kFitTolerance && Down * Zoom <= Paper.PaperHeight + kFitTolerance) {
     return QString();
@@ -81,7 +81,7 @@ QString SheetFitNote(int PaperLength, const TPrintPlacement& Placement, const TP
   const QString Name = SheetName(PaperLength);
   return QStringLiteral("図面の用紙（%1%2、印刷倍率%3%）はプリンターの用紙（%4）に入りません。印刷枠の外は印刷されません。")
       .arg(Name.isEmpty() ? QString() : Name + QStringLiteral(" "))
-      .arg(Millimetres(PaperLength, PaperLength / std::sqrt(2.0)))
+      .arg(Millimetres(PaperLength, PaperShortSide(PaperLength)))
       .arg(std::lround(Zoom * 100))
       .arg(Millimetres(Paper.PaperWidth, Paper.PaperHeight));
 }

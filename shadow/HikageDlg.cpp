@@ -11,7 +11,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/TypedNumber.h"
 #include "shadow/HikageIdoDlg.h"
+#include "shadow/LatitudeField.h"
 #include "shadow/ShadowSun.h"
 #include "platform/UiServices.h"
 
@@ -59,8 +61,7 @@ void THiKageDlg::BuildFirstRow() {
   KisetuCB->addItems({QStringLiteral("冬至"), QStringLiteral("夏至"), QStringLiteral("春分・秋分")});
   IdoME = new QLineEdit(this);
   IdoME->setObjectName(QStringLiteral("IdoME"));
-  IdoME->setMaxLength(9);
-  IdoME->setText(LatitudeText(25 + 36 / 60.0 + 35 / 3600.0));
+  MakeLatitudeField(*IdoME, LatitudeText(25 + 36 / 60.0 + 35 / 3600.0));
   CtyBtn = new QPushButton(QStringLiteral("登録都市"), this);
   BaseHEdit = new QLineEdit(this);
   BaseHEdit->setObjectName(QStringLiteral("BaseHEdit"));
@@ -73,8 +74,9 @@ void THiKageDlg::BuildFirstRow() {
   Row->addWidget(new QLabel(QStringLiteral("測定面高(m)"), this));
   Row->addWidget(BaseHEdit);
   static_cast<QVBoxLayout*>(layout())->addLayout(Row);
-  QObject::connect(IdoME, &QLineEdit::editingFinished, this, [this] { IdoMEExit(); });
-  QObject::connect(IdoME, &QLineEdit::returnPressed, this, [this] { BaseHEdit->setFocus(); });
+  new TLatitudeChecks(*IdoME, [this](bool Enter) {
+    if (TypedLatitude() && Enter) BaseHEdit->setFocus();
+  });
   QObject::connect(BaseHEdit, &QLineEdit::editingFinished, this, [this] { BaseHEditExit(); });
   QObject::connect(CtyBtn, &QPushButton::clicked, this, [this] { CtyBtnClick(); });
 }
@@ -154,6 +156,10 @@ void THiKageDlg::SetLayoutKind(int Kind) {
 void THiKageDlg::SetShadowParams(TColor Colour, double Declination, double Latitude, double PlaneHeight) {
   KisetuCB->setCurrentIndex(SeasonItemOf(Declination));
   IdoME->setText(LatitudeText(Latitude));
+  // The document's values stand behind their fields until one is typed
+  // over: a latitude to a fraction of a second, a height to more than
+  // millimetres, are kept whole.
+  Kept = {IdoME->text(), Latitude, HeightText(PlaneHeight), PlaneHeight};
   STimeCB->setCurrentIndex(0);
   ETimeCB->setCurrentIndex(16);
   TimePitchCB->setCurrentIndex(1);
@@ -163,22 +169,31 @@ void THiKageDlg::SetShadowParams(TColor Colour, double Declination, double Latit
 
 bool THiKageDlg::GetShadowParams(double& Declination, double& Latitude, double& StartAngle, double& EndAngle,
                                  double& StepAngle, double& PlaneHeight, TColor& Colour, int& HokkaidoFlag) {
-  Declination = SeasonDeclinations[static_cast<std::size_t>(std::clamp(KisetuCB->currentIndex(), 0, 2))];
-  if (const auto L = LatitudeOfText(IdoME->text())) Latitude = *L;
-  switch (HokkaidoOf(Latitude)) {
-    case THokkaido::No: HokkaidoFlag = 0; break;
-    case THokkaido::Yes: HokkaidoFlag = 1; break;
+  // A latitude the panel cannot read, or one outside Japan, is refused
+  // (never a diagram of the latitude before it), and so is a height: the
+  // conditions are taken all together or not at all.
+  const std::optional<double> Typed = TypedLatitude();
+  if (!Typed) return false;
+  double Height = PlaneHeight;
+  if (!GetBaseHeight(Height)) return false;
+  int Hokkaido = 0;
+  switch (HokkaidoOf(*Typed)) {
+    case THokkaido::No: Hokkaido = 0; break;
+    case THokkaido::Yes: Hokkaido = 1; break;
     case THokkaido::Ask:
-      HokkaidoFlag = mvk::AskYesNo(QStringLiteral("本州と北海道に跨った緯度です。測定地点が北海道の場合は「はい」を押してください")) ==
-                             mvk::mrYes
-                         ? 1
-                         : 0;
+      Hokkaido = mvk::AskYesNo(QStringLiteral("本州と北海道に跨った緯度です。測定地点が北海道の場合は「はい」を押してください")) ==
+                         mvk::mrYes
+                     ? 1
+                     : 0;
       break;
   }
+  Declination = SeasonDeclinations[static_cast<std::size_t>(std::clamp(KisetuCB->currentIndex(), 0, 2))];
+  Latitude = *Typed;
+  HokkaidoFlag = Hokkaido;
   StartAngle = TimeItemAngle(STimeCB->currentIndex());
   EndAngle = TimeItemAngle(ETimeCB->currentIndex());
   StepAngle = StepItemAngle(TimePitchCB->currentIndex());
-  if (!GetBaseHeight(PlaneHeight)) return false;
+  PlaneHeight = Height;
   Colour = ShadowColour;
   return true;
 }
@@ -198,12 +213,9 @@ bool THiKageDlg::GetBaseHeight(double& PlaneHeight) {
 }
 
 std::optional<double> THiKageDlg::TypedBaseHeight() {
-  bool Ok = false;
-  const double V = BaseHEdit->text().trimmed().toDouble(&Ok);
-  if (!Ok || !std::isfinite(V)) {
-    Refuse(BaseHEdit, QStringLiteral("不正な数値です"));
-    return std::nullopt;
-  }
+  if (Kept.Height && BaseHEdit->text() == Kept.HeightText) return Kept.Height;
+  const std::optional<double> V = mvk::ParseTypedNumber(BaseHEdit->text());
+  if (!V) Refuse(BaseHEdit, QStringLiteral("不正な数値です"));
   return V;
 }
 
@@ -214,8 +226,18 @@ void THiKageDlg::BaseHEditExit() {
   if (!InPlaneHeightRange(*V)) Refuse(BaseHEdit, QStringLiteral("許容範囲外の数値です"));
 }
 
-void THiKageDlg::IdoMEExit() {
-  if (!LatitudeInJapan(IdoME->text())) Refuse(IdoME, QStringLiteral("日影規制は日本国内で"));
+std::optional<double> THiKageDlg::TypedLatitude() {
+  if (Kept.Latitude && IdoME->text() == Kept.LatitudeText) return Kept.Latitude;
+  const std::optional<double> L = LatitudeOfText(IdoME->text());
+  if (!L) {
+    Refuse(IdoME, QStringLiteral("緯度の値が不正です"));
+    return std::nullopt;
+  }
+  if (!LatitudeInJapan(IdoME->text())) {
+    Refuse(IdoME, QStringLiteral("日影規制は日本国内で"));
+    return std::nullopt;
+  }
+  return L;
 }
 
 void THiKageDlg::SetColour(TColor Colour, int Tag) {

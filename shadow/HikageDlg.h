@@ -68,7 +68,9 @@ class THiKageDlg : public QWidget {
   void BaseHEditExit();
   // The number in BaseHEdit, or nullopt after saying that it is none.
   std::optional<double> TypedBaseHeight();
-  void IdoMEExit();
+  // The latitude typed, or nothing after saying why it is none (a mask
+  // left incomplete, or degrees outside 25..46).
+  std::optional<double> TypedLatitude();
   void ColorPClick();
   void CtyBtnClick();
   void SetColour(TColor Colour, int Tag);
@@ -76,6 +78,13 @@ class THiKageDlg : public QWidget {
   bool Usable() const;
   void ShowFrame(int Frame);
 
+  // What SetShadowParams showed, and the values behind it.
+  struct TKept {
+    QString LatitudeText;
+    std::optional<double> Latitude;
+    QString HeightText;
+    std::optional<double> Height;
+  } Kept;
   TColor ShadowColour = 0xFFFFFF;
   int ColourTag = 0;
   QTimer Timer;

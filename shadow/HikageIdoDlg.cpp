@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/Cp932.h"
 #include "platform/StoredLines.h"
 #include "platform/UiServices.h"
+#include "shadow/LatitudeField.h"
 #include "shadow/ShadowSun.h"
 
 namespace {
@@ -71,7 +73,7 @@ THikageIdoDlg::THikageIdoDlg(QWidget* Parent, const QString& Path)
   CtyCB->setInsertPolicy(QComboBox::NoInsert);
   IdoME = new QLineEdit(this);
   IdoME->setObjectName(QStringLiteral("IdoME"));
-  IdoME->setText(::LatitudeText(36));
+  MakeLatitudeField(*IdoME, ::LatitudeText(36));
   auto* OKBtn = new QPushButton(QStringLiteral("OK"), this);
   auto* CancelBtn = new QPushButton(QStringLiteral("キャンセル"), this);
   auto* Rows = new QVBoxLayout(this);
@@ -93,12 +95,17 @@ THikageIdoDlg::THikageIdoDlg(QWidget* Parent, const QString& Path)
   CtyCB->lineEdit()->installEventFilter(this);
   QObject::connect(CtyCB, &QComboBox::activated, this, [this](int) { CityChosen(); });
   QObject::connect(CtyCB->lineEdit(), &QLineEdit::returnPressed, this, [this] { NameEntered(); });
-  QObject::connect(IdoME, &QLineEdit::editingFinished, this, [this] { LatitudeExit(); });
+  new TLatitudeChecks(*IdoME, [this, OKBtn](bool Enter) {
+    // A press on OK that took the focus from a latitude refused here is no
+    // OK: its click would say the refusal a second time.
+    const bool ToOk = !Enter && focusWidget() == OKBtn;
+    OkPressRefused = !LatitudeExit() && ToOk;
+  });
   QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   QObject::connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString THikageIdoDlg::LatitudeText() const { return IdoME->text(); }
+QString THikageIdoDlg::LatitudeText() const { return LatitudeFieldText(*IdoME); }
 QString THikageIdoDlg::CityName() const { return CtyCB->currentText(); }
 
 void THikageIdoDlg::CityChosen() {
@@ -110,7 +117,7 @@ void THikageIdoDlg::NameEntered() {
   const QString Name = CtyCB->currentText();
   if (CtyCB->findText(Name) >= 0) return CityChosen();
   IdoME->setText(::LatitudeText(36));
-  Lines << Name + u'=' + IdoME->text();
+  Lines << Name + u'=' + LatitudeText();
   CtyCB->addItem(Name);
   CtyCB->setCurrentIndex(CtyCB->count() - 1);
 }
@@ -123,7 +130,7 @@ bool THikageIdoDlg::LatitudeExit() {
     return false;
   }
   const int Index = CtyCB->currentIndex();
-  if (Index >= 0 && Index < Lines.size()) Lines[Index] = CtyCB->itemText(Index) + u'=' + IdoME->text();
+  if (Index >= 0 && Index < Lines.size()) Lines[Index] = CtyCB->itemText(Index) + u'=' + LatitudeText();
   return true;
 }
 
@@ -145,6 +152,8 @@ void THikageIdoDlg::DeleteCity() {
 }
 
 void THikageIdoDlg::OKBtnClick() {
+  // The panel takes the latitude shown: one that is none stays to be mended.
+  if (std::exchange(OkPressRefused, false) || !LatitudeExit()) return;
   QString Error;
   if (!Lines.isEmpty() && !SaveCityList(FilePath, Lines, &Error)) {
     mvk::ShowError(QStringLiteral("CtyIdo.datを書込めませんでした\n") + Error);

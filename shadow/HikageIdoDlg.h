@@ -45,4 +45,5 @@ class THikageIdoDlg : public QDialog {
 
   QString FilePath;
   QStringList Lines;
+  bool OkPressRefused = false;
 };

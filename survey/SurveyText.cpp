@@ -1,6 +1,5 @@
 #include "survey/SurveyText.h"
 
-#include <QLocale>
 #include <QString>
 #include <charconv>
 #include <cmath>
@@ -8,7 +7,9 @@
 #include <cstdlib>
 
 #include "core/MvkNumbers.h"
+#include "platform/Cp932.h"
 #include "platform/NumberText.h"
+#include "platform/TypedNumber.h"
 
 namespace survey {
 
@@ -45,15 +46,7 @@ bool ElevationInRange(double V) { return std::fabs(V) <= LargestElevation; }
 std::optional<double> ParseNumber(std::string_view S) { return mvk::ParseNumber(S); }
 
 std::optional<double> ParseTypedNumber(std::string_view S) {
-  if (const auto V = ParseNumber(S)) return V;
-  if (QLocale().decimalPoint() != QStringLiteral(",")) return std::nullopt;
-  std::string T(S);
-  const std::size_t Comma = T.find(',');
-  if (Comma == std::string::npos || T.find(',', Comma + 1) != std::string::npos || T.find('.') != std::string::npos) {
-    return std::nullopt;
-  }
-  T[Comma] = '.';
-  return ParseNumber(T);
+  return mvk::ParseTypedNumber(mvk::Cp932ToQString(std::string(S)));
 }
 
 

@@ -43,8 +43,7 @@ std::string Trim(std::string_view S);
 // Numbers as text. Every survey file, report, label and table cell holds
 // numbers in one form, with a decimal point, whatever the C library's or
 // the user's locale: these functions are the survey's only way between
-// numbers and text, and none of them looks at the locale, except
-// ParseTypedNumber, which takes what a person types.
+// numbers and text, and none of them looks at the locale.
 
 // A whole decimal number (optional sign), blanks around allowed.
 std::optional<int32_t> ParseInt(std::string_view S);
@@ -52,10 +51,8 @@ std::optional<int32_t> ParseInt(std::string_view S);
 // sign and exponent), blanks around allowed: how files, the clipboard and
 // the table's own cells write numbers.
 std::optional<double> ParseNumber(std::string_view S);
-// A number a person typed: as ParseNumber, and where the user's number
-// locale writes its decimal point as a comma, also with that comma (the
-// decimal key of such a keypad types it). A comma elsewhere, as in a
-// thousands separator, is no number.
+// A number a person typed, read as every field of the program reads one
+// (mvk::ParseTypedNumber): with a point, whatever the locale.
 std::optional<double> ParseTypedNumber(std::string_view S);
 
 // A fixed-point number formatted by a printf pattern of the form

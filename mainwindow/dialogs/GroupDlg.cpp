@@ -132,7 +132,7 @@ void TGroupDlg::RefreshLayerGrid() {
   const Extended Scale = C.GroupScales[static_cast<std::size_t>(ShownGroup & 15)] / 100.0L;
   Form.CanvasP->DrawScale = Scale > 0 ? Scale : 1.0L;
   C.InvScale = 1.0L / Form.CanvasP->DrawScale;
-  Form.ScaleBox->setEditText(QString::number(static_cast<double>(Form.CanvasP->DrawScale)));
+  Form.ScaleBox->setEditText(DrawScaleText(Form.CanvasP->DrawScale));
 }
 
 void TGroupDlg::ResetGrids() {

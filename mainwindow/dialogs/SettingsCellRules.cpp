@@ -2,8 +2,9 @@
 
 #include <cmath>
 
+#include "core/GroupScale.h"
 #include "core/MvkWorkData.h"
-#include "mainwindow/MorvekMainState.h"
+#include "platform/TypedNumber.h"
 
 namespace settingscells {
 
@@ -19,19 +20,13 @@ QString Lower(double Limit) { return QStringLiteral("下限値は") + QString::n
 }  // namespace
 
 QString TenthsText(int Tenths) { return QString::asprintf("%4.1f", Tenths / 10.0); }
-QString OneDecimal(double Value) { return QString::asprintf("%2.1f", Value); }
-QString TwoDecimals(double Value) { return QString::number(Value, 'f', 2); }
+QString OneDecimal(float Value) { return mvk::KeptNumberText("%2.1f", Value); }
+QString TwoDecimals(float Value) { return mvk::KeptNumberText("%.2f", Value); }
+QString TenthsEditText(float Value) { return mvk::KeptNumberText("%4.1f", Value); }
 
-QString ScaleText(int32_t Stored) {
-  return Stored % 100 == 0 ? QString::number(Stored / 100) : QString::asprintf("%.1f", Stored / 100.0);
-}
+QString ScaleText(int32_t Stored) { return GroupScaleText(Stored); }
 
-std::optional<double> Number(const QString& Text) {
-  bool Ok = false;
-  const double V = Text.trimmed().toDouble(&Ok);
-  if (!Ok || !std::isfinite(V)) return std::nullopt;
-  return V;
-}
+std::optional<double> Number(const QString& Text) { return mvk::ParseTypedNumber(Text); }
 
 TCellEntry LayerDigit(const QString& Text, int Max) {
   const QString T = Text.trimmed();
@@ -63,7 +58,9 @@ TCellEntry TextKindCell(int Column, const QString& Text) {
   if (*V >= 100) return Refuse(QStringLiteral("上限値は99.9です"));
   const double Min = Column == 4 ? 0.0 : 0.5;
   if (*V < Min) return Refuse(Lower(Min));
-  return Accept(*V, QString::asprintf("%4.1f", *V));
+  // Kept in tenths, cut: the cell shows the tenths kept.
+  const int Tenths = static_cast<int>(std::trunc(*V * 10));
+  return Accept(Tenths / 10.0, TenthsText(Tenths));
 }
 
 TCellEntry PrintPitch(const QString& Text) {
@@ -71,7 +68,9 @@ TCellEntry PrintPitch(const QString& Text) {
   if (!V) return Refuse(Invalid(Text));
   if (*V >= 100) return Refuse(QStringLiteral("上限値は99.9です"));
   if (*V < 0.1 - 1e-9) return Refuse(Lower(0.1));
-  return Accept(*V, QString::asprintf("%4.1f", *V));
+  // Kept in tenths, rounded: the cell shows the tenths kept.
+  const long Tenths = std::lround(*V * 10);
+  return Accept(Tenths / 10.0, TenthsText(static_cast<int>(Tenths)));
 }
 
 TCellEntry PrintWidth(const QString& Text) {
@@ -107,26 +106,35 @@ TCellEntry GridOrigin(const QString& Text) {
 }
 
 TCellEntry GroupScale(const QString& Text) {
-  const std::optional<double> V = Number(Text);
   // A scale of zero or below would divide every coordinate by nothing; the
   // scale box and automation judge by the same rule.
-  if (!V || !IsStorableScale(*V)) return Refuse(QStringLiteral("不正な数値です"));
-  const long Stored = std::lround(*V * 100);
-  return Accept(static_cast<double>(Stored), ScaleText(static_cast<int32_t>(Stored)));
+  const std::optional<int32_t> Stored = TypedGroupScale(Text);
+  if (!Stored) return Refuse(QStringLiteral("不正な数値です"));
+  return Accept(static_cast<double>(*Stored), ScaleText(*Stored));
+}
+
+TCellEntry AnchorOffset(const QString& Text) {
+  const std::optional<double> V = Number(Text);
+  if (!V) return Refuse(Invalid(Text));
+  const double Tenths = std::round(*V * 10);
+  // Beyond 16 bits the offset would come back as another.
+  if (std::abs(Tenths) > 32767) return Refuse(kOutOfRange);
+  return Accept(Tenths / 10.0, QString::asprintf("%5.1f", Tenths / 10.0));
 }
 
 TCellEntry TenthsEdit(const QString& Text, double Max) {
   const std::optional<double> V = Number(Text);
   if (!V) return Refuse(QStringLiteral("数値を正しく入力して下さい"));
   if (*V < 0 || *V > Max) return Refuse(kOutOfRange);
-  return Accept(std::round(*V * 10), QString::asprintf("%4.1f", *V));
+  const double Tenths = std::round(*V * 10);
+  return Accept(Tenths, TenthsText(static_cast<int>(Tenths)));
 }
 
 TCellEntry DimensionNumber(const QString& Text) {
   const std::optional<double> V = Number(Text);
   if (!V) return Refuse(Invalid(Text));
   if (*V <= 0 || *V >= 100) return Refuse(kOutOfRange);
-  return Accept(*V, QString::asprintf("%3.1f", *V));
+  return Accept(*V, mvk::KeptNumberText("%3.1f", static_cast<float>(*V)));
 }
 
 }  // namespace settingscells

@@ -39,22 +39,28 @@ TCellEntry GridPitch(const QString& Text);
 // 3,000 mm of paper from its centre) at the largest scale (1:20,000,000).
 inline constexpr double GridOriginLimit = 1.0e12;
 TCellEntry GridOrigin(const QString& Text);
-// Group scale box: a number above zero, stored x 100.
+// Group scale box: a scale a drawing keeps, stored x 100 cut to the
+// hundredth as every door cuts it.
 TCellEntry GroupScale(const QString& Text);
+// Text base-point offsets (mm), kept in tenths (16 bits), rounded.
+TCellEntry AnchorOffset(const QString& Text);
 // Leader distances and arrow length (mm, 0..4) and dimension protrusion
 // (0..10) and gap (0..4).
 TCellEntry TenthsEdit(const QString& Text, double Max);
 // Dimension sizes (height, width, spacing, arrow length, inner angle).
 TCellEntry DimensionNumber(const QString& Text);
 
-// The texts the dialog shows stored values in. A value read from a file is
-// one the dialog can give back on OK when its rule takes the text shown.
+// The texts the dialog shows stored values in: each reads back as the
+// value kept, in the usual form where that holds it ("%2.1f" for 2.5) and
+// whole where it does not (1.25). A value read from a file is one the
+// dialog can give back on OK when its rule takes the text shown.
 QString TenthsText(int Tenths);        // 0.1 mm as mm, "%4.1f"
-QString OneDecimal(double Value);      // dimension sizes, "%2.1f"
-QString TwoDecimals(double Value);     // grid pitches and origins
+QString OneDecimal(float Value);       // dimension sizes, "%2.1f"
+QString TwoDecimals(float Value);      // grid pitches and origins, "%.2f"
+QString TenthsEditText(float Value);   // the dimension's protrusion and gap, "%4.1f"
 QString ScaleText(int32_t Stored);     // a group scale stored x 100
 
-// A number the way the dialog reads one: blanks around it allowed.
+// A number the way the dialog reads one: the program's typed form.
 std::optional<double> Number(const QString& Text);
 
 }  // namespace settingscells

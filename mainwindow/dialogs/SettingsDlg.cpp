@@ -401,10 +401,11 @@ void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& 
   GridDisplay[std::min<std::size_t>(V.Grid.Display, 3)]->setChecked(true);
   GridReading[std::min<std::size_t>(V.Grid.Reading, 2)]->setChecked(true);
   GridLineType[std::min<std::size_t>(V.Grid.LineType, 2)]->setChecked(true);
-  PitchX->setText(TwoDecimals(V.Grid.PitchX));
-  PitchY->setText(TwoDecimals(V.Grid.PitchY));
-  OriginX->setText(TwoDecimals(V.Grid.OriginX));
-  OriginY->setText(TwoDecimals(V.Grid.OriginY));
+  LoadedTexts.clear();
+  ShowLoaded(PitchX, TwoDecimals(V.Grid.PitchX));
+  ShowLoaded(PitchY, TwoDecimals(V.Grid.PitchY));
+  ShowLoaded(OriginX, TwoDecimals(V.Grid.OriginX));
+  ShowLoaded(OriginY, TwoDecimals(V.Grid.OriginY));
   ShowTextKinds(V.CharSets);
   KindUse = Use;
   for (int k = 1; k <= 10; ++k) TextKindGrid->item(k - 1, 6)->setText(QString::number(Use[static_cast<std::size_t>(k)]));
@@ -419,10 +420,10 @@ void TInitSetDlg::Load(const TSettingsValues& V, const std::array<int32_t, 12>& 
   Show(DimensionGrid, 0, 1, TenthsText(D.Height));
   Show(DimensionGrid, 0, 2, TenthsText(D.Width));
   Show(DimensionGrid, 0, 3, TenthsText(D.Spacing));
-  Show(DimensionGrid, 0, 4, OneDecimal(V.Dimension.ArrowLength));
-  Show(DimensionGrid, 0, 5, OneDecimal(V.Dimension.ArrowAngle));
-  Protrusion->setText(QString::asprintf("%4.1f", std::round(V.Dimension.ExtensionOver * 10) / 10.0));
-  Gap->setText(QString::asprintf("%4.1f", std::round(V.Dimension.TextGap * 10) / 10.0));
+  ShowLoaded(DimensionGrid, 0, 4, OneDecimal(V.Dimension.ArrowLength));
+  ShowLoaded(DimensionGrid, 0, 5, OneDecimal(V.Dimension.ArrowAngle));
+  ShowLoaded(Protrusion, TenthsEditText(V.Dimension.ExtensionOver));
+  ShowLoaded(Gap, TenthsEditText(V.Dimension.TextGap));
   EndMark->setCurrentIndex(V.Dimension.EndMark == 0 ? 0 : 1);
   ShownPrint = std::clamp(V.PrintIndex, 0, 2);
   PrintTabs->setCurrentIndex(ShownPrint);
@@ -471,7 +472,30 @@ void TInitSetDlg::ShowGroup(int Group) {
   ShowCommandList();
 }
 
+void TInitSetDlg::ShowLoaded(QLineEdit* Edit, const QString& Text) {
+  Edit->setText(Text);
+  LoadedTexts.insert(Edit, Text);
+}
+
+void TInitSetDlg::ShowLoaded(QTableWidget* Grid, int Row, int Col, const QString& Text) {
+  Show(Grid, Row, Col, Text);
+  LoadedTexts.insert(Grid->item(Row, Col), Text);
+}
+
+bool TInitSetDlg::Changed(const QLineEdit* Edit) const {
+  const auto It = LoadedTexts.constFind(Edit);
+  return It == LoadedTexts.constEnd() || *It != Edit->text();
+}
+
+bool TInitSetDlg::Changed(const QTableWidget* Grid, int Row, int Col) const {
+  const QTableWidgetItem* Item = Grid->item(Row, Col);
+  const auto It = LoadedTexts.constFind(Item);
+  return It == LoadedTexts.constEnd() || *It != Item->text();
+}
+
+// The scale box of the group shown: a scale typed over the one kept.
 void TInitSetDlg::StoreGroupScale() {
+  if (GroupScale->currentText() == ScaleText(Edited.GroupScales[static_cast<std::size_t>(ShownGroup)])) return;
   const TCellEntry E = settingscells::GroupScale(GroupScale->currentText());
   if (E.Ok) Edited.GroupScales[static_cast<std::size_t>(ShownGroup)] = static_cast<int32_t>(E.Value);
 }
@@ -518,11 +542,9 @@ bool TInitSetDlg::CheckCell(QTableWidget* Grid, int Row, int Col, const QString&
   } else if (Grid == DimensionGrid && Row == 0 && Col >= 1) {
     // Height, width and spacing as a text kind's; arrow length and angle.
     E = Col <= 3 ? TextKindCell(Col + 1, Text) : DimensionNumber(Text);
-    if (E.Ok) E.Shown = QString::asprintf("%3.1f", E.Value);
+    if (E.Ok && Col <= 3) E.Shown = QString::asprintf("%3.1f", E.Value);
   } else if (Grid == OffsetGrid) {
-    const std::optional<double> V = Number(Text);
-    E = V ? TCellEntry{true, QString(), *V, QString::asprintf("%5.1f", *V)}
-          : TCellEntry{false, QStringLiteral("無効な数値です:") + Text, 0, QString()};
+    E = AnchorOffset(Text);
   }
   if (!Report) {
     if (!E.Ok) Refuse(Grid, E.Message);
@@ -601,10 +623,14 @@ bool TInitSetDlg::Store(TSettingsValues& V, TTextKindChanges& Changes) {
     if (GridReading[static_cast<std::size_t>(i)]->isChecked()) Out.Grid.Reading = static_cast<uint8_t>(i);
     if (GridLineType[static_cast<std::size_t>(i)]->isChecked()) Out.Grid.LineType = static_cast<uint8_t>(i);
   }
-  Out.Grid.PitchX = static_cast<float>(*Number(PitchX->text()));
-  Out.Grid.PitchY = static_cast<float>(*Number(PitchY->text()));
-  Out.Grid.OriginX = static_cast<float>(*Number(OriginX->text()));
-  Out.Grid.OriginY = static_cast<float>(*Number(OriginY->text()));
+  // Each value as it was loaded unless its field was typed into.
+  const auto Read = [this](const QLineEdit* Edit, float& Value) {
+    if (Changed(Edit)) Value = static_cast<float>(*Number(Edit->text()));
+  };
+  Read(PitchX, Out.Grid.PitchX);
+  Read(PitchY, Out.Grid.PitchY);
+  Read(OriginX, Out.Grid.OriginX);
+  Read(OriginY, Out.Grid.OriginY);
   Changes = {};
   for (int k = 1; k <= 10; ++k) {
     TCharSet& C = Out.CharSets[static_cast<std::size_t>(k)];
@@ -637,10 +663,13 @@ bool TInitSetDlg::Store(TSettingsValues& V, TTextKindChanges& Changes) {
   D.Width = static_cast<int16_t>(Tenths(DimensionGrid->item(0, 2)->text()));
   D.Spacing = static_cast<int16_t>(Tenths(DimensionGrid->item(0, 3)->text()));
   Changes.Size[11] = D.FontName != OldD.FontName || D.Height != OldD.Height || D.Width != OldD.Width || D.Spacing != OldD.Spacing;
-  Out.Dimension.ArrowLength = static_cast<float>(*Number(DimensionGrid->item(0, 4)->text()));
-  Out.Dimension.ArrowAngle = static_cast<float>(*Number(DimensionGrid->item(0, 5)->text()));
-  Out.Dimension.ExtensionOver = static_cast<float>(TenthsEdit(Protrusion->text(), 10).Value / 10.0);
-  Out.Dimension.TextGap = static_cast<float>(TenthsEdit(Gap->text(), 4).Value / 10.0);
+  for (int Col : {4, 5}) {
+    if (!Changed(DimensionGrid, 0, Col)) continue;
+    (Col == 4 ? Out.Dimension.ArrowLength : Out.Dimension.ArrowAngle) =
+        static_cast<float>(*Number(DimensionGrid->item(0, Col)->text()));
+  }
+  if (Changed(Protrusion)) Out.Dimension.ExtensionOver = static_cast<float>(TenthsEdit(Protrusion->text(), 10).Value / 10.0);
+  if (Changed(Gap)) Out.Dimension.TextGap = static_cast<float>(TenthsEdit(Gap->text(), 4).Value / 10.0);
   Out.Dimension.EndMark = static_cast<uint8_t>(EndMark->currentIndex());
   StorePreviewPages(Out);
   for (int r = 0; r < 10; ++r) {

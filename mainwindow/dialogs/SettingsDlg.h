@@ -7,6 +7,7 @@
 // refused one, so settings are never applied half.
 
 #include <QDialog>
+#include <QHash>
 #include <array>
 #include <string>
 
@@ -229,6 +230,13 @@ class TInitSetDlg : public QDialog {
   // The survey page takes the focus to its point-type grid.
   void EnteringPage();
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // A number field or cell showing Text for a value loaded into it; OK
+  // reads back only what no longer shows it, so a value nobody edited is
+  // kept whole, digits the field does not show included.
+  void ShowLoaded(QLineEdit* Edit, const QString& Text);
+  void ShowLoaded(QTableWidget* Grid, int Row, int Col, const QString& Text);
+  bool Changed(const QLineEdit* Edit) const;
+  bool Changed(const QTableWidget* Grid, int Row, int Col) const;
 
   bool StartupMode = false;
   bool Loading = false;
@@ -248,6 +256,7 @@ class TInitSetDlg : public QDialog {
   int ShownGroup = 0;
   int ShownPrint = 0;
   TSettingsValues Edited;  // the tables behind the grids that show a part at a time
+  QHash<const void*, QString> LoadedTexts;  // by field or cell item
   std::array<int32_t, 12> KindUse{};  // the " 使用" column, kinds 1..10
   QString BoundFile;
   QString FileFolder;

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "mainwindow/dialogs/SettingsCellRules.h"
 #include "mainwindow/dialogs/SettingsDlg.h"
@@ -216,11 +217,17 @@ void TInitSetDlg::RedrawPreviews() {
   for (TPreviewBox* Box : {GridSample, LeaderPreview, DimensionPreview}) Box->update();
 }
 
-// Redrawing the dimension preview shows the up-downs' positions in the edits.
+// Redrawing the dimension preview shows the up-downs' positions in the
+// edits, except where an edit still shows the value loaded and its up-down
+// stands at it: a value kept with more digits than the up-down's tenths
+// stays whole until it is edited or its own up-down moves.
 void TInitSetDlg::RedrawDimension() {
   if (!Loading) {
-    Protrusion->setText(settingscells::TenthsText(ProtrusionUpDown->value()));
-    Gap->setText(settingscells::TenthsText(GapUpDown->value()));
+    for (const auto& [Edit, UpDown] : {std::pair{Protrusion, ProtrusionUpDown}, std::pair{Gap, GapUpDown}}) {
+      const TCellEntry E = settingscells::TenthsEdit(Edit->text(), UpDown->maximum() / 10.0);
+      if (!Changed(Edit) && E.Ok && static_cast<int>(E.Value) == UpDown->value()) continue;
+      Edit->setText(settingscells::TenthsText(UpDown->value()));
+    }
   }
   DimensionPreview->update();
 }
@@ -271,7 +278,8 @@ void TInitSetDlg::DimensionEditDone(QLineEdit* Edit, bool Leaving) {
     CheckingEdit = false;
     return;
   }
-  if (E.Ok) {
+  // A value nobody typed over keeps its digits.
+  if (E.Ok && Changed(Edit)) {
     Edit->setText(QString::asprintf("%3.1f", E.Value / 10.0));
     UpDown->setValue(static_cast<int>(E.Value));
   }

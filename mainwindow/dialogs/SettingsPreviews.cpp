@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "mainwindow/panels/PanelColors.h"
+#include "platform/TypedNumber.h"
 
 namespace settingspreviews {
 
@@ -194,9 +195,7 @@ void TLineTypeSampleDelegate::paint(QPainter* P, const QStyleOptionViewItem& Opt
   const QAbstractItemModel* Model = Index.model();
   QList<double> Pitches;
   for (int c = 1; c < Model->columnCount(); ++c) {
-    bool Ok = false;
-    const double V = Model->index(Index.row(), c).data().toString().trimmed().toDouble(&Ok);
-    Pitches.append(Ok ? V : 0);
+    Pitches.append(mvk::ParseTypedNumber(Model->index(Index.row(), c).data().toString()).value_or(0));
   }
   const int NameWidth = Option.fontMetrics.horizontalAdvance(Index.data().toString()) + 10;
   const QRect Box = Option.rect.adjusted(NameWidth, 0, -4, 0);

@@ -18,6 +18,7 @@
 #include "platform/CanvasFont.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -33,14 +34,12 @@ const char* const kInvalidNumber = "無効な数値です:";
 
 QString Millimetres(int Tenths) { return QString::asprintf("%4.1f", Tenths / 10.0); }
 
-// A size box's value; the locale's separator counts as the point. "nan"
-// and "inf", pasted, are no size: they would pass every bound unclamped.
+// A size box's value, read as every typed number is. "nan" and "inf",
+// pasted, are no size: they would pass every bound unclamped.
 double SizeValue(const QString& Text, bool& Ok) {
-  QString S = Text.trimmed();
-  S.replace(QLocale().decimalPoint(), QStringLiteral("."));
-  const double V = S.toDouble(&Ok);
-  Ok = Ok && std::isfinite(V);
-  return V;
+  const std::optional<double> V = mvk::ParseTypedNumber(Text);
+  Ok = V.has_value();
+  return V.value_or(0);
 }
 
 int TagOf(const QObject* Box) { return Box->property("Tag").toInt(); }
@@ -375,9 +374,8 @@ bool TSpecialFontDlg::KeyPress(QObject* Box, QChar Key) {
     return false;
   }
   if (Box == ListBox1 || Box == ListBox2) return true;
-  // The point in every locale, and the locale's own where a keypad types
-  // a comma.
-  const bool Point = Key == QLatin1Char('.') || Key == QLocale().decimalPoint().front();
+  // The program's point in every locale.
+  const bool Point = Key == QLatin1Char('.');
   const bool Digit = Box == Edit1 ? (Key >= QLatin1Char('0') && Key <= QLatin1Char('6'))
                                   : (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'));
   if (Key.unicode() >= 32 && (Digit || Point)) return true;

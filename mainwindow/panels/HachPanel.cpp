@@ -13,6 +13,7 @@
 #include "core/MvkNumbers.h"
 #include "core/MvkShapeCheck.h"
 #include "platform/UiServices.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -210,9 +211,9 @@ bool THachP::EditExit(QLineEdit* Edit) {
   if (CountBox && Text.contains(QLatin1Char('.'))) return Refuse(QStringLiteral("不正な数値です"));
   // A text that is no number is refused as such, never read as 0 (an angle
   // of 0 is a value of its own).
-  bool Read = false;
-  const double Value = Text.toDouble(&Read);
-  if (!Read) return Refuse(QStringLiteral("不正な数値です"));
+  const std::optional<double> Typed = mvk::ParseTypedNumber(Text);
+  if (!Typed) return Refuse(QStringLiteral("不正な数値です"));
+  const double Value = *Typed;
   // Every value is kept as a single: one it cannot hold is out of range.
   if (!std::isfinite(ToStoredSingle(Value))) return Refuse(QStringLiteral("許容範囲外の数値です"));
   auto& V = Values.Values;

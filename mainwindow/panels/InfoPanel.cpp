@@ -16,6 +16,7 @@
 #include "core/MvkNumbers.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "platform/TypedNumber.h"
 
 namespace {
 
@@ -296,9 +297,9 @@ void TInfoP::TaniChange() {
 }
 
 bool TInfoP::TakeSlopeText(const QString& Text) {
-  bool Ok = false;
-  const double Value = Text.trimmed().toDouble(&Ok);
-  if (!Ok || !std::isfinite(Value) || std::fabs(Value * 10) > INT16_MAX) {
+  const std::optional<double> Typed = mvk::ParseTypedNumber(Text);
+  const double Value = Typed.value_or(0);
+  if (!Typed || std::fabs(Value * 10) > INT16_MAX) {
     mvk::Beep();
     mvk::ShowMessage(QStringLiteral("不正な数値です"));
     return false;

@@ -10,11 +10,13 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "automation/AutomationPrint.h"
 #include "automation/MvkApp.h"
 #include "automation/MvkAutomationService.h"
 #include "automation/ServiceFile.h"
+#include "core/GroupScale.h"
 #include "core/MvkLine.h"
 #include "core/MvkServey.h"
 #include "core/MvkShapeCheck.h"
@@ -147,10 +149,31 @@ TEST_F(AutomationObject, CurrentGroupWorksAtTheKeptScale) {
     const Extended Kept = F().Current().GroupScales[static_cast<std::size_t>(Group)] / 100.0L;
     EXPECT_EQ(F().CanvasP->DrawScale, Kept);
     EXPECT_EQ(F().Current().InvScale, 1.0L / Kept);
-    EXPECT_EQ(F().ScaleBox->currentText(), QString::number(static_cast<double>(Kept)));
+    EXPECT_EQ(F().ScaleBox->currentText(), GroupScaleText(F().Current().GroupScales[static_cast<std::size_t>(Group)]));
     EXPECT_FLOAT_EQ(static_cast<float>(A.GetGroupScale(static_cast<short>(Group))), static_cast<float>(Kept));
   }
   EXPECT_EQ(F().ScaleBox->currentText(), QStringLiteral("0.01"));
+}
+
+// The scale a client sets is the kept hundredths, as every other door
+// keeps them, and the scale it reads back is that value, not the single
+// nearest it (1.15, never 1.1499999761581421): every hundredth to 1:999.99
+// and the bounds.
+TEST_F(AutomationObject, GroupScalesComeBackAsKept) {
+  TMvkApp& A = App();
+  std::vector<int32_t> Kept;
+  for (int32_t H = 1; H <= 99999; ++H) Kept.push_back(H);
+  for (const int32_t H : {8388609, 16777217, std::numeric_limits<int32_t>::max()}) Kept.push_back(H);
+  for (const int32_t H : Kept) {
+    const double Typed = H / 100.0;
+    ASSERT_EQ(A.SetGroupScale(3, Typed), 0) << H;
+    ASSERT_EQ(F().Current().GroupScales[3], H);
+    ASSERT_EQ(A.GetGroupScale(3), Typed) << H;
+  }
+  EXPECT_EQ(A.SetGroupScale(3, 21474836.479), 0) << "cut to the largest, as the scale box cuts it";
+  EXPECT_EQ(A.SetGroupScale(3, 21474836.48), -1);
+  EXPECT_EQ(A.SetGroupScale(3, 0.009), -1);
+  EXPECT_EQ(F().Current().GroupScales[3], std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(AutomationObject, SurveyPointsAreMadeReadChangedAndDeleted) {
@@ -245,9 +268,10 @@ TEST_F(AutomationObject, LineBetweenSurveyPoints) {
   A.SetServeyPt(3, "C", 0.01, 0.02, 0, 3, 1, 1, "", "", 0);  // where B is
   EXPECT_EQ(A.DrawLineServeyPt(1, 2, 0, 0, 1, 1), 0);
   EXPECT_EQ(Count(lkLines), Lines + 1);
-  // A line of no length is drawn no more than DrawLine draws one.
-  EXPECT_EQ(A.DrawLineServeyPt(1, 1, 0, 0, 1, 1), 0);
-  EXPECT_EQ(A.DrawLineServeyPt(2, 3, 0, 0, 1, 1), 0);
+  // A line of no length is drawn no more than DrawLine draws one, and the
+  // client is told that nothing was drawn (1), apart from a drawn line (0).
+  EXPECT_EQ(A.DrawLineServeyPt(1, 1, 0, 0, 1, 1), 1);
+  EXPECT_EQ(A.DrawLineServeyPt(2, 3, 0, 0, 1, 1), 1);
   A.DrawLine(1, 2, 1 + 1e-12, 2, 0, 0, 1, 1);  // one point in single precision
   EXPECT_EQ(Count(lkLines), Lines + 1);
   const std::pair<int, int> Bad[] = {{0, 1}, {1, 4}, {-1, 2}, {1, 1 << 30}};

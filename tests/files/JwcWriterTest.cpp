@@ -6,10 +6,14 @@
 #include <set>
 
 #include <QBuffer>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/MvkGeometry.h"
+#include "files/MvkJwcDecode.h"
 #include "files/MvkJwcFormat.h"
+#include "files/MvkJwcLosses.h"
 #include "files/MvkJwcReader.h"
 #include "files/MvkJwcWriter.h"
 #include "platform/Cp932.h"
@@ -240,6 +244,51 @@ TEST(JwcRoundTrip, GroupScaleIsStoredAsTheDenominator) {
   EXPECT_EQ(Back->LayerStates[3][4], 0);
   EXPECT_EQ(Back->LayerStates[3][5], 1);
   EXPECT_EQ(Back->GroupWriteLayers[3], 9);
+}
+
+// A scale goes through the file's single as the hundredths kept: the
+// single nearest 1.15 reads back as 1.14 once cut, 0.01 as nothing (1:1),
+// so the writer takes the single that reads back as the scale. Beyond
+// what a single holds to the hundredth the nearest goes, and the save's
+// losses say so. Every hundredth to 1:999.99 runs through the
+// window's formats in tests/mainwindow/GroupScaleTripsTest.cpp.
+TEST(JwcRoundTrip, EveryScaleASingleHoldsComesBackToTheHundredth) {
+  const int32_t Largest = std::numeric_limits<int32_t>::max();
+  for (const int32_t Kept : {1, 115, 201, 29, 1234, 99999, 8388608, 13107199, 13107202, 16777216, Largest}) {
+    SCOPED_TRACE(Kept);
+    auto Doc = MakeDoc();
+    Doc->GroupScales[1] = Kept;
+    const bool Holds = JwcKeepsScale(Kept);
+    EXPECT_EQ(Holds, Kept < 13107200) << "a single holds every hundredth below 1:131072";
+    auto Back = ReadBack(WriteJwc(*Doc));
+    if (Holds) {
+      EXPECT_EQ(Back->GroupScales[1], Kept);
+    } else {
+      EXPECT_NEAR(Back->GroupScales[1], Kept, Kept * 1e-7);
+    }
+    const auto Losses = ListJwcLosses(*Doc);
+    const bool Named = std::any_of(Losses.begin(), Losses.end(), [](const TJwcLoss& L) { return L.Kind == TJwcLossKind::GroupScales; });
+    EXPECT_EQ(Named, !Holds);
+  }
+}
+
+// The dimension sizes travel as text: one decimal where it holds the
+// single, as Jw_cad writes them, else the whole value.
+TEST(JwcRoundTrip, DimensionSizesComeBackWhole) {
+  auto Doc = MakeDoc();
+  TDimensionSettings& D = Doc->DimensionSettings;
+  D.TextGap = 1.25f;
+  D.ExtensionOver = 2.0f;
+  D.ArrowLength = 2.35f;
+  D.ArrowAngle = 12.34f;
+  const TBytes B = WriteJwc(*Doc);
+  EXPECT_EQ(ParamText(B, 2).substr(0, 20), "1.25,2.0,2.35,12.34,");
+  const auto Doc2 = ReadBack(B);
+  const TDimensionSettings& Back = Doc2->DimensionSettings;
+  EXPECT_EQ(Back.TextGap, D.TextGap);
+  EXPECT_EQ(Back.ExtensionOver, D.ExtensionOver);
+  EXPECT_EQ(Back.ArrowLength, D.ArrowLength);
+  EXPECT_EQ(Back.ArrowAngle, D.ArrowAngle);
 }
 
 TEST(JwcWriter, DimensionSettingsAreNormalised) {

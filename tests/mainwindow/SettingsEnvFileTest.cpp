@@ -72,7 +72,7 @@ const TOutOfRange kOutOfRange[] = {
     {"寸法の文字の幅", [](TMvkWorkData& D) { D.CharSets[11].Width = 4; }, [](const TMvkWorkData& D) { return D.CharSets[11].Width; }, true},
     {"グリッドの原点（Ｘ）", [](TMvkWorkData& D) { D.Grid.OriginX = 1e30f; }, [](const TMvkWorkData& D) { return D.Grid.OriginX; }, true},
     {"グリッドの原点（Ｙ）", [](TMvkWorkData& D) { D.Grid.OriginY = -2e12f; }, [](const TMvkWorkData& D) { return D.Grid.OriginY; }, true},
-    {"グリッドの間隔（横）", [](TMvkWorkData& D) { D.Grid.PitchX = 0.001f; }, [](const TMvkWorkData& D) { return D.Grid.PitchX; }, true},
+    {"グリッドの間隔（横）", [](TMvkWorkData& D) { D.Grid.PitchX = -10.0f; }, [](const TMvkWorkData& D) { return D.Grid.PitchX; }, true},
     {"グリッドの間隔（縦）", [](TMvkWorkData& D) { D.Grid.PitchY = std::numeric_limits<float>::infinity(); }, [](const TMvkWorkData& D) { return D.Grid.PitchY; }, false},
     {"引出線の横離れ", [](TMvkWorkData& D) { D.LeaderOffsets[0] = 999; }, [](const TMvkWorkData& D) { return D.LeaderOffsets[0]; }, true},
     {"引出線の縦離れ", [](TMvkWorkData& D) { D.LeaderOffsets[1] = -1; }, [](const TMvkWorkData& D) { return D.LeaderOffsets[1]; }, true},
@@ -82,8 +82,8 @@ const TOutOfRange kOutOfRange[] = {
     // The up-downs of these two hold them in range on the page.
     {"寸法の引出線の突出", [](TMvkWorkData& D) { D.DimensionSettings.ExtensionOver = 10.5f; }, [](const TMvkWorkData& D) { return D.DimensionSettings.ExtensionOver; }, false},
     {"寸法の文字と線の離れ", [](TMvkWorkData& D) { D.DimensionSettings.TextGap = -1.0f; }, [](const TMvkWorkData& D) { return D.DimensionSettings.TextGap; }, false},
-    {"グループ0の縮尺", [](TMvkWorkData& D) { D.GroupScales[0] = 3; }, [](const TMvkWorkData& D) { return D.GroupScales[0]; }, true},
-    {"グループFの縮尺", [](TMvkWorkData& D) { D.GroupScales[15] = std::numeric_limits<int32_t>::max(); }, [](const TMvkWorkData& D) { return D.GroupScales[15]; }, false},
+    {"グループ0の縮尺", [](TMvkWorkData& D) { D.GroupScales[0] = 0; }, [](const TMvkWorkData& D) { return D.GroupScales[0]; }, true},
+    {"グループFの縮尺", [](TMvkWorkData& D) { D.GroupScales[15] = -5; }, [](const TMvkWorkData& D) { return D.GroupScales[15]; }, false},
     {"印刷の線ピッチ", [](TMvkWorkData& D) { D.PrintSetting.DashDotPich[2] = 1000; }, [](const TMvkWorkData& D) { return D.PrintSetting.DashDotPich[2]; }, true},
     {"印刷の線太さ", [](TMvkWorkData& D) { D.PrintSetting.LineW[6] = 51; }, [](const TMvkWorkData& D) { return D.PrintSetting.LineW[6]; }, true},
     {"レイヤの線色", [](TMvkWorkData& D) { D.LayerColors[2][5] = 7; }, [](const TMvkWorkData& D) { return D.LayerColors[2][5]; }, false},
@@ -270,11 +270,8 @@ TEST_F(SettingsFileButtons, ReadingInFillsEveryPageFromTheFile) {
   SettingsToEnvironment(V, Taken);
   TMvkWorkData Expected("", "");
   ASSERT_TRUE(ReadEnvironmentFile(FilePath, Expected, TEnvReadMode::Dialog).Ok());
-  // What the pages show: grid values to two decimals.
-  Expected.Grid.PitchX = static_cast<float>(settingscells::Number(settingscells::TwoDecimals(FromFile.Grid.PitchX)).value());
-  Expected.Grid.PitchY = static_cast<float>(settingscells::Number(settingscells::TwoDecimals(FromFile.Grid.PitchY)).value());
-  Expected.Grid.OriginX = static_cast<float>(settingscells::Number(settingscells::TwoDecimals(FromFile.Grid.OriginX)).value());
-  Expected.Grid.OriginY = static_cast<float>(settingscells::Number(settingscells::TwoDecimals(FromFile.Grid.OriginY)).value());
+  // What the pages show is what the file holds, grid values to their last
+  // digit: OK gives the file back.
   Taken.GroupStates = Expected.GroupStates;
   Taken.LayerStates = Expected.LayerStates;
   ExpectSameEnvironment(Taken, Expected);

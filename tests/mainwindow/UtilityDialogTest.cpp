@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 
+#include "core/GroupScale.h"
 #include "core/MvkImage.h"
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
@@ -447,6 +448,28 @@ TEST_F(UtilityDialogRun, ForcedScaleChangesOnlyTheScaleOfTheCurrentGroup) {
   EXPECT_EQ(C().GroupScales, Scales);
   EXPECT_EQ(Form->CanvasP->DrawScale, 250.0L);
   EXPECT_EQ(Form->ScaleBox->currentText(), QStringLiteral("250"));
+}
+
+// The forced scale and the survey base point show the values kept whole:
+// OK on them untouched changes nothing (the scale box wrote 1:21474836.47
+// as "2.14748e+07", three decimals dropped an origin's fourth).
+TEST_F(UtilityDialogRun, OkUntouchedKeepsTheScaleAndTheOriginWhole) {
+  for (const int32_t Kept : {1, 115, 1234567, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE(Kept);
+    Form->ScaleBox->setEditText(GroupScaleText(Kept));
+    ASSERT_TRUE(Form->ScaleBoxClick());
+    Ui.AnswerModalAs<TUtyDlg>(mrOk, [](TUtyDlg&) {});
+    ASSERT_TRUE(Form->RunUtilityDialog(5));
+    EXPECT_EQ(C().GroupScales[Form->CanvasP->CurGroup], Kept);
+    EXPECT_EQ(Form->ScaleBox->currentText(), GroupScaleText(Kept));
+  }
+  C().SurveyOriginX = 123.4567;
+  C().SurveyOriginY = -0.00012345;
+  Form->Command().CurrentPoint = C().SurveyOriginPoint;
+  Ui.AnswerModalAs<TUtyDlg>(mrOk, [](TUtyDlg&) {});
+  ASSERT_TRUE(Form->RunUtilityDialog(6));
+  EXPECT_EQ(C().SurveyOriginX, 123.4567);
+  EXPECT_EQ(C().SurveyOriginY, -0.00012345);
 }
 
 // A scale is kept in hundredths, cut after the second decimal of the

@@ -12,6 +12,7 @@
 #include "core/MvkUndoLog.h"
 #include "core/MvkWorkData.h"
 #include "operations/Hatch.h"
+#include "core/MvkShapeCheck.h"
 #include "operations/HatchRun.h"
 #include "operations/RandomPoints.h"
 #include "tests/operations/OperationsFixture.h"
@@ -265,6 +266,22 @@ TEST_F(HatchRunTest, HatchLinesAreLoggedWithSubKindOne) {
   THatchParams Small = HatchOf(hkSingle, 45, 0.01L);
   EXPECT_EQ(MakeHatchOrRandomPoints(Host.Model, *Region, Small, {}).Outcome, THatchOutcome::TooSmall);
   EXPECT_EQ(Doc(lkLines).Count(), 5);
+}
+
+// A sliver of an outline: upright hatch lines 1 mm apart cross it at
+// heights falling from 0.0015 mm to nothing, below what a drawing keeps of
+// a line past a third of the way. The hatch is made of the pieces kept,
+// and nothing is refused: made, not made and refused at once.
+TEST_F(HatchRunTest, PiecesShorterThanADrawingKeepsAreNoPartOfTheHatch) {
+  const uint64_t Refused = Host.Model.RefusedNewCount();
+  const THatchRun Run =
+      MakeHatchOrRandomPoints(Host.Model, Outline({{0, 0}, {100, 0}, {0, 0.0015f}}), HatchOf(hkSingle, 90, 1), {});
+  ASSERT_EQ(Run.Outcome, THatchOutcome::Done);
+  EXPECT_EQ(Host.Model.RefusedNewCount(), Refused);
+  EXPECT_EQ(Run.Made, Doc(lkLines).Count());
+  EXPECT_GT(Run.Made, 10);
+  EXPECT_LT(Run.Made, 50);
+  for (int i = 0; i < Doc(lkLines).Count(); ++i) EXPECT_TRUE(MakesShape(*Doc(lkLines).Item(i)));
 }
 
 }  // namespace

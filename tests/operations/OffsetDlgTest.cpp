@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <utility>
 
 #include "operations/OffsetDlg.h"
 #include "tests/operations/OperationsFixture.h"
@@ -60,6 +61,21 @@ TEST_F(OffsetDlgTest, OperationsOfferTheLastOffsetsAndCancelKeepsThePoint) {
   EXPECT_FALSE(Ops.RunOffsetDialog(X, Y));
   EXPECT_EQ(Shown, QStringLiteral(" -2.500"));
   EXPECT_EQ(X, -2.5f);
+}
+
+// OK on offsets nobody typed over gives them back whole, more decimals than
+// the field's three included.
+TEST_F(OffsetDlgTest, OkUntouchedGivesTheOffsetsBackWhole) {
+  for (const auto& [KeptX, KeptY] : {std::pair{0.0001f, -123.45678f}, std::pair{2.5f, 1e-7f}}) {
+    float X = KeptX, Y = KeptY;
+    Ui.AnswerModalAs<TOffsetDlg>(mvk::mrOk, [](TOffsetDlg& D) {
+      D.FormShow();
+      D.OKBtnClick();
+    });
+    ASSERT_TRUE(Ops.RunOffsetDialog(X, Y));
+    EXPECT_EQ(X, KeptX);
+    EXPECT_EQ(Y, KeptY);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/NumberText.h"
+#include "platform/TypedNumber.h"
 #include "tests/support/NumberLocale.h"
 
 namespace {
@@ -119,6 +120,38 @@ TEST(NumberText, ShortestFormReadsBack) {
   for (const double V : Values) {
     const std::string Text = mvk::FormatNumber("%.17g", V);
     EXPECT_EQ(mvk::ParseNumber(Text), V) << Text;
+  }
+}
+
+// A kept value in a field: the field's usual form where it reads back as
+// the value, else the shortest text that does; singles read back through
+// the double they are read as.
+TEST(NumberText, AKeptValueIsShownWhole) {
+  const mvk_test::TScopedNumberLocale Locale(mvk_test::DecimalCommaLocale());
+  EXPECT_EQ(mvk::KeptNumber("%4.1f", 2.5f), " 2.5");
+  EXPECT_EQ(mvk::KeptNumber("%4.1f", 1.25f), "1.25");
+  EXPECT_EQ(mvk::KeptNumber("%.2f", 0.125f), "0.125");
+  EXPECT_EQ(mvk::KeptNumber("%.2f", 10.0f), "10.00");
+  EXPECT_EQ(mvk::KeptNumber("%11.3f", 123.4567), "123.4567");
+  EXPECT_EQ(mvk::KeptNumber("%11.3f", 123.5), "    123.500");
+  for (float V = 1e-6f; V < 1e9f; V *= 1.37f) {
+    for (const char* Format : {"%4.1f", "%.2f", "%7.3f"}) {
+      const std::optional<double> Back = mvk::ParseNumber(mvk::KeptNumber(Format, V));
+      ASSERT_TRUE(Back.has_value()) << V;
+      ASSERT_EQ(static_cast<float>(*Back), V) << Format;
+    }
+  }
+}
+
+// What a person types, read in the program's form in every locale: a
+// point, blanks of any kind round it; a comma is no decimal point.
+TEST(TypedNumber, OneFormWhateverTheLocale) {
+  const mvk_test::TScopedNumberLocale Locale(mvk_test::DecimalCommaLocale());
+  EXPECT_EQ(mvk::ParseTypedNumber(QStringLiteral(" 4.5 ")), 4.5);
+  EXPECT_EQ(mvk::ParseTypedNumber(QStringLiteral("\u30004.5\u3000")), 4.5);
+  EXPECT_EQ(mvk::ParseTypedNumber(QStringLiteral("-1e3")), -1000);
+  for (const char* No : {"4,5", "1,234.5", "", "inf", "nan", "1e400", "0x10", "4.5mm"}) {
+    EXPECT_FALSE(mvk::ParseTypedNumber(QString::fromUtf8(No)).has_value()) << No;
   }
 }
 

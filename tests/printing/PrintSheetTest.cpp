@@ -124,12 +124,27 @@ TEST(PrinterSheet, AClientsPrinterTakesTheDrawingsSheetInItsOrientation) {
       SetDocumentSheet(Printer, Doc, Orientation);
       const QRectF Full = Printer.pageLayout().fullRect(QPageLayout::Millimeter);
       const double Long = PaperLongSide(static_cast<TPaperSize>(Paper));
-      const double Across = Orientation == QPageLayout::Landscape ? Long : Long / std::sqrt(2.0);
-      const double Down = Orientation == QPageLayout::Landscape ? Long / std::sqrt(2.0) : Long;
-      // A0 to A4 are the named papers (A1 is 594 mm, the sheet 594.7).
-      EXPECT_NEAR(Full.width(), Across, 1.0);
-      EXPECT_NEAR(Full.height(), Down, 1.0);
+      const double Short = PaperShortSide(static_cast<int>(Long));
+      const double Across = Orientation == QPageLayout::Landscape ? Long : Short;
+      const double Down = Orientation == QPageLayout::Landscape ? Short : Long;
+      // Every sheet at its standard size (A1 594 mm, 5A 3364 mm).
+      EXPECT_NEAR(Full.width(), Across, 0.01);
+      EXPECT_NEAR(Full.height(), Down, 0.01);
     }
+  }
+}
+
+// The A-series sheets at their standard sizes: each short side the long
+// side of the next smaller sheet (3A 1682, 4A 2378, 5A 3364 mm), never the
+// long side over the square root of two (1681.5, 2378.7, 3363.0).
+TEST(PrinterSheet, EverySheetHasItsStandardShortSide) {
+  const int Short[] = {841, 594, 420, 297, 210, 1189, 1682, 2378, 3364};
+  for (int Paper = A0; Paper <= A5A; ++Paper) {
+    const int Long = PaperLongSide(static_cast<TPaperSize>(Paper));
+    EXPECT_EQ(PaperShortSide(Long), Short[Paper]) << Long;
+    const QRectF Page = DrawingSheetLayout(Long, 0).fullRect(QPageLayout::Millimeter);
+    EXPECT_NEAR(Page.width(), Long, 0.01) << Long;
+    EXPECT_NEAR(Page.height(), Short[Paper], 0.01) << Long;
   }
 }
 
@@ -155,7 +170,7 @@ TEST(PrinterSheet, SaysWhatOfTheSheetThePaperCannotHold) {
       {420, {1, 100, 90}, Paper(297, 420), ""},
       {420, {1, 100, 90}, Paper(420, 297), "図面の用紙（A3 420×297mm、印刷倍率100%）はプリンターの用紙（420×297mm）に入りません。印刷枠の外は印刷されません。"},
       {4756, {1, 25, 0}, Paper(1189, 841), ""},
-      {4756, {1, 30, 0}, Paper(1189, 841), "図面の用紙（5A 4756×3363mm、印刷倍率30%）はプリンターの用紙（1189×841mm）に入りません。印刷枠の外は印刷されません。"},
+      {4756, {1, 30, 0}, Paper(1189, 841), "図面の用紙（5A 4756×3364mm、印刷倍率30%）はプリンターの用紙（1189×841mm）に入りません。印刷枠の外は印刷されません。"},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(SheetFitNote(C.Long, C.Placement, C.OnPaper), QString::fromUtf8(C.Said));

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <map>
 
@@ -81,6 +82,66 @@ TEST_F(HikageDlgTest, PlaneHeightIsReadAsTheEditJudgesIt) {
       EXPECT_EQ(Ui.Transcript(), QStringList({"beep", QStringLiteral("message: ") + QString::fromUtf8(C.Said)}));
     }
   }
+}
+
+// The latitude is a masked field: the digits typed over its text are the
+// latitude, the marks stay where they are (an ordinary ° lands on the
+// half-width one). One it cannot read is refused with a message, never
+// replaced by the latitude before it; one outside Japan is refused too.
+TEST_F(HikageDlgTest, TheLatitudeIsTheDigitsTyped) {
+  const struct {
+    const char* Keys;
+    const char* Shown;
+    double Latitude;     // 0: refused
+    const char* Said;
+  } Cases[] = {
+      {"433000", "43\uFF9F30'00\"", 43.5, ""},
+      {"40\u00B000'00\"", "40\uFF9F00'00\"", 40, ""},
+      {"35\u00B041'30\"", "35\uFF9F41'30\"", 35 + 41 / 60.0 + 30 / 3600.0, ""},
+      {"4", "4 \uFF9F  '  \"", 0, "緯度の値が不正です"},
+      {"", "  \uFF9F  '  \"", 0, "緯度の値が不正です"},
+      {"240000", "24\uFF9F00'00\"", 0, "日影規制は日本国内で"},
+  };
+  Panel.show();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Keys);
+    Panel.SetShadowParams(0xFFFFFF, 0, 40, 0);
+    Panel.IdoME->setFocus();
+    Panel.IdoME->selectAll();
+    QTest::keyClick(Panel.IdoME, Qt::Key_Delete);
+    QTest::keyClicks(Panel.IdoME, QString::fromUtf8(C.Keys));
+    EXPECT_EQ(Panel.IdoME->displayText(), QString::fromUtf8(C.Shown));
+    mvk::TScopedScriptedUi Ui;
+    if (*C.Said) Ui.AnswerMessage(mvk::mrOk);
+    double Declination = 9, Latitude = 9, Start = 9, End = 9, Step = 9, Height = 9;
+    TColor Colour = 9;
+    int Hokkaido = 9;
+    const bool Taken = Panel.GetShadowParams(Declination, Latitude, Start, End, Step, Height, Colour, Hokkaido);
+    EXPECT_EQ(Taken, C.Latitude != 0);
+    EXPECT_EQ(Ui.Messages(), *C.Said ? QStringList{QString::fromUtf8(C.Said)} : QStringList());
+    if (Taken) {
+      EXPECT_NEAR(Latitude, C.Latitude, 1e-9);
+    } else {
+      // Refused whole: nothing read is handed on.
+      EXPECT_EQ(Latitude, 9);
+      EXPECT_EQ(Declination, 9);
+      EXPECT_EQ(Height, 9);
+      EXPECT_EQ(Panel.focusWidget(), Panel.IdoME);
+    }
+  }
+}
+
+// The panel shows the drawing's latitude to the second and its height to
+// the millimetre; untouched, they are read back as the drawing keeps them.
+TEST_F(HikageDlgTest, UntouchedFieldsGiveBackTheDrawingsValues) {
+  const double Kept = 35.681234567, Height = 1.23456;
+  Panel.SetShadowParams(0xFFFFFF, 23.45, Kept, Height);
+  double Declination = 0, Latitude = 0, Start = 0, End = 0, Step = 0, Read = 0;
+  TColor Colour = 0;
+  int Hokkaido = 0;
+  ASSERT_TRUE(Panel.GetShadowParams(Declination, Latitude, Start, End, Step, Read, Colour, Hokkaido));
+  EXPECT_EQ(Latitude, Kept);
+  EXPECT_EQ(Read, Height);
 }
 
 TEST_F(HikageDlgTest, FullPlaybackEndsWithNoFrameShown) {

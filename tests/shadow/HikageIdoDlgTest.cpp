@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "shadow/HikageIdoDlg.h"
+#include "tests/support/ScriptedUi.h"
 
 namespace {
 
@@ -32,6 +36,27 @@ TEST(HikageIdoList, FileRoundTrip) {
   QFile Raw(Path);
   ASSERT_TRUE(Raw.open(QIODevice::ReadOnly));
   EXPECT_TRUE(Raw.readAll().startsWith("\x93\x8C\x8B\x9E="));  // 東京 in Shift-JIS
+}
+
+// The city's latitude is masked as the panel's is, and OK with one that
+// cannot be read keeps the dialog open with the reason, once.
+TEST(HikageIdoList, OkRefusesALatitudeItCannotRead) {
+  QTemporaryDir Dir;
+  mvk::TScopedScriptedUi Ui;
+  THikageIdoDlg Dialog(nullptr, Dir.filePath(QStringLiteral("CtyIdo.dat")));
+  QPushButton* Ok = nullptr;
+  for (QPushButton* B : Dialog.findChildren<QPushButton*>()) {
+    if (B->text() == QStringLiteral("OK")) Ok = B;
+  }
+  ASSERT_NE(Ok, nullptr);
+  Dialog.IdoME->selectAll();
+  QTest::keyClicks(Dialog.IdoME, QStringLiteral("433000"));
+  EXPECT_EQ(Dialog.LatitudeText(), QStringLiteral("43\uFF9F30'00\""));
+  Dialog.IdoME->setText(QStringLiteral("4"));
+  Ui.AnswerMessage(mvk::mrOk);
+  Ok->click();
+  EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("緯度の値が不正です")});
+  EXPECT_NE(Dialog.result(), QDialog::Accepted);
 }
 
 }  // namespace

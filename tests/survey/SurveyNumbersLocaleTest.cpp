@@ -199,22 +199,16 @@ TEST(SurveyNumbersInLocales, EveryReaderAndWriterGivesTheSameTextUnderADecimalCo
   EXPECT_NE(Sima->find("A01,   1,P1,    100.500,    -20.250,  12.345,\r\n"), std::string::npos) << *Sima;
 }
 
-// A person's typed number: the program's own form always, and the locale's
-// decimal comma where the locale writes one; a comma as a thousands
-// separator is no number anywhere. The cell then holds the program's form.
-TEST(SurveyNumbersInLocales, ATypedCellTakesThePointAndTheLocalesComma) {
+// A person's typed number: the program's own form, a decimal point, in
+// every locale, as every field of the program reads one; a comma is no
+// decimal point anywhere. The cell then holds the program's form.
+TEST(SurveyNumbersInLocales, ATypedCellTakesThePointInEveryLocale) {
   struct TCase {
     const char* Typed;
-    const char* UnderPoint;  // the cell after it is left; "" refused
-    const char* UnderComma;
+    const char* Taken;  // the cell after it is left; "" refused
   } Cases[] = {
-      {"100.5", "    100.500", "    100.500"},
-      {"100,5", "", "    100.500"},
-      {"-20,25", "", "    -20.250"},
-      {"1,234.5", "", ""},
-      {"1.234,5", "", ""},
-      {"1,2,3", "", ""},
-      {"1e3", "   1000.000", "   1000.000"},
+      {"100.5", "    100.500"}, {"100,5", ""}, {"-20,25", ""}, {"1,234.5", ""},
+      {"1.234,5", ""},          {"1,2,3", ""}, {"1e3", "   1000.000"},
   };
   for (const bool Comma : {false, true}) {
     const TNumberLocale Locale = Comma ? TNumberLocale::Comma() : TNumberLocale::Point();
@@ -225,7 +219,7 @@ TEST(SurveyNumbersInLocales, ATypedCellTakesThePointAndTheLocalesComma) {
       TSurveyTable T;
       T.EditChanged(ColName, 1, "A", "");
       T.EditChanged(ColX, 1, C.Typed, "");
-      const std::string Expected = Comma ? C.UnderComma : C.UnderPoint;
+      const std::string Expected = C.Taken;
       if (Expected.empty()) Ui.AnswerMessage(mvk::mrOk);
       EXPECT_EQ(T.CheckCell(ColX, 1, true), !Expected.empty());
       EXPECT_EQ(Ui.Messages(), Expected.empty() ? QStringList({"入力値が不正です"}) : QStringList());

@@ -200,23 +200,30 @@ TEST(SurveyTableKeys, TheMarkButtonFollowsTheCursor) {
   });
 }
 
-// A value typed with the locale's decimal comma is taken where the user's
-// number locale writes one, and the cell holds it with a point, as every
-// survey file writes it.
-TEST(SurveyTableKeys, ACommaTypedUnderADecimalCommaLocaleIsADecimalPoint) {
+// Under a decimal-comma locale the table reads typed numbers as every
+// field of the program reads them: the point is taken, and the cell holds
+// the number with a point, as every survey file writes it; a comma is no
+// decimal point, and is refused once, with the table's message.
+TEST(SurveyTableKeys, UnderADecimalCommaLocaleThePointIsTakenAndACommaRefused) {
   const TNumberLocale Comma = TNumberLocale::Comma();
   if (!Comma.Active()) GTEST_SKIP() << "no decimal-comma locale is installed (scripts/setup.sh installs de_DE.UTF-8)";
   mvk::TScopedScriptedUi Ui;
   TOpenedTable Opened;
   TServeyListDlg& Dialog = Opened.Dialog;
-  RunShown(Dialog, [&Dialog] {
-    TypeWithEnter(Dialog, {"P1", "100,5", "100.5", "1,25"});
+  RunShown(Dialog, [&Dialog, &Ui] {
+    TypeWithEnter(Dialog, {"P1", "100.5", "100.5", "1.25"});
+    EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join('|').toStdString();
+    Ui.AnswerMessage(mvk::mrOk);
+    TypeWithEnter(Dialog, {"", "", "", "", "", "", "P2", "100,5"});
+    EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("入力値が不正です")});
+    Type(Dialog, QStringLiteral("7"));
+    Press(Dialog, Qt::Key_Return);
     Dialog.SaveAndClose();
   });
   EXPECT_EQ(Dialog.ShownTable().Cell(ColX, 1), "    100.500");
   EXPECT_EQ(Dialog.ShownTable().Cell(ColY, 1), "    100.500");
   EXPECT_EQ(Dialog.ShownTable().Cell(ColHeight, 1), "   1.250");
-  EXPECT_TRUE(Ui.Messages().isEmpty()) << Ui.Messages().join('|').toStdString();
+  EXPECT_NE(Dialog.ShownTable().Cell(ColX, 2), "    100.500");
 }
 
 // The simple table holds what the user typed: Esc leaves a cell but not

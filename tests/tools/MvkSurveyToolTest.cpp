@@ -144,6 +144,34 @@ TEST(MvkSurvey, PlacesTheRowsOnANewDrawingAtTheSurveyGroupsScale) {
   EXPECT_TRUE(Text.contains(QStringLiteral("(20.6,18.75)-(25.6,18.75) angle=0 kind=2 text=\"1.50\"")));
 }
 
+// The tool takes a scale as the window's scale doors take it: cut to the
+// hundredth (1.155 is 1:1.15, never 1:1.16), from 1:0.01 to the largest a
+// drawing keeps, and nothing else.
+TEST(MvkSurvey, TakesAScaleAsEveryDoorTakesIt) {
+  QTemporaryDir Dir;
+  const QString Out = Dir.filePath(QStringLiteral("scale.mvk"));
+  const QString Sima = QStringLiteral(TOOLS_TEST_DIR "/fixtures/five-points.sim");
+  const struct {
+    const char* Typed;
+    const char* Kept;  // empty: refused
+  } Cases[] = {{"1.155", "115"}, {"1.15", "115"}, {"0.01", "1"}, {"21474836.47", "2147483647"},
+               {"0.009", ""},    {"21474836.48", ""}, {"4,5", ""}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    const TSurveyRun R = RunSurveyTool({Sima, QStringLiteral("--drawing"), Out, QStringLiteral("--scale"), QString::fromUtf8(C.Typed)});
+    if (*C.Kept == 0) {
+      EXPECT_EQ(R.Exit, 2);
+      continue;
+    }
+    ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+    QProcess Dump;
+    Dump.start(QStringLiteral(MVKDUMP_PATH), {Out});
+    ASSERT_TRUE(Dump.waitForFinished(60000));
+    const QString Text = QString::fromUtf8(Dump.readAllStandardOutput());
+    EXPECT_TRUE(Text.contains(QStringLiteral("group 0 state 3 scale %1 ").arg(QLatin1String(C.Kept)))) << Text.left(600).toStdString();
+  }
+}
+
 TEST(MvkSurvey, RefusesAWrongDrawingRequest) {
   QTemporaryDir Dir;
   const QString Out = Dir.filePath(QStringLiteral("x.mvk"));

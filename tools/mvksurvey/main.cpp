@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GroupScale.h"
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "core/MvkNewDrawing.h"
@@ -63,12 +64,9 @@ int Usage() {
   return 2;
 }
 
-// The largest scale a group keeps (its scale x 100 is a 32-bit number).
-constexpr double MaxScale = 1.0e7;
-
 struct TOptions {
   QString File, WriteTo, DrawingTo, ReportTo;
-  double Scale = 100;
+  int32_t Scale = 10000;  // kept hundredths, 1:100
   std::vector<std::vector<int32_t>> AreaPoints;  // one list per parcel
   TParcelAreaOptions AreaOptions{false, false, true, false, true, false};
   bool AreaOptionsGiven = false;
@@ -107,9 +105,10 @@ std::optional<TOptions> ParseOptions(const QStringList& Args) {
     } else if (Args[i] == QLatin1String("--drawing") && O.DrawingTo.isEmpty()) {
       O.DrawingTo = Value;
     } else if (Args[i] == QLatin1String("--scale") && !ScaleGiven) {
-      bool Ok = false;
-      O.Scale = Value.toDouble(&Ok);
-      if (!Ok || !(O.Scale > 0) || O.Scale > MaxScale) return std::nullopt;
+      // Cut to the hundredth as the window's scale doors cut it.
+      const std::optional<int32_t> Scale = TypedGroupScale(Value);
+      if (!Scale) return std::nullopt;
+      O.Scale = *Scale;
       ScaleGiven = true;
     } else if (Args[i] == QLatin1String("--report") && O.ReportTo.isEmpty()) {
       O.ReportTo = Value;
@@ -135,12 +134,12 @@ std::optional<TOptions> ParseOptions(const QStringList& Args) {
 // The rows placed as the survey points of Doc, as the survey command places
 // them; every named row becomes a point, or nothing is made and Error says
 // how many would not.
-bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, double Scale, QString& Error) {
+bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, int32_t Scale, QString& Error) {
   if (Table.Mode() != TTableMode::List) {
     Error = QStringLiteral("座標のないファイルからは図面を作れません");
     return false;
   }
-  Doc.GroupScales[Doc.SurveyGroup == 0 ? 0 : (Doc.SurveyGroup - 1) & 15] = static_cast<int32_t>(std::lround(Scale * 100));
+  Doc.GroupScales[Doc.SurveyGroup == 0 ? 0 : (Doc.SurveyGroup - 1) & 15] = Scale;
   TSurveyFrame Frame;
   Frame.OriginPoint = Doc.SurveyOriginPoint;
   Frame.OriginX = Doc.SurveyOriginX;
@@ -158,7 +157,7 @@ bool PlaceRows(TMvkWorkData& Doc, const TSurveyTable& Table, double Scale, QStri
 }
 
 // The rows as the survey points of a new drawing, saved as Path.
-bool WriteDrawing(const QString& Path, const TSurveyTable& Table, double Scale, QString& Error) {
+bool WriteDrawing(const QString& Path, const TSurveyTable& Table, int32_t Scale, QString& Error) {
   const QFileInfo Info(Path);
   const auto New = NewDrawing(Info.fileName().toStdString(), Info.absoluteFilePath().toStdString());
   TMvkWorkData& Doc = *New;
