@@ -1,11 +1,12 @@
 #include "survey/SurveyText.h"
 
-#include <QLocale>
 #include <QString>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/MvkNumbers.h"
 #include "platform/NumberText.h"
@@ -46,7 +47,10 @@ std::optional<double> ParseNumber(std::string_view S) { return mvk::ParseNumber(
 
 std::optional<double> ParseTypedNumber(std::string_view S) {
   if (const auto V = ParseNumber(S)) return V;
-  if (QLocale().decimalPoint() != QStringLiteral(",")) return std::nullopt;
+  // The user's number locale is the C library's, which the application
+  // object takes from the environment: Qt's default locale is Japanese for
+  // the program's own texts whatever the user's.
+  if (std::strcmp(std::localeconv()->decimal_point, ",") != 0) return std::nullopt;
   std::string T(S);
   const std::size_t Comma = T.find(',');
   if (Comma == std::string::npos || T.find(',', Comma + 1) != std::string::npos || T.find('.') != std::string::npos) {

@@ -53,9 +53,9 @@ std::optional<int32_t> ParseInt(std::string_view S);
 // the table's own cells write numbers.
 std::optional<double> ParseNumber(std::string_view S);
 // A number a person typed: as ParseNumber, and where the user's number
-// locale writes its decimal point as a comma, also with that comma (the
-// decimal key of such a keypad types it). A comma elsewhere, as in a
-// thousands separator, is no number.
+// locale (the C library's, from LC_NUMERIC) writes its decimal point as
+// a comma, also with that comma (the decimal key of such a keypad types
+// it). A comma elsewhere, as in a thousands separator, is no number.
 std::optional<double> ParseTypedNumber(std::string_view S);
 
 // A fixed-point number formatted by a printf pattern of the form
