@@ -33,11 +33,27 @@ void TCmdCircle::ResetRememberedValues() {
 void TCmdCircle::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   const TCommandState& S = Context.State;
   if (S.InterruptMode == Category && S.LineModeState == kLineCirclePlacement) {
-    if (LinePlacement != nullptr) LinePlacement->ItemClick(Context, Click);
+    LinePlacementStep(Context, Click);
     return;
   }
   if (Context.Host == nullptr) return;
   if (!CircleStep(Context, Click)) EllipseStep(Context, Click);
+}
+
+// The line command's circle: its clicks, its base point and its Esc are
+// the line command's placement; the radius is given here as in this
+// command, and the placement goes on at its position step.
+void TCmdCircle::LinePlacementStep(TCommandContext& Context, const TItemClick& Click) {
+  switch (Click.Index) {
+    case 13: case 130: case 131: case -13:
+      if (Context.Host == nullptr) return;
+      CircleStep(Context, Click);
+      if (Context.MenuP.MenuLevel == 0) ShowPositionStep(Context);
+      return;
+    default:
+      if (LinePlacement != nullptr) LinePlacement->ItemClick(Context, Click);
+      return;
+  }
 }
 
 void TCmdCircle::ShowTopMenu(TCommandContext& Context, bool WithEsc) {
@@ -161,7 +177,9 @@ void TCmdCircle::CircleEscape(TCommandContext& Context) {
         ShowTopMenu(Context, false);
       }
       return;
-    case 4:
+    // A circle just placed (5) and a base point changed (7) are stepped
+    // back from as at the position step: a shown [ESC] always acts.
+    case 4: case 5: case 7:
       EraseBand(Context);
       if (Fixed && ShapePlacedInStep) {
         TakeBackCommittedStep(Context);

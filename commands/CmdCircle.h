@@ -32,6 +32,7 @@ class TCmdCircle : public TCommandHandler {
  private:
   // Circles (levels 0, 1, 3, 13).
   bool CircleStep(TCommandContext& Context, const TItemClick& Click);
+  void LinePlacementStep(TCommandContext& Context, const TItemClick& Click);
   void CircleClick(TCommandContext& Context, bool Read);
   void CircleEscape(TCommandContext& Context);
   void ChangeBasePosition(TCommandContext& Context);

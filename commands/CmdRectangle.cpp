@@ -42,7 +42,7 @@ void TCmdRectangle::ResetRememberedValues() {
 void TCmdRectangle::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   const TCommandState& S = Context.State;
   if (S.InterruptMode == Category && S.LineModeState == kLineRectanglePlacement) {
-    if (LinePlacement != nullptr) LinePlacement->ItemClick(Context, Click);
+    LinePlacementStep(Context, Click);
     return;
   }
   if (Context.Host == nullptr) return;
@@ -51,6 +51,22 @@ void TCmdRectangle::ItemClick(TCommandContext& Context, const TItemClick& Click)
       ReferenceStep(Context, Click) || PolygonStep(Context, Click) || PolygonSettingStep(Context, Click)) {
     return;
   }
+}
+
+// The line command's rectangle: its clicks, its base point and its Esc
+// are the line command's placement; its size, angle and reference line are
+// given here as in this command, and the placement goes on, of a fixed
+// size as the line command places it.
+void TCmdRectangle::LinePlacementStep(TCommandContext& Context, const TItemClick& Click) {
+  const int32_t Index = Click.Index;
+  const bool Placement = Index == 11 || Index == 12 || Index == 16 || Index == -1;
+  if (Placement || Context.Host == nullptr) {
+    if (LinePlacement != nullptr) LinePlacement->ItemClick(Context, Click);
+    return;
+  }
+  if (!SizeStep(Context, Click) && !AngleStep(Context, Click) && !ReferenceStep(Context, Click)) return;
+  Context.State.InputOptionFlags |= kFixedSize;
+  if (Context.MenuP.MenuLevel == 0) ShowPlacement(Context);
 }
 
 void TCmdRectangle::ShowFixedValues(TCommandContext& Context) {
@@ -146,7 +162,9 @@ void TCmdRectangle::RectangleEscape(TCommandContext& Context) {
         Context.MenuP.SetCommandMenu(Category);
       }
       return;
-    case 4:
+    // A rectangle just placed (5) and a base point changed (7) are stepped
+    // back from as at the placement step: a shown [ESC] always acts.
+    case 4: case 5: case 7:
       EraseBand(Context);
       if ((S.InputOptionFlags & kFixedSize) && ShapePlacedInStep) {
         TakeBackCommittedStep(Context);

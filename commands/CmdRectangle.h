@@ -39,6 +39,7 @@ class TCmdRectangle : public TCommandHandler {
   void ChangeBasePosition(TCommandContext& Context);
   // Size, angle and reference line (levels 3, 34, 4, 14, 5, 15).
   bool SizeStep(TCommandContext& Context, const TItemClick& Click);
+  void LinePlacementStep(TCommandContext& Context, const TItemClick& Click);
   bool AngleStep(TCommandContext& Context, const TItemClick& Click);
   bool ReferenceStep(TCommandContext& Context, const TItemClick& Click);
   // Leaves level 1 for a setting: the band and the mark go.
