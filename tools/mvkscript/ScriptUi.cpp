@@ -297,8 +297,15 @@ void TScriptUi::AnswerPopup(QMenu& Menu) {
 }
 
 bool TScriptUi::IsFilled(const QWidget* Widget) const {
+  // A field's list of completions is a window of no parent, but the
+  // field's, as its dialog is.
+  const auto ListOf = [Widget](const QDialog* Filled) {
+    const QList<QCompleter*> Completers = Filled->findChildren<QCompleter*>();
+    return std::any_of(Completers.begin(), Completers.end(),
+                       [Widget](const QCompleter* C) { return C->popup() != nullptr && OwnedBy(Widget, C->popup()); });
+  };
   return std::any_of(FilledDialogs.begin(), FilledDialogs.end(),
-                     [Widget](const QDialog* Filled) { return OwnedBy(Widget, Filled); });
+                     [&](const QDialog* Filled) { return OwnedBy(Widget, Filled) || ListOf(Filled); });
 }
 
 bool TScriptUi::CloseStrayModal() {
