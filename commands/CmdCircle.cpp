@@ -169,7 +169,9 @@ void TCmdCircle::CircleEscape(TCommandContext& Context) {
         ShowTopMenu(Context, false);
       }
       return;
-    case 4:
+    // A circle just placed (5) and a base point changed (7) are stepped
+    // back from as at the position step: a shown [ESC] always acts.
+    case 4: case 5: case 7:
       EraseBand(Context);
       if (Fixed && ShapePlacedInStep) {
         TakeBackCommittedStep(Context);

@@ -11,7 +11,9 @@ namespace {
 // always press items.
 const std::vector<TCommandMenu>& FileMenus() {
   static const std::vector<TCommandMenu> kMenus = {
-    {1, {"保存(L)", "開く(R)", "閉じる", "ﾌｧｲﾙ合成", "ﾌｧｲﾙ履歴ｸﾘｱ", "別に開く", "DXF", "SXF"}, false, "◆ファイル◆", {}},
+    // [ESC] leads back to the top menu: no level keeps the user without a
+    // way back but the category's buttons.
+    {1, {"保存(L)", "開く(R)", "閉じる", "ﾌｧｲﾙ合成", "ﾌｧｲﾙ履歴ｸﾘｱ", "別に開く", "DXF", "SXF"}, true, "◆ファイル◆", {}},
     {11, {"新規保存(L)", "上書保存(R)", "全てを新規保存", "全てを上書保存"}, true, "◆ファイル保存◆", {}},
     {13, {"閉じる(L)", "全て閉じる(R)"}, true, "◆ファイルを閉じる◆", {}},
     {17, {"保存(L)", "開く(R)"}, true, "◆ＤＸＦファイル◆", {}},
@@ -72,6 +74,9 @@ bool TCmdFile::FileMenuStep(TCommandContext& Context, int32_t Index) {
   switch (Index) {
     case 11: case 13: case 17: case 18:
       ShowMenu(Context.MenuP, Index);
+      return true;
+    case -1:
+      ShowTopMenu(Context);
       return true;
     case -11: case -13: case -17: case -18:
       // Each sub-menu shows [ESC]: it leads back to the file menu, recent

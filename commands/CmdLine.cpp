@@ -69,6 +69,9 @@ void TCmdLine::ShowLevel0(TCommandContext& Context) {
     S.CmdMode = LineStepToggle == 1 ? kSteppedEndMode : kEndPointMode;
     ShowEndMenu(Context, false);
   } else {
+    // No start point: no band, whatever step led here (a reference line
+    // picked or let go, a length or an angle given).
+    S.CmdMode = 0;
     ShowStartMenu(Context, S.CmdStep == kJustCreatedStep || !Made.empty());
   }
 }

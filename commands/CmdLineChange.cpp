@@ -11,6 +11,7 @@
 #include "core/MvkList.h"
 #include "mainwindow/CommandHost.h"
 #include "mainwindow/MenuPanel.h"
+#include "operations/LineTypeColorDlg.h"
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
 #include "operations/WindowSelect.h"
@@ -48,7 +49,8 @@ std::vector<TCommandMenu> TCmdLineChange::Menus() const {
       {11, {"", "", "範囲確定", kLineChangeRestrictionUsed}, true, "◆線変更　範囲指定◆ 追加・除外線指示", NoInputValues},
       {113, {"線色変更（Ｌ）", "線色＋線種変更（Ｒ）", "線種変更", "線種線色限定"}, true,
        "◆線変更◆ 書込み線色線種に変更", NoInputValues},
-      {3, {"", ""}, false, "◆点変更◆ 範囲指定(L) / 一点変更(R)", NoInputValues},
+      // [ESC] leads back to the top menu, as from the explode's level 4.
+      {3, {"", ""}, true, "◆点変更◆ 範囲指定(L) / 一点変更(R)", NoInputValues},
       {31, {"", ""}, true, "◆線変更　範囲指定◆", NoInputValues},
       {311, {"", "", "範囲確定"}, true, "◆点変更　範囲指定◆ 追加点指示", NoInputValues},
       {4, {"", ""}, true, "◆集合線分解◆ 範囲指定(L)／分解線指示(R)", NoInputValues},
@@ -165,6 +167,11 @@ bool TCmdLineChange::LineClick(TCommandContext& Context, int Index) {
       KeepRange(Context, 1);
       return true;
     case 1131: case 1132: case 1133: ApplyLines(Context, Index - 1131); return true;
+    case 1134:
+      // The selection kept to the pen colours and line types ticked; the
+      // change itself is chosen next.
+      NarrowSelectionByLineTypeAndColour(Context.Host->Canvas());
+      return true;
     case -113:
       ShowRestriction(Context, true);
       ShowMenu(Context, 11);

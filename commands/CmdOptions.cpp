@@ -27,9 +27,10 @@ TCmdShadow& ShadowCommand() {
   return Command;
 }
 
+// [ESC] leads back to the top menu, as from the other levels.
 void ShowRegistryMenu(TCommandContext& Context) {
   Context.MenuP.SetMenu({QString::fromUtf8(kJwcItem), QString::fromUtf8(kRegisterItem), QString::fromUtf8(kUnregisterItem)},
-                        false, QString::fromUtf8(kRegistryPrompt), NoInputValues, 3);
+                        true, QString::fromUtf8(kRegistryPrompt), NoInputValues, 3);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ void ShowRegistryMenu(TCommandContext& Context) {
 std::vector<TCommandMenu> TCmdOptions::Menus() const {
   return {{1, {"", ""}, true, kCleanUpPrompt, NoInputValues},
           {GridOriginLevel, {"", ""}, true, kGridOriginPrompt, NoInputValues},
-          {3, {kJwcItem, kRegisterItem, kUnregisterItem}, false, kRegistryPrompt, NoInputValues}};
+          {3, {kJwcItem, kRegisterItem, kUnregisterItem}, true, kRegistryPrompt, NoInputValues}};
 }
 
 void TCmdOptions::ShowGridOriginMenu(TCommandContext& Context) {

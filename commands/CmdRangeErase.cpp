@@ -110,7 +110,7 @@ void TCmdRangeErase::ItemClick(TCommandContext& Context, const TItemClick& Click
       S.CmdMode = kPaintEraseMode;
       S.CmdStep = 0;
       Context.Host->SetPenCursor();
-      ShowPaintMenu(Context, false);
+      ShowPaintMenu(Context);
       // Paints are drawn from now on, so that there is something to click.
       Context.Host->ShowPaints();
       Context.Host->Canvas().Invalidate();
@@ -120,10 +120,15 @@ void TCmdRangeErase::ItemClick(TCommandContext& Context, const TItemClick& Click
       if (S.CmdStep == kJustCreatedStep) {
         TakeBackCommittedStep(Context);
         S.CmdStep = 0;
-        ShowPaintMenu(Context, true);
+        ShowPaintMenu(Context);
       } else {
+        Context.Host->SetCategoryCursor(Category);
         ShowTop(Context);
       }
+      return;
+    case 0:
+      // Esc at the texts-only start: the [ESC] shown leads back to the top.
+      if (S.CmdStep == 3) ShowTop(Context);
       return;
     case 11: case 12: RangeEnd(Context, Click.Index == 12); return;
     case -1:
@@ -253,8 +258,10 @@ void TCmdRangeErase::Erase(TCommandContext& Context, bool Inverse, bool Right) {
   ShowTop(Context);
 }
 
-void TCmdRangeErase::ShowPaintMenu(TCommandContext& Context, bool WithEsc) {
-  Context.MenuP.SetMenu({QString()}, WithEsc, QStringLiteral("◆消去するペイントﾏｳｽ指示◆　消去(L)"), NoInputValues, 7);
+// [ESC] from the first: before any erase it leads back to the top menu, and
+// no level of the command keeps the user without a way back.
+void TCmdRangeErase::ShowPaintMenu(TCommandContext& Context) {
+  Context.MenuP.SetMenu({QString()}, true, QStringLiteral("◆消去するペイントﾏｳｽ指示◆　消去(L)"), NoInputValues, 7);
 }
 
 void TCmdRangeErase::ErasePaint(TCommandContext& Context) {
@@ -267,5 +274,5 @@ void TCmdRangeErase::ErasePaint(TCommandContext& Context) {
   if (CommitCommandStep(Context, QStringLiteral("ペイント消去"))) Context.Host->UpdateCounters(-1, lkPaints);
   Canvas.Invalidate();
   S.CmdStep = kJustCreatedStep;
-  ShowPaintMenu(Context, true);
+  ShowPaintMenu(Context);
 }

@@ -31,6 +31,6 @@ class TCmdRangeErase : public TCommandHandler {
   void ShowRangeEndMenu(TCommandContext& Context);
   bool CutMode(const TCommandContext& Context) const;
   // Level 7: paints erased one by one.
-  void ShowPaintMenu(TCommandContext& Context, bool WithEsc);
+  void ShowPaintMenu(TCommandContext& Context);
   void ErasePaint(TCommandContext& Context);
 };

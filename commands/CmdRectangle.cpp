@@ -149,7 +149,9 @@ void TCmdRectangle::RectangleEscape(TCommandContext& Context) {
         Context.MenuP.SetCommandMenu(Category);
       }
       return;
-    case 4:
+    // A rectangle just placed (5) and a base point changed (7) are stepped
+    // back from as at the placement step: a shown [ESC] always acts.
+    case 4: case 5: case 7:
       EraseBand(Context);
       if ((S.InputOptionFlags & kFixedSize) && ShapePlacedInStep) {
         TakeBackCommittedStep(Context);

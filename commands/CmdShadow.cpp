@@ -129,10 +129,15 @@ void TCmdShadow::Enter(TCommandContext& Context) {
   ShowMain(Context, false);
 }
 
+// The command ends here as the category switch ends it: the grids and the
+// group button given back, no data mode left running under the top menu
+// (where Esc would have nothing to step back from).
 void TCmdShadow::Leave(TCommandContext& Context) {
+  if (TMainForm* Form = ShadowFormOf(Context)) TMvkShadowService::Of(*Form).CommandEnded();
   ShowPanel(Context, 0);
   Context.Host->Canvas().ClearSelection();
   Context.Host->Canvas().Invalidate();
+  Context.State.CmdMode = 0;
   ShowTopMenu(Context, Context.Selection, false);
 }
 

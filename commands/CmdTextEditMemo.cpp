@@ -29,14 +29,12 @@ bool TCmdTextEdit::MemoRangeStep(TCommandContext& Context, const TItemClick& Cli
   switch (Click.Index) {
     case 51: StartWindow(Context, 51); return true;
     case -5:
+      // Back to the top, as Esc at the first level of every other tool of
+      // the command: the memo mode's first level shown again would keep
+      // an [ESC] that never leads back.
       EraseCommandBand(Canvas, S, Context.Host->InvScale());
       S.CmdMode = 0;
-      if (S.InterruptMode != -1) {
-        RestoreCommandState(Context.MenuP, S);
-        return true;
-      }
-      ShowToolLevel(Context, 5);
-      Context.MenuP.ShowPrompt(true, QStringLiteral("◆変更文字ﾏｳｽ指示◆ 範囲変更(L)/１文字変更(R)"), true);
+      EndStep(Context, false);
       return true;
     case 511: case 512:
       EndWindow(Context);

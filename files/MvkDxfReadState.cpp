@@ -168,7 +168,10 @@ bool TDxfReadState::DeclareLayer(std::string_view Name, const TLayerDef& Def) {
     return true;
   }
   // A layer its entities placed before the table declared it keeps its slot.
-  if (L.Slot < 0) Place(L);
+  // "Defpoints" holds a dimension's definition points, which the read
+  // leaves out: it takes a layer only once an entity the drawing keeps
+  // names it.
+  if (L.Slot < 0 && !DxfSameName(Name, "Defpoints")) Place(L);
   return false;
 }
 

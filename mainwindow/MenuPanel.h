@@ -160,6 +160,16 @@ class TMenuPanel : public QFrame {
   // singles, and not zero unless AllowZero. The number field and the
   // calculator's door judge alike.
   QString RefusalOf(Extended Value1, Extended Value2) const;
+  // What the number field makes of Text at Enter: the refusal it shows, or
+  // an empty one with the numbers it sends (Value2 equal to Value1 for one
+  // number).
+  struct TTypedNumbers {
+    QString Refusal;
+    int Count = 0;
+    Extended Value1 = 0;
+    Extended Value2 = 0;
+  };
+  TTypedNumbers JudgeTypedNumbers(const QString& Text) const;
 
   // The controls, for the owner's highlights and for tests. Label 0 is the
   // "[ESC]" item, labels 1..9 the items of tags 1..9; nullptr for other indices.

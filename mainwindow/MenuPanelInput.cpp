@@ -232,28 +232,28 @@ QString TMenuPanel::RefusalOf(Extended Value1, Extended Value2) const {
   return IsTakenNumber(Value1, AllowZero) && IsTakenNumber(Value2, AllowZero) ? QString() : kOutOfRangeMessage;
 }
 
-void TMenuPanel::EditEnter() {
+TMenuPanel::TTypedNumbers TMenuPanel::JudgeTypedNumbers(const QString& Text) const {
   std::array<Extended, 3> v;
-  const int count = ReadNumbers(EditWidget->text(), v);
-  if (count == 0) {
-    Complain(kBadNumberMessage);
-    return;
-  }
+  const int count = ReadNumbers(Text, v);
+  if (count == 0) return {kBadNumberMessage};
   const int asked = InputKindValue == 1 ? 2 : 1;
-  if (count > asked) {
-    Complain(TooManyNumbersMessage(asked));
-    return;
-  }
+  if (count > asked) return {TooManyNumbersMessage(asked)};
   if (count == 1) v[1] = v[0];
   // A minus where only plus values are asked for ("-0" too) is refused as
   // a value out of range, never read as its magnitude.
   const bool signRefused = PlusOnly && (std::signbit(v[0]) || std::signbit(v[1]));
   const QString refusal = signRefused ? kOutOfRangeMessage : RefusalOf(v[0], v[1]);
-  if (!refusal.isEmpty()) {
-    Complain(refusal);
+  if (!refusal.isEmpty()) return {refusal};
+  return {QString(), count, v[0], v[1]};
+}
+
+void TMenuPanel::EditEnter() {
+  const TTypedNumbers Typed = JudgeTypedNumbers(EditWidget->text());
+  if (!Typed.Refusal.isEmpty()) {
+    Complain(Typed.Refusal);
     return;
   }
-  RaiseItemClick(MenuLevel * 10, count, v[0], v[1]);
+  RaiseItemClick(MenuLevel * 10, Typed.Count, Typed.Value1, Typed.Value2);
 }
 
 // One typed value sent along the arrow's axis: right and up positive.

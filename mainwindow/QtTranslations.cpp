@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QVariant>
 #include <cstring>
 
 namespace {
@@ -59,6 +60,10 @@ class TQtTextAdditions : public QTranslator {
 bool InstallQtTranslations(QCoreApplication& App) {
   const QLocale Japanese(QLocale::Japanese, QLocale::Japan);
   QLocale::setDefault(Japanese);
+  // Once for an application: a second call only makes Japanese the default
+  // locale again.
+  constexpr char kInstalled[] = "mvkQtTranslations";
+  if (const QVariant Loaded = App.property(kInstalled); Loaded.isValid()) return Loaded.toBool();
   auto* Translator = new QTranslator(&App);
   const bool Loaded = Translator->load(Japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath));
@@ -68,5 +73,6 @@ bool InstallQtTranslations(QCoreApplication& App) {
     delete Translator;
   }
   QCoreApplication::installTranslator(new TQtTextAdditions(&App));
+  App.setProperty(kInstalled, Loaded);
   return Loaded;
 }

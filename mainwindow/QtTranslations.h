@@ -9,6 +9,7 @@
 class QCoreApplication;
 
 // Installs Qt's Japanese translations and the program's own additions into
-// App and makes Japanese the default locale; false when Qt's translations
-// are not installed (Qt then shows its English texts, except the additions).
+// App (once) and makes Japanese the default locale; false when Qt's
+// translations are not installed (Qt then shows its English texts, except
+// the additions).
 bool InstallQtTranslations(QCoreApplication& App);

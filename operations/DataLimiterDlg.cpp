@@ -99,10 +99,7 @@ bool TDataLimterDlg::PassKey(const QKeyEvent& Event) {
 TDataLimterDlg::~TDataLimterDlg() = default;
 
 void TDataLimterDlg::Filter() {
-  std::array<bool, 10> Colours;
-  Colours.fill(true);  // colours without a tick box (7 to 10) always pass
-  for (std::size_t i = 0; i < ColorFlags.size(); ++i) Colours[i] = ColorFlags[i];
-  Canvas.FilterSelection(LayerMode, DataMode, ExcludeFlags, Colours, LineTypeFlags);
+  Canvas.FilterSelection(LayerMode, DataMode, ExcludeFlags, FilterColours(ColorFlags), LineTypeFlags);
   Canvas.ScreenChanged();
 }
 
@@ -136,9 +133,7 @@ void TDataLimterDlg::DtOutCLBClickCheck() {
 void TDataLimterDlg::LTypeColorBtnClick() {
   if (!LTypeColorDlg) LTypeColorDlg = std::make_unique<TLTypeColorDlg>(this);
   if (mvk::Ui().ShowModal(LTypeColorDlg.get()) != mvk::mrOk) return;
-  for (std::size_t i = 0; i < ColorFlags.size(); ++i) ColorFlags[i] = LTypeColorDlg->ColorChecks[i]->isChecked();
-  for (std::size_t i = 0; i < LineTypeFlags.size(); ++i) {
-    LineTypeFlags[i] = LTypeColorDlg->LineTypeChecks[i]->isChecked();
-  }
+  ColorFlags = LTypeColorDlg->Colours();
+  LineTypeFlags = LTypeColorDlg->LineTypes();
   Filter();
 }

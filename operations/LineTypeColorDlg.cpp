@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "platform/UiServices.h"
+
 namespace {
 
 // The line patterns as the captions show them.
@@ -54,4 +56,31 @@ void TLTypeColorDlg::ToggleAll(int Group) {
   } else {
     for (QCheckBox* C : LineTypeChecks) C->setChecked(Tag == 1);
   }
+}
+
+std::array<bool, 6> TLTypeColorDlg::Colours() const {
+  std::array<bool, 6> Ticked{};
+  for (std::size_t i = 0; i < Ticked.size(); ++i) Ticked[i] = ColorChecks[i]->isChecked();
+  return Ticked;
+}
+
+std::array<bool, 9> TLTypeColorDlg::LineTypes() const {
+  std::array<bool, 9> Ticked{};
+  for (std::size_t i = 0; i < Ticked.size(); ++i) Ticked[i] = LineTypeChecks[i]->isChecked();
+  return Ticked;
+}
+
+std::array<bool, 10> FilterColours(const std::array<bool, 6>& Ticked) {
+  std::array<bool, 10> Colours;
+  Colours.fill(true);
+  for (std::size_t i = 0; i < Ticked.size(); ++i) Colours[i] = Ticked[i];
+  return Colours;
+}
+
+bool NarrowSelectionByLineTypeAndColour(TMvkCanvasModel& Canvas) {
+  TLTypeColorDlg Dialog;
+  if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return false;
+  Canvas.FilterSelection(0, 0, {}, FilterColours(Dialog.Colours()), Dialog.LineTypes());
+  Canvas.ScreenChanged();
+  return true;
 }

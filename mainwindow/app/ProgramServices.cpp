@@ -1,5 +1,6 @@
 #include "mainwindow/app/ProgramServices.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "automation/MvkAutomationService.h"
@@ -8,6 +9,7 @@
 #include "dialoglib/Mvk32DialogLibrary.h"
 #include "digitizer/MvkDigitizerService.h"
 #include "mainwindow/MorvekMain.h"
+#include "mainwindow/QtTranslations.h"
 #include "mainwindow/dialogs/TextEntryWindows.h"
 #include "operations/MainFormOperationHost.h"
 #include "operations/MvkOperations.h"
@@ -28,4 +30,11 @@ void InstallProgramServices(TMainForm& Form) {
   // The layer panel asks it the outline and height checks before any
   // sun-shadow command ran.
   TMvkShadowService::Of(Form);
+}
+
+void SetUpProgramApplication() {
+  // No display name: Qt would add it to every window title after the
+  // program's own "MORVEK - <drawing>".
+  QCoreApplication::setApplicationName(QStringLiteral("MORVEK"));
+  if (QCoreApplication* App = QCoreApplication::instance()) InstallQtTranslations(*App);
 }

@@ -15,7 +15,6 @@
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/MorvekMainCommandLine.h"
-#include "mainwindow/QtTranslations.h"
 #include "mainwindow/app/ProgramServices.h"
 #include "platform/ui/QtUiHandler.h"
 
@@ -78,10 +77,7 @@ int main(int argc, char** argv) {
     return RegisterServer(argc, argv, Line.Kind == TCommandLine::RegServer);
   }
   QApplication App(argc, argv);
-  // No display name: Qt would add it to every window title after the
-  // program's own "MORVEK - <drawing>".
-  QApplication::setApplicationName(QStringLiteral("MORVEK"));
-  InstallQtTranslations(App);
+  SetUpProgramApplication();
   const QStringList Arguments = QApplication::arguments().mid(1);
 
   auto Handler = std::make_unique<mvk::TQtUiHandler>();

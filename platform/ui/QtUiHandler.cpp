@@ -75,6 +75,19 @@ QString BoxText(QString text) {
 
 }  // namespace
 
+std::vector<TBoxButton> BoxButtons(TMsgButtons buttons) {
+  std::vector<TBoxButton> shown;
+  for (const TButtonSpec& spec : ButtonSpecs(buttons)) shown.push_back({spec.Result, QString::fromUtf8(spec.Text)});
+  return shown;
+}
+
+QString BoxButtonCaption(TModalResult result) {
+  for (const TButtonSpec& spec : {kOk, kCancel, kYes, kNo, kAbort, kRetry, kIgnore}) {
+    if (spec.Result == result) return QString::fromUtf8(spec.Text);
+  }
+  return QString();
+}
+
 TModalResult TQtUiHandler::MessageBox(const QString& text, const QString& caption, TMsgButtons buttons,
                                       TMsgIcon icon) {
   QMessageBox box(BoxIcon(icon), CaptionOrTitle(caption), BoxText(text), QMessageBox::NoButton,

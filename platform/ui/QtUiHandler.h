@@ -4,11 +4,26 @@
 // modal dialogs. Status texts go to a sink that the main window sets, so this
 // handler needs no knowledge of the window's status bar.
 
+#include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/UiServices.h"
 
 namespace mvk {
+
+// A button of a message box: what it answers and the caption it shows.
+struct TBoxButton {
+  TModalResult Result;
+  QString Caption;
+};
+
+// The buttons a message box with BUTTONS shows, in the order they appear;
+// the first is its default button.
+std::vector<TBoxButton> BoxButtons(TMsgButtons buttons);
+// The caption of the button that answers RESULT ("はい", "無視", ...); empty
+// for a result no button gives.
+QString BoxButtonCaption(TModalResult result);
 
 class TQtUiHandler final : public TUiHandler {
  public:

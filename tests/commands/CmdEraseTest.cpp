@@ -240,6 +240,18 @@ TEST_F(CmdRangeEraseTest, AWindowErasesWhatLiesWhollyInsideInOneStep) {
   EXPECT_EQ(MenuP.MenuLevel, 0);
 }
 
+// The texts-only start shows [ESC]: Esc leads back to the top menu.
+TEST_F(CmdRangeEraseTest, TheTextsOnlyStartGoesBackToTheTopMenuOnEsc) {
+  Send(3);
+  ASSERT_EQ(MenuP.Prompt(), QStringLiteral("◆消去範囲（文字のみ）始点ﾏｳｽ指示◆"));
+  ASSERT_TRUE(MenuP.IsEscVisible());
+  Send(0);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  EXPECT_FALSE(MenuP.IsEscVisible());
+  EXPECT_EQ(MenuP.Prompt(), QStringLiteral("◆消去範囲　始点ﾏｳｽ指示◆　線類(L) /線類＋文字(R)"));
+  EXPECT_EQ(State.CmdStep, 0);
+}
+
 TEST_F(CmdRangeEraseTest, PaintsAreErasedOneByOneAndEscTakesTheLastBack) {
   auto Paint = std::make_unique<TMvkPaint>(TFPoint{10, 10}, 0, TFPoint{30, 30}, 0, 0x0000FF, 0, 0, 0);
   const TFPoint Corners[] = {{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}};
@@ -249,7 +261,11 @@ TEST_F(CmdRangeEraseTest, PaintsAreErasedOneByOneAndEscTakesTheLastBack) {
   Host.Doc(lkPaints).InsertInLayer(0, 0, std::move(Paint));
   Send(7);
   EXPECT_EQ(MenuP.MenuLevel, 7);
-  EXPECT_FALSE(MenuP.IsEscVisible());
+  // [ESC] from the first: it leads back to the top menu.
+  EXPECT_TRUE(MenuP.IsEscVisible());
+  Send(-7);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  Send(7);
   // The pen's cursor, and paints shown so that they can be clicked.
   EXPECT_EQ(Host.Cursors.back(), TFakeCommandHost::kPenCursor);
   EXPECT_TRUE(Host.PaintsShown);

@@ -80,11 +80,11 @@ const std::vector<QString> kFileMenuItems = {"保存(L)", "開く(R)", "閉じ�
 
 TEST_F(CmdFileTest, EachLevelShowsItsItemsEscAndPromptWithoutAField) {
   const std::vector<TMenuCase> Cases = {
-    {0, 1, 1, kFileMenuItems, false, "◆ファイル◆"},
-    {11, -11, 1, kFileMenuItems, false, "◆ファイル◆"},
-    {13, -13, 1, kFileMenuItems, false, "◆ファイル◆"},
-    {17, -17, 1, kFileMenuItems, false, "◆ファイル◆"},
-    {18, -18, 1, kFileMenuItems, false, "◆ファイル◆"},
+    {0, 1, 1, kFileMenuItems, true, "◆ファイル◆"},
+    {11, -11, 1, kFileMenuItems, true, "◆ファイル◆"},
+    {13, -13, 1, kFileMenuItems, true, "◆ファイル◆"},
+    {17, -17, 1, kFileMenuItems, true, "◆ファイル◆"},
+    {18, -18, 1, kFileMenuItems, true, "◆ファイル◆"},
     {1, 11, 11, {"新規保存(L)", "上書保存(R)", "全てを新規保存", "全てを上書保存", "", "", "", "", ""}, true,
      "◆ファイル保存◆"},
     {1, 13, 13, {"閉じる(L)", "全て閉じる(R)", "", "", "", "", "", "", ""}, true, "◆ファイルを閉じる◆"},
@@ -144,6 +144,8 @@ TEST_F(CmdFileTest, EachItemRunsItsOperationAndEndsOnItsMenu) {
     {18, -18, kFileMenuCalls, 1, false},
     {18, 181, {SxfFilter, "SaveDrawing(false,true)"}, 0, true},
     {18, 182, {"OpenDxfSxfDialog(2)"}, 0, true},
+    // The file menu's [ESC] leads back to the top menu.
+    {1, -1, {}, 0, true},
   };
   for (const TStepCase& C : Cases) {
     SCOPED_TRACE(C.Index);
@@ -163,7 +165,7 @@ TEST_F(CmdFileTest, EachItemRunsItsOperationAndEndsOnItsMenu) {
 TEST_F(CmdFileTest, CodesWithoutAStepLeaveTheMenuAndTheWindowAlone) {
   const std::vector<std::pair<int32_t, int32_t>> Cases = {
     {0, 0}, {0, 2}, {0, 8}, {0, 21}, {0, 41}, {0, -2},
-    {1, 10}, {1, 19}, {1, -1}, {11, 110}, {11, 115}, {13, 133},
+    {1, 10}, {1, 19}, {11, 110}, {11, 115}, {13, 133},
     {17, 173}, {18, 183},
   };
   for (const auto& [From, Index] : Cases) {

@@ -261,7 +261,11 @@ TEST_F(CmdLineChangeTest, PointsTakeThePointColourUnlessItIsTheAuxiliaryOne) {
   Host.Ops.Picks[lkDots] = 0;
   Send(3);
   ASSERT_EQ(MenuP.MenuLevel, 3);
-  EXPECT_FALSE(MenuP.IsEscVisible());
+  // [ESC] leads back to the top menu.
+  EXPECT_TRUE(MenuP.IsEscVisible());
+  Send(-3);
+  EXPECT_EQ(MenuP.MenuLevel, 0);
+  Send(3);
   Host.Model.CurDotColor = 9;
   Ui.AnswerMessage(mvk::mrOk).AnswerMessage(mvk::mrOk);
   ClickAt(10, 10, 2);

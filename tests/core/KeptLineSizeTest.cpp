@@ -1,7 +1,8 @@
 // The one rule of what the drawing file keeps of a line, shared by every
 // door that makes one and every read: a line, or a line part of a polyline,
 // a paint or a dimension, whose |dx| + |dy| as singles is not above 0.001
-// mm is made by no door and left out, and counted, by every read.
+// mm is made by no door and left out, and counted, by every read. (The
+// boundary asked of the native file itself: tests/files/KeptLineSizeReadTest.)
 
 #include <gtest/gtest.h>
 
@@ -23,54 +24,7 @@ std::unique_ptr<TMvkLine> KeptRuleLine(TFPoint A, TFPoint B) {
   return std::make_unique<TMvkLine>(A, 0, B, 1, 1, stNormal, 0, 0);
 }
 
-// The reader's own test, written out as the file's readers have always
-// made it.
-bool FileKeeps(TFPoint A, TFPoint B) { return std::fabs(A.X - B.X) + std::fabs(A.Y - B.Y) > 0.001f; }
-
-// Ends d apart along X, along Y and on both axes, at the origin, at 10 mm
-// and far out: just above, at and just below the size the file keeps, as
-// the singles come out there.
-struct TKeptCase {
-  const char* Where;
-  TFPoint A;
-  TFPoint D;
-  bool Kept;
-};
-
 }  // namespace
-
-TEST(KeptLineSize, TheDoorsRuleIsTheReadersRuleAtTheBoundary) {
-  const float Up = std::nextafter(0.001f, 1.0f), Down = std::nextafter(0.001f, 0.0f);
-  const TKeptCase Cases[] = {
-      {"origin, above", {0, 0}, {Up, 0}, true},
-      {"origin, at", {0, 0}, {0.001f, 0}, false},
-      {"origin, below", {0, 0}, {Down, 0}, false},
-      {"origin, across, above", {0, 0}, {0, 0.0011f}, true},
-      {"origin, half each way", {0, 0}, {0.0005f, 0.0005f}, false},
-      {"origin, a little more each way", {0, 0}, {0.00051f, 0.00051f}, true},
-      {"10 mm, typed 0.05 at 1:100", {10, 10}, {0.0005f, 0}, false},
-      // At 10 mm the singles lie a millionth apart: 0.001 comes out a
-      // little above the size, 0.000999 a little below.
-      {"10 mm, typed 0.1 at 1:100", {10, 10}, {0.001f, 0}, true},
-      {"10 mm, typed 0.0999 at 1:100", {10, 10}, {0.000999f, 0}, false},
-      {"10 mm, typed 0.11 at 1:100", {10, 10}, {0.0011f, 0}, true},
-      {"far, one single step", {1e6f, 0}, {0.0625f, 0}, true},
-      {"no length", {3, 3}, {0, 0}, false},
-  };
-  for (const TKeptCase& C : Cases) {
-    SCOPED_TRACE(C.Where);
-    const TFPoint B{C.A.X + C.D.X, C.A.Y + C.D.Y};
-    EXPECT_EQ(KeepsLineSize(C.A, B), C.Kept);
-    EXPECT_EQ(FileKeeps(C.A, B), C.Kept);
-    EXPECT_EQ(MakesLine(C.A, B), C.Kept);
-    EXPECT_EQ(MakesShape(*KeptRuleLine(C.A, B)), C.Kept);
-    EXPECT_EQ(KeepsShape(*KeptRuleLine(C.A, B)), C.Kept);
-  }
-  // Ends that are no number fail as the reader's sum fails.
-  const float Nan = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_FALSE(KeepsLineSize({Nan, 0}, {1, 0}));
-  EXPECT_FALSE(FileKeeps({Nan, 0}, {1, 0}));
-}
 
 // Polylines, paints and dimensions are made only of parts the file keeps;
 // a read takes out the parts it does not keep, counting each, and an entity

@@ -340,25 +340,42 @@ TEST(DrawingFieldTrips, TheDxfBoxNamesOnlyWhatTheRangeWrites) {
 
 // Layer names of other programs longer than a layer name holds are cut,
 // and the read says which; the file's current layer becomes the write
-// layer of the group its entities go to.
+// layer of the group its entities go to. "Defpoints", which holds a
+// dimension's definition points that the read leaves out, takes a layer
+// (and is named among the cut names) only when an entity the drawing keeps
+// lies on it.
 TEST(DrawingFieldTrips, OtherProgramsLayersThatDoNotFitAreNamedAndTheCurrentLayerIsTheWriteLayer) {
   const TDxfPairs Layers = {{0, "TABLE"}, {2, "LAYER"},          {0, "LAYER"}, {2, "0"},         {0, "LAYER"},
                             {2, "LongLayerA"}, {0, "LAYER"}, {2, "LongLayerB"}, {0, "LAYER"}, {2, "Defpoints"},
                             {0, "LAYER"},  {2, "WALL"},            {0, "ENDTAB"}};
   const TDxfPairs Line = {{0, "LINE"}, {8, "WALL"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "10"}};
-  mvk::TScopedScriptedUi Ui;
-  auto Doc = NewDrawing();
-  TDxfReadContext Ctx;
-  Ctx.Quiet = true;
-  ASSERT_EQ(ReadDxfDrawing(QByteArray::fromStdString(DxfFile({{9, "$CLAYER"}, {8, "WALL"}}, Line, Layers)), *Doc, Ctx),
-            drOk);
-  EXPECT_TRUE(Ctx.Message.contains(QStringLiteral("LongLayerA, LongLayerB, Defpoints"))) << Ctx.Message.toStdString();
-  EXPECT_FALSE(Ctx.Message.contains(QStringLiteral("WALL")));
-  EXPECT_EQ(Doc->LayerNames[0][1], "LongLaye");
-  EXPECT_EQ(Doc->LayerStates[0][4], 3);
-  EXPECT_EQ(Doc->LayerStates[0][0], 2);
-  EXPECT_EQ(Doc->WriteLayer(0), 4);
-  EXPECT_EQ(Doc->GroupWriteLayers[0], 4);
+  for (const bool OnDefpoints : {false, true}) {
+    SCOPED_TRACE(OnDefpoints ? "a line on Defpoints" : "nothing on Defpoints");
+    TDxfPairs Entities = Line;
+    if (OnDefpoints) {
+      for (const auto& Pair : TDxfPairs{{0, "LINE"}, {8, "Defpoints"}, {10, "0"}, {20, "5"}, {11, "10"}, {21, "5"}}) {
+        Entities.push_back(Pair);
+      }
+    }
+    mvk::TScopedScriptedUi Ui;
+    auto Doc = NewDrawing();
+    TDxfReadContext Ctx;
+    Ctx.Quiet = true;
+    ASSERT_EQ(
+        ReadDxfDrawing(QByteArray::fromStdString(DxfFile({{9, "$CLAYER"}, {8, "WALL"}}, Entities, Layers)), *Doc, Ctx),
+        drOk);
+    const QString Cut = OnDefpoints ? QStringLiteral("LongLayerA, LongLayerB, Defpoints を")
+                                    : QStringLiteral("LongLayerA, LongLayerB を");
+    EXPECT_TRUE(Ctx.Message.contains(Cut)) << Ctx.Message.toStdString();
+    EXPECT_FALSE(Ctx.Message.contains(QStringLiteral("WALL")));
+    EXPECT_EQ(Doc->LayerNames[0][1], "LongLaye");
+    EXPECT_EQ(Doc->LayerNames[0][3], "WALL");
+    EXPECT_EQ(Doc->LayerNames[0][4], OnDefpoints ? "Defpoint" : "");
+    EXPECT_EQ(Doc->LayerStates[0][3], 3);
+    EXPECT_EQ(Doc->LayerStates[0][0], 2);
+    EXPECT_EQ(Doc->WriteLayer(0), 3);
+    EXPECT_EQ(Doc->GroupWriteLayers[0], 3);
+  }
 }
 
 }  // namespace field_trips

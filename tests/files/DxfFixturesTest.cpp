@@ -58,7 +58,7 @@ TEST(DxfFixtures, ReadEveryExampleFile) {
       // A layer name with a "ü", which CP932 lacks.
       {"dxf_unicode.dxf", drOk,
        "Shift-JISにない文字は「?」で読み込みました: ü\n"
-       "8バイトを超えるレイヤ名 Defpoints, Tschüss mit ü を8バイトまでに切り詰めました",
+       "8バイトを超えるレイヤ名 Tschüss mit ü を8バイトまでに切り詰めました",
        {}},
       // Hundreds of ENTITIES sections, values with blanks, no EOF.
       {"recover01.dxf", drOk, nullptr, {0, 0, 1441, 0, 0, 0, 0, 63, 0, 0}},
@@ -96,10 +96,10 @@ TEST(DxfFixtures, KeepWhatTheFilesSay) {
     for (const TMvkLine* L : EntitiesOf<TMvkLine>(*Doc, lkLines)) EXPECT_EQ(L->Layer, 0);
   }
   {
-    SCOPED_TRACE("AC1027: the \\U+00FC of a layer name is decoded (CP932 has no ü)");
+    SCOPED_TRACE("AC1027: the \\U+00FC of a layer name is decoded (CP932 has no ü); Defpoints, empty, is left out");
     auto Doc = DxfTestDoc(100);
     ASSERT_EQ(ReadFixture("dxf_unicode.dxf", *Doc), drOk);
-    EXPECT_EQ(Doc->LayerNames[0][2], "Tsch?ss ");
+    EXPECT_EQ(Doc->LayerNames[0][1], "Tsch?ss ");
   }
 }
 
@@ -116,8 +116,7 @@ TEST(DxfFixtures, CharactersOutsideCp932AreNamedByTheRead) {
     TDxfReadContext Ctx;
     ASSERT_EQ(ReadDxfDrawing(Fixture(Name), *Doc, Ctx), drOk);
     EXPECT_EQ(Ui.Messages().join('|'),
-              QString::fromUtf8(DxfMissingCharactersText).arg(QStringLiteral("ß ü € ✓ 글 한 𠮷")) +
-                  QStringLiteral("\n8バイトを超えるレイヤ名 Defpoints を8バイトまでに切り詰めました"));
+              QString::fromUtf8(DxfMissingCharactersText).arg(QStringLiteral("ß ü € ✓ 글 한 𠮷")));
     std::vector<std::string> Texts;
     for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) Texts.push_back(T->Text);
     std::sort(Texts.begin(), Texts.end());

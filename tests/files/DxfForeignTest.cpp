@@ -277,7 +277,7 @@ struct TCensus {
   int LostLayouts = 0;
   int Dots = 0;                            // points drawn, with every insert's copies
   std::vector<std::string> Texts;          // plain strings drawn
-  std::vector<std::string> LayerOrder;     // the table's layers, then those entities name (folded)
+  std::vector<std::string> LayerOrder;     // the table's layers (Defpoints apart), then those entities name (folded)
   std::map<std::string, std::string> Spelling;  // the first spelling of each
   std::map<std::string, int> TopLevel;     // model-space records by (folded) layer
   std::map<std::string, int> TopLevelKinds;
@@ -288,7 +288,11 @@ class TForeignCensus {
   explicit TForeignCensus(const TForeignFile& F) : File(F) {
     const auto Page = F.Header.find("$DWGCODEPAGE");
     CodePage = Page == F.Header.end() ? std::string() : Page->second;
-    Result.LayerOrder = F.TableOrder;
+    // "Defpoints" holds only what the read leaves out (a dimension's
+    // definition points): it takes a layer once an entity names it.
+    for (const std::string& Name : F.TableOrder) {
+      if (Name != "defpoints") Result.LayerOrder.push_back(Name);
+    }
     Result.Spelling = F.Spelling;
     for (const auto& [Name, Records] : F.Blocks) {
       if (!PaperSpaceBlockName(Name)) continue;

@@ -7,10 +7,13 @@
 
 #include <QString>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "commands/CommandHolds.h"
 #include "core/MvkData.h"
 #include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
@@ -38,6 +41,23 @@ inline const char* const kDrawing =
 // text, and on nothing.
 inline const std::vector<std::pair<float, float>> kPoints = {
     {60, 40}, {80, 40}, {130, 60}, {21, 101}, {100, 20}};
+
+// A fresh window with the drawing, the repaint check off (the walks look
+// at the command; the screen is the script tests' to check); null, with
+// the reason added as a failure, when it did not start. The window before
+// must be gone first: each session installs its handler of the user
+// interface over the one before and gives it back when it goes.
+inline std::unique_ptr<TScriptSession> StartWithDrawing() {
+  auto Session = std::make_unique<TScriptSession>(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
+  Session->SetRepaintCheck(false);
+  QString Error;
+  if (!Session->Start(QString(), Error)) {
+    ADD_FAILURE() << Error.toStdString();
+    return nullptr;
+  }
+  Session->Run(QString::fromUtf8(kDrawing), QStringLiteral("drawing"));
+  return Session;
+}
 
 inline QString StartOf(int Category) {
   return Category == kAxisAngleCategory ? QStringLiteral("axis-angle\n")
@@ -128,12 +148,11 @@ inline std::string CommandLook(TMainForm& Form) {
 // The markers of a point read shown over the canvas.
 inline int MarkersShown(TMainForm& Form) { return TPointMarkerOverlay::Of(*Form.CanvasP).Count(); }
 
-// The command stands at its category's first menu with nothing under way:
-// no [ESC] to step back with, no band, no interrupt, nothing held.
+// The command stands at its category's first menu with nothing under way,
+// as the program itself judges it (where a switch would leave it).
 inline bool AtRest(TMainForm& Form) {
-  const TCommandState& S = Form.Command();
-  return Form.MenuP->MenuLevel == 0 && !Form.MenuP->IsEscVisible() && S.CmdMode == 0 && S.InterruptMode == -1 &&
-         Held(*Form.CanvasP).empty();
+  TCommandContext Context = Form.CommandContext();
+  return CommandAtRest(Context);
 }
 
 }  // namespace category_walk

@@ -2,11 +2,15 @@
 // malformed lines that must stop a script with a reason.
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "platform/UiServices.h"
+#include "platform/ui/QtUiHandler.h"
 #include "tools/mvkscript/ScriptLine.h"
+#include "tools/mvkscript/ScriptUi.h"
 
 namespace {
 
@@ -124,6 +128,49 @@ TEST(ScriptLine, ReadsEveryKindOfLine) {
   }
 }
 
+// Every button a message box of the program shows, by its caption as the
+// box shows it, answers that box in a script: "answer 無視" throws typed
+// data away where "データは破棄されます　よろしいですか" offers いいえ and
+// 無視. A button the box does not show is no answer to it.
+TEST(ScriptLine, EveryButtonABoxShowsAnswersIt) {
+  for (int Set = 0; Set <= static_cast<int>(mvk::TMsgButtons::Yes); ++Set) {
+    const auto Buttons = static_cast<mvk::TMsgButtons>(Set);
+    const std::vector<mvk::TBoxButton> Shown = mvk::BoxButtons(Buttons);
+    ASSERT_FALSE(Shown.empty()) << "buttons " << Set;
+    for (const mvk::TBoxButton& Button : Shown) {
+      const std::string Where = "buttons " + std::to_string(Set) + ", " + Button.Caption.toStdString();
+      const TScriptStep Step = Parsed(("answer " + Button.Caption.toStdString()).c_str());
+      EXPECT_EQ(Step.Number, Button.Result) << Where;
+      mvk::TScriptUi Ui;
+      const mvk::TUiHandlerGuard Guard(Ui);
+      Ui.SetLine(1);
+      Ui.QueueAnswer(Step.Number, 1);
+      EXPECT_EQ(mvk::Ui().MessageBox(QStringLiteral("box"), QString(), Buttons, mvk::TMsgIcon::Question), Button.Result)
+          << Where;
+      Ui.ReportUnusedAnswers();
+      EXPECT_TRUE(Ui.Problems().isEmpty()) << Where << ": " << Ui.Problems().join(QLatin1Char('\n')).toStdString();
+    }
+    // The answers of the other sets' buttons that this box does not show.
+    for (int Other = 0; Other <= static_cast<int>(mvk::TMsgButtons::Yes); ++Other) {
+      for (const mvk::TBoxButton& Button : mvk::BoxButtons(static_cast<mvk::TMsgButtons>(Other))) {
+        if (std::any_of(Shown.begin(), Shown.end(), [&Button](const mvk::TBoxButton& B) { return B.Result == Button.Result; })) {
+          continue;
+        }
+        mvk::TScriptUi Ui;
+        const mvk::TUiHandlerGuard Guard(Ui);
+        Ui.SetLine(1);
+        Ui.QueueAnswer(Button.Result, 1);
+        EXPECT_EQ(mvk::Ui().MessageBox(QStringLiteral("box"), QString(), Buttons, mvk::TMsgIcon::Question),
+                  Shown.front().Result);
+        EXPECT_EQ(Ui.Problems().size(), 1) << "buttons " << Set << " answered " << Button.Caption.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(Parsed("answer ignore").Number, mvk::mrIgnore);
+  EXPECT_EQ(Parsed("answer abort").Number, mvk::mrAbort);
+  EXPECT_EQ(Parsed("answer retry").Number, mvk::mrRetry);
+}
+
 TEST(ScriptLine, TextsRunToTheEndOfTheLineOrStandBetweenQuotes) {
   const struct {
     const char* Line;
@@ -222,7 +269,7 @@ TEST(ScriptLine, MalformedLinesSayWhy) {
       {"click 1e40 0", "click: not a number: 1e40"},
       {"key Hyper", "key: unknown key: Hyper"},
       {"key F13", "key: unknown key: F13"},
-      {"answer maybe", "answer: expected yes, no, cancel or ok"},
+      {"answer maybe", "answer: expected yes, no, cancel, ok, abort, retry or ignore, or a button's caption"},
       {"choose", "choose: expected one whole number from 0 to 99"},
       {"choose -1", "choose: expected one whole number from 0 to 99"},
       {"choose 1 2", "choose: expected one whole number"},

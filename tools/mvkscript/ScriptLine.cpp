@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/UiServices.h"
+#include "platform/ui/QtUiHandler.h"
 
 namespace {
 
@@ -127,18 +128,21 @@ bool ReadInt(const QStringList& W, int Low, int High, int& Out, QString& Error) 
   return true;
 }
 
+// The answer a word names: one of kAnswerWords, or the caption of a box's
+// button as the box shows it ("無視").
 bool ReadAnswer(const QStringList& W, int& Out, QString& Error) {
-  static const std::array<std::pair<const char*, mvk::TModalResult>, 4> kAnswers{
-      {{"yes", mvk::mrYes}, {"no", mvk::mrNo}, {"cancel", mvk::mrCancel}, {"ok", mvk::mrOk}}};
+  static const std::array<std::pair<const char*, mvk::TModalResult>, 7> kAnswerWords{
+      {{"yes", mvk::mrYes}, {"no", mvk::mrNo}, {"cancel", mvk::mrCancel}, {"ok", mvk::mrOk},
+       {"abort", mvk::mrAbort}, {"retry", mvk::mrRetry}, {"ignore", mvk::mrIgnore}}};
   if (W.size() == 1) {
-    for (const auto& [Name, Result] : kAnswers) {
-      if (W[0] == QLatin1String(Name)) {
+    for (const auto& [Name, Result] : kAnswerWords) {
+      if (W[0] == QLatin1String(Name) || W[0] == mvk::BoxButtonCaption(Result)) {
         Out = Result;
         return true;
       }
     }
   }
-  Error = QStringLiteral("expected yes, no, cancel or ok");
+  Error = QStringLiteral("expected yes, no, cancel, ok, abort, retry or ignore, or a button's caption");
   return false;
 }
 
@@ -394,7 +398,9 @@ const char* ScriptLineHelp() {
     "                      item); it must be shown. The tag is the item's\n"
     "                      place in its command's menu, the empty places\n"
     "                      counted, not the circled number it shows\n"
-    "  answer A            yes, no, cancel or ok: the answer to the next box;\n"
+    "  answer A            yes, no, cancel, ok, abort, retry or ignore, or\n"
+    "                      the caption of the button (はい, 無視, ...): the\n"
+    "                      answer to the next box, which must show it;\n"
     "                      cancel also dismisses the next popup menu, as Esc\n"
     "  choose N            picks item N of the next popup menu (0 the first\n"
     "                      of its shown, enabled items), as a click on it\n"

@@ -148,6 +148,9 @@ TScriptSession::~TScriptSession() {
 }
 
 bool TScriptSession::Start(const QString& OpenFile, QString& Error) {
+  // The application as Morvek sets it up: its locale reads the numbers
+  // typed into the dialogs' widgets.
+  SetUpProgramApplication();
   FormValue = std::make_unique<TMainForm>();
   TMainForm& F = *FormValue;
   F.ConnectStatusSink(Ui.StatusHandler());

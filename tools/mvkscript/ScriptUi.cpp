@@ -5,7 +5,9 @@
 #include "tools/mvkscript/ScriptDialog.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
@@ -17,32 +19,22 @@
 
 namespace mvk {
 
-TModalResult DefaultAnswer(TMsgButtons Buttons) {
-  switch (Buttons) {
-    case TMsgButtons::Ok:
-    case TMsgButtons::OkCancel: return mrOk;
-    case TMsgButtons::YesNo:
-    case TMsgButtons::YesNoCancel:
-    case TMsgButtons::Yes: return mrYes;
-    case TMsgButtons::RetryCancel: return mrRetry;
-    case TMsgButtons::AbortRetryIgnore: return mrAbort;
-    case TMsgButtons::NoIgnore: return mrNo;
-  }
-  return mrOk;
-}
+TModalResult DefaultAnswer(TMsgButtons Buttons) { return BoxButtons(Buttons).front().Result; }
 
 QString AnswerName(int Result) {
-  switch (Result) {
-    case mrOk: return QStringLiteral("OK");
-    case mrCancel: return QStringLiteral("キャンセル");
-    case mrYes: return QStringLiteral("はい");
-    case mrNo: return QStringLiteral("いいえ");
-    case mrAbort: return QStringLiteral("中止");
-    case mrRetry: return QStringLiteral("再試行");
-    case mrIgnore: return QStringLiteral("無視");
-    default: return QString::number(Result);
-  }
+  const QString Caption = BoxButtonCaption(static_cast<TModalResult>(Result));
+  return Caption.isEmpty() ? QString::number(Result) : Caption;
 }
+
+namespace {
+
+// Whether a box with BUTTONS shows the button that answers RESULT.
+bool ShowsButton(TMsgButtons Buttons, int Result) {
+  const std::vector<TBoxButton> Shown = BoxButtons(Buttons);
+  return std::any_of(Shown.begin(), Shown.end(), [Result](const TBoxButton& B) { return B.Result == Result; });
+}
+
+}  // namespace
 
 void TScriptUi::QueueAnswer(int Result, int Line) { Answers.push_back({Result, Line}); }
 
@@ -94,14 +86,14 @@ TModalResult TScriptUi::MessageBox(const QString& Text, const QString& Caption, 
   // A question while the window starts (the first start's desktop
   // association) is answered no: a script changes nothing it does not name.
   const TModalResult Default =
-      LineValue == 0 && ButtonsAllow(Buttons, mrNo) ? mrNo : DefaultAnswer(Buttons);
+      LineValue == 0 && ShowsButton(Buttons, mrNo) ? mrNo : DefaultAnswer(Buttons);
   TQueued Answer{};
   if (!TakeAnswer(Answer)) {
     if (!BoxesCounted) Unexpected(Box + QStringLiteral(" answered ") + AnswerName(Default));
     return Default;
   }
   if (IsChoiceForBox(Answer, Box, AnswerName(Default))) return Default;
-  if (!ButtonsAllow(Buttons, static_cast<TModalResult>(Answer.Result))) {
+  if (!ShowsButton(Buttons, Answer.Result)) {
     Problem(Answer.Line, QStringLiteral("answer ") + AnswerName(Answer.Result) +
                              QStringLiteral(" is no button of the ") + Box + QStringLiteral("; answered ") +
                              AnswerName(Default));
@@ -172,6 +164,17 @@ bool RunDialogStep(TScriptDialog& Fill, const TScriptStep& Step, QString& Error)
 
 }  // namespace
 
+// On a desktop the dialog's window going takes the keyboard from its field,
+// and the list of completions shown under the field goes with it; offscreen
+// nothing takes the keyboard, and the list would stay open over the window
+// under the dialog, taking its keys.
+void TScriptUi::CloseListsOf(QDialog& Dialog) {
+  for (QCompleter* Completer : Dialog.findChildren<QCompleter*>()) {
+    if (Completer->popup() != nullptr && Completer->popup()->isVisible()) Completer->popup()->hide();
+  }
+  TScriptInput::Idle();
+}
+
 int TScriptUi::RunFilledDialog(QObject* Dialog) {
   auto* Modal = qobject_cast<QDialog*>(Dialog);
   if (Modal == nullptr) {
@@ -185,6 +188,7 @@ int TScriptUi::RunFilledDialog(QObject* Dialog) {
   FilledDialogs.push_back(Modal);
   QTimer::singleShot(0, Modal, [this, Modal] { FillDialog(*Modal); });
   const int Result = Modal->exec();
+  CloseListsOf(*Modal);
   FilledDialogs.pop_back();
   // As on a desktop, the window under the dialog (its parent's, or the one
   // active before it when it has none) is active again, so that the keys
@@ -224,6 +228,7 @@ void TScriptUi::FillDialog(QDialog& Dialog) {
     break;
   }
   if (Dialog.isVisible()) EndFilledDialog(Dialog);
+  if (!Dialog.isVisible()) CloseListsOf(Dialog);
   FilledDialogs.pop_back();
 }
 
@@ -292,8 +297,15 @@ void TScriptUi::AnswerPopup(QMenu& Menu) {
 }
 
 bool TScriptUi::IsFilled(const QWidget* Widget) const {
+  // A field's list of completions is a window of no parent, but the
+  // field's, as its dialog is.
+  const auto ListOf = [Widget](const QDialog* Filled) {
+    const QList<QCompleter*> Completers = Filled->findChildren<QCompleter*>();
+    return std::any_of(Completers.begin(), Completers.end(),
+                       [Widget](const QCompleter* C) { return C->popup() != nullptr && OwnedBy(Widget, C->popup()); });
+  };
   return std::any_of(FilledDialogs.begin(), FilledDialogs.end(),
-                     [Widget](const QDialog* Filled) { return OwnedBy(Widget, Filled); });
+                     [&](const QDialog* Filled) { return OwnedBy(Widget, Filled) || ListOf(Filled); });
 }
 
 bool TScriptUi::CloseStrayModal() {

@@ -9,8 +9,8 @@
 // (TScriptDialog); still open after them, it is ended by the next answer as
 // a user ends it: a click on its OK button, or Esc. Nothing ever waits
 // for a person: a box with no answer queued is answered with its default
-// button (the first: OK, Yes, Retry or Abort; a question while the window
-// starts, No), an input box with its offered
+// button (the first the box shows; a question while the window starts,
+// No), an input box with its offered
 // text, a modal dialog is cancelled, a popup menu closed, and each such window
 // is recorded as unexpected together with the script line that was running.
 // Status texts go on to the window's status bar through the program's own
@@ -39,7 +39,7 @@ class TScriptUi final : public TUiHandler {
 
   // The script line now running (0 while the window starts).
   void SetLine(int Line) { LineValue = Line; }
-  // The answer of an `answer` line (mrYes, mrNo, mrCancel or mrOk) on LINE.
+  // The answer of an `answer` line (the result of a box's button) on LINE.
   void QueueAnswer(int Result, int Line);
   // The popup item of a `choose` line on LINE.
   void QueueChoice(int Item, int Line);
@@ -103,6 +103,8 @@ class TScriptUi final : public TUiHandler {
   // then ends it if it still is.
   void FillDialog(QDialog& Dialog);
   void EndFilledDialog(QDialog& Dialog);
+  // The lists of completions of a DIALOG that has gone.
+  static void CloseListsOf(QDialog& Dialog);
   // The answer of a popup menu: a click on the chosen item, or Esc.
   void AnswerPopup(QMenu& Menu);
   // What a box takes instead of a `choose` answer, which only a popup takes.

@@ -69,8 +69,6 @@ int main(int argc, char** argv) {
   // The window is never shown on a screen, whatever display there is.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("MORVEK"));
-  QApplication::setApplicationDisplayName(QStringLiteral("MORVEK"));
   TArguments Args;
   if (!ParseArguments(QApplication::arguments().mid(1), Args)) return Usage();
   // A script must never change the user's own settings.

@@ -98,16 +98,8 @@ class CategorySwitchScript : public ::testing::TestWithParam<int> {
     // The old window goes first: each session installs its handler of the
     // user interface over the one before and gives it back when it goes.
     Session.reset();
-    Session = std::make_unique<TScriptSession>(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
-    // The walks look at what the switch leaves in the drawing; the screen is
-    // the script tests' to check.
-    Session->SetRepaintCheck(false);
-    QString Error;
-    if (!Session->Start(QString(), Error)) {
-      ADD_FAILURE() << Error.toStdString();
-      return false;
-    }
-    Session->Run(QString::fromUtf8(kDrawing), QStringLiteral("drawing"));
+    Session = StartWithDrawing();
+    if (Session == nullptr) return false;
     TMvkCanvas& Canvas = *Session->Form().CanvasP;
     EXPECT_EQ(Canvas.DocLists[lkLines]->Count(), 2);
     EXPECT_EQ(Canvas.DocLists[lkArcs]->Count(), 1);
@@ -204,7 +196,8 @@ TEST_P(CategorySwitchScript, LeavingAtEveryLevelGivesBackWhatTheCommandHeld) {
       if (New) Queue.emplace_back(Longer, Depth + 1);
     }
   }
-  EXPECT_GE(Seen.size(), 1u);
+  // The steps led somewhere: a walk that took none of them checks nothing.
+  EXPECT_GT(Seen.size(), 1u) << "no step left the category's start";
 }
 
 // The marker of a point read (a right click on the square's corner) goes

@@ -288,7 +288,9 @@ TEST_P(UndoRedoScript, UndoAndRedoAtEveryLevelKeepTheCommandWithTheDrawing) {
   // Further walks of chosen steps, deeper.
   for (int i = 0; i < kDeepWalks; ++i) Walk(Category, QString(), kDeepSteps, Random);
   for (const QString& Script : WaitingScripts) CheckNothingLost(Script);
-  EXPECT_GE(Seen.size(), 1u);
+  // Undo was pressed beyond the category's start: a walk whose steps led
+  // nowhere checks nothing.
+  EXPECT_GT(Seen.size(), 1u) << "undo and redo were pressed at the category's start only";
 }
 
 // A command that holds picks makes a step with them and takes it back in
