@@ -92,7 +92,11 @@ THikageIdoDlg::THikageIdoDlg(QWidget* Parent, const QString& Path)
   CtyCB->setCurrentIndex(-1);
   CtyCB->lineEdit()->installEventFilter(this);
   QObject::connect(CtyCB, &QComboBox::activated, this, [this](int) { CityChosen(); });
-  QObject::connect(CtyCB->lineEdit(), &QLineEdit::returnPressed, this, [this] { NameEntered(); });
+  // The city named, Enter goes on to its latitude.
+  QObject::connect(CtyCB->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    NameEntered();
+    IdoME->setFocus(Qt::OtherFocusReason);
+  });
   QObject::connect(IdoME, &QLineEdit::editingFinished, this, [this] { LatitudeExit(); });
   QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   QObject::connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
