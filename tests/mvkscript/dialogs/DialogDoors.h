@@ -30,6 +30,9 @@ struct TDialogDoor {
   // Why the door's command makes something after the dialog is cancelled,
   // where its design says so.
   const char* CancelKeeps = nullptr;
+  // Why the dialog is placed against the screen, not over the window,
+  // where its design says so.
+  const char* PlacedOnScreen = nullptr;
   // Values of the program's settings key the door needs, one "NAME=VALUE"
   // a line (the shape folders, for example).
   const char* Settings = nullptr;

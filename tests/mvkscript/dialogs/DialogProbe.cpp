@@ -85,7 +85,7 @@ QString FocusName(const QWidget& Window) {
   return Field->objectName().isEmpty() ? QString::fromLatin1(Field->metaObject()->className()) : Field->objectName();
 }
 
-QStringList PlacementFaults(const QWidget& Window, const QWidget& MainWindow) {
+QStringList PlacementFaults(const QWidget& Window, const QWidget& MainWindow, bool OverWindow) {
   QStringList Faults;
   const QRect Frame = Window.frameGeometry();
   const QRect Main = MainWindow.frameGeometry();
@@ -95,7 +95,7 @@ QStringList PlacementFaults(const QWidget& Window, const QWidget& MainWindow) {
   if (!Area.contains(Frame)) {
     Faults << QStringLiteral("lies %1 outside the screen %2").arg(Rect(Frame), Rect(Area));
   }
-  if (!Frame.intersects(Main)) {
+  if (OverWindow && !Main.contains(Frame.center())) {
     Faults << QStringLiteral("opens at %1, away from the main window %2").arg(Rect(Frame), Rect(Main));
   }
   return Faults;
@@ -214,7 +214,8 @@ QStringList GridFaults(QWidget& Window, const QString& Row, bool FixedRows) {
   QStringList Faults;
   if (FixedRows) {
     if (View->currentIndex().row() < View->model()->rowCount() - 1) {
-      Faults << QStringLiteral("Enter on the last row went on to row %1, over what was typed").arg(View->currentIndex().row());
+      Faults << QStringLiteral("Enter on the last row went on to row %1, over what was typed")
+                    .arg(View->currentIndex().row());
     }
     return Faults;
   }
@@ -236,7 +237,9 @@ QStringList GridFaults(QWidget& Window, const QString& Row, bool FixedRows) {
 }
 
 bool PressEsc(QWidget& Window) {
-  for (int i = 0; i < 2 && Window.isVisible(); ++i) TScriptInput(Window).Key(Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+  for (int i = 0; i < 2 && Window.isVisible(); ++i) {
+    TScriptInput(Window).Key(Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier);
+  }
   return !Window.isVisible();
 }
 

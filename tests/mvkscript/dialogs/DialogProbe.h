@@ -25,8 +25,9 @@ QString ClassName(const QWidget& Widget);
 QString FocusName(const QWidget& Window);
 
 // Faults of the way Window lies: outside the screen of its owner or of the
-// main window, or away from the main window it was opened over.
-QStringList PlacementFaults(const QWidget& Window, const QWidget& MainWindow);
+// main window, or (unless OverWindow is false) away from the main window it
+// was opened over.
+QStringList PlacementFaults(const QWidget& Window, const QWidget& MainWindow, bool OverWindow = true);
 
 // Faults of the first focus: not on the field named Expected, its text not
 // selected whole, a table without a current cell.

@@ -109,9 +109,9 @@ class TDialogRun {
   bool Start(QString& Error) {
     if (Door.Settings != nullptr) WriteSettings();
     if (!Session->Start(QString(), Error)) return false;
-    // On a large screen, a window of 1024 x 768 at its corner: a dialog
+    // On a large screen, a window of 800 x 600 at its corner: a dialog
     // centred on the screen, not over the window, is seen so.
-    Session->Form().setGeometry(0, 0, 1024, 768);
+    Session->Form().setGeometry(0, 0, 800, 600);
     TScriptInput::Idle();
     return true;
   }
@@ -173,13 +173,16 @@ class TDialogRun {
     Session->ScriptUi().OnDialogShown = [this, &Probe](QDialog& Dialog) {
       // Every dialog on the way lies over the window as well (the file
       // dialogs among them).
-      for (const QString& Fault : PlacementFaults(Dialog, Session->Form())) {
+      const bool Own = ClassName(Dialog) == QLatin1String(Door.Class);
+      for (const QString& Fault : PlacementFaults(Dialog, Session->Form(), !Own || Door.PlacedOnScreen == nullptr)) {
         Passed << ClassName(Dialog) + QStringLiteral(" ") + Fault;
       }
       if (Door.Via != nullptr && !ViaDone && ClassName(Dialog) == QLatin1String(Door.Via)) {
         ViaDone = true;
         static_cast<void>(QTest::qWaitForWindowActive(&Dialog));
-        if (!ClickMenuBarItem(Dialog, QString::fromUtf8(Door.ViaMenu))) Passed << QStringLiteral("no menu item ") + Door.ViaMenu;
+        if (!ClickMenuBarItem(Dialog, QString::fromUtf8(Door.ViaMenu))) {
+          Passed << QStringLiteral("no menu item ") + QString::fromUtf8(Door.ViaMenu);
+        }
         return;
       }
       if (ClassName(Dialog) != QLatin1String(Door.Class) || Seen) return;
@@ -252,7 +255,7 @@ TEST_P(EveryDialog, OpensOnItsFieldOverTheWindowAndEscChangesNothing) {
   Run.Open([&](QWidget& Dialog) {
     Nested = OpensOverAnother(Dialog);
     Opened = Run.Script().Report();
-    Faults << PlacementFaults(Dialog, Run.Script().Form());
+    Faults << PlacementFaults(Dialog, Run.Script().Form(), Door.PlacedOnScreen == nullptr);
     Faults << FirstFocusFaults(Dialog, QString::fromUtf8(Door.Focus));
     // A dialog worked by the mouse alone gives no field the keyboard.
     const QString Key = Door.Typed != nullptr ? QString::fromUtf8(Door.Typed) : QStringLiteral("7");
