@@ -279,6 +279,9 @@ void TBrows::SetMode(int Mode, int NewViewMode, const QString& Folder, const QSt
                      const QString& FileName) {
   BrowseMode = Mode;
   const TModeLook Look = LookOf(Mode);
+  // The name is what every mode asks for: typed at once, or taken from a
+  // click in the list.
+  FNameED->setFocus(Qt::OtherFocusReason);
   setWindowTitle(QString::fromUtf8(Look.Caption));
   OKSB->setText(QString::fromUtf8(Look.OkCaption));
   {

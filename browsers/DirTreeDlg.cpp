@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,7 +23,13 @@ constexpr int kQualifiesRole = Qt::UserRole;
 
 }  // namespace
 
-QString DriveOfPath(const QString& Path) { return QStorageInfo(Path).rootPath(); }
+QString SearchRootOf(const QString& Path) {
+  QString Folder = QDir::cleanPath(QDir(Path).absolutePath());
+  while (!QFileInfo(Folder).isDir() && !QDir(Folder).isRoot()) Folder = QFileInfo(Folder).absolutePath();
+  QDir Parent(Folder);
+  if (Parent.cdUp() && !Parent.isRoot()) return Parent.absolutePath();
+  return Folder;
+}
 
 TDirTreeDlg::TDirTreeDlg(int Kind, const QString& DataDir, QWidget* Parent)
     : QDialog(Parent), Kind(Kind), DataDir(DataDir) {
@@ -96,11 +101,16 @@ void TDirTreeDlg::showEvent(QShowEvent* Event) {
     return;
   }
   FirstActivation = false;
+  // The tree is what the dialog is for, the drive box only where to search.
+  TreeView->setFocus(Qt::OtherFocusReason);
   if (StartPath == kNoStartFolder) return;
-  const QString Drive = DriveOfPath(StartPath);
+  // The search starts at the folder the settings name, offered first in
+  // the drive box; a mount point chosen there searches all of it.
+  const QString Root = SearchRootOf(StartPath);
   {
     const QSignalBlocker Block(DriveComboBox1);
-    DriveComboBox1->setCurrentIndex(std::max(0, DriveComboBox1->findText(Drive)));
+    if (DriveComboBox1->findText(Root) < 0) DriveComboBox1->insertItem(0, Root);
+    DriveComboBox1->setCurrentIndex(DriveComboBox1->findText(Root));
   }
   BuildForDrive(DriveComboBox1->currentText(), true);
 }

@@ -73,8 +73,11 @@ class TDirTreeDlg : public QDialog {
   bool SearchRunning = false;
 };
 
-// The drive (mount point) holding Path.
-QString DriveOfPath(const QString& Path);
+// The folder the search for Path's tree starts from: the nearest existing
+// folder of Path, and above it its parent (so that the folders beside it
+// are found with it) unless that is the file system's root, which would
+// have every folder of the machine searched.
+QString SearchRootOf(const QString& Path);
 
 // Shows the tree modally starting at Folder; on OK Folder becomes the chosen
 // folder and the result is true.

@@ -197,8 +197,11 @@ void TZukeiDlg::hideEvent(QHideEvent* Event) {
   QDialog::hideEvent(Event);
 }
 
-bool TZukeiDlg::ChooseFolder() {
+bool TZukeiDlg::ChooseFolder(const QString& Named) {
   QString Folder = ModeValue == 1 ? ShapeReadDir : SymbolDir;
+  // The folder the settings name, usable or not, is where the user keeps
+  // the shapes: the tree starts there.
+  if (Folder.isEmpty()) Folder = Named;
   if (Folder.isEmpty()) Folder = QDir::currentPath();
   if (!ChooseShapeFolder(ModeValue, DataDir, Folder, this)) return false;
   Folder = FolderOf(Folder);
@@ -217,7 +220,7 @@ void TZukeiDlg::PrepareMode0() {
   QString Dir;
   if (AccessRegistryValue(Dir, QStringLiteral("ZukeiDir"), QStringLiteral("R")) && QFileInfo(Dir).isDir()) {
     SymbolDir = FolderOf(Dir);
-  } else if (!ChooseFolder()) {
+  } else if (!ChooseFolder(Dir)) {
     ShowPage();
     return;
   }
@@ -233,7 +236,7 @@ void TZukeiDlg::PrepareMode1() {
   const bool Usable = !Dir.isEmpty() && !OrderedShapeFiles(Dir).isEmpty();
   if (Usable) {
     ShapeReadDir = FolderOf(Dir);
-  } else if (!ChooseFolder()) {
+  } else if (!ChooseFolder(Dir)) {
     ShapeReadDir.clear();
   }
   ListShapes();
@@ -275,7 +278,7 @@ void TZukeiDlg::PrepareMode2() {
   QString Dir;
   if (AccessRegistryValue(Dir, QStringLiteral("HenkeiDir"), QStringLiteral("R")) && QFileInfo(Dir).isDir()) {
     SymbolDir = FolderOf(Dir);
-  } else if (!ChooseFolder()) {
+  } else if (!ChooseFolder(Dir)) {
     ShowPage();
     return;
   }

@@ -118,7 +118,9 @@ class TZukeiDlg : public QDialog {
   void PrepareMode1();
   void PlaceFolderTree();
   void PrepareMode2();
-  bool ChooseFolder();
+  // The folder choice of the mode, starting at its folder, else at Named
+  // (the folder the settings name), else at the current folder.
+  bool ChooseFolder(const QString& Named = QString());
   void FolderBtnClick();
   void LoadCanvas(int Slot);
   void PaintCanvas(int Slot);

@@ -200,6 +200,8 @@ TClothDlg::TClothDlg(const QString& AText, const QString& RText, QWidget* Parent
     if (Values(Rule)) accept();
   });
   connect(Cancel, &QPushButton::clicked, this, [this] { reject(); });
+  // A and R are shown, not asked: the first distance takes the keys.
+  L1Edit->setFocus(Qt::OtherFocusReason);
 }
 
 bool TClothDlg::Values(TStationRule& Rule) const {

@@ -1,8 +1,5 @@
 #include "commands/CmdTextMainFormHost.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "core/canvas/MvkCanvas.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/dialogs/SpecialFontDlg.h"
@@ -53,9 +50,9 @@ bool TCmdTextMainFormHost::RunOnePointFont(int Kind) {
     OnePointDlg->SetStyle(0, false, 0);
   }
   TSpecialFontDlg& Dlg = *OnePointDlg;
-  if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-    Dlg.move(Screen->availableGeometry().center() - Dlg.rect().center());
-  }
+  // In the middle of the window the user works in, which on a large screen
+  // need not be the screen's.
+  Dlg.move(Form.frameGeometry().center() - Dlg.rect().center());
   if (mvk::Ui().ShowModal(&Dlg) != mvk::mrOk || !Dlg.IsChanged()) return false;
   Dlg.GetSettings(Canvas.CharSets[0]);
   // The pixel sizes of the new look, for the preview of the next texts.

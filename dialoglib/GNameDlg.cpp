@@ -30,6 +30,10 @@ TGNameDlg::TGNameDlg(QWidget* Parent) : QDialog(Parent) {
   const int H = kRowHeight * NameCount + 46;
   setFixedSize(W, H);
   NameGrid->setGeometry(4, 4, W - 8, H - 8);
+  // The keys typed first name the first row; Enter goes down to the next.
+  NameGrid->EnterMovesOn = true;
+  NameGrid->setCurrentCell(0, 1);
+  NameGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TGNameDlg::SetKind(bool IsGroup) {

@@ -14,10 +14,22 @@
 #include "dialoglib/Mvk32Support.h"
 #include "dialoglib/SmallDialogs.h"
 #include "platform/Cp932.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 
 constexpr int kBottomGap = 57;
+
+// The name list stands above the point it is opened from, its bottom
+// kBottomGap above it; where that would leave the screen (a group dialog
+// near the screen's top) it opens below the point, and it stays inside the
+// screen either way.
+QPoint NameListPlace(QPoint Anchor, QSize Size) {
+  const QRect Area = mvk::ScreenAreaAt(Anchor);
+  QRect Frame(QPoint(Anchor.x() + 2, Anchor.y() - Size.height() - kBottomGap), Size);
+  if (Area.isValid() && Frame.top() < Area.top()) Frame.moveTop(Anchor.y());
+  return mvk::InsideArea(Frame, Area).topLeft();
+}
 
 }  // namespace
 
@@ -33,7 +45,7 @@ unsigned char GNameDlgExec(int32_t X, int32_t Y, int32_t IsGroup, TMvkShortStrin
   TGNameDlg Dialog;
   Dialog.SetKind(IsGroup != 0);
   for (int r = 0; r < Count; ++r) Dialog.SetName(r, mvk32::ReadShortString(Names[r]));
-  Dialog.move(X + 2, Y - Dialog.height() - kBottomGap);
+  Dialog.move(NameListPlace(QPoint(X, Y), Dialog.frameGeometry().size()));
   mvk32::ExecDialog(Dialog, &Dialog);
   for (int r = 0; r < Count; ++r) mvk32::WriteShortString(Names[r], Dialog.Name(r));
   return Dialog.Edited() ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "dialoglib/MvkStringGrid.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -178,9 +179,21 @@ void TMvkStringGrid::MoveToNextCell() {
   int Row = std::max(currentRow(), FixedRows);
   if (Col >= columnCount()) {
     Col = FixedCols;
-    if (++Row >= rowCount()) Row = FixedRows;
+    if (++Row >= rowCount()) {
+      if (Row >= MaxRowsOnEnter) {
+        QApplication::beep();
+        return;
+      }
+      AddRow();
+    }
   }
   setCurrentCell(Row, Col);
+}
+
+void TMvkStringGrid::AddRow() {
+  const int Row = rowCount();
+  setRowCount(Row + 1);
+  for (int c = 0; c < columnCount(); ++c) SetCell(c, Row, QString());
 }
 
 QString TMvkStringGrid::Cell(int Col, int Row) const {

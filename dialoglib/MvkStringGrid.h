@@ -53,10 +53,13 @@ class TMvkStringGrid : public QTableWidget {
   // table).
   int Tag = 0;
   // Enter, after an entry or on a cell, goes on to the next normal cell:
-  // the one to the right, after a row's last the first of the next row,
-  // after the last row the first. Otherwise the next key typed would
-  // start over the cell just entered.
+  // the one to the right, after a row's last the first of the next row.
+  // Otherwise the next key typed would start over the cell just entered.
   bool EnterMovesOn = false;
+  // Enter on the last cell adds a row and goes to its first cell while the
+  // grid has fewer rows than this; at this many rows (or 0) it beeps and
+  // stays. It never goes back to the first cell, over what was typed there.
+  int MaxRowsOnEnter = 0;
 
   // The fixed cells show headings instead of their texts.
   void SetDefaultFixedText(bool Value);
@@ -116,6 +119,8 @@ class TMvkStringGrid : public QTableWidget {
   // A normal cell chosen while lines are selected clears the selection.
   void ClearLineSelection();
   void MoveToNextCell();
+  // One more row of empty cells, headed as the others.
+  void AddRow();
   bool DefaultFixedTextValue = false;
   bool Filling = false;
   bool Toggling = false;          // a drag along the fixed cells is on

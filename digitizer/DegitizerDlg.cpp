@@ -86,6 +86,8 @@ TDegitizerDlg::TDegitizerDlg(TMvkDigitizerService& Service, QWidget* Parent) : Q
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelClicked(); });
   Layout->addWidget(Buttons);
   LoadSettings();
+  // How the readings are taken is what the dialog asks first.
+  if (QAbstractButton* Chosen = RadioGroup1->checkedButton()) Chosen->setFocus(Qt::OtherFocusReason);
 }
 
 void TDegitizerDlg::BuildDeviceBox() {

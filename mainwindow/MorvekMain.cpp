@@ -24,7 +24,9 @@
 #include "mainwindow/dialogs/GroupDlg.h"
 #include "mainwindow/panels/CounterPanel.h"
 #include "mainwindow/panels/LayerPanel.h"
+#include "mainwindow/panels/StatusText.h"
 #include "platform/ui/DialogEnterKey.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/QtUiHandler.h"
 
 namespace {
@@ -56,6 +58,7 @@ QFrame* Panel(QWidget* Parent, const char* Name) {
 TMainForm::TMainForm(QWidget* Parent) : QMainWindow(Parent) {
   setWindowTitle(QStringLiteral("MORVEK"));
   mvk::KeepEnterInDialogEdits();
+  mvk::KeepWindowsOnScreen();
   setCentralWidget(new QWidget(this));
   CreateMenuPanel();
   CreateSidePanel();
@@ -116,6 +119,7 @@ void TMainForm::CreateSidePanel() {
   ZoomUpBtn = SideButton(SidePanel, QStringLiteral("＋"), QString());
   ZoomDownBtn = SideButton(SidePanel, QStringLiteral("－"), QString());
   CalcBtn1 = SideButton(SidePanel, QStringLiteral("電"), QString());
+  CalcBtn1->setObjectName(QStringLiteral("CalcBtn1"));
   MenuBtns = new TMvkMenuBtn(SidePanel);
   MenuBtns->setObjectName(QStringLiteral("MenuBtns"));
   // The form's design selects the file category; the pad itself starts at 0.
@@ -197,7 +201,7 @@ void TMainForm::CreateUnderPanel() {
   auto* Layout = new QHBoxLayout(StatusBar);
   Layout->setContentsMargins(2, 0, 2, 0);
   for (int Index = 0; Index < 2; ++Index) {
-    auto* Text = new QLabel(StatusBar);
+    auto* Text = new TStatusText(StatusBar);
     Text->setObjectName(QStringLiteral("StatusPanel%1").arg(Index));
     if (Index == 0) {
       // The zoom text at its widest, at the closest zoom.

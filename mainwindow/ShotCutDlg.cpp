@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <utility>
 
 #include "mainwindow/CommandPad.h"
 #include "mainwindow/MvkSettingsKeys.h"
 #include "platform/Cp932.h"
 #include "platform/RegistryStore.h"
 #include "platform/UiServices.h"
+#include "platform/ui/TableEnterKey.h"
 
 namespace {
 
@@ -56,6 +58,9 @@ TShotCutDlg::TShotCutDlg(QWidget* Parent) : QDialog(Parent) {
   CancelBtn->setGeometry(73, 264, 50, 25);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  // The first button's key takes the keys typed first.
+  Grid1->setCurrentCell(0, 1);
+  Grid1->setFocus(Qt::OtherFocusReason);
 }
 
 QTableWidget* TShotCutDlg::NewGrid(int Left) {
@@ -83,6 +88,10 @@ QTableWidget* TShotCutDlg::NewGrid(int Left) {
   connect(Grid, &QTableWidget::currentItemChanged, this, [this](QTableWidgetItem* Item) {
     if (Item != nullptr) EditText = Item->text();
   });
+  // Enter goes down to the next button's key; a refused key keeps its cell.
+  mvk::MoveOnWithEnter(
+      *Grid, [](const QModelIndex& Current) { return Current.sibling(Current.row() + 1, 1); },
+      [this] { return std::exchange(Refused, false); });
   return Grid;
 }
 
@@ -136,6 +145,7 @@ void TShotCutDlg::CellEdited(QTableWidgetItem* Item) {
     Refusal = QStringLiteral("ショートカットは１文字です");
   }
   if (Refusal.isEmpty()) return;
+  Refused = true;
   mvk::Beep();
   mvk::ShowMessage(Refusal);
   Filling = true;

@@ -33,6 +33,8 @@ class TShotCutDlg : public QDialog {
   void CellEdited(QTableWidgetItem* Item);
 
   QString EditText;  // the cell's text before the edit
+  // The key just typed was refused: its cell stays current.
+  bool Refused = false;
   bool Filling = false;
 };
 

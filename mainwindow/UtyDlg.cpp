@@ -17,6 +17,7 @@
 #include "mainwindow/MorvekMainState.h"
 #include "platform/UiServices.h"
 #include "platform/TypedNumber.h"
+#include "platform/ui/DialogEnterKey.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ TUtyDlg::TUtyDlg(QWidget* Parent) : QDialog(Parent) {
   LayCB = MakeHexBox(this, "LayCB");
   OkBtn = MakeButton(this, "OkBtn", QStringLiteral("OK"));
   CancelBtn = MakeButton(this, "CancelBtn", QStringLiteral("キャンセル"));
+  // Enter on a choice is OK; the edits take their own Enter.
+  mvk::MakeEnterButton(*OkBtn);
   connect(OkBtn, &QPushButton::clicked, this, &TUtyDlg::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &TUtyDlg::reject);
   Edit1->installEventFilter(this);
@@ -144,6 +147,18 @@ void TUtyDlg::SetMode(int Mode) {
   ShowControls(Mode);
   LayOutMode(Mode);
   FitToFont(QSize(L.Width, L.Height));
+  FocusFirstField();
+}
+
+// The keys typed first go to what the mode asks: the chosen option, the
+// first number, or the picture's print flag.
+void TUtyDlg::FocusFirstField() {
+  QWidget* First = Edit1->isVisibleTo(this) ? static_cast<QWidget*>(Edit1) : CheckBox1;
+  if (DataRG->isVisibleTo(this)) {
+    const int Chosen = std::max(ItemIndex(), 0);
+    if (Chosen < static_cast<int>(DataItems.size())) First = DataItems[static_cast<std::size_t>(Chosen)];
+  }
+  First->setFocus(Qt::OtherFocusReason);
 }
 
 // The design sizes suit the small font of the original program. A group of
@@ -299,6 +314,7 @@ int TUtyDlg::ItemIndex() const {
 void TUtyDlg::SetItemIndex(int Index) {
   if (Index < 0 || Index >= static_cast<int>(DataItems.size())) return;
   DataItems[static_cast<std::size_t>(Index)]->setChecked(true);
+  if (DataRG->isVisibleTo(this)) DataItems[static_cast<std::size_t>(Index)]->setFocus(Qt::OtherFocusReason);
 }
 
 void TUtyDlg::SetEditText(QLineEdit& Edit, const QString& Text) { Edit.setText(Text); }
@@ -332,6 +348,16 @@ void TUtyDlg::Edit1KeyPress(QLineEdit& Sender, char& Key) {
     // The edit that was answered keeps the focus, its text ready to be typed over.
     Sender.setFocus();
     Sender.selectAll();
+  } else if (ModeValue == 8) {
+    // The column count, then the row count, then OK.
+    if (&Sender == Edit1) {
+      Edit2->setFocus(Qt::OtherFocusReason);
+    } else {
+      OkBtn->setFocus(Qt::OtherFocusReason);
+    }
+  } else if (ModeValue == 5) {
+    // The scale is the dialog's one question: Enter on it is OK.
+    OkBtn->click();
   }
 }
 

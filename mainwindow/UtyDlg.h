@@ -97,6 +97,7 @@ class TUtyDlg : public QDialog {
 
   void SetItems(const QString& Title, const QStringList& Texts, int Width, int Height);
   void PlaceAuxLineBox();
+  void FocusFirstField();
   void ShowControls(int Mode);
   void PlaceButtons(int OkLeft, int OkTop, int CancelLeft, int CancelTop);
   void LayOutMode(int Mode);

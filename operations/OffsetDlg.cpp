@@ -34,10 +34,12 @@ TOffsetDlg::TOffsetDlg(QWidget* Parent) : QDialog(Parent, Qt::Tool | Qt::WindowS
   auto* XLabel = new QLabel(QStringLiteral("Ｘ"), this);
   XLabel->setGeometry(8, 10, 16, 20);
   XEdit = new QLineEdit(this);
+  XEdit->setObjectName(QStringLiteral("XEdit"));
   XEdit->setGeometry(28, 8, 90, 22);
   auto* YLabel = new QLabel(QStringLiteral("Ｙ"), this);
   YLabel->setGeometry(8, 40, 16, 20);
   YEdit = new QLineEdit(this);
+  YEdit->setObjectName(QStringLiteral("YEdit"));
   YEdit->setGeometry(28, 38, 90, 22);
   for (QLineEdit* Edit : {XEdit, YEdit}) {
     Edit->setAlignment(Qt::AlignRight);

@@ -94,7 +94,11 @@ THikageIdoDlg::THikageIdoDlg(QWidget* Parent, const QString& Path)
   CtyCB->setCurrentIndex(-1);
   CtyCB->lineEdit()->installEventFilter(this);
   QObject::connect(CtyCB, &QComboBox::activated, this, [this](int) { CityChosen(); });
-  QObject::connect(CtyCB->lineEdit(), &QLineEdit::returnPressed, this, [this] { NameEntered(); });
+  // The city named, Enter goes on to its latitude.
+  QObject::connect(CtyCB->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    NameEntered();
+    IdoME->setFocus(Qt::OtherFocusReason);
+  });
   new TLatitudeChecks(*IdoME, [this, OKBtn](bool Enter) {
     // A press on OK that took the focus from a latitude refused here is no
     // OK: its click would say the refusal a second time.

@@ -10,6 +10,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "platform/ui/DialogEnterKey.h"
 
 namespace survey {
 
@@ -60,6 +61,8 @@ TServeyEditDlg::TServeyEditDlg(const std::array<std::string, 10>& KindNames, QWi
     Grid->addWidget(Rows[static_cast<std::size_t>(i)].second, i, 1);
   }
   Layout->addLayout(Grid);
+  // The values are what the dialog is for; a change ticks its box.
+  PMarkCB->setFocus(Qt::OtherFocusReason);
   // The defaults are set before these: only the user's changes tick.
   const auto Tick = [](QCheckBox* Box) { return [Box] { Box->setChecked(true); }; };
   connect(PMarkCB, &QComboBox::currentIndexChanged, this, Tick(PMarkCheck));
@@ -74,6 +77,9 @@ TServeyEditDlg::TServeyEditDlg(const std::array<std::string, 10>& KindNames, QWi
   Buttons->addWidget(Ok);
   Buttons->addWidget(Cancel);
   Layout->addLayout(Buttons);
+  // The size typed, a sign typed or any choice: Enter on it is OK, never
+  // the start of more keys in the same field.
+  mvk::MakeEnterButton(*Ok);
   connect(Ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

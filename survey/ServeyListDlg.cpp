@@ -274,6 +274,18 @@ void TServeyListDlg::SaveAndClose() {
   if (!ShowingResults() && !Grid1->FinishEditing()) return;
   // The rows go back to their numbers before they become points.
   if (!ShowingResults()) SortSurveyRows(Input, ColNumber);
+  // A named row that could make no point is the user's to finish, never
+  // left out: its cell is named and the table stays open on it.
+  if (!ShowingResults()) {
+    if (const auto Missing = Input.IncompleteCell()) {
+      Grid1->Reload();
+      mvk::Beep();
+      mvk::ShowMessage(Missing->Message);
+      Grid1->GoTo(Missing->Cell);
+      Grid1->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
   if (!FieldBookSaved) {
     const mvk::TModalResult Answer =
         mvk::Ui().MessageBox(QStringLiteral("トラバース入力データが保存されていません\r保存しますか"), QString(),

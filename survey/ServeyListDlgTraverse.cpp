@@ -102,6 +102,10 @@ void TServeyListDlg::SetupTraverse(const TMvkServey& StationPoint, const TMvkSer
     BackSightDistance = std::hypot(BackSight->SurveyX - StationPoint.SurveyX, BackSight->SurveyY - StationPoint.SurveyY);
   }
   FirstNumberEdit->setText(QString::fromStdString(FormatInt("%3lld", NextFreeNumber)));
+  // The observations are what the sheet is for: the keys typed first go
+  // into its first cell.
+  Grid1->GoTo({ColName, 1});
+  Grid1->setFocus(Qt::OtherFocusReason);
 }
 
 void TServeyListDlg::SetTraverseValues(const QString& Direction, const QString& InstrumentHeight,

@@ -8,9 +8,11 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
+#include "platform/ui/TableEnterKey.h"
 #include "survey/ServeyEditDlg.h"
 #include "survey/SurveyMarks.h"
 #include "survey/SurveyText.h"
@@ -100,6 +102,11 @@ TServeyPtDlg::TServeyPtDlg(const std::array<std::string, 10>& KindNames, QWidget
   connect(SvyGrid, &QTableWidget::currentCellChanged, this, &TServeyPtDlg::PlaceMarkButton);
   // The name's value is current as the dialog opens, so keys typed at once go into it.
   SvyGrid->setCurrentCell(0, 1);
+  // Enter, after a value or on a cell, goes down to the next value, as
+  // the rows are filled one after another.
+  mvk::MoveOnWithEnter(
+      *SvyGrid, [](const QModelIndex& Current) { return Current.sibling(Current.row() + 1, 1); },
+      [this] { return std::exchange(Refused, false); });
 }
 
 void TServeyPtDlg::LoadPoint(const TMvkServey& Point) {
@@ -127,6 +134,7 @@ void TServeyPtDlg::CellChanged(int Row, int Col) {
     const auto Value = ParseInt(Text);
     if (!Trim(Text).empty() && (!Value || *Value < 0 || *Value > High)) {
       mvk::ShowMessage(QStringLiteral("範囲外の数値です"));
+      Refused = true;
       Loading = true;
       SvyGrid->item(Row, 1)->setText(mvk::Cp932ToQString(Accepted[static_cast<std::size_t>(Row)]));
       Loading = false;

@@ -46,6 +46,8 @@ class TServeyPtDlg : public QDialog {
   QStringList KindNames;
   TPointRows Accepted;  // the rows' last accepted texts
   bool Loading = false;
+  // The entry just made was refused: the cursor stays on it.
+  bool Refused = false;
 };
 
 }  // namespace survey

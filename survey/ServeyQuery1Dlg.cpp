@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Cp932.h"
+#include "platform/ui/DialogEnterKey.h"
 #include "survey/ServeyEditDlg.h"
 
 namespace survey {
@@ -79,6 +80,8 @@ TServeyQuery1Dlg::TServeyQuery1Dlg(const QString& KindNamesText, QWidget* Parent
   connect(QItem1LB, &QListWidget::currentRowChanged, this, [this](int Row) { FillValues(*QItem1CB, Row); });
   connect(QItem2LB, &QListWidget::currentRowChanged, this, [this](int Row) { FillValues(*QItem2CB, Row); });
   connect(AndOrLB, &QListWidget::currentRowChanged, this, [this] { AndOrClick(); });
+  // A query of choices: Enter on any of them is OK.
+  mvk::MakeEnterButton(*Ok);
   connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -49,13 +49,18 @@ TServeyQueryDlg::TServeyQueryDlg(QWidget* Parent) : QDialog(Parent) {
   Names->addWidget(OrCB);
   Names->addWidget(Edit2);
   Layout->addLayout(Names);
-  auto* Which = new QHBoxLayout;
-  InRB = new QRadioButton(QStringLiteral("を含む"), this);
-  OutRB = new QRadioButton(QStringLiteral("を含まない"), this);
+  // The two are one choice of their own: radio buttons that shared the
+  // dialog as parent with those of the boxes would count them as theirs.
+  auto* WhichBox = new QWidget(this);
+  auto* Which = new QHBoxLayout(WhichBox);
+  Which->setContentsMargins(0, 0, 0, 0);
+  InRB = new QRadioButton(QStringLiteral("を含む"), WhichBox);
+  OutRB = new QRadioButton(QStringLiteral("を含まない"), WhichBox);
   InRB->setChecked(true);
   Which->addWidget(InRB);
   Which->addWidget(OutRB);
-  Layout->addLayout(Which);
+  Which->addStretch();
+  Layout->addWidget(WhichBox);
   Layout->addWidget(RadioGroup(this, QStringLiteral("測点データを"), AddRB, QStringLiteral("現在の選択セットに追加する。"),
                                RemoveRB, QStringLiteral("現在の選択セットから除外する。")));
   auto* Buttons = new QHBoxLayout;
@@ -70,6 +75,17 @@ TServeyQueryDlg::TServeyQueryDlg(QWidget* Parent) : QDialog(Parent) {
   connect(OrCB, &QCheckBox::toggled, this, [this](bool On) {
     if (On) Edit2->setFocus();
   });
+  // The name is what the dialog asks for: the keys typed first go there.
+  // Enter goes on to the second name when "又は" asks for one, else it is OK.
+  Edit1->setFocus(Qt::OtherFocusReason);
+  connect(Edit1, &QLineEdit::returnPressed, this, [this] {
+    if (OrCB->isChecked()) {
+      Edit2->setFocus(Qt::OtherFocusReason);
+    } else {
+      OkClick();
+    }
+  });
+  connect(Edit2, &QLineEdit::returnPressed, this, [this] { OkClick(); });
 }
 
 TNameQuery TServeyQueryDlg::Query() const {

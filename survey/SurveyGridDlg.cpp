@@ -163,6 +163,8 @@ void TSurveyGridDlg::SetupSimpleTable(QPoint Size) {
   SurveyGrid->IncludeFixed = false;
   SurveyGrid->Tag = 0;
   SurveyGrid->EnterMovesOn = true;
+  // Rows typed beyond the last are added, as "行・列数" would add them.
+  SurveyGrid->MaxRowsOnEnter = MaxSimpleTableRows + 1;
   SurveyGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
   SurveyGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -172,6 +174,9 @@ void TSurveyGridDlg::SetupSimpleTable(QPoint Size) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(kSimpleWidth, kSimpleHeight);
   ShowMenusForTag();
+  // The first key typed goes into A1.
+  SurveyGrid->setCurrentCell(1, 1);
+  SurveyGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TSurveyGridDlg::FillResultTable(const TResultTable& Table) {

@@ -496,6 +496,28 @@ void TSurveyTable::TrimIncompleteTail() {
   SetRowCount(Count);
 }
 
+std::optional<TSurveyTable::TIncompleteCell> TSurveyTable::IncompleteCell() const {
+  const std::array<std::string, ColumnCount> Heads = Titles(TableMode);
+  const auto Named = [&Heads](int Col, int Row, const char* Utf8What) {
+    QString Head = mvk::Cp932ToQString(Heads[static_cast<std::size_t>(Col)]).trimmed();
+    Head.remove(QChar(0x3000));
+    return TIncompleteCell{{Col, Row}, QStringLiteral("%1行目の%2").arg(Row).arg(Head) + QString::fromUtf8(Utf8What)};
+  };
+  for (int Row = 1; Row < RowCount(); ++Row) {
+    if (!HasName(Row)) continue;
+    for (const int Col : {ColX, ColY}) {
+      if (Trim(Cell(Col, Row)).empty()) return Named(Col, Row, "が空白です");
+      const auto V = ParseNumber(Cell(Col, Row));
+      if (!V || !CoordinateInRange(*V)) return Named(Col, Row, "が不正です");
+    }
+    const std::string Height = Trim(Cell(ColHeight, Row));
+    if (Height.empty()) continue;
+    const auto H = ParseNumber(Height);
+    if (!H || !ElevationInRange(*H)) return Named(ColHeight, Row, "が不正です");
+  }
+  return std::nullopt;
+}
+
 std::vector<int> TSurveyTable::NamedRows(bool MarkedOnly) const {
   std::vector<int> Result;
   for (int Row = 1; Row < RowCount(); ++Row) {

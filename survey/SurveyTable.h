@@ -6,6 +6,7 @@
 // it; the file formats read into and write from it. Messages and beeps go
 // through mvk::Ui().
 
+#include <QString>
 #include <array>
 #include <optional>
 #include <string>
@@ -142,6 +143,15 @@ class TSurveyTable {
   void NumberAllRows();
   // Drops the incomplete rows (no name, X or Y) at the end.
   void TrimIncompleteTail();
+  // The first cell of a named row that keeps the row from becoming a
+  // point (an X or Y empty, or a coordinate or elevation that cannot be
+  // read), with the message that names its row and column; none when every
+  // named row makes a point.
+  struct TIncompleteCell {
+    TCellPos Cell;
+    QString Message;
+  };
+  std::optional<TIncompleteCell> IncompleteCell() const;
   // The named rows in table order, the marked ones only when MARKEDONLY.
   std::vector<int> NamedRows(bool MarkedOnly) const;
   // How each row shows with blank rows hidden; empty while the table has

@@ -20,6 +20,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogEnterKey.h"
+#include "platform/ui/WindowPlacement.h"
 #include "viewercontrol/About1.h"
 #include "viewercontrol/GrpDlgUnit.h"
 #include "viewercontrol/ViewerFormats.h"
@@ -44,6 +45,7 @@ void FillWith(QWidget& W, TColor C) {
 TMORVEKcontrol::TMORVEKcontrol(QWidget* Parent) : QWidget(Parent) {
   RegisterViewerFormats();
   mvk::KeepEnterInDialogEdits();
+  mvk::KeepWindowsOnScreen();
   resize(DesignWidth, DesignHeight);
   BuildComponents();
   ActiveFormCreate();

@@ -63,6 +63,8 @@ TFormDlg::TFormDlg(QWidget* Parent) : QDialog(Parent) {
   Layout->addWidget(Tabs);
   Layout->addWidget(Buttons);
   UpdateHistoryControls();
+  // The first control of the first page takes the keyboard, not the tabs.
+  Panels[0]->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* TFormDlg::ColorPanel(int Index, const QString& Caption) {

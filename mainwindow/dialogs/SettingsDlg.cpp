@@ -140,6 +140,9 @@ TInitSetDlg::TInitSetDlg(bool Startup, QWidget* Parent) : QDialog(Parent), Start
   WirePreviews();
   WireEdits();
   ShowSizeGridColors();
+  // Return belongs to the fields: no button of a page becomes the default
+  // button Qt would press on a Return the fields leave over (on the tabs).
+  for (QPushButton* B : findChildren<QPushButton*>()) B->setAutoDefault(false);
 }
 
 void TInitSetDlg::ShowPage(int Page) {

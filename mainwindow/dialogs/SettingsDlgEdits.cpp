@@ -14,6 +14,7 @@
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -87,8 +88,25 @@ void TInitSetDlg::ShowAllPointTypes() {
   Loading = Was;
 }
 
+// A page brought to the front, by the dialog's door or a tab, takes the
+// keyboard at its first field: the keys typed next are that field's, never
+// the tabs'.
 void TInitSetDlg::EnteringPage() {
-  if (Pages->currentWidget() == PageWidgets[pgSurvey]) PointTypeGrid->setFocus(Qt::OtherFocusReason);
+  QWidget* Page = Pages->currentWidget();
+  if (Page == PageWidgets[pgGroups]) {
+    MoveFocusTo(GroupName);
+  } else if (Page == PageWidgets[pgGrid]) {
+    MoveFocusTo(PitchX);
+  } else if (Page == PageWidgets[pgTextKinds]) {
+    if (TextKindGrid->currentColumn() < 1) TextKindGrid->setCurrentCell(0, 1);
+    TextKindGrid->setFocus(Qt::OtherFocusReason);
+  } else if (Page == PageWidgets[pgBasePoint]) {
+    for (QRadioButton* Anchor : AnchorButtons) {
+      if (Anchor->isChecked()) Anchor->setFocus(Qt::OtherFocusReason);
+    }
+  } else if (Page == PageWidgets[pgSurvey]) {
+    PointTypeGrid->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TInitSetDlg::WireSizeUpDown() {

@@ -96,9 +96,11 @@ void TSpecialFontDlg::BuildControls() {
 
   MakeLabel(QStringLiteral("フォント"), this, {8, 4, 80, 16});
   ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox1->setGeometry(8, 20, 150, 108);
   MakeLabel(QStringLiteral("スタイル"), this, {166, 4, 80, 16});
   ListBox2 = new QListWidget(this);
+  ListBox2->setObjectName(QStringLiteral("ListBox2"));
   ListBox2->setGeometry(166, 20, 82, 70);
   ListBox2->addItems(
       {QStringLiteral("標準"), QStringLiteral("斜体"), QStringLiteral("太字"), QStringLiteral("太字斜体")});
@@ -197,6 +199,9 @@ void TSpecialFontDlg::Setup(int NewFontIndex, bool CustomOnly, std::span<const T
   SelectFace(Initial.FontName);
   Filling = false;
   SetSample();
+  // Each opening starts at the font, the first of the boxes Enter goes
+  // through.
+  ListBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TSpecialFontDlg::SetStyle(uint8_t Flags, bool Vertical, uint8_t NewBack) {

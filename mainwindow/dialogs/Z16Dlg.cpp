@@ -213,6 +213,16 @@ bool TZ16Dlg::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TZ16Dlg::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
+  // The design fills the screen's height with the window's inside; once
+  // the window's frame is known the thumbnails take what it leaves, so
+  // that the last row is not under the screen's edge.
+  if (!FittedToFrame) {
+    FittedToFrame = true;
+    const QSize Frame = frameGeometry().size() - geometry().size();
+    if (const QScreen* Screen = screen(); Screen != nullptr && !Frame.isEmpty()) {
+      FormShow(Screen->availableGeometry().size() - Frame);
+    }
+  }
   if (How == 1) {
     How = 0;
     // Once the window is up, so that the arrangement opens over it.

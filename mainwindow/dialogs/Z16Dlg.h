@@ -52,6 +52,8 @@ class TZ16Dlg : public QDialog {
   void showEvent(QShowEvent* Event) override;
 
  private:
+  // The thumbnails were fitted to the screen with the window's frame.
+  bool FittedToFrame = false;
   TMvkGrid& Grid() const;
   int CurrentIndex() const;
   void RefreshCaption(int Index);

@@ -118,11 +118,7 @@ void TCounterPanel::FitValue(QLabel& Label) {
   const QString Text = Label.text();
   auto Kept = FittedPixels.constFind(Text);
   if (Kept == FittedPixels.cend()) {
-    QFont Font = font();
-    int Pixels = QFontInfo(Font).pixelSize();
-    while (QFontMetrics(Font).horizontalAdvance(Text) > kValueRoom && Pixels > kSmallestPixelSize) {
-      Font.setPixelSize(--Pixels);
-    }
+    const int Pixels = FittedPixelSize(font(), Text, kValueRoom, kSmallestPixelSize);
     if (FittedPixels.size() >= kFittedKept) FittedPixels.clear();
     Kept = FittedPixels.insert(Text, Pixels);
   }

@@ -4,6 +4,10 @@
 // its texts' sizes or images goes with it.
 
 #include <QEvent>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QString>
 
 inline bool ChangesTextMeasures(const QEvent& Event) {
   switch (Event.type()) {
@@ -14,4 +18,12 @@ inline bool ChangesTextMeasures(const QEvent& Event) {
     default:
       return false;
   }
+}
+
+// The pixel size of Font at which Text is at most Room pixels wide: the
+// font's own, or smaller down to Smallest (where it may still be wider).
+inline int FittedPixelSize(QFont Font, const QString& Text, int Room, int Smallest) {
+  int Pixels = QFontInfo(Font).pixelSize();
+  while (QFontMetrics(Font).horizontalAdvance(Text) > Room && Pixels > Smallest) Font.setPixelSize(--Pixels);
+  return Pixels;
 }

@@ -3,11 +3,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 
 namespace mvk {
 
@@ -131,11 +135,85 @@ class TDialogEnterFilter : public QObject {
       Button->click();
       return true;
     }
-    // The Enter an edit left over reaches its dialog last; the dialog would
-    // press its default button.
-    const auto* Dialog = qobject_cast<QDialog*>(&Widget);
-    if (Dialog == nullptr || !Dialog->isWindow() || IsStandardDialog(*Dialog)) return false;
-    return IsLineEntry(Dialog->focusWidget()) && !HasEnterButton(*Dialog);
+    // The Enter a field left over reaches its dialog last; the dialog would
+    // press its default button, one Qt chose of its own accord.
+    auto* Dialog = qobject_cast<QDialog*>(&Widget);
+    if (Dialog == nullptr || !Dialog->isWindow() || IsStandardDialog(*Dialog) || HasEnterButton(*Dialog)) return false;
+    QWidget* Focus = Dialog->focusWidget();
+    // An edit has done with it what it does.
+    if (IsLineEntry(Focus)) return true;
+    // A choice (a radio button, a check box, a list, the page tabs): in a
+    // dialog with fields Enter goes on to the next, in a dialog of choices
+    // only it is OK.
+    if (HasFields(*Dialog)) {
+      if (QWidget* Next = NextField(*Dialog, Focus)) Next->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    if (QAbstractButton* Ok = AcceptButton(*Dialog)) {
+      Ok->click();
+      return true;
+    }
+    return false;
+  }
+
+  // What Tab would go to from From: the next widget of the focus chain
+  // that takes the focus by Tab, leaving a group of radio buttons at once.
+  static QWidget* NextField(const QDialog& Dialog, QWidget* From) {
+    const QWidget* Start = From != nullptr ? From : &Dialog;
+    for (QWidget* W = Start->nextInFocusChain(); W != nullptr && W != Start; W = W->nextInFocusChain()) {
+      if (W->window() != &Dialog || !W->isVisible() || !W->isEnabled() || (W->focusPolicy() & Qt::TabFocus) == 0) continue;
+      if (const auto* Radio = qobject_cast<QRadioButton*>(W); Radio != nullptr && !Radio->isChecked() &&
+          (Radio->parentWidget() == From->parentWidget() || HasCheckedSibling(*Radio))) {
+        continue;
+      }
+      return W;
+    }
+    return nullptr;
+  }
+
+  static bool HasCheckedSibling(const QRadioButton& Radio) {
+    for (const QRadioButton* Other : Radio.parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      if (Other != &Radio && Other->isChecked()) return true;
+    }
+    return false;
+  }
+
+  // Fields the user types into, shown and open to typing: edits, spin
+  // boxes, editable lists, tables.
+  static bool HasFields(const QDialog& Dialog) {
+    for (QWidget* W : Dialog.findChildren<QWidget*>()) {
+      if (W->window() != &Dialog || !W->isVisible() || !W->isEnabled()) continue;
+      if (qobject_cast<QAbstractItemView*>(W->parentWidget()) != nullptr) continue;  // a cell's editor
+      if (const auto* Edit = qobject_cast<const QLineEdit*>(W)) {
+        if (!Edit->isReadOnly() && IsLineEntry(W)) return true;
+      } else if (IsLineEntry(W) || qobject_cast<QTableView*>(W) != nullptr) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The button that is the dialog's OK: the accepting button of its button
+  // box, the button reading "OK", else its default button (which Qt may
+  // have chosen of its own accord among the others).
+  static QAbstractButton* AcceptButton(const QDialog& Dialog) {
+    const QList<QPushButton*> Buttons = Dialog.findChildren<QPushButton*>();
+    for (QDialogButtonBox* Box : Dialog.findChildren<QDialogButtonBox*>()) {
+      for (QAbstractButton* B : Box->buttons()) {
+        const QDialogButtonBox::ButtonRole Role = Box->buttonRole(B);
+        if ((Role == QDialogButtonBox::AcceptRole || Role == QDialogButtonBox::YesRole) && B->isVisible() &&
+            B->isEnabled()) {
+          return B;
+        }
+      }
+    }
+    for (QPushButton* B : Buttons) {
+      if (B->text() == QLatin1String("OK") && B->isVisible() && B->isEnabled() && B->window() == &Dialog) return B;
+    }
+    for (QPushButton* B : Buttons) {
+      if (B->isDefault() && B->isVisible() && B->isEnabled() && B->window() == &Dialog) return B;
+    }
+    return nullptr;
   }
 };
 

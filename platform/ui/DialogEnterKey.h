@@ -10,6 +10,10 @@
 //   Enter button takes Enter from an edit; every other Enter stops at the
 //   edit, which has already done with it what it does (checked, moved the
 //   focus on, nothing).
+// - Enter on a choice (a radio button, a check box, a list, the page tabs)
+//   that it leaves over goes on to the next field in a dialog with fields;
+//   in a dialog of choices only it is OK (the dialog's Enter button, its
+//   default button, its button box's accepting one or the one reading OK).
 // - Enter on a focused push button presses it, as Space does, whether or
 //   not the button may become the default: a dialog that moves the focus
 //   from its last field to OK on Enter is finished by one more Enter.

@@ -1,6 +1,7 @@
 // The shape folder search and tree over a temporary folder tree, with a
 // symbolic-link loop that must not be followed.
 
+#include <QComboBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -46,6 +47,25 @@ TEST_F(ShapeFolders, SearchFindsEachKindAndEndsDespiteALinkLoop) {
     EXPECT_EQ(R.Found, Expected) << C.Kind;
     EXPECT_FALSE(R.Cancelled);
   }
+}
+
+// The search starts at the folder the settings name, beside which the
+// user keeps the others, never at the file system's root.
+TEST_F(ShapeFolders, TheSearchStartsBesideTheFolderTheSettingsName) {
+  const QString Top = QDir::cleanPath(Root);
+  EXPECT_EQ(SearchRootOf(Root + "lib/doors"), Top + "/lib");
+  EXPECT_EQ(SearchRootOf(Root + "lib/doors/"), Top + "/lib");
+  // A folder since removed: beside its nearest folder that exists.
+  EXPECT_EQ(SearchRootOf(Root + "lib/gone/deeper"), Top);
+  EXPECT_EQ(SearchRootOf(QStringLiteral("/")), QStringLiteral("/"));
+  const QString UnderRoot = QDir::rootPath() + QStringLiteral("tmp");
+  EXPECT_EQ(SearchRootOf(UnderRoot), UnderRoot);
+  // The tree of a named folder shows it and its neighbours.
+  TDirTreeDlg Dlg(1, Root + "data");
+  Dlg.StartPath = Root + "lib/doors";
+  Dlg.show();
+  EXPECT_EQ(Dlg.DriveComboBox1->currentText(), Top + "/lib");
+  EXPECT_EQ(Dlg.Found, QStringList{Root + "lib/doors/"});
 }
 
 TEST_F(ShapeFolders, ProgressCanStopTheSearch) {

@@ -218,12 +218,14 @@ TEST_F(UtilityDialogKeys, EnterOnAValueNotAboveZeroKeepsTheEditWithItsTextSelect
   EXPECT_EQ(Dlg.result(), QDialog::Rejected);  // not closed by Enter
   EXPECT_TRUE(Ui.Calls().empty());
 
+  // A scale above zero is the dialog's one question answered: Enter is OK.
   Dlg.Edit1->setText(QStringLiteral("250"));
   Dlg.Edit1->deselect();
   Press(Dlg.Edit1, Qt::Key_Enter);
   EXPECT_EQ(Dlg.Edit1->text(), QStringLiteral("250"));
-  EXPECT_EQ(Dlg.Edit1->selectedText(), QString());
-  EXPECT_TRUE(Dlg.isVisible());
+  EXPECT_FALSE(Dlg.isVisible());
+  EXPECT_EQ(Dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(Ui.Calls().empty());
 }
 
 TEST_F(UtilityDialogKeys, EnterOnTextThatIsNoNumberBeepsAndSaysSo) {

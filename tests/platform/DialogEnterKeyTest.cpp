@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -275,6 +276,62 @@ TEST(DialogEnterKey, AClickOrAReturnToTheWindowSelectsNothing) {
   QTest::keyClick(D.Last, Qt::Key_Backtab, Qt::ShiftModifier);
   ASSERT_EQ(QApplication::focusWidget(), D.Box);
   EXPECT_EQ(D.Box->lineEdit()->selectedText(), QStringLiteral("0.000"));
+}
+
+}  // namespace
+
+namespace {
+
+// Enter left over by a choice: a dialog with fields goes on to the next
+// field; a dialog of choices only is OK, by its button box's OK or the
+// button reading OK, never by a button Qt made default of its own accord.
+TEST(DialogEnterKey, EnterOnAChoiceGoesOnOrIsOk) {
+  mvk::KeepEnterInDialogEdits();
+  struct TCase {
+    const char* Name;
+    bool WithField;
+    bool InButtonBox;
+  };
+  for (const TCase& C : {TCase{"choices, button box", false, true}, TCase{"choices, plain OK", false, false},
+                         TCase{"choices and a field", true, true}}) {
+    SCOPED_TRACE(C.Name);
+    QDialog D;
+    auto* Layout = new QVBoxLayout(&D);
+    // A button ahead of OK that Qt would make the default.
+    auto* Other = new QPushButton(QStringLiteral(">>"), &D);
+    Layout->addWidget(Other);
+    auto* Radio = new QRadioButton(QStringLiteral("a"), &D);
+    Radio->setChecked(true);
+    Layout->addWidget(Radio);
+    QLineEdit* Field = nullptr;
+    if (C.WithField) {
+      Field = new QLineEdit(&D);
+      Layout->addWidget(Field);
+    }
+    QPushButton* Ok = nullptr;
+    if (C.InButtonBox) {
+      auto* Box = new QDialogButtonBox(&D);
+      Ok = Box->addButton(QStringLiteral("了解"), QDialogButtonBox::AcceptRole);
+      Layout->addWidget(Box);
+    } else {
+      Ok = new QPushButton(QStringLiteral("OK"), &D);
+      Layout->addWidget(Ok);
+    }
+    int OkClicks = 0, OtherClicks = 0;
+    QObject::connect(Ok, &QPushButton::clicked, [&OkClicks] { ++OkClicks; });
+    QObject::connect(Other, &QPushButton::clicked, [&OtherClicks] { ++OtherClicks; });
+    D.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&D));
+    Radio->setFocus();
+    QTest::keyClick(Radio, Qt::Key_Return);
+    EXPECT_EQ(OtherClicks, 0);
+    if (C.WithField) {
+      EXPECT_EQ(OkClicks, 0);
+      EXPECT_EQ(QApplication::focusWidget(), Field);
+    } else {
+      EXPECT_EQ(OkClicks, 1);
+    }
+  }
 }
 
 }  // namespace

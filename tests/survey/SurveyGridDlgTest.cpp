@@ -129,7 +129,8 @@ TEST_F(SimpleTableTest, IsAnEmptyEditableTableWithLetteredColumnsAndNumberedRows
 // Typing a table as a user does, cell after cell with Enter between: each
 // Enter takes what was typed and goes on to the next cell, to the right,
 // from a row's last cell to the first of the next row, from the last row
-// to the first; Enter on a cell not being typed into goes on as well.
+// to a row added below it, never back over what was typed; Enter on a cell
+// not being typed into goes on as well.
 TEST_F(SimpleTableTest, EnterGoesOnToTheNextCell) {
   Dlg.show();
   Dlg.activateWindow();
@@ -143,18 +144,20 @@ TEST_F(SimpleTableTest, EnterGoesOnToTheNextCell) {
     QApplication::processEvents();  // the editor commits after the key
   };
   for (int i = 1; i <= 21; ++i) TypeAndEnter(QString::number(i * 11));
-  // 20 cells, then the first again.
-  for (int Row = 1; Row <= 4; ++Row) {
+  // The 20 cells of the four rows, then a fifth row with the 21st.
+  ASSERT_EQ(Grid().rowCount(), 6);
+  for (int Row = 1; Row <= 5; ++Row) {
     for (int Col = 1; Col <= 5; ++Col) {
       const int Typed = (Row - 1) * 5 + Col;
-      EXPECT_EQ(Grid().Cell(Col, Row), QString::number((Typed == 1 ? 21 : Typed) * 11)) << Col << "," << Row;
+      EXPECT_EQ(Grid().Cell(Col, Row), Typed <= 21 ? QString::number(Typed * 11) : QString()) << Col << "," << Row;
     }
   }
+  EXPECT_EQ(Grid().Cell(0, 5), QStringLiteral("5"));
   EXPECT_EQ(Grid().currentColumn(), 2);
-  EXPECT_EQ(Grid().currentRow(), 1);
+  EXPECT_EQ(Grid().currentRow(), 5);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(Grid().currentColumn(), 3);
-  EXPECT_EQ(Grid().Cell(2, 1), QStringLiteral("22"));
+  EXPECT_EQ(Grid().Cell(1, 1), QStringLiteral("11"));
 }
 
 TEST(SurveyGridDlg, SettingUpASimpleTableClearsTheTableTheWindowHeld) {

@@ -133,6 +133,7 @@ QString DialogName(const QObject* Dialog) {
 
 int TScriptUi::ShowModal(QObject* Dialog) {
   auto* Modal = qobject_cast<QDialog*>(Dialog);
+  if (Modal != nullptr && OnDialogShown) return RunFilledDialog(Dialog);
   // A dialog is shown and worked as a user works it: the dialog lines
   // queued for it, then the answer that ends it, by its OK button or Esc.
   if (Modal != nullptr && !Answers.empty() && Answers.front().Choice < 0) return RunFilledDialog(Dialog);
@@ -217,6 +218,7 @@ std::vector<TScriptUi::TQueued> TScriptUi::TakeDialogSteps() {
 void TScriptUi::FillDialog(QDialog& Dialog) {
   FilledDialogs.push_back(&Dialog);
   static_cast<void>(QTest::qWaitForWindowExposed(&Dialog));
+  if (OnDialogShown) OnDialogShown(Dialog);
   TScriptDialog Fill(Dialog);
   while (Dialog.isVisible() && DialogStepsFirst()) {
     const TQueued Step = Answers.front();
@@ -324,7 +326,7 @@ bool TScriptUi::CloseStrayModal() {
   if (qobject_cast<TProgramWaitDlg*>(Stray) != nullptr && !DialogStepsFirst()) return false;
   // A dialog shown without this handler (the dialog library runs its own)
   // is filled all the same.
-  if (auto* Modal = qobject_cast<QDialog*>(Stray); Modal != nullptr && DialogStepsFirst()) {
+  if (auto* Modal = qobject_cast<QDialog*>(Stray); Modal != nullptr && (DialogStepsFirst() || OnDialogShown)) {
     FillDialog(*Modal);
     return true;
   }

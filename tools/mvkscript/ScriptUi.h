@@ -51,6 +51,12 @@ class TScriptUi final : public TUiHandler {
   // there was one.
   bool CloseStrayModal();
 
+  // Called with every modal dialog the program shows, once it is on the
+  // screen and before the dialog lines queued for it run: a test that looks
+  // at how the program's dialogs open sets it. While it is set every modal
+  // dialog is shown, whether or not lines or an answer wait for it.
+  std::function<void(QDialog&)> OnDialogShown;
+
   // While on, a popup menu is the tool's own to work (one it opens for a
   // line, as a user opens it): the look-out for stray windows leaves it.
   void SetToolPopup(bool On) { ToolPopup = On; }
