@@ -216,14 +216,14 @@ TEST(SurveyTableKeys, UnderADecimalCommaLocaleThePointIsTakenAndACommaRefused) {
     Ui.AnswerMessage(mvk::mrOk);
     TypeWithEnter(Dialog, {"", "", "", "", "", "", "P2", "100,5"});
     EXPECT_EQ(Ui.Messages(), QStringList{QStringLiteral("入力値が不正です")});
-    Type(Dialog, QStringLiteral("7"));
-    Press(Dialog, Qt::Key_Return);
+    // Row 2 completed, as saving asks.
+    TypeWithEnter(Dialog, {"7", "8"});
     Dialog.SaveAndClose();
   });
   EXPECT_EQ(Dialog.ShownTable().Cell(ColX, 1), "    100.500");
   EXPECT_EQ(Dialog.ShownTable().Cell(ColY, 1), "    100.500");
   EXPECT_EQ(Dialog.ShownTable().Cell(ColHeight, 1), "   1.250");
-  EXPECT_NE(Dialog.ShownTable().Cell(ColX, 2), "    100.500");
+  EXPECT_EQ(Dialog.ShownTable().Cell(ColX, 2), "      7.000");
 }
 
 // The simple table holds what the user typed: Esc leaves a cell but not

@@ -101,6 +101,14 @@ QStringList PlacementFaults(const QWidget& Window, const QWidget& MainWindow, bo
   return Faults;
 }
 
+namespace {
+// A masked field's blanks and marks count: its whole shown text is selected.
+bool WhollySelected(const QLineEdit& Edit) {
+  if (Edit.inputMask().isEmpty()) return Edit.selectedText() == Edit.text();
+  return Edit.selectionStart() == 0 && Edit.selectionLength() == Edit.displayText().size();
+}
+}  // namespace
+
 QStringList FirstFocusFaults(const QWidget& Window, const QString& Expected) {
   QStringList Faults;
   QWidget* Focus = FocusIn(Window);
@@ -111,7 +119,7 @@ QStringList FirstFocusFaults(const QWidget& Window, const QString& Expected) {
     return Faults;
   }
   QWidget* Field = FieldOf(Focus);
-  if (const QLineEdit* Edit = EditOf(Field); Edit != nullptr && Edit->selectedText() != Edit->text()) {
+  if (const QLineEdit* Edit = EditOf(Field); Edit != nullptr && !WhollySelected(*Edit)) {
     Faults << QStringLiteral("%1 shows \"%2\" with \"%3\" selected").arg(Name, Edit->text(), Edit->selectedText());
   }
   if (const auto* View = qobject_cast<QTableView*>(Field); View != nullptr && !View->currentIndex().isValid()) {
@@ -175,6 +183,18 @@ bool OpensOverAnother(const QWidget& Window) {
   return false;
 }
 
+// What a field shows holding Key alone: a masked field keeps its marks
+// (the clothoid angle's "4__").
+namespace {
+QString KeyAlone(const QLineEdit& Edit, QChar Key) {
+  if (Edit.inputMask().isEmpty()) return QString(Key);
+  QLineEdit Alone;
+  Alone.setInputMask(Edit.inputMask());
+  Alone.setText(QString(Key));
+  return Alone.text();
+}
+}  // namespace
+
 QStringList FirstKeyFaults(QWidget& Window, QChar Key) {
   QStringList Faults;
   QWidget* Focus = FocusIn(Window);
@@ -186,7 +206,7 @@ QStringList FirstKeyFaults(QWidget& Window, QChar Key) {
   const bool Text = qobject_cast<QTextEdit*>(Field) != nullptr || qobject_cast<QPlainTextEdit*>(Field) != nullptr;
   if ((Edit == nullptr || Edit->isReadOnly()) && View == nullptr && !Text) return Faults;
   TScriptInput(Window).Type(QString(Key));
-  if (Edit != nullptr && Edit->text() != QString(Key)) {
+  if (Edit != nullptr && Edit->text() != KeyAlone(*Edit, Key)) {
     Faults << QStringLiteral("the first key typed into %1 gives \"%2\"").arg(FocusName(Window), Edit->text());
   }
   if (View != nullptr) {
