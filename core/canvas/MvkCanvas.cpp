@@ -150,6 +150,14 @@ void TMvkCanvas::PaintNow() {
   RepairingNow = false;
 }
 
+void TMvkCanvas::RepaintUntold() {
+  // ScreenChanged stays silent as within a paint event.
+  const bool Within = std::exchange(InPaintEvent, true);
+  Paint();
+  InPaintEvent = Within;
+  TakeScreenChanges();
+}
+
 void TMvkCanvas::Paint() {
   Painting = true;
   TMvkCanvasModel::Paint();

@@ -76,6 +76,11 @@ class TMvkCanvas : public QWidget, public TMvkCanvasModel {
   // Runs a repaint that was asked for, without waiting for the event loop.
   void PaintNow();
   bool PaintPending() const { return Pending; }
+  // Paints the whole control into the screen image without asking the
+  // window to show it, and forgets what was drawn before: the image a
+  // check compares the screen with, leaving the window to show only what
+  // the program gave it.
+  void RepaintUntold();
   // Whether the paint under way only repairs what drawings outside a paint
   // left (see above), rather than one the view or the drawing asked for.
   bool Repairing() const { return RepairingNow; }

@@ -1,12 +1,17 @@
 // The script runner's repaint check: a pixel that a step leaves on the
 // canvas and a full repaint of the same view does not draw fails the line
-// that left it, unless the script turned the check off.
+// that left it, unless the script turned the check off. It compares what
+// the window shows as the program left it: a drawing the window was never
+// told of fails, and the check's own repaint tells the window nothing.
 
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <memory>
 #include <gtest/gtest.h>
 
+#include "core/MvkLine.h"
+#include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
 #include "tools/mvkscript/ScriptSession.h"
@@ -26,6 +31,16 @@ class RepaintCheckScript : public ::testing::Test {
     TMvkCanvas& Canvas = *Session.Form().CanvasP;
     const QPoint At = Canvas.WorldToScreen(TFPoint{20, 20});
     Canvas.Screen.setPixel(At, QColor(0, 0, 127).rgb());
+  }
+
+  // A line put into the drawing and the canvas's screen painted with it,
+  // but the window never told: the screen is what a repaint draws, the
+  // window shows it without the line.
+  void DrawUntold() {
+    TMvkCanvas& Canvas = *Session.Form().CanvasP;
+    TMvkList& Lines = *Canvas.DocLists[lkLines];
+    Lines.InsertInLayer(0, 0, std::make_unique<TMvkLine>(TFPoint{100, 100}, 0, TFPoint{140, 100}, 1, 1, stNormal, 0, 0));
+    Canvas.RepaintUntold();
   }
 
   TScriptTestEnv Env;
@@ -49,6 +64,18 @@ TEST_F(RepaintCheckScript, AScriptMayTurnTheCheckOff) {
   EXPECT_FALSE(Session.Run(QStringLiteral("move 31 31\nrepaint-check on\nmove 32 32\n"), QStringLiteral("on")));
   ASSERT_EQ(Session.Failures().size(), 1);
   EXPECT_TRUE(Session.Failures()[0].startsWith(QStringLiteral("on:2:"))) << Session.Failures()[0].toStdString();
+}
+
+// The check before the drawing repainted the canvas whole; were the window
+// told of that repaint, or told of the line by the check itself, the line
+// would reach it and the step pass.
+TEST_F(RepaintCheckScript, ADrawingTheWindowWasNotToldOfFailsTheLine) {
+  EXPECT_TRUE(Session.Run(QStringLiteral("category 5\nclick 10 10\nclick 40 10\n"), QStringLiteral("lines")));
+  DrawUntold();
+  EXPECT_FALSE(Session.Run(QStringLiteral("move 30 50\n"), QStringLiteral("untold")));
+  ASSERT_EQ(Session.Failures().size(), 1);
+  EXPECT_TRUE(Session.Failures()[0].startsWith(QStringLiteral("untold:1: the window differs from a full repaint in ")))
+      << Session.Failures()[0].toStdString();
 }
 
 }  // namespace

@@ -358,8 +358,8 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   TScriptInput::Idle();
   // What the window still has to paint is painted first, as the user sees it.
   for (int Turn = 0; Turn < kSettleTurns && C.PaintPending(); ++Turn) QApplication::processEvents();
-  // Drawings the window was not yet told of reach it with the next event.
-  C.ScreenChanged();
+  // Only what the program told the window reaches it: a drawing the window
+  // was never told of stays off it, and the check below finds it.
   QApplication::processEvents();
   if (ShownBeforeRepaint.size() != C.Screen.size() || ShownBeforeRepaint.format() != C.Screen.format())
     ShownBeforeRepaint = QImage(C.Screen.size(), C.Screen.format());
@@ -368,8 +368,7 @@ bool TScriptSession::MatchesRepaint(QString& Error) {
   // What the window shows, as the image, but for the markers the repaint
   // takes off.
   const TWindowDifference Window = WindowAgainstImage(C, Shown);
-  C.Invalidate();
-  C.PaintNow();
+  C.RepaintUntold();
   int Differ = CountDifferences(Shown, C.Screen, Error);
   if (Differ == 0) {
     Differ = Window.Count;
