@@ -1,5 +1,6 @@
 #include "platform/CanvasRecordMemory.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -27,6 +28,23 @@ constexpr std::size_t kAlign = 16;
 constexpr std::size_t kBlockHead = (sizeof(TBlock) + kAlign - 1) / kAlign * kAlign;
 constexpr std::size_t kCutHead = sizeof(TBlock*);
 
+// Under the address sanitizer what is not handed out of a block (the heads
+// of the cuts, the room not yet cut, the lists given back) is poisoned, so
+// that a write past the end of a list is reported where it is made, as for
+// malloc's memory; elsewhere these are nothing.
+void Poison(void* at, std::size_t bytes) noexcept { ASAN_POISON_MEMORY_REGION(at, bytes); }
+void Unpoison(void* at, std::size_t bytes) noexcept { ASAN_UNPOISON_MEMORY_REGION(at, bytes); }
+
+TBlock*& CutBlock(char* cut) noexcept { return *reinterpret_cast<TBlock**>(cut); }
+
+// The block a cut at CUT was made from, read through its poisoned head.
+TBlock* BlockOfCut(char* cut) noexcept {
+  Unpoison(cut, kCutHead);
+  TBlock* const block = CutBlock(cut);
+  Poison(cut, kCutHead);
+  return block;
+}
+
 class TRecordMemory {
  public:
   void* Take(std::size_t bytes) {
@@ -37,12 +55,17 @@ class TRecordMemory {
     used_ += size;
     ++current_->Held;
     ++cuts_;
-    *reinterpret_cast<TBlock**>(at) = current_;
+    Unpoison(at, kCutHead);
+    CutBlock(at) = current_;
+    Poison(at, kCutHead);
+    Unpoison(at + kCutHead, bytes);
     return at + kCutHead;
   }
 
-  void Give(void* p) noexcept {
-    TBlock* const block = *reinterpret_cast<TBlock**>(static_cast<char*>(p) - kCutHead);
+  void Give(void* p, std::size_t bytes) noexcept {
+    char* const cut = static_cast<char*>(p) - kCutHead;
+    TBlock* const block = BlockOfCut(cut);
+    Poison(p, (bytes + 7) / 8 * 8);
     const std::lock_guard lock(mutex_);
     --cuts_;
     if (--block->Held != 0) return;
@@ -133,10 +156,13 @@ class TRecordMemory {
       munmap(reinterpret_cast<void*>(at + kBlockBytes), start + kBlockBytes - at);
     }
     madvise(reinterpret_cast<void*>(at), kBlockBytes, MADV_HUGEPAGE);
+    Poison(reinterpret_cast<char*>(at) + kBlockHead, kBlockBytes - kBlockHead);
     return new (reinterpret_cast<void*>(at)) TBlock;
   }
 
   void Unmap(TBlock* block) noexcept {
+    // The next mapping at these addresses starts clean.
+    Unpoison(block, kBlockBytes);
     munmap(block, kBlockBytes);
     --mapped_;
   }
@@ -169,7 +195,7 @@ void GiveRecordMemory(void* p, std::size_t bytes) noexcept {
     ::operator delete(p);
     return;
   }
-  Memory().Give(p);
+  Memory().Give(p, bytes);
 }
 
 std::size_t RecordMemoryBlocks() { return Memory().Blocks(); }

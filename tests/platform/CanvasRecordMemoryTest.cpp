@@ -1,6 +1,7 @@
 // The records' memory: lists taken and given back on several threads at
 // once, in any order, keep what was written in them, and once none is held
-// every block is back with the system.
+// every block is back with the system. Under the address sanitizer a write
+// past a list, or into one given back, is reported where it is made.
 
 #include <gtest/gtest.h>
 
@@ -83,5 +84,46 @@ TEST(CanvasRecordMemory, EmptiedBlocksKeptAreNoMoreThanTheHeldOnes) {
   lists.clear();
   EXPECT_EQ(RecordMemoryBlocks(), 0u);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MVK_RECORDS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MVK_RECORDS_CHECKED 1
+#endif
+#endif
+
+#ifdef MVK_RECORDS_CHECKED
+// One word written just past the end of a list of SIZE words: into the
+// padding of its last word, the head of the list cut next, or room not
+// cut yet.
+void WritePast(std::size_t size) {
+  TList list(size);
+  uint32_t* volatile past = list.data() + size;
+  *past = 1;
+}
+
+// One word written into a list of SIZE words after it was given back,
+// while another list keeps the block.
+void WriteGivenBack(std::size_t size) {
+  const TList kept(1);
+  TList list(size);
+  uint32_t* volatile gone = list.data();
+  list = TList();
+  *gone = 1;
+}
+
+TEST(CanvasRecordMemoryDeathTest, AWriteOutsideTheListsIsReportedWhereItIsMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_EQ(RecordMemoryBlocks(), 0u);
+  for (const std::size_t size : {1u, 2u, 3u, 1000u}) {
+    EXPECT_DEATH(WritePast(size), "use-after-poison.*WRITE of size 4") << size;
+    EXPECT_DEATH(WriteGivenBack(size), "use-after-poison.*WRITE of size 4") << size;
+  }
+  // The checks leave memory that is handed out as it was.
+  EXPECT_TRUE(Churn(7u, 500));
+  EXPECT_EQ(RecordMemoryBlocks(), 0u);
+}
+#endif
 
 }  // namespace
