@@ -46,11 +46,16 @@ void TMvkGrid::Changed() {
 void TMvkGrid::SetWriteingIndex(int Value) {
   Value &= 15;
   if (Value == CurrentCellValue) return;
+  const T16Flags Shown = Flags[kDispFlags];
+  const T16Flags Pickable = Flags[kSearchFlags];
   Flags[kDispFlags] |= CellBit(Value);
   Flags[kSearchFlags] |= CellBit(Value);
   CurrentCellValue = Value;
   update();
   if (OnWriteIndexChange) OnWriteIndexChange(this, emProgram);
+  // The write cell is always shown and pickable: a hidden cell the program
+  // makes the write cell changes what the drawing shows, as a click does.
+  if (Flags[kDispFlags] != Shown || Flags[kSearchFlags] != Pickable) Changed();
 }
 
 void TMvkGrid::SetFlagSet(int Index, T16Flags Value) {
