@@ -7,7 +7,9 @@
 #include "commands/CmdOptions.h"
 #include "commands/CommandHolds.h"
 #include "commands/CommandInputKinds.h"
+#include "commands/CommandModes.h"
 #include "mainwindow/CommandHost.h"
+#include "operations/MvkOperations.h"
 #include "mainwindow/MorvekMain.h"
 #include "mainwindow/SkippedShapes.h"
 #include "mainwindow/dialogs/Z16Dlg.h"
@@ -79,6 +81,13 @@ void TMvkCommandDispatcher::MenuPItemClick(TCommandContext& Context, const TItem
   if (Context.Host != nullptr && Context.MenuP.IsEditVisible()) Context.Host->ShowCalculatorInput(0);
   const uint64_t Refused = RefusedShapes(Context);
   const uint64_t Notices = mvk::NoticeCount();
+  // A range frame on the screen comes off before the step: whatever the
+  // step makes of the range (its end, another prompt, a range of another
+  // kind), no frame of it stays drawn under a prompt that draws none, and
+  // where the range goes on the next move draws its frame anew.
+  if (Context.Host != nullptr && State.CmdMode == kRangeBandMode) {
+    EraseCommandBand(Context.Host->Canvas(), State, Context.Host->InvScale());
+  }
   Route(Context, Click, Category);
   SettleAtRest(Context, Click);
   // The tools refuse an entity whose numbers make no shape on the paper

@@ -255,6 +255,10 @@ void TMainForm::StartRange(int Tag) {
   S.CmdMode = 35;
   S.RangeKind = Tag == dtAddRange ? rkAdd : rkExclude;
   S.RangeStart = CanvasP->ScreenToWorld(S.MouseDownPixel);
+  // No frame of this range is on the screen yet: the next move only draws
+  // one, never takes one off where an earlier band once stood.
+  S.CurrentPoint = S.RangeStart;
+  S.RubberMode = 1;
   // The range step's level: one digit back from the step that asked for
   // it (two from a level ending in 3), halves to even.
   const int Level = MenuP->MenuLevel;
