@@ -113,6 +113,11 @@ void TMvkCommandDispatcher::ResetRememberedValues() {
 }
 
 void TMvkCommandDispatcher::PickAttributes(TCommandContext& Context, int Button) {
+  // The band is drawn in the pen the pick may change: it comes off in the
+  // pen it was drawn in, and the next move draws it in the new one.
+  if (Context.Host != nullptr && HasBand(Context.State.CmdMode)) {
+    EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
+  }
   if (Form == nullptr) {
     TCommandDispatcher::PickAttributes(Context, Button);
     return;

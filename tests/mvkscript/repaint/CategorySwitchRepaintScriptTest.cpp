@@ -39,7 +39,7 @@ std::vector<int> EveryPairOrder() {
 TEST(CategorySwitchRepaint, EverySwitchLeavesTheScreenAsARepaint) {
   TScriptTestEnv Env;
   Env.Apply();
-  const auto Session = StartOn(EveryKindDrawing());
+  const auto Session = StartOn(EveryKindDrawing(Env));
   ASSERT_NE(Session, nullptr);
   const std::vector<int> Order = EveryPairOrder();
   int From = -1;

@@ -4,6 +4,7 @@
 // run on its own so that a table can tell which of its lines left the
 // screen other than a full repaint of the same view.
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -24,9 +25,16 @@ inline QString StartOf(int Category) {
   return Category == kAxisAngleCategory ? QStringLiteral("axis-angle\n") : QStringLiteral("category %1\n").arg(Category);
 }
 
-// Group 1 holds an angle dimension, every list has entities, texts of
-// several kinds and a picture's frame.
-inline QString EveryKindDrawing() { return QStringLiteral(MORVEK_SOURCE_DIR "/tests/fixtures/mvk/every-kind-v260.mvk"); }
+// A copy in ENV's folder of the drawing of every kind: group 1 holds an
+// angle dimension, every list has entities, texts of several kinds and a
+// picture's frame. A session's steps may save the drawing it opened.
+inline QString EveryKindDrawing(const TScriptTestEnv& Env) {
+  const QString Copy = Env.Path(QStringLiteral("every-kind-v260.mvk"));
+  QFile::remove(Copy);
+  QFile::copy(QStringLiteral(MORVEK_SOURCE_DIR "/tests/fixtures/mvk/every-kind-v260.mvk"), Copy);
+  QFile::setPermissions(Copy, QFile::ReadOwner | QFile::WriteOwner);
+  return Copy;
+}
 
 // A window on DRAWING with the repaint check on; null, with the reason as
 // a failure, when it did not start. Boxes a step brings up take their

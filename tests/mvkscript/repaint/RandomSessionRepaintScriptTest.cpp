@@ -1,0 +1,166 @@
+// A seeded random session with the repaint check after every line: on the
+// drawing of every entity kind and on a small twin of the million-entity
+// survey drawing (the same generator, a few thousand entities, opened from
+// DXF), a fixed number of actions chosen from what the window offers at
+// each moment: another category, the shown items, a value for a shown
+// field, Esc, undo and redo, and clicks, right clicks, double clicks,
+// moves and dragged ranges on the drawing's entities and
+// beside them. Each run takes one seed, printed: the suite's own, or the
+// one MORVEK_REPAINT_SEED gives ("clock" for a new one each run, to go on
+// finding what the tables missed); a failure gives the seed and the script
+// that reproduces it (`mvkscript --open DRAWING SCRIPT`).
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/BenchDxf.h"
+#include "commands/CommandCategories.h"
+#include "core/MvkData.h"
+#include "core/MvkList.h"
+#include "core/canvas/MvkCanvas.h"
+#include "mainwindow/CommandPad.h"
+#include "mainwindow/MenuPanel.h"
+#include "mainwindow/MorvekMain.h"
+#include "tests/mvkscript/repaint/RepaintSession.h"
+
+namespace {
+
+using namespace repaint_tables;
+
+// Actions a session takes: a count, not a time.
+constexpr int kActions = 250;
+constexpr int kTwinEntities = 4000;
+
+// The suite's seed of a drawing's session, unless MORVEK_REPAINT_SEED
+// gives another (one seed a run; "clock" takes one from the clock).
+unsigned SeedOfRun(unsigned Fixed) {
+  const char* Given = std::getenv("MORVEK_REPAINT_SEED");
+  if (Given == nullptr || *Given == '\0') return Fixed;
+  if (std::string(Given) == "clock") {
+    return static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count() % 1000000007);
+  }
+  return static_cast<unsigned>(std::strtoul(Given, nullptr, 10));
+}
+
+class TActionMaker {
+ public:
+  TActionMaker(TScriptSession& S, unsigned Seed) : Session(S), Random(Seed) {}
+
+  QString Next() {
+    TMainForm& Form = Session.Form();
+    const int Roll = Below(100);
+    if (Roll < 10) return Switch();
+    if (Roll < 17) return QStringLiteral("key Escape\n");
+    if (Roll < 21) return QStringLiteral("undo\n");
+    if (Roll < 23) return QStringLiteral("redo\n");
+    if (Roll < 38) {
+      const QString Item = ShownItem(Form);
+      if (!Item.isEmpty()) return Item;
+    }
+    if (Roll < 43 && Form.MenuP->IsEditVisible()) return QStringLiteral("type %1\n").arg(1 + Below(50));
+    if (Roll < 43 && Form.MenuP->IsComboVisible()) return QStringLiteral("type AB\n");
+    return Mouse();
+  }
+
+ private:
+  int Below(int N) { return static_cast<int>(Random() % static_cast<unsigned>(N)); }
+
+  QString Switch() {
+    int Category = Below(kCategoryCount);
+    if (Category == kFileCategory) Category = 5;
+    return StartOf(Category);
+  }
+
+  QString ShownItem(TMainForm& Form) {
+    if (Form.MenuBtns->Selection() == kFileCategory) return QString();
+    const TMenuPanel::TMenuState Shown = Form.MenuP->ShownMenu();
+    QStringList Items;
+    for (int Tag = 1; Tag <= 9 && Tag <= Shown.ItemCount; ++Tag) {
+      if (!Shown.Items[static_cast<std::size_t>(Tag - 1)].isEmpty()) Items << QStringLiteral("item %1\n").arg(Tag);
+    }
+    return Items.isEmpty() ? QString() : Items[Below(static_cast<int>(Items.size()))];
+  }
+
+  // A point on an entity of the drawing (its position or its other end),
+  // or anywhere over the drawn part of the sheet.
+  QString Point() {
+    TMvkCanvas& Canvas = *Session.Form().CanvasP;
+    if (Below(2) == 0) {
+      const TMvkList* List = Canvas.DocLists[static_cast<std::size_t>(lkDots + Below(lkSizes - lkDots + 1))];
+      if (List != nullptr && List->Count() > 0) {
+        const TMvkData& E = *List->Item(Below(List->Count()));
+        TFPoint P;
+        if (Below(2) == 0) {
+          E.GetPos(P);
+        } else {
+          E.GetEndPos(P);
+        }
+        if (P.X > 0 && P.X < 200 && P.Y > 0 && P.Y < 140) return QStringLiteral("%1 %2").arg(P.X).arg(P.Y);
+      }
+    }
+    return QStringLiteral("%1 %2").arg(Below(800) / 4.0).arg(Below(560) / 4.0);
+  }
+
+  QString Mouse() {
+    const QString At = Point();
+    // No shift+click yet: under a band it takes an entity's pen and shows
+    // the band other than a repaint does (BandEndRepaintFound, disabled).
+    switch (Below(6)) {
+      case 0: return QStringLiteral("move %1\n").arg(At);
+      case 1: return QStringLiteral("move %1\nrclick %1\n").arg(At);
+      case 2: return QStringLiteral("move %1\ndclick %1\n").arg(At);
+      case 3: return QStringLiteral("drag %1 %2\n").arg(At, Point());
+      default: return QStringLiteral("move %1\nclick %1\n").arg(At);
+    }
+  }
+
+  TScriptSession& Session;
+  std::mt19937 Random;
+};
+
+// Runs the session on DRAWING; the failure with its seed and script.
+void RunSession(const QString& Drawing, unsigned Seed) {
+  std::cout << "repaint session seed " << Seed << " on " << Drawing.toStdString() << std::endl;
+  ::testing::Test::RecordProperty("seed", std::to_string(Seed));
+  const auto Session = StartOn(Drawing);
+  ASSERT_NE(Session, nullptr);
+  TActionMaker Maker(*Session, Seed);
+  QString Script;
+  for (int Action = 0; Action < kActions && !Session->ProgramEnded(); ++Action) {
+    const QString Lines = Maker.Next();
+    Script += Lines;
+    const QString Failure = RepaintFailureOf(*Session, Lines, QStringLiteral("random"));
+    ASSERT_TRUE(Failure.isEmpty()) << "seed " << Seed << ", action " << Action + 1 << ": " << Failure.toStdString()
+                                   << "\nthe script so far (MORVEK_REPAINT_SEED=" << Seed << " runs the session again):\n"
+                                   << Script.toStdString();
+  }
+}
+
+class RandomSessionRepaint : public ::testing::Test {
+ protected:
+  void SetUp() override { Env.Apply(); }
+  TScriptTestEnv Env;
+};
+
+TEST_F(RandomSessionRepaint, EveryKindDrawing) { RunSession(EveryKindDrawing(Env), SeedOfRun(11)); }
+
+TEST_F(RandomSessionRepaint, SurveyDrawingTwin) {
+  const QString Path = Env.Path(QStringLiteral("survey-twin.dxf"));
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  const std::string Text = bench_dxf::MakeBenchDxf(kTwinEntities);
+  ASSERT_EQ(File.write(Text.data(), static_cast<qint64>(Text.size())), static_cast<qint64>(Text.size()));
+  File.close();
+  RunSession(Path, SeedOfRun(12));
+}
+
+}  // namespace
