@@ -21,6 +21,7 @@
 #include "operations/MvkOperations.h"
 #include "operations/OperationHost.h"
 #include "operations/ParallelTools.h"
+#include "operations/PickTests.h"
 #include "platform/UiServices.h"
 
 namespace {
@@ -36,7 +37,8 @@ const char* const kTwoSideChoicePrompt = "◆２辺長による結線◆ 書込�
 
 // The grid read mode "複線・２線対象": guide-grid lines are bases too.
 constexpr int kDoubleGridRead = 2;
-// How near two points of a path must lie to be one corner (paper mm).
+// How near two points of a path must lie to be one corner (paper mm), at
+// least: a corner clicked or read within the pick tolerance is the corner.
 constexpr Extended kDoubleCornerReach = 1e-3;
 
 void EraseDoubleLineBand(TCommandContext& Context) {
@@ -277,7 +279,10 @@ void TCmdDoubleLine::CloseCorner(TCommandContext& Context, const std::array<TMvk
   if (Previous.Lines[0] == nullptr && Previous.Lines[1] == nullptr) return;
   // The path turns at V: the previous base ends there, the new one starts
   // there, the previous double line ended and the new one starts at it.
-  const Extended Reach = kDoubleCornerReach;
+  // "At it" is as near as the pointer tells: a click on the corner's pixel
+  // or a read that took a face's corner beside it (walls a few pixels
+  // thick) means the corner, at any width and scale.
+  const Extended Reach = std::max(kDoubleCornerReach, PickTolerance(Context.Host->Canvas()));
   TFPoint V;
   bool Found = false;
   for (const TFPoint Q : Previous.Base) {

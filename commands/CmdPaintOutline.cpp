@@ -21,6 +21,11 @@ namespace {
 
 const QString SameLineText() { return QStringLiteral("同一線です"); }
 
+// The part the pending one joins, null before the first join.
+const TMvkData* LastPart(const TPaintOutline& O) {
+  return O.Region && !O.Region->Boundary.empty() ? O.Region->Boundary.back().get() : nullptr;
+}
+
 void ShowOutline(TCommandContext& Context) {
   // Parts change shape as they are joined: the screen is painted again and
   // the repaint draws the outline on top.
@@ -93,7 +98,7 @@ void TCmdPaint::ClosingPick(TCommandContext& Context, TMvkData& Entity, bool Hat
     Fresh = OutlinePartOf(Entity, true);
     Next = Fresh.get();
   }
-  if (!JoinOutlineParts(Context.Host->Canvas(), *O.Part, S.CurrentPoint, *Next, S.SecondEndPoint)) {
+  if (!JoinOutlineParts(Context.Host->Canvas(), *O.Part, S.CurrentPoint, *Next, S.SecondEndPoint, LastPart(O))) {
     Refuse(QStringLiteral("計算不能"));
     return;
   }
@@ -101,7 +106,10 @@ void TCmdPaint::ClosingPick(TCommandContext& Context, TMvkData& Entity, bool Hat
   O.Region->AddBoundary(std::move(O.Part));
   TMvkData* First = O.Region->GetItem(0);
   if (dynamic_cast<TMvkLine*>(First) != nullptr && dynamic_cast<TMvkLine*>(Last) != nullptr) {
-    First->SetEndPos(Last->GetPos());
+    // The last line ends where it crosses the first, which starts there.
+    TFPoint Corner;
+    Last->GetEndPos(Corner);
+    CloseOnFirstPart(*First, *O.Region->GetItem(1), Corner);
   }
   mvk::Beep();
   if (Hatch) {
@@ -116,7 +124,7 @@ void TCmdPaint::FurtherPick(TCommandContext& Context, TMvkData& Entity, TFPoint 
   TPaintOutline& O = PaintOutline();
   if (!O.Part) return;
   auto Next = OutlinePartOf(Entity, false);
-  if (!JoinOutlineParts(Context.Host->Canvas(), *O.Part, S.CurrentPoint, *Next, S.SecondEndPoint)) {
+  if (!JoinOutlineParts(Context.Host->Canvas(), *O.Part, S.CurrentPoint, *Next, S.SecondEndPoint, LastPart(O))) {
     Refuse(QStringLiteral("計算不能"));
     return;
   }
@@ -158,7 +166,9 @@ void TCmdPaint::TakeBackPart(TCommandContext& Context, bool PendingClick) {
   S.CurrentPoint = O.Clicks.back();
   if (O.Clicks.size() >= 2 && !O.Region->Boundary.empty()) {
     S.SecondEndPoint = O.Clicks[O.Clicks.size() - 2];
-    JoinOutlineParts(Context.Host->Canvas(), *O.Region->Boundary.back(), S.SecondEndPoint, *Fresh, S.CurrentPoint);
+    const auto& Parts = O.Region->Boundary;
+    JoinOutlineParts(Context.Host->Canvas(), *Parts.back(), S.SecondEndPoint, *Fresh, S.CurrentPoint,
+                     Parts.size() >= 2 ? Parts[Parts.size() - 2].get() : nullptr);
   }
   O.Part = std::move(Fresh);
   O.LastPick = Previous;

@@ -225,13 +225,21 @@ int PickSurveyPoint(TCommandContext& Context, bool Beep) {
     const Extended T = PickTolerance(Canvas);
     const TSurveyPointList* Points = Canvas.SurveyPoints;
     const int Count = Points ? static_cast<int>(Points->size()) : 0;
+    // The nearest shown point, the first of equal ones.
+    int Nearest = -1;
+    Extended Best = T;
     for (int i = 0; i < Count; ++i) {
       const TMvkServey* Point = (*Points)[static_cast<std::size_t>(i)].get();
       if (Point == nullptr || Point->State == stDeleted) continue;
       if (Point->PointKind >= Canvas.SurveyKindShown.size() || Canvas.SurveyKindShown[Point->PointKind] == 0) continue;
       const TFPoint Q = Point->GetPos();
-      if (std::hypot(static_cast<Extended>(Q.X) - P.X, static_cast<Extended>(Q.Y) - P.Y) < T) return i;
+      const Extended D = std::hypot(static_cast<Extended>(Q.X) - P.X, static_cast<Extended>(Q.Y) - P.Y);
+      if (D < Best) {
+        Best = D;
+        Nearest = i;
+      }
     }
+    if (Nearest >= 0) return Nearest;
   }
   if (Beep) MissedSurveyPick();
   return -1;
@@ -267,16 +275,22 @@ int PickLotSide(TCommandContext& Context, const TMvkKakuti& Parcel, bool Beep, T
       Corners.push_back(Point->GetPos());
     }
     const int N = static_cast<int>(Corners.size());
+    // The nearest side, the first of equal ones.
+    int Nearest = -1;
+    Extended Best = T;
     for (int Side = 1; N >= 2 && Side <= N; ++Side) {
       const TFPoint A = Corners[static_cast<std::size_t>(Side == N ? N - 1 : Side - 1)];
       const TFPoint B = Corners[static_cast<std::size_t>(Side == N ? 0 : Side)];
       bool Across = false;
-      if (SegmentDistance(P, A, B, Across) < T && Across) {
+      const Extended D = SegmentDistance(P, A, B, Across);
+      if (D < Best && Across) {
+        Best = D;
+        Nearest = Side;
         Start = A;
         End = B;
-        return Side;
       }
     }
+    if (Nearest >= 0) return Nearest;
   }
   if (Beep) MissedSurveyPick();
   return -1;

@@ -354,6 +354,13 @@ bool TCmdText::PlacementStep(TCommandContext& Context, const TItemClick& Click) 
         S.InterruptMode = TCmdTextEdit::Category;
         return true;
       }
+      // The undo button right after a text is placed takes that text out,
+      // as its hint names it; Esc takes it up for moving.
+      if (S.UndoButtonPress && S.CmdStep == 0 && PlacedText(Context) != nullptr && TakeBackCommittedStep(Context)) {
+        S.PickedText = nullptr;
+        ShowLevel0(Context, false);
+        return true;
+      }
       // After a text is placed it is taken up for moving.
       if (S.CmdStep == 0 || S.CmdStep == kHandedOverStep) {
         if (TMvkText* Text = PlacedText(Context)) {

@@ -48,6 +48,11 @@ struct TCommandState {
   bool SnapMarkShown = false;  // the snap marker is on the screen at SnapMarkPixel
   QPoint SnapMarkPixel;
   bool ViewChanged = false;    // set before a zoom; the dispatcher clears it
+  // The [ESC] item being pressed is the undo button's press: a command whose
+  // Esc does something else than take its last step back (the text
+  // command's moves the text just placed) takes the step back then, as the
+  // button's hint says.
+  bool UndoButtonPress = false;
   // The form previews the keys (digits press items, letters choose
   // categories); off while a number field takes them.
   bool KeyPreview = true;

@@ -105,7 +105,9 @@ QString TMainForm::RedoHeldHint() const {
 void TMainForm::UndoBtnClick() {
   // Inside a command the button first takes back the command's own steps.
   if (MenuP->IsEscVisible()) {
+    CommandValue.UndoButtonPress = true;
     MenuP->ClickItem(-1);
+    CommandValue.UndoButtonPress = false;
     return;
   }
   UndoStep(!KeepsSelection(CommandValue.CmdStep));

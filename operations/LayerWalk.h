@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/MvkCanvasSelect.h"
@@ -74,4 +75,35 @@ int WalkBucketsNear(const TMvkCanvasSelect& Canvas, const TMvkList& List, TFPoin
   std::vector<int32_t> Near;
   if (!EntitiesAround(Canvas, List, P, Reach, Near)) return WalkBuckets(List, LayerAccepted, Visitor, WithDeleted);
   return WalkIndices(List, Near, LayerAccepted, Visitor, WithDeleted);
+}
+
+// The entity nearest to the pointer of those Walk visits (Walk calls the
+// visitor it is given as WalkBuckets does): Measure gives an entity's
+// distance, or nothing when the pick's test does not pass; of equal
+// distances the first visited wins. Every pick and read of what is under
+// the pointer takes its answer so, so that of several entities within the
+// tolerance the one the pointer is on is taken, not the first in list
+// order. Its index, or -1.
+template <class Walker, class Measure>
+int NearestVisited(Walker&& Walk, Measure&& Distance) {
+  int Best = -1;
+  Extended BestDistance = 0;
+  Walk([&](const TMvkData& Data, int Index) {
+    const std::optional<Extended> D = Distance(Data, Index);
+    if (D && (Best < 0 || *D < BestDistance)) {
+      Best = Index;
+      BestDistance = *D;
+    }
+    return false;
+  });
+  return Best;
+}
+
+// NearestVisited over the accepted buckets' entities that may lie within
+// Reach of P.
+template <class Accept, class Measure>
+int NearestInBucketsNear(const TMvkCanvasSelect& Canvas, const TMvkList& List, TFPoint P, Extended Reach,
+                         Accept&& LayerAccepted, Measure&& Distance, bool WithDeleted = false) {
+  return NearestVisited(
+      [&](auto&& Visit) { WalkBucketsNear(Canvas, List, P, Reach, LayerAccepted, Visit, WithDeleted); }, Distance);
 }

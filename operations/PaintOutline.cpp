@@ -1,6 +1,7 @@
 #include "operations/PaintOutline.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
@@ -8,6 +9,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkList.h"
 #include "core/MvkPaint.h"
+#include "core/MvkShapeCheck.h"
 #include "core/MvkUndoLog.h"
 #include "operations/CornerJoin.h"
 
@@ -36,6 +38,32 @@ TFPoint ArcEnd(const TMvkArc& Arc) {
   TFPoint P;
   Arc.GetEndPoint(P);
   return P;
+}
+
+// The end of Line farther from X.
+TFPoint FartherEnd(const TMvkLine& Line, TFPoint X) {
+  const TFPoint A = Line.GetPos(), B = Line.GetEndPos();
+  return FPointDistance(A, X) >= FPointDistance(B, X) ? A : B;
+}
+
+// The two ends of a part as drawn: a line's points, an arc's start and end.
+std::array<TFPoint, 2> EndsOf(const TMvkData& Part) {
+  if (const auto* Arc = dynamic_cast<const TMvkArc*>(&Part)) return {ArcStart(*Arc), ArcEnd(*Arc)};
+  TFPoint End = Part.GetPos();
+  Part.GetEndPos(End);
+  return {Part.GetPos(), End};
+}
+
+// How far P lies from the nearer end of Part.
+Extended FromEnds(const TMvkData& Part, TFPoint P) {
+  const std::array<TFPoint, 2> Ends = EndsOf(Part);
+  return std::min(FPointDistance(P, Ends[0]), FPointDistance(P, Ends[1]));
+}
+
+// The end of Line at its corner with Other.
+TFPoint EndNearer(const TMvkLine& Line, const TMvkData& Other) {
+  const TFPoint A = Line.GetPos(), B = Line.GetEndPos();
+  return FromEnds(Other, A) <= FromEnds(Other, B) ? A : B;
 }
 
 bool Matches(const TMvkData& Candidate, const TMvkData& Start) {
@@ -158,8 +186,29 @@ std::unique_ptr<TMvkData> OutlinePartOf(const TMvkData& Entity, bool FirstPart) 
 }
 
 bool JoinOutlineParts(TMvkCanvasModel& Canvas, TMvkData& First, TFPoint FirstClick, TMvkData& Second,
-                      TFPoint SecondClick) {
-  return CornerJoin(Canvas, FirstClick, SecondClick, First, Second, false, false).Done;
+                      TFPoint SecondClick, const TMvkData* Before) {
+  auto* A = dynamic_cast<TMvkLine*>(&First);
+  auto* B = dynamic_cast<TMvkLine*>(&Second);
+  if (A == nullptr || B == nullptr) return CornerJoin(Canvas, FirstClick, SecondClick, First, Second, false, false).Done;
+  TFPoint X;
+  if (LineIntersection(X, A->GetPos(), A->GetEndPos(), B->GetPos(), B->GetEndPos()) >= 4 || !IsFinitePoint(X) ||
+      !IsStorableCoordinate(X.X) || !IsStorableCoordinate(X.Y)) {
+    return false;
+  }
+  A->SetPos(Before == nullptr ? FartherEnd(*A, X) : EndNearer(*A, *Before));
+  A->SetEndPos(X);
+  const TFPoint BEnd = FartherEnd(*B, X);
+  B->SetPos(X);
+  B->SetEndPos(BEnd);
+  return true;
+}
+
+void CloseOnFirstPart(TMvkData& First, const TMvkData& Next, TFPoint Corner) {
+  auto* Line = dynamic_cast<TMvkLine*>(&First);
+  if (Line == nullptr) return;
+  const TFPoint Kept = EndNearer(*Line, Next);
+  Line->SetPos(Corner);
+  Line->SetEndPos(Kept);
 }
 
 void DrawPaintOutline(TMvkCanvasModel& Canvas) {

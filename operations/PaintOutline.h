@@ -46,10 +46,20 @@ std::unique_ptr<TMvkPaint> NewOutlineRegion(const TMvkCanvasModel& Canvas);
 // scale 1): group 0, layer 0, selected, colour 1, line type 1 for a first
 // part and 2 for any other. Null for other kinds.
 std::unique_ptr<TMvkData> OutlinePartOf(const TMvkData& Entity, bool FirstPart);
-// Joins two parts at their corner as the corner command does (no merge of
-// collinear lines, nothing logged); false when they cannot be joined.
+// Joins two parts at their corner; false when they cannot be joined. Two
+// straight parts meet where their lines cross, wherever each was picked:
+// First keeps its corner with Before (the part before it; null for the
+// first part of an outline, which keeps its end farther from the crossing)
+// and ends at the crossing, and Second starts there, running to its end
+// farther from it; an outline of lines is so the polygon of the
+// consecutive crossings of the lines picked. A part that is an arc joins as
+// the corner command does, the picks telling which part of each remains
+// (no merge of collinear lines, nothing logged).
 bool JoinOutlineParts(TMvkCanvasModel& Canvas, TMvkData& First, TFPoint FirstClick, TMvkData& Second,
-                      TFPoint SecondClick);
+                      TFPoint SecondClick, const TMvkData* Before);
+// Where the outline closes on its first part: the end of First that is not
+// its corner with Next (the part after it) is moved to Corner.
+void CloseOnFirstPart(TMvkData& First, const TMvkData& Next, TFPoint Corner);
 
 // Draws the outline's parts (shown selected); a repaint calls it again.
 void DrawPaintOutline(TMvkCanvasModel& Canvas);

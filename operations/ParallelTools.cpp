@@ -43,15 +43,22 @@ bool PickGuideGridLine(const TMvkCanvasModel& Canvas, QPoint Pixel, bool ReportM
   const TFPoint P = Canvas.ScreenToWorld(Pixel);
   const Extended T = PickTolerance(Canvas);
   const TMvkList& Grid = Canvas.GuideGrid;
+  // The nearest grid line, the first of equal ones.
+  Extended Best = T;
+  bool Found = false;
   for (int i = 0; i < Grid.Count(); ++i) {
     const TMvkData* Data = Grid.Item(i);
     TFPoint B;
     Data->GetEndPos(B);
-    if (Data->GetPos() != B && SegmentTest(P, Data->GetPos(), B, T)) {
+    if (Data->GetPos() == B) continue;
+    const Extended D = SegmentDistance(P, Data->GetPos(), B);
+    if (D < Best) {
+      Best = D;
       Ends = {Data->GetPos(), B};
-      return true;
+      Found = true;
     }
   }
+  if (Found) return true;
   if (ReportMiss) {
     mvk::Beep();
     mvk::SetStatusText(1, QStringLiteral("読み取り可能データ無し"));

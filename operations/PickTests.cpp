@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
@@ -53,21 +54,28 @@ bool PerpendicularTest(TFPoint P, TFPoint A, TFPoint B, Extended T) {
   return PerpendicularTest(P, A, B, T, H);
 }
 
-bool SegmentTest(TFPoint P, TFPoint A, TFPoint B, Extended T) {
-  return FPointDistance(P, A) < T || FPointDistance(P, B) < T || PerpendicularTest(P, A, B, T);
+Extended SegmentDistance(TFPoint P, TFPoint A, TFPoint B) {
+  Extended Distance = std::min(FPointDistance(P, A), FPointDistance(P, B));
+  Extended H = 0;
+  if (FootInside(P, A, B, H)) Distance = std::min(Distance, H);
+  return Distance;
 }
 
-bool PointTest(const TMvkData& Data, TFPoint P, Extended T) {
+bool SegmentTest(TFPoint P, TFPoint A, TFPoint B, Extended T) { return SegmentDistance(P, A, B) < T; }
+
+Extended PointDistance(const TMvkData& Data, TFPoint P) {
   const TFPoint Tip = Data.GetPos();
-  if (FPointDistance(P, Tip) < T) return true;
+  const Extended ToTip = FPointDistance(P, Tip);
   const auto* Arrow = dynamic_cast<const TMvkArrow*>(&Data);
-  if (Arrow == nullptr || Data.LineType != 10) return false;
+  if (Arrow == nullptr || Data.LineType != 10) return ToTip;
   TFPoint H1;
   TFPoint H2;
   Arrow->GetHeadPoint(1, H1);
   Arrow->GetHeadPoint(2, H2);
-  return SegmentTest(P, Tip, H1, T) || SegmentTest(P, Tip, H2, T);
+  return std::min({ToTip, SegmentDistance(P, Tip, H1), SegmentDistance(P, Tip, H2)});
 }
+
+bool PointTest(const TMvkData& Data, TFPoint P, Extended T) { return PointDistance(Data, P) < T; }
 
 std::vector<TFPoint> ArcOutline(const TMvkArc& Arc, Extended StepDegrees) {
   const Extended Start = Arc.StartAngle;
@@ -90,13 +98,14 @@ std::vector<TFPoint> ArcOutline(const TMvkArc& Arc, Extended StepDegrees) {
   return Points;
 }
 
-bool ArcWalkTest(const TMvkArc& Arc, TFPoint P, Extended T) {
+Extended ArcWalkDistance(const TMvkArc& Arc, TFPoint P) {
   const std::vector<TFPoint> Points = ArcOutline(Arc, 5);
-  for (std::size_t i = 1; i < Points.size(); ++i) {
-    if (SegmentTest(P, Points[i - 1], Points[i], T)) return true;
-  }
-  return false;
+  Extended Distance = std::numeric_limits<Extended>::infinity();
+  for (std::size_t i = 1; i < Points.size(); ++i) Distance = std::min(Distance, SegmentDistance(P, Points[i - 1], Points[i]));
+  return Distance;
 }
+
+bool ArcWalkTest(const TMvkArc& Arc, TFPoint P, Extended T) { return ArcWalkDistance(Arc, P) < T; }
 
 bool TextTest(const TMvkText& Text, TFPoint P, Extended HeightMm) {
   const TFPoint A = Text.GetPos();
@@ -130,13 +139,13 @@ Extended PickReach(const TMvkCanvasModel& Canvas, int ListKind, Extended T) {
   return T;
 }
 
-bool LinePartTest(const TMvkData* Part, TFPoint P, Extended T) {
-  if (const auto* Line = dynamic_cast<const TMvkLine*>(Part)) {
-    return SegmentTest(P, Line->GetPos(), Line->GetEndPos(), T);
-  }
+Extended LinePartDistance(const TMvkData* Part, TFPoint P) {
+  if (const auto* Line = dynamic_cast<const TMvkLine*>(Part)) return SegmentDistance(P, Line->GetPos(), Line->GetEndPos());
   const auto* Arc = dynamic_cast<const TMvkArc*>(Part);
-  return Arc != nullptr && ArcWalkTest(*Arc, P, T);
+  return Arc != nullptr ? ArcWalkDistance(*Arc, P) : std::numeric_limits<Extended>::infinity();
 }
+
+bool LinePartTest(const TMvkData* Part, TFPoint P, Extended T) { return LinePartDistance(Part, P) < T; }
 
 bool AngleOnArc(const TMvkArc& Arc, Extended Angle) {
   // A full circle holds every direction; its end of one turn, kept as a

@@ -1,7 +1,10 @@
 #include "operations/Picking.h"
 
 #include <QString>
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "core/MvkArc.h"
 #include "core/MvkCanvasModel.h"
@@ -33,51 +36,68 @@ bool HiddenAuxLine(TOperationHost& Host, const TMvkData& Data) {
   return Host.AuxLinesHidden() && Data.LineType == 9;
 }
 
-bool DimensionTest(const TMvkCanvasModel& Canvas, const TMvkSize& Size, TFPoint P, Extended T) {
-  if (LinePartTest(Size.ExtLine1.get(), P, T) || LinePartTest(Size.ExtLine2.get(), P, T)) return true;
-  if (Size.Mark1 && PointTest(*Size.Mark1, P, T)) return true;
-  if (Size.Mark2 && PointTest(*Size.Mark2, P, T)) return true;
-  if (LinePartTest(Size.DimLine1.get(), P, T) || LinePartTest(Size.DimLine2.get(), P, T)) return true;
-  return Size.Label && TextTest(*Size.Label, P, TextHeightMm(Canvas, *Size.Label));
+// Where a passing entity lies from the pointer, or nothing when the test
+// does not pass.
+std::optional<Extended> Within(Extended Distance, Extended T) {
+  if (Distance < T) return Distance;
+  return std::nullopt;
 }
 
-// The list kind's hit test of one entity; Part gets a polyline's segment.
-bool HitTest(const TMvkCanvasModel& Canvas, int ListKind, const TMvkData& Data, TFPoint P, Extended T,
-             int& Part) {
+// A dimension by its nearest part; its value text, which has no distance
+// of its own, counts as under the pointer when the pointer is on it.
+std::optional<Extended> DimensionDistance(const TMvkCanvasModel& Canvas, const TMvkSize& Size, TFPoint P, Extended T) {
+  Extended D = std::min(LinePartDistance(Size.ExtLine1.get(), P), LinePartDistance(Size.ExtLine2.get(), P));
+  if (Size.Mark1) D = std::min(D, PointDistance(*Size.Mark1, P));
+  if (Size.Mark2) D = std::min(D, PointDistance(*Size.Mark2, P));
+  D = std::min({D, LinePartDistance(Size.DimLine1.get(), P), LinePartDistance(Size.DimLine2.get(), P)});
+  if (Size.Label && TextTest(*Size.Label, P, TextHeightMm(Canvas, *Size.Label))) D = 0;
+  return Within(D, T);
+}
+
+// The list kind's hit test of one entity as a distance; Part gets a
+// polyline's nearest segment.
+std::optional<Extended> HitDistance(const TMvkCanvasModel& Canvas, int ListKind, const TMvkData& Data, TFPoint P,
+                                    Extended T, int& Part) {
   switch (ListKind) {
     case lkAuxPoints:
     case lkDots:
-      return PointTest(Data, P, T);
+      return Within(PointDistance(Data, P), T);
     case lkLines: {
       const auto* Line = dynamic_cast<const TMvkLine*>(&Data);
-      return Line != nullptr && SegmentTest(P, Line->GetPos(), Line->GetEndPos(), T);
+      if (Line == nullptr) return std::nullopt;
+      return Within(SegmentDistance(P, Line->GetPos(), Line->GetEndPos()), T);
     }
     case lkCurves: {
       const auto* Curve = dynamic_cast<const TMvkCurve*>(&Data);
-      if (Curve == nullptr) return false;
+      if (Curve == nullptr) return std::nullopt;
+      std::optional<Extended> Best;
       for (std::size_t i = 0; i < Curve->Segments.size(); ++i) {
         const TMvkLine& Segment = *Curve->Segments[i];
-        if (SegmentTest(P, Segment.GetPos(), Segment.GetEndPos(), T)) {
+        const auto D = Within(SegmentDistance(P, Segment.GetPos(), Segment.GetEndPos()), T);
+        if (D && (!Best || *D < *Best)) {
+          Best = D;
           Part = static_cast<int>(i);
-          return true;
         }
       }
-      return false;
+      return Best;
     }
     case lkArcs: {
       const auto* Arc = dynamic_cast<const TMvkArc*>(&Data);
-      return Arc != nullptr && ArcWalkTest(*Arc, P, T);
+      if (Arc == nullptr) return std::nullopt;
+      return Within(ArcWalkDistance(*Arc, P), T);
     }
     case lkTexts: {
       const auto* Text = dynamic_cast<const TMvkText*>(&Data);
-      return Text != nullptr && TextTest(*Text, P, TextHeightMm(Canvas, *Text));
+      if (Text == nullptr || !TextTest(*Text, P, TextHeightMm(Canvas, *Text))) return std::nullopt;
+      return Extended{0};
     }
     case lkSizes: {
       const auto* Size = dynamic_cast<const TMvkSize*>(&Data);
-      return Size != nullptr && DimensionTest(Canvas, *Size, P, T);
+      if (Size == nullptr) return std::nullopt;
+      return DimensionDistance(Canvas, *Size, P, T);
     }
     default:
-      return false;
+      return std::nullopt;
   }
 }
 
@@ -106,14 +126,22 @@ int PickInLayers(TOperationHost& Host, QPoint Pixel, int ListKind, bool Report, 
     TMvkCanvasModel& Canvas = Host.Canvas();
     const TFPoint P = Canvas.ScreenToWorld(Pixel);
     const Extended T = PickTolerance(Canvas);
-    Found = WalkBucketsNear(
+    // The segment of the polyline that wins, by the same rule as the walk.
+    std::optional<Extended> Nearest;
+    int NearestPart = Part;
+    Found = NearestInBucketsNear(
         Canvas, *List, P, PickReach(Canvas, ListKind, T), [&](int G, int L) { return Host.LayerPickable(G, L); },
-        [&](const TMvkData& Data, int) {
+        [&](const TMvkData& Data, int) -> std::optional<Extended> {
+          if (HiddenAuxLine(Host, Data)) return std::nullopt;
           int Segment = Part;
-          if (HiddenAuxLine(Host, Data) || !HitTest(Canvas, ListKind, Data, P, T, Segment)) return false;
-          Part = Segment;
-          return true;
+          const std::optional<Extended> D = HitDistance(Canvas, ListKind, Data, P, T, Segment);
+          if (D && (!Nearest || *D < *Nearest)) {
+            Nearest = D;
+            NearestPart = Segment;
+          }
+          return D;
         });
+    if (Found >= 0) Part = NearestPart;
   }
   if (Found < 0) ReportMiss(Report);
   return Found;
@@ -126,25 +154,26 @@ int PickNearestLine(TOperationHost& Host, QPoint Pixel, int ListKind, bool Repor
     TMvkCanvasModel& Canvas = Host.Canvas();
     const TFPoint P = Canvas.ScreenToWorld(Pixel);
     const Extended T = PickTolerance(Canvas);
-    Extended BestDistance = std::numeric_limits<Extended>::max();
     const auto Pickable = [&](int G, int L) { return Host.LayerPickable(G, L); };
-    const auto Visit = [&](const TMvkData& Data, int Index) {
-      if (HiddenAuxLine(Host, Data)) return false;
-      if (ListKind == lkDots) return PointTest(Data, P, T);
+    const auto Distance = [&](const TMvkData& Data, int) -> std::optional<Extended> {
+      if (HiddenAuxLine(Host, Data)) return std::nullopt;
+      if (ListKind == lkDots) return Within(PointDistance(Data, P), T);
       TFPoint B;
       Data.GetEndPos(B);
       const TFPoint A = Data.GetPos();
       Extended H = 0;
-      if (OutsideBox(A, B, P, T) || !PerpendicularTest(P, A, B, T, H)) return false;
-      if (H < BestDistance) {
-        BestDistance = H;
-        Best = Index;
-      }
-      return false;
+      if (OutsideBox(A, B, P, T) || !PerpendicularTest(P, A, B, T, H)) return std::nullopt;
+      return H;
     };
-    const int First = MeasuredNearExtent(ListKind) ? WalkBucketsNear(Canvas, *List, P, T, Pickable, Visit)
-                                                   : WalkBuckets(*List, Pickable, Visit);
-    if (ListKind == lkDots) Best = First;
+    Best = NearestVisited(
+        [&](auto&& Visit) {
+          if (MeasuredNearExtent(ListKind)) {
+            WalkBucketsNear(Canvas, *List, P, T, Pickable, Visit);
+          } else {
+            WalkBuckets(*List, Pickable, Visit);
+          }
+        },
+        Distance);
   }
   if (Best < 0) ReportMiss(Report);
   return Best;
@@ -157,10 +186,11 @@ int PickPointInShownLayers(TOperationHost& Host, QPoint Pixel, int ListKind, boo
     const TMvkCanvasModel& Canvas = Host.Canvas();
     const TFPoint P = Canvas.ScreenToWorld(Pixel);
     const Extended T = PickTolerance(Canvas);
-    Found = WalkBucketsNear(
+    Found = NearestInBucketsNear(
         Canvas, *List, P, T, [&](int G, int L) { return Host.LayerShown(G, L); },
-        [&](const TMvkData& Data, int) {
-          return !HiddenAuxLine(Host, Data) && FPointDistance(P, Data.GetPos()) < T;
+        [&](const TMvkData& Data, int) -> std::optional<Extended> {
+          if (HiddenAuxLine(Host, Data)) return std::nullopt;
+          return Within(FPointDistance(P, Data.GetPos()), T);
         });
   }
   if (Found < 0) ReportMiss(Report);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -95,68 +97,123 @@ std::vector<TFPoint> Crossings(const TSnapOutline& R, const TSnapOutline& O, TFP
   return Found;
 }
 
-// Where the snap looks, in order, and what it found so far.
+// One outline that passed near the pointer, kept to be crossed with the
+// outlines read after it.
+struct TNearOutline {
+  TSnapOutline Outline;
+  // No point of the outline lies nearer to the pointer than this.
+  Extended Least;
+  int64_t Order;
+};
+
+// The read, kind by kind: the points each kind offers near the pointer
+// (ends, corners, and the crossings of its outlines with those read so
+// far), the nearest of them taken; of equal distances the first offered.
+// The first kind that offers a point ends the read, so that kinds keep
+// their order while within a kind the point under the pointer wins over
+// the first in list order.
 struct TSnapSearch {
+  TSnapSearch(TOperationHost& Host, TFPoint P, Extended T) : Host(Host), P(P), T(T) {}
+
   TOperationHost& Host;
   TFPoint P;
   Extended T;
-  std::optional<TSnapOutline> Reference;
   std::optional<TFPoint> Result;
+  Extended ResultDistance = 0;
+  std::pair<int64_t, int64_t> ResultKey{};
+  std::vector<TNearOutline> Outlines;
+  std::size_t FirstOfKind = 0;
+  int64_t NextOrder = 0;
 
-  bool Near(TFPoint Q) const { return FPointDistance(P, Q) < T; }
-  bool Take(TFPoint Q) {
-    if (!Near(Q)) return false;
+  void Offer(TFPoint Q, std::pair<int64_t, int64_t> Key) {
+    const Extended D = FPointDistance(P, Q);
+    if (D >= T) return;
+    if (Result && (D > ResultDistance || (D == ResultDistance && Key >= ResultKey))) return;
     Result = Q;
-    return true;
+    ResultDistance = D;
+    ResultKey = Key;
   }
-  // An outline near the pointer: the first is the reference, each later one
-  // is crossed with it.
-  bool Candidate(const TSnapOutline& O) {
-    if (!Reference) {
-      Reference = O;
-      return false;
+  void Offer(TFPoint Q) {
+    const int64_t Order = NextOrder++;
+    Offer(Q, {Order, -1});
+  }
+  void Near(const TSnapOutline& O, Extended Least) { Outlines.push_back({O, Least, NextOrder++}); }
+  void Segment(TFPoint A, TFPoint B, bool Ends) {
+    if (Ends) {
+      Offer(A);
+      Offer(B);
     }
-    TFPoint X;
-    if (!IntersectNear(X, *Reference, O, P, T)) return false;
-    Result = X;
-    return true;
+    Extended H = 0;
+    if (PerpendicularTest(P, A, B, T, H)) Near(TSnapSegment{A, B}, H);
   }
-  bool Segment(TFPoint A, TFPoint B, bool Ends) {
-    if (Ends && (Take(A) || Take(B))) return true;
-    return PerpendicularTest(P, A, B, T) && Candidate(TSnapSegment{A, B});
-  }
-  bool Arc(const TMvkArc& Arc) {
+  void Arc(const TMvkArc& Arc) {
     const bool Partial = Arc.StartAngle != Arc.EndAngle && Arc.IsOpenArc();
     const std::vector<TFPoint> Outline = ArcOutline(Arc, 5);
-    if (Outline.empty()) return false;
-    if (Partial && Take(Outline.front())) return true;
+    if (Outline.empty()) return;
+    if (Partial) Offer(Outline.front());
     for (std::size_t i = 1; i < Outline.size(); ++i) {
       if (PerpendicularTest(P, Outline[i - 1], Outline[i], T)) {
-        if (Candidate(&Arc)) return true;
+        // A circle's points lie no nearer than the pointer's distance from
+        // it; an ellipse's are not bounded so simply.
+        const Extended Least =
+            IsCircle(Arc) ? std::fabs(FPointDistance(P, Arc.GetPos()) - Arc.GetRadius()) : Extended{0};
+        Near(&Arc, Least);
         break;
       }
     }
-    return Partial && Take(Outline.back());
+    if (Partial) Offer(Outline.back());
+  }
+  // Crosses the outlines this kind read with every outline read before
+  // them, nearest first, as far as a crossing may still be nearer than the
+  // point found.
+  void CrossOutlines() {
+    std::vector<std::size_t> Order(Outlines.size());
+    for (std::size_t i = 0; i < Order.size(); ++i) Order[i] = i;
+    std::stable_sort(Order.begin(), Order.end(),
+                     [&](std::size_t A, std::size_t B) { return Outlines[A].Least < Outlines[B].Least; });
+    const auto Hopeless = [&](const TNearOutline& O) { return Result && O.Least > ResultDistance; };
+    for (const std::size_t J : Order) {
+      const TNearOutline& New = Outlines[J];
+      if (J < FirstOfKind) continue;
+      if (Hopeless(New)) break;
+      for (const std::size_t I : Order) {
+        const TNearOutline& Old = Outlines[I];
+        if (Hopeless(Old)) break;
+        if (Old.Order >= New.Order) continue;
+        TFPoint X;
+        if (IntersectNear(X, Old.Outline, New.Outline, P, T)) Offer(X, {New.Order, Old.Order});
+      }
+    }
+    FirstOfKind = Outlines.size();
+  }
+  // Ends the kind: true when it found a point.
+  bool KindDone() {
+    CrossOutlines();
+    return Result.has_value();
   }
 };
 
-bool SnapEntity(TSnapSearch& S, int Kind, const TMvkData& Data) {
+void SnapEntity(TSnapSearch& S, int Kind, const TMvkData& Data) {
   switch (Kind) {
     case lkLines: {
       const auto& Line = static_cast<const TMvkLine&>(Data);
-      return S.Segment(Line.GetPos(), Line.GetEndPos(), true);
+      S.Segment(Line.GetPos(), Line.GetEndPos(), true);
+      return;
     }
     case lkCurves:
       for (const auto& Part : static_cast<const TMvkCurve&>(Data).Segments) {
-        if (S.Segment(Part->GetPos(), Part->GetEndPos(), true)) return true;
+        S.Segment(Part->GetPos(), Part->GetEndPos(), true);
       }
-      return false;
+      return;
     case lkArcs:
-      return S.Arc(static_cast<const TMvkArc&>(Data));
+      S.Arc(static_cast<const TMvkArc&>(Data));
+      return;
     case lkTexts: {
       TFPoint End;
       Data.GetEndPos(End);
-      return S.Take(Data.GetPos()) || S.Take(End);
+      S.Offer(Data.GetPos());
+      S.Offer(End);
+      return;
     }
     case lkSizes: {
       const auto& Size = static_cast<const TMvkSize&>(Data);
@@ -164,18 +221,19 @@ bool SnapEntity(TSnapSearch& S, int Kind, const TMvkData& Data) {
                                    static_cast<const TMvkData*>(Size.Mark2.get()),
                                    static_cast<const TMvkData*>(Size.ExtLine1.get()),
                                    static_cast<const TMvkData*>(Size.ExtLine2.get())}) {
-        if (Part != nullptr && S.Take(Part->GetPos())) return true;
+        if (Part != nullptr) S.Offer(Part->GetPos());
       }
-      return false;
+      return;
     }
     case lkImages: {
       const TFPoint A = Data.GetPos();
       TFPoint B;
       Data.GetEndPos(B);
-      return S.Take(A) || S.Take(B) || S.Take(TFPoint{B.X, A.Y}) || S.Take(TFPoint{A.X, B.Y});
+      for (const TFPoint Corner : {A, B, TFPoint{B.X, A.Y}, TFPoint{A.X, B.Y}}) S.Offer(Corner);
+      return;
     }
     default:
-      return false;
+      return;
   }
 }
 
@@ -227,67 +285,72 @@ class TSnapList {
   std::size_t Next = 0;
 };
 
+// The drawing's kinds in their order: lines (polylines are lines too),
+// arcs, texts, dimensions, pictures; each kind over the read groups and
+// layers in the usual order.
 bool SnapDrawing(TSnapSearch& S) {
   TOperationHost& Host = S.Host;
   const bool Shown = Host.SnapReadsShownLayers();
   const TDocLists& Lists = Host.Canvas().DocLists;
-  // Everything the snap reads lies within the tolerance of the pointer.
-  std::vector<TSnapList> Read;
-  for (const int Kind : {lkLines, lkCurves, lkArcs, lkTexts, lkSizes, lkImages}) {
-    Read.emplace_back(Host.Canvas(), Lists[static_cast<std::size_t>(Kind)], Kind, S.P, S.T);
-  }
   const auto Visit = [&S](int Kind, const TMvkData* Data) {
-    return Data != nullptr && Data->State != 4 && IsKind(*Data, Kind) && SnapEntity(S, Kind, *Data);
+    if (Data != nullptr && Data->State != 4 && IsKind(*Data, Kind)) SnapEntity(S, Kind, *Data);
+    return false;
   };
-  for (int Group = 0; Group < 16; ++Group) {
-    for (int Layer = 0; Layer < 16; ++Layer) {
-      if (!(Shown ? Host.LayerShown(Group, Layer) : Host.LayerPickable(Group, Layer))) continue;
-      for (TSnapList& List : Read) {
-        if (List.Bucket(Group, Layer, Visit)) return true;
+  const std::vector<std::vector<int>> Kinds{{lkLines, lkCurves}, {lkArcs}, {lkTexts}, {lkSizes}, {lkImages}};
+  for (const std::vector<int>& Kind : Kinds) {
+    // Everything the snap reads lies within the tolerance of the pointer.
+    std::vector<TSnapList> Read;
+    for (const int List : Kind) Read.emplace_back(Host.Canvas(), Lists[static_cast<std::size_t>(List)], List, S.P, S.T);
+    for (int Group = 0; Group < 16; ++Group) {
+      for (int Layer = 0; Layer < 16; ++Layer) {
+        if (!(Shown ? Host.LayerShown(Group, Layer) : Host.LayerPickable(Group, Layer))) continue;
+        for (TSnapList& List : Read) List.Bucket(Group, Layer, Visit);
       }
     }
+    if (S.KindDone()) return true;
   }
   return false;
 }
 
-// A survey point of a shown kind at its drawing position.
-bool SnapSurveyPoint(TSnapSearch& S) {
+// Survey points of shown kinds at their drawing positions.
+bool SnapSurveyPoints(TSnapSearch& S) {
   const TMvkCanvasModel& Canvas = S.Host.Canvas();
   if (Canvas.SurveyPoints == nullptr) return false;
   for (const auto& Point : *Canvas.SurveyPoints) {
     if (!Point || Point->State == 4) continue;
     if (Point->PointKind >= Canvas.SurveyKindShown.size() || Canvas.SurveyKindShown[Point->PointKind] == 0) continue;
-    if (S.Take(Point->GetPos())) return true;
+    S.Offer(Point->GetPos());
   }
-  return false;
+  return S.KindDone();
 }
 
+// Dots and auxiliary points, one kind: the nearest of each list, dots first.
 bool SnapPointEntities(TSnapSearch& S, QPoint Pixel) {
-  if (SnapSurveyPoint(S)) return true;
   for (const int Kind : {lkDots, lkAuxPoints}) {
     const int Index = PickPointInShownLayers(S.Host, Pixel, Kind, false);
-    if (Index < 0) continue;
-    S.Result = S.Host.Canvas().DocLists[static_cast<std::size_t>(Kind)]->Item(Index)->GetPos();
-    return true;
+    if (Index >= 0) S.Offer(S.Host.Canvas().DocLists[static_cast<std::size_t>(Kind)]->Item(Index)->GetPos());
   }
-  return false;
+  return S.KindDone();
 }
 
+// The paper frame's corners and lines, and the guide grid's lines when
+// the grid is read.
 bool SnapFrameAndGrid(TSnapSearch& S) {
   for (const TMvkLine* Line : S.Host.PaperFrameLines()) {
-    if (Line != nullptr && S.Segment(Line->GetPos(), Line->GetEndPos(), true)) return true;
+    if (Line != nullptr) S.Segment(Line->GetPos(), Line->GetEndPos(), true);
   }
-  if (S.Host.GridReadMode() == 0) return false;
-  const TMvkList& Grid = S.Host.Canvas().GuideGrid;
-  const int Start = Grid.LayerStart(0, 0);
-  const int End = Start + Grid.LayerCount(0, 0);
-  for (int i = Start; i < End; ++i) {
-    const TMvkData* Data = Grid.Item(i);
-    TFPoint B;
-    Data->GetEndPos(B);
-    if (S.Segment(Data->GetPos(), B, false)) return true;
+  if (S.Host.GridReadMode() != 0) {
+    const TMvkList& Grid = S.Host.Canvas().GuideGrid;
+    const int Start = Grid.LayerStart(0, 0);
+    const int End = Start + Grid.LayerCount(0, 0);
+    for (int i = Start; i < End; ++i) {
+      const TMvkData* Data = Grid.Item(i);
+      TFPoint B;
+      Data->GetEndPos(B);
+      S.Segment(Data->GetPos(), B, false);
+    }
   }
-  return false;
+  return S.KindDone();
 }
 
 }  // namespace
@@ -306,8 +369,8 @@ bool IntersectNear(TFPoint& X, const TSnapOutline& Reference, const TSnapOutline
 
 bool SnapPoint(TOperationHost& Host, TFPoint& P, QPoint Pixel, bool ReportMiss) {
   TMvkCanvasModel& Canvas = Host.Canvas();
-  TSnapSearch S{Host, Canvas.ScreenToWorld(Pixel), PickTolerance(Canvas), std::nullopt, std::nullopt};
-  if (!SnapPointEntities(S, Pixel) && !SnapFrameAndGrid(S) && !SnapDrawing(S)) {
+  TSnapSearch S(Host, Canvas.ScreenToWorld(Pixel), PickTolerance(Canvas));
+  if (!SnapSurveyPoints(S) && !SnapPointEntities(S, Pixel) && !SnapFrameAndGrid(S) && !SnapDrawing(S)) {
     if (ReportMiss) {
       mvk::Beep();
       mvk::SetStatusText(1, QStringLiteral("読取可能データ無し"));

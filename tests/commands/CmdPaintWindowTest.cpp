@@ -12,6 +12,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "core/MvkLine.h"
 #include "core/MvkPaint.h"
 #include "core/MvkWorkData.h"
@@ -24,6 +31,7 @@
 #include "operations/MainFormOperationHost.h"
 #include "operations/MvkOperations.h"
 #include "operations/PaintOutline.h"
+#include "operations/PickTests.h"
 #include "tests/commands/EngineWindowFixture.h"
 
 namespace {
@@ -138,6 +146,112 @@ TEST_F(CmdPaintWindow, RandomPointsFillTheOutlineInOneStep) {
   EXPECT_EQ(F.UndoHint(), QStringLiteral("取消【ランダム点作成】"));
   F.UndoBtnClick();
   EXPECT_EQ(List(lkDots).Count(), 0);
+}
+
+// The outline of straight lines is the polygon of the consecutive
+// crossings of the lines picked, wherever along each line the pick lands:
+// random quadrilaterals whose sides run on past their corners (a wall band
+// between faces across a room), each picked at random places along every
+// line, painted and hatched.
+TEST_F(CmdPaintWindow, AnOutlineOfLinesDoesNotDependOnWhereTheyArePicked) {
+  TMainForm& F = StartWithSquare();
+  std::mt19937 Random(127);
+  const auto Between = [&](float A, float B) { return std::uniform_real_distribution<float>(A, B)(Random); };
+  const Extended T = PickTolerance(*F.CanvasP);
+  for (int Shape = 0; Shape < 12; ++Shape) {
+    SCOPED_TRACE("shape " + std::to_string(Shape));
+    // Corners around a centre of its own, away from the square and the
+    // other shapes, counter-clockwise, each side a line running on past
+    // both its corners.
+    const TFPoint Centre{static_cast<float>(100 + 80 * (Shape % 4)), static_cast<float>(100 + 80 * (Shape / 4))};
+    std::array<TFPoint, 4> Corner;
+    for (int k = 0; k < 4; ++k) {
+      const float A = static_cast<float>(k) * 1.5708f + Between(-0.3f, 0.3f);
+      const float R = Between(5, 12);
+      Corner[static_cast<std::size_t>(k)] = {Centre.X + R * std::cos(A), Centre.Y + R * std::sin(A)};
+    }
+    std::array<std::pair<TFPoint, TFPoint>, 4> Side;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const TFPoint A = Corner[k], B = Corner[(k + 1) % 4];
+      const float Before = Between(0.1f, 0.8f), After = Between(0.1f, 0.8f);
+      Side[k] = {{A.X - (B.X - A.X) * Before, A.Y - (B.Y - A.Y) * Before},
+                 {B.X + (B.X - A.X) * After, B.Y + (B.Y - A.Y) * After}};
+    }
+    const auto Near = [&](TFPoint P, std::size_t Except) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (k != Except && SegmentTest(P, Side[k].first, Side[k].second, 2 * T)) return true;
+      }
+      return false;
+    };
+    for (const auto& [A, B] : Side) F.CanvasP->LineTool(A, B, 0, 3);
+    F.CommitUndo(QStringLiteral("線引き"));
+    F.MenuBtns->SetSelection(4);
+    std::vector<std::vector<std::pair<float, float>>> Hatches;
+    for (int Try = 0; Try < 6; ++Try) {
+      // A place on each line away from the others, the first line again
+      // elsewhere to close.
+      std::vector<TFPoint> Picks;
+      for (std::size_t k = 0; k <= 4; ++k) {
+        const auto& [A, B] = Side[k % 4];
+        TFPoint P;
+        do {
+          const float U = Between(0.02f, 0.98f);
+          P = {A.X + (B.X - A.X) * U, A.Y + (B.Y - A.Y) * U};
+        } while (Near(P, k % 4));
+        Picks.push_back(P);
+      }
+      for (const bool Hatch : {false, true}) {
+        Item(Hatch ? 2 : 1);
+        for (const TFPoint& P : Picks) ClickAt(P.X, P.Y);
+        if (Hatch) {
+          std::vector<std::pair<float, float>> Lines;
+          for (int i = 0; i < List(lkLines).Count(); ++i) {
+            const TMvkData& L = *List(lkLines).Item(i);
+            if (L.SubKind != 1) continue;
+            TFPoint E;
+            L.GetEndPos(E);
+            Lines.push_back({L.GetPos().X + E.X, L.GetPos().Y + E.Y});
+          }
+          std::sort(Lines.begin(), Lines.end());
+          Hatches.push_back(Lines);
+        } else {
+          ASSERT_EQ(List(lkPaints).Count(), 1);
+          const auto& Paint = static_cast<const TMvkPaint&>(*List(lkPaints).Item(0));
+          ASSERT_EQ(Paint.Count(), 4);
+          for (int i = 0; i < 4; ++i) {
+            const TMvkData& Part = *Paint.GetItem(i);
+            TFPoint E;
+            Part.GetEndPos(E);
+            // Each part runs from one crossing of its line to the next.
+            bool Found = false;
+            for (std::size_t k = 0; k < 4; ++k) {
+              const TFPoint From = Corner[k], To = Corner[(k + 1) % 4];
+              const bool Same = (FPointDistance(Part.GetPos(), From) < 1e-3 && FPointDistance(E, To) < 1e-3) ||
+                                (FPointDistance(Part.GetPos(), To) < 1e-3 && FPointDistance(E, From) < 1e-3);
+              Found = Found || Same;
+            }
+            EXPECT_TRUE(Found) << "part " << i << " (" << Part.GetPos().X << "," << Part.GetPos().Y << ")-(" << E.X
+                               << "," << E.Y << ") try " << Try;
+          }
+        }
+        // The command ends, and the undo button takes the paint or the
+        // hatch back.
+        F.MenuBtns->SetSelection(5);
+        F.UndoBtnClick();
+        F.MenuBtns->SetSelection(4);
+        ASSERT_EQ(List(lkPaints).Count(), 0);
+        ASSERT_EQ(HatchLines(), 0);
+      }
+    }
+    for (std::size_t i = 1; i < Hatches.size(); ++i) {
+      ASSERT_EQ(Hatches[i].size(), Hatches[0].size()) << "try " << i;
+      for (std::size_t k = 0; k < Hatches[i].size(); ++k) {
+        EXPECT_NEAR(Hatches[i][k].first, Hatches[0][k].first, 1e-3) << "try " << i;
+        EXPECT_NEAR(Hatches[i][k].second, Hatches[0][k].second, 1e-3) << "try " << i;
+      }
+    }
+    EXPECT_FALSE(Hatches[0].empty());
+  }
 }
 
 QString RunPaintTool(const QString& Program, const QStringList& Args, int* Code = nullptr) {

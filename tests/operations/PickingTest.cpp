@@ -71,10 +71,12 @@ TEST_F(PickingTest, NearestLineWinsAndTiesGoToTheFirstVisited) {
   TMvkLine* Lower = PutLine({10, 10.5f}, {20, 10.5f}, 0, 1);
   TMvkLine* Upper = PutLine({10, 9.5f}, {20, 9.5f}, 3, 0);
   TMvkLine* Nearer = PutLine({10, 10.25f}, {20, 10.25f}, 5, 0);
-  // First found by PickInLayers is the lowest bucket; nearest by distance.
-  EXPECT_EQ(Pick(15, 10), IndexOf(lkLines, Lower));
+  // Both picks take the nearest, not the first in the lowest bucket; of
+  // equal distances the first visited.
+  EXPECT_EQ(Pick(15, 10), IndexOf(lkLines, Nearer));
   EXPECT_EQ(PickNearestLine(Host, Pixel(15, 10), lkLines, false), IndexOf(lkLines, Nearer));
   Nearer->State = 4;
+  EXPECT_EQ(Pick(15, 10), IndexOf(lkLines, Lower));
   EXPECT_EQ(PickNearestLine(Host, Pixel(15, 10), lkLines, false), IndexOf(lkLines, Lower));
   (void)Upper;
 }

@@ -1,8 +1,10 @@
 // The snap: ends, crossings (near the pointer and on the drawn part of an
-// arc only), deleted entities never read, the marker, the miss.
+// arc only), the nearest of the first kind that has one, deleted entities
+// never read, the marker, the miss.
 #include <numbers>
 
 #include "core/MvkServey.h"
+#include "core/MvkText.h"
 #include "operations/Snapping.h"
 #include "tests/operations/OperationsFixture.h"
 
@@ -24,21 +26,60 @@ TEST_F(SnappingTest, ReadsTheEndOfALineAndLeavesTheMarker) {
   EXPECT_EQ(Host.Markers[0], Pixel(50, 10));
 }
 
-TEST_F(SnappingTest, ReadsTheCrossingOfTheFirstTwoOutlinesThatMeetNearThePointer) {
+TEST_F(SnappingTest, ReadsTheNearestCrossingOfTheOutlinesNearThePointer) {
   PutLine({10, 10}, {50, 10});
   PutLine({30, 0}, {30, 30});
   TFPoint P;
   ASSERT_TRUE(Snap(30.5f, 10.5f, P));
   EXPECT_EQ(P, (TFPoint{30, 10}));
-  // A second line near the pointer that meets the reference far from it:
-  // the crossing with the third one is taken.
+  // Three lines near the pointer: the first two meet far from it, the
+  // first and the third under it, the second and the third beside it.
   ClearList(lkLines);
   PutLine({10, 9.5f}, {50, 9.5f});     // visited third
-  PutLine({29.5f, -10}, {30.3f, 30});  // visited second: meets the reference at (30, 15)
-  PutLine({30, -10}, {30, 30});        // visited first: the reference
+  PutLine({29.5f, -10}, {30.3f, 30});  // visited second: meets the first at (30, 15)
+  PutLine({30, -10}, {30, 30});        // visited first
   ASSERT_TRUE(Snap(30, 9.6f, P));
   EXPECT_NEAR(P.X, 30, 1e-4);
   EXPECT_NEAR(P.Y, 9.5f, 1e-4);
+}
+
+TEST_F(SnappingTest, AWallCornerReadsTheCornerUnderThePointer) {
+  // A corner of centre lines and the faces of a wall 0.8 mm thick (a 80 mm
+  // wall at 1:100, 6 pixels here), the faces made first: every corner lies
+  // within the tolerance of the others, and the one the pointer is on is
+  // read, whichever comes first in the list.
+  PutLine({5, 20.4f}, {19.6f, 20.4f});
+  PutLine({19.6f, 20.4f}, {19.6f, 35});
+  PutLine({5, 19.6f}, {20.4f, 19.6f});
+  PutLine({20.4f, 19.6f}, {20.4f, 35});
+  PutLine({5, 20}, {20, 20});
+  PutLine({20, 20}, {20, 35});
+  const struct {
+    float X, Y;
+    TFPoint Read;
+  } Cases[] = {{20.1f, 20.1f, {20, 20}},
+               {19.5f, 20.5f, {19.6f, 20.4f}},
+               {20.5f, 19.5f, {20.4f, 19.6f}},
+               {20.25f, 19.875f, {20, 20}}};
+  for (const auto& C : Cases) {
+    TFPoint P;
+    ASSERT_TRUE(Snap(C.X, C.Y, P)) << C.X << "," << C.Y;
+    EXPECT_EQ(P, C.Read) << C.X << "," << C.Y;
+  }
+}
+
+TEST_F(SnappingTest, AKindThatHasAPointComesBeforeANearerOneOfALaterKind) {
+  // A text's end under the pointer, a line's end 0.75 mm away: lines come
+  // first.
+  PutLine({10, 10}, {20, 10});
+  auto Text = std::make_unique<TMvkText>(TFPoint{20.75f, 10}, 0, 1, "ab", 0.0f, TFPoint{25, 10}, 0, 0, 0);
+  Doc(lkTexts).InsertInLayer(0, 0, std::move(Text));
+  TFPoint P;
+  ASSERT_TRUE(Snap(20.75f, 10, P));
+  EXPECT_EQ(P, (TFPoint{20, 10}));
+  ClearList(lkLines);
+  ASSERT_TRUE(Snap(20.5f, 10, P));
+  EXPECT_EQ(P, (TFPoint{20.75f, 10}));
 }
 
 TEST_F(SnappingTest, SurveyPointsOfShownKindsComeFirst) {
