@@ -517,7 +517,11 @@ void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, doub
   V.H = H;
   V.ProtMark = InRange(ProtMark, 0, 12) ? ProtMark : 3;
   V.ServeyType = InRange(ServeyType, 0, 9) ? ServeyType : 1;
-  V.MarkSize = (MarkSize <= 0 || MarkSize > 100) ? 1.0 : MarkSize;
+  // The point keeps the size in tenths in a byte: a size it cannot hold is
+  // brought to the nearest one it can, as the survey table does, never
+  // wrapped round (100 would read back as 23.2).
+  V.MarkSize = (MarkSize <= 0 || MarkSize > 100) ? 1.0
+                                                 : std::clamp(MarkSize, survey::MinMarkSize, survey::MaxMarkSize);
   V.ServeySign = ServeySign;
   V.Memo = Memo;
   V.HKeta = HKeta;
