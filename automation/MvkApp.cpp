@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QComboBox>
 #include <QDBusMessage>
 #include <QFileInfo>
@@ -46,7 +47,29 @@ TMvkApp::TMvkApp(TMainForm& Form, QObject* Parent) : QObject(Parent), Form(Form)
 TMvkApp::~TMvkApp() = default;
 
 void TMvkApp::NoteClient() {
-  if (calledFromDBus()) Clients.insert(message().service());
+  if (!calledFromDBus()) return;
+  const QString Name = message().service();
+  if (Name.isEmpty() || Clients.contains(Name)) return;
+  if (Leaving == nullptr) {
+    Leaving = new QDBusServiceWatcher(this);
+    Leaving->setConnection(connection());
+    Leaving->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(Leaving, &QDBusServiceWatcher::serviceUnregistered, this, &TMvkApp::ClientLeft);
+  }
+  Leaving->addWatchedService(Name);
+  // A client that sent its call and left at once may be gone before the
+  // watch began: the bus is asked after the watch is in place.
+  const QDBusConnectionInterface* Bus = connection().interface();
+  if (Bus != nullptr && !Bus->isServiceRegistered(Name).value()) {
+    Leaving->removeWatchedService(Name);
+    return;
+  }
+  Clients.insert(Name);
+}
+
+void TMvkApp::ClientLeft(const QString& Name) {
+  Clients.remove(Name);
+  if (Leaving != nullptr) Leaving->removeWatchedService(Name);
 }
 
 bool TMvkApp::Ready() {
@@ -494,7 +517,11 @@ void TMvkApp::SetServeyPt(int Num, const QString& Name, double X, double Y, doub
   V.H = H;
   V.ProtMark = InRange(ProtMark, 0, 12) ? ProtMark : 3;
   V.ServeyType = InRange(ServeyType, 0, 9) ? ServeyType : 1;
-  V.MarkSize = (MarkSize <= 0 || MarkSize > 100) ? 1.0 : MarkSize;
+  // The point keeps the size in tenths in a byte: a size it cannot hold is
+  // brought to the nearest one it can, as the survey table does, never
+  // wrapped round (100 would read back as 23.2).
+  V.MarkSize = (MarkSize <= 0 || MarkSize > 100) ? 1.0
+                                                 : std::clamp(MarkSize, survey::MinMarkSize, survey::MaxMarkSize);
   V.ServeySign = ServeySign;
   V.Memo = Memo;
   V.HKeta = HKeta;
@@ -598,6 +625,7 @@ void TMvkApp::ClearKakuti() {
 }
 
 void TMvkApp::NoticeCloseOk() {
-  // The caller is done with the window: it no longer counts as a client.
+  // The callers are done with the window: none counts as a client.
   Clients.clear();
+  if (Leaving != nullptr) Leaving->setWatchedServices({});
 }

@@ -9,6 +9,7 @@
 
 #include <QDBusContext>
 #include <QDBusError>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -29,7 +30,8 @@ class TMvkApp : public QObject, protected QDBusContext {
   explicit TMvkApp(TMainForm& Form, QObject* Parent = nullptr);
   ~TMvkApp() override;
 
-  // Bus connections that have called a method since the last NoticeCloseOk.
+  // Bus connections still on the bus that have called a method since the
+  // last NoticeCloseOk.
   int ClientCount() const { return static_cast<int>(Clients.size()); }
   bool InCollectMode() const { return CollectMode != 0; }
 
@@ -88,8 +90,10 @@ class TMvkApp : public QObject, protected QDBusContext {
   void OnOleAutoDrawEnd();
 
  private:
-  // The calling connection joins the clients.
+  // The calling connection joins the clients, and leaves them when it
+  // leaves the bus.
   void NoteClient();
+  void ClientLeft(const QString& Name);
   // Calls are served between the user's own events: while a box or modal
   // dialog of the program is open (a file being read asks about a picture,
   // a drawing being closed asks to save) the work that box belongs to holds
@@ -125,5 +129,6 @@ class TMvkApp : public QObject, protected QDBusContext {
 
   TMainForm& Form;
   QSet<QString> Clients;
+  QDBusServiceWatcher* Leaving = nullptr;
   uint8_t CollectMode = 0;
 };

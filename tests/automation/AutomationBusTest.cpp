@@ -2,6 +2,10 @@
 // command-line client as a user's script drives it. These tests run only
 // under tests/automation/run_on_bus.sh (MORVEK_PRIVATE_BUS), never on the
 // user's own bus.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QDir>
@@ -109,6 +113,40 @@ class AutomationBus : public MainFormTest {
     return Events.get();
   }
   std::vector<std::shared_ptr<int>> EventCounts;
+  // A call made on the connection Own of this program, answered by this
+  // thread's loop while it waits; false on an error reply.
+  static bool CallOn(QDBusConnection& Own, const QString& Method) {
+    QDBusPendingCallWatcher Answered(Own.asyncCall(QDBusMessage::createMethodCall(
+        QStringLiteral("org.morvek.Morvek"), QStringLiteral("/MvkApp"), QStringLiteral("org.morvek.MvkApp"), Method)));
+    QEventLoop Loop;
+    QObject::connect(&Answered, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &Loop, &QEventLoop::quit);
+    if (!Answered.isFinished()) Loop.exec();
+    return Answered.isFinished() && !Answered.isError();
+  }
+  // Serves the bus until the client count is N (the bus tells of a client
+  // that left a moment after it has gone).
+  bool CountBecomes(int N) {
+    QElapsedTimer Waited;
+    Waited.start();
+    while (Service->AutoClientCount() != N && Waited.elapsed() < 30000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return Service->AutoClientCount() == N;
+  }
+  bool Warned() const {
+    for (const auto& C : Ui.Calls()) {
+      if (C.Text.startsWith(QStringLiteral("OLEコントローラが存在する"))) return true;
+    }
+    return false;
+  }
+  // Closing asks nothing about clients (the untouched drawing asks nothing
+  // either): the window closes.
+  bool ClosesWithoutWarning() {
+    Ui.ClearCalls();
+    const bool Closed = Form->FormClose();
+    return Closed && !Warned();
+  }
 
   TMvkAutomationService* Service = nullptr;
 };
@@ -219,20 +257,42 @@ TEST_F(AutomationBus, CallsWhileALoadAsksAreRefusedAndTheDrawingStaysWhole) {
   EXPECT_EQ(Count(lkLines), 2);
 }
 
-TEST_F(AutomationBus, EveryClientIsCountedUntilItSaysClosingIsFine) {
+// A client is counted while its connection is on the bus: one that called
+// and has gone no longer holds the window open, one still connected does
+// until it leaves (or says closing is fine).
+TEST_F(AutomationBus, AClientCountsWhileConnectedUntilItLeaves) {
   EXPECT_EQ(Service->AutoClientCount(), 0);
   Call({"ServeyPtCount"});
+  Call({"KakutiCount"});  // a second client (its own connection), gone as well
+  EXPECT_TRUE(CountBecomes(0));
+
+  // A client that stays: this test's own connection to the bus.
+  const QString Name = QStringLiteral("staying-client");
+  {
+    QDBusConnection Own = QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name);
+    ASSERT_TRUE(Own.isConnected());
+    ASSERT_TRUE(CallOn(Own, QStringLiteral("ServeyPtCount")));
+    EXPECT_EQ(Service->AutoClientCount(), 1);
+    // Closing now warns and the user keeps the window.
+    Ui.AnswerMessage(mvk::mrNo);
+    EXPECT_FALSE(Form->FormClose());
+    EXPECT_TRUE(Warned());
+  }
+  QDBusConnection::disconnectFromBus(Name);
+  EXPECT_TRUE(CountBecomes(0));
+  EXPECT_TRUE(ClosesWithoutWarning());
+}
+
+TEST_F(AutomationBus, NoticeCloseOkEndsTheWarningForAClientStillConnected) {
+  const QString Name = QStringLiteral("noticing-client");
+  QDBusConnection Own = QDBusConnection::connectToBus(QDBusConnection::SessionBus, Name);
+  ASSERT_TRUE(Own.isConnected());
+  ASSERT_TRUE(CallOn(Own, QStringLiteral("KakutiCount")));
   EXPECT_EQ(Service->AutoClientCount(), 1);
-  Call({"KakutiCount"});  // a second client (its own connection)
-  EXPECT_EQ(Service->AutoClientCount(), 2);
-  // Closing now warns and the user keeps the window.
-  Ui.AnswerMessage(mvk::mrNo);
-  EXPECT_FALSE(Form->FormClose());
-  bool Warned = false;
-  for (const auto& C : Ui.Calls()) Warned = Warned || C.Text.startsWith(QStringLiteral("OLEコントローラが存在する"));
-  EXPECT_TRUE(Warned);
-  Call({"NoticeCloseOk"});
+  ASSERT_TRUE(CallOn(Own, QStringLiteral("NoticeCloseOk")));
   EXPECT_EQ(Service->AutoClientCount(), 0);
+  EXPECT_TRUE(ClosesWithoutWarning());
+  QDBusConnection::disconnectFromBus(Name);
 }
 
 TEST_F(AutomationBus, BadArgumentsGetAnErrorReplyAndChangeNothing) {

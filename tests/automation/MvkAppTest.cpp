@@ -218,6 +218,28 @@ TEST_F(AutomationObject, SurveyPointsAreMadeReadChangedAndDeleted) {
   EXPECT_EQ(A.ServeyPtCount(), 0);
 }
 
+// A mark size comes back as the point keeps it: sizes the point cannot
+// hold are brought to the nearest it can, never wrapped round.
+TEST_F(AutomationObject, MarkSizesComeBackAsThePointKeepsThem) {
+  TMvkApp& A = App();
+  struct TCase {
+    double Given;
+    double Read;
+  };
+  const TCase Cases[] = {
+      {1.5, 1.5},   {2.25, 2.2},  {25.5, 25.5}, {25.6, 25.5}, {30, 25.5}, {100, 25.5},
+      {0.04, 0.1},  {0, 1},       {-2, 1},      {100.5, 1},
+  };
+  for (const TCase& C : Cases) {
+    A.SetServeyPt(1, QStringLiteral("M"), 1.0, 2.0, 0, 3, 1, C.Given, QString(), QString(), 0);
+    QString Name, Sign, Memo;
+    double X = 0, Y = 0, H = 0, Size = 0;
+    short Mark = 0, Kind = 0, Digits = 0;
+    ASSERT_EQ(A.GetServeyPt(1, Name, X, Y, H, Mark, Kind, Size, Sign, Memo, Digits), 1) << C.Given;
+    EXPECT_NEAR(Size, C.Read, 1e-9) << C.Given;
+  }
+}
+
 // Numbers beyond 16 bits are read and written as far as the table takes
 // them, and no more.
 TEST_F(AutomationObject, SurveyPointNumbersRunAsFarAsTheTables) {
