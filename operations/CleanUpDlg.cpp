@@ -48,6 +48,8 @@ TDoubleLineDelDlg::TDoubleLineDelDlg(TMvkCanvasModel& Canvas, TLayerFilter Searc
   DelCountLabel->setObjectName(QStringLiteral("DelCountLabel"));
   CountRow->addWidget(DelCountLabel);
   CountRow->addStretch();
+  // The run bypasses the undo log, so the dialog says so before it starts.
+  CountRow->addWidget(new QLabel(QStringLiteral("消去は取り消せません"), this));
   Layout->addLayout(CountRow);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setValue(0);
@@ -159,8 +161,11 @@ TLayerArrangeDlg::TLayerArrangeDlg(TMvkCanvasModel& Canvas, const TLayerArrangeS
 
   auto* Texts = new QGroupBox(QStringLiteral("対象文字種"), this);
   auto* TextRow = new QHBoxLayout(Texts);
+  // Text kinds one to nine are named with full-width digits.
+  static const char* const kTextKindCaptions[10] = {"f・１", "f・２", "f・３", "f・４", "f・５",
+                                                    "f・６", "f・７", "f・８", "f・９", "f・10"};
   for (int k = 1; k <= 10; ++k) {
-    auto* Check = new QCheckBox(QStringLiteral("f・") + QString::number(k), Texts);
+    auto* Check = new QCheckBox(QString::fromUtf8(kTextKindCaptions[k - 1]), Texts);
     TextKindChecks[static_cast<std::size_t>(k)] = Check;
     TextRow->addWidget(Check);
   }

@@ -45,6 +45,18 @@ TEST_F(CleanUpDlgTest, ARunReportsItsCountAndWaitsForAChangedCondition) {
   EXPECT_TRUE(Dialog.Conditions().OtherLineTypes);
 }
 
+// What the dialog says on its face: the deletion cannot be taken back.
+TEST_F(CleanUpDlgTest, TheFaceWarnsThatDeletionCannotBeUndone) {
+  TDoubleLineDelDlg Dialog(Host.Model, {});
+  QStringList Shown;
+  for (const QLabel* Label : Dialog.findChildren<QLabel*>()) Shown << Label->text();
+  for (const char* Text : {"指定した条件にマッチする重複線を消去します。", "重複線は先に書かれた線を消去します。",
+                           "チェックの対象となる線数によっては時間がかかる場合もあります。", "消去数:",
+                           "消去は取り消せません"}) {
+    EXPECT_TRUE(Shown.contains(QString::fromUtf8(Text))) << Text;
+  }
+}
+
 class LayerArrangeDlgTest : public OperationsTest {
  protected:
   TMvkDot* PutDot(uint8_t Colour) {
@@ -97,6 +109,21 @@ TEST_F(LayerArrangeDlgTest, ThePenPanelsChooseThePointColourAndTheLinesColourAnd
   EXPECT_EQ(Moved.Color, 2);
   EXPECT_EQ(Moved.LineType, 3);
   EXPECT_EQ(Doc(lkArcs).LayerCount(0, 1), 1) << "the type 1 arc stays";
+}
+
+// The text-kind boxes read as the dialog prints them: full-width digits up
+// to nine, then "f・10".
+TEST_F(LayerArrangeDlgTest, TheTextKindBoxesReadTheirKinds) {
+  TLayerArrangeSetup Setup;
+  TLayerArrangeDlg Dialog(Host.Model, Setup);
+  const char* const Expected[] = {"f・１", "f・２", "f・３", "f・４", "f・５",
+                                  "f・６", "f・７", "f・８", "f・９", "f・10"};
+  for (int Kind = 1; Kind <= 10; ++Kind) {
+    ASSERT_NE(Dialog.TextKindChecks[static_cast<std::size_t>(Kind)], nullptr);
+    EXPECT_EQ(Dialog.TextKindChecks[static_cast<std::size_t>(Kind)]->text(), QString::fromUtf8(Expected[Kind - 1]))
+        << Kind;
+  }
+  EXPECT_EQ(Dialog.AllCB->text(), QStringLiteral("全ての文字"));
 }
 
 TEST_F(LayerArrangeDlgTest, TheGridShowsWhatEachLayerHoldsAfterEveryRun) {

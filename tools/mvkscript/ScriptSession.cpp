@@ -699,9 +699,10 @@ bool TScriptSession::RunWidgetClick(const QString& Name, bool Double, QString& E
   return true;
 }
 
-// The floating panels are the window's child windows; the button must show.
+// The floating panels are the window's child windows; the button (a push
+// or a tool button, such as the hatch panel's kinds) must show.
 bool TScriptSession::RunPanelButton(const QString& Text, QString& Error) {
-  for (QPushButton* Button : FormValue->findChildren<QPushButton*>()) {
+  for (QAbstractButton* Button : FormValue->findChildren<QAbstractButton*>()) {
     const QWidget* Panel = Button->window();
     if (Panel == FormValue.get() || Button->text() != Text || !Button->isVisible()) continue;
     if (!Button->isEnabled()) {
