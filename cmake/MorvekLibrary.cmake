@@ -78,8 +78,12 @@ function(morvek_header_target name libraries)
 endfunction()
 
 # One test program per tests/<folder>, linked with the libraries it checks.
+# With SHARDS N its cases run as the N tests NAME_0 .. NAME_<N-1>, each a
+# GoogleTest shard: a program that takes several times as long as the
+# others would otherwise keep one core busy long after the rest of a run
+# has ended on the others.
 function(morvek_test_program name)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;SHARDS" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -87,10 +91,18 @@ function(morvek_test_program name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE mvk_testsupport ${ARG_LINKS} GTest::gtest GTest::gmock)
   morvek_test_code(${name})
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MORVEK_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-    TIMEOUT 600)
+  set(environment "QT_QPA_PLATFORM=offscreen;MORVEK_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE 0 ${last})
+    add_test(NAME ${name}_${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}_${shard} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}" TIMEOUT 600)
+  endforeach()
 endfunction()
 
 # Test code: compiled in unity batches like the libraries (a file-local

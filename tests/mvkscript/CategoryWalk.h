@@ -5,7 +5,10 @@
 // a path of those steps level by level, and checks something at the level
 // it reached (tests/mvkscript/switch, tests/mvkscript/undo).
 
+#include <QGuiApplication>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,13 +45,24 @@ inline const char* const kDrawing =
 inline const std::vector<std::pair<float, float>> kPoints = {
     {60, 40}, {80, 40}, {130, 60}, {21, 101}, {100, 20}};
 
+// The walks' zoom: four device pixels a millimetre on a screen of any
+// density. What a high density changes (a widget pixel of several device
+// pixels, regions rounded out to them, the image set into the window device
+// pixel for device pixel) is the same at every zoom, and the walks click on
+// the same entities; four times the pixels to paint, copy and compare at
+// every step are not.
+inline int WalkZoom() {
+  const double Ratio = qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1.0;
+  return std::max(1, static_cast<int>(std::lround(4 / Ratio)));
+}
+
 // A fresh window with the drawing, the repaint check off (the walks look
 // at the command; the screen is the script tests' to check); null, with
 // the reason added as a failure, when it did not start. The window before
 // must be gone first: each session installs its handler of the user
 // interface over the one before and gives it back when it goes.
 inline std::unique_ptr<TScriptSession> StartWithDrawing() {
-  auto Session = std::make_unique<TScriptSession>(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
+  auto Session = std::make_unique<TScriptSession>(WalkZoom(), QStringLiteral(MORVEK_PROGRAM_FOLDER));
   Session->SetRepaintCheck(false);
   QString Error;
   if (!Session->Start(QString(), Error)) {

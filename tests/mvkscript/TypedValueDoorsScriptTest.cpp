@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -61,7 +62,15 @@ const std::vector<QString> kNumberTexts = {"10",  "12.5", "12,5", "-3",       "0
                                            "1e3", "abc",  "10,20", "10,20,30"};
 const std::vector<QString> kCoordinateTexts = {"100.5", "100,5", "-20", "1e3", "abc", "1.2.3"};
 
-class TypedValueDoors : public ::testing::Test {
+// What each case opens: a new drawing (empty), and the drawing of each
+// format of the table (its extension).
+std::vector<QString> OpenedFormats() {
+  std::vector<QString> Opened{QString()};
+  for (const auto& Format : FixtureOfFormat()) Opened.push_back(Format.first);
+  return Opened;
+}
+
+class TypedValueDoors : public ::testing::TestWithParam<QString> {
  protected:
   void SetUp() override { Env.Apply(); }
 
@@ -124,29 +133,45 @@ class TypedValueDoors : public ::testing::Test {
   std::unique_ptr<TScriptSession> Session;
 };
 
-TEST_F(TypedValueDoors, TheRunnerTakesWhatTheWindowTakesAfterOpeningEveryFormat) {
-  QTemporaryDir Dir;
-  ASSERT_TRUE(Start(QString()));
-  const std::vector<QString> Formats = DrawingFormatExtensions();
-  std::vector<QString> Files{QString()};
-  for (const QString& Extension : Formats) {
-    const auto Fixture = FixtureOfFormat().find(Extension.toLower());
-    if (Fixture == FixtureOfFormat().end()) {
-      ADD_FAILURE() << "no drawing of the format " << Extension.toStdString() << " to open";
-      continue;
-    }
-    // Under the format's own extension, wherever the drawing comes from.
-    const QString Copy = Dir.filePath(QStringLiteral("opened") + Extension);
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(FixturePath(Fixture->second)), Copy));
-    Files.push_back(Copy);
-  }
-  for (const QString& File : Files) {
-    const std::string Opened = File.isEmpty() ? std::string("a new drawing") : File.toStdString();
-    SCOPED_TRACE(Opened);
-    if (!Start(File)) continue;
-    TypeIntoNumberFields(Opened);
-    TypeIntoSurveyTable(Opened);
+// Every format the window opens (the formats register as it starts) has a
+// drawing in the table.
+TEST(TypedValueFormats, EveryFormatTheWindowOpensHasADrawingToOpen) {
+  TScriptTestEnv Env;
+  Env.Apply();
+  TScriptSession Session(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
+  QString Error;
+  ASSERT_TRUE(Session.Start(QString(), Error)) << Error.toStdString();
+  for (const QString& Extension : DrawingFormatExtensions()) {
+    EXPECT_EQ(FixtureOfFormat().count(Extension.toLower()), 1u)
+        << "no drawing of the format " << Extension.toStdString() << " to open";
   }
 }
+
+// A case a format: the cases run side by side in the program's shards.
+TEST_P(TypedValueDoors, TheRunnerTakesWhatTheWindowTakesAfterOpening) {
+  const QString Extension = GetParam();
+  QTemporaryDir Dir;
+  QString File;
+  if (!Extension.isEmpty()) {
+    // Under the format's own extension, wherever the drawing comes from.
+    File = Dir.filePath(QStringLiteral("opened") + Extension);
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(FixturePath(FixtureOfFormat().at(Extension))), File));
+  }
+  const std::string Opened = File.isEmpty() ? std::string("a new drawing") : File.toStdString();
+  SCOPED_TRACE(Opened);
+  if (!Start(File)) return;
+  TypeIntoNumberFields(Opened);
+  TypeIntoSurveyTable(Opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormat, TypedValueDoors, ::testing::ValuesIn(OpenedFormats()),
+                         [](const ::testing::TestParamInfo<QString>& Info) {
+                           if (Info.param.isEmpty()) return std::string("NewDrawing");
+                           std::string Name = Info.param.mid(1).toStdString();
+                           for (char& C : Name) {
+                             if (!std::isalnum(static_cast<unsigned char>(C))) C = '_';
+                           }
+                           return Name;
+                         });
 
 }  // namespace

@@ -77,7 +77,7 @@ class UndoRedoScript : public ::testing::TestWithParam<int> {
     // The old window goes first: each session installs its handler of the
     // user interface over the one before and gives it back when it goes.
     Session.reset();
-    Session = std::make_unique<TScriptSession>(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
+    Session = std::make_unique<TScriptSession>(WalkZoom(), QStringLiteral(MORVEK_PROGRAM_FOLDER));
     QString Error;
     if (!Session->Start(QString(), Error)) {
       ADD_FAILURE() << Error.toStdString();
