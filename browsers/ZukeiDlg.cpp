@@ -205,6 +205,9 @@ bool TZukeiDlg::ChooseFolder(const QString& Named) {
   if (Folder.isEmpty()) Folder = QDir::currentPath();
   if (!ChooseShapeFolder(ModeValue, DataDir, Folder, this)) return false;
   Folder = FolderOf(Folder);
+  // OK on the folder in use changes nothing, the settings' spelling of it
+  // included.
+  if (Folder == (ModeValue == 1 ? ShapeReadDir : SymbolDir)) return true;
   if (ModeValue == 1) {
     ShapeReadDir = Folder;
     AccessRegistryValue(Folder, QStringLiteral("MvkZukeiDir"), QStringLiteral("W"));
@@ -522,7 +525,8 @@ void TZukeiDlg::FolderBtnClick() {
     if (SideTree) SideTree->show();
     return;
   }
-  if (!ChooseFolder()) return;
+  const QString Before = SymbolDir;
+  if (!ChooseFolder() || SymbolDir == Before) return;
   CurrentGroup.clear();
   if (ModeValue == 0) {
     LoadGroupNames();

@@ -146,7 +146,8 @@ void TMainForm::MenuPHelpClick() {
 void TMainForm::MenuBtnsMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift) {
   if (Shift & Qt::ControlModifier) {
     QString Keys = MenuBtns->KeyChars;
-    if (RunShotCutDialog(Keys)) {
+    // OK on the keys as they were stores nothing.
+    if (RunShotCutDialog(Keys) && Keys != MenuBtns->KeyChars) {
       MenuBtns->KeyChars = Keys;
       MenuBtns->update();
       Settings.ShotCutKeys = Keys;

@@ -204,6 +204,8 @@ bool TMvkSurveyService::EditSurveyPointAttributes() {
   survey::TServeyEditDlg Dialog(Form.DrawingValues.SurveyKindNames, &Form);
   if (mvk::Ui().ShowModal(&Dialog) != mvk::mrOk) return false;
   const survey::TBulkEdit Edit = Dialog.Edit();
+  // OK with nothing chosen leaves the points and the undo list as they were.
+  if (Edit.Empty()) return true;
   ForShownPoints([this, &Place, &Edit](int Number, TMvkServey& Point) {
     if (Point.State != stSelected) return;
     Form.CanvasP->DrawSurveyPoint(Point, dmErase);

@@ -47,6 +47,8 @@ struct TBulkEdit {
   std::optional<uint8_t> Kind;
   std::optional<std::string> Marker;
   std::optional<int> Digits;
+  // Nothing chosen to change.
+  bool Empty() const { return !Mark && !SizeTenths && !Kind && !Marker && !Digits; }
 };
 // Applies Edit to Point; a changed marker or elevation label gets a new box
 // at the point's position.

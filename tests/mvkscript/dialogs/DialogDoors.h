@@ -30,6 +30,10 @@ struct TDialogDoor {
   // Why the door's command makes something after the dialog is cancelled,
   // where its design says so.
   const char* CancelKeeps = nullptr;
+  // Why OK pressed on what the dialog shows is not tried for changing
+  // nothing: the dialog's OK is an action by design (it prints, writes a
+  // file, draws what the dialog set up), or the dialog shows no OK.
+  const char* OkActs = nullptr;
   // Why the dialog is placed against the screen, not over the window,
   // where its design says so.
   const char* PlacedOnScreen = nullptr;

@@ -278,6 +278,17 @@ QList<QAbstractButton*> OkButtons(QWidget& Window) {
   return Buttons;
 }
 
+bool PressOk(QWidget& Window) {
+  QAbstractButton* Ok = nullptr;
+  for (QAbstractButton* B : OkButtons(Window)) {
+    if (!B->isVisibleTo(&Window)) continue;
+    if (Ok == nullptr || B->text() == QLatin1String("OK")) Ok = B;
+  }
+  if (Ok == nullptr) return false;
+  if (Ok->isEnabled()) TScriptInput(Window).Click(*Ok, Ok->rect().center(), Qt::LeftButton, Qt::NoModifier);
+  return true;
+}
+
 bool ClickMenuBarItem(QWidget& Window, const QString& Path) {
   auto* Bar = Window.findChild<QMenuBar*>();
   if (Bar == nullptr) return false;

@@ -62,6 +62,11 @@ bool PressEsc(QWidget& Window);
 // reading "OK", the default button.
 QList<QAbstractButton*> OkButtons(QWidget& Window);
 
+// Clicks the dialog's OK where it is drawn, as a user does: the shown
+// one of OkButtons, the one reading "OK" first, unless it is disabled
+// (nothing to take yet); false when the dialog shows none.
+bool PressOk(QWidget& Window);
+
 // Clicks the item of Window's menu bar at Path ("menu/item") as a user
 // does: the menu's title, then its item; false when there is none.
 bool ClickMenuBarItem(QWidget& Window, const QString& Path);

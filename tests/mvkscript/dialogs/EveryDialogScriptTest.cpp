@@ -3,7 +3,9 @@
 // text selected and the first key typed; its radio buttons make one choice
 // per group; it lies on the screen, over the main window; Esc closes it and
 // the drawing and the settings are as before; Enter goes on to the next
-// field, or is OK where the dialog asks one thing or offers choices only.
+// field, or is OK where the dialog asks one thing or offers choices only;
+// OK pressed on what it shows, no key typed, leaves the drawing and the
+// settings files byte for byte as they were.
 //
 // The table holds every dialog class of the program's sources: a class
 // added later and missing from it fails the completeness test, so that the
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -217,6 +220,22 @@ class TDialogRun {
     }
   }
 
+  // The files the program writes its settings to (the store, the data and
+  // configuration folders), by path, with their bytes; the drawings' folder
+  // aside.
+  QMap<QString, QByteArray> SettingsWritten() const {
+    QMap<QString, QByteArray> Files;
+    const QDir Root(Env.Path(QString()));
+    QDirIterator It(Root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+      const QString Name = Root.relativeFilePath(It.next());
+      if (Name.startsWith(QLatin1String("files/"))) continue;
+      QFile File(Root.filePath(Name));
+      if (File.open(QIODevice::ReadOnly)) Files.insert(Name, File.readAll());
+    }
+    return Files;
+  }
+
   TScriptSession& Script() { return *Session; }
   bool Seen = false;
   bool ViaDone = false;
@@ -341,21 +360,88 @@ TEST_P(EveryDialog, EnterGoesOnOrIsOk) {
   }
 }
 
+// Every dialog whose OK only takes what it shows: pressed without a key
+// typed, it leaves the drawing and the settings as they were, byte for byte.
+class EveryOk : public ::testing::TestWithParam<int> {};
+
+// The lines of Before that After lacks ("- ") and After's new ones ("+ ").
+QString LinesChanged(const QString& Before, const QString& After) {
+  const QStringList Was = Before.split(u'\n');
+  const QStringList Is = After.split(u'\n');
+  QStringList Changed;
+  for (const QString& Line : Was) {
+    if (!Is.contains(Line)) Changed << QStringLiteral("- ") + Line;
+  }
+  for (const QString& Line : Is) {
+    if (!Was.contains(Line)) Changed << QStringLiteral("+ ") + Line;
+  }
+  return Joined(Changed);
+}
+
+// The files of Before and After that differ, each named with its lines
+// changed.
+QStringList FilesChanged(const QMap<QString, QByteArray>& Before, const QMap<QString, QByteArray>& After) {
+  QStringList Changed;
+  QSet<QString> Names;
+  for (const QString& Name : Before.keys()) Names.insert(Name);
+  for (const QString& Name : After.keys()) Names.insert(Name);
+  for (const QString& Name : Names) {
+    if (Before.value(Name) == After.value(Name)) continue;
+    Changed << Name + QStringLiteral(":\n") +
+                   LinesChanged(QString::fromUtf8(Before.value(Name)), QString::fromUtf8(After.value(Name)));
+  }
+  return Changed;
+}
+
+TEST_P(EveryOk, OkWithoutTypingChangesNothing) {
+  const TDialogDoor& Door = DialogDoors()[static_cast<std::size_t>(GetParam())];
+  TDialogRun Run(Door);
+  QString Before, Error;
+  ASSERT_TRUE(Run.Reach(Before, Error)) << Error.toStdString();
+  QString Opened;
+  QMap<QString, QByteArray> Settings;
+  bool Pressed = false;
+  Run.Open([&](QWidget& Dialog) {
+    Opened = Run.Script().Report();
+    Settings = Run.SettingsWritten();
+    Pressed = PressOk(Dialog);
+    TScriptInput::Idle();
+    // A dialog that refuses what it shows stays open: nothing was taken.
+    if (Dialog.isVisible()) PressEsc(Dialog);
+  });
+  ASSERT_TRUE(Run.Seen) << "the door opened no " << Door.Class;
+  ASSERT_TRUE(Pressed) << "the dialog shows no OK";
+  const std::string After = DrawingOf(Run.Script().Report());
+  EXPECT_TRUE(After == DrawingOf(Opened))
+      << "OK without typing changed the drawing:\n"
+      << LinesChanged(QString::fromStdString(DrawingOf(Opened)), QString::fromStdString(After)).toStdString();
+  const QStringList Changed = FilesChanged(Settings, Run.SettingsWritten());
+  EXPECT_TRUE(Changed.isEmpty()) << "OK without typing changed the settings in " << Joined(Changed).toStdString();
+}
+
 std::string DoorName(const ::testing::TestParamInfo<int>& Info) {
   return DialogDoors()[static_cast<std::size_t>(Info.param)].Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, EveryDialog, ::testing::Range(0, static_cast<int>(DialogDoors().size())), DoorName);
 
-// The doors whose dialog opens on a table filled row after row.
-std::vector<int> GridDoors() {
+// The doors of the table that Keep holds.
+std::vector<int> DoorsWhere(bool (*Keep)(const TDialogDoor&)) {
   std::vector<int> Doors;
   for (std::size_t i = 0; i < DialogDoors().size(); ++i) {
-    if (DialogDoors()[i].GridRow != nullptr) Doors.push_back(static_cast<int>(i));
+    if (Keep(DialogDoors()[i])) Doors.push_back(static_cast<int>(i));
   }
   return Doors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Doors, EveryGrid, ::testing::ValuesIn(GridDoors()), DoorName);
+// The doors whose dialog opens on a table filled row after row.
+INSTANTIATE_TEST_SUITE_P(Doors, EveryGrid,
+                         ::testing::ValuesIn(DoorsWhere([](const TDialogDoor& D) { return D.GridRow != nullptr; })),
+                         DoorName);
+
+// The doors whose dialog's OK only takes what it shows.
+INSTANTIATE_TEST_SUITE_P(Doors, EveryOk,
+                         ::testing::ValuesIn(DoorsWhere([](const TDialogDoor& D) { return D.OkActs == nullptr; })),
+                         DoorName);
 
 }  // namespace
