@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -195,8 +196,115 @@ void BM_ReadDxfBlockBomb(benchmark::State& State) {
   State.counters["file_KB"] = Data.size() / 1024.0;
 }
 
+// One MTEXT of Bytes bytes of words (code 3 pieces of 250 bytes, the last
+// in code 1), with a box width or without; or the same pieces as TEXT
+// entities one below another, as a reader would want them.
+QByteArray MakeLongText(int64_t Bytes, int Form) {
+  std::string Out;
+  Pair(Out, 0, "SECTION");
+  Pair(Out, 2, "ENTITIES");
+  const std::string Piece = [] {
+    std::string P;
+    while (P.size() < 250) P += "word ";
+    return P.substr(0, 250);
+  }();
+  const int64_t Pieces = std::max<int64_t>(Bytes / 250, 1);
+  if (Form == 2) {
+    for (int64_t i = 0; i < Pieces; ++i) {
+      Pair(Out, 0, "TEXT");
+      Pair(Out, 8, "0");
+      Pair(Out, 10, "0");
+      Pair(Out, 20, std::to_string(-5 * i));
+      Pair(Out, 40, "2.5");
+      Pair(Out, 1, Piece);
+    }
+  } else {
+    Pair(Out, 0, "MTEXT");
+    Pair(Out, 8, "0");
+    Pair(Out, 10, "0");
+    Pair(Out, 20, "0");
+    Pair(Out, 40, "2.5");
+    if (Form == 1) Pair(Out, 41, "300");
+    for (int64_t i = 0; i + 1 < Pieces; ++i) Pair(Out, 3, Piece);
+    Pair(Out, 1, Piece);
+  }
+  Pair(Out, 0, "ENDSEC");
+  Pair(Out, 0, "EOF");
+  return QByteArray(Out.data(), static_cast<qsizetype>(Out.size()));
+}
+
+// A read of hostile sizes ends in time with bounded memory: its time and
+// the heap it takes at its peak.
+template <typename TMake>
+void ReadHostile(benchmark::State& State, TMake&& Make) {
+  const QByteArray Data = Make();
+  int32_t Read = 0;
+  int64_t ReadPeak = 0;
+  for (auto _ : State) {
+    auto Doc = NewDocument();
+    const int64_t Before = HeapNow.load();
+    HeapPeak = Before;
+    TDxfReadContext Ctx;
+    Ctx.Quiet = true;
+    ReadDxfDrawing(Data, *Doc, Ctx);
+    ReadPeak = std::max(ReadPeak, HeapPeak.load() - Before);
+    Read = Ctx.EntityCount;
+  }
+  State.counters["entities"] = Read;
+  State.counters["file_MB"] = Data.size() / 1048576.0;
+  State.counters["read_heap_peak_MB"] = ReadPeak / 1048576.0;
+}
+
+// 0: one MTEXT without a box; 1: with a box width; 2: the same pieces as TEXTs.
+void BM_ReadDxfLongText(benchmark::State& State) {
+  ReadHostile(State, [&State] { return MakeLongText(State.range(0), static_cast<int>(State.range(1))); });
+}
+
+// An array of Rows x Columns copies of a block of ten lines: 100 x 100 reads
+// whole, larger ones end at the expansion bound.
+void BM_ReadDxfArray(benchmark::State& State) {
+  ReadHostile(State, [&State] {
+    std::string Out;
+    Pair(Out, 0, "SECTION");
+    Pair(Out, 2, "BLOCKS");
+    Pair(Out, 0, "BLOCK");
+    Pair(Out, 2, "TEN");
+    Pair(Out, 10, "0");
+    Pair(Out, 20, "0");
+    for (int i = 0; i < 10; ++i) {
+      Pair(Out, 0, "LINE");
+      Pair(Out, 8, "0");
+      Pair(Out, 10, "0");
+      Pair(Out, 20, std::to_string(i));
+      Pair(Out, 11, "0.5");
+      Pair(Out, 21, std::to_string(i));
+    }
+    Pair(Out, 0, "ENDBLK");
+    Pair(Out, 0, "ENDSEC");
+    Pair(Out, 0, "SECTION");
+    Pair(Out, 2, "ENTITIES");
+    Pair(Out, 0, "INSERT");
+    Pair(Out, 8, "0");
+    Pair(Out, 2, "TEN");
+    Pair(Out, 70, std::to_string(State.range(0)));
+    Pair(Out, 71, std::to_string(State.range(0)));
+    Pair(Out, 44, "1");
+    Pair(Out, 45, "10");
+    Pair(Out, 0, "ENDSEC");
+    Pair(Out, 0, "EOF");
+    return QByteArray(Out.data(), static_cast<qsizetype>(Out.size()));
+  });
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadDxfLongText)
+    ->Args({10 << 20, 0})
+    ->Args({10 << 20, 1})
+    ->Args({10 << 20, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_ReadDxfArray)->Arg(100)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(2);
 // Nested inserts of empty blocks; inserts making ten million lines.
 BENCHMARK(BM_ReadDxfBlockBomb)->Args({30, 0})->Args({8, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadR12Dxf)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -36,6 +36,8 @@ constexpr double FullTurnSlack = 1e-6;
 constexpr double DegToRad = Pi / 180;
 constexpr uint8_t DefaultTextKind = 5;
 constexpr int MaxMTextPiece = 128;
+constexpr uint8_t AuxiliaryLineType = 9;     // shown, never printed
+constexpr uint8_t AuxiliaryPointColour = 9;  // the pen of auxiliary points
 // Polyline flags: closed; polygon mesh and polyface mesh (not kept).
 constexpr int32_t PlClosed = 1, PlMesh = 16, PlPolyface = 64;
 // Vertex flag of a spline frame control point (not on the curve).
@@ -338,7 +340,14 @@ std::string_view TDxfEntityBuilder::LineTypeNameOf(TCommon& C) {
 
 uint8_t TDxfEntityBuilder::ColourOf(TCommon& C) { return State.ColourOf(ColourNumberOf(C)); }
 
+bool TDxfEntityBuilder::OnDefpoints(const TCommon& C) const {
+  return !IsDimension && C.HasLayer && DxfSameName(C.LayerName, "Defpoints");
+}
+
 uint8_t TDxfEntityBuilder::LineTypeOf(TCommon& C) {
+  // What lies on "Defpoints" the program that drew it shows and never
+  // prints: auxiliary lines.
+  if (OnDefpoints(C)) return AuxiliaryLineType;
   const std::string_view N = C.LineTypeName;
   if (N.empty() || DxfSameName(N, "BYLAYER")) return State.LayerLineTypeOf(Look(C));
   const std::string_view Name = LineTypeNameOf(C);
@@ -449,6 +458,11 @@ void TDxfEntityBuilder::Point(const TDxfRecord& R, TCommon& C) {
   const uint8_t Colour = ColourOf(C);
   const TFPoint P = Map.Map(X, Y);
   if (!IsFinitePoint(P)) return LeaveOutUnheld();
+  if (OnDefpoints(C)) {
+    State.Add(lkAuxPoints, std::make_unique<TMvkDot>(P, 0, AuxiliaryPointColour, stNormal, BucketLayer(LayerOf(C)),
+                                                     BucketGroup(LayerOf(C))));
+    return;
+  }
   auto Dot = std::make_unique<TMvkDot>(P, 0, Colour, stNormal, BucketLayer(LayerOf(C)), BucketGroup(LayerOf(C)));
   TOwnValues Own(C.Own, State);
   TakeOwnLineType(Own, *Dot);
@@ -789,6 +803,7 @@ bool TDxfEntityBuilder::MakeText(TFPoint P, double Angle, const TTextLook& Look,
     return false;
   }
   const uint8_t Kind = Look.Kind;
+  State.LongTexts += S.size() > TMvkText::MaxTextBytes ? 1 : 0;
   auto T = std::make_unique<TMvkText>(P, 0, Kind, S, static_cast<float>(FoldHalfTurn(Angle)), P,
                                       stNormal, BucketLayer(Layer), BucketGroup(Layer));
   T->SetVertical(Look.Vertical);
@@ -976,6 +991,8 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
   } else if (IsAttribute && (Flags & AttributeInvisible)) {
     return;
   }
+  // An attribute without a value shows nothing.
+  if (IsAttribute && DxfTrim(Raw).empty()) return;
   const TDxfAffine M = MapOf(C);
   const TDxfTextCodes Codes = DxfTextCodes(State.Decoder.ToCp932(Raw), State.Decoder);
   const std::string& Bytes = Codes.Bytes;
@@ -1064,12 +1081,72 @@ struct TDxfEntityBuilder::TMTextPieceRun {
 };
 struct TDxfEntityBuilder::TMTextPiece {
   std::vector<TMTextPieceRun> Runs;  // none for an empty line
-  double Height = 0;                 // mm from the baseline above
+  double Height = 0;                 // mm, of its highest run
+  double Advance = 0;                // mm from the baseline above (from the top for the first)
 };
 
+namespace {
+
+// MTEXT lines stand 5/3 of their height apart, as the program that draws
+// them sets them.
+constexpr double MTextLineSpacing = 5.0 / 3.0;
+
+bool IsBlankByte(char C) { return C == ' ' || C == '\t'; }
+
+// The bytes [At, At + Bytes) of a line that fit in a box Box mm wide and
+// where the next piece starts (after the blanks where it broke). Breaks
+// come at a blank or beside a double-byte character; a word wider than
+// the box is cut at it; never more than Most bytes, and never nothing.
+// Width(Pos) gives the character width and spacing (0.1 mm) at Pos.
+template <typename TWidthAt>
+std::pair<std::size_t, std::size_t> WrapMTextLine(std::string_view All, std::size_t At, double Box, std::size_t Most,
+                                                  TWidthAt&& WidthAt) {
+  double Used = 0;
+  std::size_t Pos = At, Break = std::string_view::npos, BreakNext = 0;
+  bool PreviousDouble = false;
+  while (Pos < All.size()) {
+    const bool Double = mvk::IsCp932LeadByte(static_cast<uint8_t>(All[Pos])) && Pos + 1 < All.size();
+    const std::size_t Len = Double ? 2 : 1;
+    if (Pos > At) {
+      if (IsBlankByte(All[Pos])) {
+        Break = Pos;
+        BreakNext = Pos + 1;
+      } else if (Double || PreviousDouble) {
+        Break = Pos;
+        BreakNext = Pos;
+      }
+    }
+    const auto [Width, Spacing] = WidthAt(Pos);
+    const double Glyph = Width / (Double ? 10.0 : 20.0);
+    const bool Over = Pos + Len - At > Most || (Box > 0 && Used + Glyph > Box * (1 + 1e-9));
+    if (Over && Pos > At) {
+      std::size_t End = Pos, Next = Pos;
+      if (Break != std::string_view::npos && !IsBlankByte(All[Pos])) {
+        End = Break;
+        Next = BreakNext;
+      }
+      while (Next < All.size() && IsBlankByte(All[Next])) ++Next;
+      while (End > At + 1 && IsBlankByte(All[End - 1])) --End;
+      return {End - At, Next};
+    }
+    Used += Glyph + Spacing / (Double ? 10.0 : 20.0);
+    PreviousDouble = Double;
+    Pos += Len;
+  }
+  return {All.size() - At, All.size()};
+}
+
+}  // namespace
+
 TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRuns& Runs, const TTextLook& Base,
-                                                               double Across, std::size_t Piece, double Step) {
+                                                               double Across, double Box, std::size_t Piece,
+                                                               double Step) {
   TMTextLayout Out;
+  auto AddPiece = [&Out](TMTextPiece&& P) {
+    P.Advance = Out.Pieces.empty() ? P.Height : P.Height * MTextLineSpacing;
+    Out.Height += P.Advance;
+    Out.Pieces.push_back(std::move(P));
+  };
   for (const auto& Line : Runs.Lines) {
     // The line's runs as bytes, one after the other.
     std::string All;
@@ -1094,17 +1171,19 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRu
       Parts.push_back(std::move(Part));
     }
     if (All.empty()) {
-      Out.Pieces.push_back({{}, Step});
-      Out.Height += Step;
+      TMTextPiece Empty;
+      Empty.Height = Step;
+      AddPiece(std::move(Empty));
       continue;
     }
-    // Pieces of at most Piece bytes, each with the runs it holds. Only the
-    // next Piece + 1 bytes decide a boundary and only the runs from the one
-    // the piece starts in are walked, so a long line costs its length.
+    auto WidthAt = [&](std::size_t Pos) {
+      const auto Run = std::upper_bound(Starts.begin(), Starts.end(), Pos) - Starts.begin() - 1;
+      const uint8_t Kind = Parts[static_cast<std::size_t>(std::max<std::ptrdiff_t>(Run, 0))].Look.Kind;
+      return std::pair<int, int>{State.KindWidth(Kind), State.KindSpacing(Kind)};
+    };
     std::size_t First = 0;  // the run the piece starts in
     for (std::size_t At = 0; At < All.size();) {
-      std::size_t N = mvk::Cp932BoundaryAtOrBefore(All.substr(At, Piece + 1), Piece);
-      if (N == 0) N = std::min<std::size_t>(2, All.size() - At);  // never stall on a wide character
+      const auto [N, Next] = WrapMTextLine(All, At, Box, Piece, WidthAt);
       TMTextPiece P;
       while (First + 1 < Parts.size() && Starts[First + 1] <= At) ++First;
       for (std::size_t k = First; k < Parts.size() && Starts[k] < At + N; ++k) {
@@ -1116,9 +1195,8 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRu
         P.Height = std::max(P.Height, State.KindHeight(Run.Look.Kind) / 10.0);
         P.Runs.push_back(std::move(Run));
       }
-      Out.Height += P.Height;
-      Out.Pieces.push_back(std::move(P));
-      At += N;
+      AddPiece(std::move(P));
+      At = Next;
     }
   }
   return Out;
@@ -1194,18 +1272,16 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   const bool Mirrored = L.Determinant() < 0;
   const uint8_t Kind = HasHeight ? State.TextKindOf(Height * Across) : DefaultTextKind;
   const double Direction = Mirrored ? std::atan2(-VY, -VX) : std::atan2(VY, VX);
-  const double Cell = (State.KindWidth(Kind) + State.KindSpacing(Kind)) / 10.0;
-  const double Fit = HasWidth && Cell > 0 ? std::round(Width * Along / Cell) : 0;
-  const std::size_t Piece =
-      Fit >= 1 && Fit <= MaxMTextPiece ? static_cast<std::size_t>(Fit) : MaxMTextPiece;
+  // The box width on the paper; none (0) when the file gives none.
+  const double Box = HasWidth && std::isfinite(Width * Along) && Width * Along > 0 ? Width * Along : 0;
   const TDxfMTextRuns Runs = DxfMTextRuns(State.Decoder.ToUnicode(MTextBuffer), HasHeight ? Height : 0);
   const TMTextLayout Layout =
-      LayOutMText(Runs, {Kind, ColourOf(C), 0, false}, Across, Piece, State.KindHeight(Kind) / 10.0);
+      LayOutMText(Runs, {Kind, ColourOf(C), 0, false}, Across, Box, MaxMTextPiece, State.KindHeight(Kind) / 10.0);
   // The attachment point (1 top left .. 9 bottom right, by rows) is where
   // the insertion point lies on the box of all lines: the first baseline
   // lies one line below a top, the last on a bottom.
   const int Attach = Attachment >= 1 && Attachment <= 9 ? Attachment - 1 : 0;
-  const double First = Layout.Pieces.empty() ? 0 : Layout.Pieces.front().Height;
+  const double First = Layout.Pieces.empty() ? 0 : Layout.Pieces.front().Advance;
   const double FirstUp = Attach / 3 == 0   ? -First
                          : Attach / 3 == 1 ? Layout.Height / 2 - First
                                            : Layout.Height - First;
@@ -1221,7 +1297,7 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   // MTEXT.
   bool Made = false, Oblique = false, ColourApproximate = false, LookLost = false, UnknownCode = false;
   for (const TMTextPiece& P : Layout.Pieces) {
-    Up -= P.Height;
+    Up -= P.Advance;
     // The runs of a piece end to end, the piece placed as the attachment
     // says; a piece of one run is placed by its own anchor.
     double Total = 0;
@@ -1298,6 +1374,12 @@ void TDxfEntityBuilder::Insert(const TDxfRecord& R, TCommon& C) {
   // budget bounds the rest, whatever counts the file gives.
   if (ColumnSpacing == 0) Columns = 1;
   if (RowSpacing == 0) Rows = 1;
+  // An insert of a block the file does not define counts once, whatever
+  // its rows and columns.
+  if (State.BlockIndex.Find(Name) < 0) {
+    ++State.MissingBlockInserts;
+    return;
+  }
   const TDxfAffine Place = MapOf(C) * TDxfAffine::Translation(X, Y) * TDxfAffine::Rotation(Angle);
   const uint8_t Layer = LayerOf(C);
   const TDxfInherited From = InheritedFrom(C);
@@ -1333,9 +1415,17 @@ bool ExpandDxfBlock(TDxfReadState& State, std::string_view Name, const TDxfAffin
   if (!State.MayExpand()) return false;
   ++State.InsertsVisited;
   const int Number = State.BlockIndex.Find(Name);
-  if (Number < 0) return true;  // nothing to draw is no refusal
+  if (Number < 0) {
+    ++State.MissingBlockInserts;
+    return true;  // nothing to draw is no refusal
+  }
   const auto& Active = State.ActiveBlocks;
-  if (Depth > TDxfReadState::MaxInsertDepth || std::find(Active.begin(), Active.end(), Number) != Active.end()) {
+  if (std::find(Active.begin(), Active.end(), Number) != Active.end()) {
+    ++State.SelfInserts;
+    return false;
+  }
+  if (Depth > TDxfReadState::MaxInsertDepth) {
+    ++State.DeepInserts;
     return false;
   }
   const TDxfBlock& Block = State.Blocks[static_cast<std::size_t>(Number)];

@@ -93,6 +93,8 @@ class TDxfEntityBuilder {
   // vertices and attributes are left out with it.
   bool InPaperSpace = false;
 
+  // Whether the entity lies on the layer "Defpoints" outside a dimension.
+  bool OnDefpoints(const TCommon& C) const;
   // The place (group x 16 + layer) of the entity's layer: inside a block
   // the inserting entity's place.
   uint8_t LayerOf(TCommon& C);
@@ -155,17 +157,20 @@ class TDxfEntityBuilder {
   // False when the drawing cannot hold it.
   bool MakeText(TFPoint P, double Angle, const TTextLook& Look, const std::string& Text, uint8_t Layer,
                 uint8_t Anchor = 1, const TFPoint* End = nullptr);
-  // An MTEXT's lines cut into pieces of at most Piece bytes (a line as
-  // wide as its reference width), each of runs of one look; Base the look
-  // of the entity's own height and colour, Step the height of its lines.
+  // An MTEXT's lines laid out as its program draws them: wrapped at the
+  // box width Box (mm; 0 none) where a space or a double-byte character
+  // allows, a word wider than the box cut at it, and every piece of at
+  // most Piece bytes; each piece of runs of one look. Base the look of the
+  // entity's own height and colour, Step the height of its lines; lines
+  // stand LineSpacing times their height apart.
   struct TMTextPieceRun;
   struct TMTextPiece;
   struct TMTextLayout {
     std::vector<TMTextPiece> Pieces;
     double Height = 0;  // mm, of all pieces
   };
-  TMTextLayout LayOutMText(const TDxfMTextRuns& Runs, const TTextLook& Base, double Across, std::size_t Piece,
-                           double Step);
+  TMTextLayout LayOutMText(const TDxfMTextRuns& Runs, const TTextLook& Base, double Across, double Box,
+                           std::size_t Piece, double Step);
   // A text of this program's own file, whose extended data gives all of
   // it but the first point P and the string; false when the data holds
   // values the drawing cannot (the record is then read as any other text).

@@ -251,7 +251,14 @@ TDxfSectionEnd ReadDxfHeader(TDxfTokenizer& In, TDxfReadState& State) {
     } else if (Variable == "$CLAYER" && P.Code == 8) {
       State.CurrentLayer = P.Value;
     } else if (Variable == "$INSUNITS" && P.Code == 70) {
-      if (const auto Code = DxfToInt(P.Value)) DxfTakeUnits(*Code, State);
+      if (const auto Code = DxfToInt(P.Value)) {
+        DxfTakeUnits(*Code, State);
+      } else {
+        // A code that is no integer names no unit either: millimetres, named.
+        DxfTakeUnits(0, State);
+        State.UnitsUnread = true;
+        State.UnitsText = P.Value;
+      }
     } else if (Variable == "$DWGCODEPAGE" && P.Code == 3) {
       State.Decoder.SetCodePage(P.Value);
     }

@@ -455,13 +455,15 @@ void TDxfReadState::Commit() {
               : std::string();
   }
   // Layers that are off or frozen in the file stay out of sight (the
-  // write layer, which must show, excepted). The layers of this program's
+  // write layer, which must show, excepted); locked ones are shown only,
+  // out of reach of edits. The layers of this program's
   // own naming come back to their group and layer with their names.
   for (const TLayer& L : Layers) {
     if (L.Slot < 0 || (!L.OwnNamed && L.Slot >= MaxLayerNames)) continue;
     const int g = BucketGroup(static_cast<uint8_t>(L.Slot)), l = BucketLayer(static_cast<uint8_t>(L.Slot));
     if (L.OwnNamed) Doc.LayerNames[g][l] = mvk::Cp932Truncate(L.OwnName, LayerNameBytes);
     if (L.Def.Hidden && Doc.LayerStates[g][l] != 3) Doc.LayerStates[g][l] = 0;
+    else if (L.Def.Locked && Doc.LayerStates[g][l] != 3 && Doc.LayerStates[g][l] != 0) Doc.LayerStates[g][l] = 1;
   }
   if (NewScale > 0) {
     Doc.GroupScales[0] = static_cast<int32_t>(std::llround(NewScale * 100));

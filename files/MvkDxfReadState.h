@@ -95,6 +95,10 @@ class TDxfReadState {
   // too large for any sheet, is read as millimetres).
   int32_t UnitsCode = 0;
   bool UnitsTaken = false;
+  // The value of a $INSUNITS that is no integer code ("abc", empty, beyond
+  // any code): read as millimetres.
+  bool UnitsUnread = false;
+  std::string_view UnitsText;
   double Units = 1;
   long double NewScale = 0;  // group 0's scale from $EXTMAX, 0 when not set
   int NewPaper = -1;         // the paper size the header names, -1 when none
@@ -116,6 +120,7 @@ class TDxfReadState {
     int32_t Colour = 7;
     bool ColourApproximate = false;  // the nearest indexed colour of a true colour
     bool Hidden = false;             // off or frozen
+    bool Locked = false;             // shown, not to be edited
     std::string_view LineType;
     int32_t Weight = -3;  // 1/100 mm; below 0 none of its own
   };
@@ -162,6 +167,11 @@ class TDxfReadState {
   // Whether block expansion may go on; false (and the read told so) once
   // the entities made or the inserts visited reach the budget.
   bool MayExpand();
+  // Inserts not expanded: of a block the file does not define, of a block
+  // within itself (at any depth), and nested deeper than MaxInsertDepth.
+  int32_t MissingBlockInserts = 0;
+  int32_t SelfInserts = 0;
+  int32_t DeepInserts = 0;
   // Polylines read without the width the file gives them.
   int32_t WidePolylines = 0;
   // Entities of paper space (layouts) left out.
@@ -182,6 +192,8 @@ class TDxfReadState {
   int32_t LostTextLooks = 0;
   int32_t UnknownCharacterCodes = 0;
   int32_t LostTextLayouts = 0;
+  // Texts longer than a text holds, kept up to its last whole character.
+  int32_t LongTexts = 0;
   // Entities made so far, in all lists: a count that only grows, which the
   // builders compare before and after a record.
   std::size_t MadeCount() const { return Made; }
@@ -194,6 +206,11 @@ class TDxfReadState {
 
   // Entities made so far, by list kind, in file order.
   std::array<TMvkItems, TMvkWorkData::ListCount> Items;
+
+  // The first line taken as a value where a group code belonged (the
+  // tokenizer's Salvaged), named once.
+  bool Salvaged = false;
+  QString SalvagedText;
 
   // The first conversion fault; reading stops at it.
   TDxfSyntaxError Fault;

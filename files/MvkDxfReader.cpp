@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,10 @@ const char* const DxfCannotOpenText = "DXFファイルを開けませんでし�
 const char* const DxfExpansionLimitText =
     "ブロックの挿入が多すぎるため、ブロックの展開を途中で打ち切りました"
     "（ブロックから作った図形 %1 個）。";
+const char* const DxfMissingBlocksText = "定義のないブロックの挿入 %1 個は読み込みませんでした";
+const char* const DxfSelfInsertsText = "自分自身を挿入するブロックの挿入 %1 個は展開しませんでした";
+const char* const DxfDeepInsertsText = "32段より深く入れ子になったブロックの挿入 %1 個は展開しませんでした";
+const char* const DxfLongTextsText = "255バイトを超える文字 %1 個は255バイトまでの文字で読み込みました";
 const char* const DxfSkippedKindsText = "読み込めなかった図形: %1";
 const char* const DxfWidePolylinesText = "幅のあるポリライン %1 本は幅なしの線で読み込みました";
 const char* const DxfMissingCharactersText = "Shift-JISにない文字は「?」で読み込みました: %1";
@@ -45,6 +50,7 @@ const char* const DxfLostTextLooksText = "上線・取り消し線・一部だ�
 const char* const DxfUnknownCodesText = "文字コード（%%nnn）に文字のない文字 %1 個はコードをそのまま読み込みました";
 const char* const DxfLostTextLayoutsText =
     "文字の間隔・行内の位置揃え・段落の字下げや配置を指定したMTEXT %1 個はそれらなしで読み込みました";
+const char* const DxfSalvagedLineText = "グループコードではない行を直前のグループコードの値として読みました: %1";
 const char* const DxfUnitsText = "図面の単位（%1）は用紙に表せないため、1単位を1mmとして読み込みました";
 
 namespace {
@@ -91,14 +97,12 @@ QString FaultMessage(const TDxfSyntaxError& Fault, TDxfReadState& State) {
   }
 }
 
-// Entities made and inserts visited by block expansion: a floor that the
-// blocks of a small real drawing fit in, and one more for every byte of the
-// file (a real drawing's inserts and blocks take far more bytes than the
-// entities they make). Whatever calls the reader, a few kilobytes of blocks
-// inserting each other make tens of thousands of entities at most, read in
-// moments even under the sanitizers, never millions.
-constexpr int64_t ExpansionFloor = 20'000;
-constexpr int64_t ExpansionPerByte = 1;
+// Entities made and inserts visited by block expansion, one bound however
+// the blocks are inserted (one INSERT each, or the rows and columns of
+// one): far beyond the arrays of real drawings (100 x 100 copies of a
+// block of ten lines read whole), while a few bytes of blocks inserting
+// each other or of huge arrays end in moments with bounded memory.
+constexpr int64_t ExpansionBound = 200'000;
 
 // "SPLINE 6, ELLIPSE 3, HATCH 2": the kinds passed over, most frequent first.
 QString SkippedKindsList(const TDxfReadState& State) {
@@ -125,35 +129,73 @@ QString UnitName(int32_t Code) {
   }
 }
 
+QString Count(int64_t N) { return N > 0 ? QString::number(N) : QString(); }
+
+QString UnitsArgument(const TDxfReadState& State) {
+  if (State.UnitsUnread) {
+    return QStringLiteral("コード「%1」")
+        .arg(QString::fromLatin1(State.UnitsText.data(), static_cast<qsizetype>(State.UnitsText.size())));
+  }
+  return State.UnitsCode != 0 && !State.UnitsTaken ? UnitName(State.UnitsCode) : QString();
+}
+
+QString MissingCharacters(const TDxfReadState& State) {
+  QStringList Chars;
+  for (const char32_t C : State.Decoder.MissingCharacters()) Chars << QString::fromUcs4(&C, 1);
+  return Chars.join(QLatin1Char(' '));
+}
+
+// Every kind of thing a read does not keep as drawn, in the order the
+// message names them: its line, and what fills it in (empty when the read
+// kept all of that kind).
+struct TReadLoss {
+  const char* const& Template;
+  QString (*Argument)(const TDxfReadState&, const TDxfReadContext&);
+};
+const TReadLoss ReadLosses[] = {
+    {DxfSalvagedLineText, [](const TDxfReadState& S, const TDxfReadContext&) { return S.Salvaged ? S.SalvagedText : QString(); }},
+    {DxfExpansionLimitText,
+     [](const TDxfReadState& S, const TDxfReadContext& C) { return C.ExpansionLimited ? QString::number(S.ExpandedEntities) : QString(); }},
+    {DxfMissingBlocksText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.MissingBlockInserts); }},
+    {DxfSelfInsertsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.SelfInserts); }},
+    {DxfDeepInsertsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.DeepInserts); }},
+    {DxfSkippedKindsText, [](const TDxfReadState& S, const TDxfReadContext&) { return SkippedKindsList(S); }},
+    {DxfPaperSpaceText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.PaperSpaceEntities); }},
+    {DxfWidePolylinesText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.WidePolylines); }},
+    {DxfTrueColoursText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.TrueColourEntities); }},
+    {DxfLineWeightsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.WeightedEntities); }},
+    {DxfObliqueTextsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.ObliqueTexts); }},
+    {DxfMirroredTextsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.MirroredTexts); }},
+    {DxfLostTextLooksText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.LostTextLooks); }},
+    {DxfUnknownCodesText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.UnknownCharacterCodes); }},
+    {DxfLongTextsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.LongTexts); }},
+    {DxfLostTextLayoutsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.LostTextLayouts); }},
+    {DxfUnitsText, [](const TDxfReadState& S, const TDxfReadContext&) { return UnitsArgument(S); }},
+    {DxfMissingCharactersText, [](const TDxfReadState& S, const TDxfReadContext&) { return MissingCharacters(S); }},
+};
+
 // What the read could not keep, one line each; empty when it kept all.
 QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
   QStringList Notes;
-  if (Ctx.ExpansionLimited) Notes << Text(DxfExpansionLimitText).arg(State.ExpandedEntities);
-  if (!State.SkippedKinds.empty()) Notes << Text(DxfSkippedKindsText).arg(SkippedKindsList(State));
-  if (State.PaperSpaceEntities > 0) Notes << Text(DxfPaperSpaceText).arg(State.PaperSpaceEntities);
-  if (State.WidePolylines > 0) Notes << Text(DxfWidePolylinesText).arg(State.WidePolylines);
-  if (State.TrueColourEntities > 0) Notes << Text(DxfTrueColoursText).arg(State.TrueColourEntities);
-  if (State.WeightedEntities > 0) Notes << Text(DxfLineWeightsText).arg(State.WeightedEntities);
-  if (State.ObliqueTexts > 0) Notes << Text(DxfObliqueTextsText).arg(State.ObliqueTexts);
-  if (State.MirroredTexts > 0) Notes << Text(DxfMirroredTextsText).arg(State.MirroredTexts);
-  if (State.LostTextLooks > 0) Notes << Text(DxfLostTextLooksText).arg(State.LostTextLooks);
-  if (State.UnknownCharacterCodes > 0) Notes << Text(DxfUnknownCodesText).arg(State.UnknownCharacterCodes);
-  if (State.LostTextLayouts > 0) Notes << Text(DxfLostTextLayoutsText).arg(State.LostTextLayouts);
-  if (State.UnitsCode != 0 && !State.UnitsTaken) Notes << Text(DxfUnitsText).arg(UnitName(State.UnitsCode));
-  if (const auto& Missing = State.Decoder.MissingCharacters(); !Missing.empty()) {
-    QStringList Chars;
-    for (const char32_t C : Missing) Chars << QString::fromUcs4(&C, 1);
-    Notes << Text(DxfMissingCharactersText).arg(Chars.join(QLatin1Char(' ')));
+  for (const TReadLoss& Loss : ReadLosses) {
+    const QString Argument = Loss.Argument(State, Ctx);
+    // A line that was blank is named as such: its text is empty.
+    if (!Argument.isEmpty() || (&Loss.Template == &DxfSalvagedLineText && State.Salvaged)) {
+      Notes << Text(Loss.Template).arg(Argument);
+    }
   }
   return Notes;
 }
 
 }  // namespace
 
-int64_t DxfExpansionBudget(int64_t FileBytes, const TDxfReadContext& Ctx) {
-  const int64_t Relative = ExpansionFloor + ExpansionPerByte * std::max<int64_t>(FileBytes, 0);
-  return std::min(Ctx.MaxExpandedEntities, Relative);
+std::vector<const char*> DxfReadLossTexts() {
+  std::vector<const char*> Out;
+  for (const TReadLoss& Loss : ReadLosses) Out.push_back(Loss.Template);
+  return Out;
 }
+
+int64_t DxfExpansionBudget(const TDxfReadContext& Ctx) { return std::min(Ctx.MaxExpandedEntities, ExpansionBound); }
 
 TDxfSectionEnd ReadDxfEntities(TDxfTokenizer& In, TDxfReadState& State) {
   TDxfEntityBuilder Builder(State, State.TopLevelMap(), -1, false, 0);
@@ -192,9 +234,26 @@ TDxfSectionEnd ReadDxfEntities(TDxfTokenizer& In, TDxfReadState& State) {
 
 namespace {
 
-// Reads the sections in file order; false when a section ended the file.
-// Sets SawSection and SawEntities as the sections come.
-void ReadSections(TDxfTokenizer& In, TDxfReadState& State, bool& SawSection, bool& SawEntities) {
+// Whether Rest holds a line that is only Word (blanks around it allowed).
+bool HasLine(std::string_view Rest, std::string_view Word) {
+  for (std::size_t At = Rest.find(Word); At != std::string_view::npos; At = Rest.find(Word, At + 1)) {
+    std::size_t Before = At, After = At + Word.size();
+    while (Before > 0 && (Rest[Before - 1] == ' ' || Rest[Before - 1] == '\t')) --Before;
+    while (After < Rest.size() && (Rest[After] == ' ' || Rest[After] == '\t')) ++After;
+    const bool StartsLine = Before == 0 || Rest[Before - 1] == '\n' || Rest[Before - 1] == '\r';
+    const bool EndsLine = After == Rest.size() || Rest[After] == '\n' || Rest[After] == '\r';
+    if (StartsLine && EndsLine) return true;
+  }
+  return false;
+}
+
+// Reads the sections in file order. An ENTITIES section before the
+// TABLES section is passed over and left in Deferred (with every ENTITIES
+// section after it), to be read once the tables are known: its layers
+// take the table's spelling and look.
+void ReadSectionsInOrder(TDxfTokenizer& In, TDxfReadState& State, bool& SawSection, bool& SawEntities,
+                         std::vector<TDxfTokenizer>& Deferred) {
+  bool SawTables = false;
   TDxfPair P;
   while (!State.Failed() && DxfNextPair(In, State, P)) {
     if (P.Code != 0) continue;  // stray pairs between sections
@@ -207,16 +266,31 @@ void ReadSections(TDxfTokenizer& In, TDxfReadState& State, bool& SawSection, boo
     if (Name.Code == 2 && Name.Value == "HEADER") {
       End = ReadDxfHeader(In, State);
     } else if (Name.Code == 2 && Name.Value == "TABLES") {
+      SawTables = true;
       End = ReadDxfTables(In, State);
     } else if (Name.Code == 2 && Name.Value == "BLOCKS") {
       End = ReadDxfBlocks(In, State);
     } else if (Name.Code == 2 && Name.Value == "ENTITIES") {
       SawEntities = true;
-      End = ReadDxfEntities(In, State);
+      // Once one is deferred, the later ones follow it, in file order.
+      if (!Deferred.empty() || (!SawTables && HasLine(In.Rest(), "TABLES"))) {
+        Deferred.push_back(In);
+        End = SkipDxfSection(In, State);
+      } else {
+        End = ReadDxfEntities(In, State);
+      }
     } else {
       End = SkipDxfSection(In, State);
     }
     if (End == TDxfSectionEnd::EndOfFile) return;
+  }
+}
+
+void ReadSections(TDxfTokenizer& In, TDxfReadState& State, bool& SawSection, bool& SawEntities) {
+  std::vector<TDxfTokenizer> Deferred;
+  ReadSectionsInOrder(In, State, SawSection, SawEntities, Deferred);
+  for (TDxfTokenizer& Entities : Deferred) {
+    if (!State.Failed()) ReadDxfEntities(Entities, State);
   }
 }
 
@@ -239,9 +313,11 @@ void ResetResults(TDxfReadContext& Ctx) {
 // One pass over the file's sections into State; the fault that stopped it.
 TDxfSyntaxError ReadPass(std::string_view Bytes, TDxfReadState& State, bool& SawSection,
                          bool& SawEntities) {
-  State.ExpansionBudget = DxfExpansionBudget(static_cast<int64_t>(Bytes.size()), State.Ctx);
+  State.ExpansionBudget = DxfExpansionBudget(State.Ctx);
   TDxfTokenizer In(Bytes);
   ReadSections(In, State, SawSection, SawEntities);
+  State.Salvaged = In.Salvaged();
+  if (State.Salvaged) State.SalvagedText = State.Decoder.ToUnicode(In.SalvagedText());
   return In.Failed() ? In.Error() : State.Fault;
 }
 
@@ -283,7 +359,9 @@ bool ScaleFromEntities(const TDxfReadState& First, TDxfReadState& Next) {
 // Whether the file opens with the comment this program's writer puts first.
 bool WrittenHere(std::string_view Bytes) {
   auto Line = [&Bytes] {
-    const std::size_t End = std::min(Bytes.find('\n'), Bytes.size());
+    // Lines end in LF (after a CR or not), or in CR alone.
+    std::size_t End = Bytes.find('\n');
+    if (End == std::string_view::npos) End = std::min(Bytes.find('\r'), Bytes.size());
     const std::string_view L = Bytes.substr(0, End);
     Bytes.remove_prefix(std::min(End + 1, Bytes.size()));
     return DxfTrim(L);
@@ -349,6 +427,10 @@ int ReadDxfBytes(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx
     }
     return drSyntaxError;
   }
+
+  // Lines taken as values with no section read are no damaged DXF file but
+  // text of another kind.
+  if (!SawSection && State->Salvaged) return Refuse(Ctx, drNotAsciiDxf, Text(DxfNotDxfText));
 
   State->Commit();
   if (Ctx.OnGaugeProgress) Ctx.OnGaugeProgress(Size);

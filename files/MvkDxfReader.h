@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TMvkWorkData;
 
@@ -68,10 +69,10 @@ struct TDxfReadContext {
   // the active group's scale and the origin (0, 0).
   bool FitToSheet = true;
 
-  // Block expansion is bounded twice: by this many entities made and
-  // inserts visited at most, and below that by a budget that grows with the
-  // file's size (DxfExpansionBudget), so that a few kilobytes of blocks
-  // inserting each other can neither exhaust memory nor run for long.
+  // Block expansion makes at most this many entities and visits at most
+  // this many inserts, and never more than its own bound
+  // (DxfExpansionBudget), so that a few bytes of blocks inserting each other
+  // can neither exhaust memory nor run for long.
   int64_t MaxExpandedEntities = 4'000'000;
 
   // Filled by the read.
@@ -92,8 +93,8 @@ struct TDxfReadContext {
 };
 
 // The most entities block expansion may make, and the most inserts it may
-// visit, in a file of FileBytes bytes (never above Ctx's MaxExpandedEntities).
-int64_t DxfExpansionBudget(int64_t FileBytes, const TDxfReadContext& Ctx);
+// visit, whatever the file (never above Ctx's MaxExpandedEntities).
+int64_t DxfExpansionBudget(const TDxfReadContext& Ctx);
 
 // The messages of the reader.
 extern const char* const DxfFormatErrorText;  // a blank group-code line
@@ -103,6 +104,10 @@ extern const char* const DxfNotDxfText;       // any other file that is not ASCI
 extern const char* const DxfBadNumberText;    // a value that is not a number ("%1" the line)
 extern const char* const DxfCannotOpenText;   // the file cannot be read
 extern const char* const DxfExpansionLimitText;  // block expansion stopped at its bound
+extern const char* const DxfMissingBlocksText;    // "%1" inserts of a block the file does not define
+extern const char* const DxfSelfInsertsText;      // "%1" inserts of a block within itself, not expanded
+extern const char* const DxfDeepInsertsText;      // "%1" inserts nested too deep, not expanded
+extern const char* const DxfLongTextsText;        // "%1" texts longer than 255 bytes, cut at a character
 extern const char* const DxfSkippedKindsText;    // "%1" the kinds and their counts
 extern const char* const DxfWidePolylinesText;   // "%1" polylines read without their width
 extern const char* const DxfMissingCharactersText;  // "%1" the characters CP932 lacks, read as "?"
@@ -114,7 +119,13 @@ extern const char* const DxfMirroredTextsText;      // "%1" mirrored texts read 
 extern const char* const DxfLostTextLooksText;      // "%1" texts read without overline, strike-through, part underline
 extern const char* const DxfUnknownCodesText;       // "%1" texts with a "%%nnn" of no character, kept as written
 extern const char* const DxfLostTextLayoutsText;    // "%1" MTEXTs read without their tracking, alignment, indents
+extern const char* const DxfSalvagedLineText;      // "%1" the first line taken as a value for want of a group code
 extern const char* const DxfUnitsText;              // "%1" the file's unit, read as millimetres
+
+// The lines of every kind of thing a read does not keep as drawn (each
+// with its "%1"), in the order a read's message names them; the read's
+// merges (MergeNotes) and what no shape makes (CommitRead) come after.
+std::vector<const char*> DxfReadLossTexts();
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).
 int ReadDxfDrawing(const QByteArray& Data, TMvkWorkData& Doc, TDxfReadContext& Ctx);

@@ -64,6 +64,7 @@ struct TStyleEntry {
 };
 
 constexpr int32_t LayerFrozen = 1;  // layer flag: frozen
+constexpr int32_t LayerLocked = 4;  // layer flag: locked, shown but not to be edited
 // Ten patterns of a caption and their state strings.
 constexpr std::size_t MaxPatternStrings = 10 * (1 + DxfStateStringCount);
 
@@ -134,9 +135,12 @@ struct TLayerEntry {
         Def.Colour = C == INT32_MIN ? 7 : (C < 0 ? -C : C);
         return true;
       }
-      case 70:
-        Def.Hidden |= (State.Integer(P) & LayerFrozen) != 0;
+      case 70: {
+        const int32_t Flags = State.Integer(P);
+        Def.Hidden |= (Flags & LayerFrozen) != 0;
+        Def.Locked |= (Flags & LayerLocked) != 0;
         return true;
+      }
       case 420: {  // a true colour, which wins over the indexed one
         uint32_t Rgb = 0;
         if (DxfTrueColourValue(P.Value, Rgb)) TrueColour = static_cast<int32_t>(Rgb);

@@ -84,6 +84,12 @@ bool ReadPlainDecimal(std::string_view S, double& Value) {
 
 }  // namespace
 
+bool DxfTextCode(int Code) {
+  return (Code >= 0 && Code <= 9) || (Code >= 100 && Code <= 105) || (Code >= 300 && Code <= 369) ||
+         (Code >= 390 && Code <= 399) || (Code >= 410 && Code <= 419) || (Code >= 430 && Code <= 439) ||
+         (Code >= 470 && Code <= 481) || Code == 999 || (Code >= 1000 && Code <= 1009);
+}
+
 std::optional<double> DxfToDouble(std::string_view S) {
   S = DxfTrim(S);
   if (!S.empty() && S.front() == '+') S.remove_prefix(1);
@@ -115,13 +121,18 @@ TDxfTokenizer::TDxfTokenizer(std::string_view Bytes) : Data(Bytes) {
     Data.remove_prefix(Utf8Bom.size());
     Start = Utf8Bom.size();
   }
+  // Lines end in CR alone only where no LF comes at all.
+  if (std::memchr(Data.data(), '\n', Data.size()) == nullptr &&
+      std::memchr(Data.data(), '\r', Data.size()) != nullptr) {
+    LineEnd = '\r';
+  }
 }
 
 bool TDxfTokenizer::ReadLine(std::string_view& Line) {
   if (Pos >= Data.size()) return false;
   const char* Start = Data.data() + Pos;
   const std::size_t Left = Data.size() - Pos;
-  const void* Hit = std::memchr(Start, '\n', Left);
+  const void* Hit = std::memchr(Start, LineEnd, Left);
   const std::size_t Len =
       Hit ? static_cast<std::size_t>(static_cast<const char*>(Hit) - Start) : Left;
   Line = std::string_view(Start, Len);
@@ -148,6 +159,40 @@ void TDxfTokenizer::FailNumber(const TDxfPair& Pair) {
   if (!Failed()) Fail(TDxfSyntaxFault::BadNumber, Pair.Line + 1, Pair.Value);
 }
 
+bool TDxfTokenizer::NextIsCode() {
+  const std::size_t SavedPos = Pos;
+  const int32_t SavedLine = LineNo;
+  std::string_view Line;
+  int Code = 0;
+  const bool IsCode = ReadLine(Line) && ReadCode(DxfTrim(Line), Code);
+  Pos = SavedPos;
+  LineNo = SavedLine;
+  return IsCode;
+}
+
+bool TDxfTokenizer::SalvagePair(std::string_view CodeLine, int32_t CodeLineNo, TDxfPair& Pair) {
+  const std::string_view Shown = WithoutLineEnd(CodeLine);
+  if (SalvagedLine == 0) {
+    SalvagedLine = CodeLineNo;
+    Salvage = std::string(Shown.substr(0, ShownLineBytes));
+  }
+  // A line of no code followed by another such line is a code mistyped
+  // with its value: both are passed over, lest the value land on the code
+  // before them.
+  if (!NextIsCode()) {
+    std::string_view Skipped;
+    ReadLine(Skipped);
+    return false;
+  }
+  const std::string_view Value = KeepsBlanks(PreviousCode) ? Shown : DxfTrim(CodeLine);
+  if (Value.empty() || PreviousCode == 0 || PreviousCode == CommentCode) return false;
+  if (!DxfTextCode(PreviousCode) && !DxfToDouble(Value)) return false;
+  Pair.Code = PreviousCode;
+  Pair.Line = CodeLineNo;
+  Pair.Value = Value;
+  return true;
+}
+
 bool TDxfTokenizer::Next(TDxfPair& Pair) {
   for (;;) {
     if (Failed()) return false;
@@ -155,18 +200,20 @@ bool TDxfTokenizer::Next(TDxfPair& Pair) {
     if (!ReadLine(CodeLine)) return false;
     const int32_t CodeLineNo = LineNo;
     const std::string_view Code = DxfTrim(CodeLine);
-    if (Code.empty()) {
-      // Blank lines at the very end are only the end of the file.
-      if (RestIsBlank()) return false;
-      Fail(TDxfSyntaxFault::EmptyCode, CodeLineNo, WithoutLineEnd(CodeLine));
-      return false;
-    }
     int CodeValue = 0;
-    if (!ReadCode(Code, CodeValue)) {
-      Fail(TDxfSyntaxFault::BadCode, CodeLineNo, WithoutLineEnd(CodeLine));
-      return false;
+    if (Code.empty() || !ReadCode(Code, CodeValue)) {
+      // Blank lines at the very end are only the end of the file.
+      if (Code.empty() && RestIsBlank()) return false;
+      if (PreviousCode < 0) {
+        Fail(Code.empty() ? TDxfSyntaxFault::EmptyCode : TDxfSyntaxFault::BadCode, CodeLineNo,
+             WithoutLineEnd(CodeLine));
+        return false;
+      }
+      if (SalvagePair(CodeLine, CodeLineNo, Pair)) return true;
+      continue;
     }
     if (!ReadLine(ValueLine)) return false;
+    PreviousCode = CodeValue;
     if (CodeValue == CommentCode) continue;
     Pair.Code = CodeValue;
     Pair.Line = CodeLineNo;

@@ -2,9 +2,19 @@
 // The group-pair reader of ASCII DXF files. A DXF file is a sequence of
 // pairs of lines: a group code (an integer) and its value. The tokenizer
 // walks the file's bytes in place (values are views into them, so the bytes
-// must outlive every pair read), passes over comments (code 999) and stops
-// for good at the first line that breaks the pair syntax: a reader of a
-// damaged or foreign file gets one error, never a flood of them.
+// must outlive every pair read) and passes over comments (code 999). Lines
+// end in LF, CR LF or, in files of old Macintosh programs, CR alone.
+//
+// A line where a group code belongs that is no integer does not stop the
+// read, so that a slightly damaged file still opens. Followed by a group
+// code (an extra line: a value broken over two lines, a blank line) it is
+// taken as one more value of the code before it and the file is back in
+// step; followed by another line of no code (a code mistyped, "2O", and its
+// value) both are passed over, lest the value land on the code before. A
+// value the code cannot take (no number where one belongs, an empty one, a
+// code 0 that would start an entity of nothing) is passed over too. The
+// first such line is kept for the reader to name. Only a file whose first
+// line is no group code stops the tokenizer: that is no DXF file.
 
 #include <cstdint>
 #include <optional>
@@ -45,9 +55,16 @@ class TDxfTokenizer {
   bool Next(TDxfPair& Pair);
 
   const TDxfSyntaxError& Error() const { return Fault; }
+  // The first line taken as a value for want of a group code, and whether
+  // there was one.
+  bool Salvaged() const { return SalvagedLine > 0; }
+  const std::string& SalvagedText() const { return Salvage; }
   bool Failed() const { return Fault.Fault != TDxfSyntaxFault::None; }
   // Marks a value that the caller could not convert; reading stops.
   void FailNumber(const TDxfPair& Pair);
+
+  // The bytes not read yet.
+  std::string_view Rest() const { return Data.substr(Pos); }
 
   // Index (0-based) of the next line to read.
   int32_t NextLine() const { return LineNo; }
@@ -61,6 +78,16 @@ class TDxfTokenizer {
   std::size_t Pos = 0;
   int32_t LineNo = 0;
   TDxfSyntaxError Fault;
+  char LineEnd = '\n';    // '\r' in a file whose lines end in CR alone
+  int PreviousCode = -1;  // of the last pair read; -1 before the first
+  int32_t SalvagedLine = 0;
+  std::string Salvage;
+
+  // A line where a code belongs taken as a value of the code before it:
+  // true with the pair when the code can take it.
+  bool SalvagePair(std::string_view CodeLine, int32_t CodeLineNo, TDxfPair& Pair);
+  // Whether the next line is a group code (nothing is read).
+  bool NextIsCode();
 
   // The next raw line without its line end; false at the end of the data.
   bool ReadLine(std::string_view& Line);
@@ -75,6 +102,10 @@ inline std::string_view DxfTrim(std::string_view S) {
   while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
   return S;
 }
+
+// Whether values of group Code are texts (names, handles, strings); the
+// values of all other codes are numbers.
+bool DxfTextCode(int Code);
 
 // Strict conversions of a value: the whole trimmed value must be a finite
 // decimal number (a leading "+" allowed); empty on anything else.

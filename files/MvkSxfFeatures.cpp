@@ -204,6 +204,7 @@ std::unique_ptr<TMvkText> SxfText(TSxfReadState& S, const sxf::TTextPart& P, int
   if (P.Text.find_first_not_of(' ') == std::string::npos) return nullptr;
   const TFPoint At = S.FigurePoint(P.X, P.Y);
   const TFPoint End{static_cast<float>(At.X + P.Width), static_cast<float>(At.Y + P.Width)};
+  S.LongTexts += P.Text.size() > TMvkText::MaxTextBytes ? 1 : 0;
   auto T = std::make_unique<TMvkText>(At, 0, 0, P.Text, FoldAngle(Angle), End, stNormal, Layer,
                                       S.G);
   // This program's own texts keep a width near their height.

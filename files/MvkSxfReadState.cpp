@@ -239,6 +239,7 @@ QStringList TSxfReadState::MergeNotes() const {
     for (const int32_t N : CutNames) Names << LayerName(N);
     Notes << QStringLiteral("8バイトを超えるレイヤ名 %1 を8バイトまでにしました").arg(MergeList(Names));
   }
+  if (LongTexts > 0) Notes << QStringLiteral("255バイトを超える文字 %1 個は255バイトまでの文字で読み込みました").arg(LongTexts);
   return Notes;
 }
 

@@ -64,6 +64,8 @@ class TSxfReadState {
   // beyond six that went to pen 1, the layer names cut to 8 bytes. Empty
   // when it kept every layer, colour and name apart.
   QStringList MergeNotes() const;
+  // Texts longer than a text holds, kept up to their last whole character.
+  int32_t LongTexts = 0;
 
   // A figure point: scaled and moved by the nested placement.
   TFPoint FigurePoint(double X, double Y) const;

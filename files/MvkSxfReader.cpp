@@ -293,6 +293,15 @@ uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource&
   if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QStringLiteral("Error_Feature"));
   Ctx.BoundaryTests = State.Tested;
   QStringList Notes = State.MergeNotes();
+  if (Drawing.BadStringEscapeLine > 0) {
+    Notes << QStringLiteral("%1 行目の文字列の \\X2\\・\\X4\\ が正しくないため、その部分を読み飛ばしました")
+                 .arg(Drawing.BadStringEscapeLine);
+  }
+  if (!Drawing.MissingCharacters.empty()) {
+    QStringList Chars;
+    for (const char32_t C : Drawing.MissingCharacters) Chars << QString::fromUcs4(&C, 1);
+    Notes << QStringLiteral("Shift-JISにない文字は「?」で読み込みました: %1").arg(Chars.join(QLatin1Char(' ')));
+  }
   if (const QString Passed = PassedOverMessage(Drawing); !Passed.isEmpty()) Notes.prepend(Passed);
   Ctx.Message = Notes.join(QLatin1Char('\n'));
   if (!Ctx.Message.isEmpty() && !Ctx.Quiet) mvk::ShowMessage(Ctx.Message);

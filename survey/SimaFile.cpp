@@ -137,6 +137,7 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
     if (!CoordinateInRange(*X)) return CellError(LineNo, 4, "Ｘ座標", QString::fromUtf8(OutOfRangeMessage));
     if (!CoordinateInRange(*Y)) return CellError(LineNo, 5, "Ｙ座標", QString::fromUtf8(OutOfRangeMessage));
     if (!ElevationInRange(Height)) return CellError(LineNo, 6, "標高", QString::fromUtf8(OutOfRangeMessage));
+    if (HoldsControlByte(Fields[2])) return CellError(LineNo, 3, "測点名", QString::fromUtf8(ControlByteMessage));
     Records.push_back({*N, Fields[2], *X, *Y, Height});
     Read.push_back({*N, LineNo});
     Highest = std::max(Highest, *N);

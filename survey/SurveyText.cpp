@@ -1,5 +1,7 @@
 #include "survey/SurveyText.h"
 
+#include <algorithm>
+
 #include <QString>
 #include <charconv>
 #include <cmath>
@@ -38,6 +40,13 @@ std::optional<int32_t> ParseInt(std::string_view S) {
   const long long V = std::strtoll(T.c_str(), nullptr, 10);
   if (V < INT32_MIN || V > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(V);
+}
+
+bool HoldsControlByte(std::string_view S) {
+  return std::any_of(S.begin(), S.end(), [](char C) {
+    const auto B = static_cast<unsigned char>(C);
+    return B < 0x20 || B == 0x7F;
+  });
 }
 
 bool CoordinateInRange(double V) { return std::fabs(V) <= LargestCoordinate; }

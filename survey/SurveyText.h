@@ -32,6 +32,11 @@ constexpr double LargestElevation = 9999.999;
 // The message with which a value beyond them is refused.
 inline constexpr const char* OutOfRangeMessage = "数値が正しくありません";
 
+// A name, sign or memo holding a control character (a NUL above all) is
+// refused: the table's files would carry it raw into other programs.
+bool HoldsControlByte(std::string_view S);
+inline constexpr const char* ControlByteMessage = "NULなどの制御文字は使えません";
+
 // Whether a coordinate or an elevation lies within those bounds.
 bool CoordinateInRange(double V);
 bool ElevationInRange(double V);

@@ -169,7 +169,13 @@ class TLineReader {
                                    ? C.Text[ColNumber]
                                    : std::to_string(N);
     for (const int Col : {ColName, ColSign, ColMemo}) {
-      if (C.Text[static_cast<std::size_t>(Col)].find_first_of(",\t") == std::string::npos) continue;
+      const std::string& Text = C.Text[static_cast<std::size_t>(Col)];
+      if (HoldsControlByte(Text)) {
+        Refusal = Door == TRowsDoor::Paste ? PasteRefusal(Number, "の測点名・標識・備考に制御文字があります！貼り付けを中止します")
+                                           : Place(L, C, Col) + QStringLiteral("：") + QString::fromUtf8(ControlByteMessage);
+        return std::nullopt;
+      }
+      if (Text.find_first_of(",\t") == std::string::npos) continue;
       Refusal = Place(L, C, Col) + QStringLiteral("：「,」とタブは使えません");
       return std::nullopt;
     }
@@ -234,15 +240,19 @@ class TLineReader {
   TNotes& Notes;
 };
 
-// The lines that carry rows: empty lines, title rows and a heading left out.
-std::vector<TDataLine> DataLines(std::string_view Text) {
+// The lines that carry rows: empty lines, title rows and a heading left out
+// (its line, when there was one, in HEADING).
+std::vector<TDataLine> DataLines(std::string_view Text, int& HeadingLine) {
   std::vector<TDataLine> Data;
+  HeadingLine = 0;
   bool Heading = true;  // the first line with anything in it may be a heading
   const std::vector<std::string> Lines = SplitLines(Text);
   for (std::size_t I = 0; I < Lines.size(); ++I) {
     std::vector<std::string> Fields = SurveyLineFields(Lines[I]);
     if (AllEmpty(Fields)) continue;
-    const bool Skip = Fields[0] == "No." || (Heading && !HoldsNumber(Fields));
+    const bool IsHeading = Heading && Fields[0] != "No." && !HoldsNumber(Fields);
+    if (IsHeading) HeadingLine = static_cast<int>(I) + 1;
+    const bool Skip = Fields[0] == "No." || IsHeading;
     Heading = false;
     if (!Skip) Data.push_back({static_cast<int>(I) + 1, std::move(Fields)});
   }
@@ -275,7 +285,8 @@ void WarnRowNotes(TReadResult& Result, const TNotes& Notes, TLayout Layout, int3
 
 TTextRows ReadSurveyTextRows(std::string_view Text, TRowsDoor Door, int KindCount, int32_t FirstFree) {
   TTextRows Out;
-  const std::vector<TDataLine> Data = DataLines(Text);
+  int HeadingLine = 0;
+  const std::vector<TDataLine> Data = DataLines(Text, HeadingLine);
   const TLayout Layout = ChooseLayout(Data);
   TNotes Notes;
   TLineReader Reader(Door, KindCount, Notes);
@@ -315,6 +326,20 @@ TTextRows ReadSurveyTextRows(std::string_view Text, TRowsDoor Door, int KindCoun
     Out.Rows.push_back({N, L.Line, *Row});
   }
   WarnRowNotes(Out.Result, Notes, Layout, FirstFree, Out.Rows.size());
+  // A file of no rows would leave an empty table: refused, saying why.
+  if (Door == TRowsDoor::File && Out.Rows.empty()) {
+    Out.Result.Ok = false;
+    if (Data.empty() && HeadingLine == 0) {
+      Out.Result.Message = QStringLiteral("ファイルに測点の行がありません");
+    } else if (Data.empty()) {
+      Out.Result.Message = QStringLiteral("読み込める測点の行がありません：%1行目は数値を含まないため見出しとみなしました"
+                                          "（項目の区切りは「,」かタブです）")
+                               .arg(HeadingLine);
+    } else {
+      Out.Result.Message = (QStringList{QStringLiteral("読み込める測点の行がありません")} + Out.Result.Warnings)
+                               .join(QLatin1Char('\n'));
+    }
+  }
   return Out;
 }
 

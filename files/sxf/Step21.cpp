@@ -23,7 +23,7 @@ constexpr char Upper(char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C
 
 class TParser {
  public:
-  explicit TParser(std::string_view D) : Data(D) {}
+  explicit TParser(std::string_view D, TStringNotes* N = nullptr) : Data(D), Notes(N) {}
 
   bool Fail(const QString& Why) {
     if (Error.isEmpty()) Error = Why + QStringLiteral("（%1 行目）").arg(Line());
@@ -200,11 +200,23 @@ class TParser {
     return V;
   }
 
-  // \X2\hhhh...\X0\ (or \X4\ with eight digits per character).
+  void NoteBadEscape() {
+    if (Notes && Notes->BadEscapeLine == 0) Notes->BadEscapeLine = Line();
+  }
+
+  // \X2\hhhh...\X0\ (or \X4\ with eight digits per character). A damaged
+  // run (a digit short, a character no digit, no \X0\ before the string
+  // ends) gives the characters before the damage; the rest of the run is
+  // passed over, and the place noted.
   bool Wide(std::size_t Width, QString& Out) {
     while (Pos < Data.size() && Data[Pos] != '\\') {
       const int64_t U = HexRun(Pos, Width);
-      if (U < 0) return Fail(QStringLiteral("文字列の \\X2\\ が正しくありません"));
+      if (U < 0) {
+        NoteBadEscape();
+        while (Pos < Data.size() && Data[Pos] != '\'' && Data.compare(Pos, 4, "\\X0\\") != 0) ++Pos;
+        if (Data.compare(Pos, 4, "\\X0\\") == 0) Pos += 4;
+        return true;
+      }
       if (Width == 4) {
         Out.append(QChar(static_cast<char16_t>(U)));
       } else {
@@ -214,10 +226,23 @@ class TParser {
       Pos += Width;
     }
     if (Data.compare(Pos, 4, "\\X0\\") != 0) {
-      return Fail(QStringLiteral("文字列の \\X0\\ がありません"));
+      // Another escape before the end of the run, or the end of the data.
+      if (Pos >= Data.size()) return Fail(QStringLiteral("文字列の \\X0\\ がありません"));
+      NoteBadEscape();
+      return true;
     }
     Pos += 4;
     return true;
+  }
+
+  // Characters CP932 has no place for, noted once each.
+  void NoteMissing(const QString& Out, const std::string& Cp932) {
+    if (!Notes || std::count(Cp932.begin(), Cp932.end(), '?') == Out.count(QLatin1Char('?'))) return;
+    for (const char32_t C : Out.toUcs4()) {
+      if (C == U'?' || Notes->Missing.size() >= TStringNotes::MaxMissing) continue;
+      if (mvk::QStringToCp932(QString::fromUcs4(&C, 1)) != "?") continue;
+      if (std::find(Notes->Missing.begin(), Notes->Missing.end(), C) == Notes->Missing.end()) Notes->Missing.push_back(C);
+    }
   }
 
   bool String(TValue& V) {
@@ -236,9 +261,25 @@ class TParser {
     }
     Pos = Plain;
     QString Out;
+    // Bytes beyond ASCII, which the standard's files never hold raw: the
+    // Shift-JIS text some writers put there as it stands.
+    std::string Raw;
+    auto TakeRaw = [&Out, &Raw] {
+      if (Raw.empty()) return;
+      Out.append(mvk::Cp932ToQString(Raw));
+      Raw.clear();
+    };
     while (true) {
       if (Pos >= Data.size()) return Fail(QStringLiteral("文字列が閉じていません"));
       const char C = Data[Pos];
+      if (static_cast<unsigned char>(C) >= 0x80) {
+        // A lead byte takes its trail byte along, whatever it is.
+        const bool Pair = mvk::IsCp932LeadByte(static_cast<uint8_t>(C)) && Pos + 1 < Data.size();
+        Raw.append(Data.substr(Pos, Pair ? 2 : 1));
+        Pos += Pair ? 2 : 1;
+        continue;
+      }
+      TakeRaw();
       if (C == '\'') {
         if (Pos + 1 < Data.size() && Data[Pos + 1] == '\'') {
           Out.append(QLatin1Char('\''));
@@ -258,8 +299,10 @@ class TParser {
         ++Pos;
       }
     }
+    TakeRaw();
     V.Kind = TValue::String;
     V.Text = mvk::QStringToCp932(Out);
+    NoteMissing(Out, V.Text);
     return true;
   }
 
@@ -317,6 +360,7 @@ class TParser {
 
  private:
   std::string_view Data;
+  TStringNotes* Notes = nullptr;
 
   int Line() const {
     int N = 1;
@@ -381,7 +425,8 @@ bool TInstanceTable::Parse(std::string_view Bytes, QString& Error) {
     Error = QStringLiteral("ファイルが大きすぎます");
     return false;
   }
-  TParser P(Data);
+  Notes = TStringNotes();
+  TParser P(Data, &Notes);
   if (P.TakeWord("\xEF\xBB\xBF"), !P.TakeWord("ISO-10303-21;")) {
     Error = QStringLiteral("ISO-10303-21 のファイルではありません");
     return false;

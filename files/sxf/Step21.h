@@ -47,8 +47,22 @@ struct TInstance {
 // an instance is parsed when it is asked for, so that a file is never held
 // whole as parsed values (they take several times the file's bytes). The
 // table reads from the caller's bytes, which must outlive it.
+// What the strings of a file did not give whole: the first line of a
+// \X2\ or \X4\ escape that is damaged (odd in length, no hexadecimal
+// digits, without its \X0\), read up to the damage; the characters that
+// CP932 has no place for, read as "?" (at most MaxMissing, in the order
+// met).
+struct TStringNotes {
+  static constexpr std::size_t MaxMissing = 32;
+  int BadEscapeLine = 0;
+  std::vector<char32_t> Missing;
+};
+
 class TInstanceTable {
  public:
+  // What the strings of the file read by Parse did not give whole.
+  const TStringNotes& StringNotes() const { return Notes; }
+
   // Reads a whole file. False with Error (for the user) when it is no
   // ISO 10303-21 file, is cut short, breaks the syntax, defines an instance
   // twice or refers to an instance it does not hold. Files of 4 GB and
@@ -97,6 +111,7 @@ class TInstanceTable {
     mutable uint32_t Slot = 0;  // 1 + its place in Parsed while it is parsed, else 0
   };
   std::string_view Data;
+  TStringNotes Notes;
   std::vector<TEntity> HeaderEntities;
   // Blocks of records rather than one array: growing never copies them
   // all, which at the last doubling would hold the table twice.

@@ -301,6 +301,8 @@ bool ReadAp202File(std::string_view Data, TDrawing& Out, QString& Error) {
     if (System && System->Kind == TValue::String) Out.OriginatingSystem = System->Text;
   }
   TAp202Reader(Table, Out).Read();
+  Out.BadStringEscapeLine = Table.StringNotes().BadEscapeLine;
+  Out.MissingCharacters = Table.StringNotes().Missing;
   return true;
 }
 

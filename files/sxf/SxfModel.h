@@ -308,6 +308,10 @@ struct TDrawing {
   std::map<std::string, int32_t> UnknownFeatureNames;
   int32_t BadSheetFeatures = 0;
   int32_t BadOtherFeatures = 0;
+  // Of the STEP form: the first line of a damaged string escape (read up
+  // to the damage), 0 none; the characters CP932 lacks, read as "?".
+  int BadStringEscapeLine = 0;
+  std::vector<char32_t> MissingCharacters;
 };
 
 }  // namespace sxf

@@ -238,11 +238,14 @@ TEST(DxfBlocks, StopsBlocksThatInsertThemselves) {
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     auto Doc = DxfTestDoc(1);
+    mvk::TScopedScriptedUi Ui;
+    Ui.AnswerMessage(mvk::mrOk);
     TDxfReadContext Ctx;
     const std::string Top = C.Lines == 1 ? "SELF" : "A";
     ASSERT_EQ(ReadDxfText(DxfFile({}, Insert(Top, 0, 0), {}, C.Blocks), *Doc, Ctx), drOk);
     EXPECT_EQ(Doc->Lists[lkLines]->Count(), C.Lines);
     EXPECT_EQ(Ctx.SkippedInserts, 1);
+    EXPECT_EQ(Ctx.Message.toStdString(), QString::fromUtf8(DxfSelfInsertsText).arg(1).toStdString());
   }
 }
 
@@ -255,10 +258,56 @@ TEST(DxfBlocks, StopsInsertsNestedTooDeep) {
     Blocks.insert(Blocks.end(), B.begin(), B.end());
   }
   auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
   TDxfReadContext Ctx;
   ASSERT_EQ(ReadDxfText(DxfFile({}, Insert("N0", 0, 0), {}, Blocks), *Doc, Ctx), drOk);
   EXPECT_EQ(Doc->Lists[lkLines]->Count(), 32);
   EXPECT_EQ(Ctx.SkippedInserts, 1);
+  EXPECT_EQ(Ctx.Message.toStdString(), QString::fromUtf8(DxfDeepInsertsText).arg(1).toStdString());
+}
+
+TEST(DxfBlocks, InsertsOfMissingBlocksAreNamedOnceWhateverTheirCopies) {
+  const TDxfPairs Entities = Join({Insert("NOWHERE", 0, 0),
+                                   {{0, "INSERT"}, {8, "0"}, {2, "GONE"}, {70, "100"}, {71, "100"}, {44, "1"}, {45, "1"}},
+                                   UnitLine});
+  auto Doc = DxfTestDoc(1);
+  mvk::TScopedScriptedUi Ui;
+  Ui.AnswerMessage(mvk::mrOk);
+  TDxfReadContext Ctx;
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc, Ctx), drOk);
+  EXPECT_EQ(Doc->Lists[lkLines]->Count(), 1);
+  EXPECT_EQ(Ctx.Message.toStdString(), QString::fromUtf8(DxfMissingBlocksText).arg(2).toStdString());
+  EXPECT_EQ(Ui.Messages().size(), 1);
+}
+
+// An array of rows and columns makes what as many single inserts make:
+// 100 x 100 copies of a block of ten lines read whole, either way.
+TEST(DxfBlocks, ArraysAndSingleInsertsReadAlikeUpToOneBound) {
+  TDxfPairs Ten;
+  for (int i = 0; i < 10; ++i) {
+    Ten.insert(Ten.end(), {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, DxfNumber(i)}, {11, "0.5"}, {21, DxfNumber(i)}});
+  }
+  const TDxfPairs Blocks = Block("TEN", 0, 0, Ten);
+  TDxfPairs Singles;
+  for (int Row = 0; Row < 100; ++Row) {
+    for (int Column = 0; Column < 100; ++Column) {
+      const TDxfPairs I = Insert("TEN", Column, Row * 10);
+      Singles.insert(Singles.end(), I.begin(), I.end());
+    }
+  }
+  const TDxfPairs Array = {{0, "INSERT"}, {8, "0"},   {2, "TEN"}, {10, "0"}, {20, "0"},
+                           {70, "100"},   {71, "100"}, {44, "1"},  {45, "10"}};
+  for (const TDxfPairs* Entities : std::vector<const TDxfPairs*>{&Array, &Singles}) {
+    auto Doc = DxfTestDoc(1);
+    mvk::TScopedScriptedUi Ui;  // no message
+    TDxfReadContext Ctx;
+    ASSERT_EQ(ReadDxfText(DxfFile({}, *Entities, {}, Blocks), *Doc, Ctx), drOk);
+    EXPECT_EQ(Doc->Lists[lkLines]->Count(), 100'000);
+    EXPECT_FALSE(Ctx.ExpansionLimited);
+  }
+  TDxfReadContext Ctx;
+  EXPECT_GE(DxfExpansionBudget(Ctx), 110'001) << "the copies and the inserts visited";
 }
 
 // Blocks L1 .. L<Levels>, each inserting the next Fan times; the last
@@ -286,7 +335,7 @@ TEST(DxfBlocks, BoundsTheWorkOfBlocksInsertingEachOther) {
   const std::vector<TCase> Cases = {
       // 10^29 inserts that make nothing: bounded by the inserts visited.
       {"nested inserts of empty blocks", FanOut(30, 10, {}), 4'000'000},
-      // 10^7 lines from a few kilobytes: bounded relative to the file's size.
+      // 10^7 lines from a few kilobytes: bounded.
       {"a few kilobytes making millions", FanOut(8, 10, UnitLine), 4'000'000},
       {"the caller's ceiling", FanOut(6, 10, UnitLine), 5000},
   };
@@ -300,9 +349,9 @@ TEST(DxfBlocks, BoundsTheWorkOfBlocksInsertingEachOther) {
     Ctx.MaxExpandedEntities = C.MaxEntities;
     ASSERT_EQ(ReadDxfText(File, *Doc, Ctx), drOk);
     EXPECT_TRUE(Ctx.ExpansionLimited);
-    const int64_t Budget = DxfExpansionBudget(static_cast<int64_t>(File.size()), Ctx);
+    const int64_t Budget = DxfExpansionBudget(Ctx);
     EXPECT_LE(Budget, C.MaxEntities);
-    EXPECT_LE(Budget, 100'000 + 32 * static_cast<int64_t>(File.size()));
+    EXPECT_LE(Budget, DxfExpansionBudget(TDxfReadContext{})) << "one bound, whatever the caller";
     const int Lines = Doc->Lists[lkLines]->Count();
     EXPECT_LE(Lines, Budget + 1) << "the bound, and the line after the insert";
     if (C.Name[0] != 'n') {

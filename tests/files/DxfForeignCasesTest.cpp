@@ -138,6 +138,37 @@ TEST(DxfForeignCases, PaperSpaceIsLeftOutAndNamed) {
   }
 }
 
+// What the program that drew a file shows and never prints stays so: the
+// entities of model space on "Defpoints" are auxiliary; an attribute
+// without a value shows nothing.
+TEST(DxfForeignCases, DefpointsAreAuxiliaryAndEmptyAttributesNothing) {
+  const TDxfPairs Entities = Join({
+      FcLine("Defpoints", 1),
+      FcLine("WALL", 2),
+      {{0, "ARC"}, {8, "DEFPOINTS"}, {10, "0"}, {20, "0"}, {40, "3"}, {50, "0"}, {51, "90"}},
+      {{0, "POINT"}, {8, "Defpoints"}, {10, "4"}, {20, "4"}},
+      {{0, "POINT"}, {8, "WALL"}, {10, "5"}, {20, "5"}},
+      {{0, "INSERT"}, {8, "0"}, {2, "B"}, {66, "1"}},
+      {{0, "ATTRIB"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, ""}},
+      {{0, "ATTRIB"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, "  "}},
+      {{0, "ATTRIB"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "2"}, {1, "title"}},
+      {{0, "SEQEND"}, {8, "0"}},
+  });
+  const auto R = FcRead(DxfFile({}, Entities, {}, FcBlock("B", {})));
+  ASSERT_EQ(R->Result, drOk);
+  std::vector<int> LineTypes;
+  for (const TMvkLine* L : EntitiesOf<TMvkLine>(*R->Doc, lkLines)) LineTypes.push_back(L->LineType);
+  std::sort(LineTypes.begin(), LineTypes.end());
+  EXPECT_EQ(LineTypes, (std::vector<int>{1, 9}));
+  ASSERT_EQ(R->Doc->Lists[lkArcs]->Count(), 1);
+  EXPECT_EQ(EntitiesOf<TMvkArc>(*R->Doc, lkArcs)[0]->LineType, 9);
+  EXPECT_EQ(R->Doc->Lists[lkAuxPoints]->Count(), 1);
+  EXPECT_EQ(R->Doc->Lists[lkDots]->Count(), 1);
+  const auto Texts = EntitiesOf<TMvkText>(*R->Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0]->Text, "title");
+}
+
 // ---- Texts between two points --------------------------------------------------
 
 TEST(DxfForeignCases, AlignedAndFitTextsFillTheBaselineBetweenTheirPoints) {
@@ -535,7 +566,7 @@ TEST(DxfForeignCases, InsertsOfRowsAndColumnsPlaceEveryCopy) {
   const auto R = FcRead(File);
   ASSERT_EQ(R->Result, drOk);
   EXPECT_TRUE(R->Ctx.ExpansionLimited);
-  const int64_t Budget = DxfExpansionBudget(static_cast<int64_t>(File.size()), R->Ctx);
+  const int64_t Budget = DxfExpansionBudget(R->Ctx);
   EXPECT_LE(R->Doc->Lists[lkLines]->Count(), Budget);
   EXPECT_GE(R->Doc->Lists[lkLines]->Count(), Budget / 2);
   ASSERT_FALSE(R->Lines.isEmpty());
@@ -550,22 +581,24 @@ TEST(DxfForeignCases, InsertsOfRowsAndColumnsPlaceEveryCopy) {
 // read as a millimetre, and named.
 TEST(DxfForeignCases, TheFileUnitsGiveTheRealSize) {
   struct TCase {
-    int Code;
+    std::string Code;
     double MM;           // of one unit as read
     const char* Named;   // in the message, when not taken
   };
   const std::vector<TCase> Cases = {
-      {0, 1, nullptr},         {1, 25.4, nullptr},     {2, 304.8, nullptr},       {3, 1609344, nullptr},
-      {4, 1, nullptr},         {5, 10, nullptr},       {6, 1000, nullptr},        {7, 1e6, nullptr},
-      {8, 25.4e-6, nullptr},   {9, 0.0254, nullptr},   {10, 914.4, nullptr},      {11, 1e-7, nullptr},
-      {12, 1e-6, nullptr},     {13, 1e-3, nullptr},    {14, 100, nullptr},        {15, 1e4, nullptr},
-      {16, 1e5, nullptr},      {17, 1, "ギガメートル"}, {18, 1, "天文単位"},       {19, 1, "光年"},
-      {20, 1, "パーセク"},      {21, 304.8006096, nullptr}, {22, 25.4000508, nullptr}, {23, 914.4018288, nullptr},
-      {24, 1609347.2187, nullptr}, {25, 1, "コード 25"}, {-1, 1, "コード -1"},
+      {"abc", 1, "コード「abc」"}, {"", 1, "コード「」"}, {"2147483648", 1, "コード「2147483648」"},
+      {"1e9", 1, "コード 1000000000"}, {"99", 1, "コード 99"},
+      {"0", 1, nullptr},         {"1", 25.4, nullptr},     {"2", 304.8, nullptr},       {"3", 1609344, nullptr},
+      {"4", 1, nullptr},         {"5", 10, nullptr},       {"6", 1000, nullptr},        {"7", 1e6, nullptr},
+      {"8", 25.4e-6, nullptr},   {"9", 0.0254, nullptr},   {"10", 914.4, nullptr},      {"11", 1e-7, nullptr},
+      {"12", 1e-6, nullptr},     {"13", 1e-3, nullptr},    {"14", 100, nullptr},        {"15", 1e4, nullptr},
+      {"16", 1e5, nullptr},      {"17", 1, "ギガメートル"}, {"18", 1, "天文単位"},       {"19", 1, "光年"},
+      {"20", 1, "パーセク"},      {"21", 304.8006096, nullptr}, {"22", 25.4000508, nullptr}, {"23", 914.4018288, nullptr},
+      {"24", 1609347.2187, nullptr}, {"25", 1, "コード 25"}, {"-1", 1, "コード -1"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Code);
-    const auto R = FcRead(DxfFile({{9, "$INSUNITS"}, {70, std::to_string(C.Code)}}, FcLine("0", 0)));
+    const auto R = FcRead(DxfFile({{9, "$INSUNITS"}, {70, C.Code}}, FcLine("0", 0)));
     ASSERT_EQ(R->Result, drOk);
     const auto Lines = EntitiesOf<TMvkLine>(*R->Doc, lkLines);
     ASSERT_EQ(Lines.size(), 1u);

@@ -186,7 +186,7 @@ TEST(DxfForeignTexts, MTextRunsKeepTheirLooks) {
   ASSERT_TRUE(Five && Red && Under);
   EXPECT_EQ(HeightOf(Five), 50) << "an absolute height";
   EXPECT_EQ(HeightOf(Red), 50) << "it holds on the next line";
-  EXPECT_FLOAT_EQ(Five->GetPos().Y - Red->GetPos().Y, 5) << "a line of that height below";
+  EXPECT_NEAR(Five->GetPos().Y - Red->GetPos().Y, 5 * 5.0 / 3, 1e-4) << "a line of that height below, 5/3 of it apart";
   EXPECT_NE(Red->Color, Five->Color) << "red, the MTEXT's own colour for the rest";
   EXPECT_EQ(Under->FontStyle, 4);
   const TMvkText* Slant = FtFind(*R->Doc, "Slant");

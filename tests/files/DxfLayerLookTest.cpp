@@ -240,10 +240,19 @@ TEST(DxfLayerLook, EntitiesInAnyOrderOfLayersTakeTheirOwnLayersLook) {
     const TDxfPairs L = LineOn(Name, Dice() % 2 ? TDxfPairs{{62, "256"}} : TDxfPairs{}, i);
     Entities.insert(Entities.end(), L.begin(), L.end());
   }
+  // The LAYER table before the entities, as most writers put it, or after
+  // them: the table's layers first either way, in its spelling.
+  const std::string TablesFirst = DxfFile({}, Entities, Tables);
+  const std::string TablesLast = DxfLines({{0, "SECTION"}, {2, "ENTITIES"}}) + DxfLines(Entities) +
+                                 DxfLines({{0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}}) + DxfLines(Tables) +
+                                 DxfLines({{0, "ENDSEC"}, {0, "EOF"}});
+  for (const std::string* File : {&TablesFirst, &TablesLast}) {
+  SCOPED_TRACE(File == &TablesFirst ? "tables first" : "tables last");
   auto Doc = DxfTestDoc(1);
   mvk::TScopedScriptedUi Ui;
   Ui.AnswerMessage(mvk::mrOk);  // the layers beyond the fifteenth are named as merged
-  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, Tables), *Doc), drOk);
+  ASSERT_EQ(ReadDxfText(*File, *Doc), drOk);
+  for (int k = 0; k < Declared; ++k) EXPECT_EQ(Doc->LayerNames[0][k], "Wall" + std::to_string(k));
 
   std::map<int, int> Place;
   for (int k = 0; k < Declared; ++k) Place[k] = k;
@@ -269,6 +278,25 @@ TEST(DxfLayerLook, EntitiesInAnyOrderOfLayersTakeTheirOwnLayersLook) {
   std::set<uint8_t> Pens;
   for (const auto& [Colour, Pen] : PenOf) Pens.insert(Pen);
   EXPECT_EQ(Pens.size(), 5u);
+  }
+}
+
+// A locked layer is shown and out of reach of edits: shown only.
+TEST(DxfLayerLook, LockedLayersAreShownOnly) {
+  const TDxfPairs Tables = Join({{{0, "TABLE"}, {2, "LAYER"}},
+                                 LayerEntry("OPEN", "1", "0", "CONTINUOUS"),
+                                 LayerEntry("LOCKED", "2", "4", "CONTINUOUS"),
+                                 LayerEntry("LOCKOFF", "-3", "4", "CONTINUOUS"),
+                                 {{0, "ENDTAB"}}});
+  const TDxfPairs Entities = Join({LineOn("OPEN", {}, 0), LineOn("LOCKED", {}, 1), LineOn("LOCKOFF", {}, 2)});
+  auto Doc = DxfTestDoc(1);
+  const uint8_t Open = Doc->LayerStates[0][0];
+  mvk::TScopedScriptedUi Ui;
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities, Tables), *Doc), drOk);
+  ASSERT_EQ(Doc->LayerNames[0][1], "LOCKED");
+  EXPECT_EQ(Doc->LayerStates[0][0], Open) << "an open layer as a new drawing's";
+  EXPECT_EQ(Doc->LayerStates[0][1], 1) << "shown only";
+  EXPECT_EQ(Doc->LayerStates[0][2], 0) << "off wins over locked";
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(DxfLayerNames, FilesOfOtherProgramsKeepTheTableOrder) {
 
 TEST(DxfLayerNames, EveryNameTakesOneSlotWhereverItsTableStands) {
   // Lines on A and B; a table naming A and C, before the entities, after
-  // them, or both around them: each name has one slot, in first-seen order.
+  // them, or both around them: each name has one slot, the table's first.
   const auto Line = [](const char* Layer) {
     return TDxfPairs{{0, "LINE"}, {8, Layer}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}};
   };
@@ -142,8 +142,8 @@ TEST(DxfLayerNames, EveryNameTakesOneSlotWhereverItsTableStands) {
   const std::string Eof = DxfLines({{0, "EOF"}});
   const std::vector<std::pair<std::string, std::vector<std::string>>> Cases = {
       {Tables + Entities + Eof, {"A", "C", "B"}},
-      {Entities + Tables + Eof, {"A", "B", "C"}},
-      {Entities + Tables + Section("ENTITIES", Line("C")) + Eof, {"A", "B", "C"}},
+      {Entities + Tables + Eof, {"A", "C", "B"}},
+      {Entities + Tables + Section("ENTITIES", Line("C")) + Eof, {"A", "C", "B"}},
   };
   for (const auto& [Text, Want] : Cases) {
     auto Doc = DxfTestDoc(1);

@@ -43,9 +43,8 @@ TEST(DxfReadErrors, StopAtTheFirstFaultWithOneMessageAndLeaveTheDocument) {
        QString::fromUtf8(DxfNotDxfText), 0},
       {"a text file", "Dear reader,\nthis is no drawing.\n", drNotAsciiDxf,
        QString::fromUtf8(DxfNotDxfText), 1},
-      {"thousands of broken lines", Good + Garbage(5000), drSyntaxError, "not a group code", 17},
-      {"blank code line", Good + "\n0\n0\nEOF\n", drSyntaxError,
-       QString::fromUtf8(DxfFormatErrorText), 17},
+      {"a first line of no code before a section", "0\nLINE\nnot a code\n", drNotAsciiDxf,
+       QString::fromUtf8(DxfNotDxfText), 0},
       {"a coordinate that is no number",
        Good + DxfLines({{0, "LINE"}, {8, "0"}, {10, "1,5"}, {20, "2"}}), drSyntaxError,
        BadNumber.arg(22), 22},
@@ -117,8 +116,46 @@ TEST(DxfReadErrors, AQuietReadShowsNothing) {
   Ctx.Quiet = true;
   EXPECT_EQ(ReadDxfText("AutoCAD Binary DXF\r\n", *Doc, Ctx), drNotAsciiDxf);
   EXPECT_EQ(Ctx.Message.toStdString(), DxfBinaryText);
-  EXPECT_EQ(ReadDxfText(Good + "\n0\n", *Doc, Ctx), drSyntaxError);
+  EXPECT_EQ(ReadDxfText(Good + DxfLines({{0, "POINT"}, {8, "0"}, {62, "red"}}), *Doc, Ctx), drSyntaxError);
   EXPECT_TRUE(Ui.Calls().empty());
+}
+
+// Lines where a group code belongs that are no code: the file is read
+// whole, the first such line named once.
+TEST(DxfReadErrors, LinesOfNoCodeAreReadOnAndNamedOnce) {
+  const QString Named = QString::fromUtf8(DxfSalvagedLineText);
+  const std::string Second = DxfLines({{0, "LINE"}, {8, "0"}, {10, "5"}, {20, "5"}, {11, "6"}, {21, "6"}});
+  struct TCase {
+    const char* Name;
+    std::string Data;
+    int Lines;
+    QString Line;
+  };
+  const std::vector<TCase> Cases = {
+      {"thousands of broken lines", Good + Garbage(5000) + Second, 2, "not a group code"},
+      {"a blank code line", Good + "\n" + Second, 2, ""},
+      {"a mistyped code", DxfLines({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "1"}}) +
+                              "2O\n1.5\n" + DxfLines({{11, "2"}, {21, "2"}}) + Second,
+       2, "2O"},
+      {"lines ended by CR alone", [&Second] {
+         std::string S = Good + Second + "0\nENDSEC\n0\nEOF\n";
+         for (char& C : S)
+           if (C == '\n') C = '\r';
+         return S;
+       }(), 2, QString()},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = DxfTestDoc(100);
+    const QString Expected = C.Line.isNull() ? QString() : Named.arg(C.Line);
+    mvk::TScopedScriptedUi Ui;
+    if (!Expected.isEmpty()) Ui.AnswerMessage(mvk::mrOk);
+    TDxfReadContext Ctx;
+    EXPECT_EQ(ReadDxfText(C.Data, *Doc, Ctx), drOk);
+    EXPECT_EQ(Doc->Lists[lkLines]->Count(), C.Lines);
+    EXPECT_EQ(Ctx.Message.toStdString(), Expected.toStdString());
+    EXPECT_EQ(Ui.Messages().size(), Expected.isEmpty() ? 0 : 1);
+  }
 }
 
 TEST(DxfReadErrors, AMissingFileCannotBeOpened) {

@@ -2,6 +2,8 @@
 // types, text kinds, and each entity kind of the ENTITIES section.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -13,6 +15,7 @@
 #include "core/MvkCurve.h"
 #include "core/MvkDot.h"
 #include "core/MvkLine.h"
+#include "core/MvkNumbers.h"
 #include "core/MvkText.h"
 #include "platform/Cp932.h"
 #include "tests/support/ScriptedUi.h"
@@ -465,56 +468,84 @@ TEST(DxfReader, SplitsMTextIntoLinesAndPieces) {
     At.push_back(T->GetPos());
   }
   const std::string Zu = mvk::Utf8ToCp932("図"), Men = mvk::Utf8ToCp932("面");
-  const std::vector<std::string> Want = {"AB", "CD", "AB", "CD", "EF", Zu, Men, Zu, Men};
+  const std::vector<std::string> Want = {"AB", "CD", "ABCD", "EF", Zu + Men + Zu, Men};
   ASSERT_EQ(Got, Want)
-      << "2 characters fit 7 mm of 3.5 mm characters; 3 bytes hold one wide character";
+      << "4 half-width characters fill 7 mm of 3.5 mm characters; 3 wide ones 10.5 mm";
   EXPECT_NEAR(At[0].X, 10, 1e-5);
   EXPECT_NEAR(At[0].Y, 20 - 3.5, 1e-5) << "attached top left: the first line hangs below the point";
-  EXPECT_NEAR(At[1].Y, 20 - 7, 1e-5) << "the next line one text height lower";
+  EXPECT_NEAR(At[1].Y, 20 - 3.5 - 3.5 * 5 / 3, 1e-5) << "the next line 5/3 of the text height lower";
   EXPECT_NEAR(At[1].X, 10, 1e-5);
-  EXPECT_NEAR(At[6].X, 7, 1e-5) << "turned by its direction, the lines step to the right";
-  EXPECT_NEAR(At[6].Y, 0, 1e-5);
-  for (std::size_t i = 5; i < Got.size(); ++i) {
+  EXPECT_NEAR(At[5].X, 3.5 + 3.5 * 5 / 3, 1e-5) << "turned by its direction, the lines step to the right";
+  EXPECT_NEAR(At[5].Y, 0, 1e-5);
+  for (std::size_t i = 4; i < Got.size(); ++i) {
     EXPECT_NEAR(EntitiesOf<TMvkText>(*Doc, lkTexts)[i]->Angle, pi / 2, 1e-6);
   }
 }
 
-TEST(DxfReader, LongMTextLinesSplitAtPiecesAndRunsAlike) {
+// An MTEXT with a box width wraps as its program shows it: at a blank or
+// beside a wide character, a word wider than the box cut at it.
+TEST(DxfReader, MTextWrapsAtItsBoxWidth) {
+  struct TCase {
+    const char* Text;  // UTF-8
+    double BoxMM;      // of 3.5 mm characters: 1.75 mm a half-width byte
+    std::vector<const char*> Lines;
+  };
+  const std::vector<TCase> Cases = {
+      {"The quick brown fox jumps over", 17.5, {"The quick", "brown fox", "jumps over"}},
+      {"The quick brown fox", 14, {"The", "quick", "brown", "fox"}},
+      {"ABCDEFGHIJ", 7, {"ABCD", "EFGH", "IJ"}},
+      {"図面を描く", 7, {"図面", "を描", "く"}},
+      {"ABC図面", 7, {"ABC", "図面"}},
+      {"AB  CD", 5.25, {"AB", "CD"}},
+      {"fits whole", 100, {"fits whole"}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    const TDxfPairs Entities = {{0, "MTEXT"}, {8, "0"},  {10, "0"}, {20, "0"}, {40, "350"},
+                                {41, DxfNumber(C.BoxMM * 100)}, {1, mvk::Utf8ToCp932(C.Text)}};
+    auto Doc = DxfTestDoc(100);
+    ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+    std::vector<std::string> Got, Want;
+    std::vector<float> Ys;
+    for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) Got.push_back(T->Text), Ys.push_back(T->GetPos().Y);
+    for (const char* L : C.Lines) Want.push_back(mvk::Utf8ToCp932(L));
+    EXPECT_EQ(Got, Want);
+    for (std::size_t i = 1; i < Ys.size(); ++i) EXPECT_NEAR(Ys[i - 1] - Ys[i], 3.5 * 5 / 3, 1e-4);
+  }
+}
+
+TEST(DxfReader, LongMTextLinesWrapRunsAlike) {
   // Lines of many runs, every other one red, of narrow and wide characters,
-  // at random widths: the texts are the runs cut at the pieces of the line,
-  // each piece as many bytes as fit without halving a wide character.
+  // at random box widths: the texts hold the line's bytes in order, no wide
+  // character halved, and each row fits the box unless it is one character.
   std::mt19937 Rng(20261217);
   const std::string Wide = mvk::Utf8ToCp932("図");
   for (int Round = 0; Round < 40; ++Round) {
-    const std::size_t Piece = 1 + Rng() % 9;
+    const double Box = 1.75 * static_cast<double>(1 + Rng() % 9);
     std::vector<std::string> Runs(1 + Rng() % 30);
-    std::string Value;
+    std::string Value, All;
     for (std::size_t r = 0; r < Runs.size(); ++r) {
       for (std::size_t n = 1 + Rng() % 12; n > 0; --n) Runs[r] += Rng() % 3 == 0 ? Wide : std::string(1, 'a' + Rng() % 26);
       Value += r % 2 ? "{\\C1;" + Runs[r] + "}" : Runs[r];
+      All += Runs[r];
     }
-    std::vector<std::string> Want;
-    std::string All;
-    std::vector<std::size_t> Starts;
-    for (const std::string& R : Runs) Starts.push_back(All.size()), All += R;
-    Starts.push_back(All.size());
-    for (std::size_t At = 0; At < All.size();) {
-      std::size_t N = mvk::Cp932BoundaryAtOrBefore(All.substr(At), Piece);
-      if (N == 0) N = std::min<std::size_t>(2, All.size() - At);
-      for (std::size_t k = 0; k + 1 < Starts.size(); ++k) {
-        const std::size_t From = std::max(At, Starts[k]), To = std::min(At + N, Starts[k + 1]);
-        if (From < To) Want.push_back(All.substr(From, To - From));
-      }
-      At += N;
-    }
-    const TDxfPairs Entities = {{0, "MTEXT"}, {8, "0"},  {10, "0"}, {20, "0"},
-                                {40, "350"},  {41, std::to_string(350 * Piece)}, {1, Value}};
+    const TDxfPairs Entities = {{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "350"},
+                                {41, DxfNumber(Box * 100)}, {1, Value}};
     auto Doc = DxfTestDoc(100);
     mvk::TScopedScriptedUi Ui;
     ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
-    std::vector<std::string> Got;
-    for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) Got.push_back(T->Text);
-    EXPECT_EQ(Got, Want) << "piece " << Piece << ": " << Value;
+    std::string Joined;
+    std::map<float, std::string, std::greater<float>> Rows;
+    for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) {
+      Joined += T->Text;
+      Rows[T->GetPos().Y] += T->Text;
+      EXPECT_TRUE(mvk::Cp932BoundaryAtOrBefore(T->Text, T->Text.size()) == T->Text.size()) << T->Text;
+    }
+    EXPECT_EQ(Joined, All) << Value;
+    for (const auto& [Y, Row] : Rows) {
+      const bool OneCharacter = Row.size() == 1 || (Row.size() == 2 && Row.substr(0, 2) == Wide);
+      if (!OneCharacter) EXPECT_LE(TextLength(Row, 35, 0), Box + 1e-4) << Row;
+    }
   }
 }
 
@@ -616,9 +647,10 @@ TEST(DxfReader, MTextLinesHangFromTheirAttachmentPoint) {
     TFPoint First, Second;  // baseline starts
   };
   const std::vector<TCase> Cases = {
-      {1, {100, 45}, {100, 40}},  // top left
-      {5, {97.5f, 50}, {97.5f, 45}},  // middle centre
-      {9, {95, 55}, {95, 50}},        // bottom right
+      // Lines 5/3 of the height apart: a box 5 + 25/3 mm high.
+      {1, {100, 45}, {100, 45 - 25.0f / 3}},                  // top left
+      {5, {97.5f, 50 + 5.0f / 3}, {97.5f, 50 - 20.0f / 3}},  // middle centre
+      {9, {95, 50 + 25.0f / 3}, {95, 50}},                    // bottom right
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Attachment);

@@ -68,38 +68,16 @@ TEST(DxfTokenizer, ReadsPairsAndStopsAtTheFirstFault) {
        TDxfSyntaxFault::None,
        0,
        ""},
-      {"blank code line inside",
-       "0\nLINE\n\n5\n10\n1\n",
-       {{0, "LINE"}},
-       TDxfSyntaxFault::EmptyCode,
-       3,
-       ""},
-      {"code that is no number",
-       "0\nLINE\n1O\n2.5\n20\n1\n",
-       {{0, "LINE"}},
-       TDxfSyntaxFault::BadCode,
-       3,
-       "1O"},
-      {"code with a fraction",
-       "0\nLINE\n10.5\n1\n",
-       {{0, "LINE"}},
-       TDxfSyntaxFault::BadCode,
-       3,
-       "10.5"},
       {"codes of any length, with leading zeros or a minus",
        "008\nL1\n-1\nname\n0000010\n2.5\n 1071 \n7\n",
        {{8, "L1"}, {-1, "name"}, {10, "2.5"}, {1071, "7"}},
        TDxfSyntaxFault::None,
        0,
        ""},
-      {"code with a plus", "0\nLINE\n+8\nL1\n", {{0, "LINE"}}, TDxfSyntaxFault::BadCode, 3, "+8"},
-      {"code beyond any integer",
-       "0\nLINE\n99999999999\n1\n",
-       {{0, "LINE"}},
-       TDxfSyntaxFault::BadCode,
-       3,
-       "99999999999"},
-      {"code with a letter after digits", "0\nLINE\n62a\n1\n", {{0, "LINE"}}, TDxfSyntaxFault::BadCode, 3, "62a"},
+      {"a first line that is no code", "Dear reader,\n0\nEOF\n", {}, TDxfSyntaxFault::BadCode, 1, "Dear reader,"},
+      {"a blank first line", "\n0\nEOF\n", {}, TDxfSyntaxFault::EmptyCode, 1, ""},
+      {"lines ended by CR alone", "0\rSECTION\r  2\rENTITIES\r", {{0, "SECTION"}, {2, "ENTITIES"}},
+       TDxfSyntaxFault::None, 0, ""},
   };
   for (const TPairsCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -110,6 +88,48 @@ TEST(DxfTokenizer, ReadsPairsAndStopsAtTheFirstFault) {
     EXPECT_EQ(In.Error().Text, C.FaultText);
     TDxfPair P;
     EXPECT_FALSE(In.Next(P)) << "nothing is read after the end or a fault";
+  }
+}
+
+struct TSalvageCase {
+  const char* Name;
+  std::string Data;
+  std::vector<std::pair<int, std::string>> Pairs;
+  std::string Salvaged;  // the first line of no code, as named
+};
+
+// A line of no group code never stops the read: an extra line is one more
+// value of the code before it, a mistyped code is passed over with its
+// value, and the pairs after are read in step.
+TEST(DxfTokenizer, ReadsOnOverLinesThatAreNoCode) {
+  const std::vector<TSalvageCase> Cases = {
+      {"an extra text line", "1\nHello\nWorld\n0\nLINE\n", {{1, "Hello"}, {1, "World"}, {0, "LINE"}}, "World"},
+      {"an extra number line", "10\n1.5\n2.5\n20\n3\n", {{10, "1.5"}, {10, "2.5"}, {20, "3"}}, "2.5"},
+      {"a mistyped code and its value", "0\nLINE\n10\n1.5\n2O\n2.5\n30\n0\n",
+       {{0, "LINE"}, {10, "1.5"}, {30, "0"}}, "2O"},
+      {"a mistyped code after a name keeps the name", "8\nWALL\n6O\nDASHED\n62\n1\n",
+       {{8, "WALL"}, {62, "1"}}, "6O"},
+      {"a blank line where a code belongs", "0\nLINE\n8\nL1\n\n10\n1\n", {{0, "LINE"}, {8, "L1"}, {10, "1"}}, ""},
+      {"a blank code line with its value", "10\n1\n\n5.5\n20\n2\n", {{10, "1"}, {20, "2"}}, ""},
+      {"a text value no number code takes", "62\n1\nred\n0\nEOF\n", {{62, "1"}, {0, "EOF"}}, "red"},
+      {"no second entity from a line after code 0", "0\nLINE\nARC\n8\n0\n", {{0, "LINE"}, {8, "0"}}, "ARC"},
+      {"only the first such line is named", "8\nA\nx\n8\nB\ny\n0\nEOF\n",
+       {{8, "A"}, {8, "x"}, {8, "B"}, {8, "y"}, {0, "EOF"}}, "x"},
+      {"a code 1 value keeps its blanks", "1\n a \n b \n0\nEOF\n", {{1, " a "}, {1, " b "}, {0, "EOF"}}, " b "},
+      {"a code with a plus", "0\nLINE\n+8\nL1\n8\nL2\n", {{0, "LINE"}, {8, "L2"}}, "+8"},
+      {"a code with a fraction", "0\nLINE\n10.5\nx\n8\nL2\n", {{0, "LINE"}, {8, "L2"}}, "10.5"},
+      {"a code beyond any integer", "0\nLINE\n99999999999\nx\n8\nL2\n", {{0, "LINE"}, {8, "L2"}},
+       "99999999999"},
+      {"a code with a letter after digits", "0\nLINE\n62a\nred\n8\nL2\n", {{0, "LINE"}, {8, "L2"}}, "62a"},
+      {"CR only", "0\rLINE\r8\rL\rjunk\r0\rEOF\r", {{0, "LINE"}, {8, "L"}, {8, "junk"}, {0, "EOF"}}, "junk"},
+  };
+  for (const TSalvageCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TDxfTokenizer In(C.Data);
+    EXPECT_EQ(ReadAll(In), C.Pairs);
+    EXPECT_FALSE(In.Failed());
+    EXPECT_TRUE(In.Salvaged());
+    EXPECT_EQ(In.SalvagedText(), C.Salvaged);
   }
 }
 

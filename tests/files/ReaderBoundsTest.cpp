@@ -168,8 +168,9 @@ TEST(ReaderBounds, BlockExpansionIsBoundedByTheReaderWhoeverCallsIt) {
     TDrawingReadJob Job(Ctrl, QStringLiteral("/tmp/bomb.dxf"), QStringLiteral("/tmp/"), Mode, *Scratch, Target);
     ASSERT_TRUE(Format->Read(Device, Job));
     const int Lines = Scratch->Lists[lkLines]->Count();
-    EXPECT_LE(Lines, 20000 + static_cast<int>(Text.size()) + 1);
-    EXPECT_GT(Lines, 15000);
+    const int64_t Budget = DxfExpansionBudget(TDxfReadContext{});
+    EXPECT_LE(Lines, Budget + 1);
+    EXPECT_GT(Lines, Budget * 3 / 4);
     ASSERT_EQ(Ui.Messages().size(), 1);
     EXPECT_TRUE(Ui.Messages()[0].contains(QStringLiteral("展開を途中で打ち切りました"))) << Ui.Messages()[0].toStdString();
   }

@@ -57,6 +57,38 @@ TEST(SxfStep21, ValuesOfEveryKind) {
             "'a''\\X2\\5BF86CD5\\X0\\\\\\'");
 }
 
+// A damaged escape inside a string costs only the damaged run, and its
+// line is named; characters CP932 lacks are named; Shift-JIS written raw,
+// as some writers do, reads as written.
+TEST(SxfStep21, DamagedStringsReadUpToTheDamageAndAreNamed) {
+  struct TCase {
+    const char* Name;
+    std::string String;  // as the file writes it
+    std::string Text;    // UTF-8, as read
+    int BadLine;
+    std::vector<char32_t> Missing;
+  };
+  const std::vector<TCase> Cases = {
+      {"whole", "'\\X2\\5BF8\\X0\\'", "寸", 0, {}},
+      {"a character no digit", "'a\\X2\\12G4\\X0\\b'", "ab", 6, {}},
+      {"a digit short", "'\\X2\\5BF86CD\\X0\\c'", "寸c", 6, {}},
+      {"no end of the run", "'\\X2\\5BF8'", "寸", 6, {}},
+      {"another escape before the end", "'\\X2\\5BF8\\X4\\00006CD5\\X0\\'", "寸法", 6, {}},
+      {"outside CP932", "'x\\X4\\0001F600\\X0\\'", "x?", 0, {U'\U0001F600'}},
+      {"raw Shift-JIS", "'" + mvk::Utf8ToCp932("図面") + "'", "図面", 0, {}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    step::TInstanceTable T;
+    QString Error;
+    const std::string Text = File("#1=A(" + C.String + ");\n");
+    ASSERT_TRUE(T.Parse(Text, Error)) << Error.toStdString();
+    EXPECT_EQ(mvk::Cp932ToUtf8(T.Entity(1, "A")->Params[0].Text), C.Text);
+    EXPECT_EQ(T.StringNotes().BadEscapeLine, C.BadLine);
+    EXPECT_EQ(T.StringNotes().Missing, C.Missing);
+  }
+}
+
 TEST(SxfStep21, DamagedFilesGiveAClearError) {
   const std::string Good = File("#1=A(1,'x');\n#2=B(#1);\n");
   const std::string Cases[] = {
@@ -68,7 +100,6 @@ TEST(SxfStep21, DamagedFilesGiveAClearError) {
       File("#1=A(1;\n"),
       File("#1=A(1);\n#1=B(2);\n"),
       File("#1=A(\\X2\\12);\n"),
-      File("#1=A('\\X2\\12G4\\X0\\');\n"),
       File("#1=A(" + std::string(200, '(') + std::string(200, ')') + ");\n"),
       // References to instances the file does not hold, before and after
       // them, and ids out of order.

@@ -78,7 +78,9 @@ TEST(SimaFile, ABadRecordLeavesTheTableAsItWas) {
   TSurveyTable T;
   PutPoint(T, 1, "keep", 1, 1);
   const TSurveyTable Before = T;
-  for (const char* Text : {"A01,2,A,1,1,\nA01,x,B,1,1,\n", "A01,2,A,1,1,\nA01,3,B,north,1,\n"}) {
+  const std::string WithNul("A01,2,A,1,1,\nA01,3,B\0C,1,1,\n", 28);
+  for (const std::string& Text : {std::string("A01,2,A,1,1,\nA01,x,B,1,1,\n"), std::string("A01,2,A,1,1,\nA01,3,B,north,1,\n"),
+                                  WithNul}) {
     const TReadResult R = ReadSimaText(T, Text, TSimaReadMode::New);
     EXPECT_FALSE(R.Ok);
     EXPECT_TRUE(R.Message.startsWith(QStringLiteral("2行目"))) << R.Message.toStdString();

@@ -69,6 +69,37 @@ TEST(SurveyCsv, BadNumbersAndBoundsInFiles) {
   EXPECT_EQ(T.NamedRows(false), std::vector<int>{2});
 }
 
+// Files the table cannot take, refused with the table as it was: a
+// control character (a NUL) in a free text, no row at all.
+TEST(SurveyCsv, FilesWithoutRowsOrWithControlBytesAreRefusedAndSaySo) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    QString Message;
+  };
+  const std::vector<TCase> Cases = {
+      {"a NUL in a name", std::string("1,P\0T,1,1,0,3,1.2,0,,,2,\n", 25),
+       QStringLiteral("1行目2列目（測点名）：NULなどの制御文字は使えません")},
+      {"a control byte in a memo", "1,P,1,1,0,3,1.2,0,,m\x01"
+                                   "x,2,\n",
+       QStringLiteral("1行目10列目（備考）：NULなどの制御文字は使えません")},
+      {"an empty file", "", QStringLiteral("ファイルに測点の行がありません")},
+      {"blank lines only", "\r\n  \r\n", QStringLiteral("ファイルに測点の行がありません")},
+      {"one row separated by semicolons", "1;P;100;200;5\r\n",
+       QStringLiteral("読み込める測点の行がありません：1行目は数値を含まないため見出しとみなしました"
+                      "（項目の区切りは「,」かタブです）")},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TSurveyTable T;
+    PutPoint(T, 1, "keep", 1, 1);
+    const TReadResult R = ReadSurveyCsvText(T, C.Text);
+    EXPECT_FALSE(R.Ok);
+    EXPECT_EQ(R.Message.toStdString(), C.Message.toStdString());
+    EXPECT_EQ(T.Cell(ColName, 1), "keep");
+  }
+}
+
 TEST(SurveyCsv, SeparatorsInFreeTextsRefuseTheWrite) {
   TSurveyTable T = SampleTable();
   T.SetCell(ColMemo, 12, "a,b");
