@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QComboBox>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabBar>
@@ -45,8 +46,23 @@ TMvkApp::TMvkApp(TMainForm& Form, QObject* Parent) : QObject(Parent), Form(Form)
 
 TMvkApp::~TMvkApp() = default;
 
+// A client counts while its connection stays on the bus: the bus says when
+// it leaves, so one that called and ended warns no later close.
 void TMvkApp::NoteClient() {
-  if (calledFromDBus()) Clients.insert(message().service());
+  if (!calledFromDBus()) return;
+  const QString Name = message().service();
+  if (Name.isEmpty() || Clients.contains(Name)) return;
+  if (ClientWatcher == nullptr) {
+    ClientWatcher = new QDBusServiceWatcher(this);
+    ClientWatcher->setConnection(connection());
+    ClientWatcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(ClientWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this](const QString& Gone) {
+      Clients.remove(Gone);
+      ClientWatcher->removeWatchedService(Gone);
+    });
+  }
+  Clients.insert(Name);
+  ClientWatcher->addWatchedService(Name);
 }
 
 bool TMvkApp::Ready() {
@@ -600,4 +616,5 @@ void TMvkApp::ClearKakuti() {
 void TMvkApp::NoticeCloseOk() {
   // The caller is done with the window: it no longer counts as a client.
   Clients.clear();
+  if (ClientWatcher != nullptr) ClientWatcher->setWatchedServices({});
 }

@@ -17,6 +17,7 @@
 #include "automation/AutomationText.h"
 #include "survey/SurveyText.h"
 
+class QDBusServiceWatcher;
 class TMainForm;
 class TMvkData;
 class TMvkText;
@@ -29,7 +30,8 @@ class TMvkApp : public QObject, protected QDBusContext {
   explicit TMvkApp(TMainForm& Form, QObject* Parent = nullptr);
   ~TMvkApp() override;
 
-  // Bus connections that have called a method since the last NoticeCloseOk.
+  // Bus connections still connected that have called a method since the
+  // last NoticeCloseOk.
   int ClientCount() const { return static_cast<int>(Clients.size()); }
   bool InCollectMode() const { return CollectMode != 0; }
 
@@ -125,5 +127,6 @@ class TMvkApp : public QObject, protected QDBusContext {
 
   TMainForm& Form;
   QSet<QString> Clients;
+  QDBusServiceWatcher* ClientWatcher = nullptr;  // tells when a client leaves the bus
   uint8_t CollectMode = 0;
 };

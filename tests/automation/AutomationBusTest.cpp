@@ -2,6 +2,8 @@
 // command-line client as a user's script drives it. These tests run only
 // under tests/automation/run_on_bus.sh (MORVEK_PRIVATE_BUS), never on the
 // user's own bus.
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QEventLoop>
 #include <QFile>
 #include <QDir>
@@ -17,6 +19,7 @@
 
 #include "automation/MvkApp.h"
 #include "automation/MvkAutomationService.h"
+#include "automation/SessionBus.h"
 #include "commands/MvkCommandDispatcher.h"
 #include "core/MvkImage.h"
 #include "core/MvkText.h"
@@ -88,6 +91,30 @@ class AutomationBus : public MainFormTest {
     const TClientRun Run = Client(Args);
     EXPECT_EQ(Run.Code, 0) << Args.join(' ').toStdString() << ": " << Run.Error.toStdString();
     return Run.Lines;
+  }
+  // A call through a connection of this process, answered by this
+  // program's event loop; true when it was answered without an error.
+  static bool CallFrom(const QDBusConnection& Connection, const char* Method) {
+    const QDBusMessage Message = QDBusMessage::createMethodCall(
+        QString::fromLatin1(TMvkAutomationService::ServiceName), QString::fromLatin1(TMvkAutomationService::ObjectPath),
+        QString::fromLatin1(TMvkAutomationService::InterfaceName), QString::fromLatin1(Method));
+    QDBusPendingCall Pending = Connection.asyncCall(Message);
+    QDBusPendingCallWatcher Watcher(Pending);
+    QEventLoop Loop;
+    QObject::connect(&Watcher, &QDBusPendingCallWatcher::finished, &Loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &Loop, &QEventLoop::quit);
+    if (!Pending.isFinished()) Loop.exec();
+    return Pending.isFinished() && !Pending.isError();
+  }
+  // Serves the bus until the server counts N clients (a client that left
+  // is told by the bus a moment later); false when that never happens.
+  bool WaitForClients(int N) const {
+    for (int Round = 0; Round < 600 && Service->AutoClientCount() != N; ++Round) {
+      QEventLoop Loop;
+      QTimer::singleShot(50, &Loop, &QEventLoop::quit);
+      Loop.exec();
+    }
+    return Service->AutoClientCount() == N;
   }
   int Count(int Kind) const { return Form->Current().CurLists[static_cast<std::size_t>(Kind)]->Count(); }
   // The entity inserted last into list Kind.
@@ -219,20 +246,44 @@ TEST_F(AutomationBus, CallsWhileALoadAsksAreRefusedAndTheDrawingStaysWhole) {
   EXPECT_EQ(Count(lkLines), 2);
 }
 
-TEST_F(AutomationBus, EveryClientIsCountedUntilItSaysClosingIsFine) {
+// A client is one connection to the bus: counted from its first call while
+// it stays connected, until it says that closing is fine.
+TEST_F(AutomationBus, ClientsAreCountedWhileConnectedUntilTheySayClosingIsFine) {
+  const auto Warnings = [this] {
+    int N = 0;
+    for (const auto& C : Ui.Calls()) N += C.Text.startsWith(QStringLiteral("OLEコントローラが存在する")) ? 1 : 0;
+    return N;
+  };
   EXPECT_EQ(Service->AutoClientCount(), 0);
-  Call({"ServeyPtCount"});
-  EXPECT_EQ(Service->AutoClientCount(), 1);
-  Call({"KakutiCount"});  // a second client (its own connection)
+  // Two clients still connected.
+  QString Why;
+  const QString Address = automation::LocalSessionBusAddress(Why);
+  ASSERT_FALSE(Address.isEmpty()) << Why.toStdString();
+  // (A connection closes once no object refers to it: the test keeps none.)
+  const QString First = QStringLiteral("first-client");
+  const QString Second = QStringLiteral("second-client");
+  ASSERT_TRUE(QDBusConnection::connectToBus(Address, First).isConnected());
+  ASSERT_TRUE(QDBusConnection::connectToBus(Address, Second).isConnected());
+  EXPECT_TRUE(CallFrom(QDBusConnection(First), "ServeyPtCount"));
+  EXPECT_TRUE(CallFrom(QDBusConnection(First), "KakutiCount"));  // the same client again
+  EXPECT_TRUE(CallFrom(QDBusConnection(Second), "KakutiCount"));
   EXPECT_EQ(Service->AutoClientCount(), 2);
   // Closing now warns and the user keeps the window.
   Ui.AnswerMessage(mvk::mrNo);
   EXPECT_FALSE(Form->FormClose());
-  bool Warned = false;
-  for (const auto& C : Ui.Calls()) Warned = Warned || C.Text.startsWith(QStringLiteral("OLEコントローラが存在する"));
-  EXPECT_TRUE(Warned);
-  Call({"NoticeCloseOk"});
+  EXPECT_EQ(Warnings(), 1);
+  // One leaves the bus, the other says closing is fine.
+  QDBusConnection::disconnectFromBus(Second);
+  EXPECT_TRUE(WaitForClients(1));
+  EXPECT_TRUE(CallFrom(QDBusConnection(First), "NoticeCloseOk"));
   EXPECT_EQ(Service->AutoClientCount(), 0);
+  QDBusConnection::disconnectFromBus(First);
+  // Clients that called and went away warn no later close.
+  Call({"ServeyPtCount"});
+  Call({"KakutiCount"});
+  EXPECT_TRUE(WaitForClients(0));
+  EXPECT_TRUE(Form->FormClose());
+  EXPECT_EQ(Warnings(), 1);
 }
 
 TEST_F(AutomationBus, BadArgumentsGetAnErrorReplyAndChangeNothing) {
