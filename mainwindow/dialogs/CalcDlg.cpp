@@ -155,7 +155,11 @@ void TCalcDlg::Compute(bool UseResult) {
     case 3:
       if (Operand != 0) Result = A / Operand;
       break;
-    default: Result = Operand; break;
+    // With no operator "=" takes the typed number, and keeps a result shown
+    // (a root, an inverse, an earlier "="), whatever operand went before.
+    default:
+      if (!UseResult) Result = Operand;
+      break;
   }
   Typed = false;
 }
@@ -300,6 +304,8 @@ void TCalcDlg::BackKey() {
 void TCalcDlg::ClearKey() {
   SetDisplay(QStringLiteral("0"));
   Acc = Operand = Result = 0;
+  // The operator goes with its sign: none may act unseen on the next sum.
+  Op = -1;
   CalcLabel->clear();
   Typed = HasOperand = ResultShown = false;
   NewEntry = true;

@@ -66,6 +66,15 @@ TEST_F(CalculatorTest, KeySequences) {
       {"0 1/x", "0"},
       {"2 + 3 x 4 =", "20"},  // left to right, as a pocket calculator
       {"1 . 5 . 2", "1.52"},   // a second point is refused
+      // "=" after a root or an inverse with no operator pending keeps the
+      // result shown, whatever the operand of an earlier "=" was.
+      {"9 sqrt =", "3"},
+      {"4 1/x =", "0.25"},
+      {"5 = 9 sqrt =", "3"},
+      {"5 = =", "5"},
+      // "C" forgets the operator with its sign: what follows is a new sum.
+      {"2 x 3 = C 5 =", "5"},
+      {"8 / C 4 =", "4"},
   };
   for (const CalcCase& Case : Cases) {
     Keys(Calc, "C");
