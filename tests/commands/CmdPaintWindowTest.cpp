@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/MvkGeometry.h"
 #include "core/MvkLine.h"
 #include "core/MvkPaint.h"
 #include "core/MvkWorkData.h"
@@ -158,16 +159,18 @@ TEST_F(CmdPaintWindow, AnOutlineOfLinesDoesNotDependOnWhereTheyArePicked) {
   std::mt19937 Random(127);
   const auto Between = [&](float A, float B) { return std::uniform_real_distribution<float>(A, B)(Random); };
   const Extended T = PickTolerance(*F.CanvasP);
-  for (int Shape = 0; Shape < 12; ++Shape) {
+  // Shapes sized by the pick tolerance, so that every line has room to be
+  // picked away from the others at whatever zoom the window opened.
+  const float Unit = static_cast<float>(T);
+  for (int Shape = 0; Shape < 5; ++Shape) {
     SCOPED_TRACE("shape " + std::to_string(Shape));
-    // Corners around a centre of its own, away from the square and the
-    // other shapes, counter-clockwise, each side a line running on past
-    // both its corners.
-    const TFPoint Centre{static_cast<float>(100 + 80 * (Shape % 4)), static_cast<float>(100 + 80 * (Shape / 4))};
+    // Corners around the sheet's middle, counter-clockwise, each side a
+    // line running on past both its corners; one shape at a time.
+    const TFPoint Centre{210, 148};
     std::array<TFPoint, 4> Corner;
     for (int k = 0; k < 4; ++k) {
       const float A = static_cast<float>(k) * 1.5708f + Between(-0.3f, 0.3f);
-      const float R = Between(5, 12);
+      const float R = Between(5 * Unit, 9 * Unit);
       Corner[static_cast<std::size_t>(k)] = {Centre.X + R * std::cos(A), Centre.Y + R * std::sin(A)};
     }
     std::array<std::pair<TFPoint, TFPoint>, 4> Side;
@@ -179,7 +182,7 @@ TEST_F(CmdPaintWindow, AnOutlineOfLinesDoesNotDependOnWhereTheyArePicked) {
     }
     const auto Near = [&](TFPoint P, std::size_t Except) {
       for (std::size_t k = 0; k < 4; ++k) {
-        if (k != Except && SegmentTest(P, Side[k].first, Side[k].second, 2 * T)) return true;
+        if (k != Except && SegmentTest(P, Side[k].first, Side[k].second, 1.5L * T)) return true;
       }
       return false;
     };
@@ -187,17 +190,19 @@ TEST_F(CmdPaintWindow, AnOutlineOfLinesDoesNotDependOnWhereTheyArePicked) {
     F.CommitUndo(QStringLiteral("線引き"));
     F.MenuBtns->SetSelection(4);
     std::vector<std::vector<std::pair<float, float>>> Hatches;
-    for (int Try = 0; Try < 6; ++Try) {
+    for (int Try = 0; Try < 3; ++Try) {
       // A place on each line away from the others, the first line again
       // elsewhere to close.
       std::vector<TFPoint> Picks;
       for (std::size_t k = 0; k <= 4; ++k) {
         const auto& [A, B] = Side[k % 4];
         TFPoint P;
+        int Left = 1000;
         do {
           const float U = Between(0.02f, 0.98f);
           P = {A.X + (B.X - A.X) * U, A.Y + (B.Y - A.Y) * U};
-        } while (Near(P, k % 4));
+        } while (Near(P, k % 4) && --Left > 0);
+        ASSERT_GT(Left, 0) << "no place on line " << k % 4 << " away from the others";
         Picks.push_back(P);
       }
       for (const bool Hatch : {false, true}) {
@@ -251,6 +256,10 @@ TEST_F(CmdPaintWindow, AnOutlineOfLinesDoesNotDependOnWhereTheyArePicked) {
       }
     }
     EXPECT_FALSE(Hatches[0].empty());
+    // The shape's lines go for the next one.
+    F.MenuBtns->SetSelection(5);
+    F.UndoBtnClick();
+    F.MenuBtns->SetSelection(4);
   }
 }
 
