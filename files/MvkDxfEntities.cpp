@@ -1145,6 +1145,12 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRu
   auto AddPiece = [&Out](TMTextPiece&& P) {
     P.Advance = Out.Pieces.empty() ? P.Height : P.Height * MTextLineSpacing;
     Out.Height += P.Advance;
+    // Empty lines one after another are one step down: a text of nothing
+    // but line ends costs no piece per line.
+    if (P.Runs.empty() && Out.Pieces.size() > 1 && Out.Pieces.back().Runs.empty()) {
+      Out.Pieces.back().Advance += P.Advance;
+      return;
+    }
     Out.Pieces.push_back(std::move(P));
   };
   for (const auto& Line : Runs.Lines) {

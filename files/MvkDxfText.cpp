@@ -477,6 +477,17 @@ class TMTextReader {
   static constexpr std::size_t kMaxSavedLooks = 256;
   std::vector<TDxfMTextLook> Saved;
   std::size_t Unsaved = 0;
+  // The first ";" at or after the last place asked (-1 none): the places
+  // asked only grow, so the text is searched once however many codes lack
+  // their ";".
+  qsizetype NextSemicolon = -2;
+
+  qsizetype SemicolonFrom(qsizetype From) {
+    if (NextSemicolon == -2 || (NextSemicolon >= 0 && NextSemicolon < From)) {
+      NextSemicolon = S.indexOf(QLatin1Char(';'), From);
+    }
+    return NextSemicolon;
+  }
 
   void Put(const QString& Text) {
     if (Text.isEmpty()) return;
@@ -534,11 +545,17 @@ class TMTextReader {
       return i;
     }
     if (C != QLatin1Char('\\') || i + 1 >= S.size()) {
-      Put(C);
-      return i;
+      // Plain characters go in one run: a long text costs its length.
+      qsizetype End = i + 1;
+      while (End < S.size() && S[End] != QLatin1Char('{') && S[End] != QLatin1Char('}') &&
+             S[End] != QLatin1Char('\\')) {
+        ++End;
+      }
+      Put(S.mid(i, End - i));
+      return End - 1;
     }
     const QChar Code = S[i + 1];
-    const qsizetype Semicolon = S.indexOf(QLatin1Char(';'), i + 2);
+    const qsizetype Semicolon = SemicolonFrom(i + 2);
     switch (Code.unicode()) {
       case 'P': case 'N':
         Out.Lines.push_back(std::move(Line));
