@@ -109,6 +109,9 @@ void TMainForm::CanvasPMouseMove(TShiftState Shift, int X, int Y) {
       ServicesValue.Operations->DrawRubberBand(S, CanvasP->ScreenToWorld(S.MousePixel), 15);
       // Command mode 2: the print range frame follows the pointer.
       if (S.CmdMode == 2) ServicesValue.Printing->DrawPrintFrame(CanvasP->ScreenToWorld(S.MousePixel), 2);
+      // Whatever the band drew (a symbol's preview, a text) goes to the
+      // window with the move that drew it.
+      CanvasP->ScreenChanged();
     }
     return;
   }
