@@ -146,8 +146,7 @@ void TMainForm::MenuPHelpClick() {
 void TMainForm::MenuBtnsMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift) {
   if (Shift & Qt::ControlModifier) {
     QString Keys = MenuBtns->KeyChars;
-    // OK on the keys as they were stores nothing.
-    if (RunShotCutDialog(Keys) && Keys != MenuBtns->KeyChars) {
+    if (RunShotCutDialog(Keys)) {
       MenuBtns->KeyChars = Keys;
       MenuBtns->update();
       Settings.ShotCutKeys = Keys;

@@ -160,14 +160,9 @@ TSettingsStatus TMvkSettings::WriteOptions(bool saveColors,
   reg.WriteInteger("CalcUses", CalcUses);
   reg.WriteBool("LBtnMenuUses", LBtnMenuUses);
   reg.WriteBool("MMBtnUses", MMBtnUses);
-  // The load history's values are read only where the store holds them:
-  // kept at their defaults and never stored, they stay out of the store.
-  if (reg.ValueExists(QStringLiteral("File000Save")) || File000Save || File000Name != kDefaultRecentLog ||
-      File000Mode) {
-    reg.WriteBool("File000Save", File000Save);
-    reg.WriteString("File000Name", File000Name);
-    reg.WriteBool("File000Mode", File000Mode);
-  }
+  reg.WriteBool("File000Save", File000Save);
+  reg.WriteString("File000Name", File000Name);
+  reg.WriteBool("File000Mode", File000Mode);
   reg.WriteInteger("AutoSaveTime", AutoSaveTime);
   reg.WriteInteger("PrnPrevLW", PrnPrevLW);
   return Save(reg, kSettingsKey);

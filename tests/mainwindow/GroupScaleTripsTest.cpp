@@ -6,8 +6,9 @@
 // forced-scale dialog, a modal box each time, on a sample); then through
 // the number each format keeps it in (a .jwc single), and whole drawings
 // saved in every format the program writes and opened again (a sample of
-// the hundredths, every 61st, and the bounds). A scale a format cannot
-// hold must be named among the save's losses.
+// the hundredths, every 61st, and the bounds), and the environment file
+// (every hundredth and the bounds). A scale a format cannot hold must be
+// named among the save's losses.
 
 #include <QBuffer>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include "files/MvkFileFormats.h"
 #include "files/MvkFileMerge.h"
 #include "files/MvkJwcDecode.h"
+#include "mainwindow/MvkEnvFile.h"
 #include "mainwindow/UtyDlg.h"
 #include "mainwindow/dialogs/SettingsCellRules.h"
 #include "mainwindow/dialogs/SettingsDlg.h"
@@ -197,6 +199,25 @@ TEST_F(GroupScaleTrips, EveryFormatKeepsEveryScaleOrNamesIt) {
     }
   }
   EXPECT_GE(Formats, 5) << "the native, Jw_cad, DXF and both SXF forms";
+}
+
+// The environment file keeps the sixteen groups' scales: every hundredth
+// and the bounds come back as written, or the reading names the group.
+TEST(GroupScaleNumbers, TheEnvironmentFileKeepsEveryScale) {
+  const std::vector<int32_t> Scales = ScalesTried();
+  TMvkWorkData Doc("", "");
+  for (std::size_t First = 0; First < Scales.size(); First += 16) {
+    for (std::size_t g = 0; g < 16; ++g) Doc.GroupScales[g] = Scales[std::min(First + g, Scales.size() - 1)];
+    const std::vector<uint8_t> Bytes = EnvironmentFileBytes(Doc);
+    TMvkWorkData Back("", "");
+    const TEnvReadResult Read = ReadEnvironmentBytes(Bytes, Back, TEnvReadMode::Dialog, QStringLiteral("scales.mvi"));
+    ASSERT_TRUE(Read.Ok()) << Read.Message.toStdString();
+    for (std::size_t g = 0; g < 16; ++g) {
+      ASSERT_EQ(Back.GroupScales[g], Doc.GroupScales[g])
+          << "1:" << GroupScaleText(Doc.GroupScales[g]).toStdString() << " came back as 1:"
+          << GroupScaleText(Back.GroupScales[g]).toStdString() << "; said: " << Read.Message.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -135,7 +135,9 @@ const std::vector<TDialogDoor>& DialogDoors() {
       {.Name = "SettingsBasePoint", .Class = "TInitSetDlg", .Script = AT_SCALE("21474836.47") "category 25\nitem 7",
        .Focus = "QRadioButton", .Enter = TEnter::Next},
       {.Name = "Options", .Class = "TFormDlg", .Script = "category 26\nitem 4", .Focus = "ColorPanel0",
-       .Enter = TEnter::Own},
+       .Enter = TEnter::Own,
+       .OkActs = "OK stores every option it shows, the load history's too where the store had none: the values are "
+                 "those the program used"},
       // 実行 and 開始 run the clean-up and leave the dialog open for the next.
       {.Name = "LayerArrange", .Class = "TLayerArrangeDlg", .Script = TWO_LINES "category 26\nitem 1\nclick 100 100",
        .Focus = "QCheckBox", .Enter = TEnter::Own},
@@ -162,7 +164,8 @@ const std::vector<TDialogDoor>& DialogDoors() {
        .PlacedOnScreen = "the thumbnails fill the screen's height at its right edge",
        .Act = RightClickCurrentGroup},
       {.Name = "ShortcutKeys", .Class = "TShotCutDlg", .Script = "", .Focus = "QTableWidget", .Enter = TEnter::Next,
-       .Typed = "a", .Act = CtrlClickCommandPad},
+       .Typed = "a", .OkActs = "OK stores the keys shown, those in use, where the store may have had none",
+       .Act = CtrlClickCommandPad},
       {.Name = "Calculator", .Class = "TCalcDlg", .Script = "widget-click CalcBtn1", .Focus = "", .Enter = TEnter::Own,
        .EscStays = "a tool window of the number field: its keys are the calculator's",
        .OkActs = "shows no OK: a tool window of the number field"},
