@@ -544,7 +544,9 @@ TEST(DxfReader, LongMTextLinesWrapRunsAlike) {
     EXPECT_EQ(Joined, All) << Value;
     for (const auto& [Y, Row] : Rows) {
       const bool OneCharacter = Row.size() == 1 || (Row.size() == 2 && Row.substr(0, 2) == Wide);
-      if (!OneCharacter) EXPECT_LE(TextLength(Row, 35, 0), Box + 1e-4) << Row;
+      if (!OneCharacter) {
+        EXPECT_LE(TextLength(Row, 35, 0), Box + 1e-4) << Row;
+      }
     }
   }
 }

@@ -11,6 +11,8 @@
 // added later and missing from it fails the completeness test, so that the
 // rules are checked for it too.
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -318,6 +320,22 @@ TEST_P(EveryGrid, RowsTypedPastTheLastAreKept) {
   EXPECT_TRUE(Faults.isEmpty()) << Joined(Faults).toStdString();
 }
 
+// Enter on field after field: where it brings the keys to OK, Enter there
+// presses it, as the user who typed through the fields expects. True when
+// it pressed nothing. A table keeps Enter among its cells.
+bool EnterLeavesOk(QWidget& Dialog, const bool& OkPressed) {
+  for (int Turn = 0; Turn < 16 && Dialog.isVisible(); ++Turn) {
+    QWidget* Focus = QApplication::focusWidget();
+    for (QWidget* W = Focus; W != nullptr && W != &Dialog; W = W->parentWidget()) {
+      if (qobject_cast<QAbstractItemView*>(W) != nullptr) return false;
+    }
+    const bool OnOk = Focus != nullptr && OkButtons(Dialog).contains(qobject_cast<QAbstractButton*>(Focus));
+    PressReturn(Dialog);
+    if (OnOk) return !OkPressed && Dialog.isVisible();
+  }
+  return false;
+}
+
 TEST_P(EveryDialog, EnterGoesOnOrIsOk) {
   const TDialogDoor& Door = DialogDoors()[static_cast<std::size_t>(GetParam())];
   TDialogRun Run(Door);
@@ -326,6 +344,7 @@ TEST_P(EveryDialog, EnterGoesOnOrIsOk) {
   QString From, To;
   bool Shown = true;
   bool OkPressed = false;
+  bool OkLeftByEnter = false;
   int Result = -1;
   Run.Open([&](QWidget& Dialog) {
     From = WhereKeysGo(Dialog);
@@ -338,7 +357,8 @@ TEST_P(EveryDialog, EnterGoesOnOrIsOk) {
     Shown = Dialog.isVisible();
     To = WhereKeysGo(Dialog);
     if (auto* Modal = qobject_cast<QDialog*>(&Dialog)) Result = Modal->result();
-    if (Shown) PressEsc(Dialog);
+    if (Shown && Door.Enter == TEnter::Next && Door.OkActs == nullptr) OkLeftByEnter = EnterLeavesOk(Dialog, OkPressed);
+    if (Dialog.isVisible()) PressEsc(Dialog);
   });
   ASSERT_TRUE(Run.Seen) << "the door opened no " << Door.Class;
   switch (Door.Enter) {
@@ -353,6 +373,7 @@ TEST_P(EveryDialog, EnterGoesOnOrIsOk) {
     case TEnter::Next:
       EXPECT_TRUE(Shown) << "Enter closed the dialog";
       EXPECT_NE(To.toStdString(), From.toStdString()) << "Enter left the keys where they were";
+      EXPECT_FALSE(OkLeftByEnter) << "Enter brought the keys to OK, and Enter there pressed nothing";
       break;
     case TEnter::Own:
       EXPECT_TRUE(Shown) << "Enter closed the dialog";
