@@ -106,8 +106,14 @@ bool IsJwBatchFile(const QString& Path, QString& Memo) {
     Line = Trimmed(Line);
     if (Line.empty()) continue;
     if (First) {
-      // The first line names the transform ("REM name"); it is never a directive.
-      Memo = mvk::Cp932ToQString(Line.size() > 4 ? Line.substr(4) : std::string());
+      // The first line names the transform ("REM name"); it is never a
+      // directive. It is in the editor's encoding, as the batch file's
+      // reader takes it.
+      mvk::TStoredLines Named;
+      QString Unused;
+      if (mvk::DecodeStoredLines(QByteArray::fromStdString(Line), Named, Unused) && !Named.Lines.isEmpty()) {
+        Memo = Named.Lines.first().mid(4);
+      }
       First = false;
     } else if (IsDirectiveLine(Line)) {
       return true;

@@ -16,6 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
+#include "platform/StoredLines.h"
 
 namespace {
 
@@ -125,14 +126,17 @@ TLineSymbolFile LoadLineSymbolFile(const QString& Path) {
   if (!Named.exists() && !Named.isSymLink()) return {};
   // Read whole or not at all: a block cut off at a limit would place part
   // of its lines as if it were whole.
+  // Written by hand, in the editor's encoding: Shift-JIS, or UTF-8 where
+  // the editor runs on Linux.
   QByteArray Bytes;
+  mvk::TStoredLines Read;
   QString Reason;
-  if (!mvk::ReadBoundedFile(Path, kMaxSymbolFileBytes, Bytes, Reason)) {
+  if (!mvk::ReadBoundedFile(Path, kMaxSymbolFileBytes, Bytes, Reason) || !mvk::DecodeStoredLines(Bytes, Read, Reason)) {
     TLineSymbolFile Refused;
     Refused.Error = QStringLiteral("線記号ファイル\n%1\nを読み込めません。\n%2").arg(QDir::toNativeSeparators(Path), Reason);
     return Refused;
   }
-  return ParseLineSymbolText(mvk::Cp932ToQString(Bytes.toStdString()));
+  return ParseLineSymbolText(Read.Lines.join(QLatin1Char('\n')));
 }
 
 int ParseSymbolCommand(const QString& Line, QString& Args, QString& Text) {

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/Cp932.h"
 #include "platform/BoundedRead.h"
 #include "platform/RegularFile.h"
+#include "platform/StoredLines.h"
 
 namespace {
 
@@ -151,14 +151,17 @@ bool LoadBatchFile(const QString& Path, TBatchDefinition& Def, QString& Error) {
     Error = QStringLiteral("Windowsのバッチファイル(.bat)は実行できません\n%1").arg(Path);
     return false;
   }
+  // Written by hand, in the editor's encoding: Shift-JIS, or UTF-8 where
+  // the editor runs on Linux; its prompts are shown as written.
   QByteArray Bytes;
+  mvk::TStoredLines Read;
   QString Reason;
-  if (!mvk::ReadBoundedFile(Path, kMaxBatchFileBytes, Bytes, Reason)) {
+  if (!mvk::ReadBoundedFile(Path, kMaxBatchFileBytes, Bytes, Reason) || !mvk::DecodeStoredLines(Bytes, Read, Reason)) {
     Error = QStringLiteral("外部変形ファイル\n%1\nを読み込めません。\n%2").arg(Path, Reason);
     return false;
   }
   Def.BatchPath = QFileInfo(Path).absoluteFilePath();
   Def.BatchFolder = QFileInfo(Def.BatchPath).absolutePath() + QLatin1Char('/');
-  ParseBatchText(mvk::Cp932ToQString(Bytes.toStdString()), Def);
+  ParseBatchText(Read.Lines.join(QLatin1Char('\n')), Def);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "browsers/DrawingMemo.h"
 #include "platform/Cp932.h"
 #include "tests/browsers/BrowsersTestSupport.h"
+#include "tests/support/EveryTextEncoding.h"
 
 namespace {
 
@@ -66,6 +67,21 @@ TEST(DrawingMemo, BatchFilesNeedADirectiveLine) {
     const QString Path = WriteBytes(Dir.filePath(QStringLiteral("t.bat")), C.Bytes);
     QString Memo;
     EXPECT_EQ(IsJwBatchFile(Path, Memo), C.IsBatch) << C.Name;
+  }
+}
+
+// The first line of a batch file names it in the encoding its editor wrote.
+TEST(DrawingMemo, BatchMemoReadInTheEncodingItWasWrittenIn) {
+  QTemporaryDir Dir;
+  const auto Files =
+      mvk::test::EveryTextEncoding(Dir.path(), QStringLiteral("t.bat"), {QStringLiteral("REM 扉の変形"), QStringLiteral("#jw")});
+  ASSERT_GE(Files.size(), 4u);
+  for (const auto& F : Files) {
+    // UTF-16 holds a NUL in every character: no batch file a shell runs.
+    if (F.Bytes.contains('\0')) continue;
+    QString Memo;
+    EXPECT_TRUE(IsJwBatchFile(F.Path, Memo)) << F.Encoding.toStdString();
+    EXPECT_EQ(Memo, QStringLiteral("扉の変形")) << F.Encoding.toStdString();
   }
 }
 

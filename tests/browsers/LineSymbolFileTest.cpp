@@ -11,6 +11,7 @@
 #include "core/MvkLine.h"
 #include "core/MvkText.h"
 #include "platform/BoundedRead.h"
+#include "tests/support/EveryTextEncoding.h"
 
 namespace {
 
@@ -164,3 +165,19 @@ TEST(LineSymbolFile, PreviewScaleAndPlacement) {
 }
 
 }  // namespace
+
+// A file written by hand is read in the encoding its editor wrote: the
+// names of its blocks and the texts it places are the characters typed.
+TEST(LineSymbolFile, ReadInTheEncodingItWasWrittenIn) {
+  const QStringList Lines = {QStringLiteral("mvh"), QStringLiteral("begin \"扉\""),
+                             QStringLiteral("text(0,0,0,0,0,0,1,3,0,1,\"開き\")"), QStringLiteral("end")};
+  QTemporaryDir Dir;
+  const auto Files = mvk::test::EveryTextEncoding(Dir.path(), QStringLiteral("doors.mvh"), Lines);
+  ASSERT_GE(Files.size(), 4u);
+  for (const auto& F : Files) {
+    const TLineSymbolFile Read = LoadLineSymbolFile(F.Path);
+    ASSERT_EQ(Read.Blocks.size(), 1u) << F.Encoding.toStdString();
+    EXPECT_EQ(Read.Blocks[0].Name, QStringLiteral("扉")) << F.Encoding.toStdString();
+    EXPECT_EQ(Read.Blocks[0].Lines.last(), QStringLiteral("text(0,0,0,0,0,0,1,3,0,1,\"開き\")")) << F.Encoding.toStdString();
+  }
+}

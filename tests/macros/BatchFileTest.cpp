@@ -9,6 +9,7 @@
 
 #include "macros/BatchFile.h"
 #include "macros/ExternalTransform.h"
+#include "tests/support/EveryTextEncoding.h"
 #include "tests/support/ScriptedUi.h"
 
 namespace {
@@ -148,4 +149,21 @@ TEST(ExternalTransformPrompts, SwitchTextGoesInFrontOfTheAnswer) {
   QString Parameters;
   ASSERT_TRUE(T.AskOptions(Parameters));
   EXPECT_EQ(Parameters, QStringLiteral("/w5 /h/w3"));
+}
+
+// A batch file written by hand is read in the encoding its editor wrote:
+// its title and prompts are the characters typed.
+TEST(BatchFile, ReadInTheEncodingItWasWrittenIn) {
+  const QStringList Lines = {QStringLiteral("#!/bin/sh"), QStringLiteral("#jw"), QStringLiteral("#hc扉の変形"),
+                             QStringLiteral("#1始点"), QStringLiteral("#h0")};
+  QTemporaryDir Dir;
+  const auto Files = mvk::test::EveryTextEncoding(Dir.path(), QStringLiteral("run.sh"), Lines);
+  ASSERT_GE(Files.size(), 4u);
+  for (const auto& F : Files) {
+    TBatchDefinition Def;
+    QString Error;
+    ASSERT_TRUE(LoadBatchFile(F.Path, Def, Error)) << F.Encoding.toStdString() << " " << Error.toStdString();
+    EXPECT_EQ(Def.CommandTitle, QStringLiteral("扉の変形")) << F.Encoding.toStdString();
+    EXPECT_TRUE(Def.MacroLines.contains(QStringLiteral("1始点"))) << F.Encoding.toStdString();
+  }
 }
