@@ -147,8 +147,9 @@ void TBrows::MvkShellListView1PathChange(const QString& Folder) {
 
 void TBrows::FileTypeCBChange() {
   FileListView->SetFileKinds(FileKindsOfType(FileTypeCB->currentText()));
+  // The extension of the name, not of a folder of a path typed before it.
   const QString Name = FNameED->text();
-  const int Dot = Name.indexOf(QLatin1Char('.'));
+  const int Dot = Name.indexOf(QLatin1Char('.'), Name.lastIndexOf(QLatin1Char('/')) + 1);
   if (FileTypeCB->count() == 2 && Dot >= 0) {
     FNameED->setText(Name.left(Dot) +
                      (FileTypeCB->currentIndex() == 1 ? QStringLiteral(".jwc") : QStringLiteral(".mvk")));

@@ -1,6 +1,8 @@
 // The file browser's name box typed into as a user would (keys, then Enter),
 // and the folder each browser starts in.
 
+#include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +70,37 @@ TEST_F(BrowserNameBox, ATypedNameOrPathIsTakenAsWritten) {
     Expected.replace(QStringLiteral("%S"), Shown).replace(QStringLiteral("%O"), Other);
     EXPECT_EQ(Dlg->FileNames, QStringList{Expected});
     EXPECT_TRUE(Ui.Transcript().isEmpty()) << Ui.Transcript().join(QLatin1Char('|')).toStdString();
+  }
+}
+
+// Choosing the other type while saving puts its extension on the name
+// typed, whatever folders a typed path runs through.
+TEST_F(BrowserNameBox, TheTypeChosenChangesOnlyTheNamesExtension) {
+  const QString Dotted = Other + QStringLiteral("/a.b");
+  ASSERT_TRUE(QDir().mkpath(Dotted));
+  const struct {
+    QString Typed;
+    QString Shown;  // after choosing "Jwc形式"
+  } Cases[] = {
+      {"plan.mvk", "plan.jwc"},
+      {"plan", "plan"},
+      {Dotted + "/plan.mvk", Dotted + "/plan.jwc"},
+      {Dotted + "/plan", Dotted + "/plan"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed.toStdString());
+    mvk::TScopedScriptedUi Ui;
+    TBrows Dlg;
+    Dlg.SetDataDir(Data.path());
+    Dlg.SetMode(bmSaveAs, 1, Shown, QString(), QStringLiteral("無題1"));
+    Dlg.show();
+    Dlg.FNameED->selectAll();
+    QTest::keyClick(Dlg.FNameED, Qt::Key_Backspace);
+    QTest::keyClicks(Dlg.FNameED, C.Typed);
+    Dlg.FileTypeCB->setFocus();
+    QTest::keyClick(Dlg.FileTypeCB, Qt::Key_Down);
+    ASSERT_EQ(Dlg.FileTypeCB->currentText(), QStringLiteral("Jwc形式"));
+    EXPECT_EQ(Dlg.FNameED->text(), C.Shown);
   }
 }
 
