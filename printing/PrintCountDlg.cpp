@@ -1,5 +1,6 @@
 #include "printing/PrintCountDlg.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,9 +10,31 @@
 
 #include "platform/ui/DialogEnterKey.h"
 
+namespace {
+
+// A click in the count selects it whole, so that the count typed next
+// replaces it instead of being added to its digits ("1" and a typed 3 would
+// print 13 copies).
+class TSelectOnClick : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* Edit = qobject_cast<QLineEdit*>(Watched);
+    if (Edit != nullptr && Event->type() == QEvent::MouseButtonRelease) {
+      QTimer::singleShot(0, Edit, [Edit] { Edit->selectAll(); });
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 TPrintCountDlg::TPrintCountDlg(int Count, QWidget* Parent) : QDialog(Parent, Qt::Tool) {
   setWindowTitle(QStringLiteral("印刷部数"));
   PrtCountUD = new QSpinBox(this);
+  PrtCountUD->setObjectName(QStringLiteral("Edit1"));
   PrtCountUD->setRange(1, 100);
   PrtCountUD->setWrapping(false);
   SetCount(Count);
@@ -26,8 +49,10 @@ TPrintCountDlg::TPrintCountDlg(int Count, QWidget* Parent) : QDialog(Parent, Qt:
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(PrtCountUD);
   Layout->addLayout(Buttons);
-  // A click in the number selects it, so a new count is typed over it.
+  // The count opens selected, and a click in it selects it again, so a new
+  // count is typed over it.
   QTimer::singleShot(0, PrtCountUD, [this] { PrtCountUD->selectAll(); });
+  if (auto* Edit1 = PrtCountUD->findChild<QLineEdit*>()) Edit1->installEventFilter(new TSelectOnClick(this));
 }
 
 int TPrintCountDlg::Count() const { return PrtCountUD->value(); }

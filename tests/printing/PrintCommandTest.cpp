@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/MvkCanvasModel.h"
 #include "printing/CanvasPrintJob.h"
@@ -420,4 +423,23 @@ TEST(CanvasPrintJob, LeavesTheCopyListsAlone) {
   EXPECT_EQ(Canvas.DocLists[lkLines]->Count(), 1);
   EXPECT_TRUE(Target.Page.pixel(50, Target.Page.height() - 10) != qRgb(255, 255, 255));
   EXPECT_EQ(Target.Page.pixel(50, Target.Page.height() - 20), qRgb(255, 255, 255));
+}
+
+// The copies dialog as a user fills it: a click in the count, then the new
+// count typed. The click selects the count, so the typed one replaces it.
+TEST(PrintCountDialog, AClickInTheCountSelectsItForTheCountTyped) {
+  for (const int Shown : {1, 12}) {
+    TPrintCountDlg Dialog(Shown);
+    Dialog.show();
+    QCoreApplication::processEvents();
+    auto* Edit = Dialog.findChild<QLineEdit*>();
+    ASSERT_NE(Edit, nullptr);
+    for (const QPoint At : {Edit->rect().center(), QPoint(2, Edit->height() / 2)}) {
+      QTest::mouseClick(Edit, Qt::LeftButton, Qt::NoModifier, At);
+      QCoreApplication::processEvents();
+      QTest::keyClicks(Edit, QStringLiteral("3"));
+      EXPECT_EQ(Dialog.Count(), 3) << Shown;
+      Dialog.SetCount(Shown);
+    }
+  }
 }
