@@ -2,8 +2,8 @@
 // each view is worked out here from the view before it, by the rules the
 // canvas keeps (a window drag zooms by its wider side, a back gesture swaps
 // two views, a fit of the fitted view does nothing, two buttons clicked in
-// place pan, a zoom step is 1.25 in and 1 / 1.2 out, no zoom passes a
-// relative scale of 10,000).
+// place pan, a zoom step takes the central 80 % in and 120 % out, no zoom
+// passes a relative scale of 10,000).
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -118,13 +118,21 @@ TEST_F(CanvasGestureView, TwoButtonsClickedInPlacePanThePixelToTheCentre) {
 }
 
 TEST_F(CanvasGestureView, PageKeysStepTheZoomByTheirFactors) {
+  // The central 80 % of the width in, 120 % out, each side rounded to a
+  // pixel: about 1.25 and 1 / 1.2.
+  const int W = Canvas().width();
+  const auto Half = [](double V) { return static_cast<int>(std::floor(V + 0.5)); };
+  const double In = double(W) / (Half(W * 0.9) - Half(W * 0.1));
+  const double Out = double(W) / (Half(W * 1.1) + Half(W * 0.1));
   Canvas().FitPaper();
   const Extended Fit = Canvas().View.Zoom;
   Key(Qt::Key_PageUp);
-  EXPECT_NEAR(double(Canvas().View.Zoom / Fit), 1.25, 1e-3);
-  const Extended In = Canvas().View.Zoom;
+  EXPECT_NEAR(double(Canvas().View.Zoom / Fit), In, 1e-9);
+  EXPECT_NEAR(In, 1.25, 0.01);
+  const Extended Zoomed = Canvas().View.Zoom;
   Key(Qt::Key_PageDown);
-  EXPECT_NEAR(double(Canvas().View.Zoom / In), 1.0 / 1.2, 1e-3);
+  EXPECT_NEAR(double(Canvas().View.Zoom / Zoomed), Out, 1e-9);
+  EXPECT_NEAR(Out, 1 / 1.2, 0.01);
 }
 
 TEST_F(CanvasGestureView, NoWindowZoomPassesARelativeScaleOfTenThousand) {
