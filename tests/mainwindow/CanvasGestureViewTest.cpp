@@ -103,6 +103,14 @@ TEST_F(CanvasGestureView, BackGesturesSwapTwoViewsAndAFitOfTheFittedViewDoesNoth
   EXPECT_EQ(Canvas().View.Zoom, Fitted.Zoom);
 }
 
+TEST_F(CanvasGestureView, ABackGestureBeforeAnyZoomKeepsTheViewAndStoresItAsTheBackView) {
+  ASSERT_TRUE(Canvas().BackView.IsEmpty());
+  const TViewState Shown = Canvas().View;
+  TwoButtonDrag({300, 300}, {260, 300});
+  EXPECT_EQ(Canvas().View, Shown);
+  EXPECT_EQ(Canvas().BackView, Shown);
+}
+
 TEST_F(CanvasGestureView, TwoButtonsClickedInPlacePanThePixelToTheCentre) {
   Canvas().FitPaper();
   const TViewState Before = Canvas().View;
