@@ -10,6 +10,7 @@
 #include "core/MvkGeometry.h"
 #include "core/MvkNumbers.h"
 #include "core/MvkShapeCheck.h"
+#include "core/SelectionWindow.h"
 
 namespace {
 
@@ -238,12 +239,9 @@ bool TMvkCanvasSelect::ApplyToSelected(TFPoint P, int Op, int (&Counts)[10], int
   }
   std::array<TFPoint, 5> Window{};
   if (Op == opCopy) {
-    TFPoint C1 = SelWindow[0];
-    TFPoint C2 = SelWindow[1];
-    TFPoint C3;
-    TFPoint C4;
-    RotatedRectCorners(C1, C2, C3, CrossAngle, C4);
-    Window = {C1, C4, C2, C3, C1};
+    // The window the selection was made with, in the turning sense the
+    // clip copies' inside tests take.
+    Window = SelectionWindowPolygon(SelWindow[0], SelWindow[1], CrossAngle);
     ClearCopyLists(lkDots);
   }
   for (uint8_t Kind = FirstSelectable; Kind <= LastSelectable; ++Kind) {
