@@ -170,16 +170,44 @@ bool TDxfTokenizer::NextIsCode() {
   return IsCode;
 }
 
+TDxfTokenizer::TStep TDxfTokenizer::CodesInStep(int Skip) {
+  const std::size_t SavedPos = Pos;
+  const int32_t SavedLine = LineNo;
+  std::string_view Line;
+  int Code = 0;
+  TStep Step;
+  for (int i = 0; i < Skip && ReadLine(Line); ++i) {
+  }
+  for (int Pair = 0; Pair < SalvageLookAhead && ReadLine(Line); ++Pair) {
+    if (!ReadCode(DxfTrim(Line), Code)) {
+      ++Step.Misses;
+    } else if (Step.Misses == 0) {
+      ++Step.Run;
+    }
+    if (!ReadLine(Line)) break;
+  }
+  Pos = SavedPos;
+  LineNo = SavedLine;
+  return Step;
+}
+
 bool TDxfTokenizer::SalvagePair(std::string_view CodeLine, int32_t CodeLineNo, TDxfPair& Pair) {
   const std::string_view Shown = WithoutLineEnd(CodeLine);
   if (SalvagedLine == 0) {
     SalvagedLine = CodeLineNo;
     Salvage = std::string(Shown.substr(0, ShownLineBytes));
   }
-  // A line of no code followed by another such line is a code mistyped
-  // with its value: both are passed over, lest the value land on the code
-  // before them.
-  if (!NextIsCode()) {
+  // The line is one line too many (the pairs go on in step from the next
+  // line) or a code mistyped with its value (they go on from the line after
+  // next, both lines passed over lest the value land on the code before
+  // them). Most values look like codes ("0", "10"), so the lines ahead
+  // decide: the reading with the longer run of codes where codes belong,
+  // else the one with fewer lines of no code there (a second damaged line
+  // close by ends either run), else the extra line.
+  const TStep Extra = CodesInStep(0);
+  const TStep Mistyped = CodesInStep(1);
+  if (!NextIsCode() || Mistyped.Run > Extra.Run ||
+      (Mistyped.Run == Extra.Run && Mistyped.Misses < Extra.Misses)) {
     std::string_view Skipped;
     ReadLine(Skipped);
     return false;

@@ -86,6 +86,15 @@ class TDxfTokenizer {
   // A line where a code belongs taken as a value of the code before it:
   // true with the pair when the code can take it.
   bool SalvagePair(std::string_view CodeLine, int32_t CodeLineNo, TDxfPair& Pair);
+  // The SalvageLookAhead lines where group codes belong, every second line
+  // from the Skip-th line ahead (0 the next): how many hold a code before
+  // the first that holds none, and how many hold none; nothing is read.
+  static constexpr int SalvageLookAhead = 16;
+  struct TStep {
+    int Run = 0;
+    int Misses = 0;
+  };
+  TStep CodesInStep(int Skip);
   // Whether the next line is a group code (nothing is read).
   bool NextIsCode();
 

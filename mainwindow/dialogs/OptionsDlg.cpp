@@ -44,7 +44,10 @@ TColor FromQColor(const QColor& C) { return static_cast<TColor>(C.red() | (C.gre
 QString JoinHistoryFile(const QString& Folder, const QString& Name) {
   if (Folder.trimmed().isEmpty()) return Name;
   if (Folder.endsWith(QLatin1Char('\\')) || Folder.endsWith(QLatin1Char('/'))) return Folder + Name;
-  return Folder + QLatin1Char('\\') + Name;
+  // A folder of this system's form (the folder browser's) is joined with
+  // "/"; only a folder written with backslashes alone keeps its own form.
+  const bool Backslashed = Folder.contains(QLatin1Char('\\')) && !Folder.contains(QLatin1Char('/'));
+  return Folder + QLatin1Char(Backslashed ? '\\' : '/') + Name;
 }
 
 TFormDlg::TFormDlg(QWidget* Parent) : QDialog(Parent) {

@@ -137,6 +137,15 @@ TEST(DxfReadErrors, LinesOfNoCodeAreReadOnAndNamedOnce) {
       {"a mistyped code", DxfLines({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "1"}}) +
                               "2O\n1.5\n" + DxfLines({{11, "2"}, {21, "2"}}) + Second,
        2, "2O"},
+      {"a mistyped code before a value that looks like a code",
+       DxfLines({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}}) + "1O\n0\n" +
+           DxfLines({{20, "1"}, {11, "2"}, {21, "2"}}) + Second,
+       2, "1O"},
+      {"a blank code line before the layer, a second damaged line close by",
+       DxfLines({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}}) + "\n0\n" +
+           DxfLines({{10, "1"}, {20, "1"}, {11, "2"}, {21, "2"}, {0, "LINE"}, {8, "0"}}) + "1O\n10\n" +
+           DxfLines({{20, "3"}, {11, "4"}, {21, "4"}}) + Second,
+       3, ""},
       {"lines ended by CR alone", [&Second] {
          std::string S = Good + Second + "0\nENDSEC\n0\nEOF\n";
          for (char& C : S)

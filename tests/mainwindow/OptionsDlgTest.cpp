@@ -103,7 +103,9 @@ TEST(OptionsHistoryFile, FolderAndNameJoinAsStored) {
   const struct {
     const char* Folder;
     const char* Expected;
-  } Cases[] = {{"D:\\Data", "D:\\Data\\h.txt"}, {"D:\\Data\\", "D:\\Data\\h.txt"}, {"", "h.txt"}, {"  ", "h.txt"}};
+  } Cases[] = {{"D:\\Data", "D:\\Data\\h.txt"}, {"D:\\Data\\", "D:\\Data\\h.txt"}, {"", "h.txt"}, {"  ", "h.txt"},
+                 {"/home/u/logs", "/home/u/logs/h.txt"}, {"/home/u/logs/", "/home/u/logs/h.txt"},
+                 {"logs", "logs/h.txt"}};
   for (const auto& C : Cases) {
     EXPECT_EQ(JoinHistoryFile(QString::fromUtf8(C.Folder), QStringLiteral("h.txt")), QString::fromUtf8(C.Expected)) << C.Folder;
   }
