@@ -83,6 +83,19 @@ QPoint ClickPoint(const QAbstractButton& B) {
   return Takes.intersected(B.rect()).center();
 }
 
+// The items a user opens one after the other to reach the item reading
+// TEXT: a menu-bar title, the submenus under it, the item itself.
+bool FindMenuPath(const QList<QAction*>& Items, const QString& Text, std::vector<QAction*>& Path) {
+  for (QAction* Item : Items) {
+    if (!Item->isVisible() || !Item->isEnabled() || Item->isSeparator()) continue;
+    Path.push_back(Item);
+    if (ReadableText(Item->text()) == Text) return true;
+    if (Item->menu() != nullptr && FindMenuPath(Item->menu()->actions(), Text, Path)) return true;
+    Path.pop_back();
+  }
+  return false;
+}
+
 }  // namespace
 
 TScriptDialog::TScriptDialog(QDialog& Dialog) : DialogValue(Dialog), Input(Dialog) {}
@@ -266,13 +279,8 @@ bool TScriptDialog::Button(const QString& Text, QString& Error) {
     return false;
   }
   for (QMenuBar* Bar : DialogValue.findChildren<QMenuBar*>()) {
-    for (QAction* Item : Bar->actions()) {
-      if (!Item->isVisible() || !Item->isEnabled() || ReadableText(Item->text()) != Text) continue;
-      const QPoint At = Bar->actionGeometry(Item).center();
-      if (!Input.CanReach(*Bar, At, Error)) return false;
-      Input.Click(*Bar, At, Qt::LeftButton, Qt::NoModifier);
-      return true;
-    }
+    std::vector<QAction*> Path;
+    if (Bar->isVisible() && FindMenuPath(Bar->actions(), Text, Path)) return ClickMenuPath(*Bar, Path, Error);
   }
   // A picture that acts as a button (the shape browser's previews) goes by
   // its accessible name.
@@ -372,4 +380,23 @@ QWidget* TScriptDialog::FieldBeside(const QWidget& Label) const {
     if (R.left() <= L.right() && L.left() <= R.right()) Consider(W, R.top() - L.center().y());
   }
   return Best;
+}
+
+// A click on the menu-bar title, then on each item of the menus it opens,
+// where each is drawn.
+bool TScriptDialog::ClickMenuPath(QMenuBar& Bar, const std::vector<QAction*>& Path, QString& Error) {
+  const QPoint At = Bar.actionGeometry(Path.front()).center();
+  if (!Input.CanReach(Bar, At, Error)) return false;
+  Input.Click(Bar, At, Qt::LeftButton, Qt::NoModifier);
+  for (std::size_t i = 1; i < Path.size(); ++i) {
+    auto* Shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (Shown == nullptr || Shown != Path[i - 1]->menu()) {
+      Error = QStringLiteral("the menu %1 did not open").arg(ReadableText(Path[i - 1]->text()));
+      return false;
+    }
+    TScriptInput InMenu(*Shown);
+    const QPoint ItemAt = Shown->actionGeometry(Path[i]).center();
+    InMenu.Click(*Shown, ItemAt, Qt::LeftButton, Qt::NoModifier);
+  }
+  return true;
 }
