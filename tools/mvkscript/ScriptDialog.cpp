@@ -67,10 +67,9 @@ QString WidgetName(const QWidget& W) {
   return W.objectName().isEmpty() ? QString::fromLatin1(W.metaObject()->className()) : W.objectName();
 }
 
-// Where a user clicks a button: a radio button or check box takes a click
-// only on its mark and its text, which may end far left of the middle of a
-// button stretched across the dialog; other buttons take it anywhere.
-QPoint ClickPoint(const QAbstractButton& B) {
+}  // namespace
+
+QPoint ButtonClickPoint(const QAbstractButton& B) {
   const bool Radio = qobject_cast<const QRadioButton*>(&B) != nullptr;
   if (!Radio && qobject_cast<const QCheckBox*>(&B) == nullptr) return B.rect().center();
   QStyleOptionButton Option;
@@ -82,6 +81,8 @@ QPoint ClickPoint(const QAbstractButton& B) {
                                                 &Option, &B);
   return Takes.intersected(B.rect()).center();
 }
+
+namespace {
 
 // The items a user opens one after the other to reach the item reading
 // TEXT: a menu-bar title, the submenus under it, the item itself.
@@ -233,7 +234,7 @@ bool TScriptDialog::End(bool Ok, QString& Error) {
       Error = B == nullptr ? QStringLiteral("the dialog shows no OK button") : QStringLiteral("its OK button is disabled");
       return false;
     }
-    const QPoint At = ClickPoint(*B);
+    const QPoint At = ButtonClickPoint(*B);
     if (!Input.CanReach(*B, At, Error)) return false;
     Input.Click(*B, At, Qt::LeftButton, Qt::NoModifier);
   } else {
@@ -261,7 +262,7 @@ bool TScriptDialog::Button(const QString& Text, QString& Error) {
   for (QAbstractButton* B : DialogValue.findChildren<QAbstractButton*>()) {
     if (!B->isVisible() || !B->isEnabled()) continue;
     if (ReadableText(B->text()) != Text && B->accessibleName() != Text) continue;
-    const QPoint At = ClickPoint(*B);
+    const QPoint At = ButtonClickPoint(*B);
     if (!Input.CanReach(*B, At, Error)) return false;
     const QPointer<QAbstractButton> Clicked(B);
     const bool Checkable = B->isCheckable();

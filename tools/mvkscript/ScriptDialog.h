@@ -17,6 +17,14 @@ class QModelIndex;
 class QTableView;
 class QWidget;
 
+class QAbstractButton;
+class QPoint;
+
+// Where a user clicks a button: a radio button or check box takes a click
+// only on its mark and its text, which may end far left of the middle of a
+// button stretched across its window; other buttons take it anywhere.
+QPoint ButtonClickPoint(const QAbstractButton& Button);
+
 class TScriptDialog {
  public:
   // DIALOG must be shown.
