@@ -85,13 +85,22 @@ QPoint ButtonClickPoint(const QAbstractButton& B) {
 namespace {
 
 // The items a user opens one after the other to reach the item reading
-// TEXT: a menu-bar title, the submenus under it, the item itself.
+// TEXT: a menu-bar title, the submenus under it, the item itself. The
+// items of one menu come before those of its submenus, so that a title
+// is found before an item under another title that reads the same.
 bool FindMenuPath(const QList<QAction*>& Items, const QString& Text, std::vector<QAction*>& Path) {
+  const auto Shown = [](const QAction* Item) {
+    return Item->isVisible() && Item->isEnabled() && !Item->isSeparator();
+  };
   for (QAction* Item : Items) {
-    if (!Item->isVisible() || !Item->isEnabled() || Item->isSeparator()) continue;
+    if (!Shown(Item) || ReadableText(Item->text()) != Text) continue;
     Path.push_back(Item);
-    if (ReadableText(Item->text()) == Text) return true;
-    if (Item->menu() != nullptr && FindMenuPath(Item->menu()->actions(), Text, Path)) return true;
+    return true;
+  }
+  for (QAction* Item : Items) {
+    if (!Shown(Item) || Item->menu() == nullptr) continue;
+    Path.push_back(Item);
+    if (FindMenuPath(Item->menu()->actions(), Text, Path)) return true;
     Path.pop_back();
   }
   return false;
