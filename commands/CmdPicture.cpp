@@ -221,7 +221,8 @@ void TCmdPicture::FitToLine(TCommandContext& Context) {
   if (L == nullptr || Picture == nullptr) return;
   const Extended Theta = L->GetAngle();
   if (!(std::abs(Theta) < kHorizontal || std::abs(std::abs(Theta) - std::numbers::pi_v<Extended>) < kHorizontal)) {
-    Refuse(QStringLiteral("ほぼ水平線を選択してください"));
+    mvk::Beep();
+    mvk::ShowMessage(QStringLiteral("ほぼ水平線を選択してください"));
     return;
   }
   TFPoint A = L->GetPos(), B = EndPosOf(*L);

@@ -85,7 +85,11 @@ class TCmdPicture : public TCommandHandler {
   void EndCorrection(TCommandContext& Context);
   void ShowMarkLevel(TCommandContext& Context);
   int32_t KindLevel() const;
-  void DrawCross(TCommandContext& Context, TFPoint P);
+  // Each mark shows as a cross kept with the main window's collected
+  // points, so that every repaint draws it again; the newest first.
+  void AddCross(TCommandContext& Context, TFPoint P);
+  // Takes the COUNT newest crosses (OLDEST: the oldest) off the screen.
+  void DropCrosses(TCommandContext& Context, int Count, bool Oldest = false);
   bool ChangePicture(TCommandContext& Context, const std::function<void(TMvkImage&)>& Change);
 
   TCommandHandler* Paint;

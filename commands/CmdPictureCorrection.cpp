@@ -3,6 +3,8 @@
 // drawing, then the execute item corrects it as one undo step.
 
 #include <QString>
+#include <memory>
+#include <utility>
 
 #include "commands/CmdPicture.h"
 #include "commands/EditCommandSupport.h"
@@ -91,13 +93,28 @@ void TCmdPicture::ShowMarkLevel(TCommandContext& Context) {
   Context.MenuP.SetMenu({QString(), QString()}, true, Prompt, NoInputValues, Level * 10 + 1);
 }
 
-void TCmdPicture::DrawCross(TCommandContext& Context, TFPoint P) {
+// In the pen of colour 1: a selected line's XOR preview would take
+// whatever pen was set last, and a repaint another one than the click.
+void TCmdPicture::AddCross(TCommandContext& Context, TFPoint P) {
   TMvkCanvasModel& Canvas = Context.Host->Canvas();
-  TMvkLine H({P.X - 2, P.Y}, 0, {P.X + 2, P.Y}, 1, 1, 1, 0, 0);
-  TMvkLine V({P.X, P.Y - 2}, 0, {P.X, P.Y + 2}, 1, 1, 1, 0, 0);
-  Canvas.DrawData(H, dmXorPreview);
-  Canvas.DrawData(V, dmXorPreview);
+  TMvkList* Kept = Context.Host->CollectedPoints();
+  for (const auto& [From, To] : {std::pair{TFPoint{P.X - 2, P.Y}, TFPoint{P.X + 2, P.Y}},
+                                 std::pair{TFPoint{P.X, P.Y - 2}, TFPoint{P.X, P.Y + 2}}}) {
+    auto Line = std::make_unique<TMvkLine>(From, 0, To, 1, 1, 0, 0, 0);
+    Canvas.DrawData(*Line, dmXorPreview);
+    if (Kept != nullptr) Kept->InsertInLayer(0, 0, std::move(Line));
+  }
   Canvas.ScreenChanged();
+}
+
+void TCmdPicture::DropCrosses(TCommandContext& Context, int Count, bool Oldest) {
+  TMvkList* Kept = Context.Host->CollectedPoints();
+  if (Kept == nullptr) return;
+  for (int i = 0; i < 2 * Count && Kept->Count() > 0; ++i) {
+    const std::unique_ptr<TMvkData> Line = Kept->Extract(Oldest ? Kept->Count() - 1 : 0);
+    if (Line) Context.Host->Canvas().DrawData(*Line, dmXorPreview);
+  }
+  Context.Host->Canvas().ScreenChanged();
 }
 
 // A mark on the spot of an earlier mark of the same four would give a side
@@ -114,14 +131,15 @@ void TCmdPicture::Mark(TCommandContext& Context, bool Read) {
     return;
   }
   Set[static_cast<std::size_t>(Index)] = P;
-  DrawCross(Context, P);
+  AddCross(Context, P);
   ++Marks;
   ShowMarkLevel(Context);
 }
 
 void TCmdPicture::TakeBackMark(TCommandContext& Context) {
   if (Marks == 0) {
-    // Back to the question for the picture.
+    // Back to the question for the picture, with no mark left standing.
+    if (const TMvkList* Kept = Context.Host->CollectedPoints()) DropCrosses(Context, Kept->Count());
     Corrected = nullptr;
     HideGrips(Context);
     Context.State.CmdMode = PictureMode;
@@ -130,7 +148,7 @@ void TCmdPicture::TakeBackMark(TCommandContext& Context) {
     return;
   }
   --Marks;
-  DrawCross(Context, Marks < 4 ? Before[static_cast<std::size_t>(Marks)] : After[static_cast<std::size_t>(Marks - 4)]);
+  DropCrosses(Context, 1);
   ShowMarkLevel(Context);
 }
 
@@ -145,8 +163,8 @@ void TCmdPicture::Execute(TCommandContext& Context) {
       Done = CorrectionAngle(Before, After, Angle) &&
              ChangePicture(Context, [Angle](TMvkImage& P) { P.RotateFree(false, Angle); });
       if (Done && AngleThenRectangle) {
-        for (int i = 0; i < 4; ++i) DrawCross(Context, Before[static_cast<std::size_t>(i)]);
-        for (int i = 0; i < 4; ++i) DrawCross(Context, After[static_cast<std::size_t>(i)]);
+        // The marks on the drawing stay: the rectangle is measured to them.
+        DropCrosses(Context, 4, true);
         Kind = kRectangle;
         Marks = 0;
         ShowMarkLevel(Context);
@@ -183,6 +201,7 @@ void TCmdPicture::Execute(TCommandContext& Context) {
 }
 
 void TCmdPicture::EndCorrection(TCommandContext& Context) {
+  if (const TMvkList* Kept = Context.Host->CollectedPoints()) DropCrosses(Context, Kept->Count());
   Context.State.CmdMode = 0;
   Context.State.CmdStep = 0;
   Corrected = nullptr;

@@ -14,8 +14,8 @@ constexpr int16_t kTextHeights[10] = {20, 25, 30, 35, 40, 50, 60, 70, 80, 100};
 constexpr uint8_t kTextPens[10] = {1, 1, 1, 2, 2, 2, 3, 3, 4, 4};
 constexpr int16_t kDimensionTextHeight = 25;
 
-const char* const kSurveyKindNames[10] = {"基準点", "多角点", "境界点", "引照点", "補助点",
-                                         "中心点", "用地点", "幅杭",   "水準点", "その他"};
+const char* const kSurveyKindNames[10] = {"なし",   "非表示", "現況点", "筆界点", "引照点",
+                                         "図上点", "三角点", "図根点", "中心杭", "幅杭"};
 
 TCharSet TextKind(uint8_t pen, int16_t height) {
   TCharSet kind;

@@ -138,8 +138,9 @@ void TMainForm::DrawGuideGridWithHint() {
 void TMainForm::DrawCommandOverlay() {
   const int32_t Mode = CommandValue.CmdMode;
   // The collected items of a command another one interrupted stay on the
-  // screen under the interrupt (the measured path under its pasted table).
-  const auto KeepsCollected = [](int32_t M) { return M == 21 || M == 31 || M == 46 || M == 47; };
+  // screen under the interrupt (the measured path under its pasted table);
+  // in picture mode they are the marks of a picture correction.
+  const auto KeepsCollected = [](int32_t M) { return M == 21 || M == 31 || M == 44 || M == 46 || M == 47; };
   if (KeepsCollected(Mode) || (CommandValue.InterruptMode != -1 && KeepsCollected(CommandValue.SavedCmdMode))) {
     for (int i = 0; i < CollectedPoints->Count(); ++i) {
       if (TMvkData* Data = CollectedPoints->Item(i)) CanvasP->DrawData(*Data, dmXorPreview);

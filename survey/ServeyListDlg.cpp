@@ -113,17 +113,17 @@ void TServeyListDlg::BuildMenus(QWidget* MenuHost) {
     FieldBookSaveAction = Book->addAction(QStringLiteral("ファイル保存"), this, [this] { WriteFieldBook(); });
   }
   QMenu* Edit = Bar->addMenu(QStringLiteral("編集"));
+  // The traverse input keeps its rows in the order they were observed.
+  QMenu* Sort = Edit->addMenu(QStringLiteral("並べ替え"));
+  Sort->addAction(QStringLiteral("測点番号順"), this, [this] { SortRows(ColNumber); });
+  Sort->addAction(QStringLiteral("測点名順"), this, [this] { SortRows(ColName); });
+  Sort->addAction(QStringLiteral("測点種別順"), this, [this] { SortRows(ColKind); });
+  Sort->setEnabled(List);
   Edit->addAction(QStringLiteral("コピー"), this, &TServeyListDlg::Copy);
   Edit->addAction(QStringLiteral("削除"), this, &TServeyListDlg::DeleteMarked);
   Edit->addAction(QStringLiteral("消去"), this, &TServeyListDlg::ClearMarked);
   Edit->addAction(QStringLiteral("全てを消去"), this, &TServeyListDlg::ClearAllRows);
 
-  if (List) {
-    QMenu* Sort = Bar->addMenu(QStringLiteral("並べ替え"));
-    Sort->addAction(QStringLiteral("測点番号順"), this, [this] { SortRows(ColNumber); });
-    Sort->addAction(QStringLiteral("測点名順"), this, [this] { SortRows(ColName); });
-    Sort->addAction(QStringLiteral("測点種別順"), this, [this] { SortRows(ColKind); });
-  }
   QMenu* View = Bar->addMenu(QStringLiteral("表示"));
   auto* ViewGroup = new QActionGroup(View);
   QAction* Hide = View->addAction(QStringLiteral("空白行非表示"), this, [this] { SetHideBlankRows(true); });

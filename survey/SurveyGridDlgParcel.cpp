@@ -26,7 +26,8 @@ void TSurveyGridDlg::FillParcelAreaTable(const TParcelAreaTable& Table) {
   Tag = kParcelTag;
   SurveyGrid->Tag = kParcelTag;
   SurveyGrid->EnterMovesOn = false;
-  setWindowTitle(QStringLiteral("求積表"));
+  // The window keeps the caption of every result table.
+  setWindowTitle(QStringLiteral("測定結果一覧表"));
   SurveyGrid->setRowCount(0);
   SurveyGrid->setColumnCount(0);
   SurveyGrid->FixedRows = 0;

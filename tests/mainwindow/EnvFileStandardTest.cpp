@@ -46,6 +46,9 @@ TEST(EnvFileStandard, BuiltInDefaultsNeedNoRepair) {
   EXPECT_EQ(defaults.GroupScales[15], 10000);
   EXPECT_EQ(defaults.CharSets[1].FontName, mvk::Utf8ToCp932("ＭＳ ゴシック"));
   EXPECT_EQ(defaults.CharSets[11].Color, 7);
+  const char* const Kinds[10] = {"なし", "非表示", "現況点", "筆界点", "引照点",
+                                 "図上点", "三角点", "図根点", "中心杭", "幅杭"};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(defaults.SurveyKindNames[i], mvk::Utf8ToCp932(Kinds[i])) << i;
 }
 
 TEST(EnvFileStandard, DefaultsTouchOnlyTheEnvironmentSettings) {

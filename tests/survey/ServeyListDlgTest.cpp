@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelection>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -367,6 +369,33 @@ TEST(ServeyListDlg, TheTableEntryHandsBackTheConfirmedRows) {
   EXPECT_EQ(Table->RowCount(), 5);  // the empty tail is dropped
   Ui.AnswerModal(mvk::mrCancel);
   EXPECT_FALSE(RunSurveyPointTable(Points, Request));
+}
+
+// The sort orders sit under "編集"; the traverse input offers them
+// disabled.
+TEST(ServeyListDlg, TheSortOrdersAreASubmenuOfEdit) {
+  for (const TTableMode Mode : {TTableMode::List, TTableMode::Traverse}) {
+    SCOPED_TRACE(Mode == TTableMode::List ? "list" : "traverse");
+    TServeyListDlg Dialog(Mode);
+    const QMenuBar* Bar = Dialog.findChild<QMenuBar*>();
+    ASSERT_NE(Bar, nullptr);
+    QStringList Titles;
+    const QMenu* Edit = nullptr;
+    for (const QAction* Title : Bar->actions()) {
+      Titles << Title->text();
+      if (Title->text() == QStringLiteral("編集")) Edit = Title->menu();
+    }
+    EXPECT_FALSE(Titles.contains(QStringLiteral("並べ替え")));
+    ASSERT_NE(Edit, nullptr);
+    const QAction* Sort = Edit->actions().value(0);
+    ASSERT_NE(Sort, nullptr);
+    ASSERT_NE(Sort->menu(), nullptr);
+    EXPECT_EQ(Sort->text(), QStringLiteral("並べ替え"));
+    EXPECT_EQ(Sort->isEnabled(), Mode == TTableMode::List);
+    QStringList Orders;
+    for (const QAction* Item : Sort->menu()->actions()) Orders << Item->text();
+    EXPECT_EQ(Orders, QStringList({"測点番号順", "測点名順", "測点種別順"}));
+  }
 }
 
 TEST(SurveyMarks, MarksDrawTheirOutlinesAndUnknownOnesTheDotOnly) {

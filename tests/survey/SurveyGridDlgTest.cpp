@@ -16,6 +16,7 @@
 
 #include "dialoglib/MvkStringGrid.h"
 #include "mainwindow/UtyDlg.h"
+#include "survey/ParcelAreaTable.h"
 #include "survey/SurveyGridDlg.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -311,6 +312,14 @@ TEST(SurveyGridDlg, TheAreaTableCopiesFourColumns) {
   Choose(Dlg, QStringLiteral("編集"), QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"));
   EXPECT_EQ(QApplication::clipboard()->text(),
             QStringLiteral("X\tY\tX(n+1)-X(n-1)\tY(X(n+1)-X(n-1))\r\n1\t2\t3\t4\r\n"));
+}
+
+TEST(SurveyGridDlg, TheParcelAreaTableKeepsTheResultTablesCaption) {
+  TSurveyGridDlg Dlg;
+  TParcelAreaTable Table;
+  Table.Rows = {{QStringLiteral("地　番"), QStringLiteral("　1"), QString()}};
+  Dlg.FillParcelAreaTable(Table);
+  EXPECT_EQ(Dlg.windowTitle(), QStringLiteral("測定結果一覧表"));
 }
 
 // "図面に書込み" is the only way to close with OK.

@@ -67,10 +67,9 @@ QString WidgetName(const QWidget& W) {
   return W.objectName().isEmpty() ? QString::fromLatin1(W.metaObject()->className()) : W.objectName();
 }
 
-// Where a user clicks a button: a radio button or check box takes a click
-// only on its mark and its text, which may end far left of the middle of a
-// button stretched across the dialog; other buttons take it anywhere.
-QPoint ClickPoint(const QAbstractButton& B) {
+}  // namespace
+
+QPoint ButtonClickPoint(const QAbstractButton& B) {
   const bool Radio = qobject_cast<const QRadioButton*>(&B) != nullptr;
   if (!Radio && qobject_cast<const QCheckBox*>(&B) == nullptr) return B.rect().center();
   QStyleOptionButton Option;
@@ -81,6 +80,30 @@ QPoint ClickPoint(const QAbstractButton& B) {
   const QRect Takes = B.style()->subElementRect(Radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect,
                                                 &Option, &B);
   return Takes.intersected(B.rect()).center();
+}
+
+namespace {
+
+// The items a user opens one after the other to reach the item reading
+// TEXT: a menu-bar title, the submenus under it, the item itself. The
+// items of one menu come before those of its submenus, so that a title
+// is found before an item under another title that reads the same.
+bool FindMenuPath(const QList<QAction*>& Items, const QString& Text, std::vector<QAction*>& Path) {
+  const auto Shown = [](const QAction* Item) {
+    return Item->isVisible() && Item->isEnabled() && !Item->isSeparator();
+  };
+  for (QAction* Item : Items) {
+    if (!Shown(Item) || ReadableText(Item->text()) != Text) continue;
+    Path.push_back(Item);
+    return true;
+  }
+  for (QAction* Item : Items) {
+    if (!Shown(Item) || Item->menu() == nullptr) continue;
+    Path.push_back(Item);
+    if (FindMenuPath(Item->menu()->actions(), Text, Path)) return true;
+    Path.pop_back();
+  }
+  return false;
 }
 
 }  // namespace
@@ -220,7 +243,7 @@ bool TScriptDialog::End(bool Ok, QString& Error) {
       Error = B == nullptr ? QStringLiteral("the dialog shows no OK button") : QStringLiteral("its OK button is disabled");
       return false;
     }
-    const QPoint At = ClickPoint(*B);
+    const QPoint At = ButtonClickPoint(*B);
     if (!Input.CanReach(*B, At, Error)) return false;
     Input.Click(*B, At, Qt::LeftButton, Qt::NoModifier);
   } else {
@@ -248,7 +271,7 @@ bool TScriptDialog::Button(const QString& Text, QString& Error) {
   for (QAbstractButton* B : DialogValue.findChildren<QAbstractButton*>()) {
     if (!B->isVisible() || !B->isEnabled()) continue;
     if (ReadableText(B->text()) != Text && B->accessibleName() != Text) continue;
-    const QPoint At = ClickPoint(*B);
+    const QPoint At = ButtonClickPoint(*B);
     if (!Input.CanReach(*B, At, Error)) return false;
     const QPointer<QAbstractButton> Clicked(B);
     const bool Checkable = B->isCheckable();
@@ -266,13 +289,8 @@ bool TScriptDialog::Button(const QString& Text, QString& Error) {
     return false;
   }
   for (QMenuBar* Bar : DialogValue.findChildren<QMenuBar*>()) {
-    for (QAction* Item : Bar->actions()) {
-      if (!Item->isVisible() || !Item->isEnabled() || ReadableText(Item->text()) != Text) continue;
-      const QPoint At = Bar->actionGeometry(Item).center();
-      if (!Input.CanReach(*Bar, At, Error)) return false;
-      Input.Click(*Bar, At, Qt::LeftButton, Qt::NoModifier);
-      return true;
-    }
+    std::vector<QAction*> Path;
+    if (Bar->isVisible() && FindMenuPath(Bar->actions(), Text, Path)) return ClickMenuPath(*Bar, Path, Error);
   }
   // A picture that acts as a button (the shape browser's previews) goes by
   // its accessible name.
@@ -372,4 +390,23 @@ QWidget* TScriptDialog::FieldBeside(const QWidget& Label) const {
     if (R.left() <= L.right() && L.left() <= R.right()) Consider(W, R.top() - L.center().y());
   }
   return Best;
+}
+
+// A click on the menu-bar title, then on each item of the menus it opens,
+// where each is drawn.
+bool TScriptDialog::ClickMenuPath(QMenuBar& Bar, const std::vector<QAction*>& Path, QString& Error) {
+  const QPoint At = Bar.actionGeometry(Path.front()).center();
+  if (!Input.CanReach(Bar, At, Error)) return false;
+  Input.Click(Bar, At, Qt::LeftButton, Qt::NoModifier);
+  for (std::size_t i = 1; i < Path.size(); ++i) {
+    auto* Shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (Shown == nullptr || Shown != Path[i - 1]->menu()) {
+      Error = QStringLiteral("the menu %1 did not open").arg(ReadableText(Path[i - 1]->text()));
+      return false;
+    }
+    TScriptInput InMenu(*Shown);
+    const QPoint ItemAt = Shown->actionGeometry(Path[i]).center();
+    InMenu.Click(*Shown, ItemAt, Qt::LeftButton, Qt::NoModifier);
+  }
+  return true;
 }

@@ -10,10 +10,20 @@
 
 #include "tools/mvkscript/ScriptInput.h"
 
+class QAction;
 class QDialog;
+class QMenuBar;
 class QModelIndex;
 class QTableView;
 class QWidget;
+
+class QAbstractButton;
+class QPoint;
+
+// Where a user clicks a button: a radio button or check box takes a click
+// only on its mark and its text, which may end far left of the middle of a
+// button stretched across its window; other buttons take it anywhere.
+QPoint ButtonClickPoint(const QAbstractButton& Button);
 
 class TScriptDialog {
  public:
@@ -38,7 +48,8 @@ class TScriptDialog {
   // False with ERROR when it has no OK button or stays open.
   bool End(bool Ok, QString& Error);
   // A click on the button, check box or menu-bar item reading TEXT (or
-  // named TEXT for a screen reader: the pen panels' colour buttons).
+  // named TEXT for a screen reader: the pen panels' colour buttons); an
+  // item of a menu-bar menu is reached through its title and submenus.
   bool Button(const QString& Text, QString& Error);
   // A click on CELL of the first shown layer grid, with the right button
   // when RIGHT; false with ERROR when it changed none of the grid's cells.
@@ -54,6 +65,7 @@ class TScriptDialog {
   bool FindCell(int Row, int Col, QTableView*& View, QModelIndex& Index, QString& Error) const;
   QWidget* FieldBeside(const QWidget& Label) const;
   void CloseTypingList();
+  bool ClickMenuPath(QMenuBar& Bar, const std::vector<QAction*>& Path, QString& Error);
   // The button a user presses for OK: a button box's accepting one, else a
   // shown push button reading OK, else the dialog's default button.
   class QAbstractButton* OkButton() const;

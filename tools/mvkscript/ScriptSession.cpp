@@ -28,6 +28,7 @@
 #include "mainwindow/panels/InfoPanel.h"
 #include "operations/MvkOperations.h"
 #include "tools/mvkdump/MvkDump.h"
+#include "tools/mvkscript/ScriptDialog.h"
 #include "tools/mvkscript/ScriptWindowCheck.h"
 
 struct TMenuOpened {
@@ -702,15 +703,23 @@ bool TScriptSession::RunWidgetClick(const QString& Name, bool Double, QString& E
 // The floating panels are the window's child windows; the button (a push
 // or a tool button, such as the hatch panel's kinds) must show.
 bool TScriptSession::RunPanelButton(const QString& Text, QString& Error) {
-  for (QAbstractButton* Button : FormValue->findChildren<QAbstractButton*>()) {
+  // A panel is a window of its own over the main window's widgets: one the
+  // main window owns, or a tool window standing on its own (the data
+  // restriction panel).
+  QList<QAbstractButton*> Buttons = FormValue->findChildren<QAbstractButton*>();
+  for (QWidget* Top : QApplication::topLevelWidgets()) {
+    if (Top != FormValue.get() && Top->isVisible() && Top->windowType() == Qt::Tool) {
+      Buttons += Top->findChildren<QAbstractButton*>();
+    }
+  }
+  for (QAbstractButton* Button : Buttons) {
     const QWidget* Panel = Button->window();
     if (Panel == FormValue.get() || Button->text() != Text || !Button->isVisible()) continue;
     if (!Button->isEnabled()) {
       Error = QStringLiteral("the panel button %1 is disabled").arg(Text);
       return false;
     }
-    // A panel is a window of its own, over the main window's widgets.
-    QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, Button->rect().center());
+    QTest::mouseClick(Button, Qt::LeftButton, Qt::NoModifier, ButtonClickPoint(*Button));
     return true;
   }
   Error = QStringLiteral("no floating panel shows a button %1").arg(Text);
