@@ -348,8 +348,12 @@ bool ScaleFromEntities(const TDxfReadState& First, TDxfReadState& Next) {
   const double Height = (static_cast<double>(Box.y2) - Box.y1) / First.Factor * First.Units;
   const int Long = DxfPaperLongSide(First.Doc.PaperSizeIndex);
   const double Short = std::round(Long / std::sqrt(2.0));
-  // The sheet's width that the drawing needs to fit both ways.
-  const long double Scale = DxfScaleForWidth(std::max(Width, Height * Long / Short), Long);
+  // The sheet's width that the drawing needs to fit both ways. A drawing of
+  // no size (a lone point, or a text too small to measure at the first
+  // pass's scale) is narrower than any sheet: 1:1 by the same rule, its
+  // corner at the sheet's origin like any other drawing's.
+  const double Needed = std::max(Width, Height * Long / Short);
+  const long double Scale = Needed == 0 ? 1 : DxfScaleForWidth(Needed, Long);
   if (Scale <= 0) return false;
   Next.Preset = true;
   Next.OriginX = Box.x1 / First.Factor + First.OriginX;
