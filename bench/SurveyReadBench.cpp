@@ -4,12 +4,18 @@
 // highest point number, so the time grows with the rows, not their square:
 // the field book of 40,000 takes about four times that of 10,000.
 //
+// Files of hostile sizes end as fast: a 10 MB name, a 10 MB number and a
+// line of ten million separators, in SIMA, CSV and a field book.
+//
 // Counters:
 //   points    rows read per iteration
 //   growths   how often one read grew the table (each growth recounts its marks)
+//   peak_rss_MB  the process's peak resident size after the reads (hostile reads)
 #include <benchmark/benchmark.h>
 
 #include <string>
+
+#include "bench/ProcessMemory.h"
 
 #include "survey/ApaFieldBook.h"
 #include "survey/SimaFile.h"
@@ -83,6 +89,53 @@ void BM_ApaRead(benchmark::State& State) {
   State.counters["points"] = Observations;
 }
 BENCHMARK(BM_ApaRead)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+constexpr std::size_t HostileBytes = 10u << 20;
+
+// 0: a 10 MB name; 1: a 10 MB point number; 2: a line of 10 MB of separators.
+std::string HostileLine(int Form, const std::string& Head) {
+  switch (Form) {
+    case 0: return Head + "1," + std::string(HostileBytes, 'n') + ",1,2,\r\n";
+    case 1: return Head + std::string(HostileBytes, '9') + ",P,1,2,\r\n";
+    default: return Head + "1,P,1,2" + std::string(HostileBytes, ',') + "\r\n";
+  }
+}
+
+template <class TRead>
+void RunHostile(benchmark::State& State, const std::string& Text, TRead Read) {
+  bool Ok = false;
+  for (auto _ : State) {
+    survey::TSurveyTable Table;
+    Ok = Read(Table, Text).Ok;
+    benchmark::DoNotOptimize(Table.RowCount());
+  }
+  State.counters["read"] = Ok ? 1 : 0;
+  State.counters["peak_rss_MB"] = bench::StatusMb("VmHWM");
+}
+
+void BM_SimaReadHostile(benchmark::State& State) {
+  RunHostile(State, HostileLine(static_cast<int>(State.range(0)), "A01,"), [](survey::TSurveyTable& T, const std::string& S) {
+    return survey::ReadSimaText(T, S, survey::TSimaReadMode::New);
+  });
+}
+BENCHMARK(BM_SimaReadHostile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CsvReadHostile(benchmark::State& State) {
+  RunHostile(State, HostileLine(static_cast<int>(State.range(0)), ""), [](survey::TSurveyTable& T, const std::string& S) {
+    return survey::ReadSurveyCsvText(T, S);
+  });
+}
+BENCHMARK(BM_CsvReadHostile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ApaReadHostile(benchmark::State& State) {
+  const std::string Head = "D,T1,,1.500,\r\nF,B,,1.500,r9001,10.0000,90.0000,25.125,\r\n";
+  const std::string Text = State.range(0) == 0 ? Head + "F," + std::string(HostileBytes, 'n') + ",,1.5,r,1.0,90,5,\r\n"
+                                               : Head + "F,P,,1.5,r,1.0,90,5" + std::string(HostileBytes, ',') + "\r\n";
+  RunHostile(State, Text, [](survey::TSurveyTable& T, const std::string& S) {
+    return survey::ReadApaText(T, S, "T1", "B", {});
+  });
+}
+BENCHMARK(BM_ApaReadHostile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -325,24 +325,24 @@ QStringList TDxfReadState::MergeNotes() {
   if (!Merged.empty()) {
     QStringList Names;
     for (const TLayer* L : Merged) Names << Decoder.ToUnicode(L->Name);
-    Notes << QStringLiteral("16番目以降のレイヤ %1 をレイヤ F にまとめました").arg(DxfMergeList(Names));
+    Notes << QString::fromUtf8(DxfMergedLayersText).arg(DxfMergeList(Names));
   }
   QStringList Long;
   for (const TLayer* L : Placed) {
     if (Decoder.ToCp932(L->Name).size() > LayerNameBytes) Long << Decoder.ToUnicode(L->Name);
   }
   if (!Long.isEmpty()) {
-    Notes << QStringLiteral("8バイトを超えるレイヤ名 %1 を8バイトまでに切り詰めました").arg(DxfMergeList(Long));
+    Notes << QString::fromUtf8(DxfCutLayerNamesText).arg(DxfMergeList(Long));
   }
   if (!MergedColours.empty()) {
     QStringList Numbers;
     for (int32_t N : MergedColours) Numbers << QString::number(N);
-    Notes << QStringLiteral("6番目以降の色 %1 を色 6 にまとめました").arg(DxfMergeList(Numbers));
+    Notes << QString::fromUtf8(DxfMergedColoursText).arg(DxfMergeList(Numbers));
   }
   if (!MergedHeights.empty()) {
     QStringList Heights;
     for (int H : MergedHeights) Heights << QString::number(H / 10.0) + QStringLiteral("mm");
-    Notes << QStringLiteral("10番目以降の文字高さ %1 を文字種 10 にまとめました").arg(DxfMergeList(Heights));
+    Notes << QString::fromUtf8(DxfMergedHeightsText).arg(DxfMergeList(Heights));
   }
   return Notes;
 }

@@ -37,10 +37,7 @@ const char* const DxfExpansionLimitText =
 const char* const DxfMissingBlocksText = "定義のないブロックの挿入 %1 個は読み込みませんでした";
 const char* const DxfSelfInsertsText = "自分自身を挿入するブロックの挿入 %1 個は展開しませんでした";
 const char* const DxfDeepInsertsText = "32段より深く入れ子になったブロックの挿入 %1 個は展開しませんでした";
-const char* const DxfLongTextsText = "255バイトを超える文字 %1 個は255バイトまでの文字で読み込みました";
-const char* const DxfSkippedKindsText = "読み込めなかった図形: %1";
 const char* const DxfWidePolylinesText = "幅のあるポリライン %1 本は幅なしの線で読み込みました";
-const char* const DxfMissingCharactersText = "Shift-JISにない文字は「?」で読み込みました: %1";
 const char* const DxfPaperSpaceText = "ペーパー空間（レイアウト）の図形 %1 個は読み込みませんでした";
 const char* const DxfTrueColoursText = "RGBで色を指定した図形 %1 個は近い色番号の色で読み込みました";
 const char* const DxfLineWeightsText = "線の太さを指定した図形 %1 個は線の太さなしで読み込みました";
@@ -51,6 +48,10 @@ const char* const DxfUnknownCodesText = "文字コード（%%nnn）に文字の�
 const char* const DxfLostTextLayoutsText =
     "文字の間隔・行内の位置揃え・段落の字下げや配置を指定したMTEXT %1 個はそれらなしで読み込みました";
 const char* const DxfSalvagedLineText = "グループコードではない行を直前のグループコードの値として読みました: %1";
+const char* const DxfMergedLayersText = "16番目以降のレイヤ %1 をレイヤ F にまとめました";
+const char* const DxfCutLayerNamesText = "8バイトを超えるレイヤ名 %1 を8バイトまでに切り詰めました";
+const char* const DxfMergedColoursText = "6番目以降の色 %1 を色 6 にまとめました";
+const char* const DxfMergedHeightsText = "10番目以降の文字高さ %1 を文字種 10 にまとめました";
 const char* const DxfUnitsText = "図面の単位（%1）は用紙に表せないため、1単位を1mmとして読み込みました";
 
 namespace {
@@ -159,7 +160,7 @@ const TReadLoss ReadLosses[] = {
     {DxfMissingBlocksText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.MissingBlockInserts); }},
     {DxfSelfInsertsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.SelfInserts); }},
     {DxfDeepInsertsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.DeepInserts); }},
-    {DxfSkippedKindsText, [](const TDxfReadState& S, const TDxfReadContext&) { return SkippedKindsList(S); }},
+    {SkippedKindsReadText, [](const TDxfReadState& S, const TDxfReadContext&) { return SkippedKindsList(S); }},
     {DxfPaperSpaceText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.PaperSpaceEntities); }},
     {DxfWidePolylinesText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.WidePolylines); }},
     {DxfTrueColoursText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.TrueColourEntities); }},
@@ -168,10 +169,10 @@ const TReadLoss ReadLosses[] = {
     {DxfMirroredTextsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.MirroredTexts); }},
     {DxfLostTextLooksText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.LostTextLooks); }},
     {DxfUnknownCodesText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.UnknownCharacterCodes); }},
-    {DxfLongTextsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.LongTexts); }},
+    {LongTextsReadText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.LongTexts); }},
     {DxfLostTextLayoutsText, [](const TDxfReadState& S, const TDxfReadContext&) { return Count(S.LostTextLayouts); }},
     {DxfUnitsText, [](const TDxfReadState& S, const TDxfReadContext&) { return UnitsArgument(S); }},
-    {DxfMissingCharactersText, [](const TDxfReadState& S, const TDxfReadContext&) { return MissingCharacters(S); }},
+    {MissingCharactersReadText, [](const TDxfReadState& S, const TDxfReadContext&) { return MissingCharacters(S); }},
 };
 
 // What the read could not keep, one line each; empty when it kept all.
@@ -192,6 +193,9 @@ QStringList ReadNotes(const TDxfReadState& State, const TDxfReadContext& Ctx) {
 std::vector<const char*> DxfReadLossTexts() {
   std::vector<const char*> Out;
   for (const TReadLoss& Loss : ReadLosses) Out.push_back(Loss.Template);
+  for (const char* Merge : {DxfMergedLayersText, DxfCutLayerNamesText, DxfMergedColoursText, DxfMergedHeightsText}) {
+    Out.push_back(Merge);
+  }
   return Out;
 }
 
@@ -344,8 +348,12 @@ bool ScaleFromEntities(const TDxfReadState& First, TDxfReadState& Next) {
   const double Height = (static_cast<double>(Box.y2) - Box.y1) / First.Factor * First.Units;
   const int Long = DxfPaperLongSide(First.Doc.PaperSizeIndex);
   const double Short = std::round(Long / std::sqrt(2.0));
-  // The sheet's width that the drawing needs to fit both ways.
-  const long double Scale = DxfScaleForWidth(std::max(Width, Height * Long / Short), Long);
+  // The sheet's width that the drawing needs to fit both ways. A drawing of
+  // no size (a lone point, or a text too small to measure at the first
+  // pass's scale) is narrower than any sheet: 1:1 by the same rule, its
+  // corner at the sheet's origin like any other drawing's.
+  const double Needed = std::max(Width, Height * Long / Short);
+  const long double Scale = Needed == 0 ? 1 : DxfScaleForWidth(Needed, Long);
   if (Scale <= 0) return false;
   Next.Preset = true;
   Next.OriginX = Box.x1 / First.Factor + First.OriginX;

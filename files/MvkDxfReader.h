@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+#include "files/MvkReadLosses.h"
+
 class TMvkWorkData;
 
 // The comment this program's writer puts first: a file that opens with it
@@ -107,10 +109,7 @@ extern const char* const DxfExpansionLimitText;  // block expansion stopped at i
 extern const char* const DxfMissingBlocksText;    // "%1" inserts of a block the file does not define
 extern const char* const DxfSelfInsertsText;      // "%1" inserts of a block within itself, not expanded
 extern const char* const DxfDeepInsertsText;      // "%1" inserts nested too deep, not expanded
-extern const char* const DxfLongTextsText;        // "%1" texts longer than 255 bytes, cut at a character
-extern const char* const DxfSkippedKindsText;    // "%1" the kinds and their counts
 extern const char* const DxfWidePolylinesText;   // "%1" polylines read without their width
-extern const char* const DxfMissingCharactersText;  // "%1" the characters CP932 lacks, read as "?"
 extern const char* const DxfPaperSpaceText;         // "%1" entities of paper space left out
 extern const char* const DxfTrueColoursText;        // "%1" entities of a true colour read as an indexed one
 extern const char* const DxfLineWeightsText;        // "%1" entities read without their line weight
@@ -122,9 +121,19 @@ extern const char* const DxfLostTextLayoutsText;    // "%1" MTEXTs read without 
 extern const char* const DxfSalvagedLineText;      // "%1" the first line taken as a value for want of a group code
 extern const char* const DxfUnitsText;              // "%1" the file's unit, read as millimetres
 
+// The read's merges (MergeNotes), each "%1" the names merged.
+extern const char* const DxfMergedLayersText;   // layers from the sixteenth on, put on layer F
+extern const char* const DxfCutLayerNamesText;  // layer names over 8 bytes, cut
+extern const char* const DxfMergedColoursText;  // colours from the sixth on, read as colour 6
+extern const char* const DxfMergedHeightsText;  // text heights from the tenth on, read as text kind 10
+
+// Texts over 255 bytes and characters CP932 lacks are named by the lines
+// every reader shares (files/MvkReadLosses.h).
+//
 // The lines of every kind of thing a read does not keep as drawn (each
-// with its "%1"), in the order a read's message names them; the read's
-// merges (MergeNotes) and what no shape makes (CommitRead) come after.
+// with its "%1"), in the order a read's message names them, the read's
+// merges last; what no shape makes is named by the file component
+// (CommitRead).
 std::vector<const char*> DxfReadLossTexts();
 
 // Reads a whole DXF file held in memory into Doc (appending to its lists).

@@ -104,11 +104,11 @@ int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target) {
   return Shapeless;
 }
 
-QString ShapelessReadMessage(int Count) {
-  // Lines too short for the drawing file, of their own or as parts, are
-  // named: they are no shape the file can give back.
-  return QStringLiteral("図形にならないデータ・長さ0.001mm以下の線を%1個読み込みませんでした").arg(Count);
-}
+// Lines too short for the drawing file, of their own or as parts, are
+// named: they are no shape the file can give back.
+const char* const ShapelessReadText = "図形にならないデータ・長さ0.001mm以下の線を%1個読み込みませんでした";
+
+QString ShapelessReadMessage(int Count) { return QString::fromUtf8(ShapelessReadText).arg(Count); }
 
 std::string DocumentNameOf(const QString& FileName) {
   QString Name = QFileInfo(FileName).fileName();

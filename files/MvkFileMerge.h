@@ -24,7 +24,9 @@ std::unique_ptr<TMvkWorkData> MakeReadScratch(const TMvkWorkData& Target);
 // no shape); returns how many stayed, with those the reader left out
 // unmade (Job.LeftOut).
 int CommitRead(TDrawingReadJob& Job, TMvkWorkData& Target);
-// What the user is told of the entities CommitRead left behind.
+// What the user is told of the entities CommitRead left behind, whatever
+// the format: ShapelessReadText with the count.
+extern const char* const ShapelessReadText;
 QString ShapelessReadMessage(int Count);
 
 // The document name of a file: its name part; for a backup (".$vk", any

@@ -50,7 +50,12 @@ bool ReadNative(QIODevice& File, TDrawingReadJob& Job) {
   Job.Names = std::move(Ctx.Names);
   // Paints are stored last to first and put first in their buckets.
   Job.FrontInsertedLists = static_cast<uint16_t>(1u << lkPaints);
-  if (Result == NativeReadOk) return true;
+  if (Result == NativeReadOk) {
+    if (const QStringList Notes = NativeReadNotes(Ctx); !Notes.isEmpty() && Job.Mode != rmPreview) {
+      mvk::ShowMessage(Notes.join(QLatin1Char('\n')));
+    }
+    return true;
+  }
 
   Job.ErrorText = ReadFailureText(Result, Job.FileName, Ctx.ErrorText);
   if (Result == NativeReadNotNative || Result > NativeReadNewerBase) Job.ReadError = Result;

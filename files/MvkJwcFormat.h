@@ -102,6 +102,7 @@ inline constexpr const char* JwcMsgBadCaption = "シンボル名にフォルダ�
 
 // Messages of damaged records, which are skipped while the read goes on.
 inline constexpr const char* JwcMsgDamagedLines = "異常線データ整理";
-inline constexpr const char* JwcMsgDamagedArcs = "個の異常円データ整理";     // after the count
-inline constexpr const char* JwcMsgDamagedPoints = "個の異常点データ整理";   // after the count
-inline constexpr const char* JwcMsgDamagedTexts = "個の異常文字データ整理";  // after the count
+inline constexpr const char* JwcMsgDamagedArcs = "%1個の異常円データ整理";      // "%1" the count
+inline constexpr const char* JwcMsgDamagedPoints = "%1個の異常点データ整理";    // "%1" the count
+inline constexpr const char* JwcMsgDamagedTexts = "%1個の異常文字データ整理";   // "%1" the count
+inline constexpr const char* JwcMsgDamagedAuxPoints = "%1個の異常補助点データ整理";  // "%1" the count

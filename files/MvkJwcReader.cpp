@@ -158,11 +158,14 @@ void ApplyTables(const TJwcHead& H, TMvkWorkData& Doc, int Active) {
   for (std::size_t g = 0; g < 16; ++g) Doc.LayerStates[g][H.WriteLayers[g] & 0x0F] = 3;
 }
 
-void ReadAuxPoints(const TJwcHead& H, TJwcPlacer& Place, TMvkWorkData& Doc) {
+void ReadAuxPoints(const TJwcHead& H, TJwcPlacer& Place, TMvkWorkData& Doc, TJwcReadContext& Ctx) {
   TMvkList& List = *Doc.Lists[lkAuxPoints];
   for (std::size_t i = 0; i < H.AuxPoints.size(); ++i) {
     const TFPoint P = Place.Scaled(H.AuxPoints[i]);
-    if (!IsFinitePoint(P)) continue;
+    if (!IsFinitePoint(P)) {
+      ++Ctx.DamagedAuxPoints;
+      continue;
+    }
     uint8_t Group = 0, Layer = 0;
     Place.PlaceAux(H.AuxGroupLayer[i], Group, Layer);
     List.AppendInLayer(Group, Layer, std::make_unique<TMvkDot>(P, 0, 9, 0, Layer, Group));
@@ -257,7 +260,7 @@ void ReadPoints(const TJwcDrawingData& File, TJwcPlacer& Place, TMvkWorkData& Do
 }
 
 void ShowCount(int Count, const char* Message) {
-  if (Count > 0) mvk::ShowMessage(QString::number(Count) + QString::fromUtf8(Message));
+  if (Count > 0) mvk::ShowMessage(QString::fromUtf8(Message).arg(Count));
 }
 
 void ApplyNames(const TJwcDrawingData& File, TMvkWorkData& Doc, int Mode,
@@ -296,6 +299,8 @@ void ReadEntities(const TJwcDrawingData& File, TJwcPlacer& Place, TMvkWorkData& 
 
   ReadPoints(File, Place, Doc, Ctx);
   ShowCount(Ctx.DamagedPoints, JwcMsgDamagedPoints);
+  // The auxiliary points were read with the head, before the entities.
+  ShowCount(Ctx.DamagedAuxPoints, JwcMsgDamagedAuxPoints);
   Report(static_cast<int32_t>(File.PointsEnd), Ctx.OnGaugeProgress);
 }
 
@@ -308,12 +313,16 @@ int NormalisedMode(int Mode) {
 
 }  // namespace
 
+std::vector<const char*> JwcReadLossTexts() {
+  return {JwcMsgDamagedLines, JwcMsgDamagedArcs, JwcMsgDamagedTexts, JwcMsgDamagedPoints, JwcMsgDamagedAuxPoints};
+}
+
 int ReadJwcDrawing(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mode,
                    TJwcReadContext& Ctx) {
   Mode = NormalisedMode(Mode);
   Ctx.ErrorText.clear();
   Ctx.GroupTargets.fill(-1);
-  Ctx.DamagedLines = Ctx.DamagedArcs = Ctx.DamagedTexts = Ctx.DamagedPoints = 0;
+  Ctx.DamagedLines = Ctx.DamagedArcs = Ctx.DamagedTexts = Ctx.DamagedPoints = Ctx.DamagedAuxPoints = 0;
   TJwcDrawingData File;
   const int Result = DecodeJwcDrawing(Bytes, File, Ctx.ErrorText);
   // A file that is no Jw_cad drawing is left before any event.
@@ -331,7 +340,7 @@ int ReadJwcDrawing(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mode,
 
   const TMvkWorkData& Target = Ctx.MergeTarget ? *Ctx.MergeTarget : Doc;
   TJwcPlacer Place(Target, Mode, File.Head, Active, Ctx);
-  ReadAuxPoints(File.Head, Place, Doc);
+  ReadAuxPoints(File.Head, Place, Doc, Ctx);
   if (OwnHead) ApplyTables(File.Head, Doc, Active);
 
   ReadEntities(File, Place, Doc, OwnHead, Ctx);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "core/MvkWorkData.h"
 #include "files/MvkJwcFormat.h"
@@ -60,7 +61,12 @@ struct TJwcReadContext {
   int DamagedArcs = 0;
   int DamagedTexts = 0;
   int DamagedPoints = 0;
+  int DamagedAuxPoints = 0;  // auxiliary points beyond what a single holds once scaled
 };
+
+// What a read leaves out, each kind its own box (JwcMsgDamaged...), in the
+// order the boxes come.
+std::vector<const char*> JwcReadLossTexts();
 
 // Reads the file held in Bytes. Returns JwcReadOk, JwcReadNotJwc,
 // JwcReadTruncated or JwcReadBadValue (TJwcReadResult).

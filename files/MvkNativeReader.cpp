@@ -626,6 +626,7 @@ bool TNativeReader::ReadSurveyPoints(int32_t Count) {
     }
     const auto Slot = static_cast<std::size_t>(*Number);
     if (Slots.size() <= Slot) Slots.resize(Slot + 1);
+    if (Slots[Slot]) ++Ctx.ReplacedSurveyPoints;
     Slots[Slot] = std::move(Point);
   }
   return true;
@@ -706,7 +707,11 @@ bool TNativeReader::ReadParcels(int32_t Count) {
     std::sort(Sorted.begin(), Sorted.end());
     const bool Valid = (Sorted.empty() || Sorted.front() >= 0) &&
                        std::adjacent_find(Sorted.begin(), Sorted.end()) == Sorted.end();
-    if (Valid) Doc.Parcels.push_back(std::move(Parcel));
+    if (Valid) {
+      Doc.Parcels.push_back(std::move(Parcel));
+    } else {
+      ++Ctx.DroppedParcels;
+    }
   }
   return true;
 }
@@ -765,7 +770,11 @@ bool TNativeReader::ReadLayerStates() {
     }
     if (In.Failed()) return false;
     // Only ten can be registered; further entries are passed over.
-    if (i < MaxLayerPatterns) Doc.LayerPatterns[static_cast<std::size_t>(i)] = std::move(Pattern);
+    if (i < MaxLayerPatterns) {
+      Doc.LayerPatterns[static_cast<std::size_t>(i)] = std::move(Pattern);
+    } else {
+      ++Ctx.LayerPatternsOver;
+    }
   }
   return true;
 }
@@ -852,15 +861,53 @@ int NativeFileVersion(std::span<const uint8_t> Head) {
   return static_cast<int>(std::lround(*Value * 100.0));
 }
 
+const char* const NativeDroppedParcelsText = "同じ測量点を二度含むか負の測点番号を含む画地 %1 個は読み込みませんでした";
+const char* const NativeReplacedSurveyPointsText = "同じ番号の測量点 %1 個は後に書かれた測量点で置き換えました";
+const char* const NativeLayerPatternsOverText = "11番目以降の登録されたレイヤ状態 %1 個は読み込みませんでした";
+
+namespace {
+
+struct TNativeReadLoss {
+  const char* const& Template;
+  int32_t TNativeReadContext::*Count;
+};
+const TNativeReadLoss NativeReadLosses[] = {
+    {NativeReplacedSurveyPointsText, &TNativeReadContext::ReplacedSurveyPoints},
+    {NativeDroppedParcelsText, &TNativeReadContext::DroppedParcels},
+    {NativeLayerPatternsOverText, &TNativeReadContext::LayerPatternsOver},
+};
+
+void ClearNativeLosses(TNativeReadContext& Ctx) {
+  for (const TNativeReadLoss& Loss : NativeReadLosses) Ctx.*Loss.Count = 0;
+}
+
+}  // namespace
+
+std::vector<const char*> NativeReadLossTexts() {
+  std::vector<const char*> Out;
+  for (const TNativeReadLoss& Loss : NativeReadLosses) Out.push_back(Loss.Template);
+  return Out;
+}
+
+QStringList NativeReadNotes(const TNativeReadContext& Ctx) {
+  QStringList Notes;
+  for (const TNativeReadLoss& Loss : NativeReadLosses) {
+    if (Ctx.*Loss.Count > 0) Notes << QString::fromUtf8(Loss.Template).arg(Ctx.*Loss.Count);
+  }
+  return Notes;
+}
+
 int ReadNativeDrawing(std::span<const uint8_t> Bytes, TMvkWorkData& Doc, int Mode,
                       TNativeReadContext& Ctx) {
   Ctx.ErrorText.clear();
+  ClearNativeLosses(Ctx);
   TNativeReader Reader(Bytes, Doc, Mode, Ctx);
   return Reader.Run();
 }
 
 int ReadNativeDrawing(QIODevice& In, TMvkWorkData& Doc, int Mode, TNativeReadContext& Ctx) {
   Ctx.ErrorText.clear();
+  ClearNativeLosses(Ctx);
   // A mapped file costs no copy of its bytes.
   const mvk::TFileBytes File(In, NativeMaxFileBytes);
   if (!File.Ok()) {

@@ -22,10 +22,12 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 #include <string>
 
 #include "core/MvkWorkData.h"
@@ -72,7 +74,20 @@ struct TNativeReadContext {
   // that changed while it was read (NativeReadChanged) or that was not read
   // (NativeReadRefused).
   QString ErrorText;
+  // What the read left out or replaced, for NativeReadNotes.
+  int32_t DroppedParcels = 0;        // parcels naming a point twice or a negative number
+  int32_t ReplacedSurveyPoints = 0;  // points of a number a later point of the file took
+  int32_t LayerPatternsOver = 0;     // registered layer states beyond the ten held
 };
+
+// The lines of what a read left out or replaced (each with its "%1", the
+// count), in the order NativeReadNotes names them.
+extern const char* const NativeDroppedParcelsText;
+extern const char* const NativeReplacedSurveyPointsText;
+extern const char* const NativeLayerPatternsOverText;
+std::vector<const char*> NativeReadLossTexts();
+// One line per kind the read met; empty when it kept everything.
+QStringList NativeReadNotes(const TNativeReadContext& Ctx);
 
 // Reads the file held in Bytes. Returns NativeReadOk, NativeReadNotNative,
 // NativeReadNewerBase + version, NativeReadDamaged or NativeReadOleRefused.

@@ -10,6 +10,7 @@
 #include "core/MvkWorkData.h"
 #include "files/MvkSxfColours.h"
 #include "files/MvkMergeList.h"
+#include "files/MvkSxfReader.h"
 #include "files/MvkSxfLineTypes.h"
 #include "files/sxf/SxfFeatureComment.h"
 #include "files/sxf/SxfNames.h"
@@ -222,8 +223,7 @@ QStringList TSxfReadState::MergeNotes() const {
       if (Group == g) Names << LayerName(Number);
     }
     if (!Names.isEmpty()) {
-      Notes << QStringLiteral("グループ%1の17番目以降のレイヤ %2 をレイヤ 0 にまとめました")
-                   .arg(QString::number(g, 16).toUpper(), MergeList(Names));
+      Notes << QString::fromUtf8(SxfMergedLayersText).arg(QString::number(g, 16).toUpper(), MergeList(Names));
     }
   }
   if (!MergedColours.empty()) {
@@ -232,14 +232,13 @@ QStringList TSxfReadState::MergeNotes() const {
       const char* Predefined = N >= 1 && N <= 16 ? sxf::PredefinedColourName(N) : nullptr;
       Names << (Predefined ? QString::fromLatin1(Predefined) : QString::number(N));
     }
-    Notes << QStringLiteral("7番目以降の色 %1 を色 1 にまとめました").arg(MergeList(Names));
+    Notes << QString::fromUtf8(SxfMergedColoursText).arg(MergeList(Names));
   }
   if (!CutNames.empty()) {
     QStringList Names;
     for (const int32_t N : CutNames) Names << LayerName(N);
-    Notes << QStringLiteral("8バイトを超えるレイヤ名 %1 を8バイトまでにしました").arg(MergeList(Names));
+    Notes << QString::fromUtf8(SxfCutLayerNamesText).arg(MergeList(Names));
   }
-  if (LongTexts > 0) Notes << QStringLiteral("255バイトを超える文字 %1 個は255バイトまでの文字で読み込みました").arg(LongTexts);
   return Notes;
 }
 

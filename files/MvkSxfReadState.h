@@ -66,6 +66,10 @@ class TSxfReadState {
   QStringList MergeNotes() const;
   // Texts longer than a text holds, kept up to their last whole character.
   int32_t LongTexts = 0;
+  // Placements of figures left out: nested deeper than the read follows
+  // (taken for a loop), or at a ratio of no size.
+  int32_t DeepPlacements = 0;
+  int32_t SizelessPlacements = 0;
 
   // A figure point: scaled and moved by the nested placement.
   TFPoint FigurePoint(double X, double Y) const;

@@ -8,19 +8,32 @@
 #include <vector>
 
 #include <QStringList>
+#include <span>
 
 #include "core/MvkWorkData.h"
 #include "files/MvkSxfHandlers.h"
+#include "files/MvkReadLosses.h"
 #include "files/MvkSxfReadState.h"
 #include "files/sxf/Step21Ap202.h"
 #include "files/sxf/SxfFeatureComment.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
 
+const char* const SxfBudgetText = "図形が多すぎるため、読み込みを途中で打ち切りました（読み込んだ図形 %1 個）。";
+const char* const SxfDeepPlacementsText = "8段より深く入れ子になった複合図形の配置 %1 個は読み込みませんでした";
+const char* const SxfSizelessPlacementsText = "倍率が0または数値でない複合図形の配置 %1 個は読み込みませんでした";
+const char* const SxfBadFiguresText = "複合図形・複合曲線の壊れた図形 %1 個は読み込みませんでした";
+const char* const SxfBadEscapeText = "%1 行目の文字列の \\X2\\・\\X4\\ が正しくないため、その部分を読み飛ばしました";
+const char* const SxfMergedLayersText = "グループ%1の17番目以降のレイヤ %2 をレイヤ 0 にまとめました";
+const char* const SxfMergedColoursText = "7番目以降の色 %1 を色 1 にまとめました";
+const char* const SxfCutLayerNamesText = "8バイトを超えるレイヤ名 %1 を8バイトまでにしました";
+const char* const SxfBadSheetFeaturesText = "Error_Feature";
+
 namespace {
 
 // Figures placed inside figures: deeper nesting is taken as a loop.
 constexpr int MaxNesting = 8;
+static_assert(MaxNesting == 8, "the line of deep placements names it");
 // A group name's bytes at most, as the group dialog keeps it.
 constexpr std::size_t OwnGroupNameBytes = 16;
 
@@ -87,7 +100,10 @@ class TSheetReader {
 
   void Place(const sxf::TLocate& L) {
     // A ratio of 0 would place the figure at infinite scale.
-    if (!UsableRatio(L.RatioX)) return;
+    if (!UsableRatio(L.RatioX)) {
+      ++State.SizelessPlacements;
+      return;
+    }
     ++PlacementCount;
     State.PlacementLayer = static_cast<uint8_t>(L.Layer & 0xFF);
     State.OX = L.X;
@@ -149,7 +165,10 @@ class TSheetReader {
   }
 
   void Nested(const sxf::TLocate& L, int Depth) {
-    if (Depth >= MaxNesting || !UsableRatio(L.RatioX)) return;
+    if (Depth >= MaxNesting || !UsableRatio(L.RatioX)) {
+      ++(Depth >= MaxNesting ? State.DeepPlacements : State.SizelessPlacements);
+      return;
+    }
     State.S2 *= L.RatioX;
     State.NX += L.X * State.S1;
     State.NY += L.Y * State.S1;
@@ -194,7 +213,7 @@ void ReportTables(TSxfReadContext& Ctx) {
 
 // "externally_defined_hatch 1, drawing_attribute 1": the features passed
 // over, most frequent first; empty when there were none.
-QString PassedOverMessage(const sxf::TDrawing& Drawing) {
+QString PassedOverList(const sxf::TDrawing& Drawing) {
   std::vector<std::pair<std::string, int32_t>> Kinds(Drawing.UnknownFeatureNames.begin(),
                                                      Drawing.UnknownFeatureNames.end());
   if (Kinds.empty()) return {};
@@ -209,7 +228,66 @@ QString PassedOverMessage(const sxf::TDrawing& Drawing) {
                  QLatin1Char(' ') + QString::number(Count);
   }
   if (Kinds.size() > Shown) Parts << QStringLiteral("ほか %1 種").arg(Kinds.size() - Shown);
-  return QStringLiteral("読み込めなかった図形: %1").arg(Parts.join(QStringLiteral(", ")));
+  return Parts.join(QStringLiteral(", "));
+}
+
+QString SxfCount(int64_t N) { return N > 0 ? QString::number(N) : QString(); }
+
+QString SxfMissingCharacters(const sxf::TDrawing& Drawing) {
+  QStringList Chars;
+  for (const char32_t C : Drawing.MissingCharacters) Chars << QString::fromUcs4(&C, 1);
+  return Chars.join(QLatin1Char(' '));
+}
+
+// What one read left behind, for its message.
+struct TSxfReadOutcome {
+  const sxf::TDrawing& Drawing;
+  const TSxfReadState& State;
+  int64_t Made = 0;  // entities the read made
+};
+
+// Every kind of thing a read does not keep as drawn, in the order the
+// message names them: its line, and what fills it in (empty when the read
+// kept all of that kind). The merges (TSxfReadState::MergeNotes) follow
+// the kinds passed over.
+struct TSxfReadLoss {
+  const char* const& Template;
+  QString (*Argument)(const TSxfReadOutcome&);
+};
+const TSxfReadLoss SxfReadLosses[] = {
+    {SkippedKindsReadText, [](const TSxfReadOutcome& O) { return PassedOverList(O.Drawing); }},
+    {SxfBudgetText, [](const TSxfReadOutcome& O) { return O.State.Full() ? QString::number(O.Made) : QString(); }},
+    {SxfDeepPlacementsText, [](const TSxfReadOutcome& O) { return SxfCount(O.State.DeepPlacements); }},
+    {SxfSizelessPlacementsText, [](const TSxfReadOutcome& O) { return SxfCount(O.State.SizelessPlacements); }},
+    {SxfBadFiguresText, [](const TSxfReadOutcome& O) { return SxfCount(O.Drawing.BadOtherFeatures); }},
+};
+// After the merges.
+const TSxfReadLoss SxfTextLosses[] = {
+    {LongTextsReadText, [](const TSxfReadOutcome& O) { return SxfCount(O.State.LongTexts); }},
+    {SxfBadEscapeText, [](const TSxfReadOutcome& O) { return SxfCount(O.Drawing.BadStringEscapeLine); }},
+    {MissingCharactersReadText, [](const TSxfReadOutcome& O) { return SxfMissingCharacters(O.Drawing); }},
+};
+
+void AddSxfNotes(const TSxfReadOutcome& Outcome, std::span<const TSxfReadLoss> Losses, QStringList& Notes) {
+  for (const TSxfReadLoss& Loss : Losses) {
+    if (const QString Argument = Loss.Argument(Outcome); !Argument.isEmpty()) {
+      Notes << QString::fromUtf8(Loss.Template).arg(Argument);
+    }
+  }
+}
+
+QStringList SxfReadNotes(const TSxfReadOutcome& Outcome) {
+  QStringList Notes;
+  AddSxfNotes(Outcome, SxfReadLosses, Notes);
+  Notes << Outcome.State.MergeNotes();
+  AddSxfNotes(Outcome, SxfTextLosses, Notes);
+  return Notes;
+}
+
+int64_t SxfEntityTotal(const TMvkWorkData& Doc) {
+  int64_t N = 0;
+  for (const auto& List : Doc.Lists) N += List->Count();
+  return N;
 }
 
 }  // namespace
@@ -223,6 +301,15 @@ int64_t CurveFeatures(const sxf::TDrawing& Drawing) {
 }
 
 }  // namespace
+
+std::vector<const char*> SxfReadLossTexts() {
+  std::vector<const char*> Out;
+  for (const TSxfReadLoss& Loss : SxfReadLosses) Out.push_back(Loss.Template);
+  for (const char* Merge : {SxfMergedLayersText, SxfMergedColoursText, SxfCutLayerNamesText}) Out.push_back(Merge);
+  for (const TSxfReadLoss& Loss : SxfTextLosses) Out.push_back(Loss.Template);
+  Out.push_back(SxfBadSheetFeaturesText);
+  return Out;
+}
 
 int64_t SxfReadBudget(const sxf::TDrawing& Drawing, const sxf::TFeatureSource& Features,
                       const TSxfReadContext& Ctx) {
@@ -271,6 +358,7 @@ uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource&
   if (Ctx.OnGaugeMaxValKnow) Ctx.OnGaugeMaxValKnow(100);
   Progress(Ctx, 5);
   Status(Ctx, QStringLiteral("SXFファイルオープン中"));
+  const int64_t Before = SxfEntityTotal(Doc);
   TSxfReadState State(Drawing, Features, Doc);
   State.Room = SxfReadBudget(Drawing, Features, Ctx);
   ReportTables(Ctx);
@@ -290,20 +378,9 @@ uint16_t ReadSxfDrawing(const sxf::TDrawing& Drawing, const sxf::TFeatureSource&
     if (Scale <= 0) Scale = 100;
   }
   // One box for the whole file rather than one per feature.
-  if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QStringLiteral("Error_Feature"));
+  if (Drawing.BadSheetFeatures > 0 && !Ctx.Quiet) mvk::ShowError(QString::fromUtf8(SxfBadSheetFeaturesText));
   Ctx.BoundaryTests = State.Tested;
-  QStringList Notes = State.MergeNotes();
-  if (Drawing.BadStringEscapeLine > 0) {
-    Notes << QStringLiteral("%1 行目の文字列の \\X2\\・\\X4\\ が正しくないため、その部分を読み飛ばしました")
-                 .arg(Drawing.BadStringEscapeLine);
-  }
-  if (!Drawing.MissingCharacters.empty()) {
-    QStringList Chars;
-    for (const char32_t C : Drawing.MissingCharacters) Chars << QString::fromUcs4(&C, 1);
-    Notes << QStringLiteral("Shift-JISにない文字は「?」で読み込みました: %1").arg(Chars.join(QLatin1Char(' ')));
-  }
-  if (const QString Passed = PassedOverMessage(Drawing); !Passed.isEmpty()) Notes.prepend(Passed);
-  Ctx.Message = Notes.join(QLatin1Char('\n'));
+  Ctx.Message = SxfReadNotes({Drawing, State, SxfEntityTotal(Doc) - Before}).join(QLatin1Char('\n'));
   if (!Ctx.Message.isEmpty() && !Ctx.Quiet) mvk::ShowMessage(Ctx.Message);
   Progress(Ctx, 100);
   Status(Ctx, QString());

@@ -10,6 +10,7 @@
 // layer names and pens.
 
 #include <QString>
+#include <vector>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -38,6 +39,23 @@ struct TSxfReadContext {
   // its hatching and tile patterns made (charged to the budget above).
   int64_t BoundaryTests = 0;
 };
+
+// What a read does not keep as drawn is named in its message, one line per
+// kind, each with the count or names that fill its "%1" (and "%2"):
+extern const char* const SxfBudgetText;         // the read stopped at its bound: the entities made
+extern const char* const SxfDeepPlacementsText;  // placements nested too deep, left out
+extern const char* const SxfSizelessPlacementsText;  // placements at a ratio of no size, left out
+extern const char* const SxfBadFiguresText;      // damaged features of figures and curves, left out
+extern const char* const SxfBadEscapeText;       // the line of a damaged \X2\ or \X4\ escape
+extern const char* const SxfMergedLayersText;    // the group, its layers beyond sixteen put on layer 0
+extern const char* const SxfMergedColoursText;   // colours beyond six, read as pen 1
+extern const char* const SxfCutLayerNamesText;   // layer names over 8 bytes, cut
+// The damaged features of the sheets have a box of their own, shown before
+// the message.
+extern const char* const SxfBadSheetFeaturesText;
+// Every kind, in the order the message names them (with the lines every
+// reader shares: kinds passed over, long texts, missing characters).
+std::vector<const char*> SxfReadLossTexts();
 
 // Adds the drawing to Doc (paper size, group scales, layer names and
 // states of the layers used, entities first in their buckets). Returns the

@@ -134,6 +134,8 @@ struct TApaReader {
 
 }  // namespace
 
+std::vector<const char*> ApaReadLossTexts() { return {MissingCharactersText}; }
+
 std::vector<TApaStation> ScanApaStations(std::string_view Text) {
   const std::vector<std::string> Lines = TrimmedLines(Text);
   std::vector<TApaStation> Stations;

@@ -37,6 +37,9 @@ struct TApaReadResult : TReadResult {
   std::optional<std::string> FirstNumber;  // "%4d", from a closing "#" record that has one
 };
 
+// What a field book read does not take as the file holds it, each kind
+// once: the characters of a UTF-8 file CP932 lacks (SurveyFormats.h).
+std::vector<const char*> ApaReadLossTexts();
 // Reads the chosen station's observations into the traverse input table
 // (emptied first). STATIONNAME and BACKSIGHTNAME are the traverse's own;
 // a file naming others is reported in the warnings and read all the same.

@@ -2,12 +2,21 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Cp932.h"
 #include "survey/SurveyText.h"
 
 namespace survey {
+
+const char* const SimaOtherRecordsText = "座標（A01）以外の記録は読み込んでいません：%1";
+const char* const SimaKeptRowsText = "表に名前のある測点の行は読み込んでいません（追加読込）：%1行目";
+
+std::vector<const char*> SimaReadLossTexts() {
+  return {SkippedNumbersText, DoubledNumbersText, ZeroElevationsText, SimaOtherRecordsText, SimaKeptRowsText,
+          MissingCharactersText};
+}
 
 namespace {
 
@@ -60,7 +69,7 @@ class TLeftRecords {
       Entries << (Kind.empty() ? QStringLiteral("記録でない行 %1行").arg(Count)
                                : QStringLiteral("%1 %2行").arg(QString::fromLatin1(Kind.c_str())).arg(Count));
     }
-    Result.Warnings << QStringLiteral("座標（A01）以外の記録は読み込んでいません：") + Entries.join(QStringLiteral("、"));
+    Result.Warnings << QString::fromUtf8(SimaOtherRecordsText).arg(Entries.join(QStringLiteral("、")));
   }
 
  private:
@@ -86,6 +95,36 @@ bool IsUtf8(std::string_view S, bool& NonAscii) {
   return true;
 }
 
+// The characters of UTF8 that CP932 lacks (the turning made them "?"),
+// each once and at most twenty; empty when it has them all. Each
+// character is looked up once, so a long text costs a pass.
+QString CharactersCp932Lacks(const std::string& Utf8, const std::string& Cp932) {
+  if (std::count(Cp932.begin(), Cp932.end(), '?') == std::count(Utf8.begin(), Utf8.end(), '?')) return {};
+  std::unordered_map<char32_t, bool> Lacks;
+  QStringList Named;
+  for (const char32_t C : QString::fromUtf8(Utf8).toUcs4()) {
+    auto [It, New] = Lacks.try_emplace(C, false);
+    if (!New || C == U'?') continue;
+    const QString One = QString::fromUcs4(&C, 1);
+    It->second = mvk::QStringToCp932(One) == "?";
+    if (It->second) Named << One;
+  }
+  return JoinNamed(Named, QStringLiteral(" "));
+}
+
+// The add read keeps the rows the table names: the lines it leaves for them
+// are named, those of numbers the file holds more than once with the
+// doubled numbers.
+void WarnKeptRows(const TSurveyTable& Table, const std::vector<TNumberAt>& Read, TReadResult& Result) {
+  std::unordered_map<int32_t, int> Lines;
+  for (const TNumberAt& At : Read) ++Lines[At.Number];
+  std::vector<int> Kept;
+  for (const TNumberAt& At : Read) {
+    if (Lines[At.Number] == 1 && Table.HasName(At.Number)) Kept.push_back(At.Line);
+  }
+  if (!Kept.empty()) Result.Warnings << QString::fromUtf8(SimaKeptRowsText).arg(LineNumbers(Kept));
+}
+
 }  // namespace
 
 int SurveyReadGrowths() { return TableGrowths; }
@@ -108,7 +147,12 @@ std::optional<std::string> SurveyFileText(std::string_view Bytes, QStringList& W
   // byte order mark or a valid UTF-8 text with such characters is taken as UTF-8.
   if (!IsUtf8(Bytes, NonAscii) || !NonAscii) return std::string(Bytes);
   Warnings << QStringLiteral("UTF-8 のファイルを Shift-JIS に変換して読み込みました");
-  return mvk::Utf8ToCp932(std::string(Bytes));
+  const std::string Utf8(Bytes);
+  std::string Cp932 = mvk::Utf8ToCp932(Utf8);
+  if (const QString Lacking = CharactersCp932Lacks(Utf8, Cp932); !Lacking.isEmpty()) {
+    Warnings << QString::fromUtf8(MissingCharactersText).arg(Lacking);
+  }
+  return Cp932;
 }
 
 TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMode Mode) {
@@ -151,6 +195,7 @@ TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMo
                      [&Scratch, Adding](int32_t N) { return Adding && Scratch.HasName(N); }, Result);
   WarnZeroElevations(ZeroElevations, Result);
   Left.Warn(Result);
+  if (Adding) WarnKeptRows(Scratch, Read, Result);
   // The table grows once to the highest number, not once per row.
   detail::GrowSurveyTable(Scratch, Highest);
   for (const TSimaRecord& R : Records) WriteRecord(Scratch, R, Mode);

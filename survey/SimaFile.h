@@ -21,6 +21,13 @@ enum class TSimaReadMode {
   Overwrite,  // "SIMA上書読込": a record replaces its row (sign and memo stay)
 };
 
+// What a read leaves out, besides the kinds every survey reader names
+// (SurveyFormats.h): records other than coordinates, and in an add read the
+// lines of rows the table names. SimaReadLossTexts lists every kind, once.
+extern const char* const SimaOtherRecordsText;
+extern const char* const SimaKeptRowsText;
+std::vector<const char*> SimaReadLossTexts();
+
 // Reads the A01 records of TEXT into TABLE. The table changes only when the
 // whole text reads; a failed read leaves it as it was.
 TReadResult ReadSimaText(TSurveyTable& Table, std::string_view Text, TSimaReadMode Mode);

@@ -45,6 +45,11 @@ bool WriteSurveyCsvFile(const TSurveyTable& Table, const std::vector<int>& Rows,
   return Text && WriteTextFile(Path, *Text, Error);
 }
 
+std::vector<const char*> SurveyCsvReadLossTexts() {
+  return {SkippedNumbersText, DoubledNumbersText,   ZeroElevationsText,   RowsWithoutNumberText,
+          RowsDefaultedText,  RowsExtraColumnsText, MissingCharactersText};
+}
+
 TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text) {
   TTextRows Read = ReadSurveyTextRows(Text, TRowsDoor::File, Table.KindCount, MinPointNumber);
   if (!Read.Result.Ok) return Read.Result;

@@ -20,6 +20,9 @@ std::optional<std::string> WriteSurveyCsvText(const TSurveyTable& Table, const s
                                               QString& Error);
 bool WriteSurveyCsvFile(const TSurveyTable& Table, const std::vector<int>& Rows, const QString& Path,
                         QString& Error);
+// Every kind of thing a CSV read does not take as the file holds it, once
+// (SurveyFormats.h, SurveyTextRows.h).
+std::vector<const char*> SurveyCsvReadLossTexts();
 // Empties the table and reads the file's rows into it by the survey text
 // rule (SurveyTextRows.h); a failed read leaves the table as it was.
 TReadResult ReadSurveyCsvText(TSurveyTable& Table, std::string_view Text);

@@ -13,6 +13,12 @@
 
 namespace survey {
 
+const char* const SkippedNumbersText = "測点番号が範囲外（1～99999）の行を読み飛ばしました：%1";
+const char* const DoubledNumbersText =
+    "同じ測点番号の行が複数あります。番号ごとに一つの行だけを読み込み、ほかは読み込んでいません：\n%1";
+const char* const ZeroElevationsText = "標高が数値でない行は標高を 0.000 として読み込みました：%1行目";
+const char* const MissingCharactersText = "Shift-JISにない文字は「?」で読み込みました: %1";
+
 bool ReadTextFile(const QString& Path, std::string& Bytes, QString& Error) {
   QByteArray Data;
   QString Reason;
@@ -71,7 +77,7 @@ QString LineNumbers(const std::vector<int>& Lines) {
 
 QString SkippedLinesMessage(const TReadResult& Result) {
   if (Result.SkippedLines.empty()) return QString();
-  return QStringLiteral("測点番号が範囲外（1～99999）の行を読み飛ばしました：") + LineNumbers(Result.SkippedLines);
+  return QString::fromUtf8(SkippedNumbersText).arg(LineNumbers(Result.SkippedLines));
 }
 
 void WarnDoubledNumbers(const std::vector<TNumberAt>& Read, TKeptLine Kept,
@@ -90,8 +96,7 @@ void WarnDoubledNumbers(const std::vector<TNumberAt>& Read, TKeptLine Kept,
     Entries << QStringLiteral("測点番号 %1：%2 → %3").arg(Number).arg(Named.join(QStringLiteral("・")), KeptText);
   }
   if (Entries.isEmpty()) return;
-  Result.Warnings << QStringLiteral("同じ測点番号の行が複数あります。番号ごとに一つの行だけを読み込み、ほかは読み込んでいません：\n") +
-                         JoinNamed(Entries, QStringLiteral("\n"));
+  Result.Warnings << QString::fromUtf8(DoubledNumbersText).arg(JoinNamed(Entries, QStringLiteral("\n")));
 }
 
 double ElevationOrZero(const std::string& Field, int Line, std::vector<int>& Lines) {
@@ -103,8 +108,7 @@ double ElevationOrZero(const std::string& Field, int Line, std::vector<int>& Lin
 
 void WarnZeroElevations(const std::vector<int>& Lines, TReadResult& Result) {
   if (Lines.empty()) return;
-  Result.Warnings << QStringLiteral("標高が数値でない行は標高を 0.000 として読み込みました：") + LineNumbers(Lines) +
-                         QStringLiteral("行目");
+  Result.Warnings << QString::fromUtf8(ZeroElevationsText).arg(LineNumbers(Lines));
 }
 
 std::optional<QString> SeparatorInRows(const TSurveyTable& Table, const std::vector<int>& Rows,

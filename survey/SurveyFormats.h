@@ -22,6 +22,16 @@ struct TReadResult {
   QStringList Warnings;           // told to the user, the read goes on
 };
 
+// What a read of a survey file does not take as the file holds it: one
+// line (one box) per kind, each with what fills its "%1". These the SIMA,
+// CSV and field book readers share; each reader's table
+// (SimaReadLossTexts, SurveyCsvReadLossTexts, ApaReadLossTexts) names its
+// kinds once.
+extern const char* const SkippedNumbersText;     // the lines whose point numbers lie outside 1..99999
+extern const char* const DoubledNumbersText;     // the numbers on several lines, the lines kept
+extern const char* const ZeroElevationsText;     // the lines whose elevation is no number, read as 0
+extern const char* const MissingCharactersText;  // the characters of a UTF-8 file CP932 lacks, read as "?"
+
 // The largest text file the survey readers take whole.
 constexpr qint64 MaxSurveyFileBytes = 64 * 1024 * 1024;
 

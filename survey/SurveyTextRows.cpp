@@ -42,6 +42,10 @@ std::string NextField(std::string_view Line, char Separator, std::size_t& I) {
 
 }  // namespace
 
+const char* const RowsWithoutNumberText = "測点番号のない行は読み込んでいません：%1行目";
+const char* const RowsDefaultedText = "使えない値は既定値にしました：%1";
+const char* const RowsExtraColumnsText = "%1列目より後ろの値は読み込んでいません：%2行目";
+
 // Separators and quotes are single-byte characters that never stand as the
 // second byte of a CP932 character, so the bytes are scanned as they are.
 std::vector<std::string> SurveyLineFields(std::string_view Line) {
@@ -268,16 +272,14 @@ void WarnRowNotes(TReadResult& Result, const TNotes& Notes, TLayout Layout, int3
     Result.Warnings << QStringLiteral("測点番号のない形式のため、測点番号を%1から順に付けました").arg(FirstFree);
   }
   if (!Notes.NoNumber.empty()) {
-    Result.Warnings << QStringLiteral("測点番号のない行は読み込んでいません：") + LineNumbers(Notes.NoNumber) +
-                           QStringLiteral("行目");
+    Result.Warnings << QString::fromUtf8(RowsWithoutNumberText).arg(LineNumbers(Notes.NoNumber));
   }
   WarnZeroElevations(Notes.ZeroElevations, Result);
   if (!Notes.Defaulted.isEmpty()) {
-    Result.Warnings << QStringLiteral("使えない値は既定値にしました：") + JoinNamed(Notes.Defaulted, QStringLiteral("、"));
+    Result.Warnings << QString::fromUtf8(RowsDefaultedText).arg(JoinNamed(Notes.Defaulted, QStringLiteral("、")));
   }
   if (!Notes.Extra.empty()) {
-    Result.Warnings << QStringLiteral("%1列目より後ろの値は読み込んでいません：").arg(ColumnsOf(Layout).size()) +
-                           LineNumbers(Notes.Extra) + QStringLiteral("行目");
+    Result.Warnings << QString::fromUtf8(RowsExtraColumnsText).arg(ColumnsOf(Layout).size()).arg(LineNumbers(Notes.Extra));
   }
 }
 

@@ -40,6 +40,12 @@ std::vector<std::string> SurveyLineFields(std::string_view Line);
 // names it, a paste is refused).
 enum class TRowsDoor { File, Paste };
 
+// What a read of rows does not take as the text holds it, one line each
+// (with the kinds every survey reader names, SurveyFormats.h):
+extern const char* const RowsWithoutNumberText;  // "%1" the lines without a point number, left out
+extern const char* const RowsDefaultedText;      // "%1" the cells whose values took the default
+extern const char* const RowsExtraColumnsText;   // "%1" the columns read, "%2" the lines with values beyond
+
 struct TTextRow {
   int32_t Number = 0;
   int Line = 0;  // from 1

@@ -116,7 +116,7 @@ TEST(DxfFixtures, CharactersOutsideCp932AreNamedByTheRead) {
     TDxfReadContext Ctx;
     ASSERT_EQ(ReadDxfDrawing(Fixture(Name), *Doc, Ctx), drOk);
     EXPECT_EQ(Ui.Messages().join('|'),
-              QString::fromUtf8(DxfMissingCharactersText).arg(QStringLiteral("ß ü € ✓ 글 한 𠮷")));
+              QString::fromUtf8(MissingCharactersReadText).arg(QStringLiteral("ß ü € ✓ 글 한 𠮷")));
     std::vector<std::string> Texts;
     for (const TMvkText* T : EntitiesOf<TMvkText>(*Doc, lkTexts)) Texts.push_back(T->Text);
     std::sort(Texts.begin(), Texts.end());

@@ -529,7 +529,7 @@ void ExpectReadAsDrawnOrNamed(const std::string& Name, const QByteArray& Bytes) 
   for (const QString& Line : Read.Lines) {
     SCOPED_TRACE(Line.toStdString());
     int N = 0;
-    const QString Kinds = QString::fromUtf8(DxfSkippedKindsText).section(QStringLiteral("%1"), 0, 0);
+    const QString Kinds = QString::fromUtf8(SkippedKindsReadText).section(QStringLiteral("%1"), 0, 0);
     static const QRegularExpression MergedLayers(QStringLiteral("^16番目以降のレイヤ (.*) をレイヤ F にまとめました$"));
     if (Line.startsWith(Kinds)) {
       for (const QString& Part : Line.mid(Kinds.size()).split(QStringLiteral(", "))) {
@@ -564,7 +564,7 @@ void ExpectReadAsDrawnOrNamed(const std::string& Name, const QByteArray& Bytes) 
       const bool Known = Line.startsWith(QStringLiteral("8バイトを超えるレイヤ名 ")) ||
                          Line.startsWith(QStringLiteral("6番目以降の色 ")) ||
                          Line.startsWith(QStringLiteral("10番目以降の文字高さ ")) ||
-                         Line.startsWith(QString::fromUtf8(DxfMissingCharactersText).section(QStringLiteral("%1"), 0, 0));
+                         Line.startsWith(QString::fromUtf8(MissingCharactersReadText).section(QStringLiteral("%1"), 0, 0));
       EXPECT_TRUE(Known) << "a line the census cannot account for";
     }
   }

@@ -141,7 +141,7 @@ TEST(DxfForeignTexts, TheCodesOfATextAreItsCharactersAndLooksOrNamed) {
   // A code of the Western code page that CP932 lacks is named as such.
   const auto R = ReadDxfAtFullSize(DxfFile({{9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}}, FtText("%%130", 0)));
   ASSERT_EQ(R->Result, drOk);
-  EXPECT_EQ(R->Lines, QStringList{QString::fromUtf8(DxfMissingCharactersText).arg(QStringLiteral("‚"))});
+  EXPECT_EQ(R->Lines, QStringList{QString::fromUtf8(MissingCharactersReadText).arg(QStringLiteral("‚"))});
 }
 
 // ---- MTEXT's inline looks -------------------------------------------------------

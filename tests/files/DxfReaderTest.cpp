@@ -107,6 +107,22 @@ TEST(DxfReader, ChoosesTheScaleFromUsableExtentsOnly) {
   }
 }
 
+// A drawing of nothing but one text far from the origin, its extents
+// unset, lands with its corner at the sheet's origin at 1:1, the text its
+// own size: a drawing narrower than the sheet.
+TEST(DxfReader, ALoneTextFarAwayLandsAtTheSheetOrigin) {
+  auto Doc = DxfTestDoc(100);
+  TDxfReadContext Ctx;
+  const TDxfPairs Text = {{0, "TEXT"}, {8, "0"}, {10, "1000000"}, {20, "2000000"}, {40, "2.5"}, {1, "far"}};
+  ASSERT_EQ(ReadDxfText(DxfFile(Extents("1e20", "1e20", "-1e20", "-1e20"), Text), *Doc, Ctx), drOk);
+  const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_NEAR(Texts[0]->GetPos().X, 0, 1e-3);
+  EXPECT_NEAR(Texts[0]->GetPos().Y, 0, 1e-3);
+  EXPECT_EQ(Doc->GroupScales[0], 100);
+  EXPECT_EQ(Doc->CharSets[Texts[0]->Kind].Height, 25);
+}
+
 TEST(DxfReader, ASheetInTheExtentsAndLimitsNamesItsPaperAndScale) {
   struct TCase {
     const char* Name;

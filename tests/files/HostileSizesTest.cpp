@@ -1,8 +1,9 @@
-// Files of hostile sizes in every drawing reader: long strings, deep
-// nesting, counts far beyond the bytes that follow, huge arrays, at random.
-// Every read ends (read or refused, with its message) without a crash, and
-// what it makes stays within the readers' bounds. Their speed and memory
-// are measured in bench/DxfReadBench.
+// Files of hostile sizes in every reader of drawings and survey data: long
+// strings, deep nesting, counts far beyond the bytes that follow, huge
+// arrays, at random. Every read ends (read or refused, with its message)
+// without a crash, and what it makes stays within the readers' bounds.
+// Their speed and memory are measured in bench/DxfReadBench and
+// bench/SurveyReadBench.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -15,6 +16,10 @@
 #include "core/MvkWorkData.h"
 #include "files/MvkFileCtrl.h"
 #include "platform/UiServices.h"
+#include "survey/ApaFieldBook.h"
+#include "survey/SimaFile.h"
+#include "survey/SurveyCsv.h"
+#include "survey/SurveyText.h"
 #include "tools/mvkdump/ToolFormats.h"
 
 namespace {
@@ -157,6 +162,95 @@ TEST(HostileSizes, EveryReaderEndsWithinItsBounds) {
       QString Folder;
       Ctrl.ReadFile(Path, rmOpen, Folder, Doc);
       EXPECT_LE(EntityTotal(Doc), MostEntities);
+    }
+  }
+}
+
+// Survey files: a field of up to ten megabytes (a name, a number, a quoted
+// field never closed), point numbers up to the largest integer, a
+// million lines, a line of a million fields.
+std::string HostileSurveyLine(std::mt19937& Dice, const std::string& Head, char Separator) {
+  const std::string Sep(1, Separator);
+  const std::size_t Size = std::size_t{1} << (Dice() % 24);  // up to 8 MB
+  switch (Dice() % 6) {
+    case 0:
+      return Head + "1" + Sep + Repeat(Size, Dice) + Sep + "1" + Sep + "2" + Sep + "\r\n";
+    case 1:
+      return Head + std::string(Size, '9') + Sep + "P" + Sep + "1" + Sep + "2" + Sep + "\r\n";
+    case 2:
+      return Head + std::to_string(Dice()) + Sep + "P" + Sep + std::string(Size, '1') + Sep + "2" + Sep + "\r\n";
+    case 3: {
+      std::string Lines;
+      for (std::size_t i = 0, N = Size / 16; i < N; ++i) {
+        Lines += Head + std::to_string(1 + Dice() % 200'000) + Sep + "P" + Sep + "1" + Sep + "2" + Sep + "\r\n";
+      }
+      return Lines;
+    }
+    case 4:
+      return Head + "1" + Sep + "\"" + Repeat(Size, Dice) + "\r\n";
+    default: {
+      std::string Line = Head + "1" + Sep + "P" + Sep + "1" + Sep + "2";
+      for (std::size_t i = 0, N = Size / 2; i < N; ++i) Line += Sep;
+      return Line + "\r\n";
+    }
+  }
+}
+
+std::string HostileApa(std::mt19937& Dice) {
+  const std::size_t Size = std::size_t{1} << (Dice() % 24);
+  switch (Dice() % 3) {
+    case 0:
+      return "D,K1,,1.5,\r\nF,B1,,1,r,0.0000,90,10,\r\nF," + Repeat(Size, Dice) + ",,1.5,r,10.0000,90,5,\r\n";
+    case 1: {
+      std::string Book = "D,K1,,1.5,\r\nF,B1,,1,r,0.0000,90,10,\r\n";
+      for (std::size_t i = 0, N = Size / 16; i < N; ++i) Book += "F,P,,1.5,r,10.0000,90,5,\r\n";
+      return Book;
+    }
+    default: {
+      std::string Book;
+      for (std::size_t i = 0, N = Size / 16; i < N; ++i) Book += "D,K" + std::to_string(i) + ",,1.5,\r\n";
+      return Book;
+    }
+  }
+}
+
+// Every survey reader ends each hostile file with its message or a table
+// of at most the numbers a point may have.
+TEST(HostileSizes, SurveyReadersEndWithinTheirBounds) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  std::mt19937 Dice(20261218);
+  const QString Path = Dir.filePath(QStringLiteral("hostile.txt"));
+  struct TFormat {
+    const char* Name;
+    std::string (*Make)(std::mt19937&);
+    survey::TReadResult (*Read)(survey::TSurveyTable&, const QString&);
+  };
+  const TFormat Formats[] = {
+      {"SIMA", [](std::mt19937& D) { return HostileSurveyLine(D, "A01,", ','); },
+       [](survey::TSurveyTable& T, const QString& P) { return survey::ReadSimaFile(T, P, survey::TSimaReadMode::New); }},
+      {"CSV", [](std::mt19937& D) { return HostileSurveyLine(D, "", D() % 2 ? ',' : '\t'); },
+       [](survey::TSurveyTable& T, const QString& P) { return survey::ReadSurveyCsvFile(T, P); }},
+      {"APA", HostileApa,
+       [](survey::TSurveyTable& T, const QString& P) -> survey::TReadResult {
+         return survey::ReadApaFile(T, P, "K1", "B1", [](const std::vector<survey::TApaStation>& S) {
+           return std::optional<std::size_t>(S.size() - 1);
+         });
+       }},
+  };
+  for (const TFormat& Format : Formats) {
+    for (int Round = 0; Round < 8; ++Round) {
+      const std::string Bytes = Format.Make(Dice);
+      SCOPED_TRACE(std::string(Format.Name) + " round " + std::to_string(Round) + ", " + std::to_string(Bytes.size()) +
+                   " bytes");
+      QFile F(Path);
+      ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      F.write(Bytes.data(), static_cast<qint64>(Bytes.size()));
+      F.close();
+      survey::TSurveyTable Table(Format.Name[0] == 'A' ? survey::TTableMode::Traverse : survey::TTableMode::List);
+      const survey::TReadResult R = Format.Read(Table, Path);
+      EXPECT_TRUE(R.Ok || !R.Message.isEmpty()) << "a refusal says why";
+      EXPECT_LE(Table.RowCount(), survey::MaxPointNumber + 1);
     }
   }
 }
