@@ -29,9 +29,15 @@
 //       steps times), and times the first action: an erase by a right
 //       click, as action 0 does. Nothing runs before it.
 //
+//   BM_Open  the drawing closed and opened again in the window, timed from
+//       the open until its first paint (fitted) is on the screen, against
+//       a paint of the whole view right after it.
+//
 // Counters:
 //   over_full_paint  median over the iterations of the action's time over
 //                    the whole paint's that follows it
+//   worst_over_full_paint  the highest of those ratios: the goal holds
+//                    for every action, not for the median one
 //   action_ms        median time of the action and its repaint
 //   full_paint_ms    median time of a paint of the whole view
 //
@@ -138,15 +144,19 @@ class TScene {
 
   // The drawing opened anew in place of the one open, and painted.
   bool Open() {
-    if (Opened) {
-      Form->SetModified(false);
-      Form->CloseDrawing();
-      Settle();
-    }
+    Close();
     Opened = Form->OpenDrawing(DrawingPath(), -1);
     ViewSteps = -1;
     if (Opened) PaintWhole();
     return Opened;
+  }
+
+  void Close() {
+    if (!Opened) return;
+    Form->SetModified(false);
+    Form->CloseDrawing();
+    Settle();
+    Opened = false;
   }
 
   TMvkCanvas& Canvas() const { return *Form->CanvasP; }
@@ -295,6 +305,7 @@ void Report(benchmark::State& State, const std::vector<double>& Actions, const s
   std::vector<double> Ratios;
   for (std::size_t i = 0; i < Actions.size(); ++i) Ratios.push_back(Actions[i] / Wholes[i]);
   State.counters["over_full_paint"] = Median(Ratios);
+  State.counters["worst_over_full_paint"] = Ratios.empty() ? 0.0 : *std::max_element(Ratios.begin(), Ratios.end());
   State.counters["action_ms"] = Median(Actions);
   State.counters["full_paint_ms"] = Median(Wholes);
 }
@@ -408,7 +419,30 @@ void BM_FirstEdit(benchmark::State& State) {
   Report(State, Actions, Wholes);
 }
 
+void BM_Open(benchmark::State& State) {
+  TScene& S = Scene();
+  if (!S.Start()) {
+    State.SkipWithError("the window or the drawing did not start");
+    return;
+  }
+  std::vector<double> Opens, Wholes;
+  for (auto _ : State) {
+    S.Close();
+    const double Ms = Timed(S, [&] {
+      if (!S.Open()) State.SkipWithError("the drawing did not open again");
+    });
+    const double Whole = S.PaintWhole();
+    State.SetIterationTime(Ms / 1000.0);
+    Opens.push_back(Ms);
+    Wholes.push_back(Whole);
+  }
+  Report(State, Opens, Wholes);
+  State.counters["worst_action_ms"] = Opens.empty() ? 0.0 : *std::max_element(Opens.begin(), Opens.end());
+}
+
 }  // namespace
+
+BENCHMARK(BM_Open)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_EditLatency)
     ->ArgNames({"action", "steps"})
