@@ -112,13 +112,12 @@ class TActionMaker {
 
   QString Mouse() {
     const QString At = Point();
-    // No shift+click yet: under a band it takes an entity's pen and shows
-    // the band other than a repaint does (BandEndRepaintFound, disabled).
-    switch (Below(6)) {
+    switch (Below(7)) {
       case 0: return QStringLiteral("move %1\n").arg(At);
       case 1: return QStringLiteral("move %1\nrclick %1\n").arg(At);
       case 2: return QStringLiteral("move %1\ndclick %1\n").arg(At);
       case 3: return QStringLiteral("drag %1 %2\n").arg(At, Point());
+      case 4: return QStringLiteral("move %1\nshift+click %1\n").arg(At);
       default: return QStringLiteral("move %1\nclick %1\n").arg(At);
     }
   }
