@@ -179,6 +179,21 @@ const char* const kFoundOnTheTwin[] = {
     "move 24.5 123.5\ndclick 24.5 123.5\nmove 17.25 15.25\nclick 17.25 15.25\naxis-angle\n",
 };
 
+// 移動 with items 4 and 3 around a click and a right click leaves a
+// selection drawn in XOR on the screen (14,589 pixels that a repaint does
+// not draw). Not mended yet; seed 14 of the session reaches it.
+const char* const kMoveItemsLeaveXorSelection =
+    "category 0\nitem 4\nmove 122.25 68\nclick 122.25 68\nitem 3\nmove 132.75 91.75\nrclick 132.75 91.75\nitem 3\n";
+
+TEST_F(RandomSessionRepaint, DISABLED_MoveItemsAroundAClickLeaveTheScreenAsARepaint) {
+  const QString Path = SurveyTwin(Env);
+  ASSERT_FALSE(Path.isEmpty());
+  const auto Session = StartOn(Path);
+  ASSERT_NE(Session, nullptr);
+  const QString Failure = RepaintFailureOf(*Session, QString::fromUtf8(kMoveItemsLeaveXorSelection), QStringLiteral("move"));
+  EXPECT_TRUE(Failure.isEmpty()) << Failure.toStdString();
+}
+
 TEST_F(RandomSessionRepaint, TheFoundSessionsOnTheTwin) {
   const QString Path = SurveyTwin(Env);
   ASSERT_FALSE(Path.isEmpty());
