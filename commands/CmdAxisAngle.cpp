@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cmath>
+#include <utility>
 
 #include "commands/CommandInputKinds.h"
 #include "commands/MvkCommandDispatcher.h"
@@ -37,9 +38,24 @@ void TCmdAxisAngle::Apply(TCommandContext& Context, Extended Degrees) {
 
 void TCmdAxisAngle::Finish(TCommandContext& Context) {
   Context.Host->HideGridPanel();
+  GiveCommandBack(Context);
+}
+
+// A band drawn in XOR comes off where it is; a preview that keeps its own
+// account of what it shows (a text following the pointer) or an outline a
+// paint draws where it stands is not drawn by a repaint while the setting
+// runs, so it goes with one.
+void TCmdAxisAngle::LiftCommandBand(TCommandContext& Context) {
+  TCommandState& S = Context.State;
+  RepaintOnReturn = OperationsOf(Context).LiftBand(S) != TOperationService::TBandLift::Lifted && S.CmdMode != 0;
+  if (RepaintOnReturn) Context.Host->Canvas().Invalidate();
+}
+
+void TCmdAxisAngle::GiveCommandBack(TCommandContext& Context) {
   RestoreCommandState(Context.MenuP, Context.State);
   // The command's band was taken off when the setting began.
   Context.State.RubberMode = 1;
+  if (std::exchange(RepaintOnReturn, false)) Context.Host->Canvas().Invalidate();
 }
 
 void TCmdAxisAngle::ItemClick(TCommandContext& Context, const TItemClick& Click) {
@@ -49,7 +65,7 @@ void TCmdAxisAngle::ItemClick(TCommandContext& Context, const TItemClick& Click)
     case 1:
       // The running band comes off now: the setting may turn the crosshair
       // under it, and the command draws it anew when it comes back.
-      EraseCommandBand(Context.Host->Canvas(), S, Context.Host->InvScale());
+      LiftCommandBand(Context);
       S.KeyPreview = false;
       S.CmdMode = 0;
       Context.MenuP.NoNegative = true;
@@ -93,8 +109,7 @@ void TCmdAxisAngle::ItemClick(TCommandContext& Context, const TItemClick& Click)
       ShowMenu(Context, false);
       return;
     case -1:
-      RestoreCommandState(Context.MenuP, S);
-      S.RubberMode = 1;
+      GiveCommandBack(Context);
       return;
     default:
       return;

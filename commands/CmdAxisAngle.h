@@ -22,4 +22,12 @@ class TCmdAxisAngle : public TCommandHandler {
   void Apply(TCommandContext& Context, Extended Degrees);
   // The grid panel goes and the interrupted command comes back.
   void Finish(TCommandContext& Context);
+  // Takes what the interrupted command shows at the pointer off the screen.
+  void LiftCommandBand(TCommandContext& Context);
+  // The interrupted command comes back with the band as it left it.
+  void GiveCommandBack(TCommandContext& Context);
+
+  // What the interrupted command showed went with a repaint, and comes
+  // back with one.
+  bool RepaintOnReturn = false;
 };

@@ -31,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/MvkCanvasBase.h"
@@ -364,6 +365,12 @@ class TMainForm : public QMainWindow {
   void ShowPenCursor();
   void PenStyleBtnClick(QObject* Sender, TEventMaker Maker);
   void PenBeforeChangeLStyle();
+  // Takes a band drawn in XOR off in the line type it was drawn in, once
+  // for a line-type change; false for a band that is not so drawn.
+  bool LiftBandForStyle();
+  // Whether the band a line-type change lifted was on the screen; empty
+  // while none is lifted.
+  std::optional<bool> StyleBandWasOn;
   void SwitchLayerByPen();
   // KindCounts and CounterMessages into the counter panel.
   void ShowCounters();

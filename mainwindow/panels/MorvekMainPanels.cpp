@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "core/MvkList.h"
 #include "core/canvas/MvkCanvas.h"
@@ -83,16 +84,37 @@ void TMainForm::ShowPenCursor() {
   CanvasP->SetToolCursor(Color == TBtnsPanel::kTempPointColor ? kArrowCursor : Color);
 }
 
+// A band drawn in XOR takes the line type it finds: it comes off in the
+// one it was drawn in, whether it is on the screen or was taken off before
+// (a shift+click's pick), and goes on again in the new one only if it was
+// on. A click on a line-type button lifts it at the press.
+bool TMainForm::LiftBandForStyle() {
+  if (StyleBandWasOn) return true;
+  const bool On = CommandValue.RubberMode != 1;
+  if (ServicesValue.Operations->LiftBand(CommandValue) != TOperationService::TBandLift::Lifted) return false;
+  StyleBandWasOn = On;
+  return true;
+}
+
 void TMainForm::PenBeforeChangeLStyle() {
+  if (LiftBandForStyle()) return;
   CommandValue.RubberMode = 1;
   ServicesValue.Operations->DrawRubberBand(CommandValue, CommandValue.CurrentPoint, 15);
 }
 
 void TMainForm::PenStyleBtnClick(QObject*, TEventMaker Maker) {
-  ServicesValue.Operations->DrawRubberBand(CommandValue, CommandValue.CurrentPoint, 15);
-  CanvasP->SetCurLineType(PenPanel->LType());
-  CommandValue.RubberMode = 1;
-  ServicesValue.Operations->DrawRubberBand(CommandValue, CommandValue.CurrentPoint, 15);
+  if (LiftBandForStyle()) {
+    CanvasP->SetCurLineType(PenPanel->LType());
+    if (*std::exchange(StyleBandWasOn, std::nullopt)) {
+      CommandValue.RubberMode = 1;
+      ServicesValue.Operations->DrawRubberBand(CommandValue, CommandValue.CurrentPoint, 15);
+    }
+  } else {
+    ServicesValue.Operations->DrawRubberBand(CommandValue, CommandValue.CurrentPoint, 15);
+    CanvasP->SetCurLineType(PenPanel->LType());
+    CommandValue.RubberMode = 1;
+    ServicesValue.Operations->DrawRubberBand(CommandValue, CommandValue.CurrentPoint, 15);
+  }
   if (Maker == emClick) SwitchLayerByPen();
 }
 

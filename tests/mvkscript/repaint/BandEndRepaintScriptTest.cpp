@@ -4,8 +4,9 @@
 // drawing's entities and beside them) two levels deep and keeps a path to
 // each command mode it reaches; from each such mode, with the band drawn
 // where the pointer rests, it ends the mode in every way a user has: Esc,
-// undo, a click, a right click, a double click, a shift+click, a dragged
-// range, and a switch to another category. The runner compares the screen
+// undo, a click, a right click, a double click, a dragged range, a switch
+// to another category, and a shift+ or ctrl+click (left and right) on an
+// entity and beside it. The runner compares the screen
 // with a repaint after every line. The sequences the random sessions found
 // are kept as a second table.
 
@@ -50,21 +51,30 @@ QStringList StepsAt(TMainForm& Form, int Category) {
 
 // The ways a user ends what is under way; each is followed by a move, so
 // that a band left drawn is drawn at the pointer and its stale pixels stay.
+// A click with a modifier lands on line 0, whose pen differs from the
+// drawing's first, and beside every entity.
 QStringList EndWays(int Category) {
   const int Other = Category == 5 ? 19 : 5;
-  return {QStringLiteral("key Escape\n"),
-          QStringLiteral("undo\n"),
-          QStringLiteral("move 120 90\nclick 120 90\n"),
-          QStringLiteral("move 120 90\nrclick 120 90\n"),
-          QStringLiteral("move 120 90\ndclick 120 90\n"),
-          QStringLiteral("drag 100 100 140 70\nmove 130 80\n"),
-          StartOf(Other)};
+  QStringList Ways{QStringLiteral("key Escape\n"),
+                   QStringLiteral("undo\n"),
+                   QStringLiteral("move 120 90\nclick 120 90\n"),
+                   QStringLiteral("move 120 90\nrclick 120 90\n"),
+                   QStringLiteral("move 120 90\ndclick 120 90\n"),
+                   QStringLiteral("drag 100 100 140 70\nmove 130 80\n"),
+                   StartOf(Other)};
+  for (const QString Modifier : {QStringLiteral("shift+"), QStringLiteral("ctrl+")}) {
+    for (const QString Click : {QStringLiteral("click"), QStringLiteral("rclick")}) {
+      for (const QString At : {QStringLiteral("5 0"), QStringLiteral("150 150")}) {
+        Ways << QStringLiteral("move %1\n%2%3 %1\nmove 130 80\n").arg(At, Modifier, Click);
+      }
+    }
+  }
+  return Ways;
 }
 
 // A shift+click on an entity while a shape band (rectangle, circle, arc)
-// or a dotted measuring band is drawn takes the entity's pen: the band is
-// then shown other than a repaint draws it. Not mended yet; the table's
-// shift+click end waits for it.
+// or a dotted measuring band is drawn takes the entity's line type, which
+// draws the band again.
 const char* const kShiftClickOnAnEntity =
     "category 7\nmove 5 0\nclick 5 0\nmove 120 90\nclick 120 90\nmove 5 0\nclick 5 0\n"
     "move 110 95\nmove 120 90\nshift+click 120 90\n";
@@ -165,7 +175,7 @@ TEST(BandEndRepaintFound, TheFoundSequencesLeaveTheScreenAsARepaint) {
   }
 }
 
-TEST(BandEndRepaintFound, DISABLED_AShiftClickOnAnEntityUnderABandLeavesTheScreenAsARepaint) {
+TEST(BandEndRepaintFound, AShiftClickOnAnEntityUnderABandLeavesTheScreenAsARepaint) {
   TScriptTestEnv Env;
   Env.Apply();
   const auto Session = StartOn(EveryKindDrawing(Env));

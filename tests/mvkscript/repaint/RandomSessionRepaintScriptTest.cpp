@@ -112,13 +112,12 @@ class TActionMaker {
 
   QString Mouse() {
     const QString At = Point();
-    // No shift+click yet: under a band it takes an entity's pen and shows
-    // the band other than a repaint does (BandEndRepaintFound, disabled).
-    switch (Below(6)) {
+    switch (Below(7)) {
       case 0: return QStringLiteral("move %1\n").arg(At);
       case 1: return QStringLiteral("move %1\nrclick %1\n").arg(At);
       case 2: return QStringLiteral("move %1\ndclick %1\n").arg(At);
       case 3: return QStringLiteral("drag %1 %2\n").arg(At, Point());
+      case 4: return QStringLiteral("move %1\nshift+click %1\n").arg(At);
       default: return QStringLiteral("move %1\nclick %1\n").arg(At);
     }
   }
@@ -153,14 +152,57 @@ class RandomSessionRepaint : public ::testing::Test {
 
 TEST_F(RandomSessionRepaint, EveryKindDrawing) { RunSession(EveryKindDrawing(Env), SeedOfRun(11)); }
 
-TEST_F(RandomSessionRepaint, SurveyDrawingTwin) {
+// The small twin of the survey drawing, written into ENV's folder.
+QString SurveyTwin(const TScriptTestEnv& Env) {
   const QString Path = Env.Path(QStringLiteral("survey-twin.dxf"));
   QFile File(Path);
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  if (!File.open(QIODevice::WriteOnly)) return QString();
   const std::string Text = bench_dxf::MakeBenchDxf(kTwinEntities);
-  ASSERT_EQ(File.write(Text.data(), static_cast<qint64>(Text.size())), static_cast<qint64>(Text.size()));
-  File.close();
+  if (File.write(Text.data(), static_cast<qint64>(Text.size())) != static_cast<qint64>(Text.size())) return QString();
+  return Path;
+}
+
+TEST_F(RandomSessionRepaint, SurveyDrawingTwin) {
+  const QString Path = SurveyTwin(Env);
+  ASSERT_FALSE(Path.isEmpty());
   RunSession(Path, SeedOfRun(12));
+}
+
+// The sessions other seeds failed, from the step that set up the fault.
+const char* const kFoundOnTheTwin[] = {
+    // The axis angle set while a text follows the pointer: the text stays.
+    "category 25\nitem 6\nkey Escape\nmove 117.02 45.1833\nclick 117.02 45.1833\nitem 4\nmove 18.75 121\n"
+    "rclick 18.75 121\nkey Escape\nmove 117.25 38\nclick 117.25 38\nmove 12 104.75\nmove 74.5 33\nmove 78 85.5\n"
+    "click 78 85.5\nmove 37 88.75\nmove 100.5 38.75\nclick 100.5 38.75\ndrag 29.75 36.25 1 134.75\n"
+    "move 166.5 88.25\nclick 166.5 88.25\nmove 94.75 5.25\nclick 94.75 5.25\nundo\nmove 78.5 88\nrclick 78.5 88\n"
+    "move 72.75 108.75\nrclick 72.75 108.75\nitem 3\nmove 107.5 86.5\ndclick 107.5 86.5\nitem 2\n"
+    "move 24.5 123.5\ndclick 24.5 123.5\nmove 17.25 15.25\nclick 17.25 15.25\naxis-angle\n",
+};
+
+// 移動 with items 4 and 3 around a click and a right click leaves a
+// selection drawn in XOR on the screen (14,589 pixels that a repaint does
+// not draw). Not mended yet; seed 14 of the session reaches it.
+const char* const kMoveItemsLeaveXorSelection =
+    "category 0\nitem 4\nmove 122.25 68\nclick 122.25 68\nitem 3\nmove 132.75 91.75\nrclick 132.75 91.75\nitem 3\n";
+
+TEST_F(RandomSessionRepaint, DISABLED_MoveItemsAroundAClickLeaveTheScreenAsARepaint) {
+  const QString Path = SurveyTwin(Env);
+  ASSERT_FALSE(Path.isEmpty());
+  const auto Session = StartOn(Path);
+  ASSERT_NE(Session, nullptr);
+  const QString Failure = RepaintFailureOf(*Session, QString::fromUtf8(kMoveItemsLeaveXorSelection), QStringLiteral("move"));
+  EXPECT_TRUE(Failure.isEmpty()) << Failure.toStdString();
+}
+
+TEST_F(RandomSessionRepaint, TheFoundSessionsOnTheTwin) {
+  const QString Path = SurveyTwin(Env);
+  ASSERT_FALSE(Path.isEmpty());
+  for (const char* Found : kFoundOnTheTwin) {
+    const auto Session = StartOn(Path);
+    ASSERT_NE(Session, nullptr);
+    const QString Failure = RepaintFailureOf(*Session, QString::fromUtf8(Found), QStringLiteral("found"));
+    EXPECT_TRUE(Failure.isEmpty()) << Found << Failure.toStdString();
+  }
 }
 
 }  // namespace
