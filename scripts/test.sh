@@ -6,13 +6,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+# phase NAME COMMAND...: runs COMMAND, then says its wall time and the CPU
+# time of all its processes. On a shared or busy machine the wall time says
+# little; the CPU time, divided by the cores, is what the phase costs on
+# that many quiet ones.
+phase() {
+  local name=$1
+  shift
+  TIMEFORMAT="test.sh: $name took %R s, CPU %U s user + %S s system"
+  time "$@"
+}
 # Line tables are all a sanitizer report needs of the debug information; -Og
 # keeps a line for every frame of a report, compiles the sanitized libraries
 # a quarter to a third faster than -O1 and runs the tests as fast. The
 # benchmarks are built and run on their own (bench/).
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVEK_SANITIZE=ON \
       -DMORVEK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" >/dev/null
-cmake --build build-test -j "$jobs"
+phase build cmake --build build-test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 # Numbers in the German form (a decimal comma), messages as they are: every
 # number the program writes or reads in a text must come out the same.
@@ -21,5 +31,5 @@ export LC_NUMERIC=de_DE.UTF-8
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-test --output-on-failure -j "$jobs"
-bash fuzz/run-bounded.sh
+phase tests ctest --test-dir build-test --output-on-failure -j "$jobs"
+phase fuzz bash fuzz/run-bounded.sh
