@@ -263,7 +263,7 @@ const std::vector<TDialogDoor>& DialogDoors() {
        .Focus = "QPushButton", .Enter = TEnter::Ok,
        .CancelKeeps = "the run shows the groups it was started with again", .OkActs = "OK prints the group shown"},
       {.Name = "PrintCopies", .Class = "TPrintCountDlg",
-       .Script = "save @DIR@/d.mvk\ncategory 28\nitem 2\nanswer ok\nitem 1\nitem 4", .Focus = "QSpinBox",
+       .Script = "save @DIR@/d.mvk\ncategory 28\nitem 2\nanswer ok\nitem 1\nitem 4", .Focus = "Edit1",
        .Enter = TEnter::Ok},
       // 選択終了 is an item of its menu bar.
       {.Name = "BatchPrint", .Class = "TManyFilePrnDlg", .Script = "", .Focus = "QTreeWidget", .Enter = TEnter::Own,
