@@ -38,6 +38,21 @@ int Total(const TMvkWorkData& Doc) {
   return N;
 }
 
+// What the writer keeps: a DXF file holds no auxiliary points (Defpoints
+// entities come in as such), and the writer names them as left out.
+int KeptByWriter(const TMvkWorkData& Doc) {
+  int N = 0;
+  for (std::size_t k = 0; k < Doc.Lists.size(); ++k) {
+    if (k == lkAuxPoints) continue;
+    const TMvkList& L = *Doc.Lists[k];
+    for (int i = 0; i < L.Count(); ++i) {
+      const TMvkData* D = L.Item(i);
+      if (D != nullptr && DxfWritesEntity(Doc, *D, {})) ++N;
+    }
+  }
+  return N;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -50,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Out.open(QIODevice::WriteOnly);
   if (!WriteDxfDrawing(Out, *Doc, {})) std::abort();
   auto Again = NewDrawing();
-  // The reader makes no arrows and no dimensions, so everything it read is
-  // written as one entity (an ellipse as a polyline) and comes back as one.
-  if (Read(Written, *Again) != drOk || Total(*Again) != Total(*Doc)) std::abort();
+  // The reader makes no arrows and no dimensions, so everything it read that
+  // the writer keeps is written as one entity (an ellipse as a polyline) and
+  // comes back as one.
+  if (Read(Written, *Again) != drOk || Total(*Again) != KeptByWriter(*Doc)) std::abort();
   return 0;
 }
