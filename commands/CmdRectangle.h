@@ -15,6 +15,7 @@
 // interrupt to place one rectangle (StartLinePlacement); the placement then
 // hands the line command its top menu back.
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,12 @@
 class TCmdRectangle : public TCommandHandler {
  public:
   static constexpr int Category = 7;
+  // The polygon's base points, by CmdOption: the point of the polygon that
+  // the click gives when its size is fixed (the left end and the middle of
+  // its bottom side for the last two). The position menu's item 7 steps
+  // through them; with the size by the mouse the click is a vertex or the
+  // middle of a side, and the centre is not offered.
+  static constexpr std::array<const char*, 3> PolygonBaseCaptions = {"基点【中心】", "基点【頂点】", "基点【辺中】"};
 
   void ItemClick(TCommandContext& Context, const TItemClick& Click) override;
   void CategoryChosen(TCommandContext& Context, bool Again) override;

@@ -33,8 +33,8 @@ QString SizeKindCaption(int Kind) {
 }
 
 QString BaseCaption(int Option) {
-  static const char* const kCaptions[] = {"基点【中心】", "基点【頂点】", "基点【辺中】"};
-  return QString::fromUtf8(kCaptions[Option >= 0 && Option <= 2 ? Option : 0]);
+  const auto& Captions = TCmdRectangle::PolygonBaseCaptions;
+  return QString::fromUtf8(Captions[Option >= 0 && Option < static_cast<int>(Captions.size()) ? Option : 0]);
 }
 
 void ShowSidesMenu(TCommandContext& Context, int32_t Level) {

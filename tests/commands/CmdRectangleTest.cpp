@@ -2,6 +2,7 @@
 // sizes placed click after click, typed angles, regular polygons by side
 // count, and the line command's rectangle placement.
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -145,6 +146,79 @@ TEST_F(CmdRectangleTest, PolygonByTheMouseAndEscTakesItBack) {
   EXPECT_EQ(State.CmdStep, 0);
   Esc();
   EXPECT_EQ(MenuP.MenuLevel, 0);
+}
+
+// Every base point the position menu offers, with the size fixed and by
+// the mouse: the click gives the point the base point names, and the prompt
+// asks for the position while the click places (the centre prompt is the
+// one of the click that starts the next placement).
+TEST_F(CmdRectangleTest, EveryPolygonBasePointIsWhereTheClickPlacesIt) {
+  H.Inv = 0.01L;
+  const QString PositionPrompt = QStringLiteral("◆正多角形位置ﾏｳｽ指示◆ 任意(L) / 読取(R)");
+  constexpr int Sides = 6;
+  constexpr float Side = 10;  // 1000 mm side length at 1:100
+  const TFPoint Click{100, 50};
+  const TFPoint Centre{100, 70};  // by the mouse, the first click
+  const auto Near = [](TFPoint A, TFPoint B) { return std::hypot(A.X - B.X, A.Y - B.Y) < 1e-3; };
+  const auto Mid = [](TFPoint A, TFPoint B) { return TFPoint{(A.X + B.X) / 2, (A.Y + B.Y) / 2}; };
+  for (const bool Fixed : {true, false}) {
+    std::set<QString> Offered;
+    for (std::size_t Option = 0; Option < TCmdRectangle::PolygonBaseCaptions.size(); ++Option) {
+      const QString Base = QString::fromUtf8(TCmdRectangle::PolygonBaseCaptions[Option]);
+      const std::string Name = Base.toStdString() + (Fixed ? " fixed" : " by the mouse");
+      Choose(TCmdRectangle::Category);
+      Item(6);
+      Enter(Sides);
+      if (Fixed) {
+        Item(3);
+        Item(2);
+        Item(2);  // 寸法種別【１辺長】
+        Enter(1000);
+      } else {
+        ClickAt(Centre.X, Centre.Y);
+      }
+      ASSERT_EQ(Prompt(), PositionPrompt) << Name;
+      for (int Press = 0; Press < 4 && Caption(7) != Base; ++Press) Item(7);
+      Offered.insert(Caption(7));
+      if (Caption(7) != Base) continue;
+      ClickAt(Click.X, Click.Y);
+      ASSERT_EQ(Lines(), Sides) << Name;
+      EXPECT_EQ(Prompt(), kCentrePrompt) << Name;
+      // Each vertex starts one side.
+      std::vector<TFPoint> From(Sides), To(Sides);
+      for (int i = 0; i < Sides; ++i) {
+        From[i] = H.Doc(lkLines).Item(i)->GetPos();
+        H.Doc(lkLines).Item(i)->GetEndPos(To[i]);
+      }
+      TFPoint Mean{0, 0};
+      for (const TFPoint& V : From) Mean = TFPoint{Mean.X + V.X / Sides, Mean.Y + V.Y / Sides};
+      bool AtVertex = false, AtMiddle = false, BottomAtClick = false;
+      for (int i = 0; i < Sides; ++i) {
+        AtVertex = AtVertex || Near(From[i], Click);
+        AtMiddle = AtMiddle || Near(Mid(From[i], To[i]), Click);
+        EXPECT_NEAR(std::hypot(To[i].X - From[i].X, To[i].Y - From[i].Y), std::hypot(To[0].X - From[0].X, To[0].Y - From[0].Y), 1e-3)
+            << Name;
+        // The fixed polygon stands on a level bottom side of the given length.
+        if (Fixed && std::abs(From[i].Y - To[i].Y) < 1e-3 && From[i].Y < Mean.Y) {
+          const TFPoint Left = From[i].X < To[i].X ? From[i] : To[i];
+          EXPECT_NEAR(std::abs(To[i].X - From[i].X), Side, 1e-3) << Name;
+          BottomAtClick = Option == 1 ? Near(Left, Click) : Option == 2 ? Near(Mid(From[i], To[i]), Click) : false;
+        }
+      }
+      switch (Option) {
+        case 0: EXPECT_TRUE(Near(Mean, Click)) << Name; break;
+        case 1: EXPECT_TRUE(Fixed ? BottomAtClick : AtVertex) << Name; break;
+        case 2: EXPECT_TRUE(Fixed ? BottomAtClick : AtMiddle) << Name; break;
+        default: ADD_FAILURE() << Name << ": no expected point";
+      }
+      if (!Fixed) EXPECT_TRUE(Near(Mean, Centre)) << Name;
+      Esc();
+      EXPECT_EQ(Lines(), 0) << Name;
+    }
+    // The centre is offered only with a fixed size.
+    EXPECT_EQ(Offered.count(QString::fromUtf8(TCmdRectangle::PolygonBaseCaptions[0])), Fixed ? 1u : 0u) << Fixed;
+    EXPECT_EQ(Offered.size(), TCmdRectangle::PolygonBaseCaptions.size() - (Fixed ? 0 : 1)) << Fixed;
+  }
 }
 
 TEST_F(CmdRectangleTest, TheLineCommandsRectanglePlacementReturnsToTheLineCommand) {
