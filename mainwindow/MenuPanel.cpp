@@ -116,7 +116,7 @@ void TMenuPanel::CreateFields() {
   ComboWidget->setInsertPolicy(QComboBox::NoInsert);  // history only through AddComboHistory
   ComboWidget->setMaxVisibleItems(20);
   ComboWidget->setCompleter(nullptr);
-  ComboWidget->lineEdit()->setMaxLength(kComboMaxBytes);
+  ComboWidget->lineEdit()->setMaxLength(kComboMaxChars);
   ComboWidget->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, true);
   ComboWidget->resize(400, ComboWidget->sizeHint().height());
   ComboWidget->move(0, -1);

@@ -49,8 +49,8 @@ class TMenuPanel : public QFrame {
  public:
   // The combo keeps at most this many texts; adding one more drops the oldest.
   static constexpr int kComboHistoryLimit = 100;
-  // The combo text is limited in CP932 bytes, as drawing texts are.
-  static constexpr int kComboMaxBytes = 128;
+  // The combo takes at most this many characters, full- or half-width.
+  static constexpr int kComboMaxChars = 128;
   // SetMenu shows the text combo when the third default value is this.
   static constexpr Extended kComboMarker = 9;
 

@@ -13,6 +13,7 @@
 
 #include "core/MvkNumbers.h"
 #include "core/MvkShapeCheck.h"
+#include "core/MvkText.h"
 #include "mainwindow/MenuPanel.h"
 #include "platform/Cp932.h"
 #include "platform/UiServices.h"
@@ -326,13 +327,25 @@ void TMenuPanel::ComboEnter() {
   RaiseItemClick(MenuLevel * 10, 0, 0, 0, text);
 }
 
-// Changes by the user (typing, choosing from the list) are reported; the
-// text is held to kComboMaxBytes bytes of CP932.
+namespace {
+
+// What the combo may hold of S: kComboMaxChars characters, and no more bytes
+// than a drawing text keeps, so that a long full-width entry is not cut
+// silently when the text is made.
+std::string ComboPart(const std::string& S) {
+  return mvk::Cp932Truncate(S, TMvkText::MaxTextBytes, TMenuPanel::kComboMaxChars);
+}
+
+}  // namespace
+
+// Changes by the user (typing, choosing from the list) are reported, held
+// to what the combo may take.
 void TMenuPanel::ComboTextChanged(const QString& Text) {
   if (QuietCombo > 0) return;
   std::string bytes = mvk::QStringToCp932(Text);
-  if (bytes.size() > static_cast<std::size_t>(kComboMaxBytes)) {
-    bytes = mvk::Cp932Truncate(bytes, kComboMaxBytes);
+  const std::string held = ComboPart(bytes);
+  if (held.size() != bytes.size()) {
+    bytes = held;
     SetComboTextQuietly(mvk::Cp932ToQString(bytes));
   }
   if (OnComboEdit) OnComboEdit(this, bytes);
@@ -374,7 +387,7 @@ std::vector<std::string> TMenuPanel::ComboHistory() const {
 void TMenuPanel::SelectComboText() { ComboWidget->lineEdit()->selectAll(); }
 
 void TMenuPanel::SetComboText(const std::string& S) {
-  SetComboTextQuietly(mvk::Cp932ToQString(mvk::Cp932Truncate(S, kComboMaxBytes)));
+  SetComboTextQuietly(mvk::Cp932ToQString(ComboPart(S)));
 }
 
 std::string TMenuPanel::ComboText() const { return mvk::QStringToCp932(ComboWidget->currentText()); }

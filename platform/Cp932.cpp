@@ -107,10 +107,10 @@ std::string Cp932ToUtf8(const std::string& bytes) {
   return Cp932ToQString(bytes).toStdString();
 }
 
-std::size_t Cp932BoundaryAtOrBefore(const std::string& bytes, std::size_t maxBytes) {
+std::size_t Cp932BoundaryAtOrBefore(const std::string& bytes, std::size_t maxBytes, std::size_t maxChars) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
-  while (i < n) {
+  for (std::size_t chars = 0; i < n && chars < maxChars; ++chars) {
     const std::size_t width =
         (IsCp932LeadByte(static_cast<uint8_t>(bytes[i])) && i + 1 < n) ? 2 : 1;
     if (i + width > maxBytes) break;
@@ -119,9 +119,9 @@ std::size_t Cp932BoundaryAtOrBefore(const std::string& bytes, std::size_t maxByt
   return i;
 }
 
-std::string Cp932Truncate(const std::string& bytes, std::size_t maxBytes) {
-  if (bytes.size() <= maxBytes) return bytes;
-  return bytes.substr(0, Cp932BoundaryAtOrBefore(bytes, maxBytes));
+std::string Cp932Truncate(const std::string& bytes, std::size_t maxBytes, std::size_t maxChars) {
+  if (bytes.size() <= maxBytes && bytes.size() <= maxChars) return bytes;
+  return bytes.substr(0, Cp932BoundaryAtOrBefore(bytes, maxBytes, maxChars));
 }
 
 }  // namespace mvk

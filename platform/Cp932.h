@@ -25,12 +25,14 @@ std::string QStringToCp932(const QString& text);
 std::string Utf8ToCp932(const std::string& utf8);
 std::string Cp932ToUtf8(const std::string& bytes);
 
-// The longest prefix of BYTES of at most MAXBYTES bytes that does not end in
-// the middle of a double-byte character.
-std::string Cp932Truncate(const std::string& bytes, std::size_t maxBytes);
+// The longest prefix of BYTES of at most MAXBYTES bytes and MAXCHARS
+// characters that does not end in the middle of a double-byte character.
+std::string Cp932Truncate(const std::string& bytes, std::size_t maxBytes,
+                          std::size_t maxChars = std::string::npos);
 
-// Length in bytes of the longest prefix of at most MAXBYTES bytes that ends on
-// a character boundary.
-std::size_t Cp932BoundaryAtOrBefore(const std::string& bytes, std::size_t maxBytes);
+// Length in bytes of the longest prefix of at most MAXBYTES bytes and MAXCHARS
+// characters that ends on a character boundary.
+std::size_t Cp932BoundaryAtOrBefore(const std::string& bytes, std::size_t maxBytes,
+                                    std::size_t maxChars = std::string::npos);
 
 }  // namespace mvk

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/MvkShapeCheck.h"
+#include "core/MvkText.h"
 #include "platform/Cp932.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -376,13 +377,37 @@ TEST_F(MenuPanelFixture, ThirdValueOtherThanNineShowsNoField) {
   EXPECT_TRUE(Clicks.empty());
 }
 
-TEST_F(MenuPanelFixture, ComboTextIsHeldTo128BytesOfCp932) {
-  Panel.SetMenu({}, false, "p", {0, 0, 9}, 1);
-  Type(Panel.Combo(), QString(63, QChar(u'漢')) + "abcd");  // 126 bytes and four more
-  EXPECT_EQ(Panel.ComboText().size(), 128u);
-  EXPECT_EQ(Panel.ComboText().substr(126), "ab");
-  Panel.SetComboText(std::string(200, 'z'));
-  EXPECT_EQ(Panel.ComboText(), std::string(128, 'z'));
+// The combo takes 128 characters whatever their width, and never more
+// bytes than a drawing text keeps: typed, or put in by a command (a text
+// read from the drawing, a phrase).
+TEST_F(MenuPanelFixture, ComboHoldsAtMost128CharactersAndWhatATextKeeps) {
+  const QString Wide(QChar(u'漢'));
+  struct TCase {
+    const char* Name;
+    QString Given;
+    QString Held;
+  };
+  const TCase Cases[] = {
+      {"half-width", QString(300, u'x'), QString(128, u'x')},
+      {"half-width katakana", QString(300, QChar(u'ｱ')), QString(128, QChar(u'ｱ'))},
+      {"full-width within 128", Wide.repeated(100), Wide.repeated(100)},
+      {"mixed within 128", Wide.repeated(63) + "abcd", Wide.repeated(63) + "abcd"},
+      {"mixed beyond 128", QString(100, u'x') + Wide.repeated(40), QString(100, u'x') + Wide.repeated(28)},
+      {"full-width up to 255 bytes", "a" + Wide.repeated(200), "a" + Wide.repeated(127)},
+      {"full-width beyond 255 bytes", Wide.repeated(300), Wide.repeated(127)},
+  };
+  for (const TCase& C : Cases) {
+    for (const bool Typed : {true, false}) {
+      Panel.SetMenu({}, false, "p", {0, 0, 9}, 1);
+      if (Typed) {
+        Type(Panel.Combo(), C.Given);
+      } else {
+        Panel.SetComboText(mvk::QStringToCp932(C.Given));
+      }
+      EXPECT_EQ(mvk::Cp932ToQString(Panel.ComboText()), C.Held) << C.Name << (Typed ? " typed" : " set");
+      EXPECT_LE(Panel.ComboText().size(), TMvkText::MaxTextBytes) << C.Name;
+    }
+  }
 }
 
 TEST_F(MenuPanelFixture, ComboHistoryIsNewestFirstWithoutRepeatsAndCapped) {

@@ -77,3 +77,11 @@ TEST(Cp932, TruncateNeverSplitsADoubleByteCharacter) {
   // A dangling lead byte at the end counts as one byte of its own.
   EXPECT_EQ(Cp932Truncate(std::string("ab\x82", 3), 3).size(), 3u);
 }
+
+TEST(Cp932, TruncateCountsCharactersWhateverTheirWidth) {
+  const std::string s = Utf8ToCp932("aあいb");  // 1 + 2 + 2 + 1 bytes
+  struct Case { std::size_t maxBytes; std::size_t maxChars; std::size_t expect; };
+  for (Case c : {Case{99, 0, 0}, {99, 1, 1}, {99, 2, 3}, {99, 3, 5}, {99, 4, 6}, {99, 9, 6}, {4, 3, 3}, {5, 2, 3}}) {
+    EXPECT_EQ(Cp932Truncate(s, c.maxBytes, c.maxChars).size(), c.expect) << c.maxBytes << " " << c.maxChars;
+  }
+}
