@@ -15,6 +15,9 @@ namespace {
 
 bool IsFieldBlank(char C) { return static_cast<unsigned char>(C) <= 0x20; }
 
+// The most columns a row reads: a numbered row's.
+constexpr std::size_t kReadFields = 11;
+
 // The field that starts at I (blanks before it skipped); I ends on the
 // separator after it or at the end.
 std::string NextField(std::string_view Line, char Separator, std::size_t& I) {
@@ -48,16 +51,34 @@ const char* const RowsExtraColumnsText = "%1列目より後ろの値は読み込
 
 // Separators and quotes are single-byte characters that never stand as the
 // second byte of a CP932 character, so the bytes are scanned as they are.
+// Past the columns a row reads, a field matters only as something there (a
+// value beyond the read columns, a line that is no heading): the first field
+// with anything in it and the first number are kept, so a line of millions
+// of separators costs no memory.
 std::vector<std::string> SurveyLineFields(std::string_view Line) {
   const char Separator = Line.find('\t') != std::string_view::npos ? '\t' : ',';
   std::vector<std::string> Fields;
+  bool KeptFilled = false;
+  bool KeptNumber = false;
+  const auto Keep = [&](std::string Field) {
+    if (Fields.size() < kReadFields) {
+      Fields.push_back(std::move(Field));
+      return;
+    }
+    const bool Number = ParseNumber(Field).has_value();
+    if ((!Field.empty() && !KeptFilled) || (Number && !KeptNumber)) {
+      KeptFilled = KeptFilled || !Field.empty();
+      KeptNumber = KeptNumber || Number;
+      Fields.push_back(std::move(Field));
+    }
+  };
   std::size_t I = 0;
   for (;;) {
-    Fields.push_back(NextField(Line, Separator, I));
+    Keep(NextField(Line, Separator, I));
     if (I >= Line.size()) break;
     ++I;  // the separator; one at the very end ends with an empty field
     if (I == Line.size()) {
-      Fields.emplace_back();
+      Keep(std::string());
       break;
     }
   }
@@ -72,6 +93,7 @@ enum class TLayout { Numbered, Named };
 constexpr std::array<int, 11> kNumberedColumns{ColNumber, ColName, ColX,    ColY,    ColHeight, ColMark,
                                                ColSize,   ColKind, ColSign, ColMemo, ColDigits};
 constexpr std::array<int, 4> kNamedColumns{ColName, ColX, ColY, ColHeight};
+static_assert(kNumberedColumns.size() == kReadFields && kNamedColumns.size() <= kReadFields);
 
 std::span<const int> ColumnsOf(TLayout Layout) {
   if (Layout == TLayout::Named) return kNamedColumns;

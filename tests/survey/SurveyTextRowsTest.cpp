@@ -160,6 +160,17 @@ TEST(SurveyTextRows, FieldsAreSplitAtTabsOrCommasWithQuotes) {
   EXPECT_EQ(SurveyLineFields("\t"), (TFields{"", ""}));
 }
 
+// Past the columns a row reads only what decides something is kept: the
+// first field with anything in it and the first number.
+TEST(SurveyTextRows, FieldsBeyondTheReadColumnsKeepOnlyWhatDecides) {
+  using TFields = std::vector<std::string>;
+  const std::string Read = "1,P,2,3,4,1,2,3,4,m,5";
+  EXPECT_EQ(SurveyLineFields(Read + std::string(1'000'000, ',')).size(), 11u);
+  EXPECT_EQ(SurveyLineFields(Read + ",,x,,y,7,8"),
+            (TFields{"1", "P", "2", "3", "4", "1", "2", "3", "4", "m", "5", "x", "7"}));
+  EXPECT_EQ(SurveyLineFields(Read + ",9,x").back(), "9");
+}
+
 // SIMA files carry more than coordinates; the read takes the coordinate
 // records and says how much of which others it left out.
 TEST(SurveyTextRows, ASimaReadNamesTheRecordsItLeavesOut) {
