@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <iconv.h>
 
 #include <cerrno>
@@ -54,7 +55,9 @@ std::string Convert(iconv_t cd, const std::string& in, const std::string& replac
   if (cd == kNoConverter) return {};
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial state
   std::string out;
-  std::vector<char> buf(in.size() * 4 + 16);
+  // A piece at a time: a buffer sized from the whole input is filled with
+  // zeros first, which for a long text costs more than the conversion.
+  std::vector<char> buf(std::min<std::size_t>(in.size() * 4 + 16, std::size_t{1} << 16));
   char* inPtr = const_cast<char*>(in.data());
   std::size_t inLeft = in.size();
   while (inLeft > 0) {
