@@ -24,6 +24,10 @@ namespace {
 
 using namespace movecmd;
 
+// An item or a typed value, not a click on the drawing (the first two
+// tags of a level) nor an Esc.
+bool IsMenuChoice(int32_t Index) { return Index > 0 && Index % 10 != 1 && Index % 10 != 2; }
+
 TLayerFilter PickableOf(TCommandContext& Context) {
   TOperationHost* Host = OperationHostOf(Context);
   if (Host == nullptr) return {};
@@ -40,6 +44,11 @@ void TCmdMove::ResetRememberedValues() {
 
 void TCmdMove::ItemClick(TCommandContext& Context, const TItemClick& Click) {
   if (Context.Host == nullptr) return;
+  // The band or floating copy drawn in XOR comes off before an item acts:
+  // an item may change what the band draws (the direction constraint, the
+  // copy turned), and a band drawn one way and taken off the other would
+  // stay on the screen. The next move draws it as the item left it.
+  if (IsMenuChoice(Click.Index)) EraseCommandBand(Context.Host->Canvas(), Context.State, Context.Host->InvScale());
   if (RangeStep(Context, Click) || PolygonStep(Context, Click) || BitmapStep(Context, Click) ||
       OriginStep(Context, Click)) {
     return;

@@ -179,13 +179,14 @@ const char* const kFoundOnTheTwin[] = {
     "move 24.5 123.5\ndclick 24.5 123.5\nmove 17.25 15.25\nclick 17.25 15.25\naxis-angle\n",
 };
 
-// 移動 with items 4 and 3 around a click and a right click leaves a
-// selection drawn in XOR on the screen (14,589 pixels that a repaint does
-// not draw). Not mended yet; seed 14 of the session reaches it.
+// 移動: the write layer's lines, the range confirmed, the origin read, and
+// the direction item pressed while the floating copy is drawn (seed 14 of
+// the session): the copy drawn free was taken off as one kept to the X
+// axis, and stayed on the screen.
 const char* const kMoveItemsLeaveXorSelection =
     "category 0\nitem 4\nmove 122.25 68\nclick 122.25 68\nitem 3\nmove 132.75 91.75\nrclick 132.75 91.75\nitem 3\n";
 
-TEST_F(RandomSessionRepaint, DISABLED_MoveItemsAroundAClickLeaveTheScreenAsARepaint) {
+TEST_F(RandomSessionRepaint, MoveItemsAroundAClickLeaveTheScreenAsARepaint) {
   const QString Path = SurveyTwin(Env);
   ASSERT_FALSE(Path.isEmpty());
   const auto Session = StartOn(Path);
