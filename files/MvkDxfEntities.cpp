@@ -36,6 +36,8 @@ constexpr double FullTurnSlack = 1e-6;
 constexpr double DegToRad = Pi / 180;
 constexpr uint8_t DefaultTextKind = 5;
 constexpr int MaxMTextPiece = 128;
+// The most an MTEXT's buffer keeps between texts.
+constexpr std::size_t MaxKeptMTextBuffer = 64 * 1024;
 constexpr uint8_t AuxiliaryLineType = 9;     // shown, never printed
 constexpr uint8_t AuxiliaryPointColour = 9;  // the pen of auxiliary points
 // Polyline flags: closed; polygon mesh and polyface mesh (not kept).
@@ -1070,19 +1072,26 @@ void TDxfEntityBuilder::Text(const TDxfRecord& R, TCommon& C) {
   }
 }
 
-// One run of an MTEXT piece: its bytes and look, and what its look lost.
-struct TDxfEntityBuilder::TMTextPieceRun {
-  std::string Bytes;
+// The look of one run of an MTEXT line, what that look lost, and where
+// its bytes start in the layout's text.
+struct TDxfEntityBuilder::TMTextRunLook {
   TTextLook Look;
+  std::size_t Start = 0;
   bool Oblique = false;            // read as italic
   bool ColourApproximate = false;  // a true colour read as the nearest indexed one
   bool LookLost = false;           // overline, strike-through, part underlined
   bool UnknownCode = false;        // a character code of no character
 };
+// The bytes of one piece in one look: a span of the layout's text.
+struct TDxfEntityBuilder::TMTextPieceRun {
+  std::size_t From = 0;
+  uint32_t Size = 0;
+  uint32_t Look = 0;  // in the layout's looks
+};
+// A piece's runs follow those of the pieces before it.
 struct TDxfEntityBuilder::TMTextPiece {
-  std::vector<TMTextPieceRun> Runs;  // none for an empty line
-  double Height = 0;                 // mm, of its highest run
-  double Advance = 0;                // mm from the baseline above (from the top for the first)
+  double Advance = 0;  // mm from the baseline above (from the top for the first)
+  uint32_t Runs = 0;   // none for an empty line
 };
 
 namespace {
@@ -1093,14 +1102,23 @@ constexpr double MTextLineSpacing = 5.0 / 3.0;
 
 bool IsBlankByte(char C) { return C == ' ' || C == '\t'; }
 
+// The widths (mm) of the characters of a kind, single-byte and
+// double-byte, and the spacing after each.
+struct TMTextGlyphs {
+  double Single = 0, Double = 0, SingleGap = 0, DoubleGap = 0;
+  TMTextGlyphs(int Width, int Spacing)
+      : Single(Width / 20.0), Double(Width / 10.0), SingleGap(Spacing / 20.0), DoubleGap(Spacing / 10.0) {}
+};
+
 // The bytes [At, At + Bytes) of a line that fit in a box Box mm wide and
 // where the next piece starts (after the blanks where it broke). Breaks
 // come at a blank or beside a double-byte character; a word wider than
 // the box is cut at it; never more than Most bytes, and never nothing.
-// Width(Pos) gives the character width and spacing (0.1 mm) at Pos.
-template <typename TWidthAt>
+// GlyphsAt(Pos) gives the sizes of the character at Pos.
+template <typename TGlyphsAt>
 std::pair<std::size_t, std::size_t> WrapMTextLine(std::string_view All, std::size_t At, double Box, std::size_t Most,
-                                                  TWidthAt&& WidthAt) {
+                                                  TGlyphsAt&& GlyphsAt) {
+  const double Limit = Box * (1 + 1e-9);
   double Used = 0;
   std::size_t Pos = At, Break = std::string_view::npos, BreakNext = 0;
   bool PreviousDouble = false;
@@ -1116,9 +1134,9 @@ std::pair<std::size_t, std::size_t> WrapMTextLine(std::string_view All, std::siz
         BreakNext = Pos;
       }
     }
-    const auto [Width, Spacing] = WidthAt(Pos);
-    const double Glyph = Width / (Double ? 10.0 : 20.0);
-    const bool Over = Pos + Len - At > Most || (Box > 0 && Used + Glyph > Box * (1 + 1e-9));
+    const TMTextGlyphs& Sizes = GlyphsAt(Pos);
+    const double Glyph = Double ? Sizes.Double : Sizes.Single;
+    const bool Over = Pos + Len - At > Most || (Box > 0 && Used + Glyph > Limit);
     if (Over && Pos > At) {
       std::size_t End = Pos, Next = Pos;
       if (Break != std::string_view::npos && !IsBlankByte(All[Pos])) {
@@ -1129,7 +1147,7 @@ std::pair<std::size_t, std::size_t> WrapMTextLine(std::string_view All, std::siz
       while (End > At + 1 && IsBlankByte(All[End - 1])) --End;
       return {End - At, Next};
     }
-    Used += Glyph + Spacing / (Double ? 10.0 : 20.0);
+    Used += Glyph + (Double ? Sizes.DoubleGap : Sizes.SingleGap);
     PreviousDouble = Double;
     Pos += Len;
   }
@@ -1138,30 +1156,36 @@ std::pair<std::size_t, std::size_t> WrapMTextLine(std::string_view All, std::siz
 
 }  // namespace
 
-TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRuns& Runs, const TTextLook& Base,
+TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(TDxfMTextRuns&& Runs, const TTextLook& Base,
                                                                double Across, double Box, std::size_t Piece,
                                                                double Step) {
   TMTextLayout Out;
-  auto AddPiece = [&Out](TMTextPiece&& P) {
-    P.Advance = Out.Pieces.empty() ? P.Height : P.Height * MTextLineSpacing;
+  // A piece of Runs runs whose highest is Height mm.
+  auto AddPiece = [&Out](double Height, uint32_t Runs) {
+    TMTextPiece P{Out.Pieces.empty() ? Height : Height * MTextLineSpacing, Runs};
     Out.Height += P.Advance;
     // Empty lines one after another are one step down: a text of nothing
     // but line ends costs no piece per line.
-    if (P.Runs.empty() && Out.Pieces.size() > 1 && Out.Pieces.back().Runs.empty()) {
+    if (P.Runs == 0 && Out.Pieces.size() > 1 && Out.Pieces.back().Runs == 0) {
       Out.Pieces.back().Advance += P.Advance;
       return;
     }
-    Out.Pieces.push_back(std::move(P));
+    Out.Pieces.push_back(P);
   };
-  for (const auto& Line : Runs.Lines) {
-    // The line's runs as bytes, one after the other.
-    std::string All;
-    std::vector<TMTextPieceRun> Parts;
-    std::vector<std::size_t> Starts;
-    for (const TDxfMTextRun& R : Line) {
-      const TDxfTextCodes Codes = DxfTextCodes(State.Decoder.UnicodeToCp932(R.Text), State.Decoder);
+  // The characters of all runs, about the bytes they become: the text is
+  // made room for once (a text of one run takes that run's bytes whole).
+  std::size_t Characters = 0;
+  for (const auto& Line : Runs.Lines)
+    for (const TDxfMTextRun& R : Line) Characters += static_cast<std::size_t>(R.Text.size());
+  for (auto& Line : Runs.Lines) {
+    // The line's runs as bytes, one after the other at the end of the text.
+    const std::size_t LineStart = Out.Text.size(), FirstLook = Out.Looks.size();
+    for (TDxfMTextRun& R : Line) {
+      std::string Cp932 = State.Decoder.UnicodeToCp932(R.Text);
+      R.Text = QString();
+      TDxfTextCodes Codes = DxfTextCodes(std::move(Cp932), State.Decoder);
       if (Codes.Bytes.empty()) continue;
-      TMTextPieceRun Part;
+      TMTextRunLook Part;
       const bool Oblique = Slanted(R.Look.Oblique);
       Part.Look = Base;
       if (R.Look.Height > 0) Part.Look.Kind = State.TextKindOf(R.Look.Height * Across, R.Look.WidthFactor);
@@ -1172,36 +1196,54 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(const TDxfMTextRu
       Part.ColourApproximate = R.Look.Colour >= 0 && R.Look.ColourApproximate;
       Part.LookLost = Codes.LookLost || R.Look.Overline || R.Look.Strike;
       Part.UnknownCode = Codes.UnknownCode;
-      Starts.push_back(All.size());
-      All += Codes.Bytes;
-      Parts.push_back(std::move(Part));
+      Part.Start = Out.Text.size();
+      if (Out.Text.empty() && Codes.Bytes.size() >= Characters) {
+        Out.Text = std::move(Codes.Bytes);
+      } else {
+        if (Out.Text.capacity() < Characters) Out.Text.reserve(Characters);
+        Out.Text += Codes.Bytes;
+      }
+      Out.Looks.push_back(Part);
     }
+    const std::string_view All = std::string_view(Out.Text).substr(LineStart);
     if (All.empty()) {
-      TMTextPiece Empty;
-      Empty.Height = Step;
-      AddPiece(std::move(Empty));
+      AddPiece(Step, 0);
       continue;
     }
-    auto WidthAt = [&](std::size_t Pos) {
-      const auto Run = std::upper_bound(Starts.begin(), Starts.end(), Pos) - Starts.begin() - 1;
-      const uint8_t Kind = Parts[static_cast<std::size_t>(std::max<std::ptrdiff_t>(Run, 0))].Look.Kind;
-      return std::pair<int, int>{State.KindWidth(Kind), State.KindSpacing(Kind)};
+    const TMTextRunLook* Parts = Out.Looks.data() + FirstLook;
+    const std::size_t Count = Out.Looks.size() - FirstLook;
+    auto StartOf = [&](std::size_t k) { return Parts[k].Start - LineStart; };
+    // The run at a place: the one asked before, most often.
+    std::size_t Near = 0;
+    auto SizesOf = [&](std::size_t k) {
+      const uint8_t Kind = Parts[k].Look.Kind;
+      return TMTextGlyphs(State.KindWidth(Kind), State.KindSpacing(Kind));
+    };
+    TMTextGlyphs NearSizes = SizesOf(0);
+    auto GlyphsAt = [&](std::size_t Pos) -> const TMTextGlyphs& {
+      if (Pos < StartOf(Near) || (Near + 1 < Count && Pos >= StartOf(Near + 1))) {
+        const auto Run = std::upper_bound(Parts, Parts + Count, Pos,
+                                          [&](std::size_t P, const TMTextRunLook& L) { return P < L.Start - LineStart; }) -
+                         Parts - 1;
+        Near = static_cast<std::size_t>(std::max<std::ptrdiff_t>(Run, 0));
+        NearSizes = SizesOf(Near);
+      }
+      return NearSizes;
     };
     std::size_t First = 0;  // the run the piece starts in
     for (std::size_t At = 0; At < All.size();) {
-      const auto [N, Next] = WrapMTextLine(All, At, Box, Piece, WidthAt);
-      TMTextPiece P;
-      while (First + 1 < Parts.size() && Starts[First + 1] <= At) ++First;
-      for (std::size_t k = First; k < Parts.size() && Starts[k] < At + N; ++k) {
-        const std::size_t From = std::max(At, Starts[k]);
-        const std::size_t To = std::min(At + N, k + 1 < Parts.size() ? Starts[k + 1] : All.size());
+      const auto [N, Next] = WrapMTextLine(All, At, Box, Piece, GlyphsAt);
+      const std::size_t FirstRun = Out.Runs.size();
+      double Height = 0;
+      while (First + 1 < Count && StartOf(First + 1) <= At) ++First;
+      for (std::size_t k = First; k < Count && StartOf(k) < At + N; ++k) {
+        const std::size_t From = std::max(At, StartOf(k));
+        const std::size_t To = std::min(At + N, k + 1 < Count ? StartOf(k + 1) : All.size());
         if (From >= To) continue;
-        TMTextPieceRun Run = Parts[k];
-        Run.Bytes = All.substr(From, To - From);
-        P.Height = std::max(P.Height, State.KindHeight(Run.Look.Kind) / 10.0);
-        P.Runs.push_back(std::move(Run));
+        Out.Runs.push_back({LineStart + From, static_cast<uint32_t>(To - From), static_cast<uint32_t>(FirstLook + k)});
+        Height = std::max(Height, State.KindHeight(Parts[k].Look.Kind) / 10.0);
       }
-      AddPiece(std::move(P));
+      AddPiece(Height, static_cast<uint32_t>(Out.Runs.size() - FirstRun));
       At = Next;
     }
   }
@@ -1213,6 +1255,9 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   int32_t Attachment = 1;
   bool HasHeight = false, HasWidth = false;
   MTextBuffer.clear();
+  std::size_t Size = 0;
+  for (const TDxfPair& P : R) Size += P.Code == 3 || P.Code == 1 ? P.Value.size() : 0;
+  MTextBuffer.reserve(Size);
   std::string_view Last;
   for (const TDxfPair& P : R) {
     if (C.Take(P, State)) continue;
@@ -1280,9 +1325,18 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   const double Direction = Mirrored ? std::atan2(-VY, -VX) : std::atan2(VY, VX);
   // The box width on the paper; none (0) when the file gives none.
   const double Box = HasWidth && std::isfinite(Width * Along) && Width * Along > 0 ? Width * Along : 0;
-  const TDxfMTextRuns Runs = DxfMTextRuns(State.Decoder.ToUnicode(MTextBuffer), HasHeight ? Height : 0);
-  const TMTextLayout Layout =
-      LayOutMText(Runs, {Kind, ColourOf(C), 0, false}, Across, Box, MaxMTextPiece, State.KindHeight(Kind) / 10.0);
+  // The raw text gives way to its characters, and those to the layout's
+  // bytes, so that a long text is held about once at a time.
+  TDxfMTextRuns Runs;
+  {
+    const QString Characters = State.Decoder.ToUnicode(MTextBuffer);
+    // A long text's buffer is given back; a short one's kept for the next.
+    if (MTextBuffer.capacity() > MaxKeptMTextBuffer) std::string().swap(MTextBuffer);
+    Runs = DxfMTextRuns(Characters, HasHeight ? Height : 0);
+  }
+  const bool LayoutLost = Runs.LayoutLost;
+  const TMTextLayout Layout = LayOutMText(std::move(Runs), {Kind, ColourOf(C), 0, false}, Across, Box, MaxMTextPiece,
+                                          State.KindHeight(Kind) / 10.0);
   // The attachment point (1 top left .. 9 bottom right, by rows) is where
   // the insertion point lies on the box of all lines: the first baseline
   // lies one line below a top, the last on a bottom.
@@ -1302,17 +1356,30 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   // What the MTEXT's codes give that its texts hold only so far, once an
   // MTEXT.
   bool Made = false, Oblique = false, ColourApproximate = false, LookLost = false, UnknownCode = false;
+  std::string Bytes;            // of one run, reused
+  std::vector<double> Lengths;  // mm, of the runs of one piece
+  std::size_t FirstSpan = 0;
   for (const TMTextPiece& P : Layout.Pieces) {
     Up -= P.Advance;
     // The runs of a piece end to end, the piece placed as the attachment
-    // says; a piece of one run is placed by its own anchor.
+    // says; a piece of one run is placed by its own anchor, at no length.
+    const TMTextPieceRun* Spans = Layout.Runs.data() + FirstSpan;
+    FirstSpan += P.Runs;
+    Lengths.assign(P.Runs, 0.0);
     double Total = 0;
-    for (const TMTextPieceRun& Run : P.Runs) Total += TextLength(Run.Bytes, State.KindWidth(Run.Look.Kind), State.KindSpacing(Run.Look.Kind));
-    double Offset = P.Runs.size() == 1 ? 0 : Anchor == 2 ? -Total / 2 : Anchor == 3 ? -Total : 0;
-    for (const TMTextPieceRun& Run : P.Runs) {
+    for (std::size_t k = 0; k < P.Runs && P.Runs > 1; ++k) {
+      const uint8_t RunKind = Layout.Looks[Spans[k].Look].Look.Kind;
+      Bytes.assign(Layout.Text, Spans[k].From, Spans[k].Size);
+      Lengths[k] = TextLength(Bytes, State.KindWidth(RunKind), State.KindSpacing(RunKind));
+      Total += Lengths[k];
+    }
+    double Offset = P.Runs == 1 ? 0 : Anchor == 2 ? -Total / 2 : Anchor == 3 ? -Total : 0;
+    for (std::size_t k = 0; k < P.Runs; ++k) {
+      const TMTextRunLook& Run = Layout.Looks[Spans[k].Look];
       const TFPoint At{static_cast<float>(PX + UpX * Up + AlongX * Offset), static_cast<float>(PY + UpY * Up + AlongY * Offset)};
-      Offset += TextLength(Run.Bytes, State.KindWidth(Run.Look.Kind), State.KindSpacing(Run.Look.Kind));
-      if (!MakeText(At, Direction, Run.Look, Run.Bytes, Layer, P.Runs.size() == 1 ? Anchor : 1)) continue;
+      Offset += Lengths[k];
+      Bytes.assign(Layout.Text, Spans[k].From, Spans[k].Size);
+      if (!MakeText(At, Direction, Run.Look, Bytes, Layer, P.Runs == 1 ? Anchor : 1)) continue;
       Made = true;
       State.MirroredTexts += Mirrored ? 1 : 0;
       Oblique |= Run.Oblique;
@@ -1329,7 +1396,7 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   State.TrueColourEntities += ColourApproximate && !EntityApproximate ? 1 : 0;
   State.LostTextLooks += LookLost ? 1 : 0;
   State.UnknownCharacterCodes += UnknownCode ? 1 : 0;
-  State.LostTextLayouts += Runs.LayoutLost ? 1 : 0;
+  State.LostTextLayouts += LayoutLost ? 1 : 0;
 }
 
 void TDxfEntityBuilder::Insert(const TDxfRecord& R, TCommon& C) {

@@ -163,13 +163,18 @@ class TDxfEntityBuilder {
   // most Piece bytes; each piece of runs of one look. Base the look of the
   // entity's own height and colour, Step the height of its lines; lines
   // stand LineSpacing times their height apart.
+  struct TMTextRunLook;
   struct TMTextPieceRun;
   struct TMTextPiece;
   struct TMTextLayout {
+    std::string Text;  // the CP932 bytes of every line, one after the other
+    std::vector<TMTextRunLook> Looks;
+    std::vector<TMTextPieceRun> Runs;  // spans of Text, piece after piece
     std::vector<TMTextPiece> Pieces;
     double Height = 0;  // mm, of all pieces
   };
-  TMTextLayout LayOutMText(const TDxfMTextRuns& Runs, const TTextLook& Base, double Across, double Box,
+  // Runs gives up its texts as they are laid out.
+  TMTextLayout LayOutMText(TDxfMTextRuns&& Runs, const TTextLook& Base, double Across, double Box,
                            std::size_t Piece, double Step);
   // A text of this program's own file, whose extended data gives all of
   // it but the first point P and the string; false when the data holds

@@ -16,6 +16,8 @@ constexpr int FirstUtf8Version = 1021;  // AutoCAD 2007
 // The characters CP932 lacks that a read remembers to name: enough for a
 // message, bounded for a hostile file.
 constexpr std::size_t MaxMissingNoted = 256;
+// The characters a long text is converted by at a time.
+constexpr qsizetype TextChunk = 64 * 1024;
 
 std::string Lower(std::string_view S) {
   std::string R(S);
@@ -34,6 +36,10 @@ bool IsAscii(std::string_view S) {
                      [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
+bool IsAscii(QStringView S) {
+  return std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() < 0x80; });
+}
+
 // The escapes start with a backslash followed by "U+" or "M+", caret
 // notation with a caret; anything without them passes through a fast path.
 // In CP932 bytes a caret's byte may be the second of a character ("タ"):
@@ -47,6 +53,23 @@ bool MayHoldEscape(std::string_view S, bool Cp932) {
     const auto C = static_cast<unsigned char>(S[i]);
     if (C == '^') return true;
     if (mvk::IsCp932LeadByte(C)) ++i;
+  }
+  return false;
+}
+
+// Whether a character of CP932 bytes starts at At, however the bytes
+// before pair up: a byte below 0x40 is never a second byte, and one
+// below 0x80 before it never a first.
+bool IsCp932Boundary(std::string_view S, std::size_t At) {
+  return static_cast<unsigned char>(S[At]) < 0x40 && static_cast<unsigned char>(S[At - 1]) < 0x80;
+}
+
+// Whether S holds a "\\U+" or "\\M+" (either case): the escapes of
+// characters.
+bool MayHoldCodeEscape(QStringView S) {
+  for (qsizetype i = S.indexOf(QLatin1Char('\\')); i >= 0 && i + 2 < S.size(); i = S.indexOf(QLatin1Char('\\'), i + 1)) {
+    const char16_t Kind = S[i + 1].unicode();
+    if (S[i + 2] == QLatin1Char('+') && (Kind == u'U' || Kind == u'u' || Kind == u'M' || Kind == u'm')) return true;
   }
   return false;
 }
@@ -111,8 +134,7 @@ QString DraftingStandIn(char32_t C) {
 // sign as "Ω"); a character with neither stays (and becomes "?"), and
 // goes into Missing when it is given.
 QString NearestCp932(const QString& S, std::set<char32_t>* Missing) {
-  const bool AllAscii = std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() < 0x80; });
-  if (AllAscii) return S;
+  if (IsAscii(S)) return S;
   QString R;
   R.reserve(S.size());
   for (const char32_t C : S.toUcs4()) {
@@ -135,7 +157,23 @@ QString NearestCp932(const QString& S, std::set<char32_t>* Missing) {
 }  // namespace
 
 std::string DxfUnicodeToCp932(const QString& S, std::set<char32_t>* Missing) {
-  return mvk::QStringToCp932(NearestCp932(S, Missing));
+  // Character by character, so a long text goes in chunks: whole, it would
+  // be held several times over at four bytes a character. ASCII is itself.
+  std::string Out;
+  Out.reserve(static_cast<std::size_t>(S.size()));
+  for (qsizetype At = 0; At < S.size();) {
+    qsizetype N = std::min(TextChunk, S.size() - At);
+    if (At + N < S.size() && S[At + N - 1].isHighSurrogate()) --N;  // a pair stays whole
+    const QStringView Chunk = QStringView(S).mid(At, N);
+    if (IsAscii(Chunk)) {
+      const QByteArray Bytes = Chunk.toLatin1();
+      Out.append(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+    } else {
+      Out += mvk::QStringToCp932(NearestCp932(Chunk.toString(), Missing));
+    }
+    At += N;
+  }
+  return Out;
 }
 
 std::string DxfCodePageCodec(std::string_view CodePage) {
@@ -158,7 +196,7 @@ std::string DxfCodePageCodec(std::string_view CodePage) {
 }
 
 QString DecodeDxfEscapes(const QString& S) {
-  if (!S.contains(QLatin1Char('\\'))) return S;
+  if (!MayHoldCodeEscape(S)) return S;
   QString R;
   R.reserve(S.size());
   for (qsizetype i = 0; i < S.size(); ++i) {
@@ -240,7 +278,24 @@ void TDxfTextDecoder::SetCodePage(std::string_view CodePage) {
 }
 
 QString TDxfTextDecoder::FromCodePage(std::string_view Raw) {
-  if (!CodePageDecoder) return mvk::Cp932ToQString(std::string(Raw));
+  if (!CodePageDecoder) {
+    // A long text goes in chunks, each ending where no character can span;
+    // ASCII is itself.
+    QString Out;
+    Out.reserve(static_cast<qsizetype>(Raw.size()));
+    for (std::size_t At = 0; At < Raw.size();) {
+      std::size_t End = std::min(Raw.size(), At + static_cast<std::size_t>(TextChunk));
+      while (End < Raw.size() && !IsCp932Boundary(Raw, End)) ++End;
+      const std::string_view Chunk = Raw.substr(At, End - At);
+      if (IsAscii(Chunk)) {
+        Out += QLatin1StringView(Chunk.data(), static_cast<qsizetype>(Chunk.size()));
+      } else {
+        Out += mvk::Cp932ToQString(std::string(Chunk));
+      }
+      At = End;
+    }
+    return Out;
+  }
   CodePageDecoder->resetState();
   return CodePageDecoder->decode(QByteArrayView(Raw.data(), static_cast<qsizetype>(Raw.size())));
 }
@@ -363,14 +418,16 @@ class TTextCodeReader {
 
 }  // namespace
 
-TDxfTextCodes DxfTextCodes(const std::string& S, TDxfTextDecoder& Decoder) {
+TDxfTextCodes DxfTextCodes(std::string&& S, TDxfTextDecoder& Decoder) {
   if (S.find("%%") == std::string::npos) {
     TDxfTextCodes Out;
-    Out.Bytes = S;
+    Out.Bytes = std::move(S);
     return Out;
   }
   return TTextCodeReader(S, &Decoder).Read();
 }
+
+TDxfTextCodes DxfTextCodes(const std::string& S, TDxfTextDecoder& Decoder) { return DxfTextCodes(std::string(S), Decoder); }
 
 std::string DxfControlCodes(const std::string& S) {
   if (S.find("%%") == std::string::npos) return S;

@@ -92,6 +92,8 @@ struct TDxfTextCodes {
   bool UnknownCode = false;
 };
 TDxfTextCodes DxfTextCodes(const std::string& Cp932, TDxfTextDecoder& Decoder);
+// The same, taking the bytes over when they hold no code.
+TDxfTextCodes DxfTextCodes(std::string&& Cp932, TDxfTextDecoder& Decoder);
 // The bytes alone, codes of the CP932 code page.
 std::string DxfControlCodes(const std::string& Cp932);
 

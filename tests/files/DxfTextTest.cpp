@@ -63,6 +63,30 @@ TEST(DxfTextDecoder, GivesCp932ForEveryVersionAndCodePage) {
   }
 }
 
+// A long text is converted as its pieces end to end: a unit repeated past
+// the size converted at a time, shifted by a few bytes so that the seams
+// fall anywhere in it, gives the unit's bytes repeated.
+TEST(DxfTextDecoder, ConvertsALongTextAsItsPiecesEndToEnd) {
+  const std::vector<std::pair<const char*, std::string>> Units = {
+      {"", Utf8ToCp932("図面 ｶﾅ ソ表 x ") + "\x85\x81\x40 \x81 \xFF a" + Utf8ToCp932("タ") + "^ 1;"},
+      {"AC1027", "図 𠮷 ⌀5 m³ ≈ \\U+2300 ^I a"},
+  };
+  for (const auto& [Version, Unit] : Units) {
+    TDxfTextDecoder D;
+    if (*Version) D.SetVersion(Version);
+    const std::string One = D.UnicodeToCp932(D.ToUnicode(Unit));
+    for (std::size_t Shift = 0; Shift < 4; ++Shift) {
+      SCOPED_TRACE(testing::Message() << Version << " shifted " << Shift);
+      std::string Raw(Shift, 'x'), Want(Shift, 'x');
+      while (Raw.size() < 300'000) {
+        Raw += Unit;
+        Want += One;
+      }
+      EXPECT_EQ(D.UnicodeToCp932(D.ToUnicode(Raw)), Want);
+    }
+  }
+}
+
 TEST(DxfTextDecoder, NamesTheCodecOfEachCodePage) {
   const std::vector<std::pair<const char*, const char*>> Cases = {
       {"ANSI_932", "CP932"},
