@@ -69,7 +69,7 @@ TEST(DxfTextDecoder, GivesCp932ForEveryVersionAndCodePage) {
 TEST(DxfTextDecoder, ConvertsALongTextAsItsPiecesEndToEnd) {
   const std::vector<std::pair<const char*, std::string>> Units = {
       {"", Utf8ToCp932("図面 ｶﾅ ソ表 x ") + "\x85\x81\x40 \x81 \xFF a" + Utf8ToCp932("タ") + "^ 1;"},
-      {"AC1027", "図 𠮷 ⌀5 m³ ≈ \\U+2300 ^I a"},
+      {"AC1027", "図 𠮷 ⌀5 m³ ≈ \\U+2300 ^I ab"},
   };
   for (const auto& [Version, Unit] : Units) {
     TDxfTextDecoder D;
