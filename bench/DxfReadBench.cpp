@@ -198,7 +198,8 @@ void BM_ReadDxfBlockBomb(benchmark::State& State) {
 
 // One MTEXT of Bytes bytes of words (code 3 pieces of 250 bytes, the last
 // in code 1), with a box width or without; or the same pieces as TEXT
-// entities one below another, as a reader would want them.
+// entities one below another, as a reader would want them; or the text as
+// TEXTs of 128 bytes, about the texts the MTEXT becomes.
 QByteArray MakeLongText(int64_t Bytes, int Form) {
   std::string Out;
   Pair(Out, 0, "SECTION");
@@ -209,7 +210,18 @@ QByteArray MakeLongText(int64_t Bytes, int Form) {
     return P.substr(0, 250);
   }();
   const int64_t Pieces = std::max<int64_t>(Bytes / 250, 1);
-  if (Form == 2) {
+  if (Form == 3) {
+    std::string All;
+    for (int64_t i = 0; i < Pieces; ++i) All += Piece;
+    for (std::size_t At = 0; At < All.size(); At += 128) {
+      Pair(Out, 0, "TEXT");
+      Pair(Out, 8, "0");
+      Pair(Out, 10, "0");
+      Pair(Out, 20, std::to_string(-5 * static_cast<int64_t>(At / 128)));
+      Pair(Out, 40, "2.5");
+      Pair(Out, 1, All.substr(At, 128));
+    }
+  } else if (Form == 2) {
     for (int64_t i = 0; i < Pieces; ++i) {
       Pair(Out, 0, "TEXT");
       Pair(Out, 8, "0");
@@ -255,7 +267,8 @@ void ReadHostile(benchmark::State& State, TMake&& Make) {
   State.counters["read_heap_peak_MB"] = ReadPeak / 1048576.0;
 }
 
-// 0: one MTEXT without a box; 1: with a box width; 2: the same pieces as TEXTs.
+// 0: one MTEXT without a box; 1: with a box width; 2: the same pieces as
+// TEXTs; 3: the text as TEXTs of the MTEXT's piece size.
 void BM_ReadDxfLongText(benchmark::State& State) {
   ReadHostile(State, [&State] { return MakeLongText(State.range(0), static_cast<int>(State.range(1))); });
 }
@@ -302,6 +315,7 @@ BENCHMARK(BM_ReadDxfLongText)
     ->Args({10 << 20, 0})
     ->Args({10 << 20, 1})
     ->Args({10 << 20, 2})
+    ->Args({10 << 20, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_ReadDxfArray)->Arg(100)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1247,6 +1247,10 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(TDxfMTextRuns&& R
       At = Next;
     }
   }
+  // The texts are made with the layout held: it takes no more than it needs.
+  Out.Looks.shrink_to_fit();
+  Out.Runs.shrink_to_fit();
+  Out.Pieces.shrink_to_fit();
   return Out;
 }
 
