@@ -1085,13 +1085,15 @@ struct TDxfEntityBuilder::TMTextRunLook {
 // The bytes of one piece in one look: a span of the layout's text.
 struct TDxfEntityBuilder::TMTextPieceRun {
   std::size_t From = 0;
-  uint32_t Size = 0;
-  uint32_t Look = 0;  // in the layout's looks
+  std::size_t Size = 0;
+  std::size_t Look = 0;  // in the layout's looks
 };
-// A piece's runs follow those of the pieces before it.
-struct TDxfEntityBuilder::TMTextPiece {
-  double Advance = 0;  // mm from the baseline above (from the top for the first)
-  uint32_t Runs = 0;   // none for an empty line
+// A line of the layout: where its bytes and looks end; or, of no bytes,
+// the number of empty lines in a row it stands for.
+struct TDxfEntityBuilder::TMTextLine {
+  std::size_t TextEnd = 0;
+  std::size_t LooksEnd = 0;
+  std::size_t Empty = 0;
 };
 
 namespace {
@@ -1157,21 +1159,8 @@ std::pair<std::size_t, std::size_t> WrapMTextLine(std::string_view All, std::siz
 }  // namespace
 
 TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(TDxfMTextRuns&& Runs, const TTextLook& Base,
-                                                               double Across, double Box, std::size_t Piece,
-                                                               double Step) {
+                                                               double Across) {
   TMTextLayout Out;
-  // A piece of Runs runs whose highest is Height mm.
-  auto AddPiece = [&Out](double Height, uint32_t Runs) {
-    TMTextPiece P{Out.Pieces.empty() ? Height : Height * MTextLineSpacing, Runs};
-    Out.Height += P.Advance;
-    // Empty lines one after another are one step down: a text of nothing
-    // but line ends costs no piece per line.
-    if (P.Runs == 0 && Out.Pieces.size() > 1 && Out.Pieces.back().Runs == 0) {
-      Out.Pieces.back().Advance += P.Advance;
-      return;
-    }
-    Out.Pieces.push_back(P);
-  };
   // The characters of all runs, about the bytes they become: the text is
   // made room for once (a text of one run takes that run's bytes whole).
   std::size_t Characters = 0;
@@ -1179,7 +1168,7 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(TDxfMTextRuns&& R
     for (const TDxfMTextRun& R : Line) Characters += static_cast<std::size_t>(R.Text.size());
   for (auto& Line : Runs.Lines) {
     // The line's runs as bytes, one after the other at the end of the text.
-    const std::size_t LineStart = Out.Text.size(), FirstLook = Out.Looks.size();
+    const std::size_t LineStart = Out.Text.size();
     for (TDxfMTextRun& R : Line) {
       std::string Cp932 = State.Decoder.UnicodeToCp932(R.Text);
       R.Text = QString();
@@ -1205,13 +1194,62 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(TDxfMTextRuns&& R
       }
       Out.Looks.push_back(Part);
     }
-    const std::string_view All = std::string_view(Out.Text).substr(LineStart);
-    if (All.empty()) {
-      AddPiece(Step, 0);
+    const bool Empty = Out.Text.size() == LineStart;
+    if (Empty && !Out.Lines.empty() && Out.Lines.back().Empty > 0) {
+      ++Out.Lines.back().Empty;
+    } else {
+      Out.Lines.push_back({Out.Text.size(), Out.Looks.size(), Empty ? std::size_t{1} : 0});
+    }
+  }
+  // The texts are made with the layout held: it takes no more than it needs.
+  Out.Looks.shrink_to_fit();
+  Out.Lines.shrink_to_fit();
+  return Out;
+}
+
+template <typename TPieceFn>
+double TDxfEntityBuilder::WalkMText(const TMTextLayout& Layout, double Box, std::size_t Piece, double Step,
+                                    TPieceFn&& Fn) {
+  double Height = 0;
+  bool Started = false;
+  std::vector<TMTextPieceRun> Spans;
+  // Empty lines one after another are one step down: a text of nothing
+  // but line ends costs no piece per line. An empty piece waits for the
+  // empty ones after it (none join the first piece).
+  double Waiting = 0;
+  bool HasWaiting = false, WaitingFirst = false;
+  auto Flush = [&] {
+    if (HasWaiting) Fn(Waiting, Spans.data(), std::size_t{0});
+    HasWaiting = false;
+  };
+  // A piece of the spans in Spans whose highest run is Tallest mm.
+  auto AddPiece = [&](double Tallest) {
+    const double Advance = Started ? Tallest * MTextLineSpacing : Tallest;
+    const bool First = !Started;
+    Started = true;
+    Height += Advance;
+    if (!Spans.empty()) {
+      Flush();
+      Fn(Advance, Spans.data(), Spans.size());
+    } else if (HasWaiting && !WaitingFirst) {
+      Waiting += Advance;
+    } else {
+      Flush();
+      Waiting = Advance;
+      HasWaiting = true;
+      WaitingFirst = First;
+    }
+  };
+  std::size_t LineStart = 0, FirstLook = 0;
+  for (const TMTextLine& Line : Layout.Lines) {
+    if (Line.Empty > 0) {
+      Spans.clear();
+      for (std::size_t k = 0; k < Line.Empty; ++k) AddPiece(Step);
       continue;
     }
-    const TMTextRunLook* Parts = Out.Looks.data() + FirstLook;
-    const std::size_t Count = Out.Looks.size() - FirstLook;
+    const std::string_view All = std::string_view(Layout.Text).substr(LineStart, Line.TextEnd - LineStart);
+    const TMTextRunLook* Parts = Layout.Looks.data() + FirstLook;
+    const std::size_t Count = Line.LooksEnd - FirstLook;
     auto StartOf = [&](std::size_t k) { return Parts[k].Start - LineStart; };
     // The run at a place: the one asked before, most often.
     std::size_t Near = 0;
@@ -1233,25 +1271,24 @@ TDxfEntityBuilder::TMTextLayout TDxfEntityBuilder::LayOutMText(TDxfMTextRuns&& R
     std::size_t First = 0;  // the run the piece starts in
     for (std::size_t At = 0; At < All.size();) {
       const auto [N, Next] = WrapMTextLine(All, At, Box, Piece, GlyphsAt);
-      const std::size_t FirstRun = Out.Runs.size();
-      double Height = 0;
+      Spans.clear();
+      double Tallest = 0;
       while (First + 1 < Count && StartOf(First + 1) <= At) ++First;
       for (std::size_t k = First; k < Count && StartOf(k) < At + N; ++k) {
         const std::size_t From = std::max(At, StartOf(k));
         const std::size_t To = std::min(At + N, k + 1 < Count ? StartOf(k + 1) : All.size());
         if (From >= To) continue;
-        Out.Runs.push_back({LineStart + From, static_cast<uint32_t>(To - From), static_cast<uint32_t>(FirstLook + k)});
-        Height = std::max(Height, State.KindHeight(Parts[k].Look.Kind) / 10.0);
+        Spans.push_back({LineStart + From, To - From, FirstLook + k});
+        Tallest = std::max(Tallest, State.KindHeight(Parts[k].Look.Kind) / 10.0);
       }
-      AddPiece(Height, static_cast<uint32_t>(Out.Runs.size() - FirstRun));
+      AddPiece(Tallest);
       At = Next;
     }
+    LineStart = Line.TextEnd;
+    FirstLook = Line.LooksEnd;
   }
-  // The texts are made with the layout held: it takes no more than it needs.
-  Out.Looks.shrink_to_fit();
-  Out.Runs.shrink_to_fit();
-  Out.Pieces.shrink_to_fit();
-  return Out;
+  Flush();
+  return Height;
 }
 
 void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
@@ -1339,16 +1376,23 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
     Runs = DxfMTextRuns(Characters, HasHeight ? Height : 0);
   }
   const bool LayoutLost = Runs.LayoutLost;
-  const TMTextLayout Layout = LayOutMText(std::move(Runs), {Kind, ColourOf(C), 0, false}, Across, Box, MaxMTextPiece,
-                                          State.KindHeight(Kind) / 10.0);
+  const TMTextLayout Layout = LayOutMText(std::move(Runs), {Kind, ColourOf(C), 0, false}, Across);
+  const double Step = State.KindHeight(Kind) / 10.0;
   // The attachment point (1 top left .. 9 bottom right, by rows) is where
   // the insertion point lies on the box of all lines: the first baseline
   // lies one line below a top, the last on a bottom.
+  // The pieces are laid out twice rather than held when the height of
+  // them all places the first; from the top, the first stands at 0.
   const int Attach = Attachment >= 1 && Attachment <= 9 ? Attachment - 1 : 0;
-  const double First = Layout.Pieces.empty() ? 0 : Layout.Pieces.front().Advance;
-  const double FirstUp = Attach / 3 == 0   ? -First
-                         : Attach / 3 == 1 ? Layout.Height / 2 - First
-                                           : Layout.Height - First;
+  double First = 0, AllHeight = 0;
+  if (Attach / 3 != 0) {
+    bool Seen = false;
+    AllHeight = WalkMText(Layout, Box, MaxMTextPiece, Step, [&](double Advance, const TMTextPieceRun*, std::size_t) {
+      if (!Seen) First = Advance;
+      Seen = true;
+    });
+  }
+  const double FirstUp = Attach / 3 == 0 ? -First : Attach / 3 == 1 ? AllHeight / 2 - First : AllHeight - First;
   const auto Placed = static_cast<uint8_t>(1 + Attach % 3);  // bottom left, centre, right
   const uint8_t Anchor = Mirrored ? MirroredAnchor(Placed) : Placed;
   double PX, PY;
@@ -1362,28 +1406,25 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
   bool Made = false, Oblique = false, ColourApproximate = false, LookLost = false, UnknownCode = false;
   std::string Bytes;            // of one run, reused
   std::vector<double> Lengths;  // mm, of the runs of one piece
-  std::size_t FirstSpan = 0;
-  for (const TMTextPiece& P : Layout.Pieces) {
-    Up -= P.Advance;
+  WalkMText(Layout, Box, MaxMTextPiece, Step, [&](double Advance, const TMTextPieceRun* Spans, std::size_t Runs) {
+    Up -= Advance;
     // The runs of a piece end to end, the piece placed as the attachment
     // says; a piece of one run is placed by its own anchor, at no length.
-    const TMTextPieceRun* Spans = Layout.Runs.data() + FirstSpan;
-    FirstSpan += P.Runs;
-    Lengths.assign(P.Runs, 0.0);
+    Lengths.assign(Runs, 0.0);
     double Total = 0;
-    for (std::size_t k = 0; k < P.Runs && P.Runs > 1; ++k) {
+    for (std::size_t k = 0; k < Runs && Runs > 1; ++k) {
       const uint8_t RunKind = Layout.Looks[Spans[k].Look].Look.Kind;
       Bytes.assign(Layout.Text, Spans[k].From, Spans[k].Size);
       Lengths[k] = TextLength(Bytes, State.KindWidth(RunKind), State.KindSpacing(RunKind));
       Total += Lengths[k];
     }
-    double Offset = P.Runs == 1 ? 0 : Anchor == 2 ? -Total / 2 : Anchor == 3 ? -Total : 0;
-    for (std::size_t k = 0; k < P.Runs; ++k) {
+    double Offset = Runs == 1 ? 0 : Anchor == 2 ? -Total / 2 : Anchor == 3 ? -Total : 0;
+    for (std::size_t k = 0; k < Runs; ++k) {
       const TMTextRunLook& Run = Layout.Looks[Spans[k].Look];
       const TFPoint At{static_cast<float>(PX + UpX * Up + AlongX * Offset), static_cast<float>(PY + UpY * Up + AlongY * Offset)};
       Offset += Lengths[k];
       Bytes.assign(Layout.Text, Spans[k].From, Spans[k].Size);
-      if (!MakeText(At, Direction, Run.Look, Bytes, Layer, P.Runs == 1 ? Anchor : 1)) continue;
+      if (!MakeText(At, Direction, Run.Look, Bytes, Layer, Runs == 1 ? Anchor : 1)) continue;
       Made = true;
       State.MirroredTexts += Mirrored ? 1 : 0;
       Oblique |= Run.Oblique;
@@ -1391,7 +1432,7 @@ void TDxfEntityBuilder::MText(const TDxfRecord& R, TCommon& C) {
       LookLost |= Run.LookLost;
       UnknownCode |= Run.UnknownCode;
     }
-  }
+  });
   if (!Made) return;
   State.ObliqueTexts += Oblique ? 1 : 0;
   // An MTEXT of a true colour of its own is counted as such already.

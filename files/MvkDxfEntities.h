@@ -157,25 +157,27 @@ class TDxfEntityBuilder {
   // False when the drawing cannot hold it.
   bool MakeText(TFPoint P, double Angle, const TTextLook& Look, const std::string& Text, uint8_t Layer,
                 uint8_t Anchor = 1, const TFPoint* End = nullptr);
-  // An MTEXT's lines laid out as its program draws them: wrapped at the
-  // box width Box (mm; 0 none) where a space or a double-byte character
-  // allows, a word wider than the box cut at it, and every piece of at
-  // most Piece bytes; each piece of runs of one look. Base the look of the
-  // entity's own height and colour, Step the height of its lines; lines
-  // stand LineSpacing times their height apart.
+  // An MTEXT's lines as CP932 bytes in runs of one look (Base the look of
+  // the entity's own height and colour); Runs gives up its texts as they
+  // become bytes.
   struct TMTextRunLook;
   struct TMTextPieceRun;
-  struct TMTextPiece;
+  struct TMTextLine;
   struct TMTextLayout {
-    std::string Text;  // the CP932 bytes of every line, one after the other
+    std::string Text;  // the bytes of every line, one after the other
     std::vector<TMTextRunLook> Looks;
-    std::vector<TMTextPieceRun> Runs;  // spans of Text, piece after piece
-    std::vector<TMTextPiece> Pieces;
-    double Height = 0;  // mm, of all pieces
+    std::vector<TMTextLine> Lines;
   };
-  // Runs gives up its texts as they are laid out.
-  TMTextLayout LayOutMText(TDxfMTextRuns&& Runs, const TTextLook& Base, double Across, double Box,
-                           std::size_t Piece, double Step);
+  TMTextLayout LayOutMText(TDxfMTextRuns&& Runs, const TTextLook& Base, double Across);
+  // The pieces of a layout as its program draws them: wrapped at the box
+  // width Box (mm; 0 none) where a space or a double-byte character
+  // allows, a word wider than the box cut at it, and every piece of at
+  // most Piece bytes; Step the height of an empty line; lines stand
+  // 5/3 of their height apart. Fn(Advance, Spans, Count) is given each
+  // piece's step down from the baseline above (from the top for the first)
+  // and its spans of one look; the height of them all is returned.
+  template <typename TPieceFn>
+  double WalkMText(const TMTextLayout& Layout, double Box, std::size_t Piece, double Step, TPieceFn&& Fn);
   // A text of this program's own file, whose extended data gives all of
   // it but the first point P and the string; false when the data holds
   // values the drawing cannot (the record is then read as any other text).
