@@ -260,7 +260,7 @@ TDxfSectionEnd ReadDxfHeader(TDxfTokenizer& In, TDxfReadState& State) {
         State.UnitsText = P.Value;
       }
     } else if (Variable == "$DWGCODEPAGE" && P.Code == 3) {
-      State.Decoder.SetCodePage(P.Value);
+      State.Decoder.SetCodePage(DxfTrim(P.Value));
     }
   }
   ApplyDxfExtents(Extents, State);

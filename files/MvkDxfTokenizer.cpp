@@ -18,9 +18,10 @@ std::string_view WithoutLineEnd(std::string_view S) {
   return S;
 }
 
-// A text's string and an extended-data string are taken as written: a
-// name or memo may begin or end with blanks of its own.
-bool KeepsBlanks(int Code) { return Code == 1 || Code == 1000; }
+// A text's string (and the pieces of a long one before it) and an
+// extended-data string are taken as written: a name or memo may begin or
+// end with blanks of its own, and a long text is cut anywhere.
+bool KeepsBlanks(int Code) { return Code == 1 || Code == 3 || Code == 1000; }
 
 // A group code: the whole line an integer. Codes are short runs of digits,
 // read here without the general conversion, which every other line of a

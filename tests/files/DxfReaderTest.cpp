@@ -530,6 +530,27 @@ TEST(DxfReader, MTextWrapsAtItsBoxWidth) {
   }
 }
 
+// A long MTEXT (its string in code 3 pieces that cut characters, far
+// past what is converted at a time) reads as its lines: each one text,
+// the same, 5/3 of the height apart, centred on the insertion point.
+TEST(DxfReader, LongMTextReadsAsItsLines) {
+  const std::string Line = mvk::Utf8ToCp932("図面 word ｶﾅ 12");
+  std::string Value;
+  int Lines = 0;
+  for (; Value.size() < 200'000; ++Lines) Value += (Lines ? "\\P" : "") + Line;
+  TDxfPairs Entities = {{0, "MTEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "350"}, {71, "5"}};
+  for (std::size_t At = 0; At < Value.size(); At += 249) Entities.push_back({At + 249 < Value.size() ? 3 : 1, Value.substr(At, 249)});
+  auto Doc = DxfTestDoc(100);
+  ASSERT_EQ(ReadDxfText(DxfFile({}, Entities), *Doc), drOk);
+  const auto Texts = EntitiesOf<TMvkText>(*Doc, lkTexts);
+  ASSERT_EQ(Texts.size(), static_cast<std::size_t>(Lines));
+  for (std::size_t i = 0; i < Texts.size(); ++i) {
+    ASSERT_EQ(Texts[i]->Text, Line) << i;
+    if (i > 0) ASSERT_NEAR(Texts[i - 1]->GetPos().Y - Texts[i]->GetPos().Y, 3.5 * 5 / 3, 1e-2) << i;
+  }
+  EXPECT_NEAR(Texts.front()->GetPos().Y + Texts.back()->GetPos().Y, -3.5, 0.1);
+}
+
 TEST(DxfReader, LongMTextLinesWrapRunsAlike) {
   // Lines of many runs, every other one red, of narrow and wide characters,
   // at random box widths: the texts hold the line's bytes in order, no wide
