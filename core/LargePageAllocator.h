@@ -3,11 +3,13 @@
 // they are made (a list's grid of extents, remade at every open). The cost
 // of such an array lies mostly in the system mapping its memory a small page
 // at a time; asking for large pages maps it in a few hundred times fewer
-// steps. Arrays below a large page come from the ordinary heap.
+// steps. Such an array is a mapping of its own, given back whole when it is
+// freed, so that the advice never reaches the heap's other blocks. Arrays
+// below a large page, and every array under the address sanitizer (which
+// watches the heap, not mappings), come from the ordinary heap.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -21,6 +23,10 @@ namespace mvk {
 
 inline constexpr std::size_t LargePage = std::size_t{2} << 20;
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__)
+#define MVK_LARGE_PAGES 1
+#endif
+
 template <class T>
 class TLargePageAllocator {
  public:
@@ -32,16 +38,35 @@ class TLargePageAllocator {
 
   T* allocate(std::size_t N) {
     if (N > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
-    const std::size_t Bytes = N * sizeof(T);
-    if (Bytes < LargePage) return std::allocator<T>{}.allocate(N);
-    const std::size_t Rounded = (Bytes + LargePage - 1) / LargePage * LargePage;
-    void* P = std::aligned_alloc(LargePage, Rounded);
-    if (P == nullptr) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (!Mapped(N)) return std::allocator<T>{}.allocate(N);
+#if defined(MVK_LARGE_PAGES)
+    // Mapped one large page longer, so that the array can start on a
+    // large page's boundary; the slack either side is given back.
+    const std::size_t Length = Rounded(N);
+    void* Map = mmap(nullptr, Length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Map == MAP_FAILED) throw std::bad_alloc();
+    const auto Start = reinterpret_cast<std::uintptr_t>(Map);
+    const std::uintptr_t Aligned = (Start + LargePage - 1) / LargePage * LargePage;
+    if (Aligned > Start) munmap(Map, Aligned - Start);
+    if (const std::uintptr_t Tail = Start + Length + LargePage - (Aligned + Length); Tail > 0) {
+      munmap(reinterpret_cast<void*>(Aligned + Length), Tail);
+    }
     // Only advice: without large pages the memory comes as usual.
-    madvise(P, Rounded, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(Aligned), Length, MADV_HUGEPAGE);
+    return reinterpret_cast<T*>(Aligned);
+#else
+    return nullptr;
 #endif
-    return static_cast<T*>(P);
+  }
+
+  void deallocate(T* P, std::size_t N) noexcept {
+    if (!Mapped(N)) {
+      std::allocator<T>{}.deallocate(P, N);
+      return;
+    }
+#if defined(MVK_LARGE_PAGES)
+    munmap(P, Rounded(N));
+#endif
   }
 
   // Made without a value: the arrays are written whole right after.
@@ -54,18 +79,21 @@ class TLargePageAllocator {
     ::new (static_cast<void*>(P)) U(std::forward<TArgs>(Args)...);
   }
 
-  void deallocate(T* P, std::size_t N) noexcept {
-    if (N * sizeof(T) < LargePage) {
-      std::allocator<T>{}.deallocate(P, N);
-    } else {
-      std::free(P);
-    }
-  }
-
   template <class U>
   bool operator==(const TLargePageAllocator<U>&) const noexcept {
     return true;
   }
+
+ private:
+  static bool Mapped(std::size_t N) {
+#if defined(MVK_LARGE_PAGES)
+    return N * sizeof(T) >= LargePage;
+#else
+    (void)N;
+    return false;
+#endif
+  }
+  static std::size_t Rounded(std::size_t N) { return (N * sizeof(T) + LargePage - 1) / LargePage * LargePage; }
 };
 
 }  // namespace mvk
