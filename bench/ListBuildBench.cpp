@@ -21,8 +21,8 @@
 //                      included)
 //   BM_MakeIndex: each iteration makes every list's grid anew (the old one
 //   alive until the new one stands, the heap trimmed before: its memory is
-//   fresh, as at an open);
-//   the entities lie in list order, as a reader makes them.
+//   fresh, as at an open); the entities lie in list order, as a reader
+//   makes them.
 //   walk_ms            one pass reading every item's extent, the floor of
 //                      any grid made from the items
 //   over_walk          the grids' time over that pass
