@@ -5,7 +5,8 @@
 //     AppendAll (the append-and-sort of the file readers);
 //   - one InsertInLayer per entity into a random bucket, as drawing tools do;
 // then a walk over every item by index, as the renderers do, and a lines-only
-// drawing for the memory a line entity costs.
+// drawing for the memory a line entity costs; and the lists' pick grids made
+// as an opened drawing makes them.
 //
 // Counters:
 //   heap_B_per_entity  heap in use after the build, lists alive, per entity
@@ -18,11 +19,19 @@
 //                      benchmark at a time with --benchmark_filter)
 //   append_s           seconds spent in AppendAll alone (entity creation not
 //                      included)
+//   BM_MakeIndex: each iteration makes every list's grid anew (the old one
+//   alive until the new one stands, the heap trimmed before: its memory is
+//   fresh, as at an open); the entities lie in list order, as a reader
+//   makes them.
+//   walk_ms            one pass reading every item's extent, the floor of
+//                      any grid made from the items
+//   over_walk          the grids' time over that pass
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -216,11 +225,8 @@ void BM_SingleInsertsRandomBuckets(benchmark::State& State) {
   ReportCommon(State);
 }
 
-// Item (Index) over every item of every list, as the renderers walk them:
-// with argument 0 only the lookups, with 1 also a read of each entity (whose
-// cost is mostly cache misses, the entities lying where they were made).
-void BM_WalkByIndex(benchmark::State& State) {
-  const bool ReadEntity = State.range(0) != 0;
+// The mixed drawing in its lists, each entity lying where it was made.
+TDocument DrawnDocument() {
   TDocument Doc = NewDocument();
   TDrawing Drawing(1);
   std::array<TMvkItems, DocLists> Read;
@@ -231,6 +237,15 @@ void BM_WalkByIndex(benchmark::State& State) {
   for (int k = 0; k < DocLists; ++k) {
     Doc[static_cast<std::size_t>(k)]->AppendAll(std::move(Read[static_cast<std::size_t>(k)]));
   }
+  return Doc;
+}
+
+// Item (Index) over every item of every list, as the renderers walk them:
+// with argument 0 only the lookups, with 1 also a read of each entity (whose
+// cost is mostly cache misses, the entities lying where they were made).
+void BM_WalkByIndex(benchmark::State& State) {
+  const bool ReadEntity = State.range(0) != 0;
+  const TDocument Doc = DrawnDocument();
   for (auto _ : State) {
     std::uintptr_t Sum = 0;
     for (const auto& List : Doc) {
@@ -245,8 +260,55 @@ void BM_WalkByIndex(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * EntityCount);
 }
 
+// The mixed drawing with its entities made in list order, as a reader
+// makes them.
+TDocument ReadLikeDocument() {
+  const TDocument Made = DrawnDocument();
+  TDocument Doc = NewDocument();
+  for (int k = 0; k < DocLists; ++k) {
+    const TMvkList& From = *Made[static_cast<std::size_t>(k)];
+    TMvkItems Copies;
+    for (int i = 0; i < From.Count(); ++i) Copies.push_back(From.Item(i)->Clone());
+    Doc[static_cast<std::size_t>(k)]->AppendAll(std::move(Copies));
+  }
+  return Doc;
+}
+
+void BM_MakeIndex(benchmark::State& State) {
+  const TDocument Doc = ReadLikeDocument();
+  double WalkMs = 1e300;
+  for (int Round = 0; Round < 3; ++Round) {
+    const auto Start = std::chrono::steady_clock::now();
+    float Sum = 0;
+    for (const auto& List : Doc) {
+      for (int i = 0; i < List->Count(); ++i) {
+        TFRect R{};
+        List->Item(i)->GetExtent(R);
+        Sum += R.x2;
+      }
+    }
+    benchmark::DoNotOptimize(Sum);
+    WalkMs = std::min(WalkMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count());
+  }
+  double MakeMs = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    for (const auto& List : Doc) List->Touch();
+    // The memory freed before goes back to the system, as a drawing's
+    // open finds it: fresh pages are part of what a grid costs.
+    malloc_trim(0);
+    State.ResumeTiming();
+    const auto Start = std::chrono::steady_clock::now();
+    for (const auto& List : Doc) List->MakeIndex();
+    MakeMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+  }
+  State.counters["walk_ms"] = WalkMs;
+  State.counters["over_walk"] = MakeMs / static_cast<double>(State.iterations()) / WalkMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_MakeIndex)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AppendAllMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AppendAllLinesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SingleInsertsRandomBuckets)->Unit(benchmark::kMillisecond)->Iterations(3);

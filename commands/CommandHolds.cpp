@@ -10,6 +10,7 @@
 #include "mainwindow/MenuPanel.h"
 
 bool AnyHeld(TMvkCanvasModel& Canvas) {
+  if (TEntityState::NoneHeld()) return false;
   // Every entity of a large drawing is read, scattered in memory: bucket by
   // bucket, each one's state asked for a few entities before it is read.
   constexpr std::size_t Ahead = BucketFetchDistance;
@@ -20,8 +21,7 @@ bool AnyHeld(TMvkCanvasModel& Canvas) {
       for (std::size_t i = 0; i < std::min(Items.size(), Ahead); ++i) __builtin_prefetch(&Items[i]->State);
       for (std::size_t i = 0; i < Items.size(); ++i) {
         if (i + Ahead < Items.size()) __builtin_prefetch(&Items[i + Ahead]->State);
-        const uint8_t State = Items[i]->State;
-        if (State == stSelected || State == stDragStart || State == stDragEnd || State == stPartlyInside) return true;
+        if (IsHeldState(Items[i]->State)) return true;
       }
     }
   }

@@ -150,7 +150,7 @@ void TMvkCanvasRender::DrawLineSafely(TMvkLine& Line) {
   const TFPoint To{static_cast<float>(Q.X - DragOffset.X), static_cast<float>(Q.Y - DragOffset.Y)};
   const bool Dragged = Line.State == stDragStart || Line.State == stDragEnd;
   TMvkLine Piece(From, 0, To, Line.LineType, Line.Color,
-                 Dragged ? uint8_t(stPartlyInside) : Line.State, Line.Layer, Line.LayerGroup);
+                 Dragged ? uint8_t(stPartlyInside) : uint8_t(Line.State), Line.Layer, Line.LayerGroup);
   DrawLine(Piece);
 }
 

@@ -130,7 +130,7 @@ void TMvkCanvasSelect::PlaceCopies(TFPoint P, int Mode, bool KeepLayer, bool Kee
       const TMvkData& Source = *Copies.Item(i);
       const int Group = KeepGroup ? Source.LayerGroup : CurGroup;
       const int Layer = KeepLayer ? Source.Layer : CurLayer;
-      const uint8_t State = Mode == 1 ? Source.State : uint8_t{stNormal};
+      const uint8_t State = Mode == 1 ? uint8_t(Source.State) : uint8_t{stNormal};
       const int Index = Target.CopyOffset(Group, Layer, false, State, O, Source);
       if (Index < 0 || !KeepPlacedCopy(Kind, Index)) continue;
       TMvkData& Placed = *Target.Item(Index);

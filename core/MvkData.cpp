@@ -14,6 +14,8 @@ uint8_t ClampBucket(uint8_t Value) { return Value >= 16 ? 15 : Value; }
 
 }  // namespace
 
+std::atomic<std::ptrdiff_t> TEntityState::Held{0};
+
 TMvkData::TMvkData(TFPoint P, uint8_t State, uint8_t Layer, uint8_t Group)
     : Pos(P), Layer(ClampBucket(Layer)), LayerGroup(ClampBucket(Group)), State(State) {}
 

@@ -5,6 +5,8 @@
 // entities without knowing their class. Drawing and streaming are not entity
 // operations: the canvas draws each class and the file component streams it.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -27,6 +29,45 @@ enum : uint8_t {
   stDragEnd = 7,
   stPartlyInside = 8,
   stJustInserted = 9,
+};
+
+// Whether State is one a command holds an entity in: shown selected or
+// marked for its next step.
+constexpr bool IsHeldState(uint8_t State) {
+  return State == stSelected || State == stDragStart || State == stDragEnd || State == stPartlyInside;
+}
+
+// An entity's display state, read and written as the byte it is. Every
+// entity in a held state is counted as the state is written, so "does the
+// drawing hold anything" costs nothing when nothing anywhere is held; only
+// then does it need a walk over the drawing (after an undo of a large
+// drawing that walk was most of the step). The count can only run high
+// (an entity held outside any drawing), which costs the walk, never the
+// answer.
+class TEntityState {
+ public:
+  TEntityState() = default;
+  TEntityState(uint8_t V) : Value(V) { Count(V, +1); }
+  TEntityState(const TEntityState&) = delete;
+  ~TEntityState() { Count(Value, -1); }
+  TEntityState& operator=(const TEntityState& Other) { return *this = Other.Value; }
+  TEntityState& operator=(uint8_t V) {
+    Count(V, +1);
+    Count(Value, -1);
+    Value = V;
+    return *this;
+  }
+  operator uint8_t() const { return Value; }
+
+  // Whether no entity anywhere is in a held state.
+  static bool NoneHeld() { return Held.load(std::memory_order_relaxed) == 0; }
+
+ private:
+  static void Count(uint8_t V, std::ptrdiff_t By) {
+    if (IsHeldState(V)) Held.fetch_add(By, std::memory_order_relaxed);
+  }
+  uint8_t Value = 0;
+  static std::atomic<std::ptrdiff_t> Held;
 };
 
 // Origin marks (SubKind).
@@ -63,7 +104,7 @@ class TMvkData {
   uint8_t LineType = 0;    // 0..9; arrows 10, dimensions 1
   uint8_t Layer = 0;       // 0..15
   uint8_t LayerGroup = 0;  // 0..15
-  uint8_t State = 0;
+  TEntityState State;
   uint8_t SubKind = 0;
   uint8_t Mark = 0;          // work byte of the commands
   float ScaleFactor = 1.0f;  // applied when coordinates are read

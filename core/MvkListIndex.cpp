@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -111,16 +113,18 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List)
   // against the cells it takes in, and remaking the grid for a small list
   // costs little either.
   MaxChanges = std::clamp(N / 16, 64, 4096);
-  std::vector<TFRect> Extents(static_cast<std::size_t>(N));
-  // What each item reaches past its extent on its own: an item that
-  // reaches far is kept aside, so that a pick's question grows by no more
-  // than a share of the grid.
-  std::vector<float> Owns(Reaching ? static_cast<std::size_t>(N) : 0);
+  // Each item is read once (an arc's extent takes trigonometry); the
+  // passes after work on its box. What an item reaches past its extent on
+  // its own: one that reaches far is kept aside, so that a pick's question
+  // grows by no more than a share of the grid.
+  const auto Items = static_cast<std::size_t>(std::max(N, 0));
+  TGridArray<TFRect> Extents(Items);
+  TGridArray<float> Owns(Reaching ? Items : 0);
   double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
   for (int i = 0; i < N; ++i) {
     const TMvkData* D = List.Item(i);
     const TFRect R = Extents[static_cast<std::size_t>(i)] = BoxOf(D);
-    if (Reaching && D != nullptr) Owns[static_cast<std::size_t>(i)] = ItemOwnReach(*D);
+    if (Reaching) Owns[static_cast<std::size_t>(i)] = D != nullptr ? ItemOwnReach(*D) : 0.0f;
     if (!Finite(R)) continue;
     MinX = std::min<double>(MinX, R.x1);
     MinY = std::min<double>(MinY, R.y1);
@@ -137,36 +141,56 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List)
   CellW = W > 0 && std::isfinite(W) ? static_cast<float>(W / Cols) : 1.0f;
   CellH = H > 0 && std::isfinite(H) ? static_cast<float>(H / Rows) : 1.0f;
 
-  // Two passes: count each cell's items, then file them.
-  const auto Cells = static_cast<std::size_t>(Cols) * static_cast<std::size_t>(Rows);
-  CellStarts.assign(Cells + 1, 0);
-  ReachX.assign(Cells, -HUGE_VALF);
-  ReachY.assign(Cells, -HUGE_VALF);
-  const auto OwnOf = [&](int i) { return Reaching ? Owns[static_cast<std::size_t>(i)] : 0.0f; };
+  // A counting sort: each item's cell counted, the counts summed into
+  // where each cell's items end, and the items filed from the last back,
+  // so that every cell keeps them ascending and ends up starting where its
+  // first one lies. The counts are the only table written at random while
+  // the items are read: the reaches of the cells come after, cell by cell.
+  const auto CellCount = static_cast<std::size_t>(Cols) * static_cast<std::size_t>(Rows);
+  CellStarts.assign(CellCount + 1, 0);
+  // Each item's cell is worked out once and kept in the place of its
+  // box's lower-left corner, which nothing reads after (NoCell: aside).
+  constexpr uint32_t NoCell = UINT32_MAX;
+  const auto KeepCell = [&](int i, uint32_t Cell) {
+    std::memcpy(&Extents[static_cast<std::size_t>(i)].x1, &Cell, sizeof Cell);
+  };
+  const auto KeptCell = [&](int i) {
+    uint32_t Cell = 0;
+    std::memcpy(&Cell, &Extents[static_cast<std::size_t>(i)].x1, sizeof Cell);
+    return Cell;
+  };
   for (int i = 0; i < N; ++i) {
-    const TFRect& R = Extents[static_cast<std::size_t>(i)];
-    if (!Filed(R, OwnOf(i))) {
+    const TFRect R = Extents[static_cast<std::size_t>(i)];
+    const float Own = Reaching ? Owns[static_cast<std::size_t>(i)] : 0.0f;
+    if (!Filed(R, Own)) {
+      KeepCell(i, NoCell);
       Aside.push_back(i);
       continue;
     }
-    const std::size_t C = CellOf(R);
-    ++CellStarts[C + 1];
-    ReachX[C] = std::max(ReachX[C], R.x2);
-    ReachY[C] = std::max(ReachY[C], R.y2);
+    const auto Cell = static_cast<uint32_t>(CellOf(R));
+    KeepCell(i, Cell);
+    ++CellStarts[Cell];
     MaxW = std::max(MaxW, R.x2 - R.x1);
     MaxH = std::max(MaxH, R.y2 - R.y1);
-    OwnReach = std::max(OwnReach, OwnOf(i));
+    OwnReach = std::max(OwnReach, Own);
   }
-  for (std::size_t c = 1; c <= Cells; ++c) CellStarts[c] += CellStarts[c - 1];
-  Entries.resize(static_cast<std::size_t>(CellStarts[Cells]));
-  EntryReach.resize(Entries.size());
-  std::vector<int32_t> Fill(CellStarts.begin(), CellStarts.end() - 1);
-  for (int i = 0; i < N; ++i) {
+  int32_t Total = 0;
+  for (int32_t& Start : CellStarts) Start = Total += Start;
+  Entries.resize(static_cast<std::size_t>(Total));
+  for (int i = N - 1; i >= 0; --i) {
+    const uint32_t Cell = KeptCell(i);
+    if (Cell == NoCell) continue;
     const TFRect& R = Extents[static_cast<std::size_t>(i)];
-    if (!Filed(R, OwnOf(i))) continue;
-    const auto At = static_cast<std::size_t>(Fill[CellOf(R)]++);
-    Entries[At] = i;
-    EntryReach[At] = TFPoint{R.x2, R.y2};
+    Entries[static_cast<std::size_t>(--CellStarts[Cell])] = TEntry{i, R.x2, R.y2};
+  }
+  Reaches.resize(CellCount);
+  for (std::size_t c = 0; c < CellCount; ++c) {
+    TCellReach Reach{-HUGE_VALF, -HUGE_VALF, 0};
+    for (int32_t k = CellStarts[c]; k < CellStarts[c + 1]; ++k) {
+      Reach.X = std::max(Reach.X, Entries[static_cast<std::size_t>(k)].ReachX);
+      Reach.Y = std::max(Reach.Y, Entries[static_cast<std::size_t>(k)].ReachY);
+    }
+    Reaches[c] = Reach;
   }
 }
 
@@ -207,7 +231,6 @@ void TMvkListIndex::FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_
   // grid's other sides the cells at its edge stand for the rest.
   Asks.clear();
   AskedCells.clear();
-  AskedIn.resize(CellStarts.size() - 1, 0);
   for (const TMvkBox& B : Boxes) {
     if (B.High.X < X0 || B.High.Y < Y0) continue;
     int C1 = 0, R1 = 0, C2 = 0, R2 = 0;
@@ -216,8 +239,8 @@ void TMvkListIndex::FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_
       for (int c = C1; c <= C2; ++c) {
         const auto Cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(Cols) +
                           static_cast<std::size_t>(c);
-        if (ReachX[Cell] < B.Low.X || ReachY[Cell] < B.Low.Y) continue;
-        uint32_t& In = AskedIn[Cell];
+        if (Reaches[Cell].X < B.Low.X || Reaches[Cell].Y < B.Low.Y) continue;
+        uint32_t& In = Reaches[Cell].AskedIn;
         if (In == 0) {
           AskedCells.push_back(Cell);
         } else if (TFPoint& Last = Asks[In - 1].Low; Last.X <= B.Low.X && Last.Y <= B.Low.Y) {
@@ -232,13 +255,13 @@ void TMvkListIndex::FiledNear(std::span<const TMvkBox> Boxes, std::vector<int32_
     }
   }
   for (const std::size_t Cell : AskedCells) {
-    const uint32_t Last = std::exchange(AskedIn[Cell], 0);
+    const uint32_t Last = std::exchange(Reaches[Cell].AskedIn, 0);
     for (int32_t k = CellStarts[Cell]; k < CellStarts[Cell + 1]; ++k) {
-      const TFPoint& Reach = EntryReach[static_cast<std::size_t>(k)];
+      const TEntry& E = Entries[static_cast<std::size_t>(k)];
       for (uint32_t In = Last; In != 0; In = Asks[In - 1].Next) {
         const TFPoint& Low = Asks[In - 1].Low;
-        if (Reach.X >= Low.X && Reach.Y >= Low.Y) {
-          Out.push_back(Entries[static_cast<std::size_t>(k)]);
+        if (E.ReachX >= Low.X && E.ReachY >= Low.Y) {
+          Out.push_back(E.Index);
           break;
         }
       }
@@ -336,9 +359,15 @@ bool TMvkListIndex::Renewed(const TMvkList& List, const TMvkData* Item) {
   const TFRect Extent = BoxOf(Item);
   const bool InCell = Filed(Extent, Reaching ? ItemOwnReach(*Item) : 0.0f);
   const std::size_t Cell = InCell ? CellOf(Extent) : 0;
-  const auto First = InCell ? Entries.begin() + CellStarts[Cell] : Aside.begin();
-  const auto Last = InCell ? Entries.begin() + CellStarts[Cell + 1] : Aside.end();
-  auto E = First;
+  std::vector<int32_t> InItsCell;
+  if (InCell) {
+    for (int32_t k = CellStarts[Cell]; k < CellStarts[Cell + 1]; ++k) {
+      InItsCell.push_back(Entries[static_cast<std::size_t>(k)].Index);
+    }
+  }
+  const std::span<const int32_t> Filing = InCell ? std::span<const int32_t>(InItsCell) : std::span<const int32_t>(Aside);
+  const auto Last = Filing.end();
+  auto E = Filing.begin();
   Pos = 0;
   for (const TMvkListRuns::TRun& R : Runs.All()) {
     if (R.Filed()) {

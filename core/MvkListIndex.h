@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/LargePageAllocator.h"
 #include "core/MvkTypes.h"
 
 class TMvkData;
@@ -93,6 +94,11 @@ float RoundedOut(TValue V, int Direction) {
 // the canvas, whose callers add them to what they ask.
 float ItemOwnReach(const TMvkData& Item);
 
+// The grid's arrays run to megabytes for a large list and are made at
+// every open.
+template <class T>
+using TGridArray = std::vector<T, mvk::TLargePageAllocator<T>>;
+
 class TMvkListIndex {
  public:
   explicit TMvkListIndex(const TMvkList& List);
@@ -144,14 +150,23 @@ class TMvkListIndex {
   // nearest-line pick measures it from that point to its end, and a
   // polyline read from a file may have its first point off its segments.
   bool WithFirstPoint = false;
-  // The items of cell c (row-major) are Entries [CellStarts [c] ..
-  // CellStarts [c + 1]); they reach right to ReachX [c] and up to ReachY [c].
-  std::vector<int32_t> CellStarts;
-  std::vector<int32_t> Entries;
-  std::vector<float> ReachX, ReachY;
-  // How far right and up each entry's item reaches: a question takes of a
+  // Cell c (row-major) holds Entries [CellStarts [c] .. CellStarts [c + 1]),
+  // items reaching right to Reaches [c].X and up to Reaches [c].Y.
+  // AskedIn is FiledNear's: 1 + the place in Asks of the cell's last ask,
+  // or 0.
+  struct TCellReach {
+    float X, Y;
+    mutable uint32_t AskedIn;
+  };
+  // A filed item and how far right and up it reaches: a question takes of a
   // cell only the items that reach into its box, without reading them.
-  std::vector<TFPoint> EntryReach;
+  struct TEntry {
+    int32_t Index;
+    float ReachX, ReachY;
+  };
+  TGridArray<int32_t> CellStarts;
+  TGridArray<TCellReach> Reaches;
+  TGridArray<TEntry> Entries;
   std::vector<int32_t> Aside;
   TMvkListRuns Runs;
   // More changes than this, or as many runs, and the grid gives up.
@@ -189,5 +204,4 @@ class TMvkListIndex {
   };
   mutable std::vector<TCellAsk> Asks;
   mutable std::vector<std::size_t> AskedCells;
-  mutable std::vector<uint32_t> AskedIn;  // per cell: 1 + its last ask's place in Asks, or 0
 };

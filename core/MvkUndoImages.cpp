@@ -110,7 +110,7 @@ void PutBase(TWriter& W, const TMvkData& E) {
   W.Put(E.LineType);
   W.Put(E.Layer);
   W.Put(E.LayerGroup);
-  W.Put(E.State);
+  W.Put<uint8_t>(E.State);
   W.Put(E.SubKind);
   W.Put(E.Mark);
   W.Put(E.DataTag);
@@ -142,7 +142,7 @@ void PutSegment(TWriter& W, const TMvkLine& S) {
   W.Put(S.GetEndPos());
   W.Put(S.LineType);
   W.Put(S.Color);
-  W.Put(S.State);
+  W.Put<uint8_t>(S.State);
   W.Put(S.Layer);
   W.Put(S.LayerGroup);
 }

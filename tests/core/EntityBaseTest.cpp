@@ -204,3 +204,31 @@ TEST(EntityBase, PointHelpersMatchTheEntityTransforms) {
 }
 
 }  // namespace
+
+// Whether anything is held is answered from the states as they are written,
+// so every way a state is written must keep the answer: the constructor, an
+// assignment, SetState, Assign from another entity, and the entity's end.
+TEST(EntityBase, NoneHeldFollowsEveryWayAStateIsWritten) {
+  ASSERT_TRUE(TEntityState::NoneHeld()) << "an entity of an earlier test is still held";
+  for (int S = stNormal; S <= stJustInserted; ++S) {
+    const auto State = static_cast<uint8_t>(S);
+    SCOPED_TRACE(testing::Message() << "state " << S);
+    const bool Held = IsHeldState(State);
+    {
+      TBareEntity E(TFPoint{}, State, 0, 0);
+      EXPECT_EQ(TEntityState::NoneHeld(), !Held);
+      E.SetState(stNormal);
+      EXPECT_TRUE(TEntityState::NoneHeld());
+      E.State = State;
+      EXPECT_EQ(TEntityState::NoneHeld(), !Held);
+      E.State = State;  // written twice, counted once
+      E.SetState(stRemembered);
+      EXPECT_TRUE(TEntityState::NoneHeld());
+      TBareEntity Source(TFPoint{}, State, 0, 0);
+      E.Assign(Source);
+      Source.SetState(stNormal);
+      EXPECT_EQ(TEntityState::NoneHeld(), !Held);
+    }
+    EXPECT_TRUE(TEntityState::NoneHeld());
+  }
+}

@@ -108,6 +108,17 @@ TEST_F(ListIndexTest, SmallBoxesFindEveryItemThatMeetsThemAndLeaveTheRestOut) {
   EXPECT_TRUE(Near.empty());
 }
 
+// A list of a size read from a large drawing: the grid's tables run to
+// megabytes and come from large pages; its cells hold what a walk finds.
+TEST_F(ListIndexTest, ALargeListFindsWhatAWalkFinds) {
+  Fill(200000);
+  for (int n = 0; n < 8; ++n) {
+    const TFPoint Low{Coord() - 20, Coord() - 20};
+    const float Side = static_cast<float>(Random() % 30);
+    EXPECT_LT(ExpectCovers(TBox{Low, {Low.X + Side, Low.Y + Side}}), 20000u);
+  }
+}
+
 // The boxes of a repair asked together: the pieces of a slanted line one
 // after the other, in each of the four directions and in either order,
 // with boxes apart. The answer is what the boxes answer asked one at a time.

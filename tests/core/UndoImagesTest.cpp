@@ -49,7 +49,7 @@ class TBits {
 void AddBits(TBits& B, const TMvkData& E) {
   B.S(typeid(E).name());
   B.P(E.Pos);
-  for (int V : {E.Color, E.LineType, E.Layer, E.LayerGroup, E.State, E.SubKind, E.Mark}) B.I(V);
+  for (int V : {E.Color, E.LineType, E.Layer, E.LayerGroup, uint8_t(E.State), E.SubKind, E.Mark}) B.I(V);
   B.F(E.ScaleFactor);
   B.I(E.DataTag);
   if (const auto* L = dynamic_cast<const TMvkLine*>(&E)) B.P(L->EndPos);
