@@ -7,6 +7,8 @@
 // (one iteration), one format per process (--benchmark_filter).
 //
 //   BM_WindowMemory/<format>   0 the native file, 1 DXF
+//   BM_OpenClose/<format>      the drawing opened, painted fitted and
+//                              closed at once: only the closed figures
 //
 // Counters (MB):
 //   model        the heap the read drawing holds: malloc's bytes in use
@@ -22,6 +24,11 @@
 //                the window had handled its events
 //   closed_in_use  malloc's bytes in use then over those before the open:
 //                what the window still holds, given back or not
+//   closed_anonymous, closed_files  the resident memory left split: memory
+//                of no file (heaps, stacks, blocks mapped by the program)
+//                and pages of files (code, fonts), each over the window's
+//                before the open
+//   record_blocks  the glyph records' blocks still mapped then
 //   window_peak_over_model  the highest stage over the model
 //   process_peak the process's highest resident memory (libraries and
 //                fonts included), for comparing with /usr/bin/time -v
@@ -53,6 +60,7 @@
 #include "core/canvas/MvkCanvas.h"
 #include "files/MvkFileCtrl.h"
 #include "mainwindow/MorvekMain.h"
+#include "platform/CanvasRecordMemory.h"
 #include "tools/mvkdump/StderrUi.h"
 
 namespace {
@@ -158,33 +166,88 @@ bool SaveTwice(TMainForm& Form) {
   return Saved;
 }
 
-void BM_WindowMemory(benchmark::State& State) {
-  const QString Path = DrawingPath(static_cast<TFormat>(State.range(0)));
-  if (!EnsureDrawing(Path)) {
+// A fresh window beside the drawing of the benchmark's format: the free
+// heap given back, then its memory taken. Form is null (the benchmark
+// skipped) when the drawing could not be written or the window not started.
+struct TFreshWindow {
+  std::unique_ptr<TMainForm> Form;
+  QString Path;
+  double HeapBefore = 0;
+  double Base = 0;
+  TResidentParts BaseParts;
+};
+
+TFreshWindow FreshWindow(benchmark::State& State) {
+  TFreshWindow Fresh;
+  Fresh.Path = DrawingPath(static_cast<TFormat>(State.range(0)));
+  if (!EnsureDrawing(Fresh.Path)) {
     State.SkipWithError("the drawing could not be written");
-    return;
+    return Fresh;
   }
+  Fresh.Form = StartWindow();
+  if (!Fresh.Form) {
+    State.SkipWithError("the window did not start");
+    return Fresh;
+  }
+  malloc_trim(0);
+  Fresh.HeapBefore = HeapInUseMb();
+  Fresh.Base = StatusMb("VmRSS");
+  Fresh.BaseParts = ResidentParts();
+  return Fresh;
+}
+
+bool OpenAndPaint(TFreshWindow& Fresh, benchmark::State& State) {
+  if (!Fresh.Form->OpenDrawing(Fresh.Path, -1)) {
+    State.SkipWithError("the drawing was not opened");
+    return false;
+  }
+  Paint(*Fresh.Form);
+  return true;
+}
+
+// Closes the drawing as the document menu does, lets the window handle what
+// the close left for later, sets the closed figures over the fresh window's
+// and lets the window go.
+void CloseAndMeasure(TFreshWindow& Fresh, benchmark::State& State) {
+  TMainForm& Form = *Fresh.Form;
+  Form.SetModified(false);
+  Form.CloseDrawing();
+  Paint(Form);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  const TResidentParts Parts = ResidentParts();
+  State.counters["closed"] = StatusMb("VmRSS") - Fresh.Base;
+  State.counters["closed_anonymous"] = Parts.Anonymous - Fresh.BaseParts.Anonymous;
+  State.counters["closed_files"] = Parts.Files - Fresh.BaseParts.Files;
+  State.counters["closed_in_use"] = HeapInUseMb() - Fresh.HeapBefore;
+  State.counters["record_blocks"] = static_cast<double>(mvk::RecordMemoryBlocks());
+  Form.hide();
+  Fresh.Form.reset();
+}
+
+void BM_OpenClose(benchmark::State& State) {
   for (auto _ : State) {
-    std::unique_ptr<TMainForm> Form = StartWindow();
-    if (!Form) {
-      State.SkipWithError("the window did not start");
-      return;
-    }
-    malloc_trim(0);
-    const double HeapBefore = HeapInUseMb();
-    const double Base = StatusMb("VmRSS");
+    TFreshWindow Fresh = FreshWindow(State);
+    if (!Fresh.Form || !OpenAndPaint(Fresh, State)) return;
+    CloseAndMeasure(Fresh, State);
+  }
+}
+
+void BM_WindowMemory(benchmark::State& State) {
+  for (auto _ : State) {
+    TFreshWindow Fresh = FreshWindow(State);
+    if (!Fresh.Form) return;
+    TMainForm* Form = Fresh.Form.get();
+    const double Base = Fresh.Base;
+    const double HeapBefore = Fresh.HeapBefore;
     TStages Stage(Base);
 
     Stage.Begin();
-    if (!Form->OpenDrawing(Path, -1)) {
-      State.SkipWithError("the drawing was not opened");
-      return;
-    }
-    Paint(*Form);
+    if (!OpenAndPaint(Fresh, State)) return;
     State.counters["open"] = Stage.End();
     const double Model = HeapInUseMb() - HeapBefore;
     State.counters["model"] = Model;
-    State.counters["file"] = static_cast<double>(QFileInfo(Path).size()) / (1024.0 * 1024.0);
+    State.counters["file"] = static_cast<double>(QFileInfo(Fresh.Path).size()) / (1024.0 * 1024.0);
 
     Stage.Begin();
     ZoomInAndBack(*Form);
@@ -200,21 +263,22 @@ void BM_WindowMemory(benchmark::State& State) {
     if (!SaveTwice(*Form)) State.SkipWithError("the drawing was not saved");
     State.counters["save"] = Stage.End();
 
-    Form->SetModified(false);
-    Form->CloseDrawing();
-    Paint(*Form);
-    State.counters["closed"] = StatusMb("VmRSS") - Base;
-    State.counters["closed_in_use"] = HeapInUseMb() - HeapBefore;
+    CloseAndMeasure(Fresh, State);
     State.counters["window_peak_over_model"] = Stage.Highest / Model;
     State.counters["process_peak"] = Stage.ProcessPeak;
-    Form->hide();
-    Form.reset();
   }
 }
 
 }  // namespace
 
 BENCHMARK(BM_WindowMemory)
+    ->ArgNames({"format"})
+    ->Arg(fmNative)
+    ->Arg(fmDxf)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_OpenClose)
     ->ArgNames({"format"})
     ->Arg(fmNative)
     ->Arg(fmDxf)

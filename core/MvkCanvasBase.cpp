@@ -96,6 +96,8 @@ void TMvkCanvasBase::AttachDocument(TMvkWorkData& Doc) {
 void TMvkCanvasBase::DetachDocument() {
   if (UndoList != OwnUndoList.get()) UndoList->OnDrawData = nullptr;
   PointAtOwnLists();
+  // The drawing's characters go with it: their records' memory goes back.
+  Canvas.DropTextRecords();
 }
 
 void TMvkCanvasBase::DrawData(TMvkData&, int) {}

@@ -177,6 +177,11 @@ class TCanvas {
   // canvas's (which stays as it is); the current position ends after the
   // last piece, as TextOut leaves it.
   void TextOuts(std::span<const TTextPiece> Pieces);
+  // Lets go of the records of every font's texts and of the runs, once what
+  // the band workers still set from them is set: a closed drawing's
+  // characters would otherwise hold their records' memory until others
+  // put them out of the budget.
+  void DropTextRecords();
   // ---- whole texts set as runs (see CanvasTextRun.h) ----
   // Whether a text drawn now in the font's colour may be set from a run: a
   // paint in copy mode without a background, whose records band workers set

@@ -806,6 +806,12 @@ void TCanvas::KeepStampsWithinBudget() {
   dropRuns_ = false;
 }
 
+void TCanvas::DropTextRecords() {
+  FlushKept();
+  for (const TFontEntry& e : fonts_) e.Resolved->Stamps().Clear();
+  textRuns_.Clear();
+}
+
 bool TCanvas::KeepingTextRuns() const {
   return Pen.Mode == pmCopy && Brush.Style != bsSolid && KeepingStamps() && !image_->isNull() &&
          image_->devicePixelRatio() == 1;

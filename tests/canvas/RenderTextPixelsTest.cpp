@@ -20,6 +20,7 @@
 #include "RenderFixture.h"
 #include "core/MvkTextLayout.h"
 #include "platform/CanvasCounters.h"
+#include "platform/CanvasRecordMemory.h"
 #include "tests/platform/QtGlyphPixels.h"
 
 namespace {
@@ -326,4 +327,20 @@ TEST_F(RenderTextPixels, LargeTextsSetAgainAtOnceInThePaintThatRecordedThem) {
     // Each edge mixed twice over.
     ASSERT_TRUE(SameGlyphPixels(Painted(true), DrawnByQt(2), 2)) << static_cast<double>(Step);
   }
+}
+
+TEST_F(RenderTextPixels, RecordsOfLargeTextsGoBackWithTheDrawing) {
+  // Characters Qt fills as outlines keep their records in blocks the canvas
+  // maps; once the canvas lets go of its drawing (the drawing closed),
+  // every block is back with the system, not held for characters no one
+  // draws any more.
+  Texts.push_back(OwnStyleText({"ＭＳ 明朝", 140, 0, false, 0}, 0, {20.0f, 14.0f}));
+  Texts.push_back(OwnStyleText({"IPAGothic", 120, 0, false, 1}, 1, {6.0f, 4.0f}));
+  SetView(Zoom, TFPoint{0, 0});
+  Painted();
+  ASSERT_GT(mvk::RecordMemoryBlocks(), 0u);
+  C.DetachDocument();
+  EXPECT_EQ(mvk::RecordMemoryBlocks(), 0u);
+  // The next drawing's characters are recorded afresh, as Qt draws them.
+  EXPECT_TRUE(SameGlyphPixels(Painted(), DrawnByQt()));
 }
