@@ -22,7 +22,10 @@ phase() {
 # benchmarks are built and run on their own (bench/).
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVEK_SANITIZE=ON \
       -DMORVEK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" >/dev/null
-phase build cmake --build build-test -j "$jobs"
+# The compilers' memory in huge pages where the kernel gives them on request:
+# a unity batch allocates over a gigabyte, and on a virtual machine each
+# small page's first touch costs the kernel more than the compiler's use of it.
+phase build env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 cmake --build build-test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 # Numbers in the German form (a decimal comma), messages as they are: every
 # number the program writes or reads in a text must come out the same.
