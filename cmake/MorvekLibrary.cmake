@@ -136,3 +136,46 @@ function(morvek_test_code target)
   set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
+
+# Turns moc off for every target under DIR (and its subfolders) that has no
+# source declaring a QObject, a gadget or a namespace for moc, nor including
+# a file moc writes. Each target with moc on costs a moc scan and the compile
+# of its source over the precompiled header even when that source is empty,
+# and most targets, every test program among them, have nothing for moc.
+# Called once, after every folder is added. The sources are read when cmake
+# runs: a new file runs it again through the globs, but a QObject added to a
+# file of a target that had none needs cmake run again by hand (the link
+# then misses the class's vtable).
+function(morvek_moc_only_where_needed dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(type ${target} TYPE)
+    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(needs_moc FALSE)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}")
+      if(EXISTS "${source}")
+        file(STRINGS "${source}" moc_lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#include +[\"<](moc_[^\">]*|[^\">]*\\.moc)[\">]")
+        if(moc_lines)
+          set(needs_moc TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT needs_moc)
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    morvek_moc_only_where_needed("${subdir}")
+  endforeach()
+endfunction()

@@ -53,7 +53,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
       -DMORVEK_SANITIZE=ON -DMORVEK_FUZZ=ON \
       -DMORVEK_BUILD_TESTS=OFF -DMORVEK_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzz_all
+# Huge pages for the compilers' memory, as scripts/test.sh gives its build.
+GLIBC_TUNABLES=glibc.malloc.hugetlb=1 cmake --build "$build" -j "$jobs" --target fuzz_all
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
