@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,7 +30,9 @@
 #include <vector>
 
 #include "commands/CommandHandler.h"
+#include "commands/CommandInputKinds.h"
 #include "commands/MvkCommandDispatcher.h"
+#include "core/MvkServey.h"
 #include "core/MvkUndoLog.h"
 #include "tests/mvkscript/CategoryWalk.h"
 #include "tests/mvkscript/ScriptTestEnv.h"
@@ -45,6 +48,8 @@ constexpr int kMaxStates = 60;
 constexpr int kMaxWalks = 400;
 // More Esc presses than any command's levels are deep.
 constexpr int kMaxEscPresses = 12;
+// More undo steps than a walk's path and checks log.
+constexpr int kMaxUndoPresses = 20;
 
 // The ways to levels the walk from the start does not reach in a few
 // steps, from the category's start; a way through a choice the window
@@ -227,7 +232,55 @@ class MenuLevelScript : public ::testing::TestWithParam<int> {
     Session = StartWithDrawing();
     if (Session == nullptr) return false;
     Base = Geometry(*Session->Form().CanvasP);
+    BaseKept = Kept(Session->Form());
+    BaseStep = Session->Form().CanvasP->UndoList->TopStepId();
     return true;
+  }
+
+  // Everything a walk looks at or goes by that the window keeps from one
+  // walk to the next: the entities' places, what a command holds, the
+  // survey points and parcels, the choices the commands remember (the
+  // input kinds, the step angle, the text placement and the other modes an
+  // item cycles), which show in the items' captions, and the points a
+  // command goes on from (a level reached from the last point read needs
+  // the one a fresh window has). (The counter panel's
+  // counts are not looked at: an undone point takes one off a count its
+  // making never added to.)
+  static std::string Kept(TMainForm& Form) {
+    TMvkCanvas& Canvas = *Form.CanvasP;
+    std::string Text = Geometry(Canvas) + Held(Canvas);
+    int Points = 0;
+    for (const auto& Point : *Canvas.SurveyPoints) Points += Point ? 1 : 0;
+    Text += " points " + std::to_string(Points) + " parcels " + std::to_string(Canvas.Parcels->size());
+    const TCommandInputKinds& Kinds = CommandInputKinds();
+    const TCommandState& S = Form.Command();
+    for (const double Value :
+         {double(Kinds.LengthInputKind), double(Kinds.AngleInputKind), double(Kinds.KenModule), double(S.StepAngle),
+          double(S.LineModeState), double(S.InputOptionFlags), double(S.CopyLayerMode), double(S.CutCopyMode),
+          double(S.CutEraseMode), double(S.CurrentTextKind), double(S.TextKindColourFlag), double(S.TextAnchor),
+          double(S.TextAnchorOffset[0]), double(S.TextAnchorOffset[1]), double(S.TextOwnAngle),
+          double(S.TextInputHalfWidth), double(S.ParcelOutlines)})
+      Text += ' ' + std::to_string(Value);
+    for (const TFPoint& P : {S.StartPoint, S.SecondPoint, S.CurrentPoint})
+      Text += ' ' + std::to_string(P.X) + ',' + std::to_string(P.Y);
+    return Text;
+  }
+
+  // The drawing as made, given back as a user gets it back with the
+  // command left: the undo button pressed until the newest step is the
+  // drawing's last. False where that does not give back all a walk looks
+  // at or goes by as a fresh window has it (a change the undo does not
+  // take back, a choice a walk's item changed), and a fresh window is
+  // started instead: starting one costs as much as dozens of steps.
+  bool GiveBack() {
+    TMainForm& Form = Session->Form();
+    const TMvkUndoLog& Log = *Form.CanvasP->UndoList;
+    for (int Press = 0; Press < kMaxUndoPresses && Log.TopStepId() != BaseStep; ++Press) {
+      if (!Form.UndoBtn->isEnabled()) break;
+      Session->Run(QStringLiteral("undo"), QStringLiteral("give back"));
+      if (Session->ProgramEnded()) return false;
+    }
+    return Log.TopStepId() == BaseStep && Kept(Form) == BaseKept;
   }
 
   // The category's start and Path, from another category (choosing a
@@ -240,7 +293,7 @@ class MenuLevelScript : public ::testing::TestWithParam<int> {
     }
     const int Other = Category == 19 ? 5 : 19;
     Session->Run(StartOf(Other), QStringLiteral("leave"));
-    if (Geometry(*Session->Form().CanvasP) != Base && !Restart()) return false;
+    if (Geometry(*Session->Form().CanvasP) != Base && !GiveBack() && !Restart()) return false;
     Session->Run(StartOf(Category) + Path, QStringLiteral("walk"));
     return !Session->ProgramEnded();
   }
@@ -331,6 +384,8 @@ class MenuLevelScript : public ::testing::TestWithParam<int> {
   TScriptTestEnv Env;
   std::unique_ptr<TScriptSession> Session;
   std::string Base;
+  std::string BaseKept;
+  uint64_t BaseStep = 0;
   int Walks = 0;
   // The ways that start from a fresh window.
   std::set<QString> FreshPaths;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QToolButton>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,6 +39,9 @@
 namespace {
 
 enum class TRuleOutcome { Made, Refused, Either };
+
+// More undo steps than a value's steps log.
+constexpr int kMaxUndoPresses = 20;
 
 struct TRuleValue {
   const char* Label;   // what a failure names
@@ -242,8 +246,8 @@ class ShapeRuleDoors : public ::testing::TestWithParam<int> {
 
   // What the window's drawing reads back as, once saved by the window and
   // read by the file component; false when the read left out anything.
-  bool SavedAndReadBack(const std::string& Where, std::string& ReadBack) {
-    const QString File = QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME"))).filePath(QStringLiteral("rule.mvk"));
+  bool SavedAndReadBack(const std::string& Where, const QString& Name, std::string& ReadBack) {
+    const QString File = QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME"))).filePath(Name);
     if (!Run(QStringLiteral("save \"%1\"").arg(File), "save")) return false;
     mvk::TScriptUi& Ui = Session->ScriptUi();
     const int Boxes = Ui.BoxCount();
@@ -260,20 +264,78 @@ class ShapeRuleDoors : public ::testing::TestWithParam<int> {
     return Ui.BoxCount() == Boxes;
   }
 
-  void RunValue(const TRuleDoor& Door, const TRuleValue& Value) {
-    const std::string Where = std::string(Door.Name) + " " + Value.Label;
-    SCOPED_TRACE(Where);
+  // A fresh window with DRAWING made; false, with the reason as a
+  // failure, when either failed.
+  bool StartWith(const char* Drawing) {
+    // The old window goes first: its handler of boxes gives back the one
+    // before it, which must not be the new window's.
     Session.reset();
     Session = std::make_unique<TScriptSession>(4, QStringLiteral(MORVEK_PROGRAM_FOLDER));
     QString Error;
-    ASSERT_TRUE(Session->Start(QString(), Error)) << Error.toStdString();
-    ASSERT_TRUE(Run(QString::fromUtf8(Door.Drawing), "drawing"));
+    if (!Session->Start(QString(), Error)) {
+      ADD_FAILURE() << Error.toStdString();
+      return false;
+    }
+    if (!Run(QString::fromUtf8(Drawing), "drawing")) return false;
+    Session->ScriptUi().SetBoxesCounted(true);
+    Base = RuleGeometry(Canvas().DocLists);
+    BaseStep = Canvas().UndoList->TopStepId();
+    return true;
+  }
+
+  // The drawing as made, given back as a user gets it back: the category
+  // switch ends the command and the undo button takes back every step
+  // since. False where it is not given back whole.
+  bool GiveBack() {
+    const auto Failures = Session->Failures().size();
+    Session->Run(QStringLiteral("category 19"), QStringLiteral("back"));
+    for (int Press = 0; Press < kMaxUndoPresses && Canvas().UndoList->TopStepId() != BaseStep; ++Press) {
+      if (!Session->Form().UndoBtn->isEnabled()) break;
+      Session->Run(QStringLiteral("undo"), QStringLiteral("back"));
+    }
+    if (Session->Failures().size() != Failures || Session->ProgramEnded()) return false;
+    return Canvas().UndoList->TopStepId() == BaseStep && RuleGeometry(Canvas().DocLists) == Base;
+  }
+
+  // The menu a value's first step shows, as far as the steps after it
+  // depend on it: a choice the window remembers (an input kind an item
+  // cycles) shows there.
+  std::string FirstMenu() {
+    const TMenuPanel::TMenuState Menu = Session->Form().MenuP->ShownMenu();
+    std::string Text = std::to_string(Menu.Level) + ' ' + std::to_string(Menu.InputKind) + ' ' +
+                       std::to_string(Menu.ShowEsc) + ' ' + Menu.Prompt.toStdString();
+    for (const QString& Item : Menu.Items) Text += '|' + Item.toStdString();
+    return Text;
+  }
+
+  // The door's drawing, and FIRST (a value's first step) taken, with the
+  // boxes counted before it: the values of a door share one window where
+  // the undo button gives the drawing back and FIRST shows what it shows
+  // in the door's fresh window (starting a window costs more than a
+  // value's steps).
+  bool Prepare(const TRuleDoor& Door, const QString& First, bool Fresh) {
+    if (!Fresh && Session != nullptr && !Session->ProgramEnded() && GiveBack()) {
+      Boxes = Session->ScriptUi().BoxCount();
+      Run(First, "value");
+      if (FirstMenu() == DoorMenu) return true;
+    }
+    if (!StartWith(Door.Drawing)) return false;
+    Boxes = Session->ScriptUi().BoxCount();
+    Run(First, "value");
+    if (Fresh) DoorMenu = FirstMenu();
+    return true;
+  }
+
+  void RunValue(const TRuleDoor& Door, const TRuleValue& Value, int Index) {
+    const std::string Where = std::string(Door.Name) + " " + Value.Label;
+    SCOPED_TRACE(Where);
+    const QString Steps = QString::fromUtf8(Value.Steps);
+    const qsizetype Break = Steps.indexOf(QLatin1Char('\n'));
+    ASSERT_TRUE(Prepare(Door, Steps.left(Break), Index == 0));
     mvk::TScriptUi& Ui = Session->ScriptUi();
-    Ui.SetBoxesCounted(true);
-    const std::string Before = RuleGeometry(Canvas().DocLists);
-    const uint64_t Step = Canvas().UndoList->TopStepId();
-    const int Boxes = Ui.BoxCount();
-    Run(QString::fromUtf8(Value.Steps), "value");
+    const std::string& Before = Base;
+    const uint64_t Step = BaseStep;
+    Run(Break < 0 ? QString() : Steps.mid(Break + 1), "value");
     const std::string After = RuleGeometry(Canvas().DocLists);
     EXPECT_LE(Ui.BoxCount() - Boxes, 1) << "more than one box for one refusal";
     int Unkept = 0;
@@ -290,7 +352,7 @@ class ShapeRuleDoors : public ::testing::TestWithParam<int> {
     }
     EXPECT_NE(Value.Expected, TRuleOutcome::Refused) << "made what was to be refused:\n" << After;
     std::string ReadBack;
-    if (SavedAndReadBack(Where, ReadBack)) {
+    if (SavedAndReadBack(Where, QStringLiteral("rule-%1.mvk").arg(Index), ReadBack)) {
       EXPECT_EQ(ReadBack, After) << "the drawing read back differs";
     }
   }
@@ -324,6 +386,12 @@ class ShapeRuleDoors : public ::testing::TestWithParam<int> {
 
   TScriptTestEnv Env;
   std::unique_ptr<TScriptSession> Session;
+  // The drawing as the door made it, and its newest undo step.
+  std::string Base;
+  uint64_t BaseStep = 0;
+  // What the first step of the door's first value showed.
+  std::string DoorMenu;
+  int Boxes = 0;
 };
 
 TEST_P(ShapeRuleDoors, TypedTurnsAndFactorsAreJudgedEntityByEntity) {
@@ -340,7 +408,7 @@ TEST_P(ShapeRuleDoors, WhatADoorMakesTheFileKeeps) {
   int Run = 0;
   for (const TRuleDoor& Door : RuleDoors()) {
     if (Door.Category != GetParam()) continue;
-    for (const TRuleValue& Value : Door.Values) RunValue(Door, Value);
+    for (std::size_t i = 0; i < Door.Values.size(); ++i) RunValue(Door, Door.Values[i], static_cast<int>(i));
     ++Run;
   }
   if (Run == 0) GTEST_SKIP() << "no line-making door of this category in the table";
