@@ -346,14 +346,15 @@ void CanonicalArc(TFields& F) {
   F["end"] = Decimal(Whole ? Fold(Start) + Sweep : Fold(End));
 }
 
-std::vector<std::string> Words(const std::string& S) {
+// The first Most words of S.
+std::vector<std::string> Words(const std::string& S, std::size_t Most = SIZE_MAX) {
   std::vector<std::string> Out;
   bool Quoted = false;
   std::size_t From = 0;  // where the word being read starts
   const auto Take = [&](std::size_t End) {
     if (End > From) Out.push_back(S.substr(From, End - From));
   };
-  for (std::size_t i = 0; i < S.size(); ++i) {
+  for (std::size_t i = 0; i < S.size() && Out.size() < Most; ++i) {
     const char C = S[i];
     // Within quotes a backslash takes the next character as it is.
     if (Quoted && C == '\\' && i + 1 < S.size()) {
@@ -366,7 +367,7 @@ std::vector<std::string> Words(const std::string& S) {
       From = i + 1;
     }
   }
-  Take(S.size());
+  if (Out.size() < Most) Take(S.size());
   return Out;
 }
 
@@ -387,6 +388,10 @@ TFields FieldsOf(const std::string& Line) {
   CanonicalArc(F);
   return F;
 }
+
+// The kind of a description: its first word, the "@" of its fields,
+// without cutting the rest into fields.
+std::string KindOf(const std::string& Description) { return Words(Description, 1).at(0); }
 
 // Angles are the same modulo a full turn: -pi/2 and 3 pi/2 point alike.
 bool SameAngle(const std::string& A, const std::string& B) {
@@ -550,7 +555,10 @@ std::size_t PairByPlace(std::vector<std::string>& First, std::vector<std::string
     std::vector<TRead> Out;
     Out.reserve(Descriptions.size());
     for (const std::string& D : Descriptions) {
-      Out.push_back({FirstPlace(D), FieldsOf(D), OwnFields(D)});
+      TFields Whole = FieldsOf(D);
+      // Without parts a description is its own fields.
+      TFields Own = D.find(" [") == std::string::npos ? Whole : OwnFields(D);
+      Out.push_back({FirstPlace(D), std::move(Whole), std::move(Own)});
     }
     return Out;
   };
@@ -645,7 +653,7 @@ std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, 
     const std::size_t NA = IA == A.end() ? 0 : IA->second.size(), NB = IB == B.end() ? 0 : IB->second.size();
     for (std::size_t i = 0; i < std::min(NA, NB); ++i) {
       // Left over on both sides, of two kinds: one went, another came.
-      const std::string KindA = FieldsOf(IA->second[i]).at("@"), KindB = FieldsOf(IB->second[i]).at("@");
+      const std::string KindA = KindOf(IA->second[i]), KindB = KindOf(IB->second[i]);
       if (KindA != KindB || i >= Pairs[K]) {
         Out.push_back({KindA + ".gone"});
         Out.push_back({KindB + ".new"});
@@ -656,7 +664,7 @@ std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, 
       if (!One.empty()) Out.push_back(std::move(One));
     }
     if (NA > NB && K.rfind("sizes", 0) == 0) GoneSizes.insert(K.substr(6));
-    for (std::size_t i = NB; i < NA; ++i) Out.push_back({FieldsOf(IA->second[i]).at("@") + ".gone"});
+    for (std::size_t i = NB; i < NA; ++i) Out.push_back({KindOf(IA->second[i]) + ".gone"});
   }
   for (const std::string& K : Keys) {
     const auto IA = A.find(K), IB = B.find(K);
@@ -668,17 +676,22 @@ std::vector<std::set<std::string>> EntityDifferences(const TMvkWorkData& First, 
     const std::string Place = K.substr(K.find(' ') + 1);
     if (NB > NA && GoneSizes.count(Place) > 0) continue;
     const bool Survey = OnSurveyLayer(Last, K);
-    for (std::size_t i = NA; i < NB; ++i) Out.push_back({Survey ? "survey.figures" : FieldsOf(IB->second[i]).at("@") + ".new"});
+    for (std::size_t i = NA; i < NB; ++i) Out.push_back({Survey ? "survey.figures" : KindOf(IB->second[i]) + ".new"});
   }
   return Out;
 }
 
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last) {
+  return DumpDifferences(First, Last, EntityDifferences(First, Last));
+}
+
+std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last,
+                                      const std::vector<std::set<std::string>>& Entities) {
   using namespace exchange_trips;
   std::set<std::string> Out;
   // The looks of a style ("text.style.bold") count the box's lines; the
   // style names them.
-  for (const auto& One : EntityDifferences(First, Last)) {
+  for (const auto& One : Entities) {
     for (const std::string& D : One) {
       if (D.find(".style.") == std::string::npos) Out.insert(D);
     }

@@ -55,6 +55,11 @@ void AddTripDimensions(TMvkWorkData& Doc, uint8_t Group);
 // read gives no entity the window's marks. SXF_LOSSES_DEBUG in the
 // environment prints each differing pair.
 std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last);
+// The same from the entities' differences that EntityDifferences gave for
+// First and Last: pairing the entities is most of the work, done once where
+// a test also counts them.
+std::set<std::string> DumpDifferences(const TMvkWorkData& First, const TMvkWorkData& Last,
+                                      const std::vector<std::set<std::string>>& Entities);
 
 // "group.state" and "layer.state" when the groups or layers are shown,
 // shown only or hidden otherwise (the write group and layers are shown);

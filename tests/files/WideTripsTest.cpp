@@ -33,8 +33,9 @@ void ExpectNamed(const std::set<std::string>& Found, const QString& Box, const c
 }
 
 // Every counted line of the box counts what changed: no more, no fewer.
-void ExpectCounted(const TMvkWorkData& A, const TMvkWorkData& B, const QString& Box, const char* After) {
-  std::vector<std::set<std::string>> Changed = EntityDifferences(A, B);
+// Changed: EntityDifferences(A, B), to which the rest is added.
+void ExpectCounted(const TMvkWorkData& A, const TMvkWorkData& B, std::vector<std::set<std::string>> Changed,
+                   const QString& Box, const char* After) {
   for (auto& One : StateChanges(A, B)) Changed.push_back(std::move(One));
   for (auto& One : NameChanges(A, B)) Changed.push_back(std::move(One));
   if (A.DrawingMemo != B.DrawingMemo) Changed.push_back({"memo"});
@@ -44,8 +45,9 @@ void ExpectCounted(const TMvkWorkData& A, const TMvkWorkData& B, const QString& 
   EXPECT_TRUE(Wrong.empty()) << "miscounted after " << After << ":" << Lines;
 }
 
-std::set<std::string> Differences(const TMvkWorkData& A, const TMvkWorkData& B) {
-  std::set<std::string> Out = DumpDifferences(A, B);
+std::set<std::string> Differences(const TMvkWorkData& A, const TMvkWorkData& B,
+                                  const std::vector<std::set<std::string>>& Entities) {
+  std::set<std::string> Out = DumpDifferences(A, B, Entities);
   for (const std::string& S : StateDifferences(A, B)) Out.insert(S);
   return Out;
 }
@@ -116,13 +118,16 @@ void CheckRoute(const std::vector<const char*>& Route) {
     SCOPED_TRACE("seed " + std::to_string(Seed) + " (MORVEK_TRIP_SEED=" + std::to_string(Seed) + ")");
     const auto Original = WideExchangeDrawing(Seed);
     const TLeg Once = Trip(*Original, Route, Dir, 1);
-    ExpectNamed(Differences(*Original, *Once.Back), Once.Box, "one trip");
+    // The entities are paired once for naming and counting alike.
+    auto OnceChanged = EntityDifferences(*Original, *Once.Back);
+    ExpectNamed(Differences(*Original, *Once.Back, OnceChanged), Once.Box, "one trip");
     const TLeg Twice = Trip(*Once.Back, Route, Dir, 2);
-    ExpectNamed(Differences(*Once.Back, *Twice.Back), Twice.Box, "the second trip");
+    auto TwiceChanged = EntityDifferences(*Once.Back, *Twice.Back);
+    ExpectNamed(Differences(*Once.Back, *Twice.Back, TwiceChanged), Twice.Box, "the second trip");
     // The boxes of a chain repeat lines that count what each save changes.
     if (Route.size() > 1) continue;
-    ExpectCounted(*Original, *Once.Back, Once.Box, "one trip");
-    ExpectCounted(*Once.Back, *Twice.Back, Twice.Box, "the second trip");
+    ExpectCounted(*Original, *Once.Back, std::move(OnceChanged), Once.Box, "one trip");
+    ExpectCounted(*Once.Back, *Twice.Back, std::move(TwiceChanged), Twice.Box, "the second trip");
   }
 }
 
