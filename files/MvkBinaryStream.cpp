@@ -108,15 +108,21 @@ std::string TMvkBinaryReader::NameField(std::size_t N) {
 
 TMvkBinaryWriter::TMvkBinaryWriter() : CountOnly(true) {}
 
-TMvkBinaryWriter::TMvkBinaryWriter(std::vector<uint8_t>& Buffer) : Target(&Buffer), Own(FlushSize) {}
+TMvkBinaryWriter::TMvkBinaryWriter(std::vector<uint8_t>& Buffer) : Target(&Buffer), Own(FirstSize) {}
 
-TMvkBinaryWriter::TMvkBinaryWriter(QIODevice& Device) : Device(&Device), Own(FlushSize) {}
+TMvkBinaryWriter::TMvkBinaryWriter(QIODevice& Device) : Device(&Device), Own(FirstSize) {}
 
 TMvkBinaryWriter::~TMvkBinaryWriter() { Flush(); }
 
 uint8_t* TMvkBinaryWriter::GrowSlow(std::size_t N) {
   Count += N;
   if (CountOnly) return nullptr;
+  if (OwnUsed + N <= FlushSize) {
+    Own.resize(std::min(FlushSize, std::max(Own.size() * 2, OwnUsed + N)));
+    uint8_t* P = Own.data() + OwnUsed;
+    OwnUsed += N;
+    return P;
+  }
   Flush();
   if (N > Own.size()) Own.resize(N);  // only Fill asks for more than the buffer
   OwnUsed = N;

@@ -100,10 +100,14 @@ class TMvkBinaryWriter {
 
  private:
   static constexpr std::size_t FlushSize = 1u << 18;
+  // Most files written are small (environment and setting files, pieces
+  // of a drawing): the buffer starts at this and doubles up to FlushSize
+  // as it fills, so a small file costs no quarter-megabyte buffer.
+  static constexpr std::size_t FirstSize = 1u << 12;
 
   QIODevice* Device = nullptr;
   std::vector<uint8_t>* Target = nullptr;
-  std::vector<uint8_t> Own;  // the buffer, of FlushSize bytes
+  std::vector<uint8_t> Own;  // the buffer, of at most FlushSize bytes but for Fill
   std::size_t OwnUsed = 0;
   bool CountOnly = false;
   uint64_t Count = 0;
