@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/LargePageAllocator.h"
+#include "platform/LargePageAllocator.h"
 #include "core/MvkTypes.h"
 
 class TMvkData;

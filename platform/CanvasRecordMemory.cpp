@@ -1,11 +1,12 @@
 #include "platform/CanvasRecordMemory.h"
 
 #include <sanitizer/asan_interface.h>
-#include <sys/mman.h>
 
 #include <cstdint>
 #include <mutex>
 #include <new>
+
+#include "platform/LargePages.h"
 
 namespace mvk {
 
@@ -15,7 +16,7 @@ namespace {
 // (a page touched for the first time costs a virtual machine far more than
 // the memory set in it, and a huge page costs it about what one small page
 // does); a list larger than a share of it is left to malloc.
-constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+constexpr std::size_t kBlockBytes = LargePage;
 constexpr std::size_t kLargestCut = std::size_t{64} << 10;
 
 // Each block starts with the count of the lists cut from it still held;
@@ -146,24 +147,16 @@ class TRecordMemory {
   // A block at a multiple of its size, so that it can be one huge page, with
   // its head in (the page put in now, outside the lock).
   static TBlock* Map() noexcept {
-    void* const room = mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (room == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(room);
-    const std::uintptr_t at = (start + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
-    if (at > start) munmap(room, at - start);
-    if (at + kBlockBytes < start + 2 * kBlockBytes) {
-      munmap(reinterpret_cast<void*>(at + kBlockBytes), start + kBlockBytes - at);
-    }
-    madvise(reinterpret_cast<void*>(at), kBlockBytes, MADV_HUGEPAGE);
-    Poison(reinterpret_cast<char*>(at) + kBlockHead, kBlockBytes - kBlockHead);
-    return new (reinterpret_cast<void*>(at)) TBlock;
+    void* const at = MapLargePages(kBlockBytes, kBlockBytes);
+    if (at == nullptr) return nullptr;
+    Poison(static_cast<char*>(at) + kBlockHead, kBlockBytes - kBlockHead);
+    return new (at) TBlock;
   }
 
   void Unmap(TBlock* block) noexcept {
     // The next mapping at these addresses starts clean.
     Unpoison(block, kBlockBytes);
-    munmap(block, kBlockBytes);
+    UnmapLargePages(block, kBlockBytes);
     --mapped_;
   }
 
