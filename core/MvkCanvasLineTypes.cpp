@@ -1234,9 +1234,11 @@ void TMvkCanvasBase::DrawArc(TMvkArc& Arc) {
   Extended End = Arc.EndAngle;
   if (End <= Start) End += TwoPi;
   End = std::min(End, Start + TwoPi);
-  // Point i lies at Start + i Step; the last one exactly at End.
-  const int Steps =
-      std::max(1, static_cast<int>(std::ceil((End - Start) / Outline.StepSize() - 1e-9L)));
+  // Point i lies at Start + i Step; the last one exactly at End. The span is
+  // at most a turn, so at most a turn's steps, unless angles far beyond a
+  // turn have lost it to rounding (or are not numbers): then one chord.
+  const Extended Span = std::ceil((End - Start) / Outline.StepSize() - 1e-9L);
+  const int Steps = Span >= 1 ? static_cast<int>(std::min<Extended>(Span, ArcChordsPerTurn)) : 1;
   // WorldToScreen with the view's values read once for the whole outline.
   const auto Zoom = static_cast<double>(View.Zoom);
   const auto ToPixel = [&](TFPoint P) {

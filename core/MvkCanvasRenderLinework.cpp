@@ -267,6 +267,9 @@ void TMvkCanvasRender::DrawArcSafely(TMvkArc& Arc) {
   Extended End = Arc.EndAngle;
   if (End <= Start) End += TwoPi;
   End = std::min(End, Start + TwoPi);
+  // Angles more than a turn apart (only a damaged file has them) would give
+  // chords the refinement halves to its full depth everywhere: a hang.
+  if (!(std::fabs(End - Start) <= TwoPi)) return;
   if (!Finite(Pixels.At(Start))) return;
   const bool Sparse = Arc.LineType == 9 || Arc.State == stPartlyInside;
   const uint8_t Type = Arc.LineType;

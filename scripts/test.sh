@@ -16,12 +16,15 @@ phase() {
   TIMEFORMAT="test.sh: $name took %R s, CPU %U s user + %S s system"
   time "$@"
 }
-# Line tables are all a sanitizer report needs of the debug information; -Og
-# keeps a line for every frame of a report, compiles the sanitized libraries
-# a quarter to a third faster than -O1 and runs the tests as fast. The
-# benchmarks are built and run on their own (bench/).
+# The test build is clang's: it compiles the sanitized tests in half the time
+# GCC takes, the programs run as fast, and its UndefinedBehaviorSanitizer
+# checks more (conversions of floating values out of an integer's range,
+# calls through a function pointer of the wrong type). Line tables are all a
+# sanitizer report needs of the debug information. The benchmarks are built
+# and run on their own (bench/).
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVEK_SANITIZE=ON \
-      -DMORVEK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" >/dev/null
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DMORVEK_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 # The compilers' malloc memory in huge pages (the kernel gives them only on
 # request): a unity batch allocates over a gigabyte, and with huge pages it
 # takes a quarter fewer page faults and about a twentieth less CPU time.

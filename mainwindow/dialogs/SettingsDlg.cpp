@@ -563,12 +563,14 @@ bool TInitSetDlg::CheckCell(QTableWidget* Grid, int Row, int Col, const QString&
   if (E.Ok) {
     Item->setText(E.Shown);
     Item->setData(Qt::UserRole, E.Shown);
-    const auto V = static_cast<uint8_t>(E.Value);
+    // Only the layer, switch and command cells hold a byte; the others' values
+    // (an offset of -1.5, say) are not converted.
+    const auto V = [&E] { return static_cast<uint8_t>(E.Value); };
     if (Grid == LayerGrid && Col == 1) Edited.LayerNames[g][static_cast<std::size_t>(Row)] = mvk::QStringToCp932(Text).substr(0, 8);
-    if (Grid == LayerGrid && Col == 2) Edited.LayerColors[g][static_cast<std::size_t>(Row)] = V;
-    if (Grid == LayerGrid && Col == 3) Edited.LayerLineTypes[g][static_cast<std::size_t>(Row)] = V;
-    if (Grid == SwitchGrid && Col >= 1) Edited.SwitchTables[g][SwitchIndex(Col, Row)] = V;
-    if (Grid == CommandGrid) Edited.CommandWriteLayers[g][static_cast<std::size_t>(Col)] = V;
+    if (Grid == LayerGrid && Col == 2) Edited.LayerColors[g][static_cast<std::size_t>(Row)] = V();
+    if (Grid == LayerGrid && Col == 3) Edited.LayerLineTypes[g][static_cast<std::size_t>(Row)] = V();
+    if (Grid == SwitchGrid && Col >= 1) Edited.SwitchTables[g][SwitchIndex(Col, Row)] = V();
+    if (Grid == CommandGrid) Edited.CommandWriteLayers[g][static_cast<std::size_t>(Col)] = V();
   }
   Loading = false;
   return E.Ok;

@@ -91,8 +91,11 @@ class TextsAhead : public ::testing::Test {
     const std::string S = (N % 13 == 5 ? std::string("%y") : std::string("No.")) +
                           std::to_string(100 + N) + (N % 3 == 0 ? "号室" : "A");
     const TFPoint P = Point();
+    // Picked one by one: the order a call's arguments are worked out in is
+    // the compiler's.
+    const uint8_t Group = Bucket(), Layer = Bucket();
     auto T = std::make_unique<TMvkText>(P, 0, Kind, mvk::Utf8ToCp932(S), Angle, P, stNormal,
-                                        Bucket(), Bucket());
+                                        Layer, Group);
     T->Color = static_cast<uint8_t>(1 + Pick(6));
     T->FillBack = static_cast<uint8_t>(Pick(6) == 0);
     T->FontStyle = static_cast<uint8_t>(Pick(3) == 0 ? (1 << Pick(4)) : 0);  // bold .. framed
@@ -109,9 +112,10 @@ class TextsAhead : public ::testing::Test {
     TMvkItems Lines, Texts;
     for (int i = 0; i < 300; ++i) {
       const TFPoint P = Point(), Q = i % 6 == 0 ? Point() : TFPoint{P.X + 4 * Unit(), P.Y + 4 * Unit()};
-      Lines.push_back(std::make_unique<TMvkLine>(P, 0, Q, static_cast<uint8_t>(1 + Pick(9)),
-                                                 static_cast<uint8_t>(1 + Pick(6)), stNormal, Bucket(),
-                                                 Bucket()));
+      const uint8_t Group = Bucket(), Layer = Bucket();
+      const auto Colour = static_cast<uint8_t>(1 + Pick(6));
+      const auto LineType = static_cast<uint8_t>(1 + Pick(9));
+      Lines.push_back(std::make_unique<TMvkLine>(P, 0, Q, LineType, Colour, stNormal, Layer, Group));
     }
     for (int i = 0; i < 160; ++i) Texts.push_back(NewText(i));
     Doc.Lists[lkLines]->AppendAll(std::move(Lines));

@@ -298,7 +298,7 @@ TEST(CanvasOutlineFill, RecordsHoldWhatTheViewHolds) {
     EXPECT_LE(stamp.Spans[i - 1].Y, stamp.Spans[i].Y);
   }
   for (std::size_t i = 1; i < stamp.Edges.size(); ++i) {
-    EXPECT_LE(stamp.Edges[i - 1].Y, stamp.Edges[i].Y);
+    EXPECT_LE(int{stamp.Edges[i - 1].Y}, int{stamp.Edges[i].Y});  // packed: compared by value
   }
   // Ink on any side of the view: it may not hold all of it.
   for (const QRect view : {QRect(21, 20, 40, 40), QRect(10, 31, 40, 40), QRect(0, 0, 31, 60),
