@@ -41,7 +41,7 @@ struct TMenuOpened {
 namespace {
 
 // How often a step is looked at for a modal window that nothing answers.
-constexpr int kStrayModalCheckMs = 100;
+constexpr int kStrayModalCheckMs = 20;
 // Event-loop turns given to the window to paint what is pending; a count,
 // not a time.
 constexpr int kSettleTurns = 50;
