@@ -17,11 +17,16 @@ constexpr Extended TouchStep = Degree * 10.0L;   // touch-mode window test
 // Samples the outline from parameter From to To in steps of Step, the last
 // step shortened to land exactly on To, and hands each sample after the first
 // to Visit(point, parameter). Returns false as soon as Visit does.
+// The outline repeats after a turn, so a walk takes at most one; where the
+// parameter is so large that a step no longer moves it (a damaged file's
+// angles), it goes straight to To.
 template <class Visit>
 bool WalkOutline(const TMvkArc& Arc, Extended From, Extended To, Extended Step, Visit visit) {
+  To = std::min(To, From + TwoPi);
   Extended t = From;
   while (t < To) {
-    t = std::min(t + Step, To);
+    const Extended Next = t + Step;
+    t = Next > t ? std::min(Next, To) : To;
     if (!visit(Arc.PointAt(t), t)) return false;
   }
   return true;

@@ -346,3 +346,23 @@ TEST_F(RenderFarOut, ParcelsAnywhereWithinTheReachDrawAtEveryZoom) {
 }
 
 }  // namespace
+
+TEST_F(RenderFarOut, ArcsWithAnglesFarBeyondATurnDrawAtEveryZoom) {
+  // Angles a damaged file or a placement far off may leave: more than a turn
+  // apart, of either sign, up to the largest single. Each draw finishes, by
+  // the outline of small arcs and the refinement of large ones alike.
+  const float kAngles[] = {0.0f, 7.0f, -7.0f, 1e3f, -1e3f, 1e10f, -1e10f, 1e20f, -1e20f, FLT_MAX, -FLT_MAX};
+  for (const float Radius : {0.5f, 100.0f, 1e6f}) {
+    for (const float Start : kAngles) {
+      for (const float End : kAngles) {
+        TMvkArc Arc(TFPoint{10, 10}, 0, 0.0f, End, Start, 1.0f, Radius, 1, 1, stNormal, 0, 0);
+        for (const Extended Zoom : kZooms) {
+          SCOPED_TRACE(testing::Message() << "start " << Start << " end " << End << " radius " << Radius
+                                          << " zoom " << double(Zoom));
+          LookAt(Zoom, TFPoint{10 + Radius, 10}, 1);
+          C.DrawData(Arc, dmNormal);
+        }
+      }
+    }
+  }
+}
