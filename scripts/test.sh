@@ -34,7 +34,13 @@ export QT_QPA_PLATFORM=offscreen
 # number the program writes or reads in a text must come out the same.
 unset LC_ALL
 export LC_NUMERIC=de_DE.UTF-8
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# A freed block stays poisoned until 64 MB more have been freed, a quarter
+# of AddressSanitizer's default (its low-memory builds keep 16 MB): a use
+# after free is caught within that distance. The window tests free hundreds
+# of megabytes, and every block a larger quarantine holds back is a fresh
+# page the next allocation faults in, a tenth of the suite's processor time
+# on a virtual machine.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:quarantine_size_mb=64"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 phase tests ctest --test-dir build-test --output-on-failure -j "$jobs"
