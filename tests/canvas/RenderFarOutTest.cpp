@@ -345,8 +345,6 @@ TEST_F(RenderFarOut, ParcelsAnywhereWithinTheReachDrawAtEveryZoom) {
   }
 }
 
-}  // namespace
-
 TEST_F(RenderFarOut, ArcsWithAnglesFarBeyondATurnDrawAtEveryZoom) {
   // Angles a damaged file or a placement far off may leave: more than a turn
   // apart, of either sign, up to the largest single. Each draw finishes, by
@@ -366,3 +364,5 @@ TEST_F(RenderFarOut, ArcsWithAnglesFarBeyondATurnDrawAtEveryZoom) {
     }
   }
 }
+
+}  // namespace
