@@ -32,6 +32,20 @@ void TScriptInput::Idle() {
   }
 }
 
+// On a desktop the window a user clicks or types into is the active one: a
+// popup never takes the activation from it, a window a dialog or popup
+// leaves is active again, and a click activates the window it lands on.
+// Offscreen nothing does that: a popup closed early takes its activation
+// with it when the activation arrives after it went, and keys and the focus
+// then land by timing.
+void TScriptInput::ActivateTop() {
+  if (QApplication::activePopupWidget() != nullptr || !TopValue.isVisible() || TopValue.isActiveWindow()) return;
+  const QWidget* Modal = QApplication::activeModalWidget();
+  if (Modal != nullptr && Modal != TopValue.window()) return;
+  TopValue.activateWindow();
+  Idle();
+}
+
 QPoint TScriptInput::InWindow(const QWidget& Widget, QPoint At) const { return Widget.mapTo(&TopValue, At); }
 
 bool TScriptInput::CanReach(const QWidget& Widget, QPoint At, QString& Error) const {
@@ -77,6 +91,7 @@ void TScriptInput::HoldModifiers(Qt::KeyboardModifiers Modifiers, bool Down) {
 
 void TScriptInput::Click(const QWidget& Widget, QPoint At, Qt::MouseButton Button,
                          Qt::KeyboardModifiers Modifiers, bool Double) {
+  ActivateTop();
   Move(Widget, At);
   QWindow* Window = WindowOf(TopValue);
   const QPoint Pos = InWindow(Widget, At);
@@ -96,6 +111,7 @@ void TScriptInput::Click(const QWidget& Widget, QPoint At, Qt::MouseButton Butto
 
 void TScriptInput::Drag(const QWidget& Widget, QPoint From, QPoint To, Qt::MouseButton Button,
                         Qt::KeyboardModifiers Modifiers) {
+  ActivateTop();
   Move(Widget, From);
   QWindow* Window = WindowOf(TopValue);
   HoldModifiers(Modifiers, true);
@@ -112,6 +128,7 @@ void TScriptInput::Drag(const QWidget& Widget, QPoint From, QPoint To, Qt::Mouse
 }
 
 void TScriptInput::Key(Qt::Key Code, const QString& Text, Qt::KeyboardModifiers Modifiers) {
+  ActivateTop();
   const bool Modifier = Code == Qt::Key_Shift || Code == Qt::Key_Control;
   if (!Modifier) HoldModifiers(Modifiers, true);
   QTest::sendKeyEvent(QTest::Click, WindowOf(TopValue), Code, Text, Modifiers);
@@ -120,6 +137,7 @@ void TScriptInput::Key(Qt::Key Code, const QString& Text, Qt::KeyboardModifiers 
 }
 
 void TScriptInput::Type(const QString& Text) {
+  ActivateTop();
   QString Composed;
   QWidget& Top = TopValue;
   // As an input method gives it: the text composed, then committed to

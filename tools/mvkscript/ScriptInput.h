@@ -46,6 +46,9 @@ class TScriptInput {
 
  private:
   QPoint InWindow(const QWidget& Widget, QPoint At) const;
+  // Makes the window active where a desktop would have it so before the
+  // input reaches it.
+  void ActivateTop();
   // Shift and Ctrl go down before and up after what they modify, each a key
   // of its own as on a keyboard (the window answers a held Shift or Ctrl).
   void HoldModifiers(Qt::KeyboardModifiers Modifiers, bool Down);
