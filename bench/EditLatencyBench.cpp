@@ -40,11 +40,19 @@
 //                    for every action, not for the median one
 //   action_ms        median time of the action and its repaint
 //   full_paint_ms    median time of a paint of the whole view
+//   cpu_over_full_paint, worst_cpu_over_full_paint  the same ratios of the
+//                    processor time the process spent (all its threads),
+//                    which leaves out the turns other programs take on the
+//                    processor: on a shared machine one preempted action
+//                    makes the worst wall-clock ratio, not the program.
+//                    Pinned to one processor (no band workers) it is what
+//                    the wall clock shows on a quiet machine.
 //
 // The drawing file is written once into the temporary folder by this
 // program itself (--write=PATH, in a process of its own).
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +65,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -118,14 +127,42 @@ bool EnsureDrawing(const QString& Path) {
   return Code == 0 && QFileInfo::exists(Path);
 }
 
-double MsSince(std::chrono::steady_clock::time_point Start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+// The process's processor time, all its threads, in ms.
+double CpuMs() {
+  timespec T{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) * 1e3 + static_cast<double>(T.tv_nsec) / 1e6;
 }
+
+// A stretch of work timed by the wall clock and in processor time.
+struct TSpan {
+  double Wall = 0;
+  double Cpu = 0;
+  TSpan& operator+=(const TSpan& O) {
+    Wall += O.Wall;
+    Cpu += O.Cpu;
+    return *this;
+  }
+};
+
+class TStopwatch {
+ public:
+  TSpan Stop() const {
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Wall).count(),
+            CpuMs() - Cpu};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point Wall = std::chrono::steady_clock::now();
+  double Cpu = CpuMs();
+};
 
 double Median(std::vector<double> V) {
   std::sort(V.begin(), V.end());
   return V.empty() ? 0.0 : V[V.size() / 2];
 }
+
+double Highest(const std::vector<double>& V) { return V.empty() ? 0.0 : *std::max_element(V.begin(), V.end()); }
 
 // The window with the drawing open, kept for every benchmark after.
 class TScene {
@@ -167,11 +204,11 @@ class TScene {
   }
 
   // A paint of the whole view, as a zoom or a scroll asks for it.
-  double PaintWhole() const {
-    const auto Start = std::chrono::steady_clock::now();
+  TSpan PaintWhole() const {
+    const TStopwatch Watch;
     Canvas().Invalidate();
     Settle();
-    return MsSince(Start);
+    return Watch.Stop();
   }
 
   // The view fitted, then Steps zoom steps in on the middle, each painted.
@@ -293,21 +330,28 @@ TScene& Scene() {
   return S;
 }
 
-double Timed(TScene& S, const std::function<void()>& Do) {
-  const auto Start = std::chrono::steady_clock::now();
+TSpan Timed(TScene& S, const std::function<void()>& Do) {
+  const TStopwatch Watch;
   Do();
   S.Settle();
-  return MsSince(Start);
+  return Watch.Stop();
 }
 
 // The counters of the iterations' figures.
-void Report(benchmark::State& State, const std::vector<double>& Actions, const std::vector<double>& Wholes) {
-  std::vector<double> Ratios;
-  for (std::size_t i = 0; i < Actions.size(); ++i) Ratios.push_back(Actions[i] / Wholes[i]);
+void Report(benchmark::State& State, const std::vector<TSpan>& Actions, const std::vector<TSpan>& Wholes) {
+  std::vector<double> Ratios, CpuRatios, ActionMs, WholeMs;
+  for (std::size_t i = 0; i < Actions.size(); ++i) {
+    Ratios.push_back(Actions[i].Wall / Wholes[i].Wall);
+    CpuRatios.push_back(Wholes[i].Cpu > 0 ? Actions[i].Cpu / Wholes[i].Cpu : 0.0);
+    ActionMs.push_back(Actions[i].Wall);
+    WholeMs.push_back(Wholes[i].Wall);
+  }
   State.counters["over_full_paint"] = Median(Ratios);
-  State.counters["worst_over_full_paint"] = Ratios.empty() ? 0.0 : *std::max_element(Ratios.begin(), Ratios.end());
-  State.counters["action_ms"] = Median(Actions);
-  State.counters["full_paint_ms"] = Median(Wholes);
+  State.counters["worst_over_full_paint"] = Highest(Ratios);
+  State.counters["cpu_over_full_paint"] = Median(CpuRatios);
+  State.counters["worst_cpu_over_full_paint"] = Highest(CpuRatios);
+  State.counters["action_ms"] = Median(ActionMs);
+  State.counters["full_paint_ms"] = Median(WholeMs);
 }
 
 void BM_EditLatency(benchmark::State& State) {
@@ -320,13 +364,13 @@ void BM_EditLatency(benchmark::State& State) {
   S.View(State.range(1), true);
   S.Category(Action == acNewLine ? kLineCategory : kEraseCategory);
   // One round of the action with what it needs before and what puts the
-  // drawing back after; the action's time, or -1 when it could not be
+  // drawing back after; the action's time, or none when it could not be
   // taken.
-  const auto Round = [&]() {
+  const auto Round = [&]() -> std::optional<TSpan> {
     QPoint At = Action == acNewLine ? S.NextPixel() : Action == acMissedPick ? S.NextEmptyPixel() : S.NextLinePixel();
-    if (At.x() < 0) return -1.0;
+    if (At.x() < 0) return std::nullopt;
     S.Move(At);
-    double Ms = 0;
+    TSpan Ms;
     switch (Action) {
       case acErase:
         Ms = Timed(S, [&] { S.Click(At, mbRight); });
@@ -355,7 +399,7 @@ void BM_EditLatency(benchmark::State& State) {
         // The erase's own command took it back: the step waits for redo
         // until that command ends, as the switch to another one ends it.
         S.Category(kLineCategory);
-        if (!S.Form->RedoBtn->isEnabled()) return -1.0;
+        if (!S.Form->RedoBtn->isEnabled()) return std::nullopt;
         Ms = Timed(S, [&] { S.Form->RedoBtnClick(); });
         S.Form->UndoBtnClick();
         S.Category(kEraseCategory);
@@ -377,16 +421,16 @@ void BM_EditLatency(benchmark::State& State) {
   };
   // Fonts and glyph records.
   for (int i = 0; i < 3; ++i) Round();
-  std::vector<double> Actions, Wholes;
+  std::vector<TSpan> Actions, Wholes;
   for (auto _ : State) {
-    const double Ms = Round();
-    if (Ms < 0) {
+    const std::optional<TSpan> Ms = Round();
+    if (!Ms) {
       State.SkipWithError("the action could not be taken (its button was disabled, or no place found)");
       return;
     }
-    const double Whole = S.PaintWhole();
-    State.SetIterationTime(Ms / 1000.0);
-    Actions.push_back(Ms);
+    const TSpan Whole = S.PaintWhole();
+    State.SetIterationTime(Ms->Wall / 1000.0);
+    Actions.push_back(*Ms);
     Wholes.push_back(Whole);
   }
   Report(State, Actions, Wholes);
@@ -398,7 +442,7 @@ void BM_FirstEdit(benchmark::State& State) {
     State.SkipWithError("the window or the drawing did not start");
     return;
   }
-  std::vector<double> Actions, Wholes;
+  std::vector<TSpan> Actions, Wholes;
   for (auto _ : State) {
     State.PauseTiming();
     if (!S.Open()) {
@@ -410,9 +454,9 @@ void BM_FirstEdit(benchmark::State& State) {
     const QPoint At = S.NextLinePixel();
     S.Move(At);
     State.ResumeTiming();
-    const double Ms = Timed(S, [&] { S.Click(At, mbRight); });
-    const double Whole = S.PaintWhole();
-    State.SetIterationTime(Ms / 1000.0);
+    const TSpan Ms = Timed(S, [&] { S.Click(At, mbRight); });
+    const TSpan Whole = S.PaintWhole();
+    State.SetIterationTime(Ms.Wall / 1000.0);
     Actions.push_back(Ms);
     Wholes.push_back(Whole);
   }
@@ -425,19 +469,21 @@ void BM_Open(benchmark::State& State) {
     State.SkipWithError("the window or the drawing did not start");
     return;
   }
-  std::vector<double> Opens, Wholes;
+  std::vector<TSpan> Opens, Wholes;
   for (auto _ : State) {
     S.Close();
-    const double Ms = Timed(S, [&] {
+    const TSpan Ms = Timed(S, [&] {
       if (!S.Open()) State.SkipWithError("the drawing did not open again");
     });
-    const double Whole = S.PaintWhole();
-    State.SetIterationTime(Ms / 1000.0);
+    const TSpan Whole = S.PaintWhole();
+    State.SetIterationTime(Ms.Wall / 1000.0);
     Opens.push_back(Ms);
     Wholes.push_back(Whole);
   }
   Report(State, Opens, Wholes);
-  State.counters["worst_action_ms"] = Opens.empty() ? 0.0 : *std::max_element(Opens.begin(), Opens.end());
+  std::vector<double> OpenMs;
+  for (const TSpan& Open : Opens) OpenMs.push_back(Open.Wall);
+  State.counters["worst_action_ms"] = Highest(OpenMs);
 }
 
 }  // namespace
