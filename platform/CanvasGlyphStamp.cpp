@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #if defined(__x86_64__)
@@ -345,6 +346,18 @@ void TGlyphStamps::Clear() {
   texts_.clear();
   bytes_ = 0;
 }
+
+namespace {
+
+// The characters of a screen zoomed far in (a few hundred records of glyphs
+// some hundred pixels high) fit several times over.
+std::atomic<std::size_t> recordBudget{std::size_t{24} << 20};
+
+}  // namespace
+
+std::size_t GlyphRecordBudget() { return recordBudget.load(std::memory_order_relaxed); }
+
+std::size_t SetGlyphRecordBudget(std::size_t bytes) { return recordBudget.exchange(bytes); }
 
 std::size_t TrimGlyphStamps(std::span<TGlyphStamps* const> fonts, std::size_t budget) {
   std::size_t held = 0;

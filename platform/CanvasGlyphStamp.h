@@ -183,4 +183,12 @@ class TGlyphStamps {
 // Returns the bytes left held.
 std::size_t TrimGlyphStamps(std::span<TGlyphStamps* const> fonts, std::size_t budget);
 
+// The bytes of records the fonts of one canvas keep together (24 MB): past
+// them a canvas makes the records it needs without keeping them, and drops
+// the fonts asked for least lately when its next paint starts.
+std::size_t GlyphRecordBudget();
+// Sets that budget for every canvas; returns the one before. For the tests,
+// which spend it with a few records.
+std::size_t SetGlyphRecordBudget(std::size_t bytes);
+
 }  // namespace mvk

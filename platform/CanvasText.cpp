@@ -104,10 +104,6 @@ int ExactTurn(int escapement) {
 // Enough for the characters of most drawings in one font, large glyphs
 // across the screen's edges at the places they stand.
 constexpr std::size_t kMaxStampsPerFont = 8192;
-// The records of one canvas's fonts together: the characters of a screen
-// zoomed far in (a few hundred records of glyphs some hundred pixels high)
-// fit several times over.
-constexpr std::size_t kStampBudget = std::size_t{24} << 20;
 // The runs of one canvas: those of a screen of texts fitted whole (some
 // tens of thousands of texts) fit.
 constexpr std::size_t kTextRunBudget = std::size_t{24} << 20;
@@ -458,7 +454,7 @@ TCanvas::TResolvedFontPtr TCanvas::Owner(const TResolvedFont& f) const {
 
 // WIDTH below 0: the text's width is worked out here, when a record is made.
 const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
-                                     int width, QPoint place, const QRect& bounds) {
+                                     int width, QPoint place, const QRect& bounds, bool lend) {
   const int turn = ExactTurn(font.Escapement);
   if (image_ == nullptr || image_->isNull() || image_->devicePixelRatio() != 1 || f.Vertical ||
       font.Underline || font.StrikeOut || turn < 0) {
@@ -488,43 +484,52 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     const TGlyphStamps::TStampPtr* pixels = stamps.Find(text, placing | TGlyphStamps::kPixels);
     if (pixels != nullptr) return (*pixels)->Usable ? pixels->get() : nullptr;
   }
-  if (stamps.Size() >= kMaxStampsPerFont) return nullptr;
+  // Past the budget (room is made before the next paint), or past the
+  // records a font holds, the record is still made, the same way, only not
+  // kept: Qt's own drawing of the text
+  // would differ from a record's at the edges (FreeType fills the outlines
+  // of a scaled width; Qt rounds at negative coordinates), and whether a
+  // character comes past the budget depends on the paints before, so the
+  // screen would depend on its history.
   std::size_t held = 0;
   for (const TFontEntry& e : fonts_) held += e.Resolved->Stamps().Bytes();
-  if (held >= kStampBudget) return nullptr;  // room is made before the next paint
+  const bool keep = stamps.Size() < kMaxStampsPerFont && held < GlyphRecordBudget();
+  if (!keep && !lend) return nullptr;
   if (width < 0) width = WidthOf(f, text);
   TFont white = font;
   const auto advance = static_cast<int32_t>(width);
   white.Color = clWhite;
-  auto stamp = std::make_shared<TGlyphStamp>();
-  if (outlined && first == nullptr) {
+  QRect filledBox;  // a filled outline's: where its pixels are looked for
+  if (outlined && first != nullptr) {
+    filledBox = BoxOf(**first);
+  } else if (outlined) {
     const QRectF ink = InkBox(f.Font, text);
     const QRectF cellInk(ink.left() * f.ScaleX, ink.top() + f.Ascent, ink.width() * f.ScaleX,
                          ink.height());
     const int margin = 2 + f.CellHeight() / 16;
-    const QRect box =
-        CellTransform(0, 0, width, f, font.Escapement, TextAlignH, TextAlignV)
-            .mapRect(cellInk)
-            .toAlignedRect()
-            .adjusted(-margin, -margin, margin, margin);
-    stamp->Usable = ScratchFits(box);
-    stamp->Filled = true;
-    stamp->SetBox(box);
-    stamp->Advance = advance;
-    const TGlyphStamp& probe = *stamp;
-    stamps.Add(text, placing, std::move(stamp));
-    if (!probe.Usable) return nullptr;
-    if (probe.OutsideAt(place.x(), place.y(), bounds)) return &NothingToSet();
-    first = stamps.Find(text, placing);
-    stamp = std::make_shared<TGlyphStamp>();
+    filledBox = CellTransform(0, 0, width, f, font.Escapement, TextAlignH, TextAlignV)
+                    .mapRect(cellInk)
+                    .toAlignedRect()
+                    .adjusted(-margin, -margin, margin, margin);
+    auto probe = std::make_shared<TGlyphStamp>();
+    probe->Usable = ScratchFits(filledBox);
+    probe->Filled = true;
+    probe->SetBox(filledBox);
+    probe->Advance = advance;
+    const bool usable = probe->Usable;
+    const bool outside = probe->OutsideAt(place.x(), place.y(), bounds);
+    if (keep) stamps.Add(text, placing, std::move(probe));
+    if (!usable) return nullptr;
+    if (outside) return &NothingToSet();
   }
+  auto stamp = std::make_shared<TGlyphStamp>();
   bool deferred = false;  // the pixels are drawn later
   if (outlined) {
-    const QRect box = BoxOf(**first);
+    const QRect& box = filledBox;
     const TTargetLike target{image_->format(),
                              QPoint(image_->dotsPerMeterX(), image_->dotsPerMeterY())};
     stamp->Filled = true;
-    TPendingRecord pending{stamp,      PendingRecords() ? Owner(f) : nullptr,
+    TPendingRecord pending{stamp,      keep && PendingRecords() ? Owner(f) : nullptr,
                            text,       font.Escapement,
                            TextAlignH, TextAlignV,
                            width,      DrawColor(clWhite),
@@ -589,7 +594,11 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
   }
   stamp->Advance = advance;
   const TGlyphStamp* result = stamp->Usable ? stamp.get() : nullptr;
-  stamps.Add(text, outlined ? (placing | TGlyphStamps::kPixels) : placing, std::move(stamp));
+  if (keep) {
+    stamps.Add(text, outlined ? (placing | TGlyphStamps::kPixels) : placing, std::move(stamp));
+  } else {
+    lent_.push_back(std::move(stamp));
+  }
   // Only now: the workers may start on the record at once.
   if (deferred) HandOverPending();
   return result;
@@ -651,8 +660,12 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
   thread_local TSeriesLists lists;
   struct TRelease {
     TSeriesLists& L;
-    ~TRelease() { L.Owners.clear(); }
-  } release{lists};
+    std::vector<std::shared_ptr<const TGlyphStamp>>& Lent;
+    ~TRelease() {
+      L.Owners.clear();
+      Lent.clear();
+    }
+  } release{lists, lent_};
   // Each piece's font, resolved once for the pieces that share it; widths
   // only where they are needed (a piece set from its record needs none).
   auto& owners = lists.Owners;
@@ -714,7 +727,8 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
               FlatRecord(piece, *fonts[i], TextAlignH, TextAlignV, tick);
           stamps[i] = known != nullptr ? ((*known)->Usable ? known->get() : nullptr)
                                        : StampFor(piece.Text, *piece.Font, *fonts[i],
-                                                  kWidthUnknown, QPoint(piece.X, piece.Y), bounds);
+                                                  kWidthUnknown, QPoint(piece.X, piece.Y), bounds,
+                                                  true);
         }
         allStamped = allStamped && stamps[i] != nullptr;
       }
@@ -792,13 +806,14 @@ void TCanvas::TextOuts(std::span<const TTextPiece> Pieces) {
 void TCanvas::KeepStampsWithinBudget() {
   std::size_t heldBytes = 0;
   for (const TFontEntry& e : fonts_) heldBytes += e.Resolved->Stamps().Bytes();
-  if (heldBytes > kStampBudget) {
+  const std::size_t budget = GlyphRecordBudget();
+  if (heldBytes > budget) {
     // The fonts asked for least lately go, down to well below the budget
     // (just below it, the next paint's new records would go over it again).
     std::array<TGlyphStamps*, kFontCacheSize> held{};
     std::size_t n = 0;
     for (const TFontEntry& e : fonts_) held[n++] = &e.Resolved->Stamps();
-    TrimGlyphStamps(std::span(held.data(), n), kStampBudget / 4 * 3);
+    TrimGlyphStamps(std::span(held.data(), n), budget / 4 * 3);
     // The runs point at the records a trim may have dropped.
     textRuns_.Clear();
   }
@@ -848,7 +863,7 @@ const TTextRun* TCanvas::MakeTextRun(const TTextRunKey& Key, std::span<const TTe
     const TGlyphStamp* stamp =
         known != nullptr ? ((*known)->Usable ? known->get() : nullptr)
                          : StampFor(piece.Text, *piece.Font, *f, kWidthUnknown,
-                                    QPoint(piece.X, piece.Y), bounds);
+                                    QPoint(piece.X, piece.Y), bounds, false);
     const int dx = piece.X - Origin.x(), dy = piece.Y - Origin.y();
     // A piece off the screen here may not be elsewhere: such a text makes no
     // run.

@@ -12,11 +12,14 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/CanvasTextRun.h"
 #include "platform/PixelSurface.h"
 #include "tests/platform/QtGlyphPixels.h"
 #include "tests/platform/RandomPixels.h"
@@ -135,6 +138,81 @@ TEST(CanvasGlyphStamp, LargeGlyphsDrawAsQtFillsThem) {
       b.TextOuts(pieces);
       ASSERT_TRUE(test::SameGlyphPixels(series, plain, 2))
           << "format " << int(c.Format) << " align " << int(c.H) << int(c.V) << " round " << round;
+    }
+  }
+}
+
+// Every way the canvas sets a large character gives the same pixels,
+// whatever records were made before, the budget left for them and the
+// thread a record is made on: a screen painted again must equal the one it
+// replaces. Qt's own drawing of a character is off a record's along the
+// edges, so no way may leave to Qt a character a record can be made of.
+TEST(CanvasGlyphStamp, EveryWayOfSettingACharacterSetsTheSamePixels) {
+  // FreeType's fill of a squeezed width, Qt's of the face's own width, a
+  // turned bold one; some across the image's left and top edges.
+  const TFont fonts[] = {LargeFont("IPAGothic", 96, 41, 0, 0), LargeFont("ＭＳ 明朝", 110, 0, 0, 0),
+                         LargeFont("ＭＳ ゴシック", 100, 43, 900, fsBold)};
+  const QString texts[] = {QString::fromUtf8("洋"), QString::fromUtf8("畳"), QStringLiteral("W"),
+                           QStringLiteral("g")};
+  std::vector<TTextPiece> pieces;
+  for (std::size_t i = 0; i < std::size(fonts) * std::size(texts); ++i) {
+    pieces.push_back(TTextPiece{int(i % 6) * 110 - 31, int(i / 6) * 150 - 23 + int(i % 3) * 40,
+                                &fonts[i % std::size(fonts)], texts[i % std::size(texts)]});
+  }
+  const std::size_t roomy = GlyphRecordBudget();
+  struct TWay {
+    const char* Name;
+    std::size_t Budget;
+    bool Paint;    // in a paint, where band workers make the records
+    bool Runs;     // each text kept whole as a run, as a paint keeps texts
+    int Rounds;    // each round on the screen as it was
+  };
+  const TWay ways[] = {
+      {"made anew and set again", roomy, false, false, 2},
+      {"in paints", roomy, true, false, 2},
+      {"as runs in paints", roomy, true, true, 2},
+      {"past the budget", 0, false, false, 2},
+      {"past the budget in paints", 0, true, false, 2},
+      // Kept and not kept by turns, the records trimmed as each paint starts.
+      {"past the budget after trims", 4096, true, false, 3},
+      {"as runs past the budget after trims", 4096, true, true, 3},
+  };
+  const QImage noise = StampNoise(640, 400, QImage::Format_RGB32, 11);
+  QImage reference = noise.copy();
+  {
+    TCanvas c(&reference);
+    c.Brush.Style = bsClear;
+    c.TextOuts(pieces);
+  }
+  for (const TWay& way : ways) {
+    struct TBudget {
+      std::size_t Before;
+      ~TBudget() { SetGlyphRecordBudget(Before); }
+    } budget{SetGlyphRecordBudget(way.Budget)};
+    QImage screen = noise.copy();
+    TCanvas c(&screen);
+    c.Brush.Style = bsClear;
+    for (int round = 0; round < way.Rounds; ++round) {
+      Restore(screen, noise);
+      if (way.Paint) c.DeferLines(true);
+      for (const TTextPiece& piece : pieces) {
+        const std::span<const TTextPiece> one(&piece, 1);
+        const std::string text = piece.Text.toStdString();
+        const TTextRunKey key{uint64_t(piece.Font - fonts), 0, 0, 0, text};
+        const TTextRun* run = nullptr;
+        if (way.Runs && c.KeepingTextRuns()) {
+          run = c.FindTextRun(key);
+          if (run == nullptr) run = c.MakeTextRun(key, one, QPoint(piece.X, piece.Y));
+        }
+        if (run != nullptr) {
+          c.KeepTextRun(*run, piece.X, piece.Y, piece.Font->Color);
+        } else {
+          c.TextOuts(one);
+        }
+      }
+      if (way.Paint) c.DeferLines(false);
+      ASSERT_TRUE(screen == reference)
+          << way.Name << ", round " << round << ": " << FirstDifference(screen, reference);
     }
   }
 }
