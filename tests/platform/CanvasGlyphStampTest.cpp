@@ -19,6 +19,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/CanvasKeptOutlines.h"
 #include "platform/CanvasTextRun.h"
 #include "platform/PixelSurface.h"
 #include "tests/platform/QtGlyphPixels.h"
@@ -166,6 +167,7 @@ TEST(CanvasGlyphStamp, EveryWayOfSettingACharacterSetsTheSamePixels) {
     bool Paint;    // in a paint, where band workers make the records
     bool Runs;     // each text kept whole as a run, as a paint keeps texts
     int Rounds;    // each round on the screen as it was
+    bool KeptOutlines = true;  // FreeType fills the outlines kept across sizes
   };
   const TWay ways[] = {
       {"made anew and set again", roomy, false, false, 2},
@@ -176,6 +178,8 @@ TEST(CanvasGlyphStamp, EveryWayOfSettingACharacterSetsTheSamePixels) {
       // Kept and not kept by turns, the records trimmed as each paint starts.
       {"past the budget after trims", 4096, true, false, 3},
       {"as runs past the budget after trims", 4096, true, true, 3},
+      {"from Qt's outlines", roomy, false, false, 1, false},
+      {"from Qt's outlines in paints", roomy, true, false, 1, false},
   };
   const QImage noise = StampNoise(640, 400, QImage::Format_RGB32, 11);
   QImage reference = noise.copy();
@@ -189,6 +193,10 @@ TEST(CanvasGlyphStamp, EveryWayOfSettingACharacterSetsTheSamePixels) {
       std::size_t Before;
       ~TBudget() { SetGlyphRecordBudget(Before); }
     } budget{SetGlyphRecordBudget(way.Budget)};
+    struct TOutlines {
+      bool Before;
+      ~TOutlines() { UseKeptOutlines(Before); }
+    } outlines{UseKeptOutlines(way.KeptOutlines)};
     QImage screen = noise.copy();
     TCanvas c(&screen);
     c.Brush.Style = bsClear;
