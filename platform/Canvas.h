@@ -277,8 +277,9 @@ class TCanvas {
   // The record of TEXT drawn in copy mode without a background, or null
   // where Qt must draw it (see CanvasGlyphStamp.h). AT is where the text
   // stands and BOUNDS the clipping: a filled outline's record depends on them.
-  // Past the records' budget a record is made all the same where LEND, held
-  // in lent_ until the series that asked for it ends; else null.
+  // Past the records' budget a filled outline's record is made all the same
+  // where LEND, held in lent_ until the series that asked for it ends; else
+  // Qt draws the text.
   const TGlyphStamp* StampFor(const QString& text, const TFont& font, const TResolvedFont& f,
                               int width, QPoint at, const QRect& bounds, bool lend);
   // The records of the series under way that the budget leaves unkept; a

@@ -485,16 +485,16 @@ const TGlyphStamp* TCanvas::StampFor(const QString& text, const TFont& font, con
     if (pixels != nullptr) return (*pixels)->Usable ? pixels->get() : nullptr;
   }
   // Past the budget (room is made before the next paint), or past the
-  // records a font holds, the record is still made, the same way, only not
-  // kept: Qt's own drawing of the text
-  // would differ from a record's at the edges (FreeType fills the outlines
-  // of a scaled width; Qt rounds at negative coordinates), and whether a
-  // character comes past the budget depends on the paints before, so the
-  // screen would depend on its history.
+  // records a font holds, a filled outline's record is still made, the same
+  // way, only not kept: Qt's own fill is off a record's along the edges
+  // (FreeType fills a scaled width; Qt rounds at negative coordinates), and
+  // which characters come past the budget depends on the paints before, so
+  // the screen would depend on its history. Qt sets the glyphs of its cache
+  // as their records do.
   std::size_t held = 0;
   for (const TFontEntry& e : fonts_) held += e.Resolved->Stamps().Bytes();
   const bool keep = stamps.Size() < kMaxStampsPerFont && held < GlyphRecordBudget();
-  if (!keep && !lend) return nullptr;
+  if (!keep && !(lend && outlined)) return nullptr;
   if (width < 0) width = WidthOf(f, text);
   TFont white = font;
   const auto advance = static_cast<int32_t>(width);

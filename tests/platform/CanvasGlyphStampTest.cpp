@@ -150,14 +150,16 @@ TEST(CanvasGlyphStamp, LargeGlyphsDrawAsQtFillsThem) {
 // edges, so no way may leave to Qt a character a record can be made of.
 TEST(CanvasGlyphStamp, EveryWayOfSettingACharacterSetsTheSamePixels) {
   // FreeType's fill of a squeezed width, Qt's of the face's own width, a
-  // turned bold one; some across the image's left and top edges.
+  // turned bold one, and glyphs of Qt's cache; some across the image's left
+  // and top edges.
   const TFont fonts[] = {LargeFont("IPAGothic", 96, 41, 0, 0), LargeFont("ＭＳ 明朝", 110, 0, 0, 0),
-                         LargeFont("ＭＳ ゴシック", 100, 43, 900, fsBold)};
+                         LargeFont("ＭＳ ゴシック", 100, 43, 900, fsBold),
+                         LargeFont("IPAGothic", 24, 9, 0, 0)};
   const QString texts[] = {QString::fromUtf8("洋"), QString::fromUtf8("畳"), QStringLiteral("W"),
-                           QStringLiteral("g")};
+                           QStringLiteral("g"), QStringLiteral("1,8")};
   std::vector<TTextPiece> pieces;
   for (std::size_t i = 0; i < std::size(fonts) * std::size(texts); ++i) {
-    pieces.push_back(TTextPiece{int(i % 6) * 110 - 31, int(i / 6) * 150 - 23 + int(i % 3) * 40,
+    pieces.push_back(TTextPiece{int(i % 6) * 110 - 31, int(i / 6) * 130 - 23 + int(i % 3) * 30,
                                 &fonts[i % std::size(fonts)], texts[i % std::size(texts)]});
   }
   const std::size_t roomy = GlyphRecordBudget();
@@ -181,7 +183,7 @@ TEST(CanvasGlyphStamp, EveryWayOfSettingACharacterSetsTheSamePixels) {
       {"from Qt's outlines", roomy, false, false, 1, false},
       {"from Qt's outlines in paints", roomy, true, false, 1, false},
   };
-  const QImage noise = StampNoise(640, 400, QImage::Format_RGB32, 11);
+  const QImage noise = StampNoise(640, 480, QImage::Format_RGB32, 11);
   QImage reference = noise.copy();
   {
     TCanvas c(&reference);
