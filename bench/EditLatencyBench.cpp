@@ -31,7 +31,9 @@
 //
 //   BM_Open  the drawing closed and opened again in the window, timed from
 //       the open until its first paint (fitted) is on the screen, against
-//       a paint of the whole view right after it.
+//       a paint of the whole view right after it. grids_after_ms: how long
+//       after that first paint the lists' grids, made aside, still took to
+//       stand (0 when the paint hid their making whole).
 //
 // Counters:
 //   over_full_paint  median over the iterations of the action's time over
@@ -470,11 +472,17 @@ void BM_Open(benchmark::State& State) {
     return;
   }
   std::vector<TSpan> Opens, Wholes;
+  std::vector<double> GridsAfter;
   for (auto _ : State) {
     S.Close();
     const TSpan Ms = Timed(S, [&] {
       if (!S.Open()) State.SkipWithError("the drawing did not open again");
     });
+    const TStopwatch Painted;
+    for (const TMvkList* List : S.Canvas().DocLists) {
+      if (List != nullptr) List->Indexed();
+    }
+    GridsAfter.push_back(Painted.Stop().Wall);
     const TSpan Whole = S.PaintWhole();
     State.SetIterationTime(Ms.Wall / 1000.0);
     Opens.push_back(Ms);
@@ -484,6 +492,7 @@ void BM_Open(benchmark::State& State) {
   std::vector<double> OpenMs;
   for (const TSpan& Open : Opens) OpenMs.push_back(Open.Wall);
   State.counters["worst_action_ms"] = Highest(OpenMs);
+  State.counters["grids_after_ms"] = Median(GridsAfter);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <new>
+#include <system_error>
 #include <utility>
 
 #include "core/MvkListIndex.h"
@@ -110,6 +112,7 @@ void TMvkList::TBucket::Clear() {
 TMvkList::TMvkList(uint8_t Kind) : ListKind(Kind), Stamp(NextStamp()) {}
 
 TMvkList::~TMvkList() {
+  AwaitIndex();
   // What a large drawing held goes back to the system once it is closed.
   const std::size_t Items = static_cast<std::size_t>(Count());
   Table.reset();
@@ -165,6 +168,11 @@ bool TMvkList::IndicesNear(TFPoint Low, TFPoint High, std::vector<int32_t>& Out)
 }
 
 bool TMvkList::IndicesNear(std::span<const TMvkBox> Boxes, std::vector<int32_t>& Out) const {
+  // A paint does not wait for the grid being made aside: it walks.
+  if (BeingMade.load(std::memory_order_acquire)) {
+    Out.clear();
+    return false;
+  }
   const std::lock_guard<std::mutex> Lock(IndexLock);
   if (!GridReady(Boxes)) {
     Out.clear();
@@ -214,9 +222,40 @@ void TMvkList::MakeIndex() const {
   if (!Grid || Grid->Stale) Grid = std::make_unique<TMvkListIndex>(*this);
 }
 
+void TMvkList::MakeIndexAside() const {
+  AwaitIndex();
+  if (Count() < MinAsideCount) {
+    MakeIndex();
+    return;
+  }
+  BeingMade.store(true, std::memory_order_release);
+  try {
+    Making = std::async(std::launch::async, [this] {
+      // A grid that could not be made here is made at the first question
+      // that wants it, on the thread asking.
+      try {
+        MakeIndex();
+      } catch (const std::bad_alloc&) {
+      }
+      BeingMade.store(false, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: made at once.
+    BeingMade.store(false, std::memory_order_release);
+    MakeIndex();
+  }
+}
+
+bool TMvkList::Indexed() const {
+  AwaitIndex();
+  const std::lock_guard<std::mutex> Lock(IndexLock);
+  return Grid && !Grid->Stale;
+}
+
 // A change of the list is never made while another thread reads it, so
 // telling the grid needs no lock.
 void TMvkList::Touch() const {
+  AwaitIndex();
   Stamp = NextStamp();
   if (!Grid) return;
   Grid->Stale = true;
@@ -237,10 +276,12 @@ void TMvkList::Removed(int Index) const {
 }
 
 void TMvkList::TouchItem(const TMvkData* Item) const {
+  AwaitIndex();
   Follow(!Grid || Grid->Stale || Grid->Renewed(*this, Item));
 }
 
 void TMvkList::TouchAt(int Index) const {
+  AwaitIndex();
   if (Index < 0 || Index >= Count()) return;
   Follow(!Grid || Grid->Stale || Grid->Renewed(Index));
 }
@@ -317,6 +358,7 @@ void TMvkList::RebuildStarts() {
 }
 
 void TMvkList::Distribute(TMvkItems& Items) {
+  AwaitIndex();
   std::array<int32_t, BucketTotal> Added{};
   for (const auto& D : Items) {
     if (D) ++Added[static_cast<std::size_t>(SortKey(*D))];
@@ -363,6 +405,7 @@ std::unique_ptr<TMvkData> TMvkList::Extract(int Index) {
 void TMvkList::DeleteAt(int Index) { Extract(Index).reset(); }
 
 int TMvkList::MoveToLayer(int Index, int Group, int Layer) {
+  AwaitIndex();
   if (Index < 0 || Index >= Count()) return -1;
   const int From = BucketAt(Index);
   const int To = ClampBucket(Group) * BucketCount + ClampBucket(Layer);
@@ -390,6 +433,7 @@ std::unique_ptr<TMvkData> TMvkList::ExtractCurrent() {
 }
 
 TMvkItems TMvkList::TakeAll() {
+  AwaitIndex();
   TMvkItems Taken;
   Taken.reserve(static_cast<std::size_t>(Count()));
   if (Table) {
@@ -403,6 +447,7 @@ TMvkItems TMvkList::TakeAll() {
 }
 
 void TMvkList::FreeAll() {
+  AwaitIndex();
   const std::size_t Items = static_cast<std::size_t>(Count());
   Table.reset();
   Starts = {};

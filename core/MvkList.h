@@ -25,6 +25,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -165,6 +166,17 @@ class TMvkList {
   // want one (MinIndexedCount), so that the first question about a drawing
   // just read (a pick, the repair of an edit) does not wait for it.
   void MakeIndex() const;
+  // As MakeIndex, on a thread of its own when the list is large enough for
+  // the making to hold up the first paint of a drawing just opened. Until
+  // the grid stands a paint's question is answered by a walk and a pick's
+  // waits for it; every change of the list, and every Touch, TouchItem and
+  // TouchAt, waits for it first, so the list is never read while changed.
+  void MakeIndexAside() const;
+  // Whether the grid stands and follows the list, once one being made
+  // aside stands (on the thread that changes the list).
+  bool Indexed() const;
+  // Lists from this many items make their grid aside.
+  static constexpr int MinAsideCount = 16384;
   // Below this many items a walk of the list costs about what a question
   // does.
   static constexpr int MinIndexedCount = 64;
@@ -265,6 +277,7 @@ class TMvkList {
   // each read makes a scratch document) costs the table of starts only.
   std::unique_ptr<std::array<TBucket, BucketTotal>> Table;
   TBucket& Bucket(std::size_t Key) {
+    AwaitIndex();
     if (!Table) Table = std::make_unique<std::array<TBucket, BucketTotal>>();
     return (*Table)[Key];
   }
@@ -283,6 +296,10 @@ class TMvkList {
   // runs beside a reader, so telling it of one takes no lock).
   mutable std::unique_ptr<TMvkListIndex> Grid;
   mutable std::mutex IndexLock;
+  // The grid being made aside (MakeIndexAside), and whether it still is.
+  // Only the thread that changes the list waits for it.
+  mutable std::future<void> Making;
+  mutable std::atomic<bool> BeingMade{false};
   mutable uint64_t Stamp = 0;
 
   // The bucket that holds Index, which must be in 0 .. Count () - 1.
@@ -309,6 +326,10 @@ class TMvkList {
   TMvkItems TakeAll();
   // Lets the grid go with the items it was made for.
   void DropGrid();
+  // Waits for the grid being made aside: a change never runs beside it.
+  void AwaitIndex() const {
+    if (Making.valid()) Making.get();
+  }
   // Calls Visit on each item of group Group, in order.
   template <typename TVisit>
   void ForEachInGroup(int Group, TVisit Visit) const {

@@ -121,15 +121,21 @@ TMvkListIndex::TMvkListIndex(const TMvkList& List)
   TGridArray<TFRect> Extents(Items);
   TGridArray<float> Owns(Reaching ? Items : 0);
   double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
-  for (int i = 0; i < N; ++i) {
-    const TMvkData* D = List.Item(i);
-    const TFRect R = Extents[static_cast<std::size_t>(i)] = BoxOf(D);
-    if (Reaching) Owns[static_cast<std::size_t>(i)] = D != nullptr ? ItemOwnReach(*D) : 0.0f;
-    if (!Finite(R)) continue;
-    MinX = std::min<double>(MinX, R.x1);
-    MinY = std::min<double>(MinY, R.y1);
-    MaxX = std::max<double>(MaxX, R.x2);
-    MaxY = std::max<double>(MaxY, R.y2);
+  // Bucket by bucket, in list order: no index is looked up, so a grid made
+  // aside leaves the list's lookup hint to the thread that paints.
+  std::size_t i = 0;
+  for (int k = 0; k < TMvkList::BucketCount * TMvkList::BucketCount; ++k) {
+    for (const auto& Item : List.LayerItems(k / TMvkList::BucketCount, k % TMvkList::BucketCount)) {
+      const TMvkData* D = Item.get();
+      const TFRect R = Extents[i] = BoxOf(D);
+      if (Reaching) Owns[i] = D != nullptr ? ItemOwnReach(*D) : 0.0f;
+      ++i;
+      if (!Finite(R)) continue;
+      MinX = std::min<double>(MinX, R.x1);
+      MinY = std::min<double>(MinY, R.y1);
+      MaxX = std::max<double>(MaxX, R.x2);
+      MaxY = std::max<double>(MaxY, R.y2);
+    }
   }
   W = MinX <= MaxX ? MaxX - MinX : 0.0;
   H = MinY <= MaxY ? MaxY - MinY : 0.0;

@@ -99,9 +99,10 @@ bool TMainForm::OpenDrawing(const QString& FileName, int Mode, bool AskIfOpen) {
   NoteFileDialogFolder(QFileInfo(FileName).absolutePath());
   if (Mode == -1) GiveStatesToStatelessDrawing(*CurrentValue.CurrentDoc);
   RemoveParcelsWithMissingPoints();
-  // The first pick and the first repair ask the lists' grids: made with the
-  // drawing, they do not hold up the first edit.
-  for (const auto& List : CurrentValue.CurrentDoc->Lists) List->MakeIndex();
+  // The first pick and the first repair ask the lists' grids: made aside
+  // while the drawing is first painted, they hold up neither that paint
+  // nor the first edit.
+  for (const auto& List : CurrentValue.CurrentDoc->Lists) List->MakeIndexAside();
   LoadDocumentState(true);
   if (Mode >= 0) {
     // A merge changes the drawing: one undo step takes back what it added,

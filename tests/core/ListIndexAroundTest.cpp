@@ -2,7 +2,8 @@
 // question: every item whose extent, grown by the reach and by the height
 // it has of its own, holds the point is in the answer, in list order,
 // whatever the edits since the grid was made; and a grid made with the
-// drawing answers the first question after a change of the whole list.
+// drawing, at once or aside, answers the first question after a change of
+// the whole list.
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,74 @@ TEST_F(ListIndexAroundTest, AGridMadeWithTheDrawingAnswersAtOnce) {
   Fill(List, 500);
   List.MakeIndex();
   ExpectAround(List, P, 2);
+}
+
+TEST_F(ListIndexAroundTest, AGridMadeAsideFollowsTheChangesMadeWhileItIsMade) {
+  // Each change, the list's own and an item's told before it changes in
+  // place, waits for the grid being made aside; the grid then follows it as
+  // one made before. A paint's question meanwhile walks or is answered in
+  // full.
+  const std::vector<std::function<void(TMvkList&)>> Changes = {
+      [&](TMvkList& List) { List.DeleteAt(static_cast<int>(Random() % 1000)); },
+      [&](TMvkList& List) { List.InsertData(Text()); },
+      [&](TMvkList& List) {
+        TMvkData* D = List.Item(static_cast<int>(Random() % 1000));
+        List.TouchItem(D);
+        D->Move(TFPoint{5, -5});
+      },
+      [&](TMvkList& List) {
+        List.TouchAt(3);
+        List.Item(3)->Move(TFPoint{-5, 5});
+      },
+      [&](TMvkList& List) { List.MoveToLayer(7, 3, 4); },
+      [&](TMvkList& List) { List.Touch(); },
+      [&](TMvkList& List) { List.SortByLayer(); },
+      [&](TMvkList& List) {
+        TMvkItems More;
+        More.push_back(Text());
+        List.AppendAll(std::move(More));
+      },
+      [&](TMvkList& List) { List.ScaleGroup(static_cast<int>(Byte16()), 1.5, 0.5, 0.3); },
+      [&](TMvkList& List) {
+        List.FreeAll();
+        Fill(List, 100);
+      },
+      [&](TMvkList& List) {
+        List.Reset().clear();
+        Fill(List, 100);
+      },
+  };
+  for (const auto& Change : Changes) {
+    TMvkList List(lkTexts);
+    Fill(List, TMvkList::MinAsideCount);
+    List.MakeIndexAside();
+    std::vector<int32_t> Near;
+    if (List.IndicesNear(TFPoint{100, 100}, TFPoint{110, 110}, Near)) {
+      EXPECT_FALSE(Near.empty());
+    } else {
+      EXPECT_TRUE(Near.empty());
+    }
+    Change(List);
+    ExpectAround(List, TFPoint{Coord(), Coord()}, 2);
+  }
+  // A list freed while its grid is made aside waits for it first.
+  for (int n = 0; n < 4; ++n) {
+    auto List = std::make_unique<TMvkList>(lkTexts);
+    Fill(*List, TMvkList::MinAsideCount);
+    List->MakeIndexAside();
+    List.reset();
+  }
+  // One made aside stands once asked; a list too small to make it aside
+  // has it made at once.
+  TMvkList Large(lkTexts);
+  Fill(Large, TMvkList::MinAsideCount);
+  Large.MakeIndexAside();
+  ExpectAround(Large, TFPoint{250, 250}, 2);
+  EXPECT_TRUE(Large.Indexed());
+  TMvkList Small(lkTexts);
+  Fill(Small, TMvkList::MinIndexedCount);
+  Small.MakeIndexAside();
+  EXPECT_TRUE(Small.Indexed());
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <QFileDialog>
 #include <QProgressBar>
 #include <QTabBar>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/MvkListIndex.h"
+#include "core/canvas/MvkCanvas.h"
 #include "files/MvkJwcLosses.h"
 #include "mainwindow/FileDialogBrowser.h"
 #include "mainwindow/ProgramInstance.h"
@@ -146,6 +149,61 @@ TEST_F(OpenDrawings, AFailedReadLeavesDocumentsTabsAndRecentListsAsTheyWere) {
       EXPECT_FALSE(F.Gauge->isVisible());
     }
   }
+}
+
+// Every line of the list within a millimetre of P is among the pick's
+// candidates there.
+void ExpectPickFinds(const TMvkList& List, TFPoint P) {
+  std::vector<int32_t> Near;
+  if (!List.IndicesAround(P, 1, Near)) {
+    ASSERT_TRUE(List.IndicesAround(P, 1, Near));
+  }
+  for (int i = 0; i < List.Count(); ++i) {
+    const TFRect R = ItemExtent(*List.Item(i));
+    if (R.x1 - 1 <= P.X && P.X <= R.x2 + 1 && R.y1 - 1 <= P.Y && P.Y <= R.y2 + 1) {
+      EXPECT_TRUE(std::binary_search(Near.begin(), Near.end(), i)) << "line " << i;
+    }
+  }
+}
+
+TEST_F(OpenDrawings, ALargeDrawingTakesWhatComesWhileItsGridsAreMadeAside) {
+  // Its lines make their grid on a thread of their own after the read:
+  // whatever the window does at once after opening waits for what it
+  // needs, and the picks then find every line.
+  TMainForm& F = Started();
+  const int Count = TMvkList::MinAsideCount + 100;
+  const QString Path = WriteDrawing("large.mvk", Count);
+  const auto Lines = [&F]() -> TMvkList& { return *F.Current().CurrentDoc->Lists[lkLines]; };
+  const TFPoint P{55, 40};
+
+  // A line changed and the change undone.
+  ASSERT_TRUE(F.OpenDrawing(Path, -1));
+  TMvkData* Line = Lines().Item(Count / 2);
+  F.CanvasP->LogChange(Line, ckModified, lkLines);
+  Line->Move(TFPoint{0, 5000});
+  F.CommitUndo(QStringLiteral("移動"));
+  F.UndoBtnClick();
+  ExpectPickFinds(Lines(), P);
+
+  // Saved, opened again in a tab of its own and merged into that tab.
+  ASSERT_TRUE(F.OpenDrawing(Path, -1, false));
+  ASSERT_TRUE(F.SaveDrawing(true, false));
+  ASSERT_TRUE(F.OpenDrawing(Path, -1, false));
+  ASSERT_TRUE(F.OpenDrawing(Path, rmAdd));
+  EXPECT_EQ(Lines().Count(), 2 * Count);
+  ExpectPickFinds(Lines(), P);
+
+  // Undone and closed at once; the drawings before are as they were.
+  F.UndoBtnClick();
+  EXPECT_EQ(Lines().Count(), Count);
+  const std::size_t Open = F.Documents().size();
+  ASSERT_TRUE(F.OpenDrawing(Path, -1, false));
+  EXPECT_TRUE(F.CloseDrawing());
+  EXPECT_EQ(F.Documents().size(), Open);
+  for (const auto& Doc : F.Documents()) {
+    EXPECT_TRUE(Doc->Lists[lkLines]->Count() == 0 || Doc->Lists[lkLines]->Count() == Count);
+  }
+  ExpectPickFinds(Lines(), P);
 }
 
 TEST_F(OpenDrawings, ReadErrorsNameTheVersionOfANewerFile) {
