@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/CanvasGlyphStamp.h"
+#include "platform/ClipParts.h"
 #include "platform/CanvasTextRun.h"
 #include "platform/PixelLine.h"
 #include "platform/PixelSurface.h"
@@ -103,16 +104,17 @@ void TKeptBatch::DrawBand(int band, uint32_t* bits, qsizetype stride, QSize size
   records.clear();
 }
 
-// Each record on the rectangles of the clipping its box meets, as the
-// canvas sets them when it draws at once under a clipping.
+// Each record on the rectangles of the clipping it may set, as the canvas
+// sets them when it draws at once under a clipping. The band's rectangles
+// are found once: a repair's clipping has dozens, a band meets a few, and a
+// stroke crosses fewer still.
 void TKeptBatch::DrawClipped(const std::vector<TRecord>& records, const TPixelSurface& band) const {
   TPixelSurface s = band;
   s.Bounds = band.Bounds & clip_->boundingRect();
   if (s.Bounds.isEmpty()) return;
   s.Region = clip_->rectCount() > 1 ? &*clip_ : nullptr;
-  const auto boxAbout = [](QPoint at, int left, int top, int right, int bottom) {
-    return QRect(QPoint(at.x() + left, at.y() + top), QPoint(at.x() + right, at.y() + bottom));
-  };
+  const TClipParts parts(s);
+  if (parts.IsEmpty()) return;
   for (const TRecord& r : records) {
     // Named ends: the lambdas below take them (a structured binding cannot
     // be taken by every compiler the build allows).
@@ -120,27 +122,25 @@ void TKeptBatch::DrawClipped(const std::vector<TRecord>& records, const TPixelSu
     const QPoint a = ends.A, b = ends.B;
     if (r.Has(TRecord::Stamp)) {
       const TGlyphStamp& g = *stamps_[IndexOf(r.Bx, r.By)];
-      ForEachClipPart(s, boxAbout(a, g.Left, g.Top, g.Right, g.Bottom),
-                      [&](const TPixelSurface& part) { g.Apply(part, a.x(), a.y(), r.Pixel); });
+      parts.ForEach(a.x() + g.Left, a.y() + g.Top, a.x() + g.Right, a.y() + g.Bottom,
+                    [&](const TPixelSurface& part) { g.Apply(part, a.x(), a.y(), r.Pixel); });
       continue;
     }
     if (r.Has(TRecord::Run)) {
       const TTextRun& run = *runs_[IndexOf(r.Bx, r.By)];
       const TTextRun::TBox& box = run.Box();
-      ForEachClipPart(s, boxAbout(a, box.Left, box.Top, box.Right, box.Bottom),
-                      [&](const TPixelSurface& part) { run.Apply(part, a.x(), a.y(), r.Pixel); });
+      parts.ForEach(a.x() + box.Left, a.y() + box.Top, a.x() + box.Right, a.y() + box.Bottom,
+                    [&](const TPixelSurface& part) { run.Apply(part, a.x(), a.y(), r.Pixel); });
       continue;
     }
-    if (r.Has(TRecord::Dots) && s.Visible(a.x(), a.y())) s.At(a.x(), a.y()) = r.Pixel;
+    if (r.Has(TRecord::Dots) && parts.Holds(a.x(), a.y())) s.At(a.x(), a.y()) = r.Pixel;
     if (a != b) {
       const TLineStyle& style = r.Has(TRecord::Dots) ? TLineStyle::EveryThird() : TLineStyle::Of(r.Style);
-      const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                      QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-      ForEachClipPart(s, box, [&](const TPixelSurface& part) {
+      parts.ForEachOnSegment(a, b, [&](const TPixelSurface& part) {
         StrokeSegment(part, a, b, style, r.Phase, r.Pixel);
       });
     }
-    if (r.Has(TRecord::End) && s.Visible(b.x(), b.y())) s.At(b.x(), b.y()) = r.Pixel;
+    if (r.Has(TRecord::End) && parts.Holds(b.x(), b.y())) s.At(b.x(), b.y()) = r.Pixel;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/ClipParts.h"
 #include "platform/PixelSurface.h"
 
 namespace mvk {
@@ -269,12 +270,15 @@ int64_t StrokeSegment(const TPixelSurface& surface, QPoint a, QPoint b, const TL
   }
   const QRect& bounds = surface.Bounds;
   if (surface.Region != nullptr) {
-    // The rectangles of a finer clipping the segment's box meets, each on
-    // its own: the same pixels, each set once.
+    // The rectangles of a finer clipping the segment may set, each on its
+    // own: the same pixels, each set once.
     const QRect box(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                     QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
     ForEachClipPart(surface, box, [&](const TPixelSurface& part) {
-      StrokeSegment(part, a, b, style, phase, pixel);
+      const QRect& p = part.Bounds;
+      if (SegmentNears(a, b, p.left(), p.top(), p.right(), p.bottom())) {
+        StrokeSegment(part, a, b, style, phase, pixel);
+      }
     });
     return phase + detail::TLineSteps(a, b, bounds).DMajor;
   }

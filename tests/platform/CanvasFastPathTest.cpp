@@ -31,15 +31,45 @@ TPixelSurface SurfaceOf(QImage& img, QRect bounds, const QRegion* region, TPenMo
                        mode};
 }
 
+// Clippings of many rectangles over a W x H image, as a repair's region
+// of dozens of boxes: scattered boxes, a slanted line's pieces, single
+// pixels on a lattice and thin strips, so that strokes end inside, on and
+// beyond the rectangles' edges and pass between them.
+std::vector<TRegion> ManyRectangleClips(int W, int H) {
+  std::mt19937 rng(29);
+  std::vector<TRegion> clips(4);
+  for (int k = 0; k < 40; ++k) {
+    const int x = int(rng() % unsigned(W)) - 5, y = int(rng() % unsigned(H)) - 5;
+    clips[0].Union(TRegion(x, y, x + 1 + int(rng() % 25), y + 1 + int(rng() % 20)));
+  }
+  for (int k = 0; k < 34; ++k) {
+    const int x = k * W / 34 - 4, y = k * H / 40 + 2;
+    clips[1].Union(TRegion(x, y, x + W / 20 + 3, y + H / 16 + 2));
+  }
+  for (int y = 1; y < H; y += 7) {
+    for (int x = 2; x < W; x += 5) clips[2].Union(TRegion(x, y, x + 1, y + 1 + (x % 3)));
+  }
+  for (int k = 0; k < 12; ++k) {
+    const int x = int(rng() % unsigned(W)), y = int(rng() % unsigned(H));
+    clips[3].Union(TRegion(x, 0, x + 1 + k % 2, H));
+    clips[3].Union(TRegion(0, y, W, y + 1));
+  }
+  return clips;
+}
+
 TEST(CanvasFastPath, StrokeSegmentSetsTheWalksPixels) {
   std::mt19937 rng(11);
   const QRegion holes = QRegion(10, 10, 60, 60) - QRegion(30, 30, 12, 12);
-  const struct {
+  struct TClip {
     QRect Bounds;
     const QRegion* Region;
-  } clips[] = {{QRect(0, 0, 90, 80), nullptr},
-               {QRect(15, 5, 50, 60), nullptr},
-               {QRect(10, 10, 60, 60), &holes}};
+  };
+  std::vector<TClip> clips = {{QRect(0, 0, 90, 80), nullptr},
+                              {QRect(15, 5, 50, 60), nullptr},
+                              {QRect(10, 10, 60, 60), &holes}};
+  std::vector<QRegion> many;
+  for (const TRegion& r : ManyRectangleClips(90, 80)) many.push_back(r.Pixels());
+  for (const QRegion& r : many) clips.push_back({QRect(0, 0, 90, 80), &r});
   const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear};
   const TPenMode modes[] = {pmCopy, pmXor, pmNotXor, pmMerge, pmNot};
   for (const auto& clip : clips) {
@@ -66,6 +96,62 @@ TEST(CanvasFastPath, StrokeSegmentSetsTheWalksPixels) {
           ASSERT_EQ(fastEnd, walkEnd);
         }
       }
+    }
+  }
+}
+
+// What a canvas sets under a clipping of many rectangles, kept for the
+// bands or drawn at once, is what it sets unclipped where the clipping
+// holds, and nothing elsewhere: lines, dotted runs and texts, across the
+// bands of kept records.
+TEST(CanvasFastPath, ClippedDrawingIsTheUnclippedMasked) {
+  constexpr int W = 300, H = 200;
+  std::mt19937 rng(41);
+  std::vector<std::pair<QPoint, QPoint>> lines;
+  for (int i = 0; i < 900; ++i) {
+    const auto coord = [&](int span) { return int(rng() % unsigned(span)) - span / 6; };
+    const QPoint a(coord(i % 7 == 0 ? 4000 : W + W / 3), coord(H + H / 3));
+    const QPoint b = i % 2 == 1 ? a + QPoint(int(rng() % 41) - 20, int(rng() % 41) - 20)
+                                : QPoint(coord(W + W / 3), coord(i % 5 == 0 ? 4000 : H + H / 3));
+    lines.emplace_back(a, b);
+  }
+  const std::vector<TRegion> clips = ManyRectangleClips(W, H);
+  for (std::size_t n = 0; n < clips.size(); ++n) {
+    for (const bool keep : {true, false}) {
+      const QImage start = RandomPixels(W, H, 13);
+      QImage clipped = start.copy(), whole = start.copy();
+      TCanvas c(&clipped), u(&whole);
+      c.SetClipRegion(&clips[n]);
+      for (TCanvas* v : {&c, &u}) v->DeferLines(keep);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& [a, b] = lines[i];
+        for (TCanvas* v : {&c, &u}) {
+          v->Pen = TPen{TColor(0x0A0503 + 0x101010 * (i % 15)), 1, i % 4 == 3 ? psDashDot : psSolid,
+                        pmCopy};
+          v->Brush.Style = bsClear;
+          if (i % 61 == 0) {
+            v->TextOut(a.x(), a.y(), QStringLiteral("線分 A1"));
+          } else if (i % 3 == 0) {
+            if (!v->LineThroughInside(a, b)) {
+              v->MoveTo(a.x(), a.y());
+              v->LineThrough(b.x(), b.y());
+            }
+          } else if (i % 3 == 1) {
+            v->MoveTo(a.x(), a.y());
+            v->LineTo(b.x(), b.y());
+          } else {
+            v->PlotDottedLine(a, b);
+          }
+        }
+      }
+      for (TCanvas* v : {&c, &u}) v->DeferLines(false);
+      QImage masked = start.copy();
+      for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+          if (clips[n].PtInRegion(x, y)) masked.setPixel(x, y, whole.pixel(x, y));
+        }
+      }
+      ASSERT_EQ(clipped, masked) << "clip " << n << (keep ? " kept" : " at once");
     }
   }
 }
