@@ -1,10 +1,10 @@
 #pragma once
 // An allocator for arrays of many megabytes that are filled right after
 // they are made (a list's grid of extents, remade at every open): each is
-// a mapping in large pages of its own (platform/LargePages.h), given back
-// whole when it is freed. Arrays below a large page, and every array under
-// the address sanitizer (which watches the heap, not mappings), come from
-// the ordinary heap.
+// a mapping of its own (platform/LargePages.h), in large pages from a large
+// page on, given back whole when it is freed. Arrays below 64 KB, and every
+// array under the address sanitizer (which watches the heap, not mappings),
+// come from the ordinary heap.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +34,7 @@ class TLargePageAllocator {
     if (N > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
     if (!Mapped(N)) return std::allocator<T>{}.allocate(N);
 #if defined(MVK_LARGE_PAGES)
-    void* const At = MapLargePages(Rounded(N));
+    void* const At = MapLargePages(Rounded(N), Unit(N));
     if (At == nullptr) throw std::bad_alloc();
     return static_cast<T*>(At);
 #else
@@ -68,15 +68,22 @@ class TLargePageAllocator {
   }
 
  private:
+  // From this size on an array is a mapping of its own. Below a large page
+  // it is whole small pages: a grid made on a thread of its own would leave
+  // such arrays, once freed, in that thread's heap, which glibc never gives
+  // back to the system (malloc_trim leaves the top of a thread's heap).
+  static constexpr std::size_t MappedFrom = std::size_t{64} << 10;
+  static constexpr std::size_t SmallPage = 4096;
   static bool Mapped(std::size_t N) {
 #if defined(MVK_LARGE_PAGES)
-    return N * sizeof(T) >= LargePage;
+    return N * sizeof(T) >= MappedFrom;
 #else
     (void)N;
     return false;
 #endif
   }
-  static std::size_t Rounded(std::size_t N) { return (N * sizeof(T) + LargePage - 1) / LargePage * LargePage; }
+  static std::size_t Unit(std::size_t N) { return N * sizeof(T) >= LargePage ? LargePage : SmallPage; }
+  static std::size_t Rounded(std::size_t N) { return (N * sizeof(T) + Unit(N) - 1) / Unit(N) * Unit(N); }
 };
 
 }  // namespace mvk
