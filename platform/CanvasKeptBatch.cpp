@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/CanvasGlyphStamp.h"
-#include "platform/ClipParts.h"
 #include "platform/CanvasTextRun.h"
+#include "platform/ClipParts.h"
 #include "platform/PixelLine.h"
 #include "platform/PixelSurface.h"
 

@@ -15,10 +15,6 @@
 
 namespace mvk {
 
-// Whether the segment from A to B can set a pixel of columns L..R, rows
-// T..B. A walk's pixel lies within half a pixel of the segment across its
-// major axis, so the segment then meets the rectangle grown by a pixel: the
-// test never misses a rectangle the walk sets, and tells most others.
 namespace detail {
 // The side of the point (X, Y) from the line through A along (DX, DY):
 // -1, 0 or 1.
